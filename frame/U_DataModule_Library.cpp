@@ -1,0 +1,91 @@
+#include "U_DataModule_Library.h"
+
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using platform::db::Query;
+
+TDataModule_Library *DataModule_Library = nullptr;
+
+QString senhaRoleAplicacao()
+{
+    return qEnvironmentVariable("ZORVA_ROLE_PASSWORD");
+}
+
+void preparaSessao(platform::db::Database &db, double empresa)
+{
+    Query q(nullptr, db.databaseName());
+    // The ERP's role is enabled with its password; the database checks it, then the role is set.
+    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__ENABLE_ROLE(:senha)"));
+    q.paramByName(QStringLiteral("senha")).setAsString(senhaRoleAplicacao());
+    q.open();
+    q.close();
+    db.executeDirect(QStringLiteral("SET ROLE ZORVA_USER"));
+    q.setSql(QStringLiteral("CALL ZORVA.SET_NLS_PARAMETERS()"));
+    q.execSQL();
+    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.open();
+}
+
+TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1 = new platform::db::Database(QStringLiteral("Data_Base"), this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    // Design-time parameters: the local development database of the installation.
+    Database1->setParams({QStringLiteral("SERVER NAME=") + qEnvironmentVariable("ZORVA_DEV_DATABASE", QStringLiteral("zorva")),
+                          QStringLiteral("USER NAME=") + qEnvironmentVariable("ZORVA_DEV_USER", QStringLiteral("faturista")),
+                          QStringLiteral("DEFAULT COMPANY=1")});
+    Database1->afterConnect = [this](platform::db::Database &db) { Database1AfterConnect(db); };
+    siLangDispatcher_Main = new platform::ui::LangDispatcher(
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    cxLocalizer = new platform::ui::GridLocalizer(this);
+    cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
+    platform::ui::setGridLocalizer(cxLocalizer);
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    if (platform::ui::gridLocalizer() == cxLocalizer)
+        platform::ui::setGridLocalizer(nullptr);
+    // Closing forgets an attached handle without closing the host's session.
+    Database1->close();
+}
+
+QString TDataModule_Library::programFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString path = programFolder() + QStringLiteral("/traducaodevexpress.ini");
+    if (!QFileInfo::exists(path))
+        return;
+    if (!cxLocalizer->loadFromFile(path))
+        return;
+    cxLocalizer->setLanguageIndex(1);
+    cxLocalizer->setActive(true);
+}
+
+void TDataModule_Library::Database1AfterConnect(platform::db::Database &sender)
+{
+    bool ok = false;
+    double empresa = sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    if (!ok)
+        empresa = 1;
+    preparaSessao(sender, empresa);
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    Query q(nullptr, Database1->databaseName());
+    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    q.open();
+}

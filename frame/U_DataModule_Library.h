@@ -1,0 +1,35 @@
+#pragma once
+// The library's data module: the connection every query of the library runs on ("Data_Base"),
+// the interface-language dispatcher and the grid localizer.
+#include "db/Database.h"
+#include "ui/Translation.h"
+
+#include <QObject>
+
+class TDataModule_Library : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject *parent = nullptr);
+    ~TDataModule_Library() override;
+
+    platform::db::Database *Database1;
+    platform::ui::LangDispatcher *siLangDispatcher_Main;
+    platform::ui::GridLocalizer *cxLocalizer;
+
+    void SetEmpresa(double codigo_empresa);
+
+    // The folder whose "traducaodevexpress.ini" is read (the host program's folder).
+    static QString programFolder();
+
+private:
+    void DataModuleCreate();
+    void Database1AfterConnect(platform::db::Database &sender);
+};
+
+extern TDataModule_Library *DataModule_Library;
+
+// The password of the application role, a setting of the library (never shown or logged).
+QString senhaRoleAplicacao();
+// Enables the application role, the session formats and the company on a connection that a
+// library opened by itself.
+void preparaSessao(platform::db::Database &db, double empresa);

@@ -1,0 +1,352 @@
+#include "U_ZORVA.h"
+
+#include "core/Errors.h"
+#include "db/Database.h"
+#include "db/Field.h"
+
+#include <QRegularExpression>
+
+using platform::Exception;
+using platform::db::Query;
+
+bool LogAuditoriaHabilitado = false;
+
+namespace {
+
+const QString kAlias = QStringLiteral("Data_Base");
+
+// One value of a one-row statement; Null without rows.
+QVariant primeiroValor(const QString &sql, const std::function<void(Query &)> &bind = {})
+{
+    Query q(nullptr, kAlias);
+    q.setSql(sql);
+    if (bind)
+        bind(q);
+    q.open();
+    if (q.isEmpty() || q.fieldCount() == 0)
+        return QVariant();
+    return q.fields().first()->value();
+}
+
+void executa(const QString &sql, const std::function<void(Query &)> &bind = {})
+{
+    Query q(nullptr, kAlias);
+    q.setSql(sql);
+    if (bind)
+        bind(q);
+    q.execSQL();
+}
+
+} // namespace
+
+QString NomeBanco(const QString &nome, bool permiteSchema)
+{
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    static const QRegularExpression comSchema(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    const QString n = nome.trimmed();
+    if (!(permiteSchema ? comSchema : simples).match(n).hasMatch())
+        throw Exception(QStringLiteral("Nome inválido: %1").arg(nome));
+    return n;
+}
+
+namespace {
+// A list of column names ("A, B, C" or "*").
+QString listaColunas(const QString &colunas)
+{
+    if (colunas.trimmed() == QLatin1String("*"))
+        return QStringLiteral("*");
+    QStringList out;
+    for (const QString &c : colunas.split(u','))
+        out << NomeBanco(c);
+    return out.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString UsuarioBanco()
+{
+    return primeiroValor(QStringLiteral("select upper(session_user::text) as \"USER\"")).toString();
+}
+
+int CodigoUsuarioBanco()
+{
+    return primeiroValor(QStringLiteral(
+                             "select oid::integer as \"CODIGO_USER\" from pg_roles where rolname = session_user"))
+        .toInt();
+}
+
+QVariant EmpresaAtual()
+{
+    const QVariant v = primeiroValor(QStringLiteral("select ZORVA.PKG_ZORVA__Get_Empresa() EMPRESA"));
+    return v.isNull() ? v : QVariant(int(v.toDouble()));
+}
+
+QDateTime DataHoraServidor()
+{
+    // The wall clock of the server, to the second (not the start of the current transaction).
+    return primeiroValor(QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp AS \"Data\""))
+        .toDateTime();
+}
+
+QString NomeInstalacao()
+{
+    return primeiroValor(QStringLiteral("select UPPER(min(name)) NAME from ZORVA.parameters")).toString();
+}
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    return primeiroValor(QStringLiteral("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
+                         [&](Query &q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa); })
+        .toString()
+        .toUpper();
+}
+
+QString RamoAtividadeEmpresa(double codigoEmpresa)
+{
+    return primeiroValor(QStringLiteral("SELECT RAMO_ATIVIDADE FROM ZORVA_FIS.EMPRESA \n"
+                                        " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "),
+                         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa); })
+        .toString();
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        const QVariant v = primeiroValor(QStringLiteral("SELECT LOGOTIPO FROM ZORVA_FIS.EMPRESA\n"
+                                                        " WHERE CODIGO_EMPRESA = ZORVA.PKG_ZORVA__GET_EMPRESA()"));
+        const QByteArray bytes = v.toByteArray();
+        if (bytes.isEmpty())
+            return {};
+        QImage img;
+        img.loadFromData(bytes);
+        return img;
+    } catch (...) {
+        return {};
+    }
+}
+
+QString MensagemErroPacote(const QString &mensagem)
+{
+    const QString texto =
+        primeiroValor(QStringLiteral("select zorva.pkg_erro__MENSAGEM_PKG(:mensagem) mensagem"),
+                      [&](Query &q) { q.paramByName(QStringLiteral("mensagem")).setAsString(mensagem); })
+            .toString();
+    return texto.trimmed().isEmpty() ? mensagem : texto;
+}
+
+bool PermissaoAcao(const QString &, const QString &)
+{
+    return true;
+}
+
+namespace {
+QStringList consultaChave(const QString &tabela, const QString &colunas, const QString &colunaChave,
+                          const QString &condicao)
+{
+    QStringList sql;
+    sql << QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + NomeBanco(tabela) +
+               QStringLiteral(" WHERE ") + NomeBanco(colunaChave) + QStringLiteral(" = :1");
+    if (!condicao.isEmpty())
+        sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
+    return sql;
+}
+} // namespace
+
+QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                    const QVariant &valorChave, const QString &condicao)
+{
+    Query q(nullptr, kAlias);
+    q.setSql(consultaChave(tabela, NomeBanco(coluna), colunaChave, condicao));
+    q.paramByName(QStringLiteral("1")).setAsString(platform::db::variantToText(valorChave));
+    q.open();
+    if (q.isEmpty())
+        return QVariant();
+    return q.fields().first()->value();
+}
+
+std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const QString &colunas,
+                                                    const QString &colunaChave, const QVariant &valorChave,
+                                                    const QString &condicao)
+{
+    Query q(nullptr, kAlias);
+    q.setSql(consultaChave(tabela, listaColunas(colunas), colunaChave, condicao));
+    q.paramByName(QStringLiteral("1")).setValue(valorChave);
+    q.open();
+    if (q.isEmpty())
+        return nullptr;
+    auto out = std::make_unique<platform::db::Params>();
+    QStringList names;
+    for (const platform::db::Field *f : q.fields())
+        names << f->fieldName().toUpper();
+    out->rebuild(names);
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        platform::db::Param *p = out->at(i);
+        p->setDataType(q.fields()[i]->dataType());
+        p->setValue(q.fields()[i]->asString());
+    }
+    return out;
+}
+
+QVariant LeConfiguracao(const QString &coluna)
+{
+    return primeiroValor(QStringLiteral("SELECT ") + NomeBanco(coluna, false) + QStringLiteral(" FROM ZORVA.CONFIG_ZORVA"));
+}
+
+double ProximoSequencial(const QString &nomeSequencia)
+{
+    const QString nome = nomeSequencia.trimmed();
+    try {
+        NomeBanco(nome);
+        return primeiroValor(QStringLiteral("SELECT nextval(:nome::regclass) SEQUENCIAL"),
+                             [&](Query &q) { q.paramByName(QStringLiteral("nome")).setAsString(nome); })
+            .toDouble();
+    } catch (const std::exception &) {
+        throw Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+void LimpaClausulaIn(int chave)
+{
+    executa(QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :Chave"),
+            [&](Query &q) { q.paramByName(QStringLiteral("Chave")).setAsInteger(chave); });
+}
+
+void GravaClausulaIn(int chave, const QVariant &valor)
+{
+    QString coluna;
+    QString texto;
+    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        coluna = QStringLiteral("NUMERO ) ");
+        texto = platform::db::variantToText(valor);
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA )");
+        texto = platform::db::variantToText(valor);
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        coluna = QStringLiteral("CARACTER ) ");
+        texto = valor.toString();
+        break;
+    default:
+        throw Exception(QStringLiteral("Tipo de dado inválido!"));
+    }
+    executa(QStringList{QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , "), coluna,
+                        QStringLiteral("VALUES ( :CHAVE , :DADOS )")}
+                .join(u'\n'),
+            [&](Query &q) {
+                q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+                q.paramByName(QStringLiteral("DADOS")).setAsString(texto);
+            });
+}
+
+void AtivaBlocoSQL(Query &query, const QStringList &nomes, bool ativar)
+{
+    QString texto = query.sqlText();
+    for (const QString &n : nomes) {
+        const QString ativoIni = QStringLiteral("/*") + n + QStringLiteral("(I)*/");
+        const QString ativoFim = QStringLiteral("/*") + n + QStringLiteral("(F)*/");
+        const QString inativoIni = QStringLiteral("/*") + n + QStringLiteral("(R)");
+        const QString inativoFim = n + QStringLiteral("(R)*/");
+        const QString &ini = ativar ? inativoIni : ativoIni;
+        const QString &fim = ativar ? inativoFim : ativoFim;
+        const QString &novoIni = ativar ? ativoIni : inativoIni;
+        const QString &novoFim = ativar ? ativoFim : inativoFim;
+        for (;;) {
+            const qsizetype a = texto.indexOf(ini);
+            const qsizetype b = texto.indexOf(fim);
+            if (a < 0 || b < 0)
+                break;
+            const qsizetype fimBloco = b + fim.size();
+            if (fimBloco <= a)
+                break; // an end marker before its start: nothing sensible to switch
+            QString bloco = texto.mid(a, fimBloco - a);
+            bloco.replace(ini, novoIni);
+            bloco.replace(fim, novoFim);
+            if (ativar)
+                bloco.replace(QStringLiteral("::"), QStringLiteral(":"));
+            else
+                bloco.replace(QStringLiteral(":"), QStringLiteral("::"));
+            texto = texto.left(a) + bloco + texto.mid(fimBloco);
+        }
+    }
+    query.setSql(texto);
+}
+
+void SubstituiNoSQL(Query &query, const QString &antigo, const QString &novo)
+{
+    QStringList linhas = query.sql();
+    for (QString &l : linhas)
+        l.replace(antigo, novo);
+    query.setSql(linhas);
+}
+
+Query *AbreConsulta(Query *&consulta, const QString &sql)
+{
+    auto *q = new Query(nullptr, QStringLiteral("data_base"));
+    q->clearSql();
+    q->addSql(sql);
+    try {
+        q->open();
+    } catch (...) {
+        delete q;
+        throw;
+    }
+    consulta = q;
+    return q;
+}
+
+bool RegistroAlterado(const platform::db::Dataset *query)
+{
+    using platform::db::DatasetState;
+    if (!query || !query->active() || query->isEmpty())
+        return false;
+    const DatasetState st = query->state();
+    for (const platform::db::Field *f : query->fields()) {
+        if (f->isCalculated())
+            continue;
+        if (f->isBlob() && f->isModified())
+            return true;
+        if (st == DatasetState::Edit && !f->isBlob()) {
+            if (platform::db::variantToText(f->value()) != platform::db::variantToText(f->oldValue()))
+                return true;
+        } else if (st == DatasetState::Insert && !f->isNull())
+            return true;
+    }
+    return false;
+}
+
+void GravaLogAuditoria(const QString &log, const QString &acao, const QString &nomeForm)
+{
+    const QVariant ativo = LeConfiguracao(QStringLiteral("ativa_log_auditoria"));
+    if (ativo.isNull() || ativo.toDouble() != 1.0)
+        return;
+    if (UsuarioBanco() == QLatin1String("ZORVA") || !LogAuditoriaHabilitado)
+        return;
+    platform::db::Database *db = platform::db::findDatabase(kAlias);
+    if (!db)
+        return;
+    // Inserted and committed with whatever the session had pending; a failure of either is
+    // swallowed here, as the caller's change is already saved.
+    try {
+        executa(QStringLiteral("insert into ZORVA.LOG_ZORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+                               "values (upper(session_user::text), date_trunc('second', clock_timestamp())::timestamp, :form, :action, :log)"),
+                [&](Query &q) {
+                    q.paramByName(QStringLiteral("form")).setAsString(nomeForm);
+                    q.paramByName(QStringLiteral("action")).setAsString(acao);
+                    q.paramByName(QStringLiteral("log")).setAsString(log);
+                });
+        if (db->inTransaction())
+            db->commit();
+    } catch (const std::exception &) {
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Database helper routines every window calls: single values, sequence numbers, the server's
+// clock, the session's company, key lists for IN clauses, optional SQL blocks, the audit log.
+#include "db/Params.h"
+#include "db/Query.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// On while any browse window of the library has been created; the audit log is written only then.
+extern bool LogAuditoriaHabilitado;
+
+QString UsuarioBanco();
+int CodigoUsuarioBanco();
+QVariant EmpresaAtual();
+QDateTime DataHoraServidor();
+QString NomeInstalacao();
+QString NomeEmpresa(double codigoEmpresa);
+QString RamoAtividadeEmpresa(double codigoEmpresa);
+// The current company's logo; a null image when there is none or anything fails.
+QImage LogotipoEmpresa();
+QString MensagemErroPacote(const QString &mensagem);
+bool PermissaoAcao(const QString &acao, const QString &nomeForm);
+
+// Table, column and key column are names of the database (checked as such); the key value is
+// bound, never written into the text. `condicao` is a condition written by the caller's code.
+QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                    const QVariant &valorChave, const QString &condicao = {});
+std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const QString &colunas,
+                                                    const QString &colunaChave, const QVariant &valorChave,
+                                                    const QString &condicao = {});
+QVariant LeConfiguracao(const QString &coluna);
+double ProximoSequencial(const QString &nomeSequencia);
+
+void LimpaClausulaIn(int chave);
+void GravaClausulaIn(int chave, const QVariant &valor);
+
+void AtivaBlocoSQL(platform::db::Query &query, const QStringList &nomes, bool ativar);
+void SubstituiNoSQL(platform::db::Query &query, const QString &antigo, const QString &novo);
+platform::db::Query *AbreConsulta(platform::db::Query *&consulta, const QString &sql);
+bool RegistroAlterado(const platform::db::Dataset *query);
+
+void GravaLogAuditoria(const QString &log, const QString &acao, const QString &nomeForm);
+
+// A name of the database ("COLUNA", "SCHEMA.TABELA"): raises when the text is anything else.
+QString NomeBanco(const QString &nome, bool permiteSchema = true);

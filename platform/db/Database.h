@@ -1,0 +1,101 @@
+#pragma once
+// A named database connection, the counterpart of the ERP's session object. It either shares a
+// session opened by someone else (attach to a PGconn*: the host's handle) or opens a connection
+// of its own from its parameter list, running its after-connect handler then.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace platform::db {
+
+class Dataset;
+
+struct ResultDeleter {
+    void operator()(PGresult *r) const;
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+// One statement parameter on its way to the server, already in the server's text form.
+struct BoundValue {
+    unsigned int typeOid = 0; // 0: let the server infer it
+    QByteArray text;
+    bool isNull = true;
+};
+
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QString name, QObject *parent = nullptr);
+    ~Database() override;
+
+    const QString &databaseName() const { return m_name; }
+
+    // Connection parameters, one "NAME=value" line each. Readers find the first line of a name.
+    const QStringList &params() const { return m_params; }
+    void setParams(const QStringList &lines);
+    QString paramValue(const QString &name) const;
+
+    // Shares an open session: no after-connect steps run and closing only forgets the handle.
+    void attach(PGconn *handle);
+    void detach();
+    bool isAttached() const { return m_attached; }
+
+    // Opens a connection of its own from the parameters ("SERVER NAME": a database name or a
+    // connection string, "USER NAME", "PASSWORD") unless connected already.
+    void open();
+    void close();
+    bool connected() const { return m_conn != nullptr; }
+    PGconn *handle() const { return m_conn; }
+
+    std::function<void(Database &)> afterConnect;
+
+    // Transactions of the session, whoever started them.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Runs one statement. Inside a transaction a failing statement undoes only itself, as the
+    // ERP's database does, so the transaction stays usable after the error is reported.
+    ResultPtr execute(const QString &sql, const QList<BoundValue> &values = {});
+    // Runs a statement whose text has no parameters (transaction control, session settings).
+    void executeDirect(const QString &sql);
+
+    // Datasets that opened on this connection.
+    void registerDataset(Dataset *ds);
+    void unregisterDataset(Dataset *ds);
+    void closeDatasets();
+    const QList<Dataset *> &datasets() const { return m_datasets; }
+
+    // Counts statements sent, for benchmarks and tests of round trips.
+    quint64 statementCount() const { return m_statements; }
+
+private:
+    ResultPtr run(const QByteArray &sql, const QList<BoundValue> &values);
+    void ensureConnected();
+
+    QString m_name;
+    QStringList m_params;
+    PGconn *m_conn = nullptr;
+    bool m_attached = false;
+    QList<Dataset *> m_datasets;
+    quint64 m_statements = 0;
+};
+
+// The databases of this library by name (the alias "Data_Base" names the library's own).
+// Names are matched without regard to case.
+Database *findDatabase(const QString &name);
+void registerDatabase(Database *db);
+void unregisterDatabase(Database *db);
+
+// Raises a DatabaseError carrying the server's message for a failed result or connection.
+[[noreturn]] void throwResultError(PGresult *res, PGconn *conn);
+
+} // namespace platform::db

@@ -1,0 +1,211 @@
+#pragma once
+// A dataset: the rows of a result with a cursor, typed fields, the browse/edit/insert states and
+// their events, calculated fields, bookmarks and cached updates.
+#include "db/Database.h"
+#include "db/Field.h"
+
+#include <QBitArray>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class UpdateSQL;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+using Bookmark = qint64; // 0: none
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // Opening and closing.
+    void open();
+    void close();
+    bool active() const { return m_state != DatasetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    DatasetState state() const { return m_state; }
+
+    // Cursor.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_current + 1; } // 1-based; 0 without records
+    void setRecNo(int n);
+    bool locate(const QString &fieldNames, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(fieldName, QVariantList{value}, options);
+    }
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b);
+
+    // Fields.
+    const QList<Field *> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *findField(const QString &name) const;
+    Field &fieldByName(const QString &name) const; // raises when there is no such field
+    Field &operator[](const QString &name) const { return fieldByName(name); }
+    // Declares a calculated field, computed by onCalcFields for every record.
+    Field &addCalculatedField(const QString &name, FieldType type, int size = 0);
+
+    // Editing.
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode(); // posts a pending edit or insert
+    bool modified() const { return m_modified; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool v) { m_readOnly = v; }
+
+    // Cached updates: changes are kept until applyUpdates sends them through the update object.
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    bool updatesPending() const { return !m_log.empty(); }
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+    UpdateStatus updateStatus() const;
+    // Statements that write a changed record to the database; without one, edits stay local.
+    UpdateSQL *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSQL *u) { m_updateObject = u; }
+
+    // Disables the signals to attached controls while a routine walks the records.
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // Events.
+    std::function<void(Dataset &)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Dataset &)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    std::function<void(Dataset &)> beforePost, afterPost, beforeCancel, afterCancel;
+    std::function<void(Dataset &)> beforeDelete, afterDelete, beforeScroll, afterScroll;
+    std::function<void(Dataset &)> onNewRecord, onCalcFields;
+
+    // For grids: the value of a field in any record, without moving the cursor.
+    QVariant valueAt(int row, const Field &field) const;
+    QString displayTextAt(int row, const Field &field) const;
+    int currentIndex() const { return m_current; }
+
+    // Used by Field.
+    QVariant fieldValue(const Field &f) const;
+    QVariant fieldOldValue(const Field &f) const;
+    void setFieldValue(Field &f, const QVariant &v);
+    bool fieldModified(const Field &f) const;
+
+    // Called by a database that goes away.
+    void detachFromDatabase();
+
+signals:
+    void stateChanged();
+    void dataChanged();      // the active record's values changed
+    void recordChanged();    // the cursor moved
+    void layoutChanged();    // opened, closed, rows inserted or removed
+
+protected:
+    // Subclasses produce the rows: a result (owned) whose columns become the data fields.
+    virtual ResultPtr openResult() = 0;
+    virtual void afterCloseInternal() {}
+    Database *m_database = nullptr;
+
+private:
+    struct RowData {
+        QVector<QVariant> values;  // data fields then calculated fields
+        QVector<QVariant> old;
+        QBitArray blobModified;
+    };
+    struct Row {
+        int src = -1; // row of the result, or -1 for a record added here
+        qint64 id = 0;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        std::unique_ptr<RowData> data;
+        Row() = default;
+        Row(const Row &o);
+        Row &operator=(const Row &o);
+        Row(Row &&) = default;
+        Row &operator=(Row &&) = default;
+    };
+    struct LogEntry {
+        UpdateStatus kind;
+        Row row; // values at the time of the change
+    };
+
+    void bindFields();
+    void materialize(Row &row) const;
+    QVariant resultValue(int srcRow, const Field &f) const;
+    QVariant rawValue(const Row &row, const Field &f) const;
+    void calculate(int rowIndex) const;
+    void setCurrent(int index);
+    void doScroll(int index);
+    void emitData();
+    void writeRecord(UpdateStatus kind, const Row &row);
+    void requireActive() const;
+    void requireBrowse();
+    void logChange(UpdateStatus kind, const Row &row);
+
+    ResultPtr m_result;
+    QList<Field *> m_fields;       // active fields, in column order then calculated
+    QList<Field *> m_allFields;    // every field ever created (pointers stay valid)
+    QList<Field *> m_calcFields;
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true, m_bof = true;
+    DatasetState m_state = DatasetState::Inactive;
+    mutable int m_calcRow = -1;        // record whose calculated fields are being computed
+    mutable std::vector<std::unique_ptr<QVector<QVariant>>> m_calcCache;
+    int m_editRow = -1;
+    std::unique_ptr<RowData> m_buffer; // the record being edited or inserted
+    bool m_modified = false;
+    bool m_readOnly = false;
+    bool m_cachedUpdates = false;
+    std::vector<LogEntry> m_log;
+    std::unique_ptr<std::vector<Row>> m_snapshot; // rows before the first cached change
+    UpdateSQL *m_updateObject = nullptr;
+    qint64 m_nextId = 1;
+    int m_controlsDisabled = 0;
+    bool m_pendingSignals = false;
+};
+
+// The link between a dataset and the controls that show it.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(QObject *parent = nullptr) : QObject(parent) {}
+    Dataset *dataSet() const { return m_dataset; }
+    void setDataSet(Dataset *ds);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; emit changed(); }
+
+signals:
+    void changed();         // dataset, state or record changed
+    void datasetChanged();
+
+private:
+    Dataset *m_dataset = nullptr;
+    bool m_enabled = true;
+    QList<QMetaObject::Connection> m_links;
+};
+
+} // namespace platform::db

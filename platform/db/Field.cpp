@@ -1,0 +1,261 @@
+#include "db/Field.h"
+
+#include "core/DateTime.h"
+#include "core/Errors.h"
+#include "db/Dataset.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+QString variantToText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::Float:
+        return QString::number(v.toFloat(), 'g', 7);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+Field::Field(Dataset *owner, QString name, FieldType type, FieldKind kind)
+    : m_owner(owner), m_name(std::move(name)), m_type(type), m_kind(kind)
+{
+}
+
+bool Field::isNumeric() const
+{
+    switch (m_type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Largeint:
+    case FieldType::Float:
+    case FieldType::BCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Qt::Alignment Field::alignment() const
+{
+    if (m_alignmentSet)
+        return m_alignment;
+    return isNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QVariant Field::value() const
+{
+    return m_owner->fieldValue(*this);
+}
+
+QVariant Field::oldValue() const
+{
+    return m_owner->fieldOldValue(*this);
+}
+
+bool Field::isModified() const
+{
+    return m_owner->fieldModified(*this);
+}
+
+QString Field::asString() const
+{
+    return variantToText(value());
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 r = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return r;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double r = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return r;
+    }
+    if (v.typeId() == QMetaType::QDateTime)
+        return toDayCount(v.toDateTime());
+    return v.toDouble();
+}
+
+double Field::asCurrency() const
+{
+    return std::round(asFloat() * 10000.0) / 10000.0;
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return fromDayCount(v.toDouble());
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1") ||
+               s == QLatin1String("S") || s == QLatin1String("Y");
+    }
+    return v.toBool();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return v.toString().toUtf8();
+}
+
+QVariant Field::coerce(const QVariant &v) const
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    const bool isText = v.typeId() == QMetaType::QString;
+    switch (m_type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        const QString s = isText ? v.toString() : variantToText(v);
+        if (s.isEmpty())
+            return QVariant(); // an empty text is stored as Null, as the database does
+        return s;
+    }
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Largeint: {
+        if (isText) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const qint64 r = s.toLongLong(&ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(s));
+            return m_type == FieldType::Largeint ? QVariant::fromValue(r) : QVariant(int(r));
+        }
+        const qint64 r = v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong();
+        return m_type == FieldType::Largeint ? QVariant::fromValue(r) : QVariant(int(r));
+    }
+    case FieldType::Float:
+    case FieldType::BCD: {
+        if (isText) {
+            QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            double r = s.toDouble(&ok);
+            if (!ok) {
+                s.replace(u'.', QString()).replace(u',', u'.');
+                r = s.toDouble(&ok);
+            }
+            if (!ok)
+                throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            return r;
+        }
+        if (v.typeId() == QMetaType::QDateTime)
+            return toDayCount(v.toDateTime());
+        return v.toDouble();
+    }
+    case FieldType::Boolean:
+        if (isText) {
+            const QString s = v.toString().trimmed().toUpper();
+            if (s.isEmpty())
+                return QVariant();
+            return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1") ||
+                   s == QLatin1String("S");
+        }
+        return v.toBool();
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: {
+        QDateTime dt;
+        if (v.typeId() == QMetaType::Double)
+            dt = fromDayCount(v.toDouble());
+        else if (v.typeId() == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (isText) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            for (const char *fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss",
+                                    "yyyy-MM-dd"}) {
+                dt = QDateTime::fromString(s, QString::fromLatin1(fmt));
+                if (dt.isValid())
+                    break;
+            }
+            if (!dt.isValid())
+                throw Exception(QStringLiteral("'%1' is not a valid date").arg(s));
+        } else
+            dt = v.toDateTime();
+        if (m_type == FieldType::Date)
+            dt.setTime(QTime(0, 0));
+        return dt;
+    }
+    case FieldType::Blob:
+        if (v.typeId() == QMetaType::QByteArray)
+            return v.toByteArray().isEmpty() ? QVariant() : v;
+        return v.toString().isEmpty() ? QVariant() : QVariant(v.toString().toUtf8());
+    case FieldType::Unknown:
+        break;
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant &v)
+{
+    m_owner->setFieldValue(*this, coerce(v));
+}
+
+QString Field::displayText() const
+{
+    return m_owner->displayTextAt(m_owner->currentIndex(), *this);
+}
+
+} // namespace platform::db

@@ -1,0 +1,69 @@
+#pragma once
+// Named statement parameters ("Params" of a query).
+#include "db/Database.h"
+#include "db/Field.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace platform::db {
+
+class Param {
+public:
+    explicit Param(QString name) : m_name(std::move(name)) {}
+    const QString &name() const { return m_name; }
+
+    FieldType dataType() const { return m_type; }
+    void setDataType(FieldType t) { m_type = t; }
+
+    const QVariant &value() const { return m_value; }
+    void setValue(const QVariant &v);
+    bool isNull() const { return m_value.isNull(); }
+    void clear() { m_value = QVariant(); }
+
+    void setAsString(const QString &v) { m_type = FieldType::String; m_value = v; }
+    void setAsInteger(qint64 v) { m_type = FieldType::Integer; m_value = QVariant::fromValue(v); }
+    void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; }
+    void setAsCurrency(double v) { m_type = FieldType::BCD; m_value = v; }
+    void setAsDateTime(const QDateTime &v) { m_type = FieldType::DateTime; m_value = v; }
+    void setAsDate(const QDate &v) { m_type = FieldType::Date; m_value = QDateTime(v, QTime(0, 0)); }
+    void setAsBoolean(bool v) { m_type = FieldType::Boolean; m_value = v; }
+    void setAsBytes(const QByteArray &v) { m_type = FieldType::Blob; m_value = v; }
+
+    QString asString() const { return variantToText(m_value); }
+    qint64 asInteger() const { return m_value.toLongLong(); }
+    double asFloat() const { return m_value.toDouble(); }
+
+    // The value in the server's text form. An empty text is sent as NULL.
+    BoundValue bound() const;
+
+private:
+    QString m_name;
+    FieldType m_type = FieldType::Unknown;
+    QVariant m_value;
+};
+
+class Params {
+public:
+    Params() = default;
+    Params(const Params &) = delete;
+    Params &operator=(const Params &) = delete;
+    ~Params() { qDeleteAll(m_items); }
+
+    int count() const { return int(m_items.size()); }
+    Param *at(int i) const { return m_items.at(i); }
+    Param *findParam(const QString &name) const;
+    Param &paramByName(const QString &name) const; // raises when there is no such parameter
+    Param &operator[](const QString &name) const { return paramByName(name); }
+
+    // Rebuilds the list for the given names, keeping the values of names that stay.
+    void rebuild(const QStringList &names);
+    QList<BoundValue> boundValues() const;
+
+private:
+    QList<Param *> m_items;
+};
+
+} // namespace platform::db

@@ -1,0 +1,75 @@
+#include "db/SqlText.h"
+
+namespace platform::db {
+
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+}
+
+ParsedSql parseParameters(const QString &sql)
+{
+    ParsedSql out;
+    out.sql.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // Quoted text or identifier: copied as is, doubled quotes included.
+            const QChar q = c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == q) {
+                    if (j + 1 < n && sql[j + 1] == q) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.sql += QStringView(sql).mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == u':') {
+            if (i + 1 < n && sql[i + 1] == u':') {
+                out.sql += QStringLiteral("::");
+                i += 2;
+                continue;
+            }
+            int j = i + 1;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            if (j > i + 1) {
+                const QString name = sql.mid(i + 1, j - i - 1);
+                int index = -1;
+                for (int k = 0; k < out.names.size(); ++k)
+                    if (out.names[k].compare(name, Qt::CaseInsensitive) == 0) {
+                        index = k;
+                        break;
+                    }
+                if (index < 0) {
+                    out.names << name;
+                    index = int(out.names.size()) - 1;
+                }
+                out.sql += u'$' + QString::number(index + 1);
+                i = j;
+                continue;
+            }
+        }
+        out.sql += c;
+        ++i;
+    }
+    return out;
+}
+
+QStringList parameterNames(const QString &sql)
+{
+    return parseParameters(sql).names;
+}
+
+} // namespace platform::db

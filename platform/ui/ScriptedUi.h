@@ -1,0 +1,53 @@
+#pragma once
+// A seam for tests: answers come from a script, every message is recorded, modal windows are
+// handed to a script step (or shown, given a turn of the event loop and cancelled), and the
+// clock is whatever the test sets.
+#include "ui/UiSeam.h"
+
+#include <QList>
+#include <deque>
+
+namespace platform::ui {
+
+class ScriptedUi : public UiSeam {
+public:
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    // Answers for the next message boxes, in order; without one a box answers its first
+    // button of Yes, OK, No, Cancel that it has.
+    void answer(int modalResult) { m_answers.push_back(modalResult); }
+    // The next modal window goes to this step, which returns its modal result.
+    void onModal(std::function<int(QDialog &)> step) { m_modalSteps.push_back(std::move(step)); }
+    void answerFile(const QString &path) { m_files.push_back(path); }
+    void answerInput(bool ok, const QString &value = {}) { m_inputs.push_back({ok, value}); }
+
+    QDateTime clock;
+    QList<ShownMessage> messages;
+    QStringList modalWindows; // object names of the windows shown modally
+    QString clipboard;
+
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    void clear() { messages.clear(); modalWindows.clear(); }
+
+    int messageDlg(const QString &text, MsgType type, MsgButtons buttons) override;
+    int messageBox(const QString &text, const QString &caption, int flags) override;
+    void showMessage(const QString &text) override;
+    int execModal(QDialog &window) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString directory(const QString &caption, const QString &dir) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    QDateTime now() override;
+    void setClipboardText(const QString &text) override { clipboard = text; }
+
+private:
+    int nextAnswer(MsgButtons buttons);
+    std::deque<int> m_answers;
+    std::deque<std::function<int(QDialog &)>> m_modalSteps;
+    std::deque<QString> m_files;
+    std::deque<std::pair<bool, QString>> m_inputs;
+    UiSeam *m_previous = nullptr;
+};
+
+} // namespace platform::ui

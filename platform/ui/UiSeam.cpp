@@ -1,0 +1,155 @@
+#include "ui/UiSeam.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::ui {
+
+namespace {
+UiSeam *g_installed = nullptr;
+
+QMessageBox::Icon iconOf(MsgType t)
+{
+    switch (t) {
+    case MsgType::Warning: return QMessageBox::Warning;
+    case MsgType::Error: return QMessageBox::Critical;
+    case MsgType::Information: return QMessageBox::Information;
+    case MsgType::Confirmation: return QMessageBox::Question;
+    case MsgType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString captionOf(MsgType t)
+{
+    switch (t) {
+    case MsgType::Warning: return QStringLiteral("Aviso");
+    case MsgType::Error: return QStringLiteral("Erro");
+    case MsgType::Information: return QStringLiteral("Informação");
+    case MsgType::Confirmation: return QStringLiteral("Confirmação");
+    case MsgType::Custom: break;
+    }
+    return QApplication::applicationName();
+}
+
+struct ButtonDef {
+    int bit;
+    const char *text;
+    int result;
+};
+const ButtonDef kButtons[] = {
+    {mbYes, "&Sim", mrYes},       {mbNo, "&Não", mrNo},          {mbOK, "OK", mrOk},
+    {mbCancel, "Cancelar", mrCancel}, {mbAbort, "&Abortar", mrAbort}, {mbRetry, "&Repetir", mrRetry},
+    {mbIgnore, "&Ignorar", mrIgnore}, {mbAll, "&Todos", mrAll},   {mbNoToAll, "N&ão para todos", mrNoToAll},
+    {mbYesToAll, "Sim para t&odos", mrYesToAll},
+};
+
+int runBox(const QString &text, const QString &caption, QMessageBox::Icon icon, MsgButtons buttons, int defaultBit)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QPair<QAbstractButton *, int>> map;
+    for (const ButtonDef &b : kButtons)
+        if (buttons & b.bit) {
+            QPushButton *pb = box.addButton(QString::fromUtf8(b.text), QMessageBox::ActionRole);
+            map << qMakePair(static_cast<QAbstractButton *>(pb), b.result);
+            if (b.bit == defaultBit)
+                box.setDefaultButton(pb);
+        }
+    box.exec();
+    for (const auto &m : map)
+        if (box.clickedButton() == m.first)
+            return m.second;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+} // namespace
+
+UiSeam &seam()
+{
+    static DesktopUi desktop;
+    return g_installed ? *g_installed : desktop;
+}
+
+void setSeam(UiSeam *s)
+{
+    g_installed = s;
+}
+
+int DesktopUi::messageDlg(const QString &text, MsgType type, MsgButtons buttons)
+{
+    return runBox(text, captionOf(type), iconOf(type), buttons, 0);
+}
+
+int DesktopUi::messageBox(const QString &text, const QString &caption, int flags)
+{
+    static const MsgButtons sets[] = {mbOK, mbOKCancel, mbAbort | mbRetry | mbIgnore, mbYesNoCancel, mbYesNo,
+                                      mbRetry | mbCancel};
+    const int set = flags & 0xF;
+    const MsgButtons buttons = set < 6 ? sets[set] : mbOK;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    int defaultBit = 0;
+    if (flags & MB_DEFBUTTON2) {
+        int seen = 0;
+        for (const ButtonDef &b : kButtons)
+            if ((buttons & b.bit) && ++seen == 2)
+                defaultBit = b.bit;
+    }
+    return runBox(text, caption, icon, buttons, defaultBit);
+}
+
+void DesktopUi::showMessage(const QString &text)
+{
+    runBox(text, QApplication::applicationName(), QMessageBox::NoIcon, mbOK, mbOK);
+}
+
+int DesktopUi::execModal(QDialog &window)
+{
+    return window.exec();
+}
+
+QString DesktopUi::openFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString DesktopUi::saveFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString DesktopUi::directory(const QString &caption, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+}
+
+bool DesktopUi::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+QDateTime DesktopUi::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void DesktopUi::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace platform::ui

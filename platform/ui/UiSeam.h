@@ -1,0 +1,97 @@
+#pragma once
+// The one road of every message box, modal window, file dialog and reading of the local clock.
+// The desktop implementation shows real dialogs; tests install a scripted one that answers and
+// records what was shown, so nothing blocks.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace platform::ui {
+
+// Results of message boxes and modal windows (the ERP's numbering).
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+                   mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
+
+enum class MsgType { Warning, Error, Information, Confirmation, Custom };
+
+// Buttons of a message dialog, as a set.
+enum MsgButton { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64,
+                 mbAll = 128, mbNoToAll = 256, mbYesToAll = 512 };
+using MsgButtons = int;
+constexpr MsgButtons mbYesNo = mbYes | mbNo;
+constexpr MsgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr MsgButtons mbOKCancel = mbOK | mbCancel;
+
+// Flags of the plain system message box: buttons in the low bits, icon above.
+enum MbFlag { MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+              MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20,
+              MB_ICONWARNING = 0x30, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
+              MB_DEFBUTTON2 = 0x100 };
+
+struct ShownMessage {
+    enum Kind { Dialog, Box, Plain } kind = Dialog;
+    QString text;
+    QString caption;
+    MsgType type = MsgType::Information; // dialogs
+    MsgButtons buttons = mbOK;           // dialogs
+    int flags = 0;                       // boxes
+    int answer = 0;
+};
+
+class UiSeam {
+public:
+    virtual ~UiSeam() = default;
+    // The platform's message dialog with a type and a set of buttons; returns a ModalResult.
+    virtual int messageDlg(const QString &text, MsgType type, MsgButtons buttons) = 0;
+    // The plain system message box (MB_ flags); returns a ModalResult.
+    virtual int messageBox(const QString &text, const QString &caption, int flags) = 0;
+    // A message with only an OK button.
+    virtual void showMessage(const QString &text) = 0;
+    // Shows a window modally and returns its modal result.
+    virtual int execModal(QDialog &window) = 0;
+    virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    virtual QString directory(const QString &caption, const QString &dir) = 0;
+    // A one-line text question; false when cancelled.
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    virtual QDateTime now() = 0;
+    // Sends text to the clipboard.
+    virtual void setClipboardText(const QString &text) = 0;
+};
+
+UiSeam &seam();
+// Installs a seam (tests); nullptr restores the desktop one. The caller keeps ownership.
+void setSeam(UiSeam *seam);
+
+// Short forms used everywhere.
+inline int messageDlg(const QString &text, MsgType type, MsgButtons buttons)
+{
+    return seam().messageDlg(text, type, buttons);
+}
+inline int messageBox(const QString &text, const QString &caption, int flags)
+{
+    return seam().messageBox(text, caption, flags);
+}
+inline void showMessage(const QString &text) { seam().showMessage(text); }
+inline QDateTime now() { return seam().now(); }
+
+// The desktop implementation.
+class DesktopUi : public UiSeam {
+public:
+    int messageDlg(const QString &text, MsgType type, MsgButtons buttons) override;
+    int messageBox(const QString &text, const QString &caption, int flags) override;
+    void showMessage(const QString &text) override;
+    int execModal(QDialog &window) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString directory(const QString &caption, const QString &dir) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    QDateTime now() override;
+    void setClipboardText(const QString &text) override;
+};
+
+} // namespace platform::ui

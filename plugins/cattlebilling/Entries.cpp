@@ -1,0 +1,15 @@
+// Entry points of the cattle billing library.
+#include "../Exports.h"
+
+#include "U_FaturamentoEntrada.h"
+#include "U_Frame.h"
+
+ZORVA_FRAME_EXPORTS
+
+ZORVA_EXPORT void Ex_F_Faturamento(void *, long modal)
+{
+    F_FaturamentoEntrada = new TF_FaturamentoEntrada();
+    TF_FaturamentoEntrada *form = F_FaturamentoEntrada;
+    QObject::connect(form, &QObject::destroyed, [] { F_FaturamentoEntrada = nullptr; });
+    ExibeFormulario(form, zorvaModal(modal));
+}

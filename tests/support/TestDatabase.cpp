@@ -1,0 +1,161 @@
+#include "TestDatabase.h"
+
+#include "U_DataModule_Library.h"
+#include "U_Frame.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimeZone>
+
+#include <libpq-fe.h>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+QString env(const char *name, const QString &fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+PGconn *connectTo(const QString &info)
+{
+    PGconn *c = PQconnectdb(info.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string msg = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("test database: " + msg);
+    }
+    return c;
+}
+
+void run(PGconn *c, const QString &sql)
+{
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    const auto st = PQresultStatus(r);
+    const std::string msg = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw std::runtime_error("SQL failed: " + msg + " in: " + sql.toStdString());
+}
+
+void runParams(PGconn *c, const char *sql, const QByteArray &p)
+{
+    const char *v[1] = {p.constData()};
+    PGresult *r = PQexecParams(c, sql, 1, nullptr, v, nullptr, nullptr, 0);
+    const auto st = PQresultStatus(r);
+    const std::string msg = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw std::runtime_error("SQL failed: " + msg);
+}
+} // namespace
+
+TestDatabase &TestDatabase::instance()
+{
+    static TestDatabase db;
+    return db;
+}
+
+QString TestDatabase::conninfo() const
+{
+    return QStringLiteral("dbname=%1").arg(m_name);
+}
+
+void TestDatabase::create()
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    m_name = QStringLiteral("zt_%1_%2").arg(program).arg(getpid()).toLower();
+    const QString templ = env("ZORVA_TEST_TEMPLATE", QStringLiteral("zorva_template"));
+    PGconn *root = connectTo(QStringLiteral("dbname=postgres user=postgres"));
+    for (int attempt = 0;; ++attempt) {
+        try {
+            run(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+            run(root, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, templ));
+            break;
+        } catch (const std::exception &) {
+            if (attempt >= 20) {
+                PQfinish(root);
+                throw;
+            }
+            QThread::msleep(250);
+        }
+    }
+    PQfinish(root);
+}
+
+void TestDatabase::drop()
+{
+    if (m_host) {
+        PQfinish(m_host);
+        m_host = nullptr;
+    }
+    if (m_admin) {
+        PQfinish(m_admin);
+        m_admin = nullptr;
+    }
+    if (m_name.isEmpty() || qEnvironmentVariableIsSet("ZORVA_TEST_KEEP_DB"))
+        return;
+    PGconn *root = connectTo(QStringLiteral("dbname=postgres user=postgres"));
+    try {
+        run(root, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (...) {
+    }
+    PQfinish(root);
+}
+
+PGconn *TestDatabase::openHostSession(const QString &user)
+{
+    PGconn *c = connectTo(conninfo() + QStringLiteral(" user=") + user);
+    runParams(c, "select zorva.pkg_zorva__enable_role($1)", qgetenv("ZORVA_ROLE_PASSWORD"));
+    run(c, QStringLiteral("set role zorva_user"));
+    run(c, QStringLiteral("call zorva.set_nls_parameters()"));
+    runParams(c, "select set_config('TimeZone', $1, false)", QTimeZone::systemTimeZoneId());
+    run(c, QStringLiteral("select zorva.pkg_zorva__set_empresa(1)"));
+    return c;
+}
+
+PGconn *TestDatabase::hostSession()
+{
+    if (!m_host)
+        m_host = openHostSession();
+    return m_host;
+}
+
+PGconn *TestDatabase::admin()
+{
+    if (!m_admin)
+        m_admin = connectTo(conninfo() + QStringLiteral(" user=postgres"));
+    return m_admin;
+}
+
+void TestDatabase::exec(const QString &sql, bool onHostSession)
+{
+    run(onHostSession ? hostSession() : admin(), sql);
+}
+
+QString TestDatabase::scalar(const QString &sql, bool onHostSession)
+{
+    PGresult *r = PQexec(onHostSession ? hostSession() : admin(), sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string msg = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error("SQL failed: " + msg);
+    }
+    QString out = PQntuples(r) == 0 ? QStringLiteral("<none>") : QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return out;
+}
+
+void attachLibrary()
+{
+    if (!DataModule_Library)
+        CarregaBiblioteca();
+    DataModule_Library->Database1->attach(TestDatabase::instance().hostSession());
+}
+
+} // namespace testing_support

@@ -1,0 +1,43 @@
+#pragma once
+// The database of one test program: a fresh clone of the template database, a host session on
+// it prepared as the host prepares its own, and an administrator connection for fixtures.
+#include <QString>
+#include <QVariant>
+
+typedef struct pg_conn PGconn;
+
+namespace testing_support {
+
+class TestDatabase {
+public:
+    static TestDatabase &instance();
+
+    const QString &name() const { return m_name; }
+    // The host's session (the clerk's login, role enabled, company 1).
+    PGconn *hostSession();
+    // A superuser connection to the same database, for fixture rows and checks.
+    PGconn *admin();
+    // A libpq connection string for the test database, without user.
+    QString conninfo() const;
+
+    // Runs SQL as administrator (or on the host session); raises on failure.
+    void exec(const QString &sql, bool onHostSession = false);
+    // First column of the first row as text ("" for Null, and "<none>" without rows).
+    QString scalar(const QString &sql, bool onHostSession = false);
+
+    // Opens and prepares a new session as the host does (caller finishes it).
+    PGconn *openHostSession(const QString &user = QStringLiteral("faturista"));
+
+    void create();
+    void drop();
+
+private:
+    QString m_name;
+    PGconn *m_host = nullptr;
+    PGconn *m_admin = nullptr;
+};
+
+// Loads the library's globals (load block) once and attaches Database1 to the host session.
+void attachLibrary();
+
+} // namespace testing_support
