@@ -21,9 +21,11 @@ public:
     // The folder whose "traducaodevexpress.ini" is read (the host program's folder).
     static QString programFolder();
 
+    // Runs when Database1 opens a connection of its own (not when attached to a handle).
+    void Database1AfterConnect(platform::db::Database &sender);
+
 private:
     void DataModuleCreate();
-    void Database1AfterConnect(platform::db::Database &sender);
 };
 
 extern TDataModule_Library *DataModule_Library;

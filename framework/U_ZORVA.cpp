@@ -222,10 +222,13 @@ void GravaClausulaIn(int chave, const QVariant &valor)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        texto = QString::number(valor.toLongLong());
+        break;
     case QMetaType::Float:
     case QMetaType::Double:
         coluna = QStringLiteral("NUMERO ) ");
-        texto = platform::db::variantToText(valor);
+        texto = platform::db::variantToText(QVariant(valor.toDouble()));
         break;
     case QMetaType::QDate:
     case QMetaType::QDateTime:

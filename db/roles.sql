@@ -1,0 +1,31 @@
+-- Cluster-wide roles of the ERP database. Idempotent: db/create.sh runs it as
+-- superuser before (re)creating a database.
+--
+--   zorva       owner of every schema and object (LOGIN; reads backend start
+--               times through pg_read_all_stats)
+--   zorva_user  application role: the rights to read and change the data; it
+--               holds no login and is enabled with zorva.pkg_zorva__enable_role
+--               followed by SET ROLE zorva_user
+--   faturista   demo billing clerk (LOGIN, NOINHERIT member of zorva_user): it
+--               has no rights on the data until it enables zorva_user
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zorva') THEN
+    CREATE ROLE zorva LOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zorva_user') THEN
+    CREATE ROLE zorva_user NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'faturista') THEN
+    CREATE ROLE faturista LOGIN NOINHERIT;
+  END IF;
+END
+$$;
+
+ALTER ROLE zorva LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE INHERIT;
+ALTER ROLE zorva_user NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE;
+ALTER ROLE faturista LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT;
+GRANT zorva_user TO faturista;
+-- zorva.id_sessao() reads the start time of the caller's own backend, which
+-- pg_stat_activity hides from a role other than the login.
+GRANT pg_read_all_stats TO zorva;

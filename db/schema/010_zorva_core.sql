@@ -1,0 +1,327 @@
+-- Core objects of the schema zorva: connection identity and per-connection work
+-- tables, the application role's password, session parameters handed over by
+-- the host, configuration, audit log, user rights, company of the session,
+-- session formats and the error-message package.
+
+------------------------------------------------------------------------------
+-- Connection identity and rows private to a connection
+------------------------------------------------------------------------------
+
+-- Identifies the current connection: backend pid and backend start time, so a
+-- pid reused by a later connection does not give it the rows of an earlier one.
+-- Runs as the owner (a member of pg_read_all_stats): after SET ROLE the
+-- connection's own start time is hidden from the enabled role.
+CREATE FUNCTION zorva.id_sessao() RETURNS text
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT a.pid::text || '@' || (extract(epoch FROM a.backend_start) * 1000000)::bigint::text
+    FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
+$$;
+
+-- Deletes the rows of connections that ended from a per-connection work table
+-- (one made by zorva.cria_visao_da_sessao). Runs as the owner: the application
+-- role cannot see other connections' rows.
+CREATE FUNCTION zorva.limpa_sessoes_encerradas(p_dados regclass) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_trigger t
+                  WHERE t.tgrelid = p_dados AND t.tgname = 'limpa_sessoes_encerradas') THEN
+    RAISE EXCEPTION 'tabela % não é uma tabela de trabalho por conexão', p_dados;
+  END IF;
+  -- Read the live backends after this statement's snapshot, not from a copy
+  -- taken earlier in the transaction.
+  PERFORM pg_stat_clear_snapshot();
+  EXECUTE format(
+    'DELETE FROM %s d
+      WHERE (split_part(d.id_sessao, ''@'', 1) = $1 AND d.id_sessao <> $2)
+         OR split_part(d.id_sessao, ''@'', 1)::integer <> ALL (
+              ARRAY(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL))',
+    p_dados)
+  USING pg_backend_pid()::text, zorva.id_sessao();
+END
+$$;
+
+-- Before the first insert of a connection into a work table, clears the rows
+-- that ended connections left there.
+CREATE FUNCTION zorva.tg_limpa_sessoes_encerradas() RETURNS trigger
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_marca text := 'zorva.limpeza_' || TG_RELID::text;
+  v_sessao text := zorva.id_sessao();
+BEGIN
+  IF coalesce(current_setting(v_marca, true), '') <> v_sessao THEN
+    PERFORM zorva.limpa_sessoes_encerradas(TG_RELID::regclass);
+    PERFORM set_config(v_marca, v_sessao, false);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Turns a table whose last column is "id_sessao text NOT NULL DEFAULT
+-- zorva.id_sessao()" into a work table whose rows only the connection that
+-- wrote them sees: the view p_visao (same schema, every other column) shows,
+-- inserts, updates and deletes the current connection's rows; the table itself
+-- is closed to the application role. Used while the scripts run, by the owner.
+CREATE PROCEDURE zorva.cria_visao_da_sessao(p_dados regclass, p_visao text)
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_esquema text;
+  v_tabela text;
+  v_colunas text;
+BEGIN
+  SELECT n.nspname, c.relname INTO v_esquema, v_tabela
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE c.oid = p_dados;
+  SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) INTO v_colunas
+    FROM pg_attribute a
+   WHERE a.attrelid = p_dados AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'id_sessao';
+  EXECUTE format('CREATE INDEX %I ON %s (id_sessao)', v_tabela || '_sessao', p_dados);
+  EXECUTE format('REVOKE ALL ON %s FROM zorva_user', p_dados);
+  -- the sub-select makes the connection's id one value per query, not one call per row
+  EXECUTE format('CREATE VIEW %I.%I WITH (security_barrier) AS '
+                 'SELECT %s FROM %s WHERE id_sessao = (SELECT zorva.id_sessao())',
+                 v_esquema, p_visao, v_colunas, p_dados);
+  EXECUTE format('CREATE TRIGGER limpa_sessoes_encerradas BEFORE INSERT ON %s '
+                 'FOR EACH STATEMENT EXECUTE FUNCTION zorva.tg_limpa_sessoes_encerradas()', p_dados);
+END
+$$;
+REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM zorva_user;
+
+------------------------------------------------------------------------------
+-- Password of the application role zorva_user
+------------------------------------------------------------------------------
+
+-- Salted hash (pgcrypto crypt, Blowfish) of the password that enables
+-- zorva_user; written by db/create.sh from ZORVA_ROLE_PASSWORD. Owner only.
+CREATE TABLE zorva.role_password (
+  role_name     varchar(63) PRIMARY KEY,
+  password_hash text NOT NULL,
+  changed_at    timestamptz NOT NULL DEFAULT now()
+);
+REVOKE ALL ON zorva.role_password FROM zorva_user;
+
+-- Checks the password of the application role. A connection calls it, then
+-- runs SET ROLE zorva_user: the logins are NOINHERIT members of zorva_user,
+-- so they reach no data before that.
+CREATE FUNCTION zorva.pkg_zorva__enable_role(p_password text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_hash text;
+BEGIN
+  SELECT r.password_hash INTO v_hash FROM zorva.role_password r WHERE r.role_name = 'zorva_user';
+  IF v_hash IS NULL OR p_password IS NULL OR p_password = ''
+     OR public.crypt(p_password, v_hash) IS DISTINCT FROM v_hash THEN
+    RAISE EXCEPTION 'ORA-01979: senha inválida ou ausente para a role ZORVA_USER'
+      USING ERRCODE = 'invalid_password';
+  END IF;
+END
+$$;
+GRANT EXECUTE ON FUNCTION zorva.pkg_zorva__enable_role(text) TO PUBLIC;
+
+------------------------------------------------------------------------------
+-- Session parameters handed over by the host (rows of its own connection)
+------------------------------------------------------------------------------
+
+CREATE UNLOGGED TABLE zorva.zorva_session_dados (
+  name      varchar(100),
+  c_value   varchar(4000),
+  n_value   numeric,
+  id_sessao text NOT NULL DEFAULT zorva.id_sessao()
+);
+CALL zorva.cria_visao_da_sessao('zorva.zorva_session_dados', 'zorva_session');
+
+------------------------------------------------------------------------------
+-- Key lists for IN clauses (rows of the connection that wrote them)
+------------------------------------------------------------------------------
+
+CREATE UNLOGGED TABLE zorva.clausula_in_dados (
+  chave     integer NOT NULL,
+  numero    numeric,
+  data      timestamp,
+  caracter  varchar(4000),
+  id_sessao text NOT NULL DEFAULT zorva.id_sessao()
+);
+CALL zorva.cria_visao_da_sessao('zorva.clausula_in_dados', 'clausula_in');
+CREATE INDEX clausula_in_dados_chave ON zorva.clausula_in_dados (id_sessao, chave);
+
+------------------------------------------------------------------------------
+-- Installation and configuration
+------------------------------------------------------------------------------
+
+-- Installation row; NAME is the installation's customer name.
+CREATE TABLE zorva.parameters (
+  name varchar(100)
+);
+
+-- One row of system switches and names, read column by column.
+CREATE TABLE zorva.config_zorva (
+  ativa_log_auditoria          numeric(1),
+  codigo_pais_empresa          numeric(5),
+  calculo_faturamento          varchar(20),
+  metodo_pis_cofins            varchar(20),
+  empenho_a_vista              numeric(10),
+  empenho_a_prazo              numeric(10),
+  grupo_empenho                numeric(10),
+  plano_contas_unificado       numeric(1),
+  deduz_adiantamento_nota_gado numeric(1),
+  emitente_default             numeric(10),
+  layout_romaneio_ordem_compra varchar(20),
+  imprime_nota_entrada_gado    varchar(100),
+  imprime_ctrc                 varchar(100),
+  imprime_duplicata            varchar(100),
+  imprime_nota_saida           varchar(100)
+);
+CREATE UNIQUE INDEX config_zorva_uma_linha ON zorva.config_zorva ((true));
+
+------------------------------------------------------------------------------
+-- Audit log
+------------------------------------------------------------------------------
+
+CREATE TABLE zorva.log_zorva (
+  usuario    varchar(63),
+  data       timestamp,
+  form       varchar(100),
+  action     varchar(30),
+  observacao varchar(4000)
+);
+CREATE INDEX log_zorva_data ON zorva.log_zorva (data);
+
+------------------------------------------------------------------------------
+-- Company of the session (package PKG_ZORVA)
+------------------------------------------------------------------------------
+
+-- Kept in the connection's setting zorva.empresa.
+CREATE FUNCTION zorva.pkg_zorva__set_empresa(p_codigo_empresa numeric) RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  PERFORM set_config('zorva.empresa', coalesce(p_codigo_empresa::text, ''), false);
+END
+$$;
+
+CREATE FUNCTION zorva.pkg_zorva__get_empresa() RETURNS numeric
+LANGUAGE sql STABLE
+AS $$
+  SELECT nullif(current_setting('zorva.empresa', true), '')::numeric
+$$;
+
+------------------------------------------------------------------------------
+-- Rights of a login (package PKG_ZORVA): 1 = denied
+------------------------------------------------------------------------------
+
+-- One row per login that has a right denied; a login without a row has every
+-- right. Maintained by the owner; the application role only reads it.
+CREATE TABLE zorva.permissao_usuario (
+  usuario   varchar(63) PRIMARY KEY,
+  no_insert numeric(1) NOT NULL DEFAULT 0,
+  no_update numeric(1) NOT NULL DEFAULT 0,
+  no_delete numeric(1) NOT NULL DEFAULT 0
+);
+REVOKE INSERT, UPDATE, DELETE ON zorva.permissao_usuario FROM zorva_user;
+
+-- The login (session_user), not the enabled role, decides.
+CREATE FUNCTION zorva.pkg_zorva__get_no_insert() RETURNS numeric
+LANGUAGE sql STABLE
+AS $$
+  SELECT p.no_insert FROM zorva.permissao_usuario p WHERE lower(p.usuario) = lower(session_user::text)
+$$;
+
+CREATE FUNCTION zorva.pkg_zorva__get_no_update() RETURNS numeric
+LANGUAGE sql STABLE
+AS $$
+  SELECT p.no_update FROM zorva.permissao_usuario p WHERE lower(p.usuario) = lower(session_user::text)
+$$;
+
+CREATE FUNCTION zorva.pkg_zorva__get_no_delete() RETURNS numeric
+LANGUAGE sql STABLE
+AS $$
+  SELECT p.no_delete FROM zorva.permissao_usuario p WHERE lower(p.usuario) = lower(session_user::text)
+$$;
+
+------------------------------------------------------------------------------
+-- Session formats
+------------------------------------------------------------------------------
+
+-- Dates are written and read as ISO and typed input is read day first
+-- (dd/mm/yyyy); numbers and month names use the C locale. Local time stays the server
+-- machine's own (the cluster's TimeZone), as the ERP's server clock is.
+-- CALL zorva.set_nls_parameters();
+CREATE PROCEDURE zorva.set_nls_parameters()
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  PERFORM set_config('DateStyle', 'ISO, DMY', false);
+  PERFORM set_config('IntervalStyle', 'postgres', false);
+  PERFORM set_config('lc_numeric', 'C', false);
+  PERFORM set_config('lc_monetary', 'C', false);
+  PERFORM set_config('lc_time', 'C', false);
+END
+$$;
+
+------------------------------------------------------------------------------
+-- User-facing text of a database error (package PKG_ERRO)
+------------------------------------------------------------------------------
+
+-- Texts shown to the user in place of a server message:
+--   tipo 'R': chave is a constraint name, found quoted in the message
+--   tipo 'T': chave is a LIKE pattern over the whole message
+-- A constraint entry wins over a pattern; among several, the longest key.
+CREATE TABLE zorva.mensagem_erro (
+  tipo     char(1) NOT NULL CHECK (tipo IN ('R', 'T')),
+  chave    varchar(200) NOT NULL,
+  mensagem varchar(4000) NOT NULL,
+  PRIMARY KEY (tipo, chave)
+);
+REVOKE INSERT, UPDATE, DELETE ON zorva.mensagem_erro FROM zorva_user;
+
+INSERT INTO zorva.mensagem_erro (tipo, chave, mensagem) VALUES
+  ('T', '%duplicate key value violates unique constraint%',
+        'Registro já cadastrado.'),
+  ('T', '%update or delete on table % violates foreign key constraint%',
+        'Este registro não pode ser excluído ou alterado: há registros que dependem dele.'),
+  ('T', '%insert or update on table % violates foreign key constraint%',
+        'Registro relacionado não encontrado. Verifique os códigos informados.'),
+  ('T', '%could not obtain lock on %',
+        'Registro em uso por outro usuário. Tente novamente em instantes.'),
+  ('T', '%canceling statement due to lock timeout%',
+        'Registro em uso por outro usuário. Tente novamente em instantes.');
+
+-- The message itself without what only a technician reads: the severity
+-- prefix, the lines of detail, hint, context and query, and an "ORA-nnnnn: "
+-- error number in front.
+CREATE FUNCTION zorva.pkg_erro__texto_limpo(p_mensagem text) RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+  SELECT regexp_replace(
+           regexp_replace(
+             regexp_replace(
+               regexp_replace(p_mensagem, '^\s*(ERROR|ERRO|FATAL|PANIC|WARNING):\s+', ''),
+               '\n\s*(DETAIL|HINT|CONTEXT|QUERY|STATEMENT|LINE [0-9]+|ORA-[0-9]{5}):.*$', ''),
+             '^ORA-[0-9]{5}:\s*', ''),
+           '\s+$', '')
+$$;
+
+-- The user-facing text for a raw error message.
+CREATE FUNCTION zorva.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT coalesce(
+           (SELECT m.mensagem
+              FROM zorva.mensagem_erro m
+             WHERE (m.tipo = 'R' AND strpos(lower(p_mensagem), '"' || lower(m.chave) || '"') > 0)
+                OR (m.tipo = 'T' AND p_mensagem LIKE m.chave)
+             ORDER BY (m.tipo = 'R') DESC, length(m.chave) DESC, m.chave
+             LIMIT 1),
+           zorva.pkg_erro__texto_limpo(p_mensagem))
+$$;
+
+-- The user-facing text for a message raised by a database package.
+CREATE FUNCTION zorva.pkg_erro__mensagem_pkg(p_mensagem text) RETURNS text
+LANGUAGE sql STABLE
+AS $$
+  SELECT zorva.pkg_erro__mensagem_erro(p_mensagem)
+$$;
