@@ -344,6 +344,21 @@ QVariant Dataset::fieldValue(const Field &f) const
     return valueAt(m_current, f);
 }
 
+bool Dataset::resultText(const Field &f, const char *&text, int &length, bool &isNull) const
+{
+    if (f.m_kind != FieldKind::Data || m_calcRow >= 0 || m_current < 0 || m_buffer ||
+        m_state == DatasetState::Inactive)
+        return false;
+    const Row &row = m_rows[size_t(m_current)];
+    if (row.data || row.src < 0)
+        return false;
+    PGresult *r = m_result.get();
+    isNull = PQgetisnull(r, row.src, f.m_index);
+    text = PQgetvalue(r, row.src, f.m_index);
+    length = PQgetlength(r, row.src, f.m_index);
+    return true;
+}
+
 QVariant Dataset::valueAt(int row, const Field &f) const
 {
     if (row < 0 || row >= int(m_rows.size()))

@@ -111,6 +111,9 @@ public:
 
     // Used by Field.
     QVariant fieldValue(const Field &f) const;
+    // The server's text of a field of the active record when it comes straight from the result
+    // (not edited, not calculated): the fast road of the typed reads. False otherwise.
+    bool resultText(const Field &f, const char *&text, int &length, bool &isNull) const;
     QVariant fieldOldValue(const Field &f) const;
     void setFieldValue(Field &f, const QVariant &v);
     bool fieldModified(const Field &f) const;

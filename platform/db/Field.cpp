@@ -5,6 +5,7 @@
 #include "db/Dataset.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace platform::db {
 
@@ -81,11 +82,22 @@ bool Field::isModified() const
 
 QString Field::asString() const
 {
+    const char *t;
+    int len;
+    bool null;
+    if ((m_type == FieldType::String || m_type == FieldType::Memo) && m_owner->resultText(*this, t, len, null))
+        return null ? QString() : QString::fromUtf8(t, len);
     return variantToText(value());
 }
 
 qint64 Field::asLargeInt() const
 {
+    const char *t;
+    int len;
+    bool null;
+    if ((m_type == FieldType::Smallint || m_type == FieldType::Integer || m_type == FieldType::Largeint) &&
+        m_owner->resultText(*this, t, len, null))
+        return null ? 0 : std::strtoll(t, nullptr, 10);
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -103,6 +115,11 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
+    const char *t;
+    int len;
+    bool null;
+    if (isNumeric() && m_owner->resultText(*this, t, len, null))
+        return null ? 0.0 : std::strtod(t, nullptr);
     const QVariant v = value();
     if (v.isNull())
         return 0.0;
@@ -125,6 +142,11 @@ double Field::asCurrency() const
 
 QDateTime Field::asDateTime() const
 {
+    const char *t;
+    int len;
+    bool null;
+    if ((m_type == FieldType::Date || m_type == FieldType::DateTime) && m_owner->resultText(*this, t, len, null))
+        return null ? QDateTime() : fromSqlTimestamp(t, len);
     const QVariant v = value();
     if (v.isNull())
         return {};
@@ -135,6 +157,11 @@ QDateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
+    const char *t;
+    int len;
+    bool null;
+    if (m_type == FieldType::Boolean && m_owner->resultText(*this, t, len, null))
+        return !null && t[0] == 't';
     const QVariant v = value();
     if (v.isNull())
         return false;

@@ -1,0 +1,123 @@
+// Reading a large result through the dataset against reading it with libpq directly.
+//
+//   bench_dataset [rows]      (connection from the PG* environment; default 100000 rows)
+//
+// Opens a query of 20 mixed columns and reads every field once, both ways, in the same run,
+// best of five; memory is what the heap grew by while the result was held.
+#include "db/Database.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace platform::db;
+
+namespace {
+
+const char *kSql =
+    "select g as id, g % 97 as cod, (g * 1.5)::numeric(14,2) as valor, (g / 7.0)::numeric(14,4) as peso, "
+    "'Pecuarista ' || g as nome, md5(g::text) as hash, timestamp '2026-01-01' + g * interval '1 minute' as data, "
+    "(g % 2 = 0) as ativo, g::bigint * 1000 as grande, (g % 13)::smallint as pequeno, "
+    "'Fazenda ' || (g % 50) as fazenda, (g % 5)::numeric as situacao, "
+    "date '2026-01-01' + (g % 300) as abate, 'SP' as uf, (g % 1000)::numeric(10,3) as arroba, "
+    "case when g % 3 = 0 then null else 'obs ' || g end as obs, g % 7 as lote, (g * 0.01)::float8 as taxa, "
+    "'Cidade ' || (g % 80) as cidade, lpad(g::text, 14, '0') as cnpj "
+    "from generate_series(1, $ROWS) g";
+
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+double sink = 0;
+
+void readRaw(PGresult *r)
+{
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, i, c))
+                continue;
+            const char *v = PQgetvalue(r, i, c);
+            switch (PQftype(r, c)) {
+            case 20: case 21: case 23: sink += double(std::strtoll(v, nullptr, 10)); break;
+            case 700: case 701: case 1700: sink += std::strtod(v, nullptr); break;
+            case 16: sink += v[0] == 't'; break;
+            default: sink += double(std::string_view(v, size_t(PQgetlength(r, i, c))).size()); break;
+            }
+        }
+}
+
+void readDataset(Query &q)
+{
+    const QList<Field *> &fields = q.fields();
+    for (q.first(); !q.eof(); q.next())
+        for (Field *f : fields) {
+            switch (f->dataType()) {
+            case FieldType::Smallint: case FieldType::Integer: case FieldType::Largeint:
+                sink += double(f->asLargeInt()); break;
+            case FieldType::Float: case FieldType::BCD: sink += f->asFloat(); break;
+            case FieldType::Boolean: sink += f->asBoolean(); break;
+            case FieldType::Date: case FieldType::DateTime: sink += f->asDateTime().isValid(); break;
+            default: sink += double(f->asString().size()); break;
+            }
+        }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const QString sql = QString::fromLatin1(kSql).replace(QStringLiteral("$ROWS"), QString::number(rows));
+    PGconn *conn = PQconnectdb("application_name=bench_dataset");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "bench_dataset: %s", PQerrorMessage(conn));
+        return 1;
+    }
+    // Materialise the rows once so that both readers fetch the same stored data.
+    PQclear(PQexec(conn, ("create temp table bench_rows as " + sql.toStdString()).c_str()));
+    const std::string select = "select * from bench_rows order by id";
+    Database db(QStringLiteral("Data_Base"));
+    db.attach(conn);
+
+    double rawBest = 1e9, dsBest = 1e9;
+    size_t rawMem = 0, dsMem = 0;
+    for (int round = 0; round < 5; ++round) {
+        size_t before = heapInUse();
+        QElapsedTimer t;
+        t.start();
+        PGresult *r = PQexec(conn, select.c_str());
+        readRaw(r);
+        rawBest = std::min(rawBest, t.nsecsElapsed() / 1e6);
+        rawMem = std::max(rawMem, heapInUse() - before);
+        PQclear(r);
+
+        before = heapInUse();
+        t.restart();
+        {
+            Query q;
+            q.setSql(QString::fromStdString(select));
+            q.open();
+            readDataset(q);
+            dsBest = std::min(dsBest, t.nsecsElapsed() / 1e6);
+            dsMem = std::max(dsMem, heapInUse() - before);
+        }
+    }
+    std::printf("rows=%d columns=20\n", rows);
+    std::printf("libpq:   %.1f ms, %.1f MiB\n", rawBest, rawMem / 1048576.0);
+    std::printf("dataset: %.1f ms, %.1f MiB\n", dsBest, dsMem / 1048576.0);
+    std::printf("time ratio %.2f, memory ratio %.2f\n", dsBest / rawBest, double(dsMem) / double(rawMem));
+    db.detach();
+    PQfinish(conn);
+    return sink < 0;
+}
