@@ -2,8 +2,10 @@
 //
 //   bench_dataset [rows]      (connection from the PG* environment; default 100000 rows)
 //
-// Opens a query of 20 mixed columns and reads every field once, both ways, in the same run,
-// best of five; memory is what the heap grew by while the result was held.
+// Opens a query of 20 mixed columns and reads every field once into the values the windows use
+// (text as QString, numbers, dates as QDateTime), both ways, in the same run, best of five;
+// memory is what the heap grew by while the result was held.
+#include "core/DateTime.h"
 #include "db/Database.h"
 #include "db/Query.h"
 
@@ -15,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 using namespace platform::db;
 
@@ -51,7 +52,8 @@ void readRaw(PGresult *r)
             case 20: case 21: case 23: sink += double(std::strtoll(v, nullptr, 10)); break;
             case 700: case 701: case 1700: sink += std::strtod(v, nullptr); break;
             case 16: sink += v[0] == 't'; break;
-            default: sink += double(std::string_view(v, size_t(PQgetlength(r, i, c))).size()); break;
+            case 1082: case 1114: sink += platform::fromSqlTimestamp(v, PQgetlength(r, i, c)).isValid(); break;
+            default: sink += double(QString::fromUtf8(v, PQgetlength(r, i, c)).size()); break;
             }
         }
 }

@@ -45,26 +45,6 @@ static int digits(const char *p, int n)
     return v;
 }
 
-namespace {
-// Local time of a date and time read from the database. Working out the local offset is the
-// slow part of building a date-time, so the offset is kept per date and hour read last.
-QDateTime localDateTime(const QDate &date, const QTime &time)
-{
-    thread_local qint64 cachedKey = -1;
-    thread_local int cachedOffset = 0;
-    const qint64 key = date.toJulianDay() * 24 + time.hour();
-    if (key != cachedKey) {
-        const QDateTime probe(date, QTime(time.hour(), 0), Qt::LocalTime);
-        const QDateTime probeEnd(date, QTime(time.hour(), 59, 59), Qt::LocalTime);
-        if (!probe.isValid() || probe.offsetFromUtc() != probeEnd.offsetFromUtc())
-            return QDateTime(date, time, Qt::LocalTime); // a change of offset inside this hour
-        cachedKey = key;
-        cachedOffset = probe.offsetFromUtc();
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, cachedOffset);
-}
-} // namespace
-
 QDateTime fromSqlTimestamp(const char *s, int len)
 {
     // yyyy-mm-dd[ hh:mi:ss[.ffffff]]; time zones are not used by the ERP's columns.
@@ -72,7 +52,7 @@ QDateTime fromSqlTimestamp(const char *s, int len)
         return {};
     QDate date(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
     if (len < 19)
-        return localDateTime(date, QTime(0, 0));
+        return QDateTime(date, QTime(0, 0));
     int msec = 0;
     if (len > 20 && s[19] == '.') {
         int n = 0;
@@ -83,7 +63,7 @@ QDateTime fromSqlTimestamp(const char *s, int len)
             frac *= 10;
         msec = frac;
     }
-    return localDateTime(date, QTime(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), msec));
+    return QDateTime(date, QTime(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), msec));
 }
 
 } // namespace platform
