@@ -161,6 +161,8 @@ log_min_error_statement = panic
 log_parameter_max_length_on_error = 0
 log_line_prefix = '%m [%p] %q%u@%d '
 lc_messages = 'C'
+# the ERP's lists are many short queries; compiling them costs more than it saves
+jit = off
 EOF
 }
 
