@@ -43,6 +43,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
     siLangDispatcher_Main = new platform::ui::LangDispatcher(
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    platform::ui::setLangDispatcher(siLangDispatcher_Main);
     cxLocalizer = new platform::ui::GridLocalizer(this);
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
     platform::ui::setGridLocalizer(cxLocalizer);
@@ -53,6 +54,8 @@ TDataModule_Library::~TDataModule_Library()
 {
     if (platform::ui::gridLocalizer() == cxLocalizer)
         platform::ui::setGridLocalizer(nullptr);
+    if (platform::ui::langDispatcher() == siLangDispatcher_Main)
+        platform::ui::setLangDispatcher(nullptr);
     // Closing forgets an attached handle without closing the host's session.
     Database1->close();
 }

@@ -19,6 +19,8 @@ ZORVA_PACKAGES=(
   nlohmann-json3-dev libqpdf-dev qpdf libxlsxwriter-dev libzint-dev openssl
   # PDF checks in the tests, headless display, a font with the Portuguese glyphs
   poppler-utils xvfb xauth fonts-dejavu-core
+  # Arial-compatible metrics for the report layouts
+  fonts-liberation2
 )
 
 missing=()

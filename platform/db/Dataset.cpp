@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/Format.h"
 #include "db/Query.h"
 
 #include <libpq-fe.h>
@@ -91,6 +92,31 @@ void Dataset::requireBrowse()
 void Dataset::checkBrowseMode()
 {
     requireBrowse();
+}
+
+int Dataset::addRecordWriter(std::function<void()> writer)
+{
+    const int id = m_nextWriterId++;
+    m_recordWriters.emplace_back(id, std::move(writer));
+    return id;
+}
+
+void Dataset::removeRecordWriter(int id)
+{
+    for (auto it = m_recordWriters.begin(); it != m_recordWriters.end(); ++it)
+        if (it->first == id) {
+            m_recordWriters.erase(it);
+            return;
+        }
+}
+
+void Dataset::updateRecord()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    const auto writers = m_recordWriters; // a writer may unregister another
+    for (const auto &w : writers)
+        w.second();
 }
 
 void Dataset::emitData()
@@ -378,7 +404,23 @@ QVariant Dataset::valueAt(int row, const Field &f) const
 
 QString Dataset::displayTextAt(int row, const Field &f) const
 {
-    return variantToText(valueAt(row, f));
+    const QVariant v = valueAt(row, f);
+    if (v.isNull() || !v.isValid())
+        return {};
+    const QString fmt = f.displayFormat();
+    if (f.isNumeric() && v.typeId() != QMetaType::QString) {
+        if (!fmt.isEmpty())
+            return formatFloat(fmt, v.toDouble());
+        if (f.dataType() == FieldType::Float || f.dataType() == FieldType::BCD)
+            return floatToText(v.toDouble());
+        return variantToText(v);
+    }
+    if (!fmt.isEmpty() && (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime ||
+                           f.dataType() == FieldType::Time)) {
+        const QDateTime dt = v.typeId() == QMetaType::Double ? fromDayCount(v.toDouble()) : v.toDateTime();
+        return formatDateTime(fmt, dt);
+    }
+    return variantToText(v);
 }
 
 QVariant Dataset::fieldOldValue(const Field &f) const
@@ -574,6 +616,21 @@ bool Dataset::bookmarkValid(Bookmark b) const
     return false;
 }
 
+Bookmark Dataset::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return 0;
+    return m_rows[size_t(row)].id;
+}
+
+int Dataset::rowOfBookmark(Bookmark b) const
+{
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].id == b)
+            return i;
+    return -1;
+}
+
 void Dataset::gotoBookmark(Bookmark b)
 {
     requireBrowse();
@@ -616,40 +673,17 @@ void Dataset::edit()
 void Dataset::insert()
 {
     requireBrowse();
-    if (m_readOnly)
-        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
-    if (beforeInsert)
-        beforeInsert(*this);
-    Row row;
-    row.id = m_nextId++;
-    materialize(row);
-    const int at = m_current < 0 ? 0 : m_current;
-    m_rows.insert(m_rows.begin() + at, std::move(row));
-    m_calcCache.insert(m_calcCache.begin() + at, nullptr);
-    m_current = at;
-    m_buffer = std::make_unique<RowData>(*m_rows[size_t(at)].data);
-    m_editRow = at;
-    m_modified = false;
-    m_state = DatasetState::Insert;
-    m_eof = m_bof = false;
-    if (!m_controlsDisabled) {
-        emit layoutChanged();
-        emit stateChanged();
-    }
-    if (onNewRecord)
-        onNewRecord(*this);
-    m_modified = false;
-    if (afterInsert)
-        afterInsert(*this);
+    insertAt(m_current < 0 ? 0 : m_current);
 }
 
 void Dataset::append()
 {
     requireBrowse();
-    if (!m_rows.empty()) {
-        m_current = int(m_rows.size());
-    }
-    // Insert at the end: position after the last record.
+    insertAt(int(m_rows.size()));
+}
+
+void Dataset::insertAt(int at)
+{
     if (m_readOnly)
         throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
     if (beforeInsert)
@@ -657,11 +691,11 @@ void Dataset::append()
     Row row;
     row.id = m_nextId++;
     materialize(row);
-    m_rows.push_back(std::move(row));
-    m_calcCache.push_back(nullptr);
-    m_current = int(m_rows.size()) - 1;
-    m_buffer = std::make_unique<RowData>(*m_rows.back().data);
-    m_editRow = m_current;
+    m_rows.insert(m_rows.begin() + at, std::move(row));
+    m_calcCache.insert(m_calcCache.begin() + at, nullptr);
+    m_current = at;
+    m_buffer = std::make_unique<RowData>(*m_rows[size_t(at)].data);
+    m_editRow = at;
     m_modified = false;
     m_state = DatasetState::Insert;
     m_eof = m_bof = false;
@@ -714,6 +748,9 @@ void Dataset::writeRecord(UpdateStatus kind, const Row &row)
 void Dataset::post()
 {
     requireActive();
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    updateRecord();
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return;
     if (beforePost)

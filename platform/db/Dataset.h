@@ -58,6 +58,9 @@ public:
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b);
+    // The bookmark of any record, and the record of a bookmark (-1 when gone), for grids.
+    Bookmark bookmarkAt(int row) const;
+    int rowOfBookmark(Bookmark b) const;
 
     // Fields.
     const QList<Field *> &fields() const { return m_fields; }
@@ -76,6 +79,11 @@ public:
     void cancel();
     void deleteRecord();
     void checkBrowseMode(); // posts a pending edit or insert
+    // Controls holding a typed value not yet written to its field: post() has each write it
+    // first (a writer raises when the text is not a valid value, and the post stops).
+    int addRecordWriter(std::function<void()> writer);
+    void removeRecordWriter(int id);
+    void updateRecord();
     bool modified() const { return m_modified; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool v) { m_readOnly = v; }
@@ -167,6 +175,7 @@ private:
     void requireActive() const;
     void requireBrowse();
     void logChange(UpdateStatus kind, const Row &row);
+    void insertAt(int index);
 
     ResultPtr m_result;
     QList<Field *> m_fields;       // active fields, in column order then calculated
@@ -189,6 +198,8 @@ private:
     qint64 m_nextId = 1;
     int m_controlsDisabled = 0;
     bool m_pendingSignals = false;
+    std::vector<std::pair<int, std::function<void()>>> m_recordWriters;
+    int m_nextWriterId = 1;
 };
 
 // The link between a dataset and the controls that show it.
@@ -200,6 +211,9 @@ public:
     void setDataSet(Dataset *ds);
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; emit changed(); }
+    // Typing in a control of a record in browse state puts the record into edit state.
+    bool autoEdit() const { return m_autoEdit; }
+    void setAutoEdit(bool on) { m_autoEdit = on; emit changed(); }
 
 signals:
     void changed();         // dataset, state or record changed
@@ -208,6 +222,7 @@ signals:
 private:
     Dataset *m_dataset = nullptr;
     bool m_enabled = true;
+    bool m_autoEdit = true;
     QList<QMetaObject::Connection> m_links;
 };
 

@@ -27,6 +27,10 @@ enum class FieldType {
 
 enum class FieldKind { Data, Calculated };
 
+// How a dataset provider uses a field when it writes updates itself.
+enum ProviderFlag { pfInUpdate = 0x1, pfInWhere = 0x2, pfInKey = 0x4, pfHidden = 0x8 };
+using ProviderFlags = int;
+
 class Field {
 public:
     Field(Dataset *owner, QString name, FieldType type, FieldKind kind);
@@ -84,6 +88,8 @@ public:
     void setRequired(bool v) { m_required = v; }
     Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment a) { m_alignment = a; m_alignmentSet = true; }
+    ProviderFlags providerFlags() const { return m_providerFlags; }
+    void setProviderFlags(ProviderFlags f) { m_providerFlags = f; }
 
     // The value as a grid shows it (display format applied).
     QString displayText() const;
@@ -105,6 +111,7 @@ private:
     bool m_visible = true, m_readOnly = false, m_required = false;
     Qt::Alignment m_alignment;
     bool m_alignmentSet = false;
+    ProviderFlags m_providerFlags = pfInUpdate | pfInWhere;
 };
 
 // The variant type and text conversions the whole data layer uses.

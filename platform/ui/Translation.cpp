@@ -1,6 +1,7 @@
 #include "ui/Translation.h"
 
 #include <QFile>
+#include <QVariant>
 #include <QTextStream>
 
 namespace platform::ui {
@@ -54,6 +55,55 @@ QString GridLocalizer::text(const QString &id, const QString &builtIn) const
 
 namespace {
 GridLocalizer *g_localizer = nullptr;
+LangDispatcher *g_dispatcher = nullptr;
+}
+
+LangDispatcher *langDispatcher()
+{
+    return g_dispatcher;
+}
+
+void setLangDispatcher(LangDispatcher *dispatcher)
+{
+    g_dispatcher = dispatcher;
+}
+
+LangTexts::LangTexts(QObject *parent, const QString &name) : QObject(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    if (LangDispatcher *d = g_dispatcher)
+        connect(d, &LangDispatcher::languageChanged, this, [this] { apply(); });
+}
+
+void LangTexts::add(const QString &key, const QStringList &texts)
+{
+    m_texts.insert(key, texts);
+}
+
+QString LangTexts::text(const QString &key) const
+{
+    const QStringList texts = m_texts.value(key);
+    if (texts.isEmpty())
+        return {};
+    const int index = g_dispatcher ? g_dispatcher->activeLanguage() - 1 : 0;
+    if (index > 0 && index < texts.size() && !texts[index].isEmpty())
+        return texts[index];
+    return texts.first();
+}
+
+void LangTexts::bindCaption(const QString &key, QObject *component)
+{
+    m_bindings.append(qMakePair(key, QPointer<QObject>(component)));
+    if (component)
+        component->setProperty("text", text(key));
+}
+
+void LangTexts::apply()
+{
+    for (const auto &b : m_bindings)
+        if (b.second)
+            b.second->setProperty("text", text(b.first));
 }
 
 GridLocalizer *gridLocalizer()

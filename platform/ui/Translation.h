@@ -3,6 +3,7 @@
 // and the localizer that replaces the built-in texts of grids from a file.
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,27 @@ signals:
 private:
     QStringList m_languages;
     int m_active = 1;
+};
+
+// The dispatcher of this library (null until the data module sets it).
+LangDispatcher *langDispatcher();
+void setLangDispatcher(LangDispatcher *dispatcher);
+
+// The texts of one window in the dispatcher's languages, by key ("IDS_0", "B_Novo"). An empty
+// text in a language keeps the first language's. A key bound to a component (a button, a menu
+// item) sets its caption whenever the language changes.
+class LangTexts : public QObject {
+    Q_OBJECT
+public:
+    explicit LangTexts(QObject *parent = nullptr, const QString &name = {});
+    void add(const QString &key, const QStringList &texts);
+    QString text(const QString &key) const;
+    void bindCaption(const QString &key, QObject *component);
+    void apply();
+
+private:
+    QHash<QString, QStringList> m_texts;
+    QList<QPair<QString, QPointer<QObject>>> m_bindings;
 };
 
 // Texts of the grids read from an INI-style file: one [section] per language, "id=text" lines.

@@ -1,0 +1,190 @@
+#include "C_PesquisaGlobal.h"
+
+#include "U_OrdenacaoTitulo.h"
+#include "core/Errors.h"
+#include "ui/UiSeam.h"
+
+#include <QHBoxLayout>
+
+using namespace platform::controls;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *AOwner)
+    : TPesquisaBase(AOwner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("&Pesquisar"))
+{
+    auto *linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    linha->addWidget(Label1);
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    linha->addWidget(RadioButton1);
+    linha->addWidget(RadioButton2);
+    linha->addWidget(RadioButton3);
+    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    linha->addWidget(Word_Search, 1);
+    B_Pesquisa = new SpeedButton(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_Pesquisa->setGlyph(QStyle::SP_FileDialogContentsView);
+    linha->addWidget(B_Pesquisa);
+
+    PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("&Localizar"), QStringLiteral("Pesquisar2"),
+                                     shortcutKeys(QStringLiteral("Enter")));
+    PopupMenu2->attachTo(Panel1);
+    AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
+
+    B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
+    Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
+    Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    OnShow = [this](QObject *s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal()
+{
+    if (F_PesquisaGlobal == this)
+        F_PesquisaGlobal = nullptr;
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    FechaConsultaAoSair fecha{*Query};
+    QVariant resultado;
+    if (showModal() == ui::mrOk) {
+        resultado = ValorColuna(ResultField);
+        QVariantList linha;
+        const bool temLinha = Query->active() && !Query->isEmpty();
+        for (platform::db::Field *f : Query->fields())
+            linha << (temLinha ? f->value() : QVariant());
+        Results = linha;
+    }
+    return resultado;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    return Results.value(index - 1);
+}
+
+void TF_PesquisaGlobal::DefineParametroPesquisa()
+{
+    platform::db::Param *p = Query->params().findParam(QStringLiteral("WordSearch"));
+    if (!p)
+        return;
+    const QString t = Word_Search->text().trimmed().toUpper();
+    if (RadioButton2->isChecked())
+        p->setAsString(t + u'%');
+    else if (RadioButton3->isChecked())
+        p->setAsString(u'%' + t);
+    else
+        p->setAsString(u'%' + t + u'%');
+}
+
+void TF_PesquisaGlobal::FormShow(QObject *)
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    if (WordSearch) {
+        Panel1->show();
+        Word_Search->setFocus();
+        DefineParametroPesquisa();
+    } else {
+        Panel1->hide();
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject *)
+{
+    DefineParametroPesquisa();
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click(QObject *)
+{
+    B_Pesquisa->performClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click(QObject *)
+{
+    B_Pesquisa->performClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    OrdenaGridColuna(*DBGrid1, Column);
+}
+
+void TF_PesquisaGlobal::Word_SearchKeyDown(QObject *, int &Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        Key = 0;
+        B_Pesquisa->performClick();
+    }
+}
+
+void OrdenaGridColuna(DBGrid &Grid, DBGridColumn *Column)
+{
+    CursorSQL cursor;
+    auto *query = qobject_cast<Query *>(Grid.dataset());
+    if (!query || !Column)
+        return;
+    QString s;
+    for (const QString &linha : query->sql())
+        s += linha + u'\n';
+    const int fim = int(s.size()) - 1; // without the final line break
+    const int a = int(s.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive));
+    const int b = int(s.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+
+    QString texto = s.left(a >= 0 ? a : b >= 0 ? b : fim);
+    if (a >= 0) {
+        const int inicio = a + 6;
+        const int ate = b >= 0 ? b : fim;
+        const QString condicao = s.mid(inicio, qMax(0, ate - inicio)).trimmed();
+        if (!condicao.isEmpty())
+            texto += QStringLiteral(" where ") + condicao;
+    }
+    QString ordem;
+    if (b >= 0) {
+        const int inicio = b + 9;
+        ordem = s.mid(inicio, qMax(0, fim - inicio));
+    }
+    platform::db::Field *f = Column->field();
+    const QString campo = CampoEntreAspas(f ? f->fieldName() : Column->fieldName);
+    const QString direcao = s.contains(QStringLiteral(" order by ") + campo + QStringLiteral(" ASC /* ORDER ASC */"))
+                                ? QStringLiteral(" DESC /* ORDER DESC */")
+                                : QStringLiteral(" ASC /* ORDER ASC */");
+    if (ordem != campo)
+        texto += QStringLiteral(" order by ") + campo + direcao;
+
+    const QStringList anterior = query->sql();
+    query->setSql(QStringList{texto});
+    try {
+        query->close();
+        query->open();
+    } catch (const platform::Abort &) {
+        throw;
+    } catch (const std::exception &) {
+        ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgType::Error, ui::mbOK);
+        query->setSql(anterior);
+        query->close();
+        query->open();
+    }
+}

@@ -1,0 +1,112 @@
+#include "C_PesquisaGlobal2.h"
+
+#include "U_OrdenacaoTitulo.h"
+#include "ui/UiSeam.h"
+
+#include <QHBoxLayout>
+
+using namespace platform::controls;
+namespace ui = platform::ui;
+
+TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
+
+namespace {
+const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                              QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+                              QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+} // namespace
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *AOwner)
+    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("&Pesquisar"), kOperadores)
+{
+    B_Pesquisa = new SpeedButton(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_Pesquisa->setGlyph(QStyle::SP_FileDialogContentsView);
+    static_cast<QHBoxLayout *>(Panel1->layout())->addWidget(B_Pesquisa);
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("&Localizar"), QStringLiteral("Pesquisar2"),
+                                     shortcutKeys(QStringLiteral("Enter")));
+    PopupMenu2->attachTo(Panel1);
+    AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
+
+    B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
+    Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
+    Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    DBGrid1->onKeyDown = [this](int &k, Qt::KeyboardModifiers) { DBGrid1KeyDown(DBGrid1, k); };
+    OnShow = [this](QObject *s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
+{
+    if (F_PesquisaGlobal2 == this)
+        F_PesquisaGlobal2 = nullptr;
+}
+
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style)
+{
+    Query->close();
+    Query->setSql(QStringList{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere,
+                              kClausulaOrderBy});
+    FechaConsultaAoSair fecha{*Query};
+    Query->open();
+
+    const bool palavra = Style == pgWordSearch;
+    Panel1->setVisible(palavra);
+    Pesquisar1->setEnabled(palavra);
+    if (palavra) {
+        PreencheCampos();
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    }
+
+    QVariant resultado;
+    if (showModal() == ui::mrOk)
+        resultado = ValorColuna(ResultField);
+    return resultado;
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
+{
+    CursorSQL cursor;
+    SubstituiCondicao();
+    Query->open();
+}
+
+void TF_PesquisaGlobal2::Pesquisar1Click(QObject *)
+{
+    B_Pesquisa->performClick();
+}
+
+void TF_PesquisaGlobal2::Pesquisar2Click(QObject *)
+{
+    B_Pesquisa->performClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    OrdenaPorTitulo(Column);
+}
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(QObject *, int &Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        Key = 0;
+        B_OK->performClick();
+    }
+}
+
+void TF_PesquisaGlobal2::FormShow(QObject *)
+{
+    if (Panel1->isVisibleTo(this) && Word_Search->isEnabled())
+        Word_Search->setFocus();
+}
+
+void TF_PesquisaGlobal2::Word_SearchKeyDown(QObject *, int &Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        Key = 0;
+        B_Pesquisa->performClick();
+    }
+}

@@ -1,0 +1,149 @@
+#include "C_PesquisaGlobal5.h"
+
+#include "U_OrdenacaoTitulo.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
+
+
+using namespace platform::controls;
+namespace ui = platform::ui;
+
+TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
+
+namespace {
+const QStringList kOperadores{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *AOwner)
+    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("&Localizar"), kOperadores)
+{
+    B_Localiza = ToolBar1->addButton(QStringLiteral("&Localizar"), QStringLiteral("B_Localiza"),
+                                     QStringLiteral("Localiza um registro"));
+    B_Localiza->setGlyph(QStyle::SP_FileDialogContentsView);
+    B_Localiza->setEnabled(false);
+    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar"), QStringLiteral("Localizar1"),
+                                     shortcutKeys(QStringLiteral("Enter")));
+    PopupMenu2->attachTo(Word_Search);
+    AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
+
+    B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
+    Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
+    Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    OnShow = [this](QObject *s) { FormShow(s); };
+    Query->afterOpen = [this](platform::db::Dataset &ds) { QueryAfterOpen(ds); };
+    connect(Word_Search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
+{
+    Query->afterOpen = nullptr;
+    if (F_PesquisaGlobal5 == this)
+        F_PesquisaGlobal5 = nullptr;
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString &OrderField)
+{
+    Query->close();
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
+    if (!OrderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
+    Query->setSql(linhas);
+    FechaConsultaAoSair fecha{*Query};
+    Query->open();
+
+    const bool palavra = Style == pgWordSearch;
+    B_Localiza->setVisible(palavra);
+    Panel1->setVisible(palavra);
+    Pesquisar1->setEnabled(palavra);
+    if (palavra) {
+        PreencheCampos();
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        for (int i = ComboBox1->count() - 1; i >= 0; --i)
+            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
+                ComboBox1->removeItem(i);
+                m_campos.removeAt(i);
+                break;
+            }
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        Tag = 1;
+    } else {
+        Tag = 0;
+    }
+
+    QVariant resultado;
+    if (showModal() == ui::mrOk)
+        resultado = ValorColuna(ResultField);
+    return resultado;
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
+{
+    CursorSQL cursor;
+    SubstituiCondicao();
+    Query->open();
+    if (Query->recordCount() == 1)
+        B_OK->performClick();
+    else if (Query->recordCount() > 1)
+        Query->first();
+}
+
+void TF_PesquisaGlobal5::Pesquisar1Click(QObject *)
+{
+    B_Localiza->performClick();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click(QObject *)
+{
+    B_Localiza->performClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    OrdenaPorTitulo(Column);
+}
+
+void TF_PesquisaGlobal5::FormShow(QObject *)
+{
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::Word_SearchKeyDown(QObject *, int &Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        Key = 0;
+        B_Localiza->performClick();
+    }
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange(QObject *)
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(platform::db::Dataset &DataSet)
+{
+    for (platform::db::Field *f : DataSet.fields())
+        if (f->fieldName().toUpper() == QLatin1String("ROWID"))
+            f->setVisible(false);
+    DBGrid1->columnsChanged();
+}
+
+void TF_PesquisaGlobal5::B_SairClick(QObject *)
+{
+    closeForm();
+}
+
+void TF_PesquisaGlobal5::B_SairClick2(QObject *)
+{
+    closeForm();
+}

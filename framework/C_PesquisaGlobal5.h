@@ -1,0 +1,34 @@
+#pragma once
+// TF_PesquisaGlobal5: the lookup dialog of the newer windows. Open wraps the caller's statement
+// as a sub-select, optionally ordered by a field, and shows it; in the word-search style the
+// user narrows it with one condition (a search that finds exactly one row picks it at once) and
+// re-sorts it by a title click. Returns one column of the picked row, or Null on cancel.
+// One instance per library, created at load and reused by every call.
+#include "U_PesquisaBase.h"
+
+class TF_PesquisaGlobal5 : public TPesquisaPalavra {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5(QWidget *AOwner = nullptr);
+    ~TF_PesquisaGlobal5() override;
+
+    platform::controls::SpeedButton *B_Localiza;
+    platform::controls::MenuItem *Localizar1;
+
+    // ResultField, DefaultField and DefaultOperator count from 1; OrderField may be empty.
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                  const QString &OrderField = {});
+
+    void B_LocalizaClick(QObject *Sender);
+    void Pesquisar1Click(QObject *Sender);
+    void Localizar1Click(QObject *Sender);
+    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
+    void FormShow(QObject *Sender);
+    void Word_SearchKeyDown(QObject *Sender, int &Key);
+    void Word_SearchChange(QObject *Sender);
+    void QueryAfterOpen(platform::db::Dataset &DataSet);
+    void B_SairClick(QObject *Sender);
+    void B_SairClick2(QObject *Sender);
+};
+
+extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;

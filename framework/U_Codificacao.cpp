@@ -1,0 +1,248 @@
+#include "U_Codificacao.h"
+
+#include "U_FuncoesTexto.h"
+#include "core/Errors.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+using platform::Exception;
+
+namespace {
+
+bool somenteDigitos(const QString &s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+int digito(QChar c)
+{
+    return c.unicode() - u'0';
+}
+
+// Modulo-10 sum of a field of a typed line: weights 2, 1, ... from the field's rightmost digit,
+// a two-digit product counted as the sum of its digits.
+int somaModulo10(const QString &campo)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = campo.size() - 1; i >= 0; --i) {
+        int p = digito(campo[i]) * peso;
+        if (p > 9)
+            p = p / 10 + p % 10;
+        soma += p;
+        peso = peso == 2 ? 1 : 2;
+    }
+    return soma;
+}
+
+} // namespace
+
+bool ValidaCodigoBarras(const QString &codigoBarras)
+{
+    if (codigoBarras.size() != 44 || !somenteDigitos(codigoBarras))
+        return false;
+    int soma = 0;
+    int peso = 2;
+    for (int i = 43; i >= 0; --i) {
+        if (i == 4)
+            continue; // the general check digit itself
+        soma += digito(codigoBarras[i]) * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    const int esperado = (r == 0 || r == 1 || r == 10) ? 1 : 11 - r;
+    return digito(codigoBarras[4]) == esperado;
+}
+
+bool ValidaLinhaDigitavel(const QString &linha)
+{
+    if (linha.size() != 47 || !somenteDigitos(linha))
+        return false;
+    struct Campo {
+        int inicio, tamanho, posDigito; // 0-based
+    };
+    const Campo campos[3] = {{0, 9, 9}, {10, 10, 20}, {21, 10, 31}};
+    for (const Campo &c : campos) {
+        const int soma = somaModulo10(linha.mid(c.inicio, c.tamanho));
+        const int esperado = soma % 10 == 0 ? 0 : (soma / 10 + 1) * 10 - soma;
+        if (digito(linha[c.posDigito]) != esperado)
+            return false;
+    }
+    return true;
+}
+
+QString DigitoModulo11Sete(const QString &numero)
+{
+    const QString n = ZerosEsquerda(numero, 7);
+    if (n.size() != 7 || !somenteDigitos(n))
+        throw Exception(QStringLiteral("'%1' não é um número de até 7 dígitos").arg(numero));
+    static const int pesos[7] = {2, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 7; ++i)
+        soma += digito(n[i]) * pesos[i];
+    const int r = soma % 11;
+    return QString::number(r <= 1 ? 0 : 11 - r);
+}
+
+QString DigitoModulo11Base(const QString &digitos, int base, bool somenteResto)
+{
+    if (!somenteDigitos(digitos))
+        throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(digitos));
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        soma += digito(digitos[i]) * peso;
+        peso = peso >= base ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    if (somenteResto)
+        return QString::number(r);
+    return QString::number(r > 1 ? 11 - r : 0);
+}
+
+int DigitoModulo(const QString &digitos, int modulo)
+{
+    if (modulo != 10 && modulo != 11)
+        return 0;
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const QChar c = digitos[i];
+        if (c < u'0' || c > u'9')
+            continue;
+        const int p = digito(c) * peso;
+        if (modulo == 10) {
+            soma += p / 10 + p % 10;
+            peso = peso == 2 ? 1 : 2;
+        } else {
+            soma += p;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+    }
+    if (soma <= 0)
+        return 0;
+    const int r = soma % modulo;
+    if (r == 0)
+        return 0;
+    if (modulo == 10)
+        return 10 - r;
+    return r == 1 ? 0 : 11 - r;
+}
+
+QByteArray SHA1Texto(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (QChar c : texto)
+        bytes.append(char(c.unicode() & 0xFF));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+QString DigestHexa(const QByteArray &digest)
+{
+    return QString::fromLatin1(digest.toHex());
+}
+
+QString Codifica6Bits(const QString &texto)
+{
+    static const char alfabeto[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/";
+    QString out;
+    quint32 acumulador = 0;
+    int bits = 0;
+    for (QChar c : texto) {
+        acumulador = (acumulador << 8) | (c.unicode() & 0xFF);
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += QLatin1Char(alfabeto[(acumulador >> bits) & 0x3F]);
+        }
+        acumulador &= (1u << bits) - 1;
+    }
+    if (bits > 0)
+        out += QLatin1Char(alfabeto[(acumulador << (6 - bits)) & 0x3F]);
+    return out;
+}
+
+QString CodificaURL(const QString &texto)
+{
+    static const QByteArray mantidos = "!$'()*-.@_";
+    static const char hexa[] = "0123456789ABCDEF";
+    QString out;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+            (u < 128 && mantidos.contains(char(u)))) {
+            out += c;
+        } else if (u == u' ') {
+            out += u'+';
+        } else {
+            for (unsigned char b : QString(c).toUtf8()) {
+                out += u'%';
+                out += QLatin1Char(hexa[b >> 4]);
+                out += QLatin1Char(hexa[b & 0x0F]);
+            }
+        }
+    }
+    return out;
+}
+
+QString ChaveCodificacao()
+{
+    static const QString chave = [] {
+        const QByteArray v = qgetenv("ZORVA_CHAVE_CODIFICACAO");
+        return v.isNull() ? QStringLiteral("Zorva#Boleto@Homologacao!1998") : QString::fromUtf8(v);
+    }();
+    return chave;
+}
+
+QString CodificaTexto(const QString &modo, const QString &texto, const QString &chave)
+{
+    const QString chaveTrabalho = chave + ChaveCodificacao();
+    int posChave = 0;
+    // Each character is added to the value written before it and mixed with the next key
+    // character; restoring undoes both with the same key.
+    auto proximaChave = [&]() -> int {
+        if (chaveTrabalho.isEmpty())
+            return 0;
+        const int k = chaveTrabalho[posChave].unicode() & 0xFF;
+        posChave = (posChave + 1) % int(chaveTrabalho.size());
+        return k;
+    };
+    auto hexa2 = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
+
+    if (modo == QLatin1String("E")) {
+        int anterior = int(QRandomGenerator::global()->bounded(256));
+        QString out = hexa2(anterior);
+        for (QChar c : texto) {
+            const int v = ((int(c.unicode() & 0xFF) + anterior) & 0xFF) ^ proximaChave();
+            out += hexa2(v);
+            anterior = v;
+        }
+        return out;
+    }
+    if (modo == QLatin1String("D")) {
+        auto leHexa = [&](qsizetype pos) {
+            const QString par = texto.mid(pos, 2);
+            bool ok = false;
+            const int v = par.toInt(&ok, 16);
+            if (!ok || par.startsWith(u'-') || par.startsWith(u'+'))
+                throw Exception(QStringLiteral("'%1' não é um valor hexadecimal válido").arg(par));
+            return v;
+        };
+        if (texto.isEmpty())
+            return {};
+        int anterior = leHexa(0);
+        QString out;
+        for (qsizetype pos = 2; pos < texto.size(); pos += 2) {
+            const int v = leHexa(pos);
+            out += QChar(char16_t(((v ^ proximaChave()) - anterior) & 0xFF));
+            anterior = v;
+        }
+        return out;
+    }
+    return {};
+}

@@ -1,0 +1,248 @@
+#include "U_PesquisaBase.h"
+
+#include "U_OrdenacaoTitulo.h"
+#include "core/Errors.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
+
+#include <QKeyEvent>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace platform::controls;
+namespace ui = platform::ui;
+
+namespace {
+class FiltroTecla : public QObject {
+public:
+    FiltroTecla(QWidget *controle, std::function<void(int &)> tratador)
+        : QObject(controle), m_tratador(std::move(tratador))
+    {
+        controle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        int key = static_cast<QKeyEvent *>(e)->key();
+        ui::guarded([&] { m_tratador(key); });
+        return key == 0;
+    }
+
+private:
+    std::function<void(int &)> m_tratador;
+};
+
+const QStringList kComparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
+                               QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+}
+
+void AoPressionarTecla(QWidget *controle, std::function<void(int &key)> tratador)
+{
+    new FiltroTecla(controle, std::move(tratador));
+}
+
+CursorSQL::CursorSQL()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursorSQL::~CursorSQL()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+bool OperadorComparaTexto(const QString &operador)
+{
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
+}
+
+TPredicado PredicadoPesquisa(const QString &operador, const QString &valor)
+{
+    const QString v = valor.trimmed();
+    const QString parametro = u':' + kParametroPesquisa + u' ';
+    if (operador == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE ") + parametro, u'%' + v + u'%'};
+    if (operador == QLatin1String("Iniciado"))
+        return {QStringLiteral("LIKE ") + parametro, v + u'%'};
+    if (operador == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE ") + parametro, u'%' + v};
+    if (!kComparacoes.contains(operador))
+        throw platform::Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
+    return {operador + u' ' + parametro, v};
+}
+
+// ---- TPesquisaBase --------------------------------------------------------------------------
+
+TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString &itemPesquisa)
+    : TF_FormBase(AOwner, name)
+{
+    setCaption(QStringLiteral("Pesquisa "));
+    setWindowIcon(QApplication::windowIcon());
+    defineBorda(Borda::Redimensionavel, false, false);
+    defineTamanhoCliente(620, 420);
+    criaBarraFerramentas();
+
+    Query = new platform::db::Query(this, QStringLiteral("Data_Base"));
+    Query->setObjectName(QStringLiteral("Query"));
+    DataSource1 = new platform::db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+
+    B_OK = ToolBar1->addButton(QStringLiteral("&OK"), QStringLiteral("B_OK"));
+    B_OK->setGlyph(QStyle::SP_DialogOkButton);
+    B_Cancela = ToolBar1->addButton(QStringLiteral("&Cancela"), QStringLiteral("B_Cancela"));
+    B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
+
+    LayoutCliente = new QVBoxLayout(ClientArea);
+    LayoutCliente->setContentsMargins(4, 4, 4, 4);
+    Panel1 = new QWidget(ClientArea);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    LayoutCliente->addWidget(Panel1);
+    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    LayoutCliente->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addItem(itemPesquisa, QStringLiteral("Pesquisar1"), QKeySequence(Qt::Key_F3));
+    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK"), QStringLiteral("OK1"), shortcutKeys(QStringLiteral("Enter")));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela"), QStringLiteral("Cancela1"), shortcutKeys(QStringLiteral("Esc")));
+    PopupMenu1->attachTo(DBGrid1);
+
+    B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
+    B_Cancela->onClick = [this](QObject *s) { B_CancelaClick(s); };
+    OK1->onClick = [this](QObject *s) { OK1Click(s); };
+    Cancela1->onClick = [this](QObject *s) { Cancela1Click(s); };
+    DBGrid1->onDblClick = [this](QObject *s) { DBGrid1DblClick(s); };
+}
+
+TPesquisaBase::~TPesquisaBase() = default;
+
+void TPesquisaBase::B_OKClick(QObject *)
+{
+    setModalResult(ui::mrOk);
+}
+
+void TPesquisaBase::B_CancelaClick(QObject *)
+{
+    setModalResult(ui::mrCancel);
+}
+
+void TPesquisaBase::DBGrid1DblClick(QObject *)
+{
+    B_OK->performClick();
+}
+
+void TPesquisaBase::DBGrid3D1DblClick(QObject *)
+{
+    B_OK->performClick();
+}
+
+void TPesquisaBase::OK1Click(QObject *)
+{
+    B_OK->performClick();
+}
+
+void TPesquisaBase::Cancela1Click(QObject *)
+{
+    B_Cancela->performClick();
+}
+
+QVariant TPesquisaBase::ValorColuna(int coluna) const
+{
+    if (!Query->active() || Query->isEmpty())
+        return {};
+    if (coluna < 1 || coluna > Query->fieldCount())
+        throw platform::Exception(QStringLiteral("A pesquisa não tem a coluna %1").arg(coluna));
+    return Query->fields().at(coluna - 1)->value();
+}
+
+// ---- TPesquisaPalavra -----------------------------------------------------------------------
+
+TPesquisaPalavra::TPesquisaPalavra(QWidget *AOwner, const QString &name, const QString &itemPesquisa,
+                                   const QStringList &operadores)
+    : TPesquisaBase(AOwner, name, itemPesquisa)
+{
+    auto *linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(0, 0, 0, 0);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    linha->addWidget(Word_Search, 1);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    linha->addWidget(ComboBox1);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operadores);
+    linha->addWidget(ComboBox2);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    linha->addWidget(RadioMaiuscula);
+    linha->addWidget(RadioMinuscula);
+    linha->addWidget(RadioIdentico);
+    PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
+}
+
+void TPesquisaPalavra::PreencheCampos()
+{
+    m_campos.clear();
+    for (platform::db::Field *f : Query->fields())
+        if (!f->isCalculated())
+            m_campos << f->fieldName();
+    ComboBox1->clear();
+    ComboBox1->addItems(m_campos);
+}
+
+void TPesquisaPalavra::SubstituiCondicao()
+{
+    const QString campo = ComboBox1->currentText();
+    if (campo.isEmpty() || !m_campos.contains(campo))
+        throw platform::Exception(QStringLiteral("Escolha o campo da pesquisa."));
+    const QString operador = ComboBox2->currentText();
+    const QString coluna = CampoEntreAspas(campo);
+    QString valor = Word_Search->text();
+    QString expressao;
+    // Upper and Lower compare the column's text; LIKE needs text too; the comparison operators
+    // of an identical search compare the column as it is, the value read as its type.
+    if (RadioMaiuscula->isChecked()) {
+        valor = valor.toUpper();
+        expressao = QStringLiteral("Upper(CAST(%1 AS text))").arg(coluna);
+    } else if (RadioMinuscula->isChecked()) {
+        valor = valor.toLower();
+        expressao = QStringLiteral("Lower(CAST(%1 AS text))").arg(coluna);
+    } else {
+        expressao = OperadorComparaTexto(operador) ? QStringLiteral("CAST(%1 AS text)").arg(coluna) : coluna;
+    }
+    const TPredicado predicado = Predicado(operador, valor);
+
+    QStringList sql = Query->sql();
+    const int w = UltimaLinhaCom(sql, kClausulaWhere);
+    const int o = UltimaLinhaCom(sql, kClausulaOrderBy);
+    if (o > w)
+        sql.erase(sql.begin() + w, sql.begin() + o);
+    sql.insert(w, kClausulaWhere);
+    sql.insert(w + 1, QStringLiteral("WHERE ") + expressao + u' ' + predicado.Texto);
+    Query->setSql(sql);
+    Query->paramByName(kParametroPesquisa).setAsString(predicado.Valor);
+}
+
+void TPesquisaPalavra::OrdenaPorTitulo(DBGridColumn *Column)
+{
+    if (!Column)
+        return;
+    platform::db::Field *f = Column->field();
+    OrdenaPorCampo(*Query, f ? f->fieldName() : Column->fieldName, true);
+}

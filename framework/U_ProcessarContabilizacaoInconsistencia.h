@@ -1,0 +1,31 @@
+#pragma once
+// TF_ProcessarContabilizacaoInconsistencia ("Inconsistências Contábeis"): the accounting
+// inconsistencies of the failed operation, listed by the error dialog and printed on request.
+#include "C_Form5.h"
+#include "controls/DBGrid.h"
+#include "db/Query.h"
+#include "report/Report.h"
+
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *AOwner = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    platform::db::Query *Q_Inconsistencia;
+    platform::db::DataSource *DS_Inconsistencia;
+    platform::controls::DBGrid *cxGrid1;
+    platform::controls::SpeedButton *B_Imprime;
+    platform::report::Report *Relatorio;
+
+    // Company and period printed in the report header.
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void B_ImprimeClick(QObject *Sender);
+    void RelatorioBeforePrint(QObject *Sender);
+};
+
+extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

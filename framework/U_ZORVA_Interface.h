@@ -1,0 +1,56 @@
+#pragma once
+// Routines of U_ZORVA around the user interface and the desktop: switching the controls of a
+// container between editable and read-only, laying a toolbar out by tag order, the workstation's
+// name, the grid export to a spreadsheet file, opening and printing files through the desktop,
+// and merging PDF files.
+//
+// Each platform control stands for several kinds of control the routines tell apart: DBEdit for
+// the data-aware edit box, DBMemo for the data-aware memos, DBDateEdit for the date edits,
+// DBNumericEdit for the calculator edits, DBRadioGroup for the radio groups (a bound one is the
+// data-aware radio group), DBCheckBox for the check boxes, DBGrid for the grid; QLineEdit and
+// QPlainTextEdit/QTextEdit are the plain edit box and memo. A widget's tag is its "Tag"
+// property (0 when it has none).
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform::controls {
+class DBGrid;
+class ToolBar;
+} // namespace platform::controls
+
+void HabilitaControles(QWidget *container, bool enable);
+void HabilitaCampos(QWidget *container, int flag);
+void HabilitaCampo(QWidget *control, int flag);
+void HabilitaCampoLogico(QWidget *control, bool enable);
+
+int TagDe(const QWidget *widget);
+void DefineTag(QWidget *widget, int tag);
+void OrdenaBotoesToolBar(platform::controls::ToolBar *toolbar);
+
+QString NomeEstacao();
+
+// Asks for the file (save dialog "Exportar dados do grid"); empty when cancelled or when an
+// existing file is not to be replaced.
+QString ObtemArquivoExportacao();
+// Every row of the grid's dataset in the grid's visible columns, to ".xls" or ".xlsx".
+void ExportaGridExcel(platform::controls::DBGrid *grid);
+
+// Open and print a file with the desktop's program for it; false when the file does not exist.
+bool AbreArquivo(const QString &arquivo);
+bool ImprimeArquivo(const QString &arquivo);
+
+// Merges the PDF files in list order into the file `nome` of the user's temporary folder and
+// returns its path. Only the file name part of `nome` is used.
+QString MesclaPDF(const QStringList &arquivos, const QString &nome);
+
+// Windows-only routines: the desktop here has no elevation, no COM servers to register and no
+// shell folders of that kind. They report that they cannot do it and callers go on.
+bool ExecutaComoAdministrador(const QString &programa, const QString &parametros); // false
+void RegistraDLL(const QString &dll, bool registrar, bool mostraMensagem);
+QString PastaEspecial(int folderId); // empty
+QString PastaDadosComuns();         // empty
+// Nothing to install: PDF merging needs no outside component here.
+void InstalaComponentePDF(bool mostraMensagem);
+bool DLLCarregavel(const QString &caminho);

@@ -1,0 +1,62 @@
+#pragma once
+// Business rules of U_ZORVA shared by several subsystems: homologated bank-slip printing, active
+// categories and entities, the right to issue a CT-e, the check of an NF-e access key against the
+// typed invoice, the outside ERP's integration routines and thin readers of fiscal and financial
+// values that database packages compute. Each runs its own queries on "Data_Base".
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Resources of the outside ERP integration, in this order.
+enum class TRecursoIntegracaoProtheus {
+    riGRUPO,
+    riFAMILIA,
+    riPRODUTO,
+    riRECEBIMENTOANIMAIS,
+    riACERTOPECUARISTA,
+    riABATE,
+    riQUARTEIO,
+    riDESOSSA,
+    riRECLASSIFICACAO,
+    riREPROCESSO,
+    riINVENTARIO,
+    riROMANEIOEXPEDICAO,
+    riDEVOLUCAOFISICA,
+    riRECEPCAOPRODUTO,
+};
+// The resource's name: the value's name without "ri" ("ACERTOPECUARISTA").
+QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso);
+
+bool BoletoHomologado(const QString &contaTexto, bool avisa, double idEspecieCobranca, double sequencialContaCorrente);
+bool BoletoLiberadoImpressao(double sequencialTituloReceber);
+bool BoletosNotaLiberados(double sequencialNotaSaida);
+bool CategoriaPedidoAtiva(double sequencialCategoriaPedido);
+int EntidadeAtiva(double idEntidade);
+// Returns when the session's user may issue a CT-e; otherwise says why and aborts silently.
+void PermiteManifestarCTe();
+
+// Checks an NF-e access key against the typed invoice; `mensagens` (also returned) is empty when
+// the key is valid. A key part that is not a number raises.
+QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &documento,
+                          const QString &outroDocumento, qint64 numero, int serie, int modelo, const QDate &data,
+                          QString &mensagens);
+
+bool IntegracaoERPAtiva();
+bool RecursoIntegracaoAtivo(const QString &nomeApi, const QString &nomeRecurso);
+// Calls the database routine that the resource's row names, with the id and the operation
+// letter (0 "I", 1 "U", 2 "D") and, for the reclassification, the extra text as arguments.
+// Shows what went wrong and returns false on failure.
+bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString &id, int operacao,
+                              const QString &extra = {});
+
+// `tiposNatureza`: a list of SQL literals written by the calling code ("'E','S'" or "1,2").
+QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, double codigoNatureza);
+QString UFCliente(double codigoCliente);
+int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLiberado, const QDate &dataVencimento,
+                          double codigoFornecedor, double codigoEmpresa);
+QString FormataNumeroTituloReceber(const QString &numeroTitulo, const QString &separador, const QString &formato,
+                                   double parcela, double codigoEmpresa);
+bool TributacaoMonofasica(const QString &codigoSituacaoTributaria);
+int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto);
+QString UnidadeTributavel(double sequencialProduto);
+int SomaIPIBaseICMS(const QString &codigoProduto, double codigoCliente, double sequencialCategoriaPedido);

@@ -1,0 +1,572 @@
+#include "controls/DBGrid.h"
+
+#include "controls/Menu.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "ui/Guard.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace platform::controls {
+
+using db::Dataset;
+using db::Field;
+
+QColor colorFromRef(int ref)
+{
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+Field *DBGridColumn::field() const
+{
+    Dataset *ds = m_grid ? m_grid->dataset() : nullptr;
+    return ds && ds->active() ? ds->findField(fieldName) : nullptr;
+}
+
+// ---- model -------------------------------------------------------------------------------------
+
+class GridModel : public db::DatasetModel {
+public:
+    explicit GridModel(DBGrid *grid) : db::DatasetModel(grid), m_grid(grid) {}
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_grid->visibleColumnCount();
+    }
+
+    DBGridColumn *column(int c) const
+    {
+        const auto cols = m_grid->visibleColumns();
+        return c >= 0 && c < cols.size() ? cols[c] : nullptr;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        Dataset *ds = dataset();
+        DBGridColumn *col = column(index.column());
+        Field *f = col ? col->field() : nullptr;
+        if (!ds || !f || index.row() >= ds->recordCount())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return cellText(*ds, index.row(), *col, *f);
+        case Qt::EditRole: {
+            const QVariant v = ds->valueAt(index.row(), *f);
+            if (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::BCD)
+                return v.isNull() ? QString() : floatToText(v.toDouble());
+            return db::variantToText(v);
+        }
+        case Qt::TextAlignmentRole:
+            return int(col->alignment ? col->alignment : f->alignment());
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: {
+            if (!m_grid->onDrawCell)
+                return {};
+            CellStyle st;
+            m_grid->onDrawCell(index.row(), *col, st);
+            if (role == Qt::BackgroundRole)
+                return st.background.isValid() ? QVariant(st.background) : QVariant();
+            if (role == Qt::ForegroundRole)
+                return st.foreground.isValid() ? QVariant(st.foreground) : QVariant();
+            if (st.bold) {
+                QFont font = m_grid->font();
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    static QString cellText(const Dataset &ds, int row, const DBGridColumn &col, const Field &f)
+    {
+        if (col.displayFormat.isEmpty())
+            return ds.displayTextAt(row, f);
+        const QVariant v = ds.valueAt(row, f);
+        if (v.isNull())
+            return {};
+        if (f.isNumeric())
+            return formatFloat(col.displayFormat, v.toDouble());
+        if (v.typeId() == QMetaType::QDateTime)
+            return formatDateTime(col.displayFormat, v.toDateTime());
+        return ds.displayTextAt(row, f);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal) {
+            DBGridColumn *col = column(section);
+            if (col && role == Qt::DisplayRole) {
+                if (!col->title.isEmpty())
+                    return col->title;
+                Field *f = col->field();
+                return f ? f->displayLabel() : col->fieldName;
+            }
+            if (col && role == Qt::TextAlignmentRole)
+                return int(col->titleAlignment);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        DBGridColumn *col = column(index.column());
+        Field *f = col ? col->field() : nullptr;
+        Dataset *ds = dataset();
+        if (!m_grid->isReadOnly() && col && !col->readOnly && f && !f->readOnly() && !f->isCalculated() && ds &&
+            !ds->readOnly())
+            fl |= Qt::ItemIsEditable;
+        return fl;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole)
+            return false;
+        DBGridColumn *col = column(index.column());
+        Dataset *ds = dataset();
+        if (!col || !ds)
+            return false;
+        return ui::guarded([&] {
+            if (ds->currentIndex() != index.row())
+                ds->setRecNo(index.row() + 1);
+            Field *f = col->field();
+            if (!f)
+                return;
+            ds->edit();
+            const QString text = value.toString();
+            if ((f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::BCD) && !text.trimmed().isEmpty()) {
+                double d = 0;
+                if (!textToFloat(text, d))
+                    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                f->setValue(d);
+            } else {
+                f->setValue(value);
+            }
+        });
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+// ---- footer ------------------------------------------------------------------------------------
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DBGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("Footer"));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::ButtonText));
+        const auto cols = m_grid->visibleColumns();
+        const int offset = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
+        for (const DBGrid::Summary &s : m_grid->m_summaries) {
+            for (int c = 0; c < cols.size(); ++c) {
+                if (cols[c]->fieldName.compare(s.fieldName, Qt::CaseInsensitive) != 0)
+                    continue;
+                const int x = offset + m_grid->horizontalHeader()->sectionViewportPosition(c) + m_grid->frameWidth();
+                const QRect r(x + 3, 1, m_grid->horizontalHeader()->sectionSize(c) - 6, height() - 2);
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, m_grid->summaryText(s));
+            }
+        }
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+// ---- grid ----------------------------------------------------------------------------------------
+
+DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    m_model = new GridModel(this);
+    setModel(m_model);
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing (or F2) edits a cell; a double click is the window's (it usually opens the record).
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setTabKeyNavigation(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { modelReset(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_footer->update(); });
+    connect(m_model, &db::DatasetModel::currentRowChanged, this, [this](int) { syncFromDataset(); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        DBGridColumn *col = section >= 0 && section < visibleColumnCount() ? visibleColumns()[section] : nullptr;
+        if (col && onTitleClick)
+            ui::guarded([&] { onTitleClick(col); });
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_footer->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_footer->update(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
+        if (onDblClick)
+            ui::guarded([this] { onDblClick(this); });
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_syncing)
+            rememberSelection();
+    });
+}
+
+DBGrid::~DBGrid() = default;
+
+QAbstractItemModel *DBGrid::gridModel() const
+{
+    return m_model;
+}
+
+void DBGrid::setDataSource(db::DataSource *source)
+{
+    m_source = source;
+    m_selected.clear();
+    m_model->setDataSource(source);
+}
+
+DBGridColumn *DBGrid::addColumn(const QString &fieldName, const QString &title, int width)
+{
+    m_columns.push_back(std::make_unique<DBGridColumn>(this, fieldName));
+    DBGridColumn *c = m_columns.back().get();
+    c->title = title;
+    c->width = width;
+    columnsChanged();
+    return c;
+}
+
+void DBGrid::clearColumns()
+{
+    m_columns.clear();
+    columnsChanged();
+}
+
+QList<DBGridColumn *> DBGrid::columns() const
+{
+    QList<DBGridColumn *> out;
+    for (const auto &c : m_columns)
+        out << c.get();
+    return out;
+}
+
+QList<DBGridColumn *> DBGrid::visibleColumns() const
+{
+    QList<DBGridColumn *> out;
+    if (!m_columns.empty()) {
+        for (const auto &c : m_columns)
+            if (c->visible)
+                out << c.get();
+        return out;
+    }
+    // One column per visible field, kept while the field list stays the same.
+    Dataset *ds = dataset();
+    QStringList names;
+    if (ds && ds->active())
+        for (Field *f : ds->fields())
+            if (f->visible())
+                names << f->fieldName();
+    bool same = names.size() == int(m_autoColumns.size());
+    for (int i = 0; same && i < names.size(); ++i)
+        same = m_autoColumns[size_t(i)]->fieldName == names[i];
+    if (!same) {
+        m_autoColumns.clear();
+        for (const QString &n : names)
+            m_autoColumns.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid *>(this), n));
+    }
+    for (const auto &c : m_autoColumns)
+        out << c.get();
+    return out;
+}
+
+DBGridColumn *DBGrid::columnByField(const QString &fieldName) const
+{
+    for (DBGridColumn *c : columns())
+        if (c->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void DBGrid::columnsChanged()
+{
+    m_model->reset();
+}
+
+void DBGrid::modelReset()
+{
+    const auto cols = visibleColumns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i]->width > 0)
+            setColumnWidth(i, cols[i]->width);
+    syncFromDataset();
+    restoreSelection();
+    placeFooter();
+    m_footer->update();
+}
+
+void DBGrid::syncFromDataset()
+{
+    Dataset *ds = dataset();
+    if (!ds || !ds->active() || ds->currentIndex() < 0 || visibleColumnCount() == 0)
+        return;
+    const int col = qBound(0, m_selectedColumn, visibleColumnCount() - 1);
+    const QModelIndex idx = m_model->index(ds->currentIndex(), col);
+    if (currentIndex() == idx)
+        return;
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(idx, m_multiSelect ? QItemSelectionModel::NoUpdate
+                                                         : QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+    if (m_multiSelect)
+        restoreSelection();
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    m_selectedColumn = current.column();
+    if (m_syncing)
+        return;
+    Dataset *ds = dataset();
+    if (ds && ds->active() && current.row() != ds->currentIndex()) {
+        m_syncing = true;
+        const bool ok = ui::guarded([&] { ds->setRecNo(current.row() + 1); });
+        m_syncing = false;
+        if (!ok)
+            syncFromDataset(); // the record could not be left: back to it
+    }
+}
+
+int DBGrid::selectedIndex() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : m_selectedColumn;
+}
+
+void DBGrid::setSelectedIndex(int column)
+{
+    if (column < 0 || column >= visibleColumnCount())
+        return;
+    m_selectedColumn = column;
+    Dataset *ds = dataset();
+    const int row = ds && ds->active() ? ds->currentIndex() : -1;
+    if (row >= 0) {
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(m_model->index(row, column), m_multiSelect
+                                                                           ? QItemSelectionModel::NoUpdate
+                                                                           : QItemSelectionModel::ClearAndSelect);
+        m_syncing = false;
+    }
+}
+
+DBGridColumn *DBGrid::selectedColumn() const
+{
+    const auto cols = visibleColumns();
+    const int i = selectedIndex();
+    return i >= 0 && i < cols.size() ? cols[i] : nullptr;
+}
+
+void DBGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+}
+
+void DBGrid::setMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_selected.clear();
+    clearSelection();
+}
+
+void DBGrid::rememberSelection()
+{
+    if (!m_multiSelect)
+        return;
+    Dataset *ds = dataset();
+    m_selected.clear();
+    if (!ds)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows)
+        if (const db::Bookmark b = ds->bookmarkAt(r))
+            m_selected << b;
+}
+
+void DBGrid::restoreSelection()
+{
+    if (!m_multiSelect)
+        return;
+    Dataset *ds = dataset();
+    m_syncing = true;
+    QItemSelection sel;
+    QList<db::Bookmark> kept;
+    if (ds && ds->active())
+        for (db::Bookmark b : m_selected) {
+            const int r = ds->rowOfBookmark(b);
+            if (r < 0)
+                continue;
+            kept << b;
+            sel.select(m_model->index(r, 0), m_model->index(r, qMax(0, visibleColumnCount() - 1)));
+        }
+    m_selected = kept;
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+}
+
+QList<db::Bookmark> DBGrid::selectedRows() const
+{
+    return m_selected;
+}
+
+bool DBGrid::isRowSelected(int row) const
+{
+    Dataset *ds = dataset();
+    return ds && m_selected.contains(ds->bookmarkAt(row));
+}
+
+void DBGrid::selectRow(int row, bool on)
+{
+    Dataset *ds = dataset();
+    if (!m_multiSelect || !ds)
+        return;
+    const db::Bookmark b = ds->bookmarkAt(row);
+    if (!b)
+        return;
+    if (on && !m_selected.contains(b))
+        m_selected << b;
+    if (!on)
+        m_selected.removeAll(b);
+    restoreSelection();
+}
+
+void DBGrid::clearRowSelection()
+{
+    m_selected.clear();
+    restoreSelection();
+}
+
+void DBGrid::addSummary(const QString &fieldName, SummaryKind kind, const QString &format)
+{
+    m_summaries.push_back(Summary{fieldName, kind, format});
+    placeFooter();
+    m_footer->update();
+}
+
+void DBGrid::clearSummaries()
+{
+    m_summaries.clear();
+    placeFooter();
+}
+
+QString DBGrid::summaryText(const Summary &s) const
+{
+    Dataset *ds = dataset();
+    Field *f = ds && ds->active() ? ds->findField(s.fieldName) : nullptr;
+    const int n = ds && ds->active() ? ds->recordCount() : 0;
+    double value = 0;
+    int counted = 0;
+    bool first = true;
+    if (f) {
+        for (int r = 0; r < n; ++r) {
+            const QVariant v = ds->valueAt(r, *f);
+            if (v.isNull())
+                continue;
+            ++counted;
+            if (s.kind == SummaryKind::Count)
+                continue;
+            const double d = v.toDouble();
+            if (s.kind == SummaryKind::Sum || s.kind == SummaryKind::Average)
+                value += d;
+            else if (first || (s.kind == SummaryKind::Min ? d < value : d > value))
+                value = d;
+            first = false;
+        }
+    }
+    if (s.kind == SummaryKind::Count)
+        value = counted;
+    else if (s.kind == SummaryKind::Average)
+        value = counted ? value / counted : 0;
+    else if ((s.kind == SummaryKind::Min || s.kind == SummaryKind::Max) && first)
+        return {};
+    return formatFloat(s.format, value);
+}
+
+QString DBGrid::footerText(const QString &fieldName) const
+{
+    for (const Summary &s : m_summaries)
+        if (s.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return summaryText(s);
+    return {};
+}
+
+void DBGrid::placeFooter()
+{
+    const int h = footerVisible() ? fontMetrics().height() + 8 : 0;
+    setViewportMargins(0, 0, 0, h);
+    m_footer->setVisible(h > 0);
+    if (h > 0) {
+        const QRect vr = viewport()->geometry();
+        m_footer->setGeometry(frameWidth(), vr.bottom() + 1, width() - 2 * frameWidth(), h);
+        m_footer->raise();
+    }
+}
+
+void DBGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    placeFooter();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (onKeyDown) {
+        int key = e->key();
+        ui::guarded([&] { onKeyDown(key, e->modifiers()); });
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        e->accept(); // the grid keeps Enter: the window has already moved its column
+}
+
+bool DBGrid::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && menuShortcutFor(this, static_cast<QKeyEvent *>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QTableView::event(e);
+}
+
+} // namespace platform::controls

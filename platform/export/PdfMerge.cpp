@@ -1,0 +1,43 @@
+#include "export/PdfMerge.h"
+
+#include "core/Errors.h"
+
+#include <QFile>
+
+// this code uses no PointerHolder: the newest API level
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+#include <vector>
+
+namespace platform::exports {
+
+void mergePdf(const QStringList &inputs, const QString &output)
+{
+    try {
+        QPDF merged;
+        merged.emptyPDF();
+        QPDFPageDocumentHelper target(merged);
+        // the sources must outlive the writing: their objects are copied lazily
+        std::vector<std::unique_ptr<QPDF>> sources;
+        for (const QString &in : inputs) {
+            auto src = std::make_unique<QPDF>();
+            const QByteArray name = QFile::encodeName(in);
+            src->processFile(name.constData());
+            for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*src).getAllPages())
+                target.addPage(page, false);
+            sources.push_back(std::move(src));
+        }
+        // the writer keeps the file name it was given until it writes
+        const QByteArray outName = QFile::encodeName(output);
+        QPDFWriter writer(merged, outName.constData());
+        writer.write();
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Não foi possível mesclar os arquivos PDF: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+} // namespace platform::exports

@@ -1,0 +1,64 @@
+#pragma once
+// A synchronous HTTP(S) client for the user-interface thread: one request at a time, waited for
+// in a local event loop, with a time-out, preemptive Basic authentication and TLS that checks
+// the server's certificate and host name against the system's authorities plus any configured.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+namespace platform::net {
+
+struct HttpRequest {
+    QByteArray method = "GET"; // GET, POST, PUT, DELETE, ...
+    QUrl url;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // Basic authentication, sent with the request (not in answer to a challenge). Never part of
+    // an error text.
+    QString user;
+    QString password;
+};
+
+struct HttpReply {
+    enum class Failure {
+        None,              // a reply came (any HTTP status)
+        ConnectionRefused, // nobody listens at the address
+        Timeout,           // no complete reply within the time-out
+        Tls,               // the server's certificate or the TLS handshake failed
+        Other,             // host not found, connection dropped, ...
+    };
+    Failure failure = Failure::None;
+    int status = 0;      // HTTP status when a reply came
+    QByteArray body;     // reply body as received
+    QString errorText;   // for a failure: what went wrong (no credentials in it)
+
+    bool replied() const { return failure == Failure::None; }
+    bool success() const { return replied() && status >= 200 && status <= 299; }
+};
+
+class HttpClient {
+public:
+    HttpClient();
+
+    // Milliseconds to wait for the whole reply; 0 waits without limit.
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    // Authorities trusted beside the system's ones.
+    void addCaCertificates(const QList<QSslCertificate> &certificates) { m_extraCas += certificates; }
+    // Reads PEM certificates from a file; false when the file holds none.
+    bool addCaCertificatesFromFile(const QString &path);
+
+    // Sends the request and waits for its reply. Redirections are not followed: a 3xx status
+    // comes back as it is.
+    HttpReply send(const HttpRequest &request) const;
+
+private:
+    int m_timeoutMs = 30000;
+    QList<QSslCertificate> m_extraCas;
+};
+
+} // namespace platform::net

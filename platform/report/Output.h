@@ -1,0 +1,21 @@
+#pragma once
+// Draws laid-out pages: on any painter (the viewer), into a PDF file, on a printer.
+#include "report/Document.h"
+
+class QPainter;
+class QPrinter;
+
+namespace platform::report {
+
+// Draws a page with its top-left corner at `origin` (device pixels), `pxPerMm` pixels to the
+// millimetre. Fonts keep their size in points whatever the device's resolution.
+void renderPage(QPainter &painter, const Page &page, double pxPerMm, QPointF origin = {});
+
+// Writes every page into a PDF file; raises when the file cannot be written.
+void writePdf(const Document &document, const QString &fileName);
+
+// Prints the pages in the printer's page range (all when it has none) on the printer as set.
+// Raises when the printer cannot be used.
+void printDocument(const Document &document, QPrinter &printer);
+
+} // namespace platform::report

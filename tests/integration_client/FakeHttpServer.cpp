@@ -1,0 +1,183 @@
+#include "FakeHttpServer.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+// Parses a complete request out of the buffer; false while more bytes are needed.
+bool parseRequest(QByteArray &buffer, RecordedRequest &out)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    RecordedRequest r;
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    r.method = first.value(0);
+    r.path = first.value(1);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            r.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    const qsizetype length = r.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < end + 4 + length)
+        return false;
+    r.body = buffer.mid(end + 4, length);
+    buffer.remove(0, end + 4 + length);
+    out = r;
+    return true;
+}
+
+} // namespace
+
+FakeHttpServer::FakeHttpServer(const QSslConfiguration *tls)
+{
+    if (tls) {
+        auto *ssl = new QSslServer();
+        ssl->setSslConfiguration(*tls);
+        ssl->setHandshakeTimeout(5000);
+        m_server.reset(ssl);
+        m_tls = true;
+        QObject::connect(ssl, &QSslServer::pendingConnectionAvailable, ssl, [this] {
+            while (QTcpSocket *s = m_server->nextPendingConnection())
+                serve(s);
+        });
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
+            while (QTcpSocket *s = m_server->nextPendingConnection())
+                serve(s);
+        });
+    }
+    m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+FakeHttpServer::~FakeHttpServer() = default;
+
+quint16 FakeHttpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QString FakeHttpServer::baseUrl() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(port());
+}
+
+quint16 FakeHttpServer::closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
+}
+
+void FakeHttpServer::serve(QTcpSocket *socket)
+{
+    socket->setParent(m_server.get());
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        RecordedRequest r;
+        if (!parseRequest(*buffer, r))
+            return;
+        requests << r;
+        const ScriptedReply reply = m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0} : m_replies.front();
+        if (!m_replies.empty())
+            m_replies.pop_front();
+        auto send = [socket, reply] {
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+            out += "Content-Type: application/json; charset=utf-8\r\n";
+            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            out += "Connection: close\r\n\r\n";
+            out += reply.body;
+            socket->write(out);
+            socket->disconnectFromHost();
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, socket, send);
+        else
+            send();
+    });
+}
+
+struct TestCertificates::Impl {
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+namespace {
+bool openssl(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral("openssl"), args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TestCertificates::TestCertificates() : d(std::make_unique<Impl>())
+{
+    const QString dir = d->dir.path();
+    QFile ext(d->path(QStringLiteral("certo.ext")));
+    QFile extErrado(d->path(QStringLiteral("errado.ext")));
+    if (!ext.open(QIODevice::WriteOnly) || !extErrado.open(QIODevice::WriteOnly))
+        return;
+    ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    extErrado.write("subjectAltName=DNS:outro-servidor.example\nbasicConstraints=CA:FALSE\n");
+    ext.close();
+    extErrado.close();
+    m_ok = openssl(dir, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
+                         "-days", "2", "-subj", "/CN=Autoridade de Teste"}) &&
+           openssl(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "servidor.key", "-out", "servidor.csr",
+                         "-subj", "/CN=Servidor de Teste"}) &&
+           openssl(dir, {"x509", "-req", "-in", "servidor.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "certo.pem", "-days", "2", "-extfile", "certo.ext"}) &&
+           openssl(dir, {"x509", "-req", "-in", "servidor.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "errado.pem", "-days", "2", "-extfile", "errado.ext"});
+}
+
+TestCertificates::~TestCertificates() = default;
+
+QString TestCertificates::caFile() const
+{
+    return d->path(QStringLiteral("ca.pem"));
+}
+
+QSslConfiguration TestCertificates::serverConfiguration(bool rightHostName) const
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(QSslCertificate(readFile(d->path(rightHostName ? "certo.pem" : "errado.pem")), QSsl::Pem));
+    conf.setPrivateKey(QSslKey(readFile(d->path("servidor.key")), QSsl::Rsa, QSsl::Pem));
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone); // the server asks no certificate of the client
+    return conf;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A small HTTP(S) server on 127.0.0.1 for the tests of the integration client: it records each
+// request and answers with the next scripted reply (status, body, optional delay). It runs on
+// the test's own thread; the client's local event loop serves it while a call waits.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSslConfiguration>
+#include <QString>
+#include <QTcpServer>
+#include <deque>
+#include <memory>
+#include <ostream>
+
+// Readable texts in the failures of the tests.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+struct ScriptedReply {
+    int status = 200;
+    QByteArray body;
+    int delayMs = 0;
+};
+
+class FakeHttpServer {
+public:
+    // Plain HTTP, or HTTPS with the given configuration (certificate and key).
+    explicit FakeHttpServer(const QSslConfiguration *tls = nullptr);
+    ~FakeHttpServer();
+
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:port" or "https://..."
+
+    void reply(int status, const QByteArray &body, int delayMs = 0) { m_replies.push_back({status, body, delayMs}); }
+    QList<RecordedRequest> requests;
+
+    // A loopback port on which nobody listens.
+    static quint16 closedPort();
+
+private:
+    void serve(QTcpSocket *socket);
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
+    std::deque<ScriptedReply> m_replies;
+};
+
+// A certificate authority and server certificates made with the openssl command line in a
+// temporary folder, for the HTTPS tests.
+class TestCertificates {
+public:
+    TestCertificates();
+    ~TestCertificates();
+    bool ok() const { return m_ok; }
+    QString caFile() const;
+    // The server's TLS configuration: certificate for 127.0.0.1 signed by the authority, or
+    // one for another host name.
+    QSslConfiguration serverConfiguration(bool rightHostName) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    bool m_ok = false;
+};

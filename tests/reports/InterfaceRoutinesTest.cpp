@@ -1,0 +1,301 @@
+// The interface and desktop routines of U_ZORVA: read-only switches, toolbar order, the
+// workstation's name, the grid export, opening, printing and merging files.
+#include "ReportFixtures.h"
+
+#include "U_ZORVA_Interface.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/ToolBar.h"
+#include "core/Errors.h"
+#include "report/Output.h"
+#include "ui/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::controls;
+using platform::ui::ScriptedUi;
+
+namespace {
+
+const QColor kMenu(240, 240, 240);
+
+class InterfaceRoutines : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::attachLibrary(); }
+    ScriptedUi ui;
+    QTemporaryDir dir;
+};
+
+TEST_F(InterfaceRoutines, HabilitaControlesMakesEditsReadOnlyAndDisablesTheRest)
+{
+    QWidget panel;
+    auto *edit = new QLineEdit(&panel);
+    auto *button = new QPushButton(QStringLiteral("OK"), &panel);
+    auto *inner = new QWidget(&panel);
+    auto *dbedit = new DBEdit(inner);
+    auto *memo = new QPlainTextEdit(inner);
+    auto *check = new QCheckBox(inner);
+    auto *label = new QLabel(QStringLiteral("x"), inner);
+
+    HabilitaControles(&panel, false);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(static_cast<DataControl *>(dbedit)->isReadOnly());
+    EXPECT_FALSE(memo->isEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_TRUE(label->isEnabled());
+    EXPECT_TRUE(inner->isEnabled());
+
+    HabilitaControles(&panel, true);
+    EXPECT_FALSE(edit->isReadOnly());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(static_cast<DataControl *>(dbedit)->isReadOnly());
+    EXPECT_TRUE(memo->isEnabled());
+}
+
+TEST_F(InterfaceRoutines, HabilitaCamposLeavesALonelyControlInItsPanel)
+{
+    QWidget form;
+    auto *alone = new QWidget(&form);
+    auto *lonely = new QLineEdit(alone);
+    auto *pair = new QWidget(&form);
+    auto *a = new QLineEdit(pair);
+    auto *b = new QLineEdit(pair);
+    auto *button = new QPushButton(&form);
+
+    HabilitaCampos(&form, 0);
+    EXPECT_FALSE(lonely->isReadOnly());
+    EXPECT_TRUE(a->isReadOnly());
+    EXPECT_TRUE(b->isReadOnly());
+    EXPECT_FALSE(button->isEnabled());
+
+    // only exactly 1 enables the buttons; any other nonzero flag makes the fields editable
+    HabilitaCampos(&form, 2);
+    EXPECT_FALSE(a->isReadOnly());
+    EXPECT_FALSE(button->isEnabled());
+    HabilitaCampos(&form, 1);
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(InterfaceRoutines, HabilitaCampoSwitchesReadOnlyColourAndTabStop)
+{
+    QPlainTextEdit memo;
+    HabilitaCampo(&memo, 0);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_EQ(memo.palette().color(QPalette::Base), kMenu);
+    EXPECT_EQ(memo.focusPolicy(), Qt::StrongFocus); // still reachable
+
+    QLineEdit edit;
+    edit.setEnabled(false);
+    HabilitaCampo(&edit, 0);
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_FALSE(edit.isEnabled()); // left as it was
+    EXPECT_EQ(edit.focusPolicy(), Qt::ClickFocus);
+    HabilitaCampoLogico(&edit, true);
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_TRUE(edit.isEnabled());
+    EXPECT_EQ(edit.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(Qt::white));
+
+    // a class that is not one of the field kinds is not touched
+    class OutraCaixa : public QLineEdit {};
+    OutraCaixa outra;
+    HabilitaCampo(&outra, 0);
+    EXPECT_FALSE(outra.isReadOnly());
+}
+
+TEST_F(InterfaceRoutines, OrdenaBotoesToolBarLaysButtonsOutByTag)
+{
+    ToolBar bar;
+    SpeedButton *b2 = bar.addButton(QStringLiteral("dois"), QStringLiteral("b2"));
+    SpeedButton *b0 = bar.addButton(QStringLiteral("zero"), QStringLiteral("b0"));
+    SpeedButton *b1 = bar.addButton(QStringLiteral("um"), QStringLiteral("b1"));
+    DefineTag(b2, 2);
+    DefineTag(b0, 0);
+    DefineTag(b1, 1);
+    bar.resize(600, 30);
+    bar.show();
+    OrdenaBotoesToolBar(&bar);
+    EXPECT_EQ(bar.items().mid(0, 3), (QList<QWidget *>{b0, b1, b2}));
+    EXPECT_EQ(b0->x(), 0);
+    EXPECT_EQ(b1->x(), b0->x() + b0->width());
+    EXPECT_EQ(b2->x(), b1->x() + b1->width());
+}
+
+TEST_F(InterfaceRoutines, NomeEstacaoTakesTheTerminalClientUnlessItIsNoName)
+{
+    const QString maquina = QSysInfo::machineHostName().toUpper();
+    const QByteArray antes = qgetenv("ClientName");
+    const struct {
+        const char *cliente;
+        QString esperado;
+    } cases[] = {{"estacao01", QStringLiteral("ESTACAO01")}, {"abc", maquina},      {"Console", maquina},
+                 {"   ", maquina},                            {"ws?01", maquina},   {"MS Sans Serif", maquina}};
+    for (const auto &c : cases) {
+        qputenv("ClientName", c.cliente);
+        EXPECT_EQ(NomeEstacao(), c.esperado) << c.cliente;
+    }
+    qunsetenv("ClientName");
+    EXPECT_EQ(NomeEstacao(), maquina);
+    if (!antes.isEmpty())
+        qputenv("ClientName", antes);
+}
+
+class GridExport : public InterfaceRoutines {
+protected:
+    GridExport()
+    {
+        query = reports_test::openQuery(QStringLiteral(
+            "select * from (values (1, 'Um', 2.5::numeric, date '2024-02-01'), (2, 'Dois', -3::numeric, null::date)) "
+            "v(codigo, nome, valor, data) order by codigo"));
+        source.setDataSet(query.get());
+        grid.addColumn(QStringLiteral("codigo"), QStringLiteral("Código"), 60);
+        grid.addColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 120);
+        grid.addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 80);
+        grid.addColumn(QStringLiteral("data"), QStringLiteral("Data"), 80);
+        grid.setDataSource(&source);
+    }
+    std::unique_ptr<platform::db::Query> query;
+    platform::db::DataSource source;
+    DBGrid grid;
+};
+
+TEST_F(GridExport, WritesEveryRowInTheNewerAndTheOlderFormat)
+{
+    const QList<QStringList> esperado{
+        {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Data")},
+        {QStringLiteral("1"), QStringLiteral("Um"), QStringLiteral("2.5"), QStringLiteral("45323")},
+        {QStringLiteral("2"), QStringLiteral("Dois"), QStringLiteral("-3")}};
+    const QString xlsx = dir.filePath(QStringLiteral("grade.xlsx"));
+    ui.answerFile(xlsx);
+    ExportaGridExcel(&grid);
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Exportação do grid concluída."));
+    EXPECT_EQ(reports_test::xlsxRows(xlsx), esperado);
+
+    const QString xls = dir.filePath(QStringLiteral("GRADE.XLS"));
+    ui.answerFile(xls);
+    ExportaGridExcel(&grid);
+    EXPECT_EQ(reports_test::xlsRows(xls), esperado);
+}
+
+TEST_F(GridExport, OnlyXlsAndXlsxAndAnExistingFileOnlyWhenReplaced)
+{
+    ui.answerFile(dir.filePath(QStringLiteral("grade.csv")));
+    try {
+        ExportaGridExcel(&grid);
+        FAIL();
+    } catch (const platform::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Extensão de arquivo não suportada!"));
+    }
+    // cancelled dialog: nothing at all
+    ExportaGridExcel(&grid);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    const QString arq = dir.filePath(QStringLiteral("existente.xlsx"));
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo");
+    f.close();
+    ui.answerFile(arq);
+    ui.answer(platform::ui::mrNo);
+    ExportaGridExcel(&grid);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Arquivo já existe. Deseja substituí-lo?"));
+    EXPECT_EQ(QFileInfo(arq).size(), 6);
+}
+
+TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheDesktop)
+{
+    const QString arq = dir.filePath(QStringLiteral("nota fiscal.pdf"));
+    EXPECT_FALSE(AbreArquivo(arq));
+    EXPECT_FALSE(ImprimeArquivo(arq));
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    reports_test::UrlCatcher desktop(QStringLiteral("file"));
+    EXPECT_TRUE(AbreArquivo(arq));
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls[0].toLocalFile(), arq);
+
+    // the spooler's client gets the file as one argument
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString saida = dir.filePath(QStringLiteral("lp.txt"));
+    QFile lp(bin + QStringLiteral("/lp"));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(saida).toUtf8());
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    EXPECT_TRUE(ImprimeArquivo(arq));
+    qputenv("PATH", path);
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(saida) && t.elapsed() < 10000)
+        QTest::qWait(20);
+    QFile out(saida);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts), (QStringList{QStringLiteral("--"), arq}));
+}
+
+TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
+{
+    using namespace platform::report;
+    QStringList entradas;
+    const QList<QStringList> paginas{{QStringLiteral("Primeiro A")},
+                                     {QStringLiteral("Segundo A"), QStringLiteral("Segundo B")},
+                                     {QStringLiteral("Terceiro A")}};
+    for (int i = 0; i < paginas.size(); ++i) {
+        Document doc;
+        for (const QString &texto : paginas[i]) {
+            Page p;
+            p.size = QSizeF(210, 297);
+            PageItem it;
+            it.rect = QRectF(20, 20, 100, 10);
+            it.lines = QStringList{texto};
+            it.lineHeight = 5;
+            p.items << it;
+            doc.pages << p;
+        }
+        entradas << dir.filePath(QStringLiteral("entrada%1.pdf").arg(i));
+        writePdf(doc, entradas.last());
+    }
+    // the last input first, to see that the order is the list's
+    entradas.move(2, 0);
+    const QString saida = MesclaPDF(entradas, QStringLiteral("../mesclado_teste.pdf"));
+    EXPECT_EQ(saida, QDir(QDir::tempPath()).filePath(QStringLiteral("mesclado_teste.pdf")));
+    EXPECT_EQ(reports_test::pdfPageCount(saida), 4);
+    const QString texto = reports_test::pdfText(saida);
+    const qsizetype t = texto.indexOf(QStringLiteral("Terceiro A")), p = texto.indexOf(QStringLiteral("Primeiro A")),
+                    s1 = texto.indexOf(QStringLiteral("Segundo A")), s2 = texto.indexOf(QStringLiteral("Segundo B"));
+    EXPECT_TRUE(t >= 0 && t < p && p < s1 && s1 < s2) << texto.toStdString();
+    QFile::remove(saida);
+
+    EXPECT_THROW(MesclaPDF({dir.filePath(QStringLiteral("nao_existe.pdf"))}, QStringLiteral("x.pdf")), platform::Exception);
+}
+
+TEST_F(InterfaceRoutines, WindowsOnlyRoutinesReportThatTheyCannot)
+{
+    EXPECT_FALSE(ExecutaComoAdministrador(QStringLiteral("regsvr32"), QStringLiteral("/s x.dll")));
+    EXPECT_FALSE(DLLCarregavel(dir.filePath(QStringLiteral("PDFSplitMerge.DLL"))));
+    RegistraDLL(dir.filePath(QStringLiteral("PDFSplitMerge.DLL")), true, true);
+    InstalaComponentePDF(true);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(PastaDadosComuns(), QString());
+}
+
+} // namespace
