@@ -90,19 +90,8 @@ void TF_Print_Form::ExecutaImprime(QObject *Sender)
 
 void TF_Print_Form::executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler)
 {
-    platform::controls::clearActiveControl(this);
-    if (BotaoClicado)
-        return;
-    BotaoClicado = true;
-    QPointer<TF_Print_Form> self(this);
-    try {
+    executaUmaVez(BotaoClicado, [&] {
         if (handler)
             handler(Sender);
-    } catch (...) {
-        if (self)
-            BotaoClicado = false;
-        throw;
-    }
-    if (self)
-        BotaoClicado = false;
+    });
 }

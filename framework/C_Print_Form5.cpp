@@ -174,22 +174,10 @@ void TF_Print_Form5::ExecutaImprime(QObject *Sender)
 
 void TF_Print_Form5::executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler)
 {
-    // a focused box writes its value before the report reads it
-    platform::controls::clearActiveControl(this);
-    if (BotaoClicado)
-        return;
-    BotaoClicado = true;
-    QPointer<TF_Print_Form5> self(this);
-    try {
+    executaUmaVez(BotaoClicado, [&] {
         if (handler)
             handler(Sender);
-    } catch (...) {
-        if (self)
-            BotaoClicado = false;
-        throw;
-    }
-    if (self)
-        BotaoClicado = false;
+    });
 }
 
 void TF_Print_Form5::Preview(QObject *, platform::report::Report &Report)

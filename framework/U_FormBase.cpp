@@ -1,5 +1,9 @@
 #include "U_FormBase.h"
 
+#include "controls/Navigation.h"
+
+#include <QPointer>
+
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -89,4 +93,23 @@ void TF_FormBase::reject()
     if (m_escPressionado)
         return;
     Form::reject();
+}
+
+void TF_FormBase::executaUmaVez(bool &emExecucao, const std::function<void()> &acao)
+{
+    platform::controls::clearActiveControl(this);
+    if (emExecucao)
+        return;
+    emExecucao = true;
+    QPointer<TF_FormBase> self(this);
+    try {
+        if (acao)
+            acao();
+    } catch (...) {
+        if (self)
+            emExecucao = false;
+        throw;
+    }
+    if (self)
+        emExecucao = false;
 }

@@ -23,6 +23,11 @@ public:
     void setPopupMenu(platform::controls::PopupMenu *menu);
     platform::controls::PopupMenu *popupMenu() const { return m_popupMenu; }
 
+    // Runs a print or preview command once at a time: a second click while the first one still
+    // runs (a double click, or a click from inside its own modal window) is ignored. The focused
+    // box writes its value first, so the report reads what was typed.
+    void executaUmaVez(bool &emExecucao, const std::function<void()> &acao);
+
 protected:
     // Builds the toolbar panel; the members are the named components of the window.
     void criaBarraFerramentas();
