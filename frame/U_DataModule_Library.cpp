@@ -1,5 +1,7 @@
 #include "U_DataModule_Library.h"
 
+#include "U_ZORVA.h"
+
 #include "db/Query.h"
 
 #include <QCoreApplication>
@@ -8,27 +10,6 @@
 using platform::db::Query;
 
 TDataModule_Library *DataModule_Library = nullptr;
-
-QString senhaRoleAplicacao()
-{
-    return qEnvironmentVariable("ZORVA_ROLE_PASSWORD");
-}
-
-void preparaSessao(platform::db::Database &db, double empresa)
-{
-    Query q(nullptr, db.databaseName());
-    // The ERP's role is enabled with its password; the database checks it, then the role is set.
-    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__ENABLE_ROLE(:senha)"));
-    q.paramByName(QStringLiteral("senha")).setAsString(senhaRoleAplicacao());
-    q.open();
-    q.close();
-    db.executeDirect(QStringLiteral("SET ROLE ZORVA_USER"));
-    q.setSql(QStringLiteral("CALL ZORVA.SET_NLS_PARAMETERS()"));
-    q.execSQL();
-    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
-    q.open();
-}
 
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 {

@@ -29,9 +29,3 @@ private:
 };
 
 extern TDataModule_Library *DataModule_Library;
-
-// The password of the application role, a setting of the library (never shown or logged).
-QString senhaRoleAplicacao();
-// Enables the application role, the session formats and the company on a connection that a
-// library opened by itself.
-void preparaSessao(platform::db::Database &db, double empresa);

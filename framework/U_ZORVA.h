@@ -10,6 +10,12 @@
 #include <QVariant>
 #include <memory>
 
+// The password of the application role, a setting of the library (never shown or logged).
+QString senhaRoleAplicacao();
+// Enables the application role, the session formats and the company on a connection that a
+// library opened by itself (the data module's own connection, the integration client's).
+void preparaSessao(platform::db::Database &db, double empresa);
+
 // On while any browse window of the library has been created; the audit log is written only then.
 extern bool LogAuditoriaHabilitado;
 

@@ -1,6 +1,5 @@
 #include "Webhooks.API.Conn.h"
 
-#include "U_DataModule_Library.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "db/Database.h"
