@@ -1,9 +1,290 @@
 #include "U_FaturamentoEntrada.h"
 
+#include "U_ConsultaCarcacas.h"
+#include "U_FaturamentoPesquisa.h"
+#include "U_ZORVA.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBGrid.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
+
+#include <QScopeGuard>
+
+using namespace platform::controls;
+using platform::db::Dataset;
+using platform::db::Query;
+namespace ui = platform::ui;
+
 TF_FaturamentoEntrada *F_FaturamentoEntrada = nullptr;
 
-TF_FaturamentoEntrada::TF_FaturamentoEntrada(QWidget *owner) : Form(owner, QStringLiteral("F_FaturamentoEntrada"))
+void FuncaoIndisponivel()
+{
+    ui::messageDlg(QStringLiteral("Função ainda não disponível."), ui::MsgType::Information, ui::mbOK);
+}
+
+namespace {
+
+// Money, distances and rates of the list, shown with thousands and two decimals.
+const char *const kCamposFormatados[] = {"Distância Terra",  "Distância Asfalto", "Distância Total", "Valor Total Compra",
+                                         "Valor Total Acerto", "ALIQUOTA_ICMS",    "REDUCAO_ICMS",    "VALOR_ICMS",
+                                         "VALOR_FUNRURAL",   "ALIQUOTA_FUNRURAL", "KM_FRETE",        "VALOR_TOTAL_FRETE",
+                                         "TOTAL_PAUTA",      "CABECA"};
+const QString kFormatoValor = QStringLiteral("##,###,##0.00");
+
+} // namespace
+
+TF_FaturamentoEntrada::TF_FaturamentoEntrada(QWidget *owner) : TCF_OrdemCompra(owner, QStringLiteral("F_FaturamentoEntrada"))
 {
     setCaption(QStringLiteral("Faturamento de Entrada"));
-    resize(1000, 600);
+    if (!F_FaturamentoEntrada)
+        F_FaturamentoEntrada = this;
+
+    OnShow = [this](QObject *s) { FormShow(s); };
+    MainTable->afterOpen = [this](Dataset &ds) { MainTableAfterOpen(ds); };
+    MainTable->afterScroll = [this](Dataset &ds) { MainTableAfterScroll(ds); };
+    Q_TotalOrdemCompra->afterOpen = [this](Dataset &ds) { Q_TotalOrdemCompraAfterOpen(ds); };
+    Q_TotalGeral->afterOpen = [this](Dataset &ds) { Q_TotalGeralAfterOpen(ds); };
+    DBGrid1->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { DBGrid1DrawColumnCell(r, c, s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    DBGrid1->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    B_Altera->onClick = [this](QObject *s) { B_AlteraClick(s); };
+    B_Print->onClick = [this](QObject *s) { B_PrintClick(s); };
+    B_Pesquisa_Principal->onClick = [this](QObject *s) { B_Pesquisa_PrincipalClick(s); };
+    DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
+    Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };
+    FormCreate(this);
+}
+
+TF_FaturamentoEntrada::~TF_FaturamentoEntrada()
+{
+    FormDestroy(this);
+    MainTable->afterScroll = nullptr;
+    Q_TotalOrdemCompra->afterOpen = nullptr;
+    Q_TotalGeral->afterOpen = nullptr;
+    DBGrid1->onDrawCell = nullptr;
+    if (F_FaturamentoEntrada == this)
+        F_FaturamentoEntrada = nullptr;
+}
+
+void TF_FaturamentoEntrada::FormCreate(QObject *Sender)
+{
+    TF_EntryGrid5::FormCreate(Sender);
+    // The search lives as long as the list. (The shortcuts dialog joins it when it exists.)
+    F_FaturamentoPesquisa = new TF_FaturamentoPesquisa(this);
+}
+
+void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
+{
+    TF_EntryGrid5::FormDestroy(Sender);
+    if (F_FaturamentoPesquisa && F_FaturamentoPesquisa->parent() == this) {
+        delete F_FaturamentoPesquisa;
+        F_FaturamentoPesquisa = nullptr;
+    }
+}
+
+void TF_FaturamentoEntrada::FormShow(QObject *Sender)
+{
+    TF_EntryGrid5::FormShow(Sender);
+
+    Q_Empresa->close();
+    Q_Empresa->open();
+    const QVariant empresa = EmpresaAtual();
+    if (!empresa.isNull())
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
+                                                        : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    AbreParametros();
+
+    if (F_FaturamentoPesquisa)
+        F_FaturamentoPesquisa->Prepara();
+    Pesquisa();
+
+    // "Comprador" a little wider, and the slaughter date beside the purchase date.
+    if (DBGridColumn *comprador = DBGrid1->columnByField(QStringLiteral("Comprador")))
+        comprador->width = 165;
+    QList<DBGridColumn *> colunas = DBGrid1->columns();
+    const int abate = int(std::find_if(colunas.cbegin(), colunas.cend(),
+                                       [](const DBGridColumn *c) { return c->fieldName == QLatin1String("Data Abate"); }) -
+                          colunas.cbegin());
+    if (abate < colunas.size() && abate != 2) {
+        struct Coluna {
+            QString campo, titulo;
+            int largura;
+            Qt::Alignment alinhamentoTitulo;
+        };
+        QList<Coluna> ordem;
+        for (const DBGridColumn *c : std::as_const(colunas))
+            ordem << Coluna{c->fieldName, c->title, c->width, c->titleAlignment};
+        ordem.move(abate, 2);
+        DBGrid1->clearColumns();
+        for (const Coluna &c : std::as_const(ordem))
+            DBGrid1->addColumn(c.campo, c.titulo, c.largura)->titleAlignment = c.alinhamentoTitulo;
+    }
+    DBGrid1->columnsChanged();
+}
+
+void TF_FaturamentoEntrada::AbreParametros()
+{
+    const QVariant empresa =
+        Q_Empresa->active() && !Q_Empresa->isEmpty() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
+    for (Query *q : {Q_Parametros, Q_ParametrosMateriais}) {
+        q->close();
+        platform::db::Param &p = q->paramByName(QStringLiteral("CODIGO_EMPRESA"));
+        p.setDataType(platform::db::FieldType::Integer);
+        p.setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toLongLong()));
+        q->open();
+    }
+    // The key of the hidden shortcuts item: a key text such as "Ctrl+Shift+F1"; an empty or
+    // unknown text leaves it without one.
+    const QString funcao =
+        Q_Parametros->isEmpty() ? QString() : Q_Parametros->fieldByName(QStringLiteral("FUNCAO")).asString().trimmed();
+    QKeySequence tecla = QKeySequence::fromString(funcao, QKeySequence::PortableText);
+    if (tecla.isEmpty() || tecla[0].key() == Qt::Key_unknown || tecla.toString(QKeySequence::PortableText).isEmpty())
+        tecla = QKeySequence();
+    Atalhos1->setShortcut(tecla);
+}
+
+void TF_FaturamentoEntrada::Pesquisa()
+{
+    if (F_FaturamentoPesquisa)
+        F_FaturamentoPesquisa->SpeedButton1->performClick();
+}
+
+void TF_FaturamentoEntrada::MainTableAfterOpen(Dataset &DataSet)
+{
+    TF_EntryGrid5::MainTableAfterOpen(DataSet);
+    for (const char *nome : kCamposFormatados)
+        if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
+            f->setDisplayFormat(kFormatoValor);
+}
+
+void TF_FaturamentoEntrada::MainTableAfterScroll(Dataset &DataSet)
+{
+    if (!DataSet.active() || DataSet.isEmpty())
+        return;
+    Query notas(nullptr, QStringLiteral("Data_Base"));
+    notas.setSql(QStringLiteral("SELECT /*3320*/ id_nota_fiscal_produtor\n"
+                                "  FROM zorva_pec.nota_fiscal_produtor\n"
+                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    platform::db::Param &oc = notas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+    oc.setDataType(platform::db::FieldType::Integer);
+    oc.setValue(DataSet.fieldByName(QStringLiteral("Número Ordem Compra")).value());
+    notas.open();
+    // Without producer invoices the order has no settlement form (a real settlement instead).
+    const bool temNotas = !notas.isEmpty();
+    B_Altera->setEnabled(temNotas);
+    Altera1->setEnabled(temNotas);
+    B_Print->setEnabled(DataSet.fieldByName(QStringLiteral("QUANTIDADE_CARCACAS")).asInteger() > 0);
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+QColor TF_FaturamentoEntrada::CorDaLinha(int linha, QString *legenda) const
+{
+    auto valor = [&](const char *campo) {
+        const platform::db::Field *f = MainTable->findField(QString::fromUtf8(campo));
+        return f ? MainTable->valueAt(linha, *f).toDouble() : 0.0;
+    };
+    const double ordens = valor("ORDENS_COMPRA");
+    const double liquido = valor("VL_LIQUIDO");
+    const double lotes = valor("QTD_LT_ABATE");
+    const double impressa = valor("IMPRESSA");
+    const double cancelada = valor("CANCELADA");
+    auto resultado = [&](int cor, const char *nome) {
+        if (legenda)
+            *legenda = QString::fromUtf8(nome);
+        return colorFromRef(cor);
+    };
+    if (ordens == 0 || (liquido == 0 && lotes == 0))
+        return resultado(0, "Pendente");
+    if (cancelada == ordens)
+        return resultado(277905, "Cancelada/Denegada");
+    if (impressa + cancelada == ordens || impressa == ordens)
+        return resultado(32768, "Impressa");
+    return resultado(16711680, "Faturada");
+}
+
+void TF_FaturamentoEntrada::DBGrid1DrawColumnCell(int Row, const DBGridColumn &Column, CellStyle &Style)
+{
+    if (Column.fieldName == QLatin1String("Valor Total Compra"))
+        Style.background = colorFromRef(14286847);
+    else if (Column.fieldName == QLatin1String("Valor Total Acerto"))
+        Style.background = colorFromRef(14803455);
+    if (!MainTable->active() || MainTable->isEmpty() || Row >= MainTable->recordCount())
+        return;
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (DBGrid1->hasFocus() && atual.isValid() && atual.row() == Row &&
+        atual.column() == DBGrid1->visibleColumns().indexOf(const_cast<DBGridColumn *>(&Column))) {
+        Style.foreground = colorFromRef(16777215);
+        return;
+    }
+    Style.foreground = CorDaLinha(Row);
+}
+
+void TF_FaturamentoEntrada::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    CliqueTitulo(Column);
+}
+
+void TF_FaturamentoEntrada::AbreDetalhe()
+{
+    // The settlement form of the order.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoEntrada::B_AlteraClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    if (!MainTable->active() || MainTable->isEmpty() ||
+        MainTable->fieldByName(QStringLiteral("SITUACAO_OC")).asString() != QLatin1String("C"))
+        return;
+    // The list and its totals are read again however the settlement form ends.
+    auto pesquisa = qScopeGuard([this] {
+        if (F_FaturamentoPesquisa)
+            ui::guarded([this] { Pesquisa(); });
+    });
+    AbreDetalhe();
+}
+
+void TF_FaturamentoEntrada::B_PrintClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_PrintClick(Sender);
+    F_ConsultaCarcacas = new TF_ConsultaCarcacas(this);
+    auto libera = qScopeGuard([] {
+        delete F_ConsultaCarcacas;
+        F_ConsultaCarcacas = nullptr;
+    });
+    F_ConsultaCarcacas->showModal();
+}
+
+void TF_FaturamentoEntrada::B_Pesquisa_PrincipalClick(QObject *)
+{
+    if (F_FaturamentoPesquisa) {
+        F_FaturamentoPesquisa->show();
+        F_FaturamentoPesquisa->raise();
+    }
+}
+
+void TF_FaturamentoEntrada::DBLookupComboBox1CloseUp(QObject *)
+{
+    Pesquisa();
+    AbreParametros();
+}
+
+void TF_FaturamentoEntrada::Atalhos1Click(QObject *)
+{
+    // The permission dialog and the shortcuts dialog.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoEntrada::Q_TotalOrdemCompraAfterOpen(Dataset &DataSet)
+{
+    if (platform::db::Field *f = DataSet.findField(QStringLiteral("TOTAL REAIS")))
+        f->setDisplayFormat(kFormatoValor);
+}
+
+void TF_FaturamentoEntrada::Q_TotalGeralAfterOpen(Dataset &DataSet)
+{
+    for (const char *nome : {"Valor_Total_Compra", "Valor_Total_Acerto"})
+        if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
+            f->setDisplayFormat(kFormatoValor);
 }

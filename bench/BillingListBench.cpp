@@ -1,0 +1,182 @@
+// The search of the billing list "Faturamento de Entrada" on a plant's volume.
+//
+//   bench_billing_list [DBNAME] [--runs N]
+//
+// DBNAME (or PGDATABASE) is a database made with bench/data/ordens_compra_50k.sh; the rest of the
+// connection comes from the PG* environment. The session is prepared as the host prepares its
+// own (application role, formats, company 1), the library's load block runs, and the real window
+// is created and shown offscreen. Then each search below runs N times (default 5) through the
+// search dialog's button; for each the median time of the whole search, of the list query and of
+// each total, the rows listed and the statements sent to the server for one search are printed.
+// The searches grow the rows listed about tenfold each: one adviser and species today, today,
+// the last ten days, the last hundred days.
+#include "U_DataModule_Library.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_FaturamentoPesquisa.h"
+#include "U_Frame.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBNumericEdit.h"
+#include "controls/DBRadioGroup.h"
+#include "db/Database.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+bool prepara(PGconn *c)
+{
+    const QByteArray senha = qgetenv("ZORVA_ROLE_PASSWORD");
+    const char *valores[] = {senha.constData()};
+    PGresult *r = PQexecParams(c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, valores, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "bench_billing_list: %s", PQresultErrorMessage(r));
+    PQclear(r);
+    if (!ok)
+        return false;
+    for (const char *sql : {"set role zorva_user", "call zorva.set_nls_parameters()", "select zorva.pkg_zorva__set_empresa(1)"}) {
+        r = PQexec(c, sql);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "bench_billing_list: %s", PQresultErrorMessage(r));
+            PQclear(r);
+            return false;
+        }
+        PQclear(r);
+    }
+    return true;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Times every opening of a query between its before-open and after-open events.
+struct Cronometro {
+    platform::db::Dataset &ds;
+    QElapsedTimer t;
+    std::vector<double> ms;
+    std::function<void(platform::db::Dataset &)> antes, depois;
+    explicit Cronometro(platform::db::Dataset &d) : ds(d), antes(d.beforeOpen), depois(d.afterOpen)
+    {
+        ds.beforeOpen = [this](platform::db::Dataset &x) {
+            if (antes)
+                antes(x);
+            t.start();
+        };
+        ds.afterOpen = [this](platform::db::Dataset &x) {
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (depois)
+                depois(x);
+        };
+    }
+    ~Cronometro()
+    {
+        ds.beforeOpen = antes;
+        ds.afterOpen = depois;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int vezes = 5;
+    QByteArray banco = qgetenv("PGDATABASE");
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            vezes = std::max(1, std::atoi(argv[++i]));
+        else
+            banco = a;
+    }
+    const QByteArray conninfo = "application_name=bench_billing_list" + (banco.isEmpty() ? QByteArray() : " dbname=" + banco);
+    PGconn *conn = PQconnectdb(conninfo.constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "bench_billing_list: cannot connect: %s", PQerrorMessage(conn));
+        return 1;
+    }
+    if (!prepara(conn))
+        return 1;
+
+    CarregaBiblioteca();
+    platform::db::Database &db = *DataModule_Library->Database1;
+    db.attach(conn);
+    int rc = 0;
+    {
+        platform::ui::ScriptedUi ui; // nothing may block; any message is reported below
+        auto *lista = new TF_FaturamentoEntrada();
+        lista->show();
+        TF_FaturamentoPesquisa &p = *F_FaturamentoPesquisa;
+        const QDate hoje = ui.now().date();
+
+        struct Pesquisa {
+            const char *nome;
+            std::function<void()> prepara;
+        };
+        auto periodo = [&](int dias) {
+            return [&, dias] {
+                p.NumEdit4->setValue(0);
+                p.DBLookupComboBox1->setKeyValue(0);
+                p.RadioGroup1->setItemIndex(1);
+                p.DateEdit1->setDate(hoje.addDays(-dias + 1));
+                p.DateEdit2->setDate(hoje);
+            };
+        };
+        const Pesquisa pesquisas[] = {
+            {"today, adviser 2001, species 2",
+             [&] {
+                 periodo(1)();
+                 p.NumEdit4->setValue(2001);
+                 p.NumEdit4Exit(p.NumEdit4);
+                 p.DBLookupComboBox1->setKeyValue(2);
+             }},
+            {"today (the default search)", periodo(1)},
+            {"last 10 days", periodo(10)},
+            {"last 100 days", periodo(100)},
+        };
+        std::printf("%-32s %7s %10s %10s %10s %10s %6s\n", "search", "rows", "search ms", "list ms", "orders ms",
+                    "values ms", "stmts");
+        for (const Pesquisa &s : pesquisas) {
+            s.prepara();
+            Cronometro lista_(*lista->MainTable), ordens(*lista->Q_TotalOrdemCompra), valores(*lista->Q_TotalGeral);
+            std::vector<double> total;
+            quint64 comandos = 0;
+            for (int i = 0; i < vezes; ++i) {
+                const quint64 antes = db.statementCount();
+                QElapsedTimer t;
+                t.start();
+                p.SpeedButton1->performClick();
+                total.push_back(double(t.nsecsElapsed()) / 1e6);
+                comandos = db.statementCount() - antes;
+            }
+            std::printf("%-32s %7d %10.1f %10.1f %10.1f %10.1f %6llu\n", s.nome, lista->MainTable->recordCount(), mediana(total),
+                        mediana(lista_.ms), mediana(ordens.ms), mediana(valores.ms), static_cast<unsigned long long>(comandos));
+            std::fflush(stdout);
+        }
+        if (!ui.messages.isEmpty()) {
+            std::fprintf(stderr, "bench_billing_list: the window said: %s\n", ui.lastMessage().toUtf8().constData());
+            rc = 1;
+        }
+        delete lista;
+    }
+    db.detach();
+    DescarregaBiblioteca();
+    PQfinish(conn);
+    return rc;
+}

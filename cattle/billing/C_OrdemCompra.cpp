@@ -1,0 +1,379 @@
+#include "C_OrdemCompra.h"
+
+#include "controls/DBComboBox.h"
+#include "controls/DBGrid.h"
+#include "controls/DBText.h"
+#include "controls/ToolBar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace platform::controls;
+using platform::db::Query;
+
+namespace {
+
+// The conditions the list and its totals share (company, situations, dates, owner, adviser,
+// order); the species and the slaughter-lot conditions differ between them.
+const char *const kCondicoesComuns = R"SQL( WHERE c.codigo_empresa = :EMPRESA
+   AND c.situacao IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)
+   AND (:ORDEM_COMPRA = 0 OR c.data_compra BETWEEN :DATA_INICIO AND :DATA_FIM)
+   AND (:ABATE = 0 OR c.data_abate BETWEEN :DATA_INICIO AND :DATA_FIM)
+   AND (:FECHAMENTO = 0 OR c.data_fechamento BETWEEN :DATA_INICIO AND :DATA_FIM)
+   AND (:EMISSAO = 0 OR c.data_emissao BETWEEN :DATA_INICIO AND :DATA_FIM)
+   AND coalesce(c.id_entidade_proprietario, 0)
+       = CASE WHEN :PROPRIETARIO = 0 THEN coalesce(c.id_entidade_proprietario, 0) ELSE :PROPRIETARIO END
+   AND coalesce(c.id_entidade_acessor, 0)
+       = CASE WHEN :ASSESSOR = 0 THEN coalesce(c.id_entidade_acessor, 0) ELSE :ASSESSOR END
+   AND c.id_ordem_compra_gado
+       = CASE WHEN :ID_ORDEM_COMPRA_GADO = 0 THEN c.id_ordem_compra_gado ELSE :ID_ORDEM_COMPRA_GADO END)SQL";
+
+// An order qualifies for the list when it has an item of the species asked (0: any).
+const char *const kEspecieDaOrdem = R"SQL(
+   AND (:ID_ESPECIE_GADO = 0
+        OR EXISTS (SELECT * FROM zorva_pec.item_ordem_compra_gado i
+                    WHERE i.id_ordem_compra_gado = c.id_ordem_compra_gado
+                      AND i.id_especie_gado = :ID_ESPECIE_GADO)))SQL";
+
+// The totals count orders with a slaughter lot that has a fully priced row.
+const char *const kLotePrecificado = R"SQL(
+   AND EXISTS (SELECT * FROM zorva_pec.lote_abate l
+                 JOIN zorva_pec.lote_abate_preco lp ON lp.id_lote_abate = l.id_lote_abate
+                WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado
+                  AND lp.valor_unitario IS NOT NULL
+                  AND lp.id_especie_gado_nota IS NOT NULL
+                  AND lp.desconto IS NOT NULL
+                  AND lp.peso_liquido IS NOT NULL)
+   AND EXISTS (SELECT * FROM zorva_pec.carcaca_pesagem)
+   /*FILTRO*/)SQL";
+
+// The settled value of an order: settlements not cancelled that cover at least one lot.
+const char *const kValorAcerto = R"SQL((SELECT sum(a.valor_bruto + coalesce(a.valor_funrural, 0) + coalesce(a.valor_fundepec, 0)
+                   + coalesce(a.valor_fundeinfra, 0))
+          FROM zorva_pec.acerto a
+         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
+           AND a.cancelado = 0
+           /*FILTRO2*/
+           AND EXISTS (SELECT * FROM zorva_pec.acerto_lote al WHERE al.id_acerto = a.id_acerto)))SQL";
+
+const char *const kValorCompra = R"SQL((SELECT round(sum(i.peso_medio * i.valor_arroba * i.quantidade), 2)
+          FROM zorva_pec.item_ordem_compra_gado i
+         WHERE i.id_ordem_compra_gado = c.id_ordem_compra_gado))SQL";
+
+QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome, const QColor &cor, bool sublinhado = false)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setUnderline(sublinhado);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, cor);
+    l->setPalette(p);
+    return l;
+}
+
+DBText *total(QWidget *pai, const QString &nome, platform::db::DataSource *fonte, const QString &campo)
+{
+    auto *t = new DBText(pai, nome);
+    t->bind(fonte, campo);
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    QPalette p = t->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    t->setPalette(p);
+    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setMinimumWidth(90);
+    return t;
+}
+
+} // namespace
+
+QString TCF_OrdemCompra::SqlListaOrdens()
+{
+    return QStringLiteral(R"SQL(SELECT y.*
+  FROM (
+SELECT x.*,
+       CASE WHEN x.quantia_notas > 0 THEN 'C' ELSE 'R' END AS situacao_oc
+  FROM (
+SELECT /*3320*/
+       c.id_ordem_compra_gado AS "Número Ordem Compra",
+       c.data_compra AS "Data",
+       c.data_abate AS "Data Abate",
+       a.codigo_entidade AS "Código Assessor",
+       a.nome AS "Assessor Pecuário",
+       p.codigo_entidade AS "Código Pecuarista",
+       p.nome AS "Pecuarista",
+       CASE pc.previdencia_contribuicao
+         WHEN 'I' THEN 'Contribuinte Individual'
+         WHEN 'S' THEN 'Segurado Especial'
+         ELSE 'Não Informado' END AS previdencia,
+       c.usuario AS "Comprador",
+       pr.distancia_terra AS "Distância Terra",
+       pr.distancia_asfalto AS "Distância Asfalto",
+       pr.distancia_terra + pr.distancia_asfalto AS "Distância Total",
+       )SQL") + QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS "Valor Total Compra",
+       )SQL") + QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS "Valor Total Acerto",
+       c.situacao AS "Situação",
+       substr(zorva_pec.pkg_ordem_compra_gado__descricao_situacao(c.situacao), 1, 10) AS "Descrição Situação",
+       c.codigo_empresa AS "Empresa",
+       c.id_propriedade_rural,
+       pr.descricao AS "Propriedade Rural",
+       c.id_entidade_acessor,
+       c.id_entidade_proprietario,
+       c.quantidade_caminhao AS "Quantidade Caminhão",
+       c.data_embarque AS "Data Embarque",
+       c.pesar_balanca AS "Pesar Balança",
+       c.peso_morto AS "Peso Morto",
+       c.observacao AS "Observação",
+       c.funrural_livre AS "Funrural",
+       ci.descricao AS "Cidade",
+       ci.uf AS "UF",
+       c.aliquota_icms, c.usuario_fechamento, c.data_fechamento, c.reducao_icms, c.valor_icms,
+       c.valor_funrural, c.aliquota_funrural, c.data_aprovacao, c.usuario_aprovacao, c.data_emissao,
+       c.porcentagem_comissao, c.valor_comissao, c.km_frete, c.valor_total_frete, c.total_pauta,
+       c.cabeca, c.id_linha_producao, c.participa_programa_bonus, c.codigo_indice,
+       c.compra_transferencia,
+       CASE c.tipo_frete WHEN 'C' THEN 'F' WHEN 'P' THEN 'C' END AS tipo_frete,
+       (SELECT count(*) FROM zorva_pec.nota_fiscal_produtor nf
+         WHERE nf.id_ordem_compra_gado = c.id_ordem_compra_gado) AS quantia_notas,
+       (SELECT count(*) FROM zorva_pec.lote_abate l
+          JOIN zorva_pec.carcaca_pesagem cp ON cp.id_lote_abate = l.id_lote_abate
+         WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado
+           AND cp.modificado = 1) AS quantidade_carcacas,
+       (SELECT count(*) FROM zorva_pec.acerto a
+         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado) AS ordens_compra,
+       (SELECT coalesce(sum(a.valor_liquido), 0)
+          FROM zorva_pec.lote_abate l
+          JOIN zorva_pec.acerto_lote al ON al.id_lote_abate = l.id_lote_abate
+          JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+         WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado) AS vl_liquido,
+       (SELECT count(*) FROM zorva_pec.lote_abate l
+         WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado
+           AND l.data_liberacao_fat IS NOT NULL
+           AND EXISTS (SELECT * FROM zorva_pec.acerto_lote al WHERE al.id_lote_abate = l.id_lote_abate)
+           AND EXISTS (SELECT * FROM zorva_pec.lote_abate_curral lc WHERE lc.id_lote_abate = l.id_lote_abate)) AS qtd_lt_abate,
+       (SELECT count(*) FROM zorva_pec.acerto a
+          JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
+         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
+           AND n.uso_interno = 'I') AS impressa,
+       (SELECT count(*) FROM zorva_pec.acerto a
+          JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
+         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
+           AND n.situacao = 'C') AS cancelada,
+       p.id_entidade AS id_pecuarista
+  FROM zorva_pec.ordem_compra_gado c
+  LEFT JOIN zorva_ven.entidade a ON a.id_entidade = c.id_entidade_acessor
+  LEFT JOIN zorva_ven.entidade p ON p.id_entidade = c.id_entidade_proprietario
+  LEFT JOIN zorva_pec.pecuarista pc ON pc.id_entidade = p.id_entidade
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = c.id_propriedade_rural
+  LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
+)SQL") + QLatin1String(kCondicoesComuns) + QLatin1String(kEspecieDaOrdem) + QStringLiteral(R"SQL(
+   AND EXISTS (SELECT * FROM zorva_pec.lote_abate l WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado)
+   AND EXISTS (SELECT * FROM zorva_pec.carcaca_pesagem)
+   AND c.data_liberacao_fat IS NOT NULL
+   /*FILTRO*/
+       ) x
+       ) y
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ORDER BY "Número Ordem Compra")SQL");
+}
+
+QString TCF_OrdemCompra::SqlTotalOrdemCompra()
+{
+    // One row per item of the orders found (items of the species asked, when one is): each
+    // item counts once, however many lots and price rows its order has.
+    return QStringLiteral(R"SQL(SELECT /*3320*/
+       count(DISTINCT c.id_ordem_compra_gado) AS "QUANTIDADE",
+       sum(CASE WHEN e.sexo = 'M' THEN i.quantidade ELSE 0 END) AS "TOTAL BOI",
+       sum(CASE WHEN e.sexo = 'F' THEN i.quantidade ELSE 0 END) AS "TOTAL VACA",
+       round(sum(i.quantidade * i.valor_arroba
+                 * CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(c.codigo_empresa) = '@'
+                        THEN i.peso_medio / 15 ELSE i.peso_medio END), 2) AS "TOTAL REAIS"
+  FROM zorva_pec.ordem_compra_gado c
+  LEFT JOIN zorva_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = c.id_ordem_compra_gado
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+)SQL") + QLatin1String(kCondicoesComuns) + QStringLiteral(R"SQL(
+   AND coalesce(i.id_especie_gado, 0)
+       = CASE WHEN :ID_ESPECIE_GADO = 0 THEN coalesce(i.id_especie_gado, 0) ELSE :ID_ESPECIE_GADO END)SQL") +
+           QLatin1String(kLotePrecificado);
+}
+
+QString TCF_OrdemCompra::SqlTotalGeral()
+{
+    return QStringLiteral(R"SQL(SELECT /*3320*/
+       sum(x.valor_total_compra) AS "Valor_Total_Compra",
+       sum(x.valor_total_acerto) AS "Valor_Total_Acerto"
+  FROM (
+SELECT )SQL") + QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS valor_total_compra,
+       )SQL") + QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS valor_total_acerto
+  FROM zorva_pec.ordem_compra_gado c
+)SQL") + QLatin1String(kCondicoesComuns) + QLatin1String(kEspecieDaOrdem) + QLatin1String(kLotePrecificado) +
+           QStringLiteral("\n       ) x");
+}
+
+QString TCF_OrdemCompra::SqlEmpresas()
+{
+    return QStringLiteral(R"SQL(SELECT /*3320*/
+       e.codigo_empresa,
+       '(' || to_char(e.codigo_empresa, '09') || ') ' || e.razao_social AS razao_social,
+       e.uf
+  FROM zorva_fis.empresa e
+ WHERE zorva.permissao_empresa(e.codigo_empresa) = 1
+ ORDER BY razao_social)SQL");
+}
+
+TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_EntryGrid5(AOwner, name)
+{
+    setCaption(QStringLiteral("Ordens de Compra de Gado"));
+
+    auto consulta = [this](const QString &nome, const QString &sql = {}) {
+        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        q->setObjectName(nome);
+        if (!sql.isEmpty())
+            q->setSql(sql);
+        return q;
+    };
+    auto fonte = [this](const QString &nome, Query *q) {
+        auto *ds = new platform::db::DataSource(this);
+        ds->setObjectName(nome);
+        ds->setDataSet(q);
+        return ds;
+    };
+    // The list's design text runs once when the window is shown, with no values: no rows.
+    MainTable->setSql(SqlListaOrdens());
+    MainTableOld = consulta(QStringLiteral("MainTableOld"), SqlListaOrdens());
+    Q_TotalOrdemCompra = consulta(QStringLiteral("Q_TotalOrdemCompra"));
+    Q_TotalOrdemCompraOld = consulta(QStringLiteral("Q_TotalOrdemCompraOld"), SqlTotalOrdemCompra());
+    DS_TotalOrdemCompra = fonte(QStringLiteral("DS_TotalOrdemCompra"), Q_TotalOrdemCompra);
+    Q_TotalGeral = consulta(QStringLiteral("Q_TotalGeral"));
+    Q_TotalGeralOld = consulta(QStringLiteral("Q_TotalGeralOld"), SqlTotalGeral());
+    DS_TotalGeral = fonte(QStringLiteral("DS_TotalGeral"), Q_TotalGeral);
+    Q_Empresa = consulta(QStringLiteral("Q_Empresa"), SqlEmpresas());
+    DS_Empresa = fonte(QStringLiteral("DS_Empresa"), Q_Empresa);
+    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), QStringLiteral("SELECT /*3320*/ funcao\n"
+                                                                           "  FROM zorva_pec.parametros\n"
+                                                                           " WHERE codigo_empresa = :CODIGO_EMPRESA"));
+    Q_ParametrosMateriais = consulta(QStringLiteral("Q_ParametrosMateriais"), QStringLiteral(R"SQL(SELECT /*3320*/
+       coalesce(abatimento_titulo_devolucao, 0) AS abatimento_titulo_devolucao,
+       coalesce(gera_adiantamento_devolucao, 0) AS gera_adiantamento_devolucao,
+       coalesce(gerar_titulo_receber, 0) AS gerar_titulo_receber,
+       CASE WHEN devolucao_mt_prima_default IS NULL OR devolucao_mt_prima_default = 'SD' THEN 'OC'
+            ELSE devolucao_mt_prima_default END AS devolucao_financeira_default
+  FROM zorva_mat.parametro_materiais
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
+
+    // The list is read-only: its update object has no statements.
+    B_Altera->setText(QStringLiteral("&Detalhe"));
+    B_Pesquisa_Principal->setVisible(true);
+    B_Print->setText(QStringLiteral("&Carcaças"));
+    B_Print->setEnabled(false);
+    siLang_F_EntryGrid5->add(QStringLiteral("Altera"), {QStringLiteral("&Detalhe")});
+    siLang_F_EntryGrid5->add(QStringLiteral("Imprime"), {QStringLiteral("&Carcaças")});
+
+    auto *coluna = new QVBoxLayout(ClientArea);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    Panel_Empresa = new QWidget(ClientArea);
+    Panel_Empresa->setObjectName(QStringLiteral("Panel_Empresa"));
+    auto *barra = new QHBoxLayout(Panel_Empresa);
+    barra->setContentsMargins(8, 4, 8, 4);
+    Label_Empresa = new QLabel(QStringLiteral("Empresa"), Panel_Empresa);
+    Label_Empresa->setObjectName(QStringLiteral("Label_Empresa"));
+    DBLookupComboBox1 = new DBLookupComboBox(Panel_Empresa, QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBLookupComboBox1->setMinimumWidth(360);
+    CheckBox1 = new QCheckBox(QStringLiteral("Visualizar Todos"), Panel_Empresa);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setVisible(false);
+    barra->addWidget(Label_Empresa);
+    barra->addWidget(DBLookupComboBox1);
+    barra->addWidget(CheckBox1);
+    barra->addStretch();
+    coluna->addWidget(Panel_Empresa);
+
+    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS_MainTable);
+    DBGrid1->setReadOnly(true);
+    const struct {
+        const char *campo;
+        const char *titulo;
+        int largura;
+        int cor;
+    } colunas[] = {
+        {"Número Ordem Compra", "Nº OC", 71, -1}, {"Data", "", 76, -1},
+        {"Pecuarista", "", 250, -1},              {"Comprador", "", 145, -1},
+        {"Valor Total Compra", "", 133, 14286847}, {"Valor Total Acerto", "", 138, 14803455},
+        {"Data Abate", "", 76, -1},
+    };
+    for (const auto &c : colunas) {
+        DBGridColumn *col = DBGrid1->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
+        col->titleAlignment = Qt::AlignCenter;
+    }
+    coluna->addWidget(DBGrid1, 1);
+
+    Panel_Rodape = new QWidget(ClientArea);
+    Panel_Rodape->setObjectName(QStringLiteral("Panel_Rodape"));
+    auto *rodape = new QGridLayout(Panel_Rodape);
+    rodape->setContentsMargins(8, 4, 8, 4);
+    const QColor marinho(0, 0, 128);
+    Label_Legenda = rotulo(Panel_Rodape, QStringLiteral("Legenda"), QStringLiteral("Label_Legenda"), marinho, true);
+    Label_Pendente = rotulo(Panel_Rodape, QStringLiteral("Pendente"), QStringLiteral("Label_Pendente"), Qt::black);
+    Label_Faturada = rotulo(Panel_Rodape, QStringLiteral("Faturada"), QStringLiteral("Label_Faturada"), colorFromRef(16711680));
+    Label_Impressa = rotulo(Panel_Rodape, QStringLiteral("Impressa"), QStringLiteral("Label_Impressa"), colorFromRef(32768));
+    Label_Cancelada = rotulo(Panel_Rodape, QStringLiteral("Cancelada/Denegada"), QStringLiteral("Label_Cancelada"),
+                             colorFromRef(277905));
+    rodape->addWidget(Label_Legenda, 0, 0);
+    rodape->addWidget(Label_Pendente, 1, 0);
+    rodape->addWidget(Label_Faturada, 2, 0);
+    rodape->addWidget(Label_Impressa, 1, 1);
+    rodape->addWidget(Label_Cancelada, 2, 1);
+    rodape->setColumnStretch(2, 1);
+    DBText_Quantidade = total(Panel_Rodape, QStringLiteral("DBText_Quantidade"), DS_TotalOrdemCompra, QStringLiteral("QUANTIDADE"));
+    DBText_Bois = total(Panel_Rodape, QStringLiteral("DBText_Bois"), DS_TotalOrdemCompra, QStringLiteral("TOTAL BOI"));
+    DBText_Vacas = total(Panel_Rodape, QStringLiteral("DBText_Vacas"), DS_TotalOrdemCompra, QStringLiteral("TOTAL VACA"));
+    DBText_ValorTotalCompra =
+        total(Panel_Rodape, QStringLiteral("DBText_ValorTotalCompra"), DS_TotalGeral, QStringLiteral("Valor_Total_Compra"));
+    DBText_ValorTotalAcerto =
+        total(Panel_Rodape, QStringLiteral("DBText_ValorTotalAcerto"), DS_TotalGeral, QStringLiteral("Valor_Total_Acerto"));
+    const struct {
+        const char *texto;
+        DBText *valor;
+        int linha, coluna;
+    } totais[] = {
+        {"Total Ordem de Compra", DBText_Quantidade, 0, 3}, {"Bois", DBText_Bois, 1, 3},
+        {"Vacas", DBText_Vacas, 2, 3},                      {"Valor Total Compra", DBText_ValorTotalCompra, 0, 5},
+        {"Valor Total Acerto", DBText_ValorTotalAcerto, 1, 5},
+    };
+    for (const auto &t : totais) {
+        rodape->addWidget(rotulo(Panel_Rodape, QString::fromUtf8(t.texto), t.valor->objectName() + QStringLiteral("_Rotulo"), marinho),
+                          t.linha, t.coluna, Qt::AlignRight);
+        rodape->addWidget(t.valor, t.linha, t.coluna + 1);
+    }
+    coluna->addWidget(Panel_Rodape);
+
+    ToolBar2 = new ToolBar(ClientArea, QStringLiteral("ToolBar2"));
+    B_Fechar = ToolBar2->addButton(QStringLiteral("&Fechar"), QStringLiteral("B_Fechar"));
+    B_Cancelar = ToolBar2->addButton(QStringLiteral("&Cancelar"), QStringLiteral("B_Cancelar"));
+    B_Calcular = ToolBar2->addButton(QStringLiteral("C&alcular"), QStringLiteral("B_Calcular"));
+    B_Aprovar = ToolBar2->addButton(QStringLiteral("A&provar"), QStringLiteral("B_Aprovar"));
+    for (SpeedButton *b : {B_Fechar, B_Cancelar, B_Calcular, B_Aprovar})
+        b->setEnabled(false);
+    coluna->addWidget(ToolBar2);
+
+    // Listed nowhere; only its key, when it has one, reaches it.
+    Atalhos1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("Atalhos1"));
+    addAction(Atalhos1);
+
+    defineTamanhoCliente(1000, 600);
+}
+
+TCF_OrdemCompra::~TCF_OrdemCompra() = default;

@@ -1,0 +1,116 @@
+#include "U_ConsultaCarcacas.h"
+
+#include "U_FaturamentoEntrada.h"
+#include "controls/DBGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace platform::controls;
+using platform::db::Query;
+
+TF_ConsultaCarcacas *F_ConsultaCarcacas = nullptr;
+
+TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_ConsultaCarcacas"))
+{
+    setCaption(QStringLiteral("Consulta Classificação das Carcaças"));
+    Q_Carcacas = new Query(this, QStringLiteral("Data_Base"));
+    Q_Carcacas->setObjectName(QStringLiteral("Q_Carcacas"));
+    Q_Carcacas->setSql(QStringLiteral(R"SQL(SELECT /*3320*/
+       e.descricao AS "Espécie",
+       c.carcaca1 AS "Número Carcaça1",
+       c.peso1 AS "Peso",
+       c.carcaca2 AS "Número Carcaça2",
+       c.peso2 AS "Peso2",
+       c.peso1 + c.peso2 AS "Total",
+       t.sigla AS "SIGLA",
+       t.descricao AS "Tipificação",
+       q.descricao AS "Qualidade",
+       cl.descricao AS "Classificação",
+       c.id_carcaca_pesagem, c.id_lote_abate, c.id_especie_gado, c.id_classificacao_pesagem,
+       c.id_tipificacao_gado, c.id_qualidade_carcaca
+  FROM zorva_pec.carcaca_pesagem c
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+  JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+  JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+  JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
+ WHERE c.modificado = 1
+   AND l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY c.id_carcaca_pesagem)SQL"));
+    DS_Carcacas = new platform::db::DataSource(this);
+    DS_Carcacas->setObjectName(QStringLiteral("DS_Carcacas"));
+    DS_Carcacas->setDataSet(Q_Carcacas);
+
+    auto *coluna = new QVBoxLayout(ClientArea);
+    coluna->setContentsMargins(4, 4, 4, 4);
+    coluna->setSpacing(0);
+    Panel_Cabecalho = new QWidget(ClientArea);
+    Panel_Cabecalho->setObjectName(QStringLiteral("Panel_Cabecalho"));
+    auto *faixas = new QHBoxLayout(Panel_Cabecalho);
+    faixas->setContentsMargins(0, 0, 0, 0);
+    faixas->setSpacing(0);
+    auto faixa = [this](const QString &texto, int largura) {
+        auto *l = new QLabel(texto, Panel_Cabecalho);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFixedWidth(largura);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    faixas->addSpacing(120);
+    faixas->addWidget(faixa(QStringLiteral("Carcaça 1"), 130));
+    faixas->addWidget(faixa(QStringLiteral("Carcaça 2"), 130));
+    faixas->addStretch();
+    coluna->addWidget(Panel_Cabecalho);
+
+    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS_Carcacas);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->addColumn(QStringLiteral("Espécie"), QString(), 120);
+    DBGrid1->addColumn(QStringLiteral("Número Carcaça1"), QStringLiteral("Número"), 60);
+    DBGrid1->addColumn(QStringLiteral("Peso"), QStringLiteral("Peso 1"), 70);
+    DBGrid1->addColumn(QStringLiteral("Número Carcaça2"), QStringLiteral("Número"), 60);
+    DBGrid1->addColumn(QStringLiteral("Peso2"), QString(), 70);
+    DBGrid1->addColumn(QStringLiteral("Total"), QString(), 70);
+    DBGrid1->addColumn(QStringLiteral("SIGLA"), QStringLiteral("Tipificacao"), 70);
+    DBGrid1->addColumn(QStringLiteral("Qualidade"), QString(), 150);
+    DBGrid1->addColumn(QStringLiteral("Classificação"), QString(), 170);
+    DBGrid1->onDrawCell = [](int, const DBGridColumn &c, CellStyle &s) {
+        if (c.fieldName == QLatin1String("Classificação"))
+            s.background = colorFromRef(15983273);
+    };
+    coluna->addWidget(DBGrid1, 1);
+
+    OnShow = [this](QObject *s) { FormShow(s); };
+    Q_Carcacas->afterOpen = [this](platform::db::Dataset &ds) { Q_CarcacasAfterOpen(ds); };
+    defineTamanhoCliente(860, 420);
+}
+
+void TF_ConsultaCarcacas::FormShow(QObject *Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    TF_FaturamentoEntrada *lista = nullptr;
+    for (QObject *o = parent(); o && !lista; o = o->parent())
+        lista = qobject_cast<TF_FaturamentoEntrada *>(o);
+    if (!lista)
+        lista = F_FaturamentoEntrada;
+    Q_Carcacas->close();
+    platform::db::Param &oc = Q_Carcacas->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+    oc.setDataType(platform::db::FieldType::Integer);
+    oc.setValue(lista && lista->MainTable->active() && !lista->MainTable->isEmpty()
+                    ? lista->MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value()
+                    : QVariant());
+    Q_Carcacas->open();
+}
+
+void TF_ConsultaCarcacas::Q_CarcacasAfterOpen(platform::db::Dataset &DataSet)
+{
+    for (const char *campo : {"Peso", "Peso2", "Total"})
+        DataSet.fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.0"));
+    for (const char *campo : {"Número Carcaça1", "Número Carcaça2"})
+        DataSet.fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("0000"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// "Consulta Classificação das Carcaças": the reclassified carcasses of the slaughter lots of the
+// billing list's current purchase order, side by side (carcass 1 and carcass 2), read-only.
+#include "C_Form5.h"
+#include "db/Query.h"
+
+namespace platform::controls {
+class DBGrid;
+}
+
+class TF_ConsultaCarcacas : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConsultaCarcacas(QWidget *AOwner = nullptr);
+
+    platform::db::Query *Q_Carcacas;
+    platform::db::DataSource *DS_Carcacas;
+    QWidget *Panel_Cabecalho; // the strips "Carcaça 1" and "Carcaça 2"
+    platform::controls::DBGrid *DBGrid1;
+
+    // The purchase order shown (the list's current one when the window is shown).
+    double NumeroOrdemCompra = 0;
+
+    void FormShow(QObject *Sender);
+    void Q_CarcacasAfterOpen(platform::db::Dataset &DataSet);
+};
+
+extern TF_ConsultaCarcacas *F_ConsultaCarcacas;

@@ -1,0 +1,281 @@
+#include "U_FaturamentoPesquisa.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_PesquisaBase.h"
+#include "U_ZORVA.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBNumericEdit.h"
+#include "controls/DBRadioGroup.h"
+#include "core/Errors.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
+
+using namespace platform::controls;
+using platform::db::FieldType;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_FaturamentoPesquisa *F_FaturamentoPesquisa = nullptr;
+
+namespace {
+double codigoDe(const DBNumericEdit *caixa)
+{
+    return caixa->value().value_or(0);
+}
+} // namespace
+
+TF_FaturamentoPesquisa::TF_FaturamentoPesquisa(QWidget *AOwner)
+    : TCF_OrdemCompraPesquisa(AOwner, QStringLiteral("F_FaturamentoPesquisa"))
+{
+    OnShow = [this](QObject *s) { FormShow(s); };
+    SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
+    SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
+    SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
+    NumEdit4->onExit = [this](QObject *s) { NumEdit4Exit(s); };
+    NumEdit5->onExit = [this](QObject *s) { NumEdit5Exit(s); };
+    connect(CheckBox7, &QCheckBox::clicked, this, [this] { ui::guarded([this] { CheckBox7Click(CheckBox7); }); });
+    TrazerTudo1->onClick = [this](QObject *s) { TrazerTudo1Click(s); };
+    Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
+    Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
+    // F3 in a code box opens its lookup.
+    AoPressionarTecla(NumEdit4, [this](int &key) {
+        if (key == Qt::Key_F3) {
+            key = 0;
+            SpeedButton2->performClick();
+        }
+    });
+    AoPressionarTecla(NumEdit5, [this](int &key) {
+        if (key == Qt::Key_F3) {
+            key = 0;
+            SpeedButton3->performClick();
+        }
+    });
+    FormCreate(this);
+}
+
+TF_FaturamentoPesquisa::~TF_FaturamentoPesquisa()
+{
+    if (F_FaturamentoPesquisa == this)
+        F_FaturamentoPesquisa = nullptr;
+}
+
+TF_FaturamentoEntrada *TF_FaturamentoPesquisa::Lista() const
+{
+    for (QObject *o = parent(); o; o = o->parent())
+        if (auto *lista = qobject_cast<TF_FaturamentoEntrada *>(o))
+            return lista;
+    return F_FaturamentoEntrada;
+}
+
+void TF_FaturamentoPesquisa::FormCreate(QObject *)
+{
+    const QDate hoje = ui::now().date();
+    DateEdit1->setDate(hoje);
+    DateEdit2->setDate(hoje);
+}
+
+void TF_FaturamentoPesquisa::Prepara()
+{
+    Q_Tipo_Entidade->close();
+    Q_Tipo_Entidade->paramByName(QStringLiteral("CODIGO_TIPO_ASSESSOR")).setAsInteger(6);
+    Q_Tipo_Entidade->paramByName(QStringLiteral("CODIGO_TIPO_PECUARISTA")).setAsInteger(5);
+    Q_Tipo_Entidade->open();
+    Q_EspecieGado->close();
+    Q_EspecieGado->open();
+    const QDate hoje = ui::now().date();
+    DateEdit1->setDate(hoje);
+    DateEdit2->setDate(hoje);
+}
+
+void TF_FaturamentoPesquisa::FormShow(QObject *)
+{
+    DBLookupComboBox1->setKeyValue(0);
+    NumEdit4->setValue(0);
+    NumEdit5->setValue(0);
+    Edit_Assessor->clear();
+    Edit_Pecuarista->clear();
+}
+
+void TF_FaturamentoPesquisa::CheckBox7Click(QObject *)
+{
+    const bool marcado = CheckBox7->isChecked();
+    RadioGroup1->setEnabled(marcado);
+    DateEdit1->setEnabled(marcado);
+    DateEdit2->setEnabled(marcado);
+    if (marcado) {
+        const QDate hoje = ui::now().date();
+        DateEdit1->setDate(hoje);
+        DateEdit2->setDate(hoje);
+    } else {
+        DateEdit1->clearDate();
+        DateEdit2->clearDate();
+    }
+}
+
+void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *nome, double &id, const QString &tipo,
+                                               const QString &mensagem)
+{
+    const double codigo = codigoDe(caixa);
+    if (codigo == 0) {
+        nome->setText(QStringLiteral("<Todos>"));
+        return;
+    }
+    nome->setText(BuscaValor(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ENTIDADE"),
+                             codigo)
+                      .toString());
+    Q_Entidade->close();
+    Q_Entidade->paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigo);
+    Q_Entidade->open();
+    id = Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat();
+    Q_Entidade->close();
+
+    if (!Q_Tipo_Entidade->active())
+        Prepara();
+    Query relacao(nullptr, QStringLiteral("Data_Base"));
+    relacao.setSql(QStringLiteral("SELECT /*3320*/ count(*) AS quantidade\n"
+                                  "  FROM zorva_ven.relacionamento_entidade\n"
+                                  " WHERE id_entidade = :ID_ENTIDADE\n"
+                                  "   AND id_tipo_entidade = :ID_TIPO_ENTIDADE"));
+    relacao.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(id);
+    relacao.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(Q_Tipo_Entidade->fieldByName(tipo).asFloat());
+    relacao.open();
+    if (relacao.fieldByName(QStringLiteral("quantidade")).asInteger() > 0)
+        return;
+    ui::messageDlg(mensagem, ui::MsgType::Information, ui::mbOK);
+    caixa->setValue(std::nullopt);
+    nome->clear();
+    id = 0;
+    caixa->setFocus(Qt::OtherFocusReason);
+    // The focus stays in the box.
+    platform::abortSilently();
+}
+
+void TF_FaturamentoPesquisa::NumEdit4Exit(QObject *)
+{
+    SaiCodigoEntidade(NumEdit4, Edit_Assessor, IdAssessor, QStringLiteral("Assessor"),
+                      QStringLiteral("O Código selecionado não é um assessor válido! "));
+}
+
+void TF_FaturamentoPesquisa::NumEdit5Exit(QObject *)
+{
+    SaiCodigoEntidade(NumEdit5, Edit_Pecuarista, IdProprietario, QStringLiteral("Pecuarista"),
+                      QStringLiteral("O Código selecionado não é um pecuarista válido! "));
+}
+
+void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QString &tipo)
+{
+    caixa->setFocus(Qt::OtherFocusReason);
+    if (!Q_Tipo_Entidade->active())
+        Prepara();
+    // The type id comes from the database, never from the user.
+    const qint64 idTipo = Q_Tipo_Entidade->fieldByName(tipo).asLargeInt();
+    std::unique_ptr<TF_PesquisaGlobal5> propria;
+    TF_PesquisaGlobal5 *pesquisa = F_PesquisaGlobal5;
+    if (!pesquisa) {
+        propria = std::make_unique<TF_PesquisaGlobal5>();
+        pesquisa = propria.get();
+    }
+    const QVariant v = pesquisa->Open(
+        QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from zorva_ven.entidade e, "
+                       "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
+            QString::number(idTipo),
+        1, 2, 1, pgWordSearch);
+    if (v.isNull())
+        return;
+    caixa->setValue(v.toDouble());
+    if (caixa->onExit)
+        caixa->onExit(caixa);
+}
+
+void TF_FaturamentoPesquisa::SpeedButton2Click(QObject *)
+{
+    PesquisaEntidade(NumEdit4, QStringLiteral("Assessor"));
+}
+
+void TF_FaturamentoPesquisa::SpeedButton3Click(QObject *)
+{
+    PesquisaEntidade(NumEdit5, QStringLiteral("Pecuarista"));
+}
+
+void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
+{
+    TF_FaturamentoEntrada *lista = Lista();
+    if (!lista)
+        return;
+    // The typed dates count (a text that is not a date stops here).
+    const QDate inicio = DateEdit1->date();
+    const QDate fim = DateEdit2->date();
+    if (inicio.isValid() && fim.isValid() && inicio > fim) {
+        ui::messageDlg(QStringLiteral("Data Inicial não pode ser maior que a Data Final!"), ui::MsgType::Warning, ui::mbOK);
+        return;
+    }
+
+    Query *consultas[] = {lista->MainTable, lista->Q_TotalOrdemCompra, lista->Q_TotalGeral};
+    Query *modelos[] = {lista->MainTableOld, lista->Q_TotalOrdemCompraOld, lista->Q_TotalGeralOld};
+    for (Query *q : consultas)
+        q->close();
+    const bool todos = lista->CheckBox1->isChecked();
+    const bool selecionaData = CheckBox7->isChecked();
+    const int periodo = RadioGroup1->itemIndex();
+    const QString situacoes[] = {QStringLiteral("PE"), QStringLiteral("FE"), QStringLiteral("RE"),
+                                 QStringLiteral("AC"), QStringLiteral("AP"), QStringLiteral("CA")};
+    const QCheckBox *marcadas[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};
+    const QStringList chavesData{QStringLiteral("ORDEM_COMPRA"), QStringLiteral("ABATE"), QStringLiteral("FECHAMENTO"),
+                                 QStringLiteral("EMISSAO")};
+    const QVariant empresa = lista->Q_Empresa->active() && !lista->Q_Empresa->isEmpty()
+                                 ? lista->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+                                 : QVariant();
+    const qint64 especie = DBLookupComboBox1->currentText().isEmpty() ? 0 : DBLookupComboBox1->keyValue().toLongLong();
+
+    for (int k = 0; k < 3; ++k) {
+        Query &q = *consultas[k];
+        q.setSql(modelos[k]->sql());
+        if (!todos) {
+            // Only orders with producer invoices, and only the settlements entered in the
+            // settlement form.
+            SubstituiNoSQL(q, QStringLiteral("/*FILTRO*/"),
+                           QStringLiteral("AND EXISTS(SELECT * FROM ZORVA_PEC.NOTA_FISCAL_PRODUTOR WHERE "
+                                          "NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO)"));
+            SubstituiNoSQL(q, QStringLiteral("/*FILTRO2*/"), QStringLiteral("and a.situacao_acerto = 'C'"));
+        }
+        platform::db::Param &pe = q.paramByName(QStringLiteral("EMPRESA"));
+        pe.setDataType(FieldType::Integer);
+        pe.setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toLongLong()));
+        q.paramByName(QStringLiteral("ASSESSOR")).setAsInteger(codigoDe(NumEdit4) != 0 ? qint64(IdAssessor) : 0);
+        q.paramByName(QStringLiteral("PROPRIETARIO")).setAsInteger(codigoDe(NumEdit5) != 0 ? qint64(IdProprietario) : 0);
+        q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsInteger(especie);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(qint64(codigoDe(NumEdit6)));
+        for (const auto &[nome, data] : {std::pair{QStringLiteral("DATA_INICIO"), inicio}, std::pair{QStringLiteral("DATA_FIM"), fim}}) {
+            platform::db::Param &p = q.paramByName(nome);
+            if (data.isValid())
+                p.setAsDate(data);
+            else {
+                p.setDataType(FieldType::Date);
+                p.clear();
+            }
+        }
+        for (int d = 0; d < chavesData.size(); ++d)
+            q.paramByName(chavesData[d]).setAsInteger(selecionaData && periodo == d ? 1 : 0);
+        for (int s = 0; s < 6; ++s)
+            q.paramByName(QStringLiteral("SITUACAO%1").arg(s + 1)).setAsString(marcadas[s]->isChecked() ? situacoes[s] : QString());
+    }
+    for (Query *q : consultas)
+        q->open();
+}
+
+void TF_FaturamentoPesquisa::TrazerTudo1Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoPesquisa::Localizar1Click(QObject *)
+{
+    SpeedButton1->performClick();
+}
+
+void TF_FaturamentoPesquisa::Sair1Click(QObject *)
+{
+    closeForm();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The search of the billing list: chooses the adviser, owner, species, order, period and
+// situation of the purchase orders that "Faturamento de Entrada" lists, and runs the list and
+// its totals for the list's current company. Shown without blocking the list; created and owned
+// by it.
+#include "C_OrdemCompraPesquisa.h"
+
+class TF_FaturamentoEntrada;
+
+class TF_FaturamentoPesquisa : public TCF_OrdemCompraPesquisa {
+    Q_OBJECT
+public:
+    explicit TF_FaturamentoPesquisa(QWidget *AOwner = nullptr);
+    ~TF_FaturamentoPesquisa() override;
+
+    // Entity ids of the chosen adviser and owner (0: none).
+    double IdAssessor = 0;
+    double IdProprietario = 0;
+
+    // Handlers.
+    void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender); // the search
+    void SpeedButton2Click(QObject *Sender); // adviser lookup
+    void SpeedButton3Click(QObject *Sender); // owner lookup
+    void NumEdit4Exit(QObject *Sender);
+    void NumEdit5Exit(QObject *Sender);
+    void CheckBox7Click(QObject *Sender);
+    void TrazerTudo1Click(QObject *Sender);
+    void Localizar1Click(QObject *Sender);
+    void Sair1Click(QObject *Sender);
+
+    // Opens the auxiliary queries and sets both dates to today (the list does it when shown).
+    void Prepara();
+
+private:
+    TF_FaturamentoEntrada *Lista() const;
+    // The exit step of an entity code box: the name, the entity id, and the check that the
+    // entity has the relationship of `tipo` ("Assessor" or "Pecuarista" of Q_Tipo_Entidade).
+    void SaiCodigoEntidade(platform::controls::DBNumericEdit *caixa, QLineEdit *nome, double &id,
+                           const QString &tipo, const QString &mensagem);
+    void PesquisaEntidade(platform::controls::DBNumericEdit *caixa, const QString &tipo);
+};
+
+extern TF_FaturamentoPesquisa *F_FaturamentoPesquisa;

@@ -1,0 +1,2 @@
+# The billing windows of the cattle billing library.
+set(TEST_LINKS cattle_billing)
