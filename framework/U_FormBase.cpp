@@ -1,5 +1,6 @@
 #include "U_FormBase.h"
 
+#include "controls/DesignScale.h"
 #include "controls/Navigation.h"
 
 #include <QPointer>
@@ -69,8 +70,11 @@ void TF_FormBase::defineBorda(Borda borda, bool minimizar, bool maximizar)
     }
 }
 
-void TF_FormBase::defineTamanhoCliente(int largura, int altura)
+void TF_FormBase::defineTamanhoCliente(int larguraProjeto, int alturaProjeto)
 {
+    // Sizes as designed, grown with the font as the grids' columns are.
+    const int largura = platform::controls::scaled(this, larguraProjeto);
+    const int altura = platform::controls::scaled(this, alturaProjeto);
     if (m_borda == Borda::Redimensionavel) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -1,4 +1,5 @@
 #include "controls/DBGrid.h"
+#include "controls/DesignScale.h"
 
 #include "controls/Menu.h"
 #include "core/Errors.h"
@@ -315,10 +316,11 @@ void DBGrid::columnsChanged()
 
 void DBGrid::modelReset()
 {
+    // Widths as designed, grown with the font so that a date still fits its column.
     const auto cols = visibleColumns();
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i]->width > 0)
-            setColumnWidth(i, cols[i]->width);
+            setColumnWidth(i, scaled(this, cols[i]->width));
     syncFromDataset();
     restoreSelection();
     placeFooter();
@@ -530,13 +532,26 @@ QString DBGrid::footerText(const QString &fieldName) const
 void DBGrid::placeFooter()
 {
     const int h = footerVisible() ? fontMetrics().height() + 8 : 0;
-    setViewportMargins(0, 0, 0, h);
+    // The table keeps its titles and row headers in the top and left margins; the footer only
+    // takes the bottom one.
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != h) {
+        margins.setBottom(h);
+        setViewportMargins(margins);
+    }
     m_footer->setVisible(h > 0);
     if (h > 0) {
         const QRect vr = viewport()->geometry();
         m_footer->setGeometry(frameWidth(), vr.bottom() + 1, width() - 2 * frameWidth(), h);
         m_footer->raise();
     }
+}
+
+void DBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_footer) // not yet while the table is being built
+        placeFooter();
 }
 
 void DBGrid::resizeEvent(QResizeEvent *e)

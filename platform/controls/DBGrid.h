@@ -103,6 +103,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool event(QEvent *e) override;
 
@@ -123,7 +124,7 @@ private:
 
     QPointer<db::DataSource> m_source;
     class GridModel *m_model;
-    class GridFooter *m_footer;
+    class GridFooter *m_footer = nullptr;
     std::vector<std::unique_ptr<DBGridColumn>> m_columns;
     mutable std::vector<std::unique_ptr<DBGridColumn>> m_autoColumns;
     std::vector<Summary> m_summaries;

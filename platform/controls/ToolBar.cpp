@@ -60,6 +60,22 @@ ToolSeparator::ToolSeparator(QWidget *parent, const QString &name, bool divider)
     }
 }
 
+namespace {
+// The original sizes were drawn for a small screen font: a button never gets less room than
+// its icon and one line of its bold caption need on this desktop.
+QSize fittedButtonSize(const QWidget *w, const QSize &wanted)
+{
+    QFont bold = w->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return QSize(wanted.width(), qMax(wanted.height(), 16 + fm.height() + 6));
+}
+int toolBarHeight(const QWidget *w, const QSize &button)
+{
+    return fittedButtonSize(w, button).height() + 4;
+}
+} // namespace
+
 ToolBar::ToolBar(QWidget *parent, const QString &name) : QWidget(parent)
 {
     if (!name.isEmpty())
@@ -68,16 +84,20 @@ ToolBar::ToolBar(QWidget *parent, const QString &name) : QWidget(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    setFixedHeight(30);
+    m_buttonSize = fittedButtonSize(this, m_buttonSize);
+    setFixedHeight(toolBarHeight(this, m_buttonSize));
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 2, 0, 2);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
 }
 
-void ToolBar::setButtonSize(const QSize &s)
+
+void ToolBar::setButtonSize(const QSize &wanted)
 {
+    const QSize s = fittedButtonSize(this, wanted);
     m_buttonSize = s;
+    setFixedHeight(s.height() + 4);
     for (QWidget *w : items())
         if (auto *b = qobject_cast<SpeedButton *>(w))
             b->setFixedSize(s);
@@ -156,6 +176,8 @@ ToolBarPanel::ToolBarPanel(QWidget *parent, const QString &name) : QFrame(parent
     v->addWidget(m_top);
     v->addWidget(m_toolBar);
     v->addWidget(m_bevel);
+    // 37 pixels with the original font; taller when the captions need it
+    setFixedHeight(qMax(37, 5 + m_toolBar->height() + 2));
 }
 
 } // namespace platform::controls

@@ -128,6 +128,12 @@ void Dataset::emitData()
     emit dataChanged();
 }
 
+void Dataset::fieldDisplayChanged()
+{
+    if (active())
+        emitData();
+}
+
 void Dataset::enableControls()
 {
     if (m_controlsDisabled > 0 && --m_controlsDisabled == 0 && m_pendingSignals) {

@@ -126,6 +126,9 @@ public:
     void setFieldValue(Field &f, const QVariant &v);
     bool fieldModified(const Field &f) const;
 
+    // A display setting of a field changed: the controls repaint.
+    void fieldDisplayChanged();
+
     // Called by a database that goes away.
     void detachFromDatabase();
 

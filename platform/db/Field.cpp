@@ -280,6 +280,14 @@ void Field::setValue(const QVariant &v)
     m_owner->setFieldValue(*this, coerce(v));
 }
 
+void Field::setDisplayFormat(const QString &f)
+{
+    if (f == m_displayFormat)
+        return;
+    m_displayFormat = f;
+    m_owner->fieldDisplayChanged();
+}
+
 QString Field::displayText() const
 {
     return m_owner->displayTextAt(m_owner->currentIndex(), *this);

@@ -77,7 +77,8 @@ public:
     int displayWidth() const { return m_displayWidth; }
     void setDisplayWidth(int w) { m_displayWidth = w; }
     QString displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString &f) { m_displayFormat = f; }
+    // Controls showing the field repaint with the new format.
+    void setDisplayFormat(const QString &f);
     QString editMask() const { return m_editMask; }
     void setEditMask(const QString &m) { m_editMask = m; }
     bool visible() const { return m_visible; }

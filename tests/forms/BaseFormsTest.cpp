@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include "controls/DesignScale.h"
+
 #include <gtest/gtest.h>
 
 using namespace forms_test;
@@ -235,7 +237,8 @@ TEST_F(BaseFormsTest, BaseWindowsCarryTheirNamedComponents)
     EXPECT_TRUE(p.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(p.Localizar1->shortcut(), QKeySequence(Qt::Key_F9));
     TF_DetailGrid5 d;
-    EXPECT_EQ(d.size(), QSize(525, 347));
+    // the designed size, grown with the desktop's font
+    EXPECT_EQ(d.size(), QSize(platform::controls::scaled(&d, 525), platform::controls::scaled(&d, 347)));
     for (const char *nome : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "B_Novo", "B_Grava", "B_Sair",
                              "Novo1", "Grava1", "Sair1", "PopupMenu2", "Adiciona1", "Modifica1", "Exclui1"})
         EXPECT_NE(d.findChild<QObject *>(QString::fromLatin1(nome)), nullptr) << nome;

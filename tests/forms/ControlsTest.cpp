@@ -13,6 +13,7 @@
 #include "core/Errors.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -275,6 +276,40 @@ TEST_F(ControlsTest, GridShowsFormatsColoursFooterAndKeepsTheSelection)
     // Clicking a row moves the dataset's cursor.
     grid.setCurrentIndex(model->index(0, 0));
     EXPECT_EQ(m.f("id").asInteger(), 1);
+}
+
+TEST_F(ControlsTest, GridKeepsItsTitlesVisibleWithAFooter)
+{
+    Memoria m(QStringLiteral("select * from (values (1, 10.5::numeric), (2, 20.25)) t(id, valor)"));
+    for (const bool rodape : {false, true}) {
+        DBGrid grid;
+        grid.addColumn(QStringLiteral("id"), QStringLiteral("Código"));
+        grid.addColumn(QStringLiteral("valor"), QStringLiteral("Valor"));
+        if (rodape)
+            grid.addSummary(QStringLiteral("valor"), SummaryKind::Sum, QStringLiteral("##,###,##0.00"));
+        grid.setDataSource(&m.ds);
+        grid.resize(400, 200);
+        grid.show();
+        QApplication::processEvents();
+        // the rows start below the titles, not under them
+        EXPECT_TRUE(grid.horizontalHeader()->isVisible()) << rodape;
+        EXPECT_GE(grid.viewport()->geometry().top(), grid.horizontalHeader()->geometry().bottom()) << rodape;
+        EXPECT_GT(grid.horizontalHeader()->height(), 0) << rodape;
+    }
+}
+
+TEST_F(ControlsTest, FormatSetAfterOpenReachesTheLabelsShowingTheField)
+{
+    platform::db::Query q;
+    platform::db::DataSource ds;
+    ds.setDataSet(&q);
+    q.setSql(QStringLiteral("select 994026.8::numeric as total"));
+    DBText total(nullptr, QStringLiteral("L_Total"));
+    total.bind(&ds, QStringLiteral("total"));
+    // as the windows do: the format is given in the query's after-open handler
+    q.afterOpen = [](platform::db::Dataset &d) { d.fieldByName(QStringLiteral("total")).setDisplayFormat(QStringLiteral("##,###,##0.00")); };
+    q.open();
+    EXPECT_EQ(total.text(), "994.026,80");
 }
 
 } // namespace
