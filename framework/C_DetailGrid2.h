@@ -6,6 +6,7 @@
 // question is asked without running the focused field's exit check, a consult enables the save
 // and new commands again afterwards, and its messages are fixed Portuguese texts.
 #include "U_FormBase.h"
+#include "U_ModoSomenteLeitura.h"
 #include "db/Query.h"
 
 #include <QPointer>
@@ -72,13 +73,6 @@ public:
     int savedObjectsCount() const { return SavedObjectsCount; }
 
 private:
-    struct TSavedObject {
-        QPointer<QObject> SavedObject;
-        QString SavedClass;
-        bool Enabled = false;
-        bool ReadOnly = false;
-        platform::controls::NotifyEvent OnShow;
-    };
     void LeDireitos();
     void MostraECancela();
     void AplicaSomenteLeitura();

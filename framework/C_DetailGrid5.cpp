@@ -1,8 +1,7 @@
 #include "C_DetailGrid5.h"
 
+#include "U_EdicaoRegistro.h"
 #include "U_OrdenacaoTitulo.h"
-#include "U_ZORVA.h"
-#include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/Navigation.h"
 #include "core/Errors.h"
@@ -11,21 +10,8 @@
 #include <QScopeGuard>
 
 using namespace platform::controls;
-using platform::db::DatasetState;
 using platform::db::Query;
 namespace ui = platform::ui;
-
-namespace {
-bool emEdicao(const Query *q)
-{
-    return q && (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert);
-}
-
-bool podeReceberFoco(QWidget *w)
-{
-    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
-} // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)
 {
@@ -98,52 +84,28 @@ TF_DetailGrid5::~TF_DetailGrid5() = default;
 
 QString TF_DetailGrid5::sqlDireitos()
 {
-    return QStringLiteral("SELECT COALESCE(zorva.pkg_zorva__get_NO_INSERT(),0) NO_INSERT, "
-                          "COALESCE(zorva.pkg_zorva__get_NO_UPDATE(),0) NO_UPDATE, "
-                          "COALESCE(zorva.pkg_zorva__get_NO_DELETE(),0) NO_DELETE");
+    return SqlDireitos();
 }
 
 void TF_DetailGrid5::LeDireitos()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(sqlDireitos());
-    q.open();
-    NO_Insert = q.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;
-    NO_Update = q.fieldByName(QStringLiteral("NO_UPDATE")).asInteger() == 1;
-    NO_Delete = q.fieldByName(QStringLiteral("NO_DELETE")).asInteger() == 1;
+    const TDireitos d = LeDireitosUsuario(this);
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
 }
 
 // ---- entry operations -------------------------------------------------------------------------
 
 void TF_DetailGrid5::DevolveControlesSalvos()
 {
-    for (int i = 0; i < SavedObjectsCount && i < int(SavedObjects.size()); ++i) {
-        TSavedObject &s = SavedObjects[size_t(i)];
-        if (i == 0) {
-            OnShow = s.OnShow;
-            continue;
-        }
-        if (!s.SavedObject)
-            continue;
-        if (s.SavedClass == QLatin1String("TSpeedButton"))
-            static_cast<SpeedButton *>(s.SavedObject.data())->setEnabled(s.Enabled);
-        else if (s.SavedClass == QLatin1String("TMenuItem"))
-            static_cast<MenuItem *>(s.SavedObject.data())->setEnabled(s.Enabled);
-        else if (s.SavedClass == QLatin1String("TDBGrid"))
-            static_cast<DBGrid *>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
-    }
-    SavedObjects.clear();
-    SavedObjectsCount = 0;
+    DevolveModoSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
     SaveObjectsNow = false;
 }
 
 void TF_DetailGrid5::MostraECancela()
 {
-    auto cancela = qScopeGuard([this] {
-        if (emEdicao(MainTable))
-            MainTable->cancel();
-    });
-    showModal();
+    MostraModalECancela(*this, MainTable);
 }
 
 void TF_DetailGrid5::NovoRegistro(Query &MTable)
@@ -175,23 +137,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, qint32 Retorno
     if (Retorno != ui::mrYes)
         return;
     MainTable = &MTable;
-    platform::db::Database &db = MainTable->database();
-    if (!db.inTransaction())
-        db.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        if (OnCommit)
-            OnCommit(true);
-        if (db.inTransaction())
-            db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->commitUpdates();
+    AplicaEmTransacao(*MainTable, [this] { MainTable->deleteRecord(); }, OnCommit, true, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ConsultaRegistro(Query &MTable)
@@ -227,23 +173,7 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    platform::db::Database &db = MainTable->database();
-    if (!db.inTransaction())
-        db.startTransaction();
-    try {
-        MainTable->post();
-        MainTable->applyUpdates();
-        if (OnCommit)
-            OnCommit(false);
-        if (db.inTransaction())
-            db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        Altera();
-        throw;
-    }
-    MainTable->commitUpdates();
+    AplicaEmTransacao(*MainTable, [this] { MainTable->post(); }, OnCommit, false, [this] { Altera(); });
 }
 
 void TF_DetailGrid5::Cancela()
@@ -253,80 +183,14 @@ void TF_DetailGrid5::Cancela()
 
 void TF_DetailGrid5::ExecutaOnExit()
 {
-    QPointer<QWidget> c = activeControl(this);
-    QPointer<DBEdit> edit = qobject_cast<DBEdit *>(c.data());
-    NotifyEvent saved;
-    if (edit) {
-        saved = edit->onExit;
-        edit->onExit = nullptr;
-    }
-    auto devolve = qScopeGuard([&] {
-        if (edit)
-            edit->onExit = saved;
-        if (podeReceberFoco(c))
-            c->setFocus(Qt::OtherFocusReason);
-    });
-    // The focus leaves c: the typed text goes into its field (the detached check does not run).
-    clearActiveControl(this);
-    if (saved && c)
-        saved(c);
+    ExecutaSaidaDoCampo(this);
 }
 
 // ---- read-only mode ------------------------------------------------------------------------------
 
-namespace {
-// The components owned by the window, in creation order; windows it owns are left out.
-void componentes(QObject *o, QList<QObject *> &out)
-{
-    for (QObject *child : o->children()) {
-        if (qobject_cast<ui::Form *>(child))
-            continue;
-        out << child;
-        componentes(child, out);
-    }
-}
-} // namespace
-
 void TF_DetailGrid5::AplicaSomenteLeitura()
 {
-    raise();
-    activateWindow();
-    SavedObjects.clear();
-    SavedObjects.push_back(TSavedObject{});
-    SavedObjects[0].OnShow = OnShow;
-    OnShow = nullptr;
-    SavedObjectsCount = 1;
-    QList<QObject *> todos;
-    componentes(this, todos);
-    for (QObject *o : todos) {
-        // The exact classes, not their descendants.
-        TSavedObject s;
-        s.SavedObject = o;
-        if (o->metaObject() == &SpeedButton::staticMetaObject) {
-            if (o == B_Sair)
-                continue;
-            auto *b = static_cast<SpeedButton *>(o);
-            s.SavedClass = QStringLiteral("TSpeedButton");
-            s.Enabled = b->isEnabled();
-            b->setEnabled(false);
-        } else if (o->metaObject() == &MenuItem::staticMetaObject) {
-            if (o == Sair1)
-                continue;
-            auto *m = static_cast<MenuItem *>(o);
-            s.SavedClass = QStringLiteral("TMenuItem");
-            s.Enabled = m->isEnabled();
-            m->setEnabled(false);
-        } else if (o->metaObject() == &DBGrid::staticMetaObject) {
-            auto *g = static_cast<DBGrid *>(o);
-            s.SavedClass = QStringLiteral("TDBGrid");
-            s.ReadOnly = g->isReadOnly();
-            g->setReadOnly(true);
-        } else {
-            continue;
-        }
-        SavedObjects.push_back(s);
-        ++SavedObjectsCount;
-    }
+    SavedObjectsCount = AplicaModoSomenteLeitura(*this, SavedObjects, B_Sair, Sair1);
     SaveObjectsNow = false;
 }
 
@@ -342,7 +206,7 @@ void TF_DetailGrid5::FormCreate(QObject *)
 
 void TF_DetailGrid5::FormShow(QObject *)
 {
-    if (podeReceberFoco(FirstTabField))
+    if (PodeReceberFoco(FirstTabField))
         FirstTabField->setFocus(Qt::OtherFocusReason);
 }
 
@@ -356,18 +220,10 @@ void TF_DetailGrid5::FormClose(QObject *, ui::CloseAction &Action)
 {
     if (!MainTable || NO_Update)
         return;
-    if (emEdicao(MainTable))
+    if (EmEdicao(MainTable))
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
-        return;
-    const int r = ui::messageDlg(siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), ui::MsgType::Confirmation,
-                                 ui::mbYesNoCancel);
-    if (r == ui::mrYes)
-        Grava();
-    else if (r == ui::mrNo)
-        Cancela();
-    else
-        Action = ui::CloseAction::None;
+    PerguntaGravarAoFechar(*MainTable, siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), [this] { Grava(); },
+                           [this] { Cancela(); }, Action);
 }
 
 void TF_DetailGrid5::FormKeyPress(QObject *, QChar &Key)

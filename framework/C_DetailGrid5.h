@@ -10,6 +10,7 @@
 // read-only: speed buttons (but B_Sair), menu items (but Sair1) and record grids are disabled
 // for that showing, and closing asks nothing.
 #include "U_FormBase.h"
+#include "U_ModoSomenteLeitura.h"
 #include "db/Query.h"
 #include "ui/Translation.h"
 
@@ -94,15 +95,6 @@ public:
     int savedObjectsCount() const { return SavedObjectsCount; }
 
 private:
-    struct TSavedObject {
-        QPointer<QObject> SavedObject;
-        QString SavedClass;
-        bool Enabled = false;
-        bool ReadOnly = false;
-        platform::controls::NotifyEvent OnShow;
-        platform::controls::NotifyEvent OnEnter, OnExit;
-        std::function<void(int &, Qt::KeyboardModifiers)> OnKeyDown;
-    };
     void LeDireitos();
     void MostraECancela();
     void AplicaSomenteLeitura();

@@ -1,6 +1,6 @@
 #include "C_EntryGrid2.h"
 
-#include "C_DetailGrid5.h"
+#include "U_EdicaoRegistro.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "U_OrdenacaoTitulo.h"
@@ -131,12 +131,10 @@ void TF_EntryGrid2::FormShow(QObject *)
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     {
-        Query direitos(nullptr, QStringLiteral("Data_Base"));
-        direitos.setSql(TF_DetailGrid5::sqlDireitos());
-        direitos.open();
-        NO_Insert = direitos.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;
-        NO_Update = direitos.fieldByName(QStringLiteral("NO_UPDATE")).asInteger() == 1;
-        NO_Delete = direitos.fieldByName(QStringLiteral("NO_DELETE")).asInteger() == 1;
+        const TDireitos d = LeDireitosUsuario(nullptr);
+        NO_Insert = d.NO_Insert;
+        NO_Update = d.NO_Update;
+        NO_Delete = d.NO_Delete;
     }
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
@@ -282,20 +280,8 @@ void TF_EntryGrid2::B_PrintClick(QObject *)
     DBGrid *visao = cxGridTV ? cxGridTV.data() : cxGridBandTV.data();
     if (!visao)
         return;
-    auto *listagem = new TF_Listagem5(nullptr, QStringLiteral("F_Listagem5"));
-    ui::Application::instance().own(listagem);
-    F_Listagem5 = listagem;
-    auto libera = qScopeGuard([listagem] {
-        if (F_Listagem5 == listagem)
-            F_Listagem5 = nullptr;
-        delete listagem;
-    });
-    if (cxGridTV)
-        listagem->CriaRelatorioTV(visao);
-    else
-        listagem->CriaRelatorioBandTV(visao);
-    listagem->QRLabel1->text = QStringLiteral("Listagem ") + caption();
-    listagem->Preview();
+    ImprimeListagem5(visao, cxGridTV ? &TF_Listagem5::CriaRelatorioTV : &TF_Listagem5::CriaRelatorioBandTV,
+                     QStringLiteral("Listagem ") + caption());
 }
 
 void TF_EntryGrid2::B_AlteraClick(QObject *) {}

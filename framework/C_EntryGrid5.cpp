@@ -1,14 +1,13 @@
 #include "C_EntryGrid5.h"
 
-#include "C_DetailGrid5.h"
 #include "C_FiltroGlobal2.h"
 #include "U_Listagem5.h"
+#include "U_EdicaoRegistro.h"
 #include "U_OrdenacaoTitulo.h"
 #include "U_ZORVA.h"
 #include "controls/DBGrid.h"
 #include "controls/Navigation.h"
 #include "core/Errors.h"
-#include "ui/Application.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -179,12 +178,10 @@ void TF_EntryGrid5::FormShow(QObject *)
     // The window paints before its queries run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     {
-        Query direitos(nullptr, QStringLiteral("Data_Base"));
-        direitos.setSql(TF_DetailGrid5::sqlDireitos());
-        direitos.open();
-        NO_Insert = direitos.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;
-        NO_Update = direitos.fieldByName(QStringLiteral("NO_UPDATE")).asInteger() == 1;
-        NO_Delete = direitos.fieldByName(QStringLiteral("NO_DELETE")).asInteger() == 1;
+        const TDireitos d = LeDireitosUsuario(nullptr);
+        NO_Insert = d.NO_Insert;
+        NO_Update = d.NO_Update;
+        NO_Delete = d.NO_Delete;
     }
     MainTable->open();
     Ativa_Desativa_Botoes();
@@ -247,41 +244,20 @@ void TF_EntryGrid5::B_FiltroClick(QObject *)
 
 void TF_EntryGrid5::B_PrintClick(QObject *)
 {
-    enum class Tipo { Registros, Tabela, Bandas };
     DBGrid *grade = nullptr;
-    Tipo tipo = Tipo::Registros;
+    void (TF_Listagem5::*cria)(DBGrid *) = &TF_Listagem5::CriaRelatorio;
     if (Grid) {
         grade = Grid;
     } else if (cxGridTV) {
         grade = cxGridTV;
-        tipo = Tipo::Tabela;
+        cria = &TF_Listagem5::CriaRelatorioTV;
     } else if (cxGridBandTV) {
         grade = cxGridBandTV;
-        tipo = Tipo::Bandas;
+        cria = &TF_Listagem5::CriaRelatorioBandTV;
     }
     if (!grade)
         return;
-    auto *listagem = new TF_Listagem5(nullptr, QStringLiteral("F_Listagem5"));
-    ui::Application::instance().own(listagem);
-    F_Listagem5 = listagem;
-    auto libera = qScopeGuard([listagem] {
-        if (F_Listagem5 == listagem)
-            F_Listagem5 = nullptr;
-        delete listagem;
-    });
-    switch (tipo) {
-    case Tipo::Registros:
-        listagem->CriaRelatorio(grade);
-        break;
-    case Tipo::Tabela:
-        listagem->CriaRelatorioTV(grade);
-        break;
-    case Tipo::Bandas:
-        listagem->CriaRelatorioBandTV(grade);
-        break;
-    }
-    listagem->QRLabel1->text = siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + caption();
-    listagem->Preview();
+    ImprimeListagem5(grade, cria, siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + caption());
 }
 
 void TF_EntryGrid5::B_LocalizaClick(QObject *)

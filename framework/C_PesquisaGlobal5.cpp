@@ -85,10 +85,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
     CursorSQL cursor;
     SubstituiCondicao();
     Query->open();
-    if (Query->recordCount() == 1)
-        B_OK->performClick();
-    else if (Query->recordCount() > 1)
-        Query->first();
+    AceitaLinhaUnica();
 }
 
 void TF_PesquisaGlobal5::Pesquisar1Click(QObject *)

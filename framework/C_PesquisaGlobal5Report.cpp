@@ -289,10 +289,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
         Query->close();
         Query->open();
     }
-    if (Query->recordCount() == 1)
-        B_OK->performClick();
-    else if (Query->recordCount() > 1)
-        Query->first();
+    AceitaLinhaUnica();
 }
 
 void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject *)

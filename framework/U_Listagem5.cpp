@@ -2,6 +2,9 @@
 
 #include "controls/DBGrid.h"
 #include "db/Field.h"
+#include "ui/Application.h"
+
+#include <QScopeGuard>
 
 using namespace platform::report;
 using platform::controls::DBGrid;
@@ -135,4 +138,19 @@ void MontaColunasListagem(TF_Relatorio_Default5 &relatorio, Band *cabecalho, Ban
             delete texto;
         }
     }
+}
+
+void ImprimeListagem5(DBGrid *grade, void (TF_Listagem5::*cria)(DBGrid *), const QString &titulo)
+{
+    auto *listagem = new TF_Listagem5(nullptr, QStringLiteral("F_Listagem5"));
+    platform::ui::Application::instance().own(listagem);
+    F_Listagem5 = listagem;
+    auto libera = qScopeGuard([listagem] {
+        if (F_Listagem5 == listagem)
+            F_Listagem5 = nullptr;
+        delete listagem;
+    });
+    (listagem->*cria)(grade);
+    listagem->QRLabel1->text = titulo;
+    listagem->Preview();
 }

@@ -47,6 +47,11 @@ void MontaColunasListagem(TF_Relatorio_Default5 &relatorio, platform::report::Ba
 // The listing while a browse window prints it.
 extern TF_Listagem5 *F_Listagem5;
 
+// Prints a browse window's listing of a grid: creates the listing (kept in F_Listagem5 while it
+// runs), builds it with `cria`, titles it and shows its preview; the listing is freed after.
+void ImprimeListagem5(platform::controls::DBGrid *grade, void (TF_Listagem5::*cria)(platform::controls::DBGrid *),
+                      const QString &titulo);
+
 // Fields printed right-aligned: in a record grid integers, floats, currencies and decimals; in a
 // table view also texts and date-times.
 bool CampoAlinhadoDireita(const platform::db::Field *field);

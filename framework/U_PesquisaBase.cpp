@@ -164,6 +164,14 @@ QVariant TPesquisaBase::ValorColuna(int coluna) const
     return Query->fields().at(coluna - 1)->value();
 }
 
+void TPesquisaBase::AceitaLinhaUnica()
+{
+    if (Query->recordCount() == 1)
+        B_OK->performClick();
+    else if (Query->recordCount() > 1)
+        Query->first();
+}
+
 // ---- TPesquisaPalavra -----------------------------------------------------------------------
 
 TPesquisaPalavra::TPesquisaPalavra(QWidget *AOwner, const QString &name, const QString &itemPesquisa,

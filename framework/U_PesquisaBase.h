@@ -85,6 +85,8 @@ protected:
     TPesquisaBase(QWidget *AOwner, const QString &name, const QString &itemPesquisa);
     // The value of a column (from 1) of the current row; Null without rows.
     QVariant ValorColuna(int coluna) const;
+    // After a search: a single row is picked at once (OK); with several the first is current.
+    void AceitaLinhaUnica();
     // The column of the client area: search panel, then grid; dialogs may add below.
     class QVBoxLayout *LayoutCliente;
 };
