@@ -5,7 +5,7 @@
 #
 #   bench/data/ordens_compra_50k.sh DBNAME
 #
-# Then time the billing list with bench/data/lista_faturamento.sh --explain DBNAME.
+# Then time the billing list with bench_billing_list (see bench/data/README.md).
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO=$(cd "$HERE/../.." && pwd)
