@@ -6,10 +6,11 @@
 // The session comes from the usual PG* environment variables. The application role's password
 // is read from ZORVA_ROLE_PASSWORD. --close-after closes the library's windows after a while
 // (unattended runs) and --report prints what they showed.
+#include "HostSession.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimeZone>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -29,20 +30,6 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "zorvahost: %s\n", message.simplified().toUtf8().constData());
     return 1;
-}
-
-bool run(PGconn *conn, const char *sql, const QList<QByteArray> &params, QString &error)
-{
-    std::vector<const char *> values;
-    for (const QByteArray &p : params)
-        values.push_back(p.isNull() ? nullptr : p.constData());
-    std::unique_ptr<PGresult, void (*)(PGresult *)> res(
-        PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), PQclear);
-    const auto st = PQresultStatus(res.get());
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
-        return true;
-    error = QString::fromUtf8(PQresultErrorMessage(res.get()));
-    return false;
 }
 
 void reportWindows()
@@ -96,11 +83,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot connect to the database: ") + QString::fromUtf8(PQerrorMessage(conn.c)));
     QString error;
     const QByteArray company = cli.value(QStringLiteral("company")).toUtf8();
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    if (!run(conn.c, "select zorva.pkg_zorva__enable_role($1)", {qgetenv("ZORVA_ROLE_PASSWORD")}, error) ||
-        !run(conn.c, "set role zorva_user", {}, error) || !run(conn.c, "call zorva.set_nls_parameters()", {}, error) ||
-        (!zone.isEmpty() && !run(conn.c, "select set_config('TimeZone', $1, false)", {zone}, error)) ||
-        !run(conn.c, "select zorva.pkg_zorva__set_empresa($1)", {company}, error))
+    if (!host::prepareSession(conn.c, company, error))
         return fail(QStringLiteral("cannot prepare the session: ") + error);
 
     // The session parameters the library takes over in DBSync.
@@ -116,7 +99,7 @@ int main(int argc, char **argv)
     if (!qgetenv("PGPASSWORD").isEmpty())
         session.append({"PASSWORD", qgetenv("PGPASSWORD")});
     for (int i = 0; i < session.size(); ++i)
-        if (!run(conn.c, "insert into zorva.zorva_session (name, c_value, n_value) values ($1, $2, $3)",
+        if (!host::execute(conn.c, "insert into zorva.zorva_session (name, c_value, n_value) values ($1, $2, $3)",
                  {"*BDE*" + session[i].first, session[i].second, QByteArray::number(i + 1)}, error))
             return fail(QStringLiteral("cannot write the session parameters: ") + error);
 

@@ -376,19 +376,17 @@ QVariant Dataset::fieldValue(const Field &f) const
     return valueAt(m_current, f);
 }
 
-bool Dataset::resultText(const Field &f, const char *&text, int &length, bool &isNull) const
+std::optional<Dataset::RawText> Dataset::resultText(const Field &f) const
 {
     if (f.m_kind != FieldKind::Data || m_calcRow >= 0 || m_current < 0 || m_buffer ||
         m_state == DatasetState::Inactive)
-        return false;
+        return std::nullopt;
     const Row &row = m_rows[size_t(m_current)];
     if (row.data || row.src < 0)
-        return false;
+        return std::nullopt;
     PGresult *r = m_result.get();
-    isNull = PQgetisnull(r, row.src, f.m_index);
-    text = PQgetvalue(r, row.src, f.m_index);
-    length = PQgetlength(r, row.src, f.m_index);
-    return true;
+    return RawText{PQgetvalue(r, row.src, f.m_index), PQgetlength(r, row.src, f.m_index),
+                   PQgetisnull(r, row.src, f.m_index) != 0};
 }
 
 QVariant Dataset::valueAt(int row, const Field &f) const
@@ -477,11 +475,6 @@ void Dataset::setFieldValue(Field &f, const QVariant &v)
 
 // ---- cursor ---------------------------------------------------------------------------------------
 
-void Dataset::setCurrent(int index)
-{
-    m_current = index;
-}
-
 void Dataset::doScroll(int index)
 {
     requireBrowse();
@@ -495,7 +488,7 @@ void Dataset::doScroll(int index)
     if (index != m_current) {
         if (beforeScroll)
             beforeScroll(*this);
-        setCurrent(index);
+        m_current = index;
         if (!m_controlsDisabled)
             emit recordChanged();
         else

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -120,8 +121,13 @@ public:
     // Used by Field.
     QVariant fieldValue(const Field &f) const;
     // The server's text of a field of the active record when it comes straight from the result
-    // (not edited, not calculated): the fast road of the typed reads. False otherwise.
-    bool resultText(const Field &f, const char *&text, int &length, bool &isNull) const;
+    // (not edited, not calculated): the fast road of the typed reads. Empty otherwise.
+    struct RawText {
+        const char *text;
+        int length;
+        bool isNull;
+    };
+    std::optional<RawText> resultText(const Field &f) const;
     QVariant fieldOldValue(const Field &f) const;
     void setFieldValue(Field &f, const QVariant &v);
     bool fieldModified(const Field &f) const;
@@ -171,7 +177,6 @@ private:
     QVariant resultValue(int srcRow, const Field &f) const;
     QVariant rawValue(const Row &row, const Field &f) const;
     void calculate(int rowIndex) const;
-    void setCurrent(int index);
     void doScroll(int index);
     void emitData();
     void writeRecord(UpdateStatus kind, const Row &row);

@@ -82,22 +82,17 @@ bool Field::isModified() const
 
 QString Field::asString() const
 {
-    const char *t;
-    int len;
-    bool null;
-    if ((m_type == FieldType::String || m_type == FieldType::Memo) && m_owner->resultText(*this, t, len, null))
-        return null ? QString() : QString::fromUtf8(t, len);
+    if (m_type == FieldType::String || m_type == FieldType::Memo)
+        if (const auto r = m_owner->resultText(*this))
+            return r->isNull ? QString() : QString::fromUtf8(r->text, r->length);
     return variantToText(value());
 }
 
 qint64 Field::asLargeInt() const
 {
-    const char *t;
-    int len;
-    bool null;
-    if ((m_type == FieldType::Smallint || m_type == FieldType::Integer || m_type == FieldType::Largeint) &&
-        m_owner->resultText(*this, t, len, null))
-        return null ? 0 : std::strtoll(t, nullptr, 10);
+    if (m_type == FieldType::Smallint || m_type == FieldType::Integer || m_type == FieldType::Largeint)
+        if (const auto r = m_owner->resultText(*this))
+            return r->isNull ? 0 : std::strtoll(r->text, nullptr, 10);
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -115,11 +110,9 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
-    const char *t;
-    int len;
-    bool null;
-    if (isNumeric() && m_owner->resultText(*this, t, len, null))
-        return null ? 0.0 : std::strtod(t, nullptr);
+    if (isNumeric())
+        if (const auto r = m_owner->resultText(*this))
+            return r->isNull ? 0.0 : std::strtod(r->text, nullptr);
     const QVariant v = value();
     if (v.isNull())
         return 0.0;
@@ -142,11 +135,9 @@ double Field::asCurrency() const
 
 QDateTime Field::asDateTime() const
 {
-    const char *t;
-    int len;
-    bool null;
-    if ((m_type == FieldType::Date || m_type == FieldType::DateTime) && m_owner->resultText(*this, t, len, null))
-        return null ? QDateTime() : fromSqlTimestamp(t, len);
+    if (m_type == FieldType::Date || m_type == FieldType::DateTime)
+        if (const auto r = m_owner->resultText(*this))
+            return r->isNull ? QDateTime() : fromSqlTimestamp(r->text, r->length);
     const QVariant v = value();
     if (v.isNull())
         return {};
@@ -157,11 +148,9 @@ QDateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
-    const char *t;
-    int len;
-    bool null;
-    if (m_type == FieldType::Boolean && m_owner->resultText(*this, t, len, null))
-        return !null && t[0] == 't';
+    if (m_type == FieldType::Boolean)
+        if (const auto r = m_owner->resultText(*this))
+            return !r->isNull && r->text[0] == 't';
     const QVariant v = value();
     if (v.isNull())
         return false;

@@ -64,10 +64,16 @@ void Query::setMasterSource(DataSource *master)
     if (m_masterLink)
         disconnect(m_masterLink);
     m_master = master;
+    m_masterRecord = 0;
     if (master)
         m_masterLink = connect(master, &DataSource::changed, this, [this] {
             Dataset *md = m_master ? m_master->dataSet() : nullptr;
-            if (!active() || !md || md->state() == DatasetState::Edit || md->state() == DatasetState::Insert)
+            if (!active() || !md || !md->active() || md->state() == DatasetState::Edit ||
+                md->state() == DatasetState::Insert)
+                return;
+            // The master signals each change of state, layout and record: reopen once per record.
+            const Bookmark record = md->bookmark();
+            if (record == m_masterRecord)
                 return;
             close();
             open();
@@ -96,6 +102,8 @@ QList<BoundValue> Query::boundValues() const
 
 ResultPtr Query::openResult()
 {
+    if (Dataset *md = m_master ? m_master->dataSet() : nullptr)
+        m_masterRecord = md->active() ? md->bookmark() : 0;
     Database &db = database();
     if (m_database && m_database != &db)
         m_database->unregisterDataset(this);

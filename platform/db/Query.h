@@ -53,6 +53,7 @@ private:
     Params m_params;
     DataSource *m_master = nullptr;
     QMetaObject::Connection m_masterLink;
+    Bookmark m_masterRecord = 0; // the master record the detail was last opened for
     int m_rowsAffected = 0;
 };
 

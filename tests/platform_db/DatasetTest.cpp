@@ -279,8 +279,16 @@ TEST_F(DatasetTest, DetailQueryFollowsItsMaster)
     detail.setMasterSource(&ms);
     detail.open();
     EXPECT_EQ(detail.fieldByName("NOME").asString(), "Nelore");
+    // one statement for the detail per master record, however many signals the master sends
+    quint64 sent = db().statementCount();
     master.next();
     EXPECT_EQ(detail.fieldByName("NOME").asString(), "Angus");
+    EXPECT_EQ(db().statementCount() - sent, 1u);
+    sent = db().statementCount();
+    master.close();
+    master.open();
+    EXPECT_EQ(detail.fieldByName("NOME").asString(), "Nelore");
+    EXPECT_EQ(db().statementCount() - sent, 2u);
 }
 
 } // namespace

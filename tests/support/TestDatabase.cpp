@@ -1,12 +1,13 @@
 #include "TestDatabase.h"
 
+#include "HostSession.h"
+
 #include "U_DataModule_Library.h"
 #include "U_Frame.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
-#include <QTimeZone>
 
 #include <libpq-fe.h>
 
@@ -43,16 +44,6 @@ void run(PGconn *c, const QString &sql)
         throw std::runtime_error("SQL failed: " + msg + " in: " + sql.toStdString());
 }
 
-void runParams(PGconn *c, const char *sql, const QByteArray &p)
-{
-    const char *v[1] = {p.constData()};
-    PGresult *r = PQexecParams(c, sql, 1, nullptr, v, nullptr, nullptr, 0);
-    const auto st = PQresultStatus(r);
-    const std::string msg = PQresultErrorMessage(r);
-    PQclear(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        throw std::runtime_error("SQL failed: " + msg);
-}
 } // namespace
 
 TestDatabase &TestDatabase::instance()
@@ -111,11 +102,11 @@ void TestDatabase::drop()
 PGconn *TestDatabase::openHostSession(const QString &user)
 {
     PGconn *c = connectTo(conninfo() + QStringLiteral(" user=") + user);
-    runParams(c, "select zorva.pkg_zorva__enable_role($1)", qgetenv("ZORVA_ROLE_PASSWORD"));
-    run(c, QStringLiteral("set role zorva_user"));
-    run(c, QStringLiteral("call zorva.set_nls_parameters()"));
-    runParams(c, "select set_config('TimeZone', $1, false)", QTimeZone::systemTimeZoneId());
-    run(c, QStringLiteral("select zorva.pkg_zorva__set_empresa(1)"));
+    QString error;
+    if (!host::prepareSession(c, "1", error)) {
+        PQfinish(c);
+        throw std::runtime_error("host session: " + error.toStdString());
+    }
     return c;
 }
 

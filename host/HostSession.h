@@ -1,0 +1,18 @@
+#pragma once
+// The session as the ERP program prepares it before it hands it to a library: the application
+// role enabled with its password (ZORVA_ROLE_PASSWORD), the session formats, the local time
+// zone and the company.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+typedef struct pg_conn PGconn;
+
+namespace host {
+
+// Runs one statement with text parameters; false with the server's message on failure.
+bool execute(PGconn *conn, const char *sql, const QList<QByteArray> &params, QString &error);
+
+bool prepareSession(PGconn *conn, const QByteArray &company, QString &error);
+
+} // namespace host
