@@ -1,6 +1,7 @@
 #pragma once
 // Rows the lookup and filter tests search: six products with a code, a name (one with a quote,
 // one with a percent sign), an active flag, a date (one missing) and a value (one missing).
+#include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "db/Query.h"
 #include "ui/ScriptedUi.h"
@@ -8,13 +9,6 @@
 #include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable texts in the failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace lookups_test {
 

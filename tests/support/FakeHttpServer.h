@@ -1,7 +1,9 @@
 #pragma once
-// A small HTTP(S) server on 127.0.0.1 for the tests of the integration client: it records each
+// A small HTTP(S) server on 127.0.0.1 that any test program starts as a fake peer: it records each
 // request and answers with the next scripted reply (status, body, optional delay). It runs on
 // the test's own thread; the client's local event loop serves it while a call waits.
+#include "QStringPrinter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -10,13 +12,6 @@
 #include <QTcpServer>
 #include <deque>
 #include <memory>
-#include <ostream>
-
-// Readable texts in the failures of the tests.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 struct RecordedRequest {
     QByteArray method;
