@@ -1,2 +1,2 @@
-# The billing windows of the cattle billing library.
-set(TEST_LINKS cattle_billing)
+# The windows of the cattle billing library.
+set(TEST_LINKS cattlebilling_windows)
