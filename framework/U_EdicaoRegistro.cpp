@@ -3,6 +3,7 @@
 #include "U_ZORVA.h"
 #include "controls/DBEdit.h"
 #include "controls/Navigation.h"
+#include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QPointer>
@@ -45,19 +46,15 @@ bool PodeReceberFoco(QWidget *w)
 void AplicaEmTransacao(Query &tabela, const std::function<void()> &passo, const std::function<void(bool)> &OnCommit,
                        bool excluindo, const std::function<void()> &aoFalhar)
 {
-    platform::db::Database &db = tabela.database();
-    if (!db.inTransaction())
-        db.startTransaction();
+    platform::db::Transaction transacao(tabela.database());
     try {
         passo();
         tabela.applyUpdates();
         if (OnCommit)
             OnCommit(excluindo);
-        if (db.inTransaction())
-            db.commit();
+        transacao.commit();
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
+        transacao.rollback();
         aoFalhar();
         throw;
     }

@@ -26,10 +26,10 @@ bool EmEdicao(const platform::db::Query *q);
 // True when the control exists and can take the focus.
 bool PodeReceberFoco(QWidget *w);
 
-// Runs `passo` (post or delete) and applies the query's cache inside a transaction of its
-// connection: one is started when none is active, and whichever is active is committed after
-// `OnCommit(excluindo)` runs. On error the transaction is rolled back, `aoFalhar` runs and the
-// error goes on; on success the cache is committed.
+// Runs `passo` (post or delete), applies the query's cache and runs `OnCommit(excluindo)` as one
+// action of its connection (platform::db::Transaction): committed on its own, or kept in the
+// caller's transaction when one is active. On error the action's writes are undone, `aoFalhar`
+// runs and the error goes on; on success the cache is committed.
 void AplicaEmTransacao(platform::db::Query &tabela, const std::function<void()> &passo,
                        const std::function<void(bool Excluindo)> &OnCommit, bool excluindo,
                        const std::function<void()> &aoFalhar);

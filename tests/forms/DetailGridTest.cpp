@@ -92,7 +92,7 @@ TEST_F(DetailGridTest, SaveThatFailsRollsBackAndStaysEditable)
     EXPECT_EQ(r.q.state(), DatasetState::Browse);
 }
 
-TEST_F(DetailGridTest, SaveCommitsTheTransactionTheCallerOpenedWithTheHookInside)
+TEST_F(DetailGridTest, SaveInsideTheCallersTransactionLeavesItToTheCallerWithTheHookInside)
 {
     Registro r;
     ui::ScriptedUi scripted;
@@ -112,7 +112,9 @@ TEST_F(DetailGridTest, SaveCommitsTheTransactionTheCallerOpenedWithTheHookInside
         return int(ui::mrOk);
     });
     w.NovoRegistro(r.q);
-    EXPECT_FALSE(db().inTransaction());
+    EXPECT_TRUE(db().inTransaction()); // the caller's transaction is the caller's to end
+    EXPECT_EQ(linhasGravadas(), "");
+    db().commit();
     EXPECT_EQ(linhasGravadas(), "10:DO CHAMADOR:-|11:DA JANELA:-");
 
     // A deletion runs the hook with true, inside its own transaction.
