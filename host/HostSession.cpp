@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,20 @@ bool prepareSession(PGconn *conn, const QByteArray &company, QString &error)
            execute(conn, "call zorva.set_nls_parameters()", {}, error) &&
            (zone.isEmpty() || execute(conn, "select set_config('TimeZone', $1, false)", {zone}, error)) &&
            execute(conn, "select zorva.pkg_zorva__set_empresa($1)", {company}, error);
+}
+
+bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error)
+{
+    std::unique_ptr<PGresult, void (*)(PGresult *)> res(
+        PQexecParams(conn, "select 1 from zorva_fis.empresa where codigo_empresa = $1", 1, nullptr,
+                     std::array<const char *, 1>{company.constData()}.data(), nullptr, nullptr, 0),
+        PQclear);
+    if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) {
+        error = QString::fromUtf8(PQresultErrorMessage(res.get()));
+        return false;
+    }
+    exists = PQntuples(res.get()) > 0;
+    return true;
 }
 
 } // namespace host

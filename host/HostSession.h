@@ -13,6 +13,9 @@ namespace host {
 // Runs one statement with text parameters; false with the server's message on failure.
 bool execute(PGconn *conn, const char *sql, const QList<QByteArray> &params, QString &error);
 
+// Whether the company code is one of the ERP's companies.
+bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error);
+
 bool prepareSession(PGconn *conn, const QByteArray &company, QString &error);
 
 } // namespace host

@@ -1,22 +1,30 @@
 // zorvahost: a small stand-in for the ERP program that hosts the libraries.
 //
 //   zorvahost --library PATH --entry NAME [--modal | --modeless] [--language N] [--company N]
-//             [--close-after MS] [--report]
+//             [--close-after MS] [--report] [--script FILE]
 //
 // The session comes from the usual PG* environment variables. The application role's password
 // is read from ZORVA_ROLE_PASSWORD. --close-after closes the library's windows after a while
-// (unattended runs) and --report prints what they showed.
+// (unattended runs) and --report prints what they showed. --script runs a clerk's steps against
+// the windows (docs/end-to-end-driver.md) and closes them after the last one; the exit code is
+// 3 when a step failed.
+#include "Driver.h"
 #include "HostSession.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
+#include <link.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -30,6 +38,26 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "zorvahost: %s\n", message.simplified().toUtf8().constData());
     return 1;
+}
+
+// A whole number within [min, max] written in plain digits.
+bool wholeNumber(const QString &text, int min, int max, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok && !text.trimmed().startsWith(u'+') && value >= min && value <= max;
+}
+
+// An entry is a function the library itself defines, other than its frame's exports (a name
+// found through the library may also be one of the libraries it links, such as "abort").
+bool isWindowEntry(void *lib, void *symbol, const QByteArray &name)
+{
+    if (name == "DBSync" || name == "LibExit")
+        return false;
+    link_map *map = nullptr;
+    Dl_info info{};
+    return dlinfo(lib, RTLD_DI_LINKMAP, &map) == 0 && map && dladdr(symbol, &info) && info.dli_sname &&
+           name == info.dli_sname && info.dli_fbase && QByteArray(info.dli_fname) == QByteArray(map->l_name);
 }
 
 void reportWindows()
@@ -70,11 +98,37 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("n"), QStringLiteral("1")});
     cli.addOption({QStringLiteral("close-after"), QStringLiteral("Close the windows after this many ms."), QStringLiteral("ms")});
     cli.addOption({QStringLiteral("report"), QStringLiteral("Print the windows shown before closing them.")});
+    cli.addOption({QStringLiteral("script"), QStringLiteral("Run the steps of this script (- for standard input)."),
+                   QStringLiteral("file")});
     cli.process(app);
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
         return fail(QStringLiteral("--library and --entry are required"));
     const bool modal = !cli.isSet(QStringLiteral("modeless"));
+    int language = 0, companyCode = 0, closeAfter = -1;
+    if (!wholeNumber(cli.value(QStringLiteral("language")), 1, 3, language))
+        return fail(QStringLiteral("--language must be 1, 2 or 3"));
+    if (!wholeNumber(cli.value(QStringLiteral("company")), 1, 9999, companyCode))
+        return fail(QStringLiteral("--company must be a company code from 1 to 9999"));
+    if (cli.isSet(QStringLiteral("close-after")) &&
+        !wholeNumber(cli.value(QStringLiteral("close-after")), 0, 24 * 3600 * 1000, closeAfter))
+        return fail(QStringLiteral("--close-after must be a number of milliseconds from 0 to 86400000"));
+    if (cli.isSet(QStringLiteral("close-after")) && cli.isSet(QStringLiteral("script")))
+        return fail(QStringLiteral("--close-after and --script exclude each other"));
+    std::unique_ptr<host::Driver> driver;
+    if (cli.isSet(QStringLiteral("script"))) {
+        const QString name = cli.value(QStringLiteral("script"));
+        QFile file(name);
+        const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                       : file.open(QIODevice::ReadOnly);
+        if (!opened)
+            return fail(QStringLiteral("cannot read the script ") + name + QStringLiteral(": ") + file.errorString());
+        QString error;
+        auto steps = host::parseScript(QString::fromUtf8(file.readAll()), error);
+        if (!steps)
+            return fail(QStringLiteral("script ") + name + QStringLiteral(", ") + error);
+        driver = std::make_unique<host::Driver>(*steps);
+    }
 
     // The host's own session, set up as the ERP program sets it up.
     Conn conn;
@@ -82,16 +136,21 @@ int main(int argc, char **argv)
     if (PQstatus(conn.c) != CONNECTION_OK)
         return fail(QStringLiteral("cannot connect to the database: ") + QString::fromUtf8(PQerrorMessage(conn.c)));
     QString error;
-    const QByteArray company = cli.value(QStringLiteral("company")).toUtf8();
+    const QByteArray company = QByteArray::number(companyCode);
     if (!host::prepareSession(conn.c, company, error))
         return fail(QStringLiteral("cannot prepare the session: ") + error);
+    bool known = false;
+    if (!host::companyExists(conn.c, company, known, error))
+        return fail(QStringLiteral("cannot read the companies: ") + error);
+    if (!known)
+        return fail(QStringLiteral("there is no company ") + QString::fromUtf8(company));
 
     // The session parameters the library takes over in DBSync.
     QByteArray server = "dbname=" + QByteArray(PQdb(conn.c)) + " port=" + PQport(conn.c);
     if (const char *h = PQhost(conn.c))
         server += QByteArray(" host=") + h;
     QList<QPair<QByteArray, QByteArray>> session = {
-        {"LANGUAGE", cli.value(QStringLiteral("language")).toUtf8()},
+        {"LANGUAGE", QByteArray::number(language)},
         {"DEFAULT COMPANY", company},
         {"SERVER NAME", server},
         {"USER NAME", PQuser(conn.c)},
@@ -119,11 +178,36 @@ int main(int argc, char **argv)
         dlclose(lib);
         return fail(QStringLiteral("the library does not export ") + QString::fromUtf8(missing));
     }
+    if (!isWindowEntry(lib, reinterpret_cast<void *>(entry), entryName)) {
+        dlclose(lib);
+        return fail(QStringLiteral("%1 is not a window entry of the library").arg(QString::fromUtf8(entryName)));
+    }
+
+    if (driver) {
+        // After the last step (or a failed one) the windows are closed, the topmost first; a
+        // window that will not close ends the host.
+        driver->onFinished = [&app](bool) {
+            auto *closer = new QTimer(&app);
+            closer->setInterval(50);
+            const QDeadlineTimer deadline(10000);
+            QObject::connect(closer, &QTimer::timeout, [closer, deadline] {
+                if (host::closeAllWindows())
+                    closer->stop();
+                else if (deadline.hasExpired()) {
+                    std::fprintf(stderr, "zorvahost: the windows did not close after the script\n");
+                    std::fflush(stdout);
+                    std::_Exit(3);
+                }
+            });
+            closer->start();
+        };
+        driver->start();
+    }
 
     if (cli.isSet(QStringLiteral("close-after"))) {
         const bool report = cli.isSet(QStringLiteral("report"));
         auto *timer = new QTimer(&app);
-        timer->setInterval(cli.value(QStringLiteral("close-after")).toInt());
+        timer->setInterval(closeAfter);
         QObject::connect(timer, &QTimer::timeout, [report] {
             if (report)
                 reportWindows();
@@ -139,14 +223,23 @@ int main(int argc, char **argv)
         dbsync(nullptr, conn.c, nullptr);
         entry(nullptr, modal ? 1 : 0);
         if (!modal && cli.isSet(QStringLiteral("close-after"))) {
-            QTimer::singleShot(cli.value(QStringLiteral("close-after")).toInt() + 50, &app, &QApplication::quit);
+            QTimer::singleShot(closeAfter + 50, &app, &QApplication::quit);
             app.exec();
+        } else if (!modal && driver) {
+            QApplication::setQuitOnLastWindowClosed(false);
+            while (!driver->finished() || !host::closeAllWindows())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         } else if (!modal)
             app.exec();
+        // Steps may still wait for the window to be gone.
+        while (driver && !driver->finished())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         libexit();
     } catch (const std::exception &e) {
         rc = fail(QString::fromUtf8(e.what()));
     }
     dlclose(lib);
+    if (rc == 0 && driver && driver->failed())
+        rc = 3;
     return rc;
 }

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace platform::ui {
 
@@ -115,7 +117,44 @@ void DesktopUi::showMessage(const QString &text)
 
 int DesktopUi::execModal(QDialog &window)
 {
-    return window.exec();
+    // A modal window opens above the window it is opened from, owned by it, and gives the focus
+    // back to it. A window owned by another one (a shared dialog of the library, kept by its
+    // hidden application window) is lent to that window for its showing.
+    QPointer<QDialog> self(&window);
+    QPointer<QWidget> from = QApplication::activeWindow();
+    QPointer<QWidget> owner = window.parentWidget();
+    const bool lend = from && from != &window && (!owner || owner->window() != from);
+    if (lend)
+        window.setParent(from, window.windowFlags());
+    auto giveBack = qScopeGuard([&] {
+        if (lend && self)
+            self->setParent(owner, self->windowFlags());
+        if (from && from->isVisible())
+            from->activateWindow();
+    });
+
+    // A window that closes during its own show (its show handler, or a timer that fires while
+    // it shows) returns at once with its result instead of waiting in a loop nobody ends.
+    bool finished = false;
+    const auto watch = QObject::connect(&window, &QDialog::finished, [&finished] { finished = true; });
+    const bool wasShowModal = window.testAttribute(Qt::WA_ShowModal);
+    window.setAttribute(Qt::WA_ShowModal, true);
+    window.setResult(0);
+    window.show();
+    if (!self)
+        return mrCancel;
+    QObject::disconnect(watch);
+    int r = 0;
+    if (finished || !window.isVisible()) {
+        r = window.result();
+        if (window.testAttribute(Qt::WA_DeleteOnClose))
+            delete &window;
+    } else {
+        r = window.exec();
+    }
+    if (self && !wasShowModal)
+        self->setAttribute(Qt::WA_ShowModal, false);
+    return r;
 }
 
 QString DesktopUi::openFileName(const QString &caption, const QString &dir, const QString &filter)

@@ -1,0 +1,115 @@
+// The host stand-in itself: bad arguments end with a one-line error (or a sound value) instead
+// of a crash or a hang, and the script driver reports each step and fails on the first step that
+// does not pass.
+#include "HostDriver.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::HostRun;
+using testing_support::runHost;
+
+namespace {
+
+QStringList billing(const QStringList &more)
+{
+    return QStringList{QStringLiteral("--library"), QStringLiteral(ZORVA_CATTLEBILLING_PATH), QStringLiteral("--entry"),
+                       QStringLiteral("Ex_F_Faturamento")} +
+           more;
+}
+
+TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
+{
+    struct Caso {
+        QStringList args;
+        bool aceito;        // false: refused with one line on stderr and a non-zero exit
+        const char *mensagem; // part of the error line, or of what the window shows
+    } casos[] = {
+        {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "DBSync"}, false, "DBSync is not a window entry"},
+        {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "LibExit"}, false, "LibExit is not a window entry"},
+        {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "abort"}, false, "abort is not a window entry"},
+        {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "Ex_Nenhuma"}, false, "does not export Ex_Nenhuma"},
+        {{"--library", "/nao/existe.so", "--entry", "Ex_F_Faturamento"}, false, "cannot load the library"},
+        {billing({"--close-after", "0"}), true, ""},
+        {billing({"--close-after", "1"}), true, ""},
+        {billing({"--close-after", "10"}), true, ""},
+        {billing({"--close-after", "-5"}), false, "--close-after must be"},
+        {billing({"--close-after", "abc"}), false, "--close-after must be"},
+        {billing({"--close-after", ""}), false, "--close-after must be"},
+        {billing({"--company", "1e400"}), false, "--company must be"},
+        {billing({"--company", "-1"}), false, "--company must be"},
+        {billing({"--company", "2.5"}), false, "--company must be"},
+        {billing({"--company", "99999"}), false, "--company must be"},
+        {billing({"--company", "77"}), false, "there is no company 77"},
+        {billing({"--language", "9"}), false, "--language must be"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const HostRun r = runHost(c.args, {}, 60000);
+        ASSERT_TRUE(r.finished) << r.log();
+        EXPECT_FALSE(r.crashed) << r.log();
+        if (c.aceito) {
+            EXPECT_EQ(r.exitCode, 0) << r.log();
+            continue;
+        }
+        EXPECT_NE(r.exitCode, 0) << r.log();
+        const QStringList linhas = r.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("zorvahost:"));
+        ASSERT_EQ(linhas.size(), 1) << r.log();
+        EXPECT_TRUE(linhas[0].contains(QString::fromUtf8(c.mensagem))) << r.log();
+    }
+}
+
+TEST(HostTest, CompanyOfTheArgumentIsTheOneTheWindowShows)
+{
+    const HostRun r = runHost(billing({"--company", "2"}), QStringLiteral("window \"Faturamento de Entrada\"\n"
+                                                                          "text DBLookupComboBox1\n"));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(2).toString().toStdString(), "( 02) Carnes Serra Azul S.A.");
+}
+
+TEST(HostTest, DriverReportsEachStepAndStopsAtTheFirstThatFails)
+{
+    struct Caso {
+        const char *nome;
+        QString script;
+        int passos;          // steps reported
+        const char *erro;    // error of the last one ("" when all pass)
+    } casos[] = {
+        {"all pass", QStringLiteral("window F_FaturamentoEntrada\n# a comment\n\nenabled B_Pesquisa_Principal\n"), 2, ""},
+        {"a wait times out", QStringLiteral("timeout 300\nwindow \"Não existe\"\ntext B_Sair\n"), 2, "timed out after 300 ms"},
+        {"no such component", QStringLiteral("window F_FaturamentoEntrada\nclick B_Nenhum\n"), 2, "no component B_Nenhum in the windows shown"},
+        {"unknown step", QStringLiteral("window F_FaturamentoEntrada\npula\n"), 2, "unknown step pula"},
+        {"a disabled button", QStringLiteral("window F_FaturamentoEntrada\nclick B_Fechar\n"), 2, "B_Fechar is disabled"},
+        {"unknown key", QStringLiteral("window F_FaturamentoEntrada\nkey Fxx\n"), 2, "unknown key Fxx"},
+        {"no message box", QStringLiteral("window F_FaturamentoEntrada\nanswer OK\n"), 2, "no message box is shown"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const HostRun r = runHost(billing({}), c.script);
+        ASSERT_TRUE(r.finished) << r.log();
+        ASSERT_EQ(r.steps.size(), c.passos) << r.log();
+        for (int i = 0; i + 1 < c.passos; ++i)
+            EXPECT_TRUE(r.steps[i][QStringLiteral("ok")].toBool()) << r.log();
+        const QJsonObject ultimo = r.steps.last();
+        if (*c.erro == 0) {
+            EXPECT_EQ(r.exitCode, 0) << r.log();
+            EXPECT_TRUE(ultimo[QStringLiteral("ok")].toBool()) << r.log();
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 3) << r.log();
+        EXPECT_FALSE(ultimo[QStringLiteral("ok")].toBool());
+        EXPECT_EQ(ultimo[QStringLiteral("error")].toString().toStdString(), c.erro) << r.log();
+        // The failing step is named on stderr with its line.
+        EXPECT_TRUE(r.err.contains(QStringLiteral("step %1 (line ").arg(c.passos))) << r.log();
+    }
+}
+
+TEST(HostTest, ScriptThatCannotBeReadIsRefused)
+{
+    const HostRun r = runHost(billing({}), QStringLiteral("window \"sem fim\n"));
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 1: unterminated quote"))) << r.log();
+    EXPECT_TRUE(r.steps.isEmpty());
+}
+
+} // namespace
