@@ -5,6 +5,7 @@
 #include "db/Field.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 using platform::Exception;
 using platform::db::Query;
@@ -205,6 +206,40 @@ double ProximoSequencial(const QString &nomeSequencia)
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
+}
+
+qint64 ProximoNumero(const QString &serie, const QStringList &chave, const QVariant &maiorGravado, int quantidade)
+{
+    const bool temMaior = !maiorGravado.isNull() && maiorGravado.isValid();
+    qint64 maior = 0;
+    if (temMaior) {
+        bool ok = false;
+        maior = maiorGravado.toLongLong(&ok);
+        if (!ok) {
+            const double d = maiorGravado.toDouble(&ok);
+            maior = qint64(std::floor(d));
+        }
+        if (!ok)
+            throw Exception(QStringLiteral("Número inválido na série ") + serie + QStringLiteral(": ") +
+                            platform::db::variantToText(maiorGravado));
+    }
+    QStringList nomes;
+    for (int i = 0; i < chave.size(); ++i)
+        nomes << QStringLiteral(":chave%1").arg(i + 1);
+    const QString partes =
+        chave.isEmpty() ? QStringLiteral("'{}'::text[]") : QStringLiteral("ARRAY[%1]::text[]").arg(nomes.join(u','));
+    const QVariant numero = primeiroValor(
+        QStringLiteral("SELECT zorva.proximo_numero(:serie, :maior::bigint, :quantidade::integer, VARIADIC %1) NUMERO")
+            .arg(partes),
+        [&](Query &q) {
+            q.paramByName(QStringLiteral("serie")).setAsString(serie);
+            if (temMaior)
+                q.paramByName(QStringLiteral("maior")).setAsInteger(maior);
+            q.paramByName(QStringLiteral("quantidade")).setAsInteger(quantidade);
+            for (int i = 0; i < chave.size(); ++i)
+                q.paramByName(QStringLiteral("chave%1").arg(i + 1)).setAsString(chave[i]);
+        });
+    return numero.toLongLong();
 }
 
 void LimpaClausulaIn(int chave)

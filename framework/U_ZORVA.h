@@ -40,6 +40,15 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
                                                     const QString &condicao = {});
 QVariant LeConfiguracao(const QString &coluna);
 double ProximoSequencial(const QString &nomeSequencia);
+// The next number of a series (invoice, title, lot, slip...), never the same for two sessions
+// (zorva.proximo_numero). `serie` names what is numbered; `chave` is the key the series runs
+// by (company, species, series... as text); `maiorGravado` is the greatest number stored for
+// that key (null when none), so the numbers continue after the stored ones. Take it inside the
+// action's transaction (platform::db::Transaction): the series stays locked until the action
+// ends, and an action that rolls back gives its number back. `quantidade` consecutive numbers
+// are taken at once; the first is returned.
+qint64 ProximoNumero(const QString &serie, const QStringList &chave, const QVariant &maiorGravado,
+                     int quantidade = 1);
 
 void LimpaClausulaIn(int chave);
 void GravaClausulaIn(int chave, const QVariant &valor);
