@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         platform::ui::ScriptedUi ui; // nothing may block; any message is reported below
-        auto *lista = new TF_FaturamentoEntrada();
+        auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
         lista->show();
         TF_FaturamentoPesquisa &p = *F_FaturamentoPesquisa;
         const QDate hoje = ui.now().date();

@@ -10,7 +10,6 @@ class PrintDialog;
 class TF_Consult_Form : public TF_Single_Form {
     Q_OBJECT
 public:
-    explicit TF_Consult_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Consult_Form"));
 
     platform::controls::ToolSeparator *ToolButton1;
     platform::controls::SpeedButton *b_legenda;
@@ -18,4 +17,7 @@ public:
     platform::report::PrintDialog *PrintDialog1;
     platform::controls::SpeedButton *b_detalhe;
     platform::controls::SpeedButton *b_imprime;
+
+protected:
+    explicit TF_Consult_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Consult_Form"));
 };

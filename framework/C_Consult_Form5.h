@@ -14,7 +14,6 @@ class PrintDialog;
 class TF_Consult_Form5 : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TF_Consult_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Consult_Form5"));
 
     platform::controls::ToolSeparator *ToolButton1;
     platform::controls::SpeedButton *B_Localiza;
@@ -23,6 +22,9 @@ public:
     platform::controls::SpeedButton *b_grafico;
     platform::report::PrintDialog *PrintDialog1;
 
-    void B_LocalizaClick(QObject *Sender);
-    void CliqueTitulo(platform::controls::DBGridColumn *Column);
+    virtual void B_LocalizaClick(QObject *Sender);
+    virtual void CliqueTitulo(platform::controls::DBGridColumn *Column);
+
+protected:
+    explicit TF_Consult_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Consult_Form5"));
 };

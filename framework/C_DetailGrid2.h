@@ -15,7 +15,6 @@
 class TF_DetailGrid2 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_DetailGrid2(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_DetailGrid2"));
     ~TF_DetailGrid2() override;
 
     // Components.
@@ -58,17 +57,17 @@ public:
     void ExecutaOnExit();
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormActivate(QObject *Sender);
-    void FormClose(QObject *Sender, platform::ui::CloseAction &Action);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void B_NovoClick(QObject *Sender);
-    void B_GravaClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void Novo1Click(QObject *Sender);
-    void Grava1Click(QObject *Sender);
-    void Sair1Click(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormActivate(QObject *Sender) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    virtual void B_NovoClick(QObject *Sender);
+    virtual void B_GravaClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Grava1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
 
     int savedObjectsCount() const { return SavedObjectsCount; }
 
@@ -81,4 +80,7 @@ private:
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
+
+protected:
+    explicit TF_DetailGrid2(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_DetailGrid2"));
 };

@@ -66,18 +66,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *AOwner, const QString &name) : TF_FormBa
     keyPreview = true;
     defineBorda(Borda::Fixa, true, false);
     defineTamanhoCliente(525, 347);
-
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onActivate = [this] { FormActivate(this); };
-    onClose = [this](ui::CloseAction &a) { FormClose(this, a); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
     B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
     B_Grava->onClick = [this](QObject *s) { B_GravaClick(s); };
     B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
     Novo1->onClick = [this](QObject *s) { Novo1Click(s); };
     Grava1->onClick = [this](QObject *s) { Grava1Click(s); };
     Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
-    FormCreate(this);
 }
 
 TF_DetailGrid5::~TF_DetailGrid5() = default;

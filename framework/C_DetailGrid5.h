@@ -24,7 +24,6 @@ class DBGridColumn;
 class TF_DetailGrid5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_DetailGrid5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_DetailGrid5"));
     ~TF_DetailGrid5() override;
 
     // Components.
@@ -75,18 +74,18 @@ public:
     void ExecutaOnExit();
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormActivate(QObject *Sender);
-    void FormClose(QObject *Sender, platform::ui::CloseAction &Action);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void B_NovoClick(QObject *Sender);
-    void B_GravaClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void Novo1Click(QObject *Sender);
-    void Grava1Click(QObject *Sender);
-    void Sair1Click(QObject *Sender);
-    void CliqueTitulo(platform::controls::DBGridColumn *Column);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormActivate(QObject *Sender) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    virtual void B_NovoClick(QObject *Sender);
+    virtual void B_GravaClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Grava1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
+    virtual void CliqueTitulo(platform::controls::DBGridColumn *Column);
 
     // The rights statement (also read by the browse windows).
     static QString sqlDireitos();
@@ -104,4 +103,7 @@ private:
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
+
+protected:
+    explicit TF_DetailGrid5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_DetailGrid5"));
 };

@@ -7,7 +7,6 @@
 class TCF_DetailGrid7 : public TCF_Global_Form7 {
     Q_OBJECT
 public:
-    explicit TCF_DetailGrid7(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_DetailGrid7"));
 
     platform::controls::SpeedButton *B_Novo;
     platform::controls::SpeedButton *B_Grava;
@@ -23,8 +22,11 @@ public:
     platform::controls::MenuItem *Exclui1;
 
     // The window prepares a new record: its show handler runs with the button as sender.
-    void B_NovoClick(QObject *Sender);
-    void B_Novo2Click(QObject *Sender);
-    void B_Grava2Click(QObject *Sender);
-    void B_SairClick(QObject *Sender);
+    virtual void B_NovoClick(QObject *Sender);
+    virtual void B_Novo2Click(QObject *Sender);
+    virtual void B_Grava2Click(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+
+protected:
+    explicit TCF_DetailGrid7(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_DetailGrid7"));
 };

@@ -96,9 +96,6 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *AOwner, const QString &name) : TF_FormBase
 
     keyPreview = true;
     defineBorda(Borda::Redimensionavel, true, true);
-
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
     B_Altera->onClick = [this](QObject *s) { B_AlteraClick(s); };
     B_Exclui->onClick = [this](QObject *s) { B_ExcluiClick(s); };
     B_Filtro->onClick = [this](QObject *s) { B_FiltroClick(s); };
@@ -110,12 +107,10 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *AOwner, const QString &name) : TF_FormBase
     Filtro1->onClick = [this](QObject *s) { Filtro1Click(s); };
     Imprime1->onClick = [this](QObject *s) { Imprime1Click(s); };
     Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
-    FormCreate(this);
 }
 
 TF_EntryGrid2::~TF_EntryGrid2()
 {
-    FormDestroy(this);
 }
 
 void TF_EntryGrid2::FormCreate(QObject *)
@@ -170,7 +165,7 @@ void TF_EntryGrid2::Filtra(bool Oculto, const QString &CondicaoExtra)
     QString comando, criterio, ordem;
     QList<TF_FiltroGlobal::ValorParametro> parametros;
     {
-        auto *dialogo = new TF_FiltroGlobal(nullptr);
+        auto *dialogo = platform::ui::create<TF_FiltroGlobal>(nullptr);
         ui::Application::instance().own(dialogo);
         auto libera = qScopeGuard([dialogo] { delete dialogo; });
         dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;

@@ -18,7 +18,6 @@ class DBGridColumn;
 class TF_EntryGrid2 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_EntryGrid2(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_EntryGrid2"));
     ~TF_EntryGrid2() override;
 
     QString SQL_INICIAL_Filtro;
@@ -68,27 +67,30 @@ public:
     void AtualizaValueFields(const QString &pChaveUnica);
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void B_AlteraClick(QObject *Sender);
-    void B_ExcluiClick(QObject *Sender);
-    void B_FiltroClick(QObject *Sender);
-    void B_PrintClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void Novo1Click(QObject *Sender);
-    void Altera1Click(QObject *Sender);
-    void Exclui1Click(QObject *Sender);
-    void Filtro1Click(QObject *Sender);
-    void Imprime1Click(QObject *Sender);
-    void Sair1Click(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    virtual void B_AlteraClick(QObject *Sender);
+    virtual void B_ExcluiClick(QObject *Sender);
+    virtual void B_FiltroClick(QObject *Sender);
+    virtual void B_PrintClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Altera1Click(QObject *Sender);
+    virtual void Exclui1Click(QObject *Sender);
+    virtual void Filtro1Click(QObject *Sender);
+    virtual void Imprime1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
     // Title click: sorts by the column, ascending and descending in turn.
-    void OnCliqueTitulo(platform::controls::DBGridColumn *Column);
+    virtual void OnCliqueTitulo(platform::controls::DBGridColumn *Column);
 
 private:
     // Runs the filter dialog (shown or hidden) and applies the statement it returns.
     void Filtra(bool Oculto, const QString &CondicaoExtra);
+
+protected:
+    explicit TF_EntryGrid2(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_EntryGrid2"));
 };
 
 // Sorts the column's query by the column, always ascending.

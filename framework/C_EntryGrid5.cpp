@@ -133,10 +133,6 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *AOwner, const QString &name) : TF_FormBase
     keyPreview = true;
     defineBorda(Borda::Redimensionavel, true, true);
     defineTamanhoCliente(619, 323);
-
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onClose = [this](ui::CloseAction &a) { FormClose(this, a); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
     B_Altera->onClick = [this](QObject *s) { B_AlteraClick(s); };
     B_Exclui->onClick = [this](QObject *s) { B_ExcluiClick(s); };
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
@@ -152,12 +148,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *AOwner, const QString &name) : TF_FormBase
     MainTable->afterOpen = [this](Dataset &ds) { MainTableAfterOpen(ds); };
     MainTable->afterPost = [this](Dataset &ds) { MainTableAfterPost(ds); };
     MainTable->afterDelete = [this](Dataset &ds) { MainTableAfterDelete(ds); };
-    FormCreate(this);
 }
 
 TF_EntryGrid5::~TF_EntryGrid5()
 {
-    FormDestroy(this);
     MainTable->afterOpen = nullptr;
     MainTable->afterPost = nullptr;
     MainTable->afterDelete = nullptr;
@@ -230,7 +224,7 @@ void TF_EntryGrid5::MainTableAfterDelete(Dataset &)
 
 void TF_EntryGrid5::B_FiltroClick(QObject *)
 {
-    std::unique_ptr<TF_FiltroGlobal2> dialogo(new TF_FiltroGlobal2(this));
+    std::unique_ptr<TF_FiltroGlobal2> dialogo = ui::make<TF_FiltroGlobal2>(this);
     F_FiltroGlobal2 = dialogo.get();
     auto esquece = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
     if (!Q_Criterio_Filtro2->active())

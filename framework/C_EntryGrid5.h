@@ -24,7 +24,6 @@ class TF_FiltroGlobal2;
 class TF_EntryGrid5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_EntryGrid5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_EntryGrid5"));
     ~TF_EntryGrid5() override;
 
     // Components.
@@ -69,34 +68,37 @@ public:
     void Ativa_Desativa_Botoes();
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormClose(QObject *Sender, platform::ui::CloseAction &Action);
-    void FormDestroy(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void B_AlteraClick(QObject *Sender);
-    void B_ExcluiClick(QObject *Sender);
-    void B_LocalizaClick(QObject *Sender);
-    void B_FiltroClick(QObject *Sender);
-    void B_PrintClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void Novo1Click(QObject *Sender);
-    void Altera1Click(QObject *Sender);
-    void Exclui1Click(QObject *Sender);
-    void Filtro1Click(QObject *Sender);
-    void Imprime1Click(QObject *Sender);
-    void Sair1Click(QObject *Sender);
-    void MainTableAfterOpen(platform::db::Dataset &DataSet);
-    void MainTableAfterPost(platform::db::Dataset &DataSet);
-    void MainTableAfterDelete(platform::db::Dataset &DataSet);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    virtual void B_AlteraClick(QObject *Sender);
+    virtual void B_ExcluiClick(QObject *Sender);
+    virtual void B_LocalizaClick(QObject *Sender);
+    virtual void B_FiltroClick(QObject *Sender);
+    virtual void B_PrintClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Altera1Click(QObject *Sender);
+    virtual void Exclui1Click(QObject *Sender);
+    virtual void Filtro1Click(QObject *Sender);
+    virtual void Imprime1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
+    virtual void MainTableAfterOpen(platform::db::Dataset &DataSet);
+    virtual void MainTableAfterPost(platform::db::Dataset &DataSet);
+    virtual void MainTableAfterDelete(platform::db::Dataset &DataSet);
     // Title click of a record grid that shows a query: sorts ascending by the clicked column.
-    void CliqueTitulo(platform::controls::DBGridColumn *Column);
+    virtual void CliqueTitulo(platform::controls::DBGridColumn *Column);
 
 private:
     TF_FiltroGlobal2 *F_FiltroGlobal2 = nullptr;
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+
+protected:
+    explicit TF_EntryGrid5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_EntryGrid5"));
 };
 
 // Empties the destination criteria query (close and open) and appends a copy of every row of

@@ -18,7 +18,6 @@ TFilter::TFilter(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, nam
 
     B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
     B_Cancela->onClick = [this](QObject *s) { B_CancelaClick(s); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
 }
 
 void TFilter::B_OKClick(QObject *)

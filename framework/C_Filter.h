@@ -7,12 +7,14 @@
 class TFilter : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TFilter(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("Filter"));
 
     platform::controls::SpeedButton *B_OK;
     platform::controls::SpeedButton *B_Cancela;
 
-    void B_OKClick(QObject *Sender);
-    void B_CancelaClick(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+
+protected:
+    explicit TFilter(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("Filter"));
 };

@@ -18,7 +18,6 @@ TFilter5::TFilter5(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, n
 
     SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
     SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
 }
 
 void TFilter5::SpeedButton2Click(QObject *)

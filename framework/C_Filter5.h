@@ -7,12 +7,14 @@
 class TFilter5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TFilter5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("Filter5"));
 
     platform::controls::SpeedButton *SpeedButton2; // OK
     platform::controls::SpeedButton *SpeedButton1; // cancel
 
-    void SpeedButton2Click(QObject *Sender);
-    void SpeedButton1Click(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
+    virtual void SpeedButton2Click(QObject *Sender);
+    virtual void SpeedButton1Click(QObject *Sender);
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+
+protected:
+    explicit TFilter5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("Filter5"));
 };

@@ -21,7 +21,6 @@
 class TF_FiltroGlobal : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_FiltroGlobal(QWidget *AOwner = nullptr);
     ~TF_FiltroGlobal() override;
 
     // One parameter of the statement: the list query's own, then the criterion's literals.
@@ -81,13 +80,13 @@ public:
     void DefineOrdenacao(const QStringList &itens);
 
     // Handlers.
-    void B_OKClick(QObject *Sender);
-    void B_CancelaClick(QObject *Sender);
-    void SpeedButton1Click(QObject *Sender);
-    void SpeedButton2Click(QObject *Sender);
-    void B_adicionaClick(QObject *Sender);
-    void B_RemoveClick(QObject *Sender);
-    void PeriodoClick(QObject *Sender);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    virtual void SpeedButton1Click(QObject *Sender);
+    virtual void SpeedButton2Click(QObject *Sender);
+    virtual void B_adicionaClick(QObject *Sender);
+    virtual void B_RemoveClick(QObject *Sender);
+    virtual void PeriodoClick(QObject *Sender);
 
 private:
     QString AjustaOrdenacao(const QString &ordenacao) const;
@@ -97,6 +96,9 @@ private:
 
     platform::db::Query *MTable = nullptr;
     QString StrWhere;
+
+protected:
+    explicit TF_FiltroGlobal(QWidget *AOwner = nullptr);
 };
 
 // The criterion of the older filter as a condition on the list's fields: every field written

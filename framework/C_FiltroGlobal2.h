@@ -17,7 +17,6 @@
 class TF_FiltroGlobal2 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_FiltroGlobal2(QWidget *AOwner = nullptr);
     ~TF_FiltroGlobal2() override;
 
     // True when the last Filtro call changed and reopened the list query.
@@ -41,12 +40,12 @@ public:
 
     void Filtro(platform::db::Query &MTable);
 
-    void B_OK1Click(QObject *Sender);
-    void B_Cancela1Click(QObject *Sender);
-    void Q_CriterioAfterInsert(platform::db::Dataset &DataSet);
-    void DBEdit1Click(QObject *Sender);
-    void DBEdit2Click(QObject *Sender);
-    void DBComboBox2Change(QObject *Sender);
+    virtual void B_OK1Click(QObject *Sender);
+    virtual void B_Cancela1Click(QObject *Sender);
+    virtual void Q_CriterioAfterInsert(platform::db::Dataset &DataSet);
+    virtual void DBEdit1Click(QObject *Sender);
+    virtual void DBEdit2Click(QObject *Sender);
+    virtual void DBComboBox2Change(QObject *Sender);
 
 private:
     struct ValorParametro {
@@ -59,4 +58,7 @@ private:
 
     QList<ValorParametro> ParametersValues; // the list query's parameters, then the criteria's values
     QString CampoDefault;
+
+protected:
+    explicit TF_FiltroGlobal2(QWidget *AOwner = nullptr);
 };

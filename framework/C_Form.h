@@ -7,17 +7,19 @@
 class TF_Single_Form : public TF_Global_Form {
     Q_OBJECT
 public:
-    explicit TF_Single_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Single_Form"));
     ~TF_Single_Form() override;
 
     platform::controls::SpeedButton *B_Sair;
     platform::controls::PopupMenu *PopupMenu3;
     platform::controls::MenuItem *Sair1;
 
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void B_SairClick(QObject *Sender);
-    void Sair1Click(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    void B_SairClick(QObject *Sender) override;
+    virtual void Sair1Click(QObject *Sender);
+
+protected:
+    explicit TF_Single_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Single_Form"));
 };

@@ -18,14 +18,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget *AOwner, const QString &name) : TF_Glob
 
     B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
     Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
-    FormCreate(this);
 }
 
 TF_Single_Form5::~TF_Single_Form5()
 {
-    FormDestroy(this);
 }
 
 void TF_Single_Form5::FormCreate(QObject *)

@@ -5,12 +5,14 @@
 class TF_Global_Form : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Global_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Global_Form"));
 
     using TF_FormBase::Bevel_Panel;
     using TF_FormBase::Panel_ToolBar;
     using TF_FormBase::Panel_TopToolBar;
     using TF_FormBase::ToolBar1;
 
-    void B_SairClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+
+protected:
+    explicit TF_Global_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Global_Form"));
 };

@@ -6,11 +6,13 @@
 class TF_Global_Form5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Global_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Global_Form5"));
 
     using TF_FormBase::Bevel_Panel;
     using TF_FormBase::Panel_ToolBar;
     using TF_FormBase::Panel_TopToolBar;
     using TF_FormBase::ToolBar1;
     QWidget *Panel_Separator_1;
+
+protected:
+    explicit TF_Global_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Global_Form5"));
 };

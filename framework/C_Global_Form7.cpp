@@ -26,7 +26,6 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *AOwner, const QString &name) : TF_Fo
     ToolBar1->addItem(Panel_Separator_1);
     keyPreview = true;
     defineBorda(Borda::Fixa, false, false);
-    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
 }
 
 void TCF_Global_Form7::FormKeyPress(QObject *, QChar &Key)

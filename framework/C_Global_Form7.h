@@ -10,7 +10,6 @@
 class TCF_Global_Form7 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TCF_Global_Form7(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_Global_Form7"));
 
     using TF_FormBase::Bevel_Panel;
     using TF_FormBase::Panel_ToolBar;
@@ -19,10 +18,13 @@ public:
     platform::controls::ToolSeparator *Template_Separator1;
     QWidget *Panel_Separator_1;
 
-    void FormKeyPress(QObject *Sender, QChar &Key);
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
     // The named fields become the key: in update, in where and in key (exactly these); every
     // other field leaves the where clause and keeps its other flags.
     void SetFlagKey(platform::db::Dataset &DataSet, const QStringList &Keys);
     // The named fields get exactly `Flags` and stop being required.
     void SetFlagField(platform::db::Dataset &DataSet, const QStringList &Field, platform::db::ProviderFlags Flags);
+
+protected:
+    explicit TCF_Global_Form7(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_Global_Form7"));
 };

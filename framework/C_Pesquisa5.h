@@ -6,9 +6,11 @@
 class TF_Pesquisa5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Pesquisa5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Pesquisa5"));
 
     platform::controls::PopupMenu *PopupMenu1;
     platform::controls::MenuItem *Sair1;
     platform::controls::MenuItem *Localizar1;
+
+protected:
+    explicit TF_Pesquisa5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Pesquisa5"));
 };

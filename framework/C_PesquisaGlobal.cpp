@@ -51,7 +51,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *AOwner)
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
     DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
-    OnShow = [this](QObject *s) { FormShow(s); };
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal()

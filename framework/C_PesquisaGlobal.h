@@ -14,7 +14,6 @@
 class TF_PesquisaGlobal : public TPesquisaBase {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal(QWidget *AOwner = nullptr);
     ~TF_PesquisaGlobal() override;
 
     QLabel *Label1;
@@ -30,16 +29,19 @@ public:
     // Column `index` (from 1) of the last picked row.
     QVariant GetResults(int index) const;
 
-    void FormShow(QObject *Sender);
-    void B_PesquisaClick(QObject *Sender);
-    void Pesquisar1Click(QObject *Sender);
-    void Pesquisar2Click(QObject *Sender);
-    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
-    void Word_SearchKeyDown(QObject *Sender, int &Key);
+    void FormShow(QObject *Sender) override;
+    virtual void B_PesquisaClick(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Pesquisar2Click(QObject *Sender);
+    virtual void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
+    virtual void Word_SearchKeyDown(QObject *Sender, int &Key);
 
 private:
     void DefineParametroPesquisa();
     QVariantList Results;
+
+protected:
+    explicit TF_PesquisaGlobal(QWidget *AOwner = nullptr);
 };
 
 extern TF_PesquisaGlobal *F_PesquisaGlobal;

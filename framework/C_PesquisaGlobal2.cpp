@@ -33,7 +33,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *AOwner)
     Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
     DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
     DBGrid1->onKeyDown = [this](int &k, Qt::KeyboardModifiers) { DBGrid1KeyDown(DBGrid1, k); };
-    OnShow = [this](QObject *s) { FormShow(s); };
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2()

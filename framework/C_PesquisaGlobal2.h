@@ -8,7 +8,6 @@
 class TF_PesquisaGlobal2 : public TPesquisaPalavra {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(QWidget *AOwner = nullptr);
     ~TF_PesquisaGlobal2() override;
 
     platform::controls::SpeedButton *B_Pesquisa;
@@ -17,13 +16,16 @@ public:
     // ResultField, DefaultField and DefaultOperator count from 1.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 
-    void B_PesquisaClick(QObject *Sender);
-    void Pesquisar1Click(QObject *Sender);
-    void Pesquisar2Click(QObject *Sender);
-    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
-    void DBGrid1KeyDown(QObject *Sender, int &Key);
-    void FormShow(QObject *Sender);
-    void Word_SearchKeyDown(QObject *Sender, int &Key);
+    virtual void B_PesquisaClick(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Pesquisar2Click(QObject *Sender);
+    virtual void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
+    virtual void DBGrid1KeyDown(QObject *Sender, int &Key);
+    void FormShow(QObject *Sender) override;
+    virtual void Word_SearchKeyDown(QObject *Sender, int &Key);
+
+protected:
+    explicit TF_PesquisaGlobal2(QWidget *AOwner = nullptr);
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;

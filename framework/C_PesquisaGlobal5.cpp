@@ -32,7 +32,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *AOwner)
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
     DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
-    OnShow = [this](QObject *s) { FormShow(s); };
     Query->afterOpen = [this](platform::db::Dataset &ds) { QueryAfterOpen(ds); };
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
 }

@@ -9,7 +9,6 @@
 class TF_PesquisaGlobal5 : public TPesquisaPalavra {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5(QWidget *AOwner = nullptr);
     ~TF_PesquisaGlobal5() override;
 
     platform::controls::SpeedButton *B_Localiza;
@@ -19,16 +18,19 @@ public:
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                   const QString &OrderField = {});
 
-    void B_LocalizaClick(QObject *Sender);
-    void Pesquisar1Click(QObject *Sender);
-    void Localizar1Click(QObject *Sender);
-    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
-    void FormShow(QObject *Sender);
-    void Word_SearchKeyDown(QObject *Sender, int &Key);
-    void Word_SearchChange(QObject *Sender);
-    void QueryAfterOpen(platform::db::Dataset &DataSet);
-    void B_SairClick(QObject *Sender);
-    void B_SairClick2(QObject *Sender);
+    virtual void B_LocalizaClick(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+    virtual void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
+    void FormShow(QObject *Sender) override;
+    virtual void Word_SearchKeyDown(QObject *Sender, int &Key);
+    virtual void Word_SearchChange(QObject *Sender);
+    virtual void QueryAfterOpen(platform::db::Dataset &DataSet);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void B_SairClick2(QObject *Sender);
+
+protected:
+    explicit TF_PesquisaGlobal5(QWidget *AOwner = nullptr);
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;

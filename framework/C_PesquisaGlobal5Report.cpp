@@ -115,9 +115,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *AOwner)
     b_SelecionarTodos->onClick = [this](QObject *s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->onClick = [this](QObject *s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->onClick = [this](QObject *s) { b_InverterSelecaoClick(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onCloseQuery = [this](bool &canClose) { FormCloseQuery(this, canClose); };
-    FormCreate(this);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()

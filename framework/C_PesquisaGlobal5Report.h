@@ -23,7 +23,6 @@ struct TParametrosPesquisa {
 class TF_PesquisaGlobal5Report : public TPesquisaPalavra {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5Report(QWidget *AOwner = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -45,24 +44,24 @@ public:
     // The picked values as text; no list when the user cancels or anything fails.
     std::optional<QStringList> Open();
 
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormCloseQuery(QObject *Sender, bool &CanClose);
-    void B_LocalizaClick(QObject *Sender);
-    void Pesquisar1Click(QObject *Sender);
-    void Localizar1Click(QObject *Sender);
-    void Word_SearchChange(QObject *Sender);
-    void Word_SearchKeyDown(QObject *Sender, int &Key);
-    void chkAtivosClick(QObject *Sender);
-    void chkInativosClick(QObject *Sender);
-    void cxGrid1DBTableView1DblClick(QObject *Sender);
-    void cxGrid1DBTableView1CustomDrawCell(int row, const platform::controls::DBGridColumn &column,
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormCloseQuery(QObject *Sender, bool &CanClose) override;
+    virtual void B_LocalizaClick(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+    virtual void Word_SearchChange(QObject *Sender);
+    virtual void Word_SearchKeyDown(QObject *Sender, int &Key);
+    virtual void chkAtivosClick(QObject *Sender);
+    virtual void chkInativosClick(QObject *Sender);
+    virtual void cxGrid1DBTableView1DblClick(QObject *Sender);
+    virtual void cxGrid1DBTableView1CustomDrawCell(int row, const platform::controls::DBGridColumn &column,
                                            platform::controls::CellStyle &style);
-    void b_SelecionarTodosClick(QObject *Sender);
-    void b_DesmarcarTodosClick(QObject *Sender);
-    void b_InverterSelecaoClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void B_SairClick2(QObject *Sender);
+    virtual void b_SelecionarTodosClick(QObject *Sender);
+    virtual void b_DesmarcarTodosClick(QObject *Sender);
+    virtual void b_InverterSelecaoClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void B_SairClick2(QObject *Sender);
 
 private:
     void LimpaParametros();
@@ -70,6 +69,9 @@ private:
     // Sets the selection flag of every row: 1, 0, or the opposite (-1).
     void MarcaTodos(int marca);
     bool Selecionado(int row) const;
+
+protected:
+    explicit TF_PesquisaGlobal5Report(QWidget *AOwner = nullptr);
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

@@ -36,19 +36,15 @@ TF_Print_Form::TF_Print_Form(QWidget *AOwner, const QString &name) : TF_FormBase
                                 platform::controls::shortcutKeys(QStringLiteral("Esc")));
     setPopupMenu(PopupMenu1);
 
+    // The window's own preview and print run through the protected runners.
+    B_Visualiza->onClick = [this](QObject *s) { ExecutaVisualiza(s); };
+    B_Imprime->onClick = [this](QObject *s) { ExecutaImprime(s); };
     B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onKeyPress = [this](QChar &key) { FormKeyPress(this, key); };
-    FormCreate(this);
 }
 
 void TF_Print_Form::FormCreate(QObject *)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    EventoVisualizaFilho = [this](QObject *s) { B_VisualizaClick(s); };
-    EventoImprimeFilho = [this](QObject *s) { B_ImprimeClick(s); };
-    B_Visualiza->onClick = [this](QObject *s) { ExecutaVisualiza(s); };
-    B_Imprime->onClick = [this](QObject *s) { ExecutaImprime(s); };
     BotaoClicado = false;
 }
 
@@ -80,18 +76,10 @@ void TF_Print_Form::B_SairClick(QObject *)
 
 void TF_Print_Form::ExecutaVisualiza(QObject *Sender)
 {
-    executaProtegido(Sender, EventoVisualizaFilho);
+    executaUmaVez(BotaoClicado, [&] { B_VisualizaClick(Sender); });
 }
 
 void TF_Print_Form::ExecutaImprime(QObject *Sender)
 {
-    executaProtegido(Sender, EventoImprimeFilho);
-}
-
-void TF_Print_Form::executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler)
-{
-    executaUmaVez(BotaoClicado, [&] {
-        if (handler)
-            handler(Sender);
-    });
+    executaUmaVez(BotaoClicado, [&] { B_ImprimeClick(Sender); });
 }

@@ -14,7 +14,6 @@ class PrintDialog;
 class TF_Print_Form : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Print_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Print_Form"));
 
     using TF_FormBase::Panel_ToolBar;
     using TF_FormBase::ToolBar1;
@@ -27,14 +26,14 @@ public:
     platform::controls::MenuItem *Imprime1;
     platform::controls::MenuItem *Sair1;
 
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
     // Empty here; descendants override them.
     virtual void B_VisualizaClick(QObject *Sender);
     virtual void B_ImprimeClick(QObject *Sender);
     bool B_ConfiguraClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
 
     bool botaoClicado() const { return BotaoClicado; }
 
@@ -43,8 +42,8 @@ protected:
     void ExecutaImprime(QObject *Sender);
 
 private:
-    void executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler);
     bool BotaoClicado = false;
-    std::function<void(QObject *)> EventoVisualizaFilho;
-    std::function<void(QObject *)> EventoImprimeFilho;
+
+protected:
+    explicit TF_Print_Form(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Print_Form"));
 };

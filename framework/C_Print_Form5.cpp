@@ -120,10 +120,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget *AOwner, const QString &name) : TF_FormBa
     for (SpeedButton *b : {B_Visualiza, B_Imprime, B_Envia, B_Sair})
         siLang_F_Print_Form5->bindCaption(b->objectName(), b);
 
+    // The window's own preview and print run through the protected runners.
+    B_Visualiza->onClick = [this](QObject *s) { ExecutaVisualiza(s); };
+    B_Imprime->onClick = [this](QObject *s) { ExecutaImprime(s); };
     B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    onKeyPress = [this](QChar &key) { FormKeyPress(this, key); };
-    FormCreate(this);
 }
 
 TF_Print_Form5::~TF_Print_Form5()
@@ -135,11 +135,6 @@ TF_Print_Form5::~TF_Print_Form5()
 void TF_Print_Form5::FormCreate(QObject *)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // the descendant's own handlers run through the protected runners
-    EventoVisualizaFilho = [this](QObject *s) { B_VisualizaClick(s); };
-    EventoImprimeFilho = [this](QObject *s) { B_ImprimeClick(s); };
-    B_Visualiza->onClick = [this](QObject *s) { ExecutaVisualiza(s); };
-    B_Imprime->onClick = [this](QObject *s) { ExecutaImprime(s); };
     BotaoClicado = false;
 }
 
@@ -164,25 +159,17 @@ void TF_Print_Form5::B_SairClick(QObject *)
 
 void TF_Print_Form5::ExecutaVisualiza(QObject *Sender)
 {
-    executaProtegido(Sender, EventoVisualizaFilho);
+    executaUmaVez(BotaoClicado, [&] { B_VisualizaClick(Sender); });
 }
 
 void TF_Print_Form5::ExecutaImprime(QObject *Sender)
 {
-    executaProtegido(Sender, EventoImprimeFilho);
-}
-
-void TF_Print_Form5::executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler)
-{
-    executaUmaVez(BotaoClicado, [&] {
-        if (handler)
-            handler(Sender);
-    });
+    executaUmaVez(BotaoClicado, [&] { B_ImprimeClick(Sender); });
 }
 
 void TF_Print_Form5::Preview(QObject *, platform::report::Report &Report)
 {
-    auto viewer = std::make_unique<TF_Preview>();
+    auto viewer = platform::ui::make<TF_Preview>();
     F_Preview = viewer.get();
     viewer->Execute(Report);
 }
@@ -295,7 +282,7 @@ void TF_Print_Form5::exportar_pdf(platform::report::Report &ppRelatorio, const Q
 void TF_Print_Form5::exportar_relatorio(Query *Q_Registro, platform::report::Report *ppRelatorio,
                                         qint32 NumeroTotalColunas)
 {
-    auto janela = std::make_unique<TF_RelatorioExportar>();
+    auto janela = platform::ui::make<TF_RelatorioExportar>();
     F_RelatorioExportar = janela.get();
     janela->Q_Registro = Q_Registro;
     janela->ppRelatorio = ppRelatorio;

@@ -24,7 +24,6 @@ class Report;
 class TF_Print_Form5 : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Print_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Print_Form5"));
     ~TF_Print_Form5() override;
 
     using TF_FormBase::Panel_ToolBar;
@@ -46,16 +45,16 @@ public:
     QString caminho;
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *) {}
-    void FormKeyPress(QObject *Sender, QChar &Key);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *) override {}
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
     // Do nothing here; descendants override them and call them through inheritance.
     virtual void B_VisualizaClick(QObject *Sender);
     virtual void B_ImprimeClick(QObject *Sender);
     // Runs the print dialog; true when confirmed.
     bool B_ConfiguraClick(QObject *Sender);
-    void B_SairClick(QObject *Sender);
-    void ToolButton6Click(QObject *Sender) { B_SairClick(Sender); }
+    virtual void B_SairClick(QObject *Sender);
+    virtual void ToolButton6Click(QObject *Sender) { B_SairClick(Sender); }
 
     // Shows a report in the viewer.
     void Preview(QObject *Sender, platform::report::Report &Report);
@@ -78,10 +77,10 @@ protected:
     void ExecutaImprime(QObject *Sender);
 
 private:
-    void executaProtegido(QObject *Sender, const std::function<void(QObject *)> &handler);
     bool BotaoClicado = false;
-    std::function<void(QObject *)> EventoVisualizaFilho;
-    std::function<void(QObject *)> EventoImprimeFilho;
+
+protected:
+    explicit TF_Print_Form5(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_Print_Form5"));
 };
 
 // The unit's window (the hidden instance the export window runs the exports on).

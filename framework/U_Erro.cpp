@@ -116,7 +116,7 @@ void TF_Erro::ContabilizacaoOnline()
             "DO $$BEGIN  PERFORM ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL__grava_inconsistencia();END$$"));
         q.execSQL();
     }
-    auto *janela = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
+    auto *janela = platform::ui::create<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
     F_ProcessarContabilizacaoInconsistencia = janela;
     ui::Application::instance().own(janela);
     auto limpa = [] {

@@ -12,10 +12,15 @@ using namespace platform::controls;
 
 TF_FormBase::TF_FormBase(QWidget *AOwner, const QString &name) : Form(AOwner, name)
 {
+    OnShow = [this](QObject *s) { FormShow(s); };
     onShow = [this] {
         if (OnShow)
             OnShow(this);
     };
+    onActivate = [this] { FormActivate(this); };
+    onCloseQuery = [this](bool &canClose) { FormCloseQuery(this, canClose); };
+    onClose = [this](platform::ui::CloseAction &a) { FormClose(this, a); };
+    onKeyPress = [this](QChar &k) { FormKeyPress(this, k); };
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -26,6 +31,30 @@ TF_FormBase::TF_FormBase(QWidget *AOwner, const QString &name) : Form(AOwner, na
     p.setColor(QPalette::Window, QColor(240, 240, 240));
     setPalette(p);
 }
+
+void TF_FormBase::created()
+{
+    FormCreate(this);
+}
+
+void TF_FormBase::destroying()
+{
+    FormDestroy(this);
+}
+
+void TF_FormBase::FormCreate(QObject *) {}
+
+void TF_FormBase::FormShow(QObject *) {}
+
+void TF_FormBase::FormActivate(QObject *) {}
+
+void TF_FormBase::FormCloseQuery(QObject *, bool &) {}
+
+void TF_FormBase::FormClose(QObject *, platform::ui::CloseAction &) {}
+
+void TF_FormBase::FormDestroy(QObject *) {}
+
+void TF_FormBase::FormKeyPress(QObject *, QChar &) {}
 
 void TF_FormBase::criaBarraFerramentas()
 {

@@ -3,6 +3,13 @@
 // the area for the window's own controls below it, the border kinds, the show handler that
 // receives who asked for the showing, and the rule that Esc closes a window only through a menu
 // item bound to it (a window without one ignores Esc).
+//
+// Handlers: every base wires its components and the window's events once, in its constructor,
+// to virtual handlers named as the components are (B_SairClick, MainTableAfterOpen, FormShow).
+// A window overrides the handlers it needs and calls Base::Handler where it runs the inherited
+// one; it never assigns a base component's callback again. FormCreate runs once after the whole
+// window is constructed and FormDestroy once before any part of it is destroyed: windows are made
+// with platform::ui::create<T>() / make<T>() and keep their constructors protected.
 #include "controls/Menu.h"
 #include "controls/ToolBar.h"
 #include "ui/Form.h"
@@ -10,11 +17,19 @@
 class TF_FormBase : public platform::ui::Form {
     Q_OBJECT
 public:
-    explicit TF_FormBase(QWidget *AOwner, const QString &name);
-
-    // The window's show handler. The window runs it with itself as sender when it is shown;
-    // the record-edit windows run it again with a button as sender.
+    // The window's show event, wired to FormShow. The window runs it with itself as sender when
+    // it is shown; the record-edit windows run it again with a button as sender, and their
+    // read-only showing detaches it for the showing.
     platform::controls::NotifyEvent OnShow;
+
+    // The window's own events; empty here.
+    virtual void FormCreate(QObject *Sender);
+    virtual void FormShow(QObject *Sender);
+    virtual void FormActivate(QObject *Sender);
+    virtual void FormCloseQuery(QObject *Sender, bool &CanClose);
+    virtual void FormClose(QObject *Sender, platform::ui::CloseAction &Action);
+    virtual void FormDestroy(QObject *Sender);
+    virtual void FormKeyPress(QObject *Sender, QChar &Key);
 
     // The area below the toolbar where a window puts its own controls.
     QWidget *ClientArea = nullptr;
@@ -29,6 +44,10 @@ public:
     void executaUmaVez(bool &emExecucao, const std::function<void()> &acao);
 
 protected:
+    TF_FormBase(QWidget *AOwner, const QString &name);
+    void created() override;
+    void destroying() override;
+
     // Builds the toolbar panel; the members are the named components of the window.
     void criaBarraFerramentas();
     platform::controls::ToolBarPanel *Panel_ToolBar = nullptr;

@@ -24,23 +24,23 @@ void CriaDialogosGlobais()
 {
     auto &aplicacao = platform::ui::Application::instance();
     if (!F_PesquisaGlobal) {
-        F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
+        F_PesquisaGlobal = platform::ui::create<TF_PesquisaGlobal>(nullptr);
         aplicacao.own(F_PesquisaGlobal);
     }
     if (!F_PesquisaGlobal2) {
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        F_PesquisaGlobal2 = platform::ui::create<TF_PesquisaGlobal2>(nullptr);
         aplicacao.own(F_PesquisaGlobal2);
     }
     if (!F_PesquisaGlobal5) {
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+        F_PesquisaGlobal5 = platform::ui::create<TF_PesquisaGlobal5>(nullptr);
         aplicacao.own(F_PesquisaGlobal5);
     }
     if (!F_PesquisaGlobal5Report) {
-        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(nullptr);
+        F_PesquisaGlobal5Report = platform::ui::create<TF_PesquisaGlobal5Report>(nullptr);
         aplicacao.own(F_PesquisaGlobal5Report);
     }
     if (!F_Erro) {
-        F_Erro = new TF_Erro(nullptr);
+        F_Erro = platform::ui::create<TF_Erro>(nullptr);
         platform::ui::Application::instance().own(F_Erro);
     }
 }

@@ -255,7 +255,6 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
     liga(btnAnexarArquivo, &TF_Notify::btnAnexarArquivoClick);
     liga(btnRemoverAnexo, &TF_Notify::btnRemoverAnexoClick);
     ui::on(lvAnexos, &QTreeWidget::itemDoubleClicked, this, [this] { lvAnexosDblClick(lvAnexos); });
-    OnShow = [this](QObject *s) { FormShow(s); };
 }
 
 TF_Notify::~TF_Notify() = default;

@@ -88,7 +88,6 @@ QString FormataTamanhoArquivo(qint64 bytes);
 class TF_Notify : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TF_Notify(QWidget *AOwner = nullptr);
     ~TF_Notify() override;
 
     platform::controls::SpeedButton *btnEnviar;
@@ -130,16 +129,16 @@ public:
 
     const TListaAnexos &anexos() const { return listaAnexos; }
 
-    void btnEnviarClick(QObject *Sender);
-    void btnEmailDestinatarioClick(QObject *Sender);
-    void b_SelecionarTodosClick(QObject *Sender);
-    void b_DesmarcarTodosClick(QObject *Sender);
-    void b_InverterSelecaoClick(QObject *Sender);
-    void btnLocalizarAssuntoClick(QObject *Sender);
-    void btnAnexarArquivoClick(QObject *Sender);
-    void btnRemoverAnexoClick(QObject *Sender);
-    void lvAnexosDblClick(QObject *Sender);
-    void FormShow(QObject *Sender);
+    virtual void btnEnviarClick(QObject *Sender);
+    virtual void btnEmailDestinatarioClick(QObject *Sender);
+    virtual void b_SelecionarTodosClick(QObject *Sender);
+    virtual void b_DesmarcarTodosClick(QObject *Sender);
+    virtual void b_InverterSelecaoClick(QObject *Sender);
+    virtual void btnLocalizarAssuntoClick(QObject *Sender);
+    virtual void btnAnexarArquivoClick(QObject *Sender);
+    virtual void btnRemoverAnexoClick(QObject *Sender);
+    virtual void lvAnexosDblClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;
 
 private:
     void GravaEmailsEntidade(const TListaNotificacoes &lista);
@@ -153,4 +152,7 @@ private:
     TListaNotificacoes listaNotificacoes;
     TListaAnexos listaAnexos;
     TListaEntidades ListaEntidades;
+
+protected:
+    explicit TF_Notify(QWidget *AOwner = nullptr);
 };

@@ -74,12 +74,12 @@ public:
     platform::controls::MenuItem *OK1;
     platform::controls::MenuItem *Cancela1;
 
-    void B_OKClick(QObject *Sender);
-    void B_CancelaClick(QObject *Sender);
-    void DBGrid1DblClick(QObject *Sender);
-    void DBGrid3D1DblClick(QObject *Sender);
-    void OK1Click(QObject *Sender);
-    void Cancela1Click(QObject *Sender);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    virtual void DBGrid1DblClick(QObject *Sender);
+    virtual void DBGrid3D1DblClick(QObject *Sender);
+    virtual void OK1Click(QObject *Sender);
+    virtual void Cancela1Click(QObject *Sender);
 
 protected:
     TPesquisaBase(QWidget *AOwner, const QString &name, const QString &itemPesquisa);

@@ -44,8 +44,7 @@ private:
 // A report printed to the screen opens in a viewer of its own.
 const bool kPreviewerInstalled = [] {
     platform::report::Report::setPreviewer([](platform::report::Report &report) {
-        TF_Preview viewer;
-        viewer.Execute(report);
+        platform::ui::make<TF_Preview>()->Execute(report);
     });
     return true;
 }();
@@ -120,23 +119,21 @@ TF_Preview::TF_Preview(QWidget *AOwner) : TF_FormBase(AOwner, QStringLiteral("F_
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair"), QStringLiteral("Sair1"), platform::controls::shortcutKeys(QStringLiteral("Esc")));
     setPopupMenu(PopupMenu1);
 
-    B_Sair->onClick = [this](QObject *) { B_SairClick(); };
-    B_Imprime->onClick = [this](QObject *) { B_ImprimeClick(); };
-    SpeedButton3->onClick = [this](QObject *) { SpeedButton3Click(); };
-    SpeedButton4->onClick = [this](QObject *) { SpeedButton4Click(); };
-    SpeedButton5->onClick = [this](QObject *) { SpeedButton5Click(); };
-    SpeedButton6->onClick = [this](QObject *) { SpeedButton6Click(); };
-    Imprime1->onClick = [this](QObject *) { Imprime1Click(); };
-    Irparapgina1->onClick = [this](QObject *) { Irparapgina1Click(); };
-    Zoom1->onClick = [this](QObject *) { Zoom1Click(); };
-    Sair1->onClick = [this](QObject *) { Sair1Click(); };
-    platform::ui::on(RevizuComboBox1, &QComboBox::currentIndexChanged, this, [this] { RevizuComboBox1Change(); });
-    platform::ui::on(ppViewer1, &ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
-    platform::ui::on(ppViewer1, &ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
-    platform::ui::on(NumEdit1, &QLineEdit::returnPressed, this, [this] { NumEdit1Exit(); });
+    B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
+    B_Imprime->onClick = [this](QObject *s) { B_ImprimeClick(s); };
+    SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
+    SpeedButton4->onClick = [this](QObject *s) { SpeedButton4Click(s); };
+    SpeedButton5->onClick = [this](QObject *s) { SpeedButton5Click(s); };
+    SpeedButton6->onClick = [this](QObject *s) { SpeedButton6Click(s); };
+    Imprime1->onClick = [this](QObject *s) { Imprime1Click(s); };
+    Irparapgina1->onClick = [this](QObject *s) { Irparapgina1Click(s); };
+    Zoom1->onClick = [this](QObject *s) { Zoom1Click(s); };
+    Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
+    platform::ui::on(RevizuComboBox1, &QComboBox::currentIndexChanged, this, [this] { RevizuComboBox1Change(this); });
+    platform::ui::on(ppViewer1, &ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(this); });
+    platform::ui::on(ppViewer1, &ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(this); });
+    platform::ui::on(NumEdit1, &QLineEdit::returnPressed, this, [this] { NumEdit1Exit(this); });
     new ControlEvents(NumEdit1, [this](QEvent *e) { return numEdit1Event(e); });
-
-    OnShow = [this](QObject *) { FormShow(); };
 }
 
 TF_Preview::~TF_Preview()
@@ -160,47 +157,47 @@ void TF_Preview::geraRelatorio()
     ppViewer1->generate();
 }
 
-void TF_Preview::FormShow()
+void TF_Preview::FormShow(QObject *)
 {
     Executed = false;
     RevizuComboBox1->setCurrentIndex(qBound(0, zoomInicial, RevizuComboBox1->count() - 1));
-    RevizuComboBox1Change();
+    RevizuComboBox1Change(this);
     // the pages are laid out once, when the window first shows them
     geraRelatorio();
 }
 
-void TF_Preview::SpeedButton3Click()
+void TF_Preview::SpeedButton3Click(QObject *)
 {
     ppViewer1->firstPage();
 }
 
-void TF_Preview::SpeedButton4Click()
+void TF_Preview::SpeedButton4Click(QObject *)
 {
     ppViewer1->priorPage();
 }
 
-void TF_Preview::SpeedButton5Click()
+void TF_Preview::SpeedButton5Click(QObject *)
 {
     ppViewer1->nextPage();
 }
 
-void TF_Preview::SpeedButton6Click()
+void TF_Preview::SpeedButton6Click(QObject *)
 {
     ppViewer1->lastPage();
 }
 
-void TF_Preview::NumEdit1Enter()
+void TF_Preview::NumEdit1Enter(QObject *)
 {
     geraRelatorio();
 }
 
-void TF_Preview::NumEdit1Exit()
+void TF_Preview::NumEdit1Exit(QObject *)
 {
     bool ok = false;
     const int page = NumEdit1->text().trimmed().toInt(&ok);
     if (ok)
         ppViewer1->gotoPage(page);
-    ppViewer1PageChange();
+    ppViewer1PageChange(this);
 }
 
 void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
@@ -244,7 +241,7 @@ void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
     key = 0;
 }
 
-void TF_Preview::RevizuComboBox1Change()
+void TF_Preview::RevizuComboBox1Change(QObject *)
 {
     const int i = RevizuComboBox1->currentIndex();
     if (i == 0)
@@ -258,32 +255,32 @@ void TF_Preview::RevizuComboBox1Change()
     NumEdit1->setFocus();
 }
 
-void TF_Preview::ppViewer1StatusChange()
+void TF_Preview::ppViewer1StatusChange(QObject *)
 {
     L_Status->setText(ppViewer1->status());
 }
 
-void TF_Preview::ppViewer1PageChange()
+void TF_Preview::ppViewer1PageChange(QObject *)
 {
     NumEdit1->setText(QString::number(ppViewer1->currentPage()));
 }
 
-void TF_Preview::B_ImprimeClick()
+void TF_Preview::B_ImprimeClick(QObject *)
 {
     ppViewer1->print();
 }
 
-void TF_Preview::B_SairClick()
+void TF_Preview::B_SairClick(QObject *)
 {
     closeForm();
 }
 
-void TF_Preview::Irparapgina1Click()
+void TF_Preview::Irparapgina1Click(QObject *)
 {
     NumEdit1->setFocus();
 }
 
-void TF_Preview::Zoom1Click()
+void TF_Preview::Zoom1Click(QObject *)
 {
     RevizuComboBox1->setFocus();
 }
@@ -291,9 +288,9 @@ void TF_Preview::Zoom1Click()
 bool TF_Preview::numEdit1Event(QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
-        platform::ui::guarded([this] { NumEdit1Enter(); });
+        platform::ui::guarded([this] { NumEdit1Enter(this); });
     } else if (e->type() == QEvent::FocusOut) {
-        platform::ui::guarded([this] { NumEdit1Exit(); });
+        platform::ui::guarded([this] { NumEdit1Exit(this); });
     } else if (e->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(e);
         int key = ke->key();

@@ -12,7 +12,6 @@
 class TF_Preview : public TF_FormBase {
     Q_OBJECT
 public:
-    explicit TF_Preview(QWidget *AOwner = nullptr);
     ~TF_Preview() override;
 
     // Attaches the report to the viewer and shows the window modally.
@@ -37,26 +36,26 @@ public:
     platform::controls::MenuItem *Sair1;
 
     // Handlers.
-    void FormShow();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void NumEdit1Enter();
-    void NumEdit1Exit();
-    void NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift);
-    void RevizuComboBox1Change();
-    void ppViewer1StatusChange();
-    void ppViewer1PageChange();
-    void B_ImprimeClick();
-    void B_SairClick();
-    void Imprime1Click() { B_ImprimeClick(); }
-    void Irparapgina1Click();
-    void Zoom1Click();
-    void Sair1Click() { B_SairClick(); }
+    void FormShow(QObject *Sender) override;
+    virtual void SpeedButton3Click(QObject *Sender);
+    virtual void SpeedButton4Click(QObject *Sender);
+    virtual void SpeedButton5Click(QObject *Sender);
+    virtual void SpeedButton6Click(QObject *Sender);
+    virtual void NumEdit1Enter(QObject *Sender);
+    virtual void NumEdit1Exit(QObject *Sender);
+    virtual void NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift);
+    virtual void RevizuComboBox1Change(QObject *Sender);
+    virtual void ppViewer1StatusChange(QObject *Sender);
+    virtual void ppViewer1PageChange(QObject *Sender);
+    virtual void B_ImprimeClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void Imprime1Click(QObject *Sender) { B_ImprimeClick(Sender); }
+    virtual void Irparapgina1Click(QObject *Sender);
+    virtual void Zoom1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender) { B_SairClick(Sender); }
     // Print and close, bound to no control.
-    void SpeedButton1Click() { B_ImprimeClick(); }
-    void SpeedButton2Click() { B_SairClick(); }
+    virtual void SpeedButton1Click(QObject *Sender) { B_ImprimeClick(Sender); }
+    virtual void SpeedButton2Click(QObject *Sender) { B_SairClick(Sender); }
 
     // The zoom choice the window opens with (an index of RevizuComboBox1; 0: page width).
     int zoomInicial = 0;
@@ -67,6 +66,9 @@ private:
     bool numEdit1Event(QEvent *e);
     void geraRelatorio();
     bool Executed = false;
+
+protected:
+    explicit TF_Preview(QWidget *AOwner = nullptr);
 };
 
 // The unit's window while a preview runs.

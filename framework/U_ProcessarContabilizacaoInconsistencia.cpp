@@ -57,8 +57,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio->beforePrint = [this](platform::report::Report &r) { RelatorioBeforePrint(&r); };
 
     B_Imprime->onClick = [this](QObject *s) { B_ImprimeClick(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    FormCreate(this);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()

@@ -9,7 +9,6 @@
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *AOwner = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     platform::db::Query *Q_Inconsistencia;
@@ -22,10 +21,13 @@ public:
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void B_ImprimeClick(QObject *Sender);
-    void RelatorioBeforePrint(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    virtual void B_ImprimeClick(QObject *Sender);
+    virtual void RelatorioBeforePrint(QObject *Sender);
+
+protected:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *AOwner = nullptr);
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

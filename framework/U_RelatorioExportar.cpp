@@ -40,13 +40,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *AOwner, const QString &name)
 
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
     b_arquivo->onClick = [this](QObject *s) { b_arquivoClick(s); };
-    OnShow = [this](QObject *s) { FormShow(s); };
-    FormCreate(this);
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()
 {
-    FormDestroy(this);
     if (F_RelatorioExportar == this)
         F_RelatorioExportar = nullptr;
 }
@@ -54,7 +51,7 @@ TF_RelatorioExportar::~TF_RelatorioExportar()
 void TF_RelatorioExportar::FormCreate(QObject *)
 {
     // the exports run on a hidden print window
-    F_Print_Form5 = new TF_Print_Form5(this);
+    F_Print_Form5 = platform::ui::create<TF_Print_Form5>(this);
     F_Print_Form5->hide();
 }
 

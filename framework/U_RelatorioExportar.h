@@ -17,7 +17,6 @@ class Report;
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
-    explicit TF_RelatorioExportar(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_RelatorioExportar"));
     ~TF_RelatorioExportar() override;
 
     QLabel *Label1;
@@ -30,11 +29,14 @@ public:
     platform::report::Report *ppRelatorio = nullptr;
     qint32 NumeroTotalColunas = 0;
 
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void b_arquivoClick(QObject *Sender);
-    void B_LocalizaClick(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    virtual void b_arquivoClick(QObject *Sender);
+    void B_LocalizaClick(QObject *Sender) override;
+
+protected:
+    explicit TF_RelatorioExportar(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("F_RelatorioExportar"));
 };
 
 extern TF_RelatorioExportar *F_RelatorioExportar;

@@ -79,9 +79,9 @@ void TF_Relatorio_Default5::QRBand2BeforePrint()
 
 void TF_Relatorio_Default5::Preview()
 {
-    TF_Preview viewer;
-    viewer.zoomInicial = 1; // the whole page
-    F_Preview = &viewer;
-    viewer.Execute(*this);
+    auto viewer = platform::ui::make<TF_Preview>();
+    viewer->zoomInicial = 1; // the whole page
+    F_Preview = viewer.get();
+    viewer->Execute(*this);
     F_Preview = nullptr;
 }

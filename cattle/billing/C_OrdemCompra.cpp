@@ -374,6 +374,42 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     addAction(Atalhos1);
 
     defineTamanhoCliente(1000, 600);
+
+    MainTable->afterScroll = [this](platform::db::Dataset &ds) { MainTableAfterScroll(ds); };
+    Q_TotalOrdemCompra->afterOpen = [this](platform::db::Dataset &ds) { Q_TotalOrdemCompraAfterOpen(ds); };
+    Q_TotalGeral->afterOpen = [this](platform::db::Dataset &ds) { Q_TotalGeralAfterOpen(ds); };
+    DBGrid1->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { DBGrid1DrawColumnCell(r, c, s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    DBGrid1->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    B_Pesquisa_Principal->onClick = [this](QObject *s) { B_Pesquisa_PrincipalClick(s); };
+    DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
+    Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };
 }
 
-TCF_OrdemCompra::~TCF_OrdemCompra() = default;
+TCF_OrdemCompra::~TCF_OrdemCompra()
+{
+    // The components outlive this part of the window: their handlers go with it.
+    MainTable->afterScroll = nullptr;
+    Q_TotalOrdemCompra->afterOpen = nullptr;
+    Q_TotalGeral->afterOpen = nullptr;
+    DBGrid1->onDrawCell = nullptr;
+    DBGrid1->onTitleClick = nullptr;
+    DBGrid1->onDblClick = nullptr;
+    DBLookupComboBox1->onChange = nullptr;
+}
+
+void TCF_OrdemCompra::MainTableAfterScroll(platform::db::Dataset &) {}
+
+void TCF_OrdemCompra::DBGrid1DrawColumnCell(int, const DBGridColumn &, CellStyle &) {}
+
+void TCF_OrdemCompra::DBGrid1TitleClick(DBGridColumn *) {}
+
+void TCF_OrdemCompra::B_Pesquisa_PrincipalClick(QObject *) {}
+
+void TCF_OrdemCompra::DBLookupComboBox1CloseUp(QObject *) {}
+
+void TCF_OrdemCompra::Atalhos1Click(QObject *) {}
+
+void TCF_OrdemCompra::Q_TotalOrdemCompraAfterOpen(platform::db::Dataset &) {}
+
+void TCF_OrdemCompra::Q_TotalGeralAfterOpen(platform::db::Dataset &) {}

@@ -11,7 +11,9 @@
 #include <QLabel>
 
 namespace platform::controls {
+struct CellStyle;
 class DBGrid;
+class DBGridColumn;
 class DBLookupComboBox;
 class DBText;
 } // namespace platform::controls
@@ -19,7 +21,6 @@ class DBText;
 class TCF_OrdemCompra : public TF_EntryGrid5 {
     Q_OBJECT
 public:
-    explicit TCF_OrdemCompra(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_OrdemCompra"));
     ~TCF_OrdemCompra() override;
 
     // Queries.
@@ -67,9 +68,24 @@ public:
     // The hidden shortcuts item: its key works, it is not listed in the menu.
     platform::controls::MenuItem *Atalhos1;
 
+    // Handlers of the template's components, wired once here; empty, for the window to fill.
+    // A double click on the grid runs B_AlteraClick.
+    virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
+    virtual void DBGrid1DrawColumnCell(int Row, const platform::controls::DBGridColumn &Column,
+                                       platform::controls::CellStyle &Style);
+    virtual void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
+    virtual void B_Pesquisa_PrincipalClick(QObject *Sender);
+    virtual void DBLookupComboBox1CloseUp(QObject *Sender);
+    virtual void Atalhos1Click(QObject *Sender);
+    virtual void Q_TotalOrdemCompraAfterOpen(platform::db::Dataset &DataSet);
+    virtual void Q_TotalGeralAfterOpen(platform::db::Dataset &DataSet);
+
     // Texts of the queries (the list's with its markers).
     static QString SqlListaOrdens();
     static QString SqlTotalOrdemCompra();
     static QString SqlTotalGeral();
     static QString SqlEmpresas();
+
+protected:
+    explicit TCF_OrdemCompra(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_OrdemCompra"));
 };

@@ -21,8 +21,6 @@ class DBRadioGroup;
 class TCF_OrdemCompraPesquisa : public TF_Pesquisa5 {
     Q_OBJECT
 public:
-    explicit TCF_OrdemCompraPesquisa(QWidget *AOwner = nullptr,
-                                     const QString &name = QStringLiteral("CF_OrdemCompraPesquisa"));
 
     QTabWidget *PageControl1;
     QWidget *TabDetalhes;
@@ -60,4 +58,8 @@ public:
     platform::db::Query *Q_Entidade;
     platform::db::Query *Q_EspecieGado;
     platform::db::DataSource *DS_EspecieGado;
+
+protected:
+    explicit TCF_OrdemCompraPesquisa(QWidget *AOwner = nullptr,
+                                     const QString &name = QStringLiteral("CF_OrdemCompraPesquisa"));
 };

@@ -84,8 +84,6 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
             s.background = colorFromRef(15983273);
     };
     coluna->addWidget(DBGrid1, 1);
-
-    OnShow = [this](QObject *s) { FormShow(s); };
     Q_Carcacas->afterOpen = [this](platform::db::Dataset &ds) { Q_CarcacasAfterOpen(ds); };
     defineTamanhoCliente(860, 420);
 }

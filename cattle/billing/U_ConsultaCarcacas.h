@@ -11,7 +11,6 @@ class DBGrid;
 class TF_ConsultaCarcacas : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TF_ConsultaCarcacas(QWidget *AOwner = nullptr);
 
     platform::db::Query *Q_Carcacas;
     platform::db::DataSource *DS_Carcacas;
@@ -21,8 +20,11 @@ public:
     // The purchase order shown (the list's current one when the window is shown).
     double NumeroOrdemCompra = 0;
 
-    void FormShow(QObject *Sender);
-    void Q_CarcacasAfterOpen(platform::db::Dataset &DataSet);
+    void FormShow(QObject *Sender) override;
+    virtual void Q_CarcacasAfterOpen(platform::db::Dataset &DataSet);
+
+protected:
+    explicit TF_ConsultaCarcacas(QWidget *AOwner = nullptr);
 };
 
 extern TF_ConsultaCarcacas *F_ConsultaCarcacas;

@@ -38,44 +38,24 @@ TF_FaturamentoEntrada::TF_FaturamentoEntrada(QWidget *owner) : TCF_OrdemCompra(o
     setCaption(QStringLiteral("Faturamento de Entrada"));
     if (!F_FaturamentoEntrada)
         F_FaturamentoEntrada = this;
-
-    OnShow = [this](QObject *s) { FormShow(s); };
-    MainTable->afterOpen = [this](Dataset &ds) { MainTableAfterOpen(ds); };
-    MainTable->afterScroll = [this](Dataset &ds) { MainTableAfterScroll(ds); };
-    Q_TotalOrdemCompra->afterOpen = [this](Dataset &ds) { Q_TotalOrdemCompraAfterOpen(ds); };
-    Q_TotalGeral->afterOpen = [this](Dataset &ds) { Q_TotalGeralAfterOpen(ds); };
-    DBGrid1->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { DBGrid1DrawColumnCell(r, c, s); };
-    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
-    DBGrid1->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
-    B_Altera->onClick = [this](QObject *s) { B_AlteraClick(s); };
-    B_Print->onClick = [this](QObject *s) { B_PrintClick(s); };
-    B_Pesquisa_Principal->onClick = [this](QObject *s) { B_Pesquisa_PrincipalClick(s); };
-    DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
-    Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };
-    FormCreate(this);
 }
 
 TF_FaturamentoEntrada::~TF_FaturamentoEntrada()
 {
-    FormDestroy(this);
-    MainTable->afterScroll = nullptr;
-    Q_TotalOrdemCompra->afterOpen = nullptr;
-    Q_TotalGeral->afterOpen = nullptr;
-    DBGrid1->onDrawCell = nullptr;
     if (F_FaturamentoEntrada == this)
         F_FaturamentoEntrada = nullptr;
 }
 
 void TF_FaturamentoEntrada::FormCreate(QObject *Sender)
 {
-    TF_EntryGrid5::FormCreate(Sender);
+    TCF_OrdemCompra::FormCreate(Sender);
     // The search lives as long as the list. (The shortcuts dialog joins it when it exists.)
-    F_FaturamentoPesquisa = new TF_FaturamentoPesquisa(this);
+    F_FaturamentoPesquisa = ui::create<TF_FaturamentoPesquisa>(this);
 }
 
 void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
 {
-    TF_EntryGrid5::FormDestroy(Sender);
+    TCF_OrdemCompra::FormDestroy(Sender);
     if (F_FaturamentoPesquisa && F_FaturamentoPesquisa->parent() == this) {
         delete F_FaturamentoPesquisa;
         F_FaturamentoPesquisa = nullptr;
@@ -84,7 +64,7 @@ void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
 
 void TF_FaturamentoEntrada::FormShow(QObject *Sender)
 {
-    TF_EntryGrid5::FormShow(Sender);
+    TCF_OrdemCompra::FormShow(Sender);
 
     Q_Empresa->close();
     Q_Empresa->open();
@@ -152,7 +132,7 @@ void TF_FaturamentoEntrada::Pesquisa()
 
 void TF_FaturamentoEntrada::MainTableAfterOpen(Dataset &DataSet)
 {
-    TF_EntryGrid5::MainTableAfterOpen(DataSet);
+    TCF_OrdemCompra::MainTableAfterOpen(DataSet);
     for (const char *nome : kCamposFormatados)
         if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
             f->setDisplayFormat(kFormatoValor);
@@ -233,7 +213,7 @@ void TF_FaturamentoEntrada::AbreDetalhe()
 
 void TF_FaturamentoEntrada::B_AlteraClick(QObject *Sender)
 {
-    TF_EntryGrid5::B_AlteraClick(Sender);
+    TCF_OrdemCompra::B_AlteraClick(Sender);
     if (!MainTable->active() || MainTable->isEmpty() ||
         MainTable->fieldByName(QStringLiteral("SITUACAO_OC")).asString() != QLatin1String("C"))
         return;
@@ -247,8 +227,8 @@ void TF_FaturamentoEntrada::B_AlteraClick(QObject *Sender)
 
 void TF_FaturamentoEntrada::B_PrintClick(QObject *Sender)
 {
-    TF_EntryGrid5::B_PrintClick(Sender);
-    F_ConsultaCarcacas = new TF_ConsultaCarcacas(this);
+    TCF_OrdemCompra::B_PrintClick(Sender);
+    F_ConsultaCarcacas = ui::create<TF_ConsultaCarcacas>(this);
     auto libera = qScopeGuard([] {
         delete F_ConsultaCarcacas;
         F_ConsultaCarcacas = nullptr;

@@ -15,7 +15,6 @@ struct CellStyle;
 class TF_FaturamentoEntrada : public TCF_OrdemCompra {
     Q_OBJECT
 public:
-    explicit TF_FaturamentoEntrada(QWidget *owner = nullptr);
     ~TF_FaturamentoEntrada() override;
 
     // Runs the search of the search dialog again (the list lands on its first row).
@@ -25,26 +24,29 @@ public:
     QColor CorDaLinha(int linha, QString *legenda = nullptr) const;
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void MainTableAfterOpen(platform::db::Dataset &DataSet);
-    void MainTableAfterScroll(platform::db::Dataset &DataSet);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void MainTableAfterOpen(platform::db::Dataset &DataSet) override;
+    void MainTableAfterScroll(platform::db::Dataset &DataSet) override;
     void DBGrid1DrawColumnCell(int Row, const platform::controls::DBGridColumn &Column,
-                               platform::controls::CellStyle &Style);
-    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column);
-    void B_AlteraClick(QObject *Sender);
-    void B_PrintClick(QObject *Sender);
-    void B_Pesquisa_PrincipalClick(QObject *Sender);
-    void DBLookupComboBox1CloseUp(QObject *Sender);
-    void Atalhos1Click(QObject *Sender);
-    void Q_TotalOrdemCompraAfterOpen(platform::db::Dataset &DataSet);
-    void Q_TotalGeralAfterOpen(platform::db::Dataset &DataSet);
+                               platform::controls::CellStyle &Style) override;
+    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_PrintClick(QObject *Sender) override;
+    void B_Pesquisa_PrincipalClick(QObject *Sender) override;
+    void DBLookupComboBox1CloseUp(QObject *Sender) override;
+    void Atalhos1Click(QObject *Sender) override;
+    void Q_TotalOrdemCompraAfterOpen(platform::db::Dataset &DataSet) override;
+    void Q_TotalGeralAfterOpen(platform::db::Dataset &DataSet) override;
 
 private:
     // Reads the company's parameters and gives the hidden shortcuts item its key.
     void AbreParametros();
     void AbreDetalhe();
+
+protected:
+    explicit TF_FaturamentoEntrada(QWidget *owner = nullptr);
 };
 
 extern TF_FaturamentoEntrada *F_FaturamentoEntrada;

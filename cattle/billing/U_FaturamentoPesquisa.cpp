@@ -29,7 +29,6 @@ double codigoDe(const DBNumericEdit *caixa)
 TF_FaturamentoPesquisa::TF_FaturamentoPesquisa(QWidget *AOwner)
     : TCF_OrdemCompraPesquisa(AOwner, QStringLiteral("F_FaturamentoPesquisa"))
 {
-    OnShow = [this](QObject *s) { FormShow(s); };
     SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
     SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
     SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
@@ -52,7 +51,6 @@ TF_FaturamentoPesquisa::TF_FaturamentoPesquisa(QWidget *AOwner)
             SpeedButton3->performClick();
         }
     });
-    FormCreate(this);
 }
 
 TF_FaturamentoPesquisa::~TF_FaturamentoPesquisa()
@@ -174,7 +172,7 @@ void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QStrin
     std::unique_ptr<TF_PesquisaGlobal5> propria;
     TF_PesquisaGlobal5 *pesquisa = F_PesquisaGlobal5;
     if (!pesquisa) {
-        propria = std::make_unique<TF_PesquisaGlobal5>();
+        propria = ui::make<TF_PesquisaGlobal5>();
         pesquisa = propria.get();
     }
     const QVariant v = pesquisa->Open(

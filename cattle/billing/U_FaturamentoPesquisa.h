@@ -10,7 +10,6 @@ class TF_FaturamentoEntrada;
 class TF_FaturamentoPesquisa : public TCF_OrdemCompraPesquisa {
     Q_OBJECT
 public:
-    explicit TF_FaturamentoPesquisa(QWidget *AOwner = nullptr);
     ~TF_FaturamentoPesquisa() override;
 
     // Entity ids of the chosen adviser and owner (0: none).
@@ -18,17 +17,17 @@ public:
     double IdProprietario = 0;
 
     // Handlers.
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void SpeedButton1Click(QObject *Sender); // the search
-    void SpeedButton2Click(QObject *Sender); // adviser lookup
-    void SpeedButton3Click(QObject *Sender); // owner lookup
-    void NumEdit4Exit(QObject *Sender);
-    void NumEdit5Exit(QObject *Sender);
-    void CheckBox7Click(QObject *Sender);
-    void TrazerTudo1Click(QObject *Sender);
-    void Localizar1Click(QObject *Sender);
-    void Sair1Click(QObject *Sender);
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    virtual void SpeedButton1Click(QObject *Sender); // the search
+    virtual void SpeedButton2Click(QObject *Sender); // adviser lookup
+    virtual void SpeedButton3Click(QObject *Sender); // owner lookup
+    virtual void NumEdit4Exit(QObject *Sender);
+    virtual void NumEdit5Exit(QObject *Sender);
+    virtual void CheckBox7Click(QObject *Sender);
+    virtual void TrazerTudo1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
 
     // Opens the auxiliary queries and sets both dates to today (the list does it when shown).
     void Prepara();
@@ -40,6 +39,9 @@ private:
     void SaiCodigoEntidade(platform::controls::DBNumericEdit *caixa, QLineEdit *nome, double &id,
                            const QString &tipo, const QString &mensagem);
     void PesquisaEntidade(platform::controls::DBNumericEdit *caixa, const QString &tipo);
+
+protected:
+    explicit TF_FaturamentoPesquisa(QWidget *AOwner = nullptr);
 };
 
 extern TF_FaturamentoPesquisa *F_FaturamentoPesquisa;

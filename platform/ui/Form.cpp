@@ -21,6 +21,7 @@ Form::~Form() = default;
 
 int Form::showModal()
 {
+    Q_ASSERT_X(m_made, "Form::showModal", "a window is made with platform::ui::create<T>()");
     m_modalResult = mrNone;
     m_inModal = true;
     QPointer<Form> self(this);
@@ -83,6 +84,7 @@ void Form::release()
 
 void Form::showEvent(QShowEvent *e)
 {
+    Q_ASSERT_X(m_made, "Form::showEvent", "a window is made with platform::ui::create<T>()");
     QDialog::showEvent(e);
     if (!m_filtering) {
         qApp->installEventFilter(this);

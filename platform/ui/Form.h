@@ -1,17 +1,27 @@
 #pragma once
 // A window of the system: caption, modal result, the show/close/key events the windows hang
 // their handlers on, and modal showing through the UI seam.
+//
+// A window is made in two phases: create<T>() (or make<T>()) constructs the whole object, then
+// runs its created() hook once; destroying it runs its destroying() hook once, while every part
+// of it is still alive. Window classes keep their constructors protected, so no window is built
+// any other way.
+#include "ui/Guard.h"
+
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 
 enum class CloseAction { None, Hide, Free, Minimize };
 
+template <class T>
+class Made;
+
 class Form : public QDialog {
     Q_OBJECT
 public:
-    explicit Form(QWidget *owner = nullptr, const QString &name = {});
     ~Form() override;
 
     QString caption() const { return windowTitle(); }
@@ -41,6 +51,13 @@ public:
     std::function<void(QChar &key)> onKeyPress;
 
 protected:
+    explicit Form(QWidget *owner = nullptr, const QString &name = {});
+
+    // Run once after the whole window is constructed, and once before any part of it is
+    // destroyed (by create<T>() / make<T>()).
+    virtual void created() {}
+    virtual void destroying() {}
+
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -49,10 +66,55 @@ protected:
     void done(int r) override;
 
 private:
+    template <class T>
+    friend class Made;
+    // Whether the window was made by create<T>(); a window built otherwise runs no hooks.
+    bool m_made = false;
     bool m_inModal = false;
     bool m_closing = false;
     bool m_filtering = false;
     int m_modalResult = 0;
 };
+
+// The most derived class of every window: runs the hooks once the whole object exists and
+// before any part of it dies. Not named by windows; create<T>() and make<T>() build it.
+template <class T>
+class Made final : public T {
+public:
+    template <class... A>
+    explicit Made(A &&...args) : T(std::forward<A>(args)...)
+    {
+        this->m_made = true;
+        try {
+            this->created();
+        } catch (...) {
+            // A window whose creation failed is taken down as a whole.
+            destroyingGuarded();
+            throw;
+        }
+    }
+    ~Made() override { destroyingGuarded(); }
+
+private:
+    // A failure while the window goes is reported; it cannot stop the destruction.
+    void destroyingGuarded()
+    {
+        guarded([this] { this->destroying(); });
+    }
+};
+
+// Makes a window: its owner (a Qt parent) or the caller frees it.
+template <class T, class... A>
+T *create(A &&...args)
+{
+    return new Made<T>(std::forward<A>(args)...);
+}
+
+// Makes a window owned by the returned pointer.
+template <class T, class... A>
+std::unique_ptr<T> make(A &&...args)
+{
+    return std::unique_ptr<T>(create<T>(std::forward<A>(args)...));
+}
 
 } // namespace platform::ui

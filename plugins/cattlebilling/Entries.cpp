@@ -8,7 +8,7 @@ ZORVA_FRAME_EXPORTS
 
 ZORVA_EXPORT void Ex_F_Faturamento(void *, long modal)
 {
-    F_FaturamentoEntrada = new TF_FaturamentoEntrada();
+    F_FaturamentoEntrada = platform::ui::create<TF_FaturamentoEntrada>();
     TF_FaturamentoEntrada *form = F_FaturamentoEntrada;
     QObject::connect(form, &QObject::destroyed, [] { F_FaturamentoEntrada = nullptr; });
     ExibeFormulario(form, zorvaModal(modal));

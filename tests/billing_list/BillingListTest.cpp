@@ -63,7 +63,8 @@ protected:
 // The list as the clerk opens it: shown, with its first search run.
 struct Lista {
     ui::ScriptedUi ui;
-    TF_FaturamentoEntrada w;
+    std::unique_ptr<TF_FaturamentoEntrada> w_ = platform::ui::make<TF_FaturamentoEntrada>();
+    TF_FaturamentoEntrada &w = *w_;
     TF_FaturamentoPesquisa &p;
     Lista() : p(*F_FaturamentoPesquisa) { w.show(); }
 

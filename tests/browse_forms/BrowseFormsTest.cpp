@@ -108,7 +108,8 @@ TEST_F(BrowseFormsTest, EntryGrid5EnablesCommandsByRightsAndRows)
         TestDatabase::instance().exec(QStringLiteral("delete from zorva.permissao_usuario"));
         direitos(c.noInsert, 0, c.noDelete);
         ui::ScriptedUi scripted;
-        Lista5 w(c.where);
+        auto w_ = platform::ui::make<Lista5>(c.where);
+        auto &w = *w_;
         w.B_Exclui->setEnabled(c.excluiAntes);
         w.show();
         EXPECT_TRUE(scripted.messages.isEmpty()) << scripted.lastMessage().toStdString();
@@ -126,7 +127,8 @@ TEST_F(BrowseFormsTest, EntryGrid5EnablesCommandsByRightsAndRows)
     // The first row of an empty list enables the commands; a hidden button keeps its state
     // while its menu item follows it.
     ui::ScriptedUi scripted;
-    Lista5 w(QStringLiteral("where 1 = 0"));
+    auto w_ = platform::ui::make<Lista5>(QStringLiteral("where 1 = 0"));
+    auto &w = *w_;
     w.B_Print->setVisible(false);
     w.B_Print->setEnabled(false);
     w.show();
@@ -143,7 +145,8 @@ TEST_F(BrowseFormsTest, EntryGrid5EnablesCommandsByRightsAndRows)
 TEST_F(BrowseFormsTest, EntryGrid5KeepsTheAcceptedCriteriaForTheShowing)
 {
     ui::ScriptedUi scripted;
-    Lista5 w;
+    auto w_ = platform::ui::make<Lista5>();
+    auto &w = *w_;
     w.show();
     scripted.onModal([](QDialog &d) {
         auto &f = static_cast<TF_FiltroGlobal2 &>(d);
@@ -189,7 +192,8 @@ TEST_F(BrowseFormsTest, EntryGrid5KeepsTheAcceptedCriteriaForTheShowing)
 TEST_F(BrowseFormsTest, EntryGrid5ListsItsGridUnderTheTranslatedTitle)
 {
     ui::ScriptedUi scripted;
-    Lista5 w;
+    auto w_ = platform::ui::make<Lista5>();
+    auto &w = *w_;
     w.show();
     w.B_Print->performClick(); // no grid set: nothing
     EXPECT_TRUE(scripted.modalWindows.isEmpty());
@@ -248,7 +252,8 @@ void filtra(ui::ScriptedUi &scripted, Lista2 &w, const QString &criterio, const 
 TEST_F(BrowseFormsTest, OlderFilterBindsTypedValuesAndRefusesAnythingButAConditionOnTheColumns)
 {
     ui::ScriptedUi scripted;
-    Lista2 w;
+    auto w_ = platform::ui::make<Lista2>();
+    auto &w = *w_;
     w.show();
     const QString base = kSqlLista;
 
@@ -292,7 +297,8 @@ TEST_F(BrowseFormsTest, OlderBrowseSortsInTurnFiltersByProgramAndRefreshesARow)
 {
     direitos(0, 1, 0);
     ui::ScriptedUi scripted;
-    Lista2 w;
+    auto w_ = platform::ui::make<Lista2>();
+    auto &w = *w_;
     w.show();
     EXPECT_EQ(w.B_Altera->text(), "&Visualiza");
     EXPECT_EQ(w.GetSQLPrincipal(), kSqlLista);
@@ -352,7 +358,8 @@ TEST_F(BrowseFormsTest, OlderDetailAsksBeforeDeletingAndRunsTheOverrides)
     q.setUpdateObject(&upd);
     auto solta = qScopeGuard([&] { q.setUpdateObject(nullptr); });
     q.open();
-    Detalhe2 d;
+    auto d_ = platform::ui::make<Detalhe2>();
+    auto &d = *d_;
 
     scripted.answer(ui::mrNo);
     d.ExcluiRegistro(q);

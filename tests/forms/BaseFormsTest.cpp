@@ -34,7 +34,8 @@ protected:
 // A memo between two edit boxes in the window's client area.
 template <typename Janela>
 struct ComMemo {
-    Janela w;
+    std::unique_ptr<Janela> janela = platform::ui::make<Janela>();
+    Janela &w = *janela;
     QLineEdit *antes, *depois;
     DBMemo *memo;
     ComMemo()
@@ -78,7 +79,8 @@ TEST_F(BaseFormsTest, EnterInAGridMovesItsColumnAndWrapsToTheFirst)
 {
     insereLinha(1, QStringLiteral("A"));
     Registro r;
-    TF_Single_Form5 w;
+    auto w_ = platform::ui::make<TF_Single_Form5>();
+    auto &w = *w_;
     auto *grid = new DBGrid(w.ClientArea, QStringLiteral("Grade"));
     (new QVBoxLayout(w.ClientArea))->addWidget(grid);
     grid->addColumn(QStringLiteral("id"));
@@ -98,7 +100,8 @@ TEST_F(BaseFormsTest, EnterInAGridMovesItsColumnAndWrapsToTheFirst)
 TEST_F(BaseFormsTest, EscClosesASingleWindowThroughItsExitItemOnly)
 {
     ui::ScriptedUi scripted;
-    TF_Single_Form5 w;
+    auto w_ = platform::ui::make<TF_Single_Form5>();
+    auto &w = *w_;
     QSignalSpy sair1(w.Sair1, &QAction::triggered);
     scripted.onModal([&](QDialog &) {
         ativa(w);
@@ -110,7 +113,8 @@ TEST_F(BaseFormsTest, EscClosesASingleWindowThroughItsExitItemOnly)
     EXPECT_EQ(sair1.count(), 1);
 
     // A generation-7 record window has no item on Esc, and its exit item (Ctrl+F4) no handler.
-    TCF_DetailGrid7 w7;
+    auto w7_ = platform::ui::make<TCF_DetailGrid7>();
+    auto &w7 = *w7_;
     QSignalSpy sair7(w7.Sair1, &QAction::triggered);
     ativa(w7);
     QTest::keyClick(&w7, Qt::Key_Escape);
@@ -123,7 +127,8 @@ TEST_F(BaseFormsTest, EscClosesASingleWindowThroughItsExitItemOnly)
 TEST_F(BaseFormsTest, MenuShortcutsOfTheRecordWindowClickItsButtons)
 {
     Registro r;
-    TF_DetailGrid5 w;
+    auto w_ = platform::ui::make<TF_DetailGrid5>();
+    auto &w = *w_;
     int novos = 0, gravados = 0;
     w.B_Novo->onClick = [&](QObject *) { ++novos; };
     w.B_Grava->onClick = [&](QObject *) { ++gravados; };
@@ -182,8 +187,10 @@ TEST_F(BaseFormsTest, TitleClickRewritesTheOrderByPartOfTheQuery)
         q.open();
         platform::db::DataSource ds;
         ds.setDataSet(&q);
-        TF_Consult_Form5 consulta;
-        TF_DetailGrid5 registro;
+        auto consulta_ = platform::ui::make<TF_Consult_Form5>();
+        auto &consulta = *consulta_;
+        auto registro_ = platform::ui::make<TF_DetailGrid5>();
+        auto &registro = *registro_;
         auto *grid = new DBGrid(c.janelaRegistro ? registro.ClientArea : consulta.ClientArea, QStringLiteral("Grade"));
         grid->setDataSource(&ds);
         grid->onTitleClick = [&](DBGridColumn *col) {
@@ -213,7 +220,8 @@ TEST_F(BaseFormsTest, SetFlagKeyAndSetFlagField)
     q.open();
     q.fieldByName(QStringLiteral("outro")).setProviderFlags(platform::db::pfInUpdate | platform::db::pfInWhere |
                                                             platform::db::pfHidden);
-    TCF_Global_Form7 w;
+    auto w_ = platform::ui::make<TCF_Global_Form7>();
+    auto &w = *w_;
     w.SetFlagKey(q, {QStringLiteral("ID_A"), QStringLiteral("id_b")});
     const int chave = platform::db::pfInUpdate | platform::db::pfInWhere | platform::db::pfInKey;
     EXPECT_EQ(q.fieldByName(QStringLiteral("id_a")).providerFlags(), chave);
@@ -229,14 +237,17 @@ TEST_F(BaseFormsTest, SetFlagKeyAndSetFlagField)
 
 TEST_F(BaseFormsTest, BaseWindowsCarryTheirNamedComponents)
 {
-    TF_Consult_Form5 c;
+    auto c_ = platform::ui::make<TF_Consult_Form5>();
+    auto &c = *c_;
     EXPECT_EQ(c.caption(), "F_Consult_Form5");
     EXPECT_FALSE(c.b_grafico->isVisibleTo(&c));
     EXPECT_EQ(c.ToolBar1->indexOf(c.B_Sair) + 1, c.ToolBar1->indexOf(c.ToolButton1));
-    TF_Pesquisa5 p;
+    auto p_ = platform::ui::make<TF_Pesquisa5>();
+    auto &p = *p_;
     EXPECT_TRUE(p.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(p.Localizar1->shortcut(), QKeySequence(Qt::Key_F9));
-    TF_DetailGrid5 d;
+    auto d_ = platform::ui::make<TF_DetailGrid5>();
+    auto &d = *d_;
     // the designed size, grown with the desktop's font
     EXPECT_EQ(d.size(), QSize(platform::controls::scaled(&d, 525), platform::controls::scaled(&d, 347)));
     for (const char *nome : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "B_Novo", "B_Grava", "B_Sair",

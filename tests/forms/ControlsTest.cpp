@@ -47,7 +47,8 @@ protected:
 
 // A window with a code box whose exit check refuses some values, and a box after it.
 struct JanelaCodigo {
-    TF_Single_Form5 w;
+    std::unique_ptr<TF_Single_Form5> w_ = platform::ui::make<TF_Single_Form5>();
+    TF_Single_Form5 &w = *w_;
     DBEdit *codigo, *nome;
     explicit JanelaCodigo(platform::db::DataSource &ds)
     {
@@ -151,7 +152,8 @@ TEST_F(ControlsTest, EditBoxesApplyCaseLengthMasksAndDecimals)
 {
     Memoria m(QStringLiteral("select null::varchar(5) sigla, null::varchar(14) cnpj, null::numeric(12,2) valor, "
                              "null::timestamp data"));
-    TF_Single_Form5 w;
+    auto w_ = platform::ui::make<TF_Single_Form5>();
+    auto &w = *w_;
     auto *v = new QVBoxLayout(w.ClientArea);
     auto *sigla = new DBEdit(w.ClientArea);
     sigla->setCharCase(CharCase::UpperCase);
@@ -203,7 +205,8 @@ TEST_F(ControlsTest, EditBoxesApplyCaseLengthMasksAndDecimals)
 TEST_F(ControlsTest, ControlsFollowTheDatasetState)
 {
     Memoria m(QStringLiteral("select 'x'::varchar(10) nome"));
-    TF_Single_Form5 w;
+    auto w_ = platform::ui::make<TF_Single_Form5>();
+    auto &w = *w_;
     auto *nome = new DBEdit(w.ClientArea);
     (new QVBoxLayout(w.ClientArea))->addWidget(nome);
     nome->bind(&m.ds, QStringLiteral("nome"));

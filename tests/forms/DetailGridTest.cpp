@@ -51,6 +51,13 @@ public:
             v->addWidget(w);
         FirstTabField = E_Id;
     }
+    // The senders the show handler ran with.
+    QList<QObject *> showSenders;
+    void FormShow(QObject *Sender) override
+    {
+        showSenders << Sender;
+        TF_DetailGrid5::FormShow(Sender);
+    }
     DBEdit *E_Id, *E_Nome;
     DBNumericEdit *E_Valor;
     DBMemo *M_Obs;
@@ -69,7 +76,8 @@ TEST_F(DetailGridTest, SaveThatFailsRollsBackAndStaysEditable)
     insereLinha(1, QStringLiteral("EXISTENTE"));
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     scripted.onModal([&](QDialog &) {
         r.q.fieldByName(QStringLiteral("id")).setValue(1); // taken: the insert fails in the database
         r.q.fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("NOVO"));
@@ -96,7 +104,8 @@ TEST_F(DetailGridTest, SaveInsideTheCallersTransactionLeavesItToTheCallerWithThe
 {
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     QList<QPair<bool, bool>> hooks; // (Excluindo, inside a transaction)
     w.OnCommit = [&](bool excluindo) { hooks << qMakePair(excluindo, db().inTransaction()); };
 
@@ -141,7 +150,8 @@ TEST_F(DetailGridTest, DeletionAsksOrTakesTheGivenAnswer)
         insereLinha(1, QStringLiteral("A"));
         Registro r;
         ui::ScriptedUi scripted;
-        TF_TesteDetalhe w(r);
+        auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+        auto &w = *w_;
         if (c.pergunta)
             scripted.answer(c.resposta);
         w.ExcluiRegistro(r.q, c.pergunta, c.retorno);
@@ -163,7 +173,8 @@ TEST_F(DetailGridTest, FailedDeletionDiscardsTheCachedChanges)
         "create trigger teste_bloqueia before delete on zorva.teste_registro for each row execute function zorva.teste_bloqueia()"));
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     EXPECT_THROW(w.ExcluiRegistro(r.q, false, ui::mrYes), platform::DatabaseError);
     TestDatabase::instance().exec(QStringLiteral("drop trigger teste_bloqueia on zorva.teste_registro"));
     EXPECT_FALSE(db().inTransaction());
@@ -178,12 +189,8 @@ TEST_F(DetailGridTest, UserWithoutUpdateRightSeesTheRecordReadOnly)
     insereLinha(1, QStringLiteral("A"));
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
-    bool shown = false;
-    w.OnShow = [&](QObject *s) {
-        shown = true;
-        w.FormShow(s);
-    };
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     scripted.onModal([&](QDialog &) {
         for (QObject *o : QList<QObject *>{w.B_Novo, w.B_Grava, w.Novo1, w.Grava1, w.Adiciona1, w.Modifica1, w.Exclui1})
             EXPECT_FALSE(o->property("enabled").toBool()) << o->objectName().toStdString();
@@ -198,7 +205,7 @@ TEST_F(DetailGridTest, UserWithoutUpdateRightSeesTheRecordReadOnly)
         return int(ui::mrCancel);
     });
     w.AlteraRegistro(r.q);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.showSenders, QList<QObject *>{&w});
     EXPECT_TRUE(scripted.messages.isEmpty()); // closing asked nothing
     EXPECT_EQ(r.q.state(), DatasetState::Browse);
     EXPECT_EQ(r.q.fieldByName(QStringLiteral("nome")).asString(), "A");
@@ -207,7 +214,7 @@ TEST_F(DetailGridTest, UserWithoutUpdateRightSeesTheRecordReadOnly)
     // every control is as designed again, and the show handler runs again.
     w.AlteraRegistro(r.q);
     defineDireitos(0, 0, 0);
-    shown = false;
+    w.showSenders.clear();
     scripted.onModal([&](QDialog &) {
         for (QObject *o : QList<QObject *>{w.B_Novo, w.B_Grava, w.Novo1, w.Grava1, w.Adiciona1})
             EXPECT_TRUE(o->property("enabled").toBool()) << o->objectName().toStdString();
@@ -218,7 +225,7 @@ TEST_F(DetailGridTest, UserWithoutUpdateRightSeesTheRecordReadOnly)
         return int(ui::mrOk);
     });
     w.NovoRegistro(r.q);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.showSenders, QList<QObject *>{&w});
     EXPECT_EQ(linhasGravadas(), "1:A:-|2:B:-");
 }
 
@@ -227,7 +234,8 @@ TEST_F(DetailGridTest, ConsultShowsWithSavingDisabledAndGivesTheStatesBack)
     insereLinha(1, QStringLiteral("A"));
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     scripted.onModal([&](QDialog &) {
         EXPECT_FALSE(w.B_Grava->isEnabled());
         EXPECT_FALSE(w.Novo1->isEnabled());
@@ -247,7 +255,8 @@ TEST_F(DetailGridTest, ClosingAChangedRecordAsksAndFollowsTheAnswer)
     insereLinha(1, QStringLiteral("A"));
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     scripted.onModal([&](QDialog &) {
         r.q.fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("MUDADO"));
         scripted.answer(ui::mrCancel);
@@ -278,7 +287,8 @@ TEST_F(DetailGridTest, SaveRunsTheFocusedFieldsExitCheckFirst)
 {
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     int checks = 0;
     w.E_Nome->onExit = [&](QObject *) {
         ++checks;
@@ -311,12 +321,8 @@ TEST_F(DetailGridTest, NewButtonSavesInsertsAndRunsTheShowHandlerWithTheButton)
 {
     Registro r;
     ui::ScriptedUi scripted;
-    TF_TesteDetalhe w(r);
-    QList<QObject *> senders;
-    w.OnShow = [&](QObject *s) {
-        senders << s;
-        w.FormShow(s);
-    };
+    auto w_ = platform::ui::make<TF_TesteDetalhe>(r);
+    auto &w = *w_;
     scripted.onModal([&](QDialog &) {
         r.q.fieldByName(QStringLiteral("id")).setValue(1);
         r.q.fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("A"));
@@ -328,7 +334,7 @@ TEST_F(DetailGridTest, NewButtonSavesInsertsAndRunsTheShowHandlerWithTheButton)
         return int(ui::mrOk);
     });
     w.NovoRegistro(r.q);
-    EXPECT_EQ(senders, (QList<QObject *>{&w, w.B_Novo}));
+    EXPECT_EQ(w.showSenders, (QList<QObject *>{&w, w.B_Novo}));
     EXPECT_EQ(linhasGravadas(), "1:A:-|2:B:-");
 }
 

@@ -115,7 +115,8 @@ TEST_F(ErrorDialogTest, InconsistencyListPrintsWithCompanyAndPeriodInTheHeader)
 {
     inconsistencia(QStringLiteral("A1"), QStringLiteral("sem contrapartida"));
     ui::ScriptedUi scripted;
-    TF_ProcessarContabilizacaoInconsistencia j;
+    auto j_ = platform::ui::make<TF_ProcessarContabilizacaoInconsistencia>();
+    auto &j = *j_;
     const QString hoje = platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), DataHoraServidor());
     EXPECT_EQ(j.sEmpresaContabil, TestDatabase::instance().scalar(
                                       QStringLiteral("select upper(razao_social) from zorva_fis.empresa where codigo_empresa = 1")));

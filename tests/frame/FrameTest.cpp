@@ -77,7 +77,7 @@ bool showWithClockOffset(ui::ScriptedUi &ui, qint64 offsetSeconds, bool &freed)
         ui.clear();
         const QDateTime server = DataHoraServidor();
         ui.clock = server.addSecs(offsetSeconds);
-        auto *form = new ui::Form(nullptr, QStringLiteral("F_Teste"));
+        auto *form = platform::ui::create<ui::Form>(nullptr, QStringLiteral("F_Teste"));
         QPointer<ui::Form> watch(form);
         ExibeFormulario(form, true);
         freed = watch.isNull();
@@ -113,7 +113,7 @@ TEST_F(FrameTest, ModelessWindowSkipsTheClockAndStays)
 {
     ui::ScriptedUi ui;
     ui.clock = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
-    auto *form = new ui::Form(nullptr, QStringLiteral("F_Livre"));
+    auto *form = platform::ui::create<ui::Form>(nullptr, QStringLiteral("F_Livre"));
     QPointer<ui::Form> watch(form);
     ExibeFormulario(form, false);
     ASSERT_FALSE(watch.isNull());

@@ -91,7 +91,7 @@ protected:
     // The window prepared for process 1 with entities 7 and 8.
     std::unique_ptr<TF_Notify> janela(int processo = 1)
     {
-        auto f = std::make_unique<TF_Notify>();
+        auto f = platform::ui::make<TF_Notify>();
         lista = {{"7", entidade(7, "Pecuarista Sete")}, {"8", entidade(8, "Cliente Oito")}};
         f->gerenciarNotificacoes(processo, QStringLiteral("ZORVA_PEC.ACERTO"), lista, 1, true);
         return f;

@@ -36,7 +36,8 @@ protected:
     // Runs the filter dialog on the list with these criteria; OK or cancel. Returns the dialog's OK.
     bool filtra(const QList<Criterio> &criterios, bool confirma = true)
     {
-        TF_FiltroGlobal2 f(nullptr);
+        auto f_ = platform::ui::make<TF_FiltroGlobal2>(nullptr);
+        auto &f = *f_;
         f.Q_Criterio->open();
         for (const Criterio &c : criterios) {
             f.Q_Criterio->append();
@@ -174,7 +175,8 @@ TEST_F(CriteriaFilter, RefusedCriteriaLeaveTheListAsItWas)
     propria.setSql(QStringList{QStringLiteral("select codigo, nome from zorva.produto_teste where ativo = 1"),
                                kClausulaWhere, kClausulaOrderBy});
     propria.open();
-    TF_FiltroGlobal2 f(nullptr);
+    auto f_ = platform::ui::make<TF_FiltroGlobal2>(nullptr);
+    auto &f = *f_;
     ui.clear();
     ui.onModal([&](QDialog &) {
         f.B_OK->performClick();
@@ -188,7 +190,8 @@ TEST_F(CriteriaFilter, RefusedCriteriaLeaveTheListAsItWas)
 
 TEST_F(CriteriaFilter, NewRowDefaultsAndOperatorChangesClearTheValues)
 {
-    TF_FiltroGlobal2 f(nullptr);
+    auto f_ = platform::ui::make<TF_FiltroGlobal2>(nullptr);
+    auto &f = *f_;
     ui.onModal([&](QDialog &) {
         EXPECT_EQ(f.DBComboBox1->items(), (QStringList{"codigo", "nome", "data_cadastro", "valor"}));
         f.nbInsert->performClick();
@@ -229,7 +232,8 @@ TEST_F(CriteriaFilter, NewRowDefaultsAndOperatorChangesClearTheValues)
 
 TEST_F(CriteriaFilter, SmallDialogsCloseWithTheirResultAndEnterMovesOn)
 {
-    TFilter5 f5(nullptr);
+    auto f5_ = platform::ui::make<TFilter5>(nullptr);
+    auto &f5 = *f5_;
     auto *a = new QLineEdit(f5.ClientArea);
     auto *b = new QLineEdit(f5.ClientArea);
     auto *v = new QVBoxLayout(f5.ClientArea);
@@ -251,7 +255,8 @@ TEST_F(CriteriaFilter, SmallDialogsCloseWithTheirResultAndEnterMovesOn)
     });
     EXPECT_EQ(f5.showModal(), ui::mrCancel);
 
-    TFilter f(nullptr);
+    auto f_ = platform::ui::make<TFilter>(nullptr);
+    auto &f = *f_;
     EXPECT_EQ(f.caption(), "Filter");
     ui.onModal([&](QDialog &) {
         f.setModalResult(ui::mrNone);

@@ -42,7 +42,8 @@ protected:
 TEST_F(InconsistencyReport, PrintsHeaderLinesWithWholeDescriptionsAndFooter)
 {
     ASSERT_GT(descricao.size(), 250);
-    TF_ProcessarContabilizacaoInconsistencia j;
+    auto j_ = platform::ui::make<TF_ProcessarContabilizacaoInconsistencia>();
+    auto &j = *j_;
     const Document &doc = j.Relatorio->generate();
     ASSERT_EQ(doc.pageCount(), 1);
     const Page &p = doc.pages[0];
@@ -74,7 +75,8 @@ TEST_F(InconsistencyReport, PrintButtonPrintsOnThePrinterChosen)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("inconsistencias.pdf"));
-    TF_ProcessarContabilizacaoInconsistencia j;
+    auto j_ = platform::ui::make<TF_ProcessarContabilizacaoInconsistencia>();
+    auto &j = *j_;
     ui.onModal([&](QDialog &d) {
         QPrinter *pr = static_cast<QPrintDialog &>(d).printer();
         pr->setOutputFormat(QPrinter::PdfFormat);

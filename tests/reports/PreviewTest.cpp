@@ -41,7 +41,8 @@ protected:
             step(static_cast<TF_Preview &>(d));
             return platform::ui::mrCancel;
         });
-        TF_Preview viewer;
+        auto viewer_ = platform::ui::make<TF_Preview>();
+        auto &viewer = *viewer_;
         viewer.Execute(report);
     }
 
@@ -87,7 +88,7 @@ TEST_F(Preview, PageBoxGoesToTheTypedPage)
         EXPECT_EQ(v.ppViewer1->currentPage(), 5);
         // a number past the end shows the last page
         v.NumEdit1->setText(QStringLiteral("99"));
-        v.NumEdit1Exit();
+        v.NumEdit1Exit(&v);
         EXPECT_EQ(v.ppViewer1->currentPage(), 6);
         EXPECT_EQ(v.NumEdit1->text(), QStringLiteral("6"));
     });

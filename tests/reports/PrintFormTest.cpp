@@ -53,7 +53,8 @@ TYPED_TEST_SUITE(ClickProtection, PrintBases);
 
 TYPED_TEST(ClickProtection, ASecondClickWhileTheFirstRunsIsIgnored)
 {
-    JanelaRelatorio<TypeParam> w;
+    auto w_ = platform::ui::make<JanelaRelatorio<TypeParam>>();
+    auto &w = *w_;
     w.B_Visualiza->performClick();
     EXPECT_EQ(w.visualizacoes, 1);
     EXPECT_EQ(w.impressoes, 0);
@@ -83,7 +84,8 @@ std::unique_ptr<platform::db::Query> valores()
 TEST_F(PrintForm, ExportarExcelWritesValuesAsTheyRead)
 {
     auto q = valores();
-    TF_Print_Form5 w;
+    auto w_ = platform::ui::make<TF_Print_Form5>();
+    auto &w = *w_;
     const QString arq = dir.filePath(QStringLiteral("consulta.xlsx"));
     w.exportar_excel(*q, arq, 3);
     EXPECT_EQ(ui.lastMessage(), QStringLiteral("Relatório exportado com sucesso"));
@@ -112,7 +114,8 @@ TEST_F(PrintForm, ExportarExcelWritesValuesAsTheyRead)
 TEST_F(PrintForm, ExportarExcel2WritesTheReportSheetByFieldType)
 {
     auto q = valores();
-    TF_Print_Form5 w;
+    auto w_ = platform::ui::make<TF_Print_Form5>();
+    auto &w = *w_;
     const QString arq = dir.filePath(QStringLiteral("relatorio.xlsx"));
     ui.answer(platform::ui::mrNo);
     w.exportar_excel2(*q, arq);
@@ -156,7 +159,8 @@ struct RelatorioSimples {
 TEST_F(PrintForm, ExportarPdfWritesEveryPage)
 {
     RelatorioSimples r;
-    TF_Print_Form5 w;
+    auto w_ = platform::ui::make<TF_Print_Form5>();
+    auto &w = *w_;
     const QString arq = dir.filePath(QStringLiteral("relatorio.pdf"));
     w.exportar_pdf(r.report, arq);
     EXPECT_EQ(reports_test::pdfPageCount(arq), 3);
@@ -171,7 +175,8 @@ TEST_F(PrintForm, ExportWindowSavesPdfWithItsExtensionAndExcelAsTyped)
 {
     RelatorioSimples r;
     auto q = valores();
-    TF_Print_Form5 w;
+    auto w_ = platform::ui::make<TF_Print_Form5>();
+    auto &w = *w_;
     const struct {
         const char *formato;
         const char *digitado;
@@ -199,7 +204,8 @@ TEST_F(PrintForm, ExportWindowSavesPdfWithItsExtensionAndExcelAsTyped)
 TEST_F(PrintForm, ExportWindowAsksForAPath)
 {
     ui.answerFile(dir.filePath(QStringLiteral("escolhido")));
-    TF_RelatorioExportar e;
+    auto e_ = platform::ui::make<TF_RelatorioExportar>();
+    auto &e = *e_;
     e.B_Localiza->performClick();
     EXPECT_EQ(ui.lastMessage(), QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
     e.b_arquivo->performClick();
