@@ -15,7 +15,6 @@
 class TF_Erro : public platform::ui::Form {
     Q_OBJECT
 public:
-    explicit TF_Erro(QWidget *AOwner = nullptr);
     ~TF_Erro() override;
 
     QLabel *Image1;
@@ -38,6 +37,9 @@ public:
 private:
     void ContabilizacaoOnline();
     QString sMensagemTecnica;
+
+protected:
+    explicit TF_Erro(QWidget *AOwner = nullptr);
 };
 
 extern TF_Erro *F_Erro;
