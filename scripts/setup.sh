@@ -21,6 +21,8 @@ ZORVA_PACKAGES=(
   poppler-utils xvfb xauth fonts-dejavu-core
   # Arial-compatible metrics for the report layouts
   fonts-liberation2
+  # the print spooler the text printer sends its jobs to (scheduler, lp and lpadmin)
+  cups cups-bsd cups-client
 )
 
 missing=()

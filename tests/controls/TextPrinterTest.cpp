@@ -1,0 +1,398 @@
+// The dot-matrix text printer: page model, text file, raw printer stream, set-up, preview and a
+// real print through a printer queue of the test's own.
+#include "core/Errors.h"
+#include "textprint/TextPreview.h"
+#include "textprint/TextPrinter.h"
+#include "ui/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::textprint;
+using platform::ui::ScriptedUi;
+
+namespace {
+
+QByteArray bytes(const char *s, size_t n) { return QByteArray(s, qsizetype(n)); }
+#define BYTES(s) bytes(s, sizeof(s) - 1)
+
+TEST(TextPrinterModel, PlacesTextsWithFontsAndRightAlignmentAndCutsAtTheEdge)
+{
+    TextPrinter p;
+    p.TamanhoQteLinhas = 10;
+    p.TamanhoQteColunas = 40;
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("Plain"));
+    p.ImpF(2, 5, QStringLiteral("WIDE"), expandido);
+    p.ImpF(3, 1, QStringLiteral("small"), comp17);
+    p.ImpF(4, 1, QStringLiteral("BOLD"), negrito | comp12);
+    p.ImpD(5, 20, QStringLiteral("1.234,56"));                      // 8 cells: columns 12 to 19
+    p.ImpD(6, 3, QStringLiteral("too wide"));                       // never left of column 1
+    p.ImpD(7, 20, QStringLiteral("abcdefghijklmnopq"), comp17);     // 17 chars at 17 cpi: 10 cells
+    p.ImpD(8, 1, QStringLiteral("x"));                              // at column 1
+    p.Imp(9, 35, QStringLiteral("0123456789"));                     // 6 cells left
+    p.ImpF(10, 35, QStringLiteral("ABCDEFGH"), expandido);          // 6 cells hold 3 wide characters
+    p.Imp(11, 1, QStringLiteral("below the page"));                 // left out
+    p.Imp(0, 1, QStringLiteral("above the page"));                  // left out
+    p.TamanhoQteLPP = TamanhoLPP::Oito;
+    p.Novapagina();
+    p.ImpF(1, 2, QStringLiteral("next"), normal);
+
+    ASSERT_EQ(p.pages().size(), 2);
+    const QList<PlacedText> first{
+        {1, 1, QStringLiteral("Plain"), {}, TamanhoLPP::Seis},
+        {2, 5, QStringLiteral("WIDE"), expandido, TamanhoLPP::Seis},
+        {3, 1, QStringLiteral("small"), comp17, TamanhoLPP::Seis},
+        {4, 1, QStringLiteral("BOLD"), negrito | comp12, TamanhoLPP::Seis},
+        {5, 12, QStringLiteral("1.234,56"), {}, TamanhoLPP::Seis},
+        {6, 1, QStringLiteral("too wide"), {}, TamanhoLPP::Seis},
+        {7, 10, QStringLiteral("abcdefghijklmnopq"), comp17, TamanhoLPP::Seis},
+        {8, 1, QStringLiteral("x"), {}, TamanhoLPP::Seis},
+        {9, 35, QStringLiteral("012345"), {}, TamanhoLPP::Seis},
+        {10, 35, QStringLiteral("ABC"), expandido, TamanhoLPP::Seis},
+    };
+    EXPECT_EQ(p.pages()[0].texts, first);
+    EXPECT_EQ(p.pages()[1].texts, (QList<PlacedText>{{1, 2, QStringLiteral("next"), normal, TamanhoLPP::Oito}}));
+}
+
+TEST(TextPrinterModel, RightAlignsByPrintedWidthInTheDefaultPitch)
+{
+    struct Case {
+        TamanhoFonte pitch;
+        Fontes fonts;
+        int column;
+        int expected;
+    } cases[] = {
+        {TamanhoFonte::S17cpp, {}, 11, 7},             // 4 characters: columns 7 to 10
+        {TamanhoFonte::S17cpp, comp17, 11, 7},         // the default pitch itself
+        {TamanhoFonte::S17cpp, normal, 11, 4},         // 4 × 17/10 = 6.8 cells, rounded to 7
+        {TamanhoFonte::S10cpp, expandido, 11, 3},      // 8 cells
+        {TamanhoFonte::S12cpp, comp20 | expandido, 11, 6}, // 4 × 12/10 = 4.8 cells, rounded to 5
+    };
+    for (const Case &c : cases) {
+        TextPrinter p;
+        p.TamanhoQteColunas = 140;
+        p.FonteTamanhoPadrao = c.pitch;
+        p.Abrir();
+        p.ImpD(1, c.column, QStringLiteral("0,00"), c.fonts);
+        ASSERT_EQ(p.pages()[0].texts.size(), 1);
+        EXPECT_EQ(p.pages()[0].texts[0].column, c.expected) << int(c.pitch) << " " << int(c.fonts);
+    }
+}
+
+TEST(TextPrinterModel, RefusesTextsWithoutAnOpenDocument)
+{
+    TextPrinter p;
+    EXPECT_THROW(p.Imp(1, 1, QStringLiteral("x")), platform::Exception);
+    p.Abrir();
+    p.Fechar();
+    EXPECT_THROW(p.Novapagina(), platform::Exception);
+}
+
+// A small document of two pages with accents, overlapping texts and every font flag.
+void compose(TextPrinter &p)
+{
+    p.TamanhoQteLinhas = 4;
+    p.TamanhoQteColunas = 20;
+    p.Abrir();
+    p.Imp(1, 3, QStringLiteral("Ação €1"));
+    p.ImpF(2, 1, QStringLiteral("TÍTULO"), expandido);
+    p.ImpD(2, 21, QStringLiteral("9,5"), negrito);
+    p.Imp(3, 1, QStringLiteral("abcdef"));
+    p.ImpF(3, 3, QStringLiteral("XY"), comp17); // overwrites "cd"
+    p.Novapagina();
+    p.Imp(2, 1, QStringLiteral("fim"));
+}
+
+TEST(TextPrinterOutput, WritesTheTextFileInWindows1252WithCrLfAndFullPages)
+{
+    TextPrinter p;
+    compose(p);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("slip.txt"));
+    p.gerarTXT(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), BYTES("  A\xe7\xe3o \x80" "1\r\n"
+                                 "T\xcdTULO           9,5\r\n"
+                                 "abXYef\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "fim\r\n"
+                                 "\r\n"
+                                 "\r\n"));
+    EXPECT_THROW(p.gerarTXT(dir.filePath(QStringLiteral("missing/slip.txt"))), platform::Exception);
+}
+
+TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
+{
+    TextPrinter p;
+    compose(p);
+    p.TamanhoQteLPP = TamanhoLPP::Oito; // from here on, eight lines per inch
+    p.Imp(4, 1, QStringLiteral("8"));
+    EXPECT_EQ(p.rawStream(),
+              BYTES("\x1b@\x1b" "C\x04\x12\x1bP\x1b" "2"                 // reset, 4 lines, 10 cpi, 6 lpi
+                    "\x1b$\x0c\x00" "Acao ?1\r\n"                        // column 3 = 12/60 inch; no accents
+                    "\x1b$\x00\x00\x1bW\x01TITULO\x1bW\x00"              // expanded
+                    "\x1b$\x66\x00\x1b" "E9,5\x1b" "F\r\n"               // bold, column 18 = 102/60
+                    "\x1b$\x00\x00" "abcdef"
+                    "\x1b$\x0c\x00\x1bP\x0fXY\x12\x1bP\r\n"              // condensed and back
+                    "\x0c"
+                    "\r\n\x1b$\x00\x00" "fim\r\n"
+                    "\r\n\x1b" "0\x1b$\x00\x00" "8\r\n"                  // 8 lpi for line 4
+                    "\x0c"));
+}
+
+// A printer queue of the test's own: a scheduler in a temporary folder, listening on its own
+// socket, with one raw queue whose device writes each job to a file. One scheduler serves the
+// whole suite (the print library keeps the first server it talked to).
+struct Scheduler {
+    QTemporaryDir dir;
+    QString root, socket, skipReason;
+    QByteArray previousServer;
+    QProcess process;
+
+    void write(const QString &name, const QByteArray &text)
+    {
+        QFile f(root + u'/' + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text);
+    }
+    QString output() const { return root + QStringLiteral("/out/job.prn"); }
+
+    void start()
+    {
+        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+        if (!QFile::exists(cupsd)) {
+            skipReason = QStringLiteral("no print scheduler (cupsd) on this machine");
+            return;
+        }
+        root = dir.path();
+        for (const char *sub : {"spool", "tmp", "cache", "state", "out", "bin/backend"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(root, open);
+        QFile::setPermissions(root + QStringLiteral("/out"), QFile::Permissions(0x7777));
+        for (const char *sub : {"filter", "daemon", "notifier"})
+            QFile::link(QStringLiteral("/usr/lib/cups/") + sub, root + QStringLiteral("/bin/") + sub);
+        write(QStringLiteral("bin/backend/capture"),
+              "#!/bin/sh\n"
+              "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"File\"'; exit 0; }\n"
+              "out=\"${DEVICE_URI#capture:}\"\n"
+              "if [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n");
+        QFile::setPermissions(root + QStringLiteral("/bin/backend/capture"), open);
+        socket = root + QStringLiteral("/cups.sock");
+        write(QStringLiteral("cupsd.conf"),
+              ("Listen " + socket + "\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .toUtf8());
+        write(QStringLiteral("cups-files.conf"),
+              QStringLiteral("ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                             "CacheDir %1/cache\nStateDir %1/state\nErrorLog %1/error_log\n"
+                             "AccessLog %1/access_log\nPageLog %1/page_log\n")
+                  .arg(root)
+                  .toUtf8());
+        process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+        bool listening = false;
+        for (int i = 0; i < 100 && !listening && process.waitForStarted(5000) && process.state() == QProcess::Running; ++i) {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            listening = probe.waitForConnected(100);
+            if (!listening)
+                QTest::qWait(50);
+        }
+        if (!listening) {
+            skipReason = QStringLiteral("the print scheduler does not run here: ") +
+                         QString::fromLocal8Bit(process.readAllStandardError());
+            return;
+        }
+        previousServer = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", socket.toUtf8());
+        QProcess admin;
+        admin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("matricial"), QStringLiteral("-v"),
+                                                QStringLiteral("capture:") + output(), QStringLiteral("-E")});
+        if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
+            skipReason = QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
+    }
+
+    ~Scheduler()
+    {
+        if (process.state() == QProcess::Running) {
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(2000);
+        }
+        if (!socket.isEmpty()) {
+            if (previousServer.isEmpty())
+                qunsetenv("CUPS_SERVER");
+            else
+                qputenv("CUPS_SERVER", previousServer);
+        }
+    }
+};
+
+class PrinterQueue : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scheduler = new Scheduler;
+        scheduler->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete scheduler;
+        scheduler = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!scheduler->skipReason.isEmpty())
+            GTEST_SKIP() << scheduler->skipReason.toStdString();
+        QFile::remove(scheduler->output());
+    }
+
+    // What the queue's device received, once the job is done.
+    QByteArray printed()
+    {
+        for (int i = 0; i < 200; ++i) {
+            QFile f(scheduler->output());
+            if (f.exists() && f.size() > 0) {
+                QTest::qWait(100); // let the device finish writing
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }
+            QTest::qWait(50);
+        }
+        return {};
+    }
+
+    static Scheduler *scheduler;
+    ScriptedUi ui;
+};
+
+Scheduler *PrinterQueue::scheduler = nullptr;
+
+TEST_F(PrinterQueue, SetupChoosesTheQueueAndPrintsTheRawStream)
+{
+    TextPrinter p;
+    compose(p);
+    ui.onModal([](QDialog &d) {
+        auto *printers = d.findChild<QComboBox *>(QStringLiteral("CB_Impressora"));
+        EXPECT_GE(printers->findText(QStringLiteral("matricial")), 0);
+        printers->setCurrentText(QStringLiteral("matricial"));
+        return platform::ui::mrOk;
+    });
+    ASSERT_TRUE(p.Setup());
+    EXPECT_EQ(printed(), p.rawStream());
+    p.Fechar(); // already printed: nothing more reaches the queue
+    EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("TextPrintSetup")});
+}
+
+TEST_F(PrinterQueue, ClosingPrintsAnUndeliveredDocumentAndReportsARefusingQueue)
+{
+    TextPrinter p;
+    p.printerName = QStringLiteral("matricial");
+    compose(p);
+    p.Fechar();
+    EXPECT_EQ(printed(), p.rawStream());
+
+    p.printerName = QStringLiteral("no-such-queue");
+    compose(p);
+    try {
+        p.Fechar();
+        ADD_FAILURE() << "printing to a missing queue succeeded";
+    } catch (const platform::Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no-such-queue"))) << e.what();
+    }
+}
+
+TEST_F(PrinterQueue, PrintManagerSendsPaintedPages)
+{
+    TextPrinter p;
+    p.UsaGerenciadorImpr = true;
+    p.printerName = QStringLiteral("matricial");
+    compose(p);
+    p.print();
+    EXPECT_TRUE(printed().startsWith("%PDF")); // the print manager's page description
+}
+
+TEST(TextPrinterDelivery, ClosingLeavesWrittenOrEmptyDocumentsAloneAndPreviewsWhenAsked)
+{
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    TextPrinter p;
+    p.printerName = QStringLiteral("no-such-queue"); // printing would fail
+    compose(p);
+    p.gerarTXT(dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_NO_THROW(p.Fechar());
+    p.Abrir();
+    EXPECT_NO_THROW(p.Fechar());
+
+    compose(p);
+    p.preview = true;
+    ui.onModal([](QDialog &d) {
+        auto &preview = static_cast<TextPreview &>(d);
+        EXPECT_EQ(preview.view()->page(), 0);
+        preview.gotoPage(5);
+        EXPECT_EQ(preview.view()->page(), 1);
+        return platform::ui::mrCancel;
+    });
+    p.Fechar();
+    EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("TextPreview")});
+
+    compose(p);
+    ui.onModal([](QDialog &) { return platform::ui::mrCancel; });
+    EXPECT_FALSE(p.Setup()); // cancelled: nothing printed, no failure
+}
+
+// Share of dark pixels in a rectangle of an image.
+double ink(const QImage &image, const QRectF &r)
+{
+    int dark = 0, all = 0;
+    const QRect cells = r.toAlignedRect().intersected(image.rect());
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        for (int x = cells.left(); x <= cells.right(); ++x, ++all)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return all ? double(dark) / all : 0;
+}
+
+TEST(TextPrinterPreview, DrawsEachTextInItsCellsAndExpandedTextsTwiceAsWide)
+{
+    TextPrinter p;
+    p.TamanhoQteLinhas = 36;
+    p.TamanhoQteColunas = 140;
+    p.FonteTamanhoPadrao = TamanhoFonte::S17cpp;
+    p.Abrir();
+    p.ImpF(3, 120, QStringLiteral("000123"), {});
+    p.ImpF(8, 12, QStringLiteral("FRIGORIFICO MODELO"), normal);
+    p.ImpF(10, 20, QStringLiteral("MMMM"), expandido | comp17);
+    p.ImpD(20, 94, QStringLiteral("1234,56"), {});
+    TextPageView view(&p);
+    view.resize(1420, 470);
+    const QImage image = view.grab().toImage();
+
+    EXPECT_GT(ink(image, view.cellRect(3, 120).united(view.cellRect(3, 125))), 0.05);
+    EXPECT_EQ(ink(image, view.cellRect(3, 110).united(view.cellRect(3, 118))), 0); // left of it
+    // a 10 cpi text in a 17 cpi page takes 1.7 cells a character
+    EXPECT_GT(ink(image, view.cellRect(8, 40)), 0);
+    // four expanded characters take eight cells, and nothing after them
+    EXPECT_GT(ink(image, view.cellRect(10, 26).united(view.cellRect(10, 27))), 0.05);
+    EXPECT_EQ(ink(image, view.cellRect(10, 28).united(view.cellRect(10, 35))), 0);
+    // right-aligned: ends just before column 94
+    EXPECT_GT(ink(image, view.cellRect(20, 93)), 0.05);
+    EXPECT_EQ(ink(image, view.cellRect(20, 94).united(view.cellRect(20, 100))), 0);
+    EXPECT_GT(ink(image, view.cellRect(20, 87)), 0.05);
+}
+
+} // namespace
