@@ -13,13 +13,18 @@
 using platform::db::Query;
 
 namespace {
-QString g_formatoDataCurta = QStringLiteral("dd/mm/yyyy");
+// Built on first use, so that the load block finds it whatever the order of initialisation.
+QString &formatoDataCurta()
+{
+    static QString formato = QStringLiteral("dd/mm/yyyy");
+    return formato;
+}
 constexpr qint64 kMaxDiferencaMs = 3LL * 60 * 60 * 1000; // 0.125 day
 }
 
 QString FormatoDataCurta()
 {
-    return g_formatoDataCurta;
+    return formatoDataCurta();
 }
 
 void CarregaBiblioteca()
@@ -30,7 +35,7 @@ void CarregaBiblioteca()
         DataModule_Library = new TDataModule_Library();
         platform::ui::Application::instance().own(DataModule_Library);
     }
-    g_formatoDataCurta = QStringLiteral("dd/mm/yyyy");
+    formatoDataCurta() = QStringLiteral("dd/mm/yyyy");
 }
 
 void DescarregaBiblioteca()

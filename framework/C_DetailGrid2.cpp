@@ -5,14 +5,15 @@
 #include "ui/UiSeam.h"
 
 #include <QScopeGuard>
+#include "core/TextConstant.h"
 
 using namespace platform::controls;
 using platform::db::Query;
 namespace ui = platform::ui;
 
 namespace {
-const QString kPerguntaExcluir = QStringLiteral("Deseja excluir registro?");
-const QString kPerguntaGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+constexpr platform::TextConstant kPerguntaExcluir = u"Deseja excluir registro?";
+constexpr platform::TextConstant kPerguntaGravar = u"Dados alterados. Deseja gravar o registro?";
 } // namespace
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)

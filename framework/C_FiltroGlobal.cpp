@@ -20,10 +20,18 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QStringList kPalavrasChave{QStringLiteral("AND"),     QStringLiteral("OR"), QStringLiteral("NOT"),
-                                 QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"), QStringLiteral("IS"),
-                                 QStringLiteral("NULL"),    QStringLiteral("IN")};
-const QStringList kFuncoes{QStringLiteral("TO_DATE"), QStringLiteral("UPPER"), QStringLiteral("LOWER")};
+const QStringList &kPalavrasChave()
+{
+    static const QStringList lista{QStringLiteral("AND"),     QStringLiteral("OR"), QStringLiteral("NOT"),
+                                     QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"), QStringLiteral("IS"),
+                                     QStringLiteral("NULL"),    QStringLiteral("IN")};
+    return lista;
+}
+const QStringList &kFuncoes()
+{
+    static const QStringList lista{QStringLiteral("TO_DATE"), QStringLiteral("UPPER"), QStringLiteral("LOWER")};
+    return lista;
+}
 
 bool ehTexto(const Field &f)
 {
@@ -180,10 +188,10 @@ QString CondicaoFiltro(const QString &criterio, const platform::db::Dataset &lis
             int k = j;
             while (k < n && criterio[k].isSpace())
                 ++k;
-            if (kFuncoes.contains(maiuscula) && k < n && criterio[k] == u'(') {
+            if (kFuncoes().contains(maiuscula) && k < n && criterio[k] == u'(') {
                 saida << maiuscula;
                 aposOperando = false;
-            } else if (kPalavrasChave.contains(maiuscula)) {
+            } else if (kPalavrasChave().contains(maiuscula)) {
                 saida << maiuscula;
                 aposOperando = maiuscula == QLatin1String("NULL");
             } else if (const Field *f = campoDaLista(lista, palavra)) {

@@ -21,16 +21,24 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QStringList kOperadores{QStringLiteral("CONTENDO"),    QStringLiteral("DENTRO"),     QStringLiteral("DIFERENTE"),
-                              QStringLiteral("ENTRE"),       QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
-                              QStringLiteral("INICIADO"),    QStringLiteral("MAIOR"),      QStringLiteral("MAIOR IGUAL"),
-                              QStringLiteral("MENOR"),       QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
+const QStringList &kOperadores()
+{
+    static const QStringList lista{QStringLiteral("CONTENDO"),    QStringLiteral("DENTRO"),     QStringLiteral("DIFERENTE"),
+                                  QStringLiteral("ENTRE"),       QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
+                                  QStringLiteral("INICIADO"),    QStringLiteral("MAIOR"),      QStringLiteral("MAIOR IGUAL"),
+                                  QStringLiteral("MENOR"),       QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
+    return lista;
+}
 
 // The comparison words and their operators.
-const QHash<QString, QString> kComparacoes{
-    {QStringLiteral("IGUAL"), QStringLiteral("=")},        {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
-    {QStringLiteral("MAIOR"), QStringLiteral(">")},        {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
-    {QStringLiteral("MENOR"), QStringLiteral("<")},        {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
+const QHash<QString, QString> &kComparacoes()
+{
+    static const QHash<QString, QString> lista{
+        {QStringLiteral("IGUAL"), QStringLiteral("=")},        {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
+        {QStringLiteral("MAIOR"), QStringLiteral(">")},        {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
+        {QStringLiteral("MENOR"), QStringLiteral("<")},        {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
+    return lista;
+}
 
 // Keeps the controls of a dataset quiet while a routine walks its records.
 struct ControlesDesligados {
@@ -244,7 +252,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *AOwner) : TF_FormBase(AOwner, QStrin
     DBComboBox1 = new DBComboBox(Panel2, QStringLiteral("DBComboBox1"));
     DBComboBox1->bind(DS_Criterio, QStringLiteral("CAMPO"));
     DBComboBox2 = new DBComboBox(Panel2, QStringLiteral("DBComboBox2"));
-    DBComboBox2->setItems(kOperadores);
+    DBComboBox2->setItems(kOperadores());
     DBComboBox2->bind(DS_Criterio, QStringLiteral("OPERADOR"));
     DBEdit1 = new DBEdit(Panel2, QStringLiteral("DBEdit1"));
     DBEdit1->bind(DS_Criterio, QStringLiteral("VALOR1"));
@@ -417,8 +425,8 @@ void TF_FiltroGlobal2::Filtro(Query &MTable)
             const Tipo tipo = tipoDe(*campo);
 
             QString sqlOperador, valor;
-            if (kComparacoes.contains(operador)) {
-                sqlOperador = kComparacoes.value(operador);
+            if (kComparacoes().contains(operador)) {
+                sqlOperador = kComparacoes().value(operador);
                 valor = valores.valor(valor1, tipo);
             } else if (operador == QLatin1String("CONTENDO")) {
                 sqlOperador = QStringLiteral("LIKE");

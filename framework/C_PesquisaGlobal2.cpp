@@ -11,13 +11,17 @@ namespace ui = platform::ui;
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 namespace {
-const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                              QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
-                              QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+const QStringList &kOperadores()
+{
+    static const QStringList lista{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                                  QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+                                  QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+    return lista;
+}
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *AOwner)
-    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("&Pesquisar"), kOperadores)
+    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("&Pesquisar"), kOperadores())
 {
     B_Pesquisa = new SpeedButton(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

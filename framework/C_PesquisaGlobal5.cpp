@@ -11,13 +11,17 @@ namespace ui = platform::ui;
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
 namespace {
-const QStringList kOperadores{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+const QStringList &kOperadores()
+{
+    static const QStringList lista{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                                  QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                  QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return lista;
+}
 } // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *AOwner)
-    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("&Localizar"), kOperadores)
+    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("&Localizar"), kOperadores())
 {
     B_Localiza = ToolBar1->addButton(QStringLiteral("&Localizar"), QStringLiteral("B_Localiza"),
                                      QStringLiteral("Localiza um registro"));

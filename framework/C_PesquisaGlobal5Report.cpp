@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "core/TextConstant.h"
 
 using namespace platform::controls;
 using platform::db::Field;
@@ -15,10 +16,14 @@ namespace ui = platform::ui;
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
-const QStringList kOperadores{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
-const QString kSel = QStringLiteral("SEL");
+const QStringList &kOperadores()
+{
+    static const QStringList lista{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                                  QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                  QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return lista;
+}
+constexpr platform::TextConstant kSel = u"SEL";
 constexpr int kColunasGrade = 10; // the selection column and nine data columns
 
 QString texto(const QVariant &v)
@@ -28,7 +33,7 @@ QString texto(const QVariant &v)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *AOwner)
-    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("&Localizar"), kOperadores)
+    : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("&Localizar"), kOperadores())
 {
     Query->setCachedUpdates(true); // the selection flags live in the cache only
 

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include "core/TextConstant.h"
 
 using platform::db::Field;
 using platform::db::FieldType;
@@ -32,9 +33,8 @@ TF_Print_Form5 *F_Print_Form5 = nullptr;
 
 namespace {
 
-const QString kSobrescrever =
-    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
-const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+constexpr platform::TextConstant kSobrescrever = u"O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+constexpr platform::TextConstant kExportado = u"Relatório exportado com sucesso";
 
 // The hourglass while rows are written.
 class WaitCursor {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include "core/TextConstant.h"
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -17,7 +18,7 @@ TF_Erro *F_Erro = nullptr;
 
 namespace {
 const QColor kNavy(0, 0, 128);
-const QString kAlias = QStringLiteral("Data_Base");
+constexpr platform::TextConstant kAlias = u"Data_Base";
 } // namespace
 
 TF_Erro::TF_Erro(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_Erro"))

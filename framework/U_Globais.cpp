@@ -6,6 +6,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "U_Preview.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
@@ -13,6 +14,7 @@
 void InicializaUnidades()
 {
     CriaListasECOTRACE();
+    InstalaVisualizador();
 }
 
 void FinalizaUnidades()

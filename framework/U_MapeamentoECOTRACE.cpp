@@ -13,13 +13,17 @@ const TListaMapeamento *ListaLadoCarcacaECOTRACE = nullptr;
 
 namespace {
 // The owners of the lists, in the order they are built.
-std::array<std::unique_ptr<TListaMapeamento>, 8> g_listas;
+std::array<std::unique_ptr<TListaMapeamento>, 8> &listas()
+{
+    static std::array<std::unique_ptr<TListaMapeamento>, 8> donos;
+    return donos;
+}
 
 TListaMapeamento *nova(size_t i, const TListaMapeamento *&global)
 {
-    g_listas[i] = std::make_unique<TListaMapeamento>();
-    global = g_listas[i].get();
-    return g_listas[i].get();
+    listas()[i] = std::make_unique<TListaMapeamento>();
+    global = listas()[i].get();
+    return listas()[i].get();
 }
 } // namespace
 
@@ -139,6 +143,6 @@ void LiberaListasECOTRACE()
                                           &ListaFornecedorLoteECOTRACE, &ListaLadoCarcacaECOTRACE};
     for (const TListaMapeamento **g : globais)
         *g = nullptr;
-    for (auto &lista : g_listas)
+    for (auto &lista : listas())
         lista.reset(); // each item first, then the list
 }

@@ -4,6 +4,7 @@
 // "ORDER BY" with the clicked column's name in double quotes, and is reopened. Every click
 // sorts ascending. The name is the dataset's own field name, quoted as an identifier.
 #include "db/Query.h"
+#include "core/TextConstant.h"
 
 // Without the ORDER BY marker (or with it on the first line) the line "/* Clausula WHERE */" is
 // appended first. `mantemWhere`: append it only when the text has no WHERE marker at all.
@@ -15,5 +16,5 @@ QString CampoEntreAspas(const QString &nomeCampo);
 // The line index (from 0) of the last line containing `marcador`; 0 when there is none.
 int UltimaLinhaCom(const QStringList &linhas, const QString &marcador);
 
-inline const QString kClausulaWhere = QStringLiteral("/* Clausula WHERE */");
-inline const QString kClausulaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+inline constexpr platform::TextConstant kClausulaWhere = u"/* Clausula WHERE */";
+inline constexpr platform::TextConstant kClausulaOrderBy = u"/* Clausula ORDER BY */";

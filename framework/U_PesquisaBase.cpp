@@ -37,8 +37,12 @@ private:
     std::function<void(int &)> m_tratador;
 };
 
-const QStringList kComparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
-                               QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+const QStringList &kComparacoes()
+{
+    static const QStringList lista{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
+                                   QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    return lista;
+}
 }
 
 void AoPressionarTecla(QWidget *controle, std::function<void(int &key)> tratador)
@@ -72,7 +76,7 @@ TPredicado PredicadoPesquisa(const QString &operador, const QString &valor)
         return {QStringLiteral("LIKE ") + parametro, v + u'%'};
     if (operador == QLatin1String("Finalizado"))
         return {QStringLiteral("LIKE ") + parametro, u'%' + v};
-    if (!kComparacoes.contains(operador))
+    if (!kComparacoes().contains(operador))
         throw platform::Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
     return {operador + u' ' + parametro, v};
 }

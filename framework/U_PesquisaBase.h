@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include "core/TextConstant.h"
 
 // Lookup style: the list alone, or the list with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
@@ -25,7 +26,7 @@ struct TPredicado {
 };
 
 // The parameter that carries the typed text of a word search.
-inline const QString kParametroPesquisa = QStringLiteral("VALOR_PESQUISA");
+inline constexpr platform::TextConstant kParametroPesquisa = u"VALOR_PESQUISA";
 
 // The condition for an operator and a typed value (trimmed): "Contendo", "Iniciado" and
 // "Finalizado" give LIKE with "%" around, before or after the text; the comparison operators

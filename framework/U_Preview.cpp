@@ -20,11 +20,15 @@ TF_Preview *F_Preview = nullptr;
 
 namespace {
 // Zoom choices, in the order of the box.
-const QStringList kZoomItems{QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                             QStringLiteral("Tamanho Normal"),   QStringLiteral("10%"),
-                             QStringLiteral("25%"),             QStringLiteral("50%"),
-                             QStringLiteral("75%"),             QStringLiteral("100%"),
-                             QStringLiteral("150%")};
+const QStringList &kZoomItems()
+{
+    static const QStringList lista{QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                                 QStringLiteral("Tamanho Normal"),   QStringLiteral("10%"),
+                                 QStringLiteral("25%"),             QStringLiteral("50%"),
+                                 QStringLiteral("75%"),             QStringLiteral("100%"),
+                                 QStringLiteral("150%")};
+    return lista;
+}
 
 // Hands the focus changes and keys of one control to the window's handlers.
 class ControlEvents : public QObject {
@@ -41,18 +45,18 @@ private:
     std::function<bool(QEvent *)> m_handler;
 };
 
-// A report printed to the screen opens in a viewer of its own.
-const bool kPreviewerInstalled = [] {
+} // namespace
+
+void InstalaVisualizador()
+{
+    // A report printed to the screen opens in a viewer of its own.
     platform::report::Report::setPreviewer([](platform::report::Report &report) {
         platform::ui::make<TF_Preview>()->Execute(report);
     });
-    return true;
-}();
-} // namespace
+}
 
 TF_Preview::TF_Preview(QWidget *AOwner) : TF_FormBase(AOwner, QStringLiteral("F_Preview"))
 {
-    (void)kPreviewerInstalled;
     setCaption(QStringLiteral("Visualização"));
     criaBarraFerramentas();
     defineBorda(Borda::Redimensionavel, true, true);
@@ -89,7 +93,7 @@ TF_Preview::TF_Preview(QWidget *AOwner) : TF_FormBase(AOwner, QStringLiteral("F_
     RevizuComboBox1 = new QComboBox(bar);
     RevizuComboBox1->setObjectName(QStringLiteral("RevizuComboBox1"));
     RevizuComboBox1->setToolTip(QStringLiteral("Zoom"));
-    RevizuComboBox1->addItems(kZoomItems);
+    RevizuComboBox1->addItems(kZoomItems());
     bar->addItem(RevizuComboBox1);
 
     auto *layout = new QVBoxLayout(ClientArea);

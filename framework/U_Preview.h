@@ -73,3 +73,6 @@ protected:
 
 // The unit's window while a preview runs.
 extern TF_Preview *F_Preview;
+
+// Makes the reports printed to the screen open in the viewer (a unit initialisation of the load).
+void InstalaVisualizador();

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include "core/TextConstant.h"
 
 using platform::Exception;
 using platform::db::Query;
@@ -14,7 +15,7 @@ bool LogAuditoriaHabilitado = false;
 
 namespace {
 
-const QString kAlias = QStringLiteral("Data_Base");
+constexpr platform::TextConstant kAlias = u"Data_Base";
 
 // One value of a one-row statement; Null without rows.
 QVariant primeiroValor(const QString &sql, const std::function<void(Query &)> &bind = {})

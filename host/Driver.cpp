@@ -581,6 +581,18 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
         }
         return Outcome::Done;
     }
+    if (cmd == QLatin1String("grab")) {
+        if (!needs(2, 2))
+            return Outcome::Done;
+        QObject *o = component(args[0], error);
+        if (o && !o->isWidgetType())
+            error = QStringLiteral("%1 is not a control").arg(args[0]);
+        else if (o && !static_cast<QWidget *>(o)->grab().save(args[1], "PNG"))
+            error = QStringLiteral("cannot write %1").arg(args[1]);
+        if (error.isEmpty())
+            result = args[1];
+        return Outcome::Done;
+    }
     if (cmd == QLatin1String("focused")) {
         if (!needs(0, 0))
             return Outcome::Done;

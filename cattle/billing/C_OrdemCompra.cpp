@@ -271,6 +271,7 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     // The list is read-only: its update object has no statements.
     B_Altera->setText(QStringLiteral("&Detalhe"));
     B_Pesquisa_Principal->setVisible(true);
+    B_Localiza->setVisible(false); // the list is searched through its search dialog
     B_Print->setText(QStringLiteral("&Carcaças"));
     B_Print->setEnabled(false);
     siLang_F_EntryGrid5->add(QStringLiteral("Altera"), {QStringLiteral("&Detalhe")});

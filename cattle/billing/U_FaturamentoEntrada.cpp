@@ -5,6 +5,7 @@
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
+#include "core/TextConstant.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
@@ -29,7 +30,7 @@ const char *const kCamposFormatados[] = {"Distância Terra",  "Distância Asfalt
                                          "Valor Total Acerto", "ALIQUOTA_ICMS",    "REDUCAO_ICMS",    "VALOR_ICMS",
                                          "VALOR_FUNRURAL",   "ALIQUOTA_FUNRURAL", "KM_FRETE",        "VALOR_TOTAL_FRETE",
                                          "TOTAL_PAUTA",      "CABECA"};
-const QString kFormatoValor = QStringLiteral("##,###,##0.00");
+constexpr platform::TextConstant kFormatoValor = u"##,###,##0.00";
 
 } // namespace
 
@@ -191,9 +192,7 @@ void TF_FaturamentoEntrada::DBGrid1DrawColumnCell(int Row, const DBGridColumn &C
         Style.background = colorFromRef(14803455);
     if (!MainTable->active() || MainTable->isEmpty() || Row >= MainTable->recordCount())
         return;
-    const QModelIndex atual = DBGrid1->currentIndex();
-    if (DBGrid1->hasFocus() && atual.isValid() && atual.row() == Row &&
-        atual.column() == DBGrid1->visibleColumns().indexOf(const_cast<DBGridColumn *>(&Column))) {
+    if (Style.selected && DBGrid1->hasFocus()) {
         Style.foreground = colorFromRef(16777215);
         return;
     }

@@ -71,6 +71,7 @@ public:
             if (!m_grid->onDrawCell)
                 return {};
             CellStyle st;
+            st.selected = m_grid->selectionModel() && m_grid->selectionModel()->isSelected(index);
             m_grid->onDrawCell(index.row(), *col, st);
             if (role == Qt::BackgroundRole)
                 return st.background.isValid() ? QVariant(st.background) : QVariant();

@@ -42,6 +42,7 @@ struct CellStyle {
     QColor background;  // invalid: the grid's own
     QColor foreground;
     bool bold = false;
+    bool selected = false; // given: the cell is drawn selected (highlighted)
 };
 
 enum class SummaryKind { Count, Sum, Average, Min, Max };

@@ -25,9 +25,12 @@ SpeedButton::SpeedButton(const QString &caption, QWidget *parent, const QString 
     QFont f = font();
     f.setBold(true);
     setFont(f);
+    // Navy captions while usable; a disabled button keeps the style's disabled colour.
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, kNavy);
-    p.setColor(QPalette::WindowText, kNavy);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::ButtonText, kNavy);
+        p.setColor(g, QPalette::WindowText, kNavy);
+    }
     setPalette(p);
     setIconSize(QSize(16, 16));
     connect(this, &QToolButton::clicked, this, [this] {

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019); // 30/12/1899
 constexpr qint64 kMsPerDay = 86400000;
 }
 

@@ -3,6 +3,7 @@
 // does not pass.
 #include "HostDriver.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using testing_support::HostRun;
@@ -110,6 +111,23 @@ TEST(HostTest, ScriptThatCannotBeReadIsRefused)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("line 1: unterminated quote"))) << r.log();
     EXPECT_TRUE(r.steps.isEmpty());
+}
+
+// The load block of a library runs when the library is loaded, among the initialisations of its
+// units in link order: it may only find what is constant-initialised. A unit with a namespace-level
+// object built by code (a QString, a QStringList) shows up as a dynamic initialiser of its own.
+TEST(HostTest, LibrariesRunNoUnitCodeAtLoadBeforeTheirLoadBlock)
+{
+    for (const char *lib : {ZORVA_CATTLEBILLING_PATH, ZORVA_SALESORDERS_PATH, ZORVA_INBOUNDINVOICES_PATH}) {
+        SCOPED_TRACE(lib);
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QString::fromUtf8(lib)});
+        ASSERT_TRUE(nm.waitForFinished(60000));
+        ASSERT_EQ(nm.exitCode(), 0);
+        const QStringList inicializadores =
+            QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n').filter(QStringLiteral("_GLOBAL__sub_I_"));
+        EXPECT_TRUE(inicializadores.isEmpty()) << inicializadores.join(u'\n').toStdString();
+    }
 }
 
 } // namespace
