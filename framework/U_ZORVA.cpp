@@ -1,12 +1,12 @@
 #include "U_ZORVA.h"
 
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Database.h"
 #include "db/Field.h"
 
 #include <QRegularExpression>
 #include <cmath>
-#include "core/TextConstant.h"
 
 using platform::Exception;
 using platform::db::Query;
@@ -80,7 +80,11 @@ int CodigoUsuarioBanco()
 QVariant EmpresaAtual()
 {
     const QVariant v = primeiroValor(QStringLiteral("select ZORVA.PKG_ZORVA__Get_Empresa() EMPRESA"));
-    return v.isNull() ? v : QVariant(int(v.toDouble()));
+    // A session set to something that is no company code (a fraction, a huge number) has none.
+    const double d = v.toDouble();
+    if (v.isNull() || !std::isfinite(d) || d != std::trunc(d) || d < 0 || d > 9999)
+        return {};
+    return QVariant(int(d));
 }
 
 QDateTime DataHoraServidor()

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "db/Query.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using testing_support::TestDatabase;
@@ -231,3 +232,16 @@ TEST_F(HelperRoutines, AuditLogIsWrittenOnlyWhenSwitchedOnAndCommitsTheSession)
 }
 
 } // namespace
+
+TEST_F(HelperRoutines, CurrentCompanyIsNoneWhenTheSessionHoldsNoCompanyCode)
+{
+    auto &db = TestDatabase::instance();
+    auto restaura = qScopeGuard([&] { db.exec(QStringLiteral("select zorva.pkg_zorva__set_empresa(1)"), true); });
+    for (const char *valor : {"1e400", "2.5", "-1", "99999"}) {
+        SCOPED_TRACE(valor);
+        db.exec(QStringLiteral("select zorva.pkg_zorva__set_empresa(%1)").arg(QString::fromUtf8(valor)), true);
+        EXPECT_TRUE(EmpresaAtual().isNull());
+    }
+    db.exec(QStringLiteral("select zorva.pkg_zorva__set_empresa(2)"), true);
+    EXPECT_EQ(EmpresaAtual(), QVariant(2));
+}
