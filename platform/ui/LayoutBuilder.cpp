@@ -1,0 +1,167 @@
+#include "ui/LayoutBuilder.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+
+namespace platform::ui::layout {
+
+Item::Item(const Layout &nested) : kind(Kind::Layout), layout(std::make_shared<const Layout>(nested)) {}
+
+namespace {
+
+Item setting(std::function<void(QLayout *)> fn)
+{
+    Item i(Item::Kind::Setting);
+    i.setting = std::move(fn);
+    return i;
+}
+
+} // namespace
+
+Item stretch(int factor)
+{
+    Item i(Item::Kind::Stretch);
+    i.amount = factor;
+    return i;
+}
+
+Item space(int pixels)
+{
+    Item i(Item::Kind::Spacing);
+    i.amount = pixels;
+    return i;
+}
+
+Item br()
+{
+    return Item(Item::Kind::Break);
+}
+
+Item empty()
+{
+    return Item(Item::Kind::Empty);
+}
+
+Item margins(int left, int top, int right, int bottom)
+{
+    return setting([=](QLayout *l) { l->setContentsMargins(left, top, right, bottom); });
+}
+
+Item noMargins()
+{
+    return margins(0, 0, 0, 0);
+}
+
+Item spacing(int pixels)
+{
+    return setting([pixels](QLayout *l) { l->setSpacing(pixels); });
+}
+
+Item columnStretch(int column, int factor)
+{
+    return setting([column, factor](QLayout *l) {
+        Q_ASSERT_X(qobject_cast<QGridLayout *>(l), "columnStretch", "a grid's setting");
+        if (auto *g = qobject_cast<QGridLayout *>(l))
+            g->setColumnStretch(column, factor);
+    });
+}
+
+Item grow(Item item, int factor)
+{
+    item.stretch = factor;
+    return item;
+}
+
+Item align(Qt::Alignment alignment, Item item)
+{
+    item.alignment = alignment;
+    return item;
+}
+
+Item span(int rows, int columns, Item item)
+{
+    item.rowSpan = rows;
+    item.columnSpan = columns;
+    return item;
+}
+
+Item panel(Item widget, const Layout &inside)
+{
+    Q_ASSERT(widget.kind == Item::Kind::Widget);
+    auto dentro = std::make_shared<const Layout>(inside);
+    auto fazer = widget.make;
+    widget.make = [fazer, dentro](QWidget *parent) -> QWidget * {
+        QWidget *w = fazer(parent);
+        dentro->attachTo(w);
+        return w;
+    };
+    return widget;
+}
+
+void Layout::attachTo(QWidget *parent) const
+{
+    Q_ASSERT_X(!parent->layout(), "Layout::attachTo", "the widget has a layout already");
+    parent->setLayout(build(parent));
+}
+
+QLayout *Layout::build(QWidget *parent) const
+{
+    if (m_kind == Kind::Grid) {
+        auto *grid = new QGridLayout;
+        int row = 0, column = 0;
+        for (const Item &i : m_items) {
+            switch (i.kind) {
+            case Item::Kind::Widget:
+                grid->addWidget(i.make(parent), row, column, i.rowSpan, i.columnSpan, i.alignment);
+                column += i.columnSpan;
+                break;
+            case Item::Kind::Layout:
+                grid->addLayout(i.layout->build(parent), row, column, i.rowSpan, i.columnSpan);
+                column += i.columnSpan;
+                break;
+            case Item::Kind::Empty:
+                ++column;
+                break;
+            case Item::Kind::Break:
+                ++row;
+                column = 0;
+                break;
+            case Item::Kind::Setting:
+                i.setting(grid);
+                break;
+            case Item::Kind::Stretch:
+            case Item::Kind::Spacing:
+                Q_ASSERT_X(false, "Grid", "stretch and space belong in a column or a row");
+                break;
+            }
+        }
+        return grid;
+    }
+    auto *box = new QBoxLayout(m_kind == Kind::Column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (const Item &i : m_items) {
+        switch (i.kind) {
+        case Item::Kind::Widget:
+            box->addWidget(i.make(parent), i.stretch, i.alignment);
+            break;
+        case Item::Kind::Layout:
+            box->addLayout(i.layout->build(parent), i.stretch);
+            break;
+        case Item::Kind::Stretch:
+            box->addStretch(i.amount);
+            break;
+        case Item::Kind::Spacing:
+            box->addSpacing(i.amount);
+            break;
+        case Item::Kind::Setting:
+            i.setting(box);
+            break;
+        case Item::Kind::Break:
+        case Item::Kind::Empty:
+            Q_ASSERT_X(false, "Column/Row", "br() and empty() belong in a grid");
+            break;
+        }
+    }
+    return box;
+}
+
+} // namespace platform::ui::layout

@@ -1,0 +1,210 @@
+#pragma once
+// A window's shape in a few nested lines: columns, rows and grids of components, each made with
+// its object name (and the member that keeps it), its caption and its look where it stands.
+//
+//     using namespace platform::ui::layout;
+//     Column{
+//         panel(make(Panel_Empresa, "Panel_Empresa"),
+//               Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa")),
+//                   make(DBLookupComboBox1, "DBLookupComboBox1", minimumWidth(360)), stretch()}),
+//         grow(make(DBGrid1, "DBGrid1")),
+//     }.attachTo(ClientArea);
+//
+// Components are made when the shape is attached, in the order they are written (which is also
+// the tab order), each with its final parent; a member named in make() points at its component
+// from then on.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class QLayout;
+
+namespace platform::ui::layout {
+
+class Layout;
+
+// One entry of a column, row or grid.
+class Item {
+public:
+    enum class Kind { Widget, Layout, Stretch, Spacing, Break, Empty, Setting };
+
+    // A component made elsewhere; it moves under the layout's widget.
+    template <class W, std::enable_if_t<std::is_base_of_v<QWidget, W>, int> = 0>
+    Item(W *widget) : kind(Kind::Widget), make([widget](QWidget *) -> QWidget * { return widget; })
+    {
+    }
+    // A column, row or grid inside this one.
+    Item(const Layout &nested);
+
+    Kind kind = Kind::Empty;
+    std::function<QWidget *(QWidget *parent)> make;       // Widget
+    std::shared_ptr<const Layout> layout;                 // Layout
+    std::function<void(QLayout *)> setting;               // Setting
+    int amount = 0;                                       // Stretch, Spacing
+    int stretch = 0;                                      // Widget, Layout: share of the free space
+    Qt::Alignment alignment;                              // Widget
+    int rowSpan = 1, columnSpan = 1;                      // in a grid
+
+    explicit Item(Kind k) : kind(k) {}
+};
+
+// Components one under the other, side by side, or in the cells of a grid (left to right, a
+// new row after br()).
+class Layout {
+public:
+    // Makes the components under `parent` and lays them out in it.
+    void attachTo(QWidget *parent) const;
+    // Makes the components under `parent` and returns the layout, for `parent` to take.
+    QLayout *build(QWidget *parent) const;
+
+protected:
+    enum class Kind { Column, Row, Grid };
+    Layout(Kind kind, std::initializer_list<Item> items) : m_kind(kind), m_items(items) {}
+
+private:
+    Kind m_kind;
+    std::vector<Item> m_items;
+};
+
+struct Column : Layout {
+    Column(std::initializer_list<Item> items) : Layout(Kind::Column, items) {}
+};
+struct Row : Layout {
+    Row(std::initializer_list<Item> items) : Layout(Kind::Row, items) {}
+};
+struct Grid : Layout {
+    Grid(std::initializer_list<Item> items) : Layout(Kind::Grid, items) {}
+};
+
+// Free space that grows with the window (in a column or row).
+Item stretch(int factor = 1);
+// A fixed gap in pixels (in a column or row).
+Item space(int pixels);
+// The next row of a grid; an empty cell of a grid.
+Item br();
+Item empty();
+// Margins and spacing of the layout they stand in; the share of a grid column.
+Item margins(int left, int top, int right, int bottom);
+Item noMargins();
+Item spacing(int pixels);
+Item columnStretch(int column, int factor);
+
+// A component or nested layout that takes `factor` shares of the free space.
+Item grow(Item item, int factor = 1);
+// A component placed with an alignment in its cell.
+Item align(Qt::Alignment alignment, Item item);
+// A component over several cells of a grid.
+Item span(int rows, int columns, Item item);
+// A component holding a layout of its own (a panel with its controls).
+Item panel(Item widget, const Layout &inside);
+
+// Makes a component of class T with its object name, applies the settings in order, and
+// points `member` at it. A setting is any callable taking T* (text(), hidden(), a lambda...).
+template <class T>
+T *construct(QWidget *parent, const QString &name)
+{
+    if constexpr (std::is_constructible_v<T, QWidget *, QString>) {
+        return new T(parent, name);
+    } else if constexpr (std::is_constructible_v<T, QString, QWidget *, QString>) {
+        return new T(QString(), parent, name);
+    } else {
+        T *w = new T(parent);
+        w->setObjectName(name);
+        return w;
+    }
+}
+
+template <class T, class... Settings>
+Item make(T *&member, const QString &name, Settings... settings)
+{
+    Item item(Item::Kind::Widget);
+    item.make = [&member, name, settings...](QWidget *parent) -> QWidget * {
+        T *w = construct<T>(parent, name);
+        member = w;
+        (settings(w), ...);
+        return w;
+    };
+    return item;
+}
+
+// The same for a component no member keeps (a caption beside a value).
+template <class T, class... Settings>
+Item make(const QString &name, Settings... settings)
+{
+    Item item(Item::Kind::Widget);
+    item.make = [name, settings...](QWidget *parent) -> QWidget * {
+        T *w = construct<T>(parent, name);
+        (settings(w), ...);
+        return w;
+    };
+    return item;
+}
+
+// Settings of a component.
+inline auto text(const QString &t)
+{
+    return [t](auto *w) { w->setText(t); };
+}
+inline auto tooltip(const QString &t)
+{
+    return [t](QWidget *w) { w->setToolTip(t); };
+}
+inline auto hidden()
+{
+    return [](QWidget *w) { w->setVisible(false); };
+}
+inline auto disabled()
+{
+    return [](QWidget *w) { w->setEnabled(false); };
+}
+inline auto minimumWidth(int pixels)
+{
+    return [pixels](QWidget *w) { w->setMinimumWidth(pixels); };
+}
+inline auto fixedWidth(int pixels)
+{
+    return [pixels](QWidget *w) { w->setFixedWidth(pixels); };
+}
+inline auto fixedHeight(int pixels)
+{
+    return [pixels](QWidget *w) { w->setFixedHeight(pixels); };
+}
+// Bold and underlined text.
+inline auto bold(bool underline = false)
+{
+    return [underline](QWidget *w) {
+        QFont f = w->font();
+        f.setBold(true);
+        f.setUnderline(underline);
+        w->setFont(f);
+    };
+}
+inline auto textColor(const QColor &c)
+{
+    return [c](QWidget *w) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, c);
+        w->setPalette(p);
+    };
+}
+inline auto background(const QColor &c)
+{
+    return [c](QWidget *w) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    };
+}
+// Alignment of the component's own text.
+inline auto textAlignment(Qt::Alignment a)
+{
+    return [a](auto *w) { w->setAlignment(a); };
+}
+
+} // namespace platform::ui::layout

@@ -1,0 +1,100 @@
+// A window's shape stated as nested columns, rows and grids: the components are made with their
+// names, parents, captions and settings where they stand, in the order written.
+#include "controls/DBGrid.h"
+#include "controls/DBText.h"
+#include "ui/LayoutBuilder.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace platform::ui::layout;
+using platform::controls::DBGrid;
+using platform::controls::DBText;
+
+namespace {
+
+struct Janela {
+    QWidget w;
+    QWidget *Panel_Empresa = nullptr;
+    QLabel *Label_Empresa = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    DBGrid *DBGrid1 = nullptr;
+    QWidget *Panel_Rodape = nullptr;
+    QLabel *Label_Legenda = nullptr;
+    DBText *DBText_Bois = nullptr;
+
+    Janela()
+    {
+        Column{
+            noMargins(),
+            panel(make(Panel_Empresa, "Panel_Empresa"),
+                  Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa"), bold(true)),
+                      make(CheckBox1, "CheckBox1", text("Visualizar Todos"), hidden()), stretch()}),
+            grow(make(DBGrid1, "DBGrid1")),
+            panel(make(Panel_Rodape, "Panel_Rodape"),
+                  Grid{make(Label_Legenda, "Label_Legenda", text("Legenda"), textColor(QColor(0, 0, 128))), empty(),
+                       align(Qt::AlignRight, make<QLabel>("Bois_Rotulo", text("Bois"))),
+                       make(DBText_Bois, "DBText_Bois"), br(), span(1, 2, make<QLabel>("Largo", text("Largo"))),
+                       columnStretch(1, 1)}),
+        }.attachTo(&w);
+    }
+};
+
+TEST(LayoutBuilder, MakesNamedComponentsUnderTheirPanelsWithTheirSettings)
+{
+    Janela j;
+    // Members point at components named as written, under the panel that holds them.
+    ASSERT_TRUE(j.Panel_Empresa && j.Label_Empresa && j.CheckBox1 && j.DBGrid1 && j.DBText_Bois);
+    EXPECT_EQ(j.w.findChild<QLabel *>(QStringLiteral("Label_Empresa")), j.Label_Empresa);
+    EXPECT_EQ(j.Label_Empresa->parent(), j.Panel_Empresa);
+    EXPECT_EQ(j.CheckBox1->parent(), j.Panel_Empresa);
+    EXPECT_EQ(j.DBGrid1->parent(), &j.w);
+    EXPECT_EQ(j.DBText_Bois->parent(), j.Panel_Rodape);
+    EXPECT_EQ(j.DBGrid1->objectName(), "DBGrid1");
+
+    // Captions and looks.
+    EXPECT_EQ(j.Label_Empresa->text(), "Empresa");
+    EXPECT_TRUE(j.Label_Empresa->font().bold() && j.Label_Empresa->font().underline());
+    EXPECT_EQ(j.CheckBox1->text(), "Visualizar Todos");
+    EXPECT_TRUE(j.CheckBox1->isHidden());
+    EXPECT_EQ(j.Label_Legenda->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+    // The column: the grid takes the free space, the panels keep their height.
+    auto *coluna = qobject_cast<QBoxLayout *>(j.w.layout());
+    ASSERT_TRUE(coluna);
+    EXPECT_EQ(coluna->direction(), QBoxLayout::TopToBottom);
+    EXPECT_EQ(coluna->contentsMargins(), QMargins(0, 0, 0, 0));
+    ASSERT_EQ(coluna->count(), 3);
+    EXPECT_EQ(coluna->itemAt(1)->widget(), j.DBGrid1);
+    EXPECT_EQ(coluna->stretch(1), 1);
+    EXPECT_EQ(coluna->stretch(0), 0);
+    auto *linha = qobject_cast<QBoxLayout *>(j.Panel_Empresa->layout());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->contentsMargins(), QMargins(8, 4, 8, 4));
+    EXPECT_EQ(linha->itemAt(0)->widget(), j.Label_Empresa);
+    EXPECT_EQ(linha->itemAt(1)->widget(), j.CheckBox1);
+    EXPECT_TRUE(linha->itemAt(2)->spacerItem());
+
+    // The grid: cells left to right, empty() skips one, br() starts the next row.
+    auto *grade = qobject_cast<QGridLayout *>(j.Panel_Rodape->layout());
+    ASSERT_TRUE(grade);
+    auto posicao = [&](const QString &nome) {
+        int r = -1, c = -1, rs = 0, cs = 0;
+        grade->getItemPosition(grade->indexOf(j.Panel_Rodape->findChild<QWidget *>(nome)), &r, &c, &rs, &cs);
+        return QList<int>{r, c, rs, cs};
+    };
+    EXPECT_EQ(posicao(QStringLiteral("Label_Legenda")), (QList<int>{0, 0, 1, 1}));
+    EXPECT_EQ(posicao(QStringLiteral("Bois_Rotulo")), (QList<int>{0, 2, 1, 1}));
+    EXPECT_EQ(posicao(QStringLiteral("DBText_Bois")), (QList<int>{0, 3, 1, 1}));
+    EXPECT_EQ(posicao(QStringLiteral("Largo")), (QList<int>{1, 0, 1, 2}));
+    EXPECT_EQ(grade->itemAtPosition(0, 2)->alignment(), Qt::AlignRight);
+    EXPECT_EQ(grade->columnStretch(1), 1);
+
+    // Made in the order written: the tab order follows the shape.
+    EXPECT_EQ(j.Label_Empresa->nextInFocusChain(), j.CheckBox1);
+}
+
+} // namespace
