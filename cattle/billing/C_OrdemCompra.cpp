@@ -4,10 +4,8 @@
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "ui/LayoutBuilder.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -60,35 +58,6 @@ const char *const kValorAcerto = R"SQL((SELECT sum(a.valor_bruto + coalesce(a.va
 const char *const kValorCompra = R"SQL((SELECT round(sum(i.peso_medio * i.valor_arroba * i.quantidade), 2)
           FROM zorva_pec.item_ordem_compra_gado i
          WHERE i.id_ordem_compra_gado = c.id_ordem_compra_gado))SQL";
-
-QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome, const QColor &cor, bool sublinhado = false)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setUnderline(sublinhado);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, cor);
-    l->setPalette(p);
-    return l;
-}
-
-DBText *total(QWidget *pai, const QString &nome, platform::db::DataSource *fonte, const QString &campo)
-{
-    auto *t = new DBText(pai, nome);
-    t->bind(fonte, campo);
-    QFont f = t->font();
-    f.setBold(true);
-    t->setFont(f);
-    QPalette p = t->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    t->setPalette(p);
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setMinimumWidth(90);
-    return t;
-}
 
 } // namespace
 
@@ -277,98 +246,67 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     siLang_F_EntryGrid5->add(QStringLiteral("Altera"), {QStringLiteral("&Detalhe")});
     siLang_F_EntryGrid5->add(QStringLiteral("Imprime"), {QStringLiteral("&Carcaças")});
 
-    auto *coluna = new QVBoxLayout(ClientArea);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(0);
+    using namespace platform::ui::layout;
+    const QColor marinho(0, 0, 128);
+    // The legend's texts in the colours of the rows; a total's caption on the right of its cell,
+    // then the value.
+    auto legenda = [&](QLabel *&membro, const QString &nome, const QString &texto, const QColor &cor,
+                       bool sublinhado = false) { return make(membro, nome, text(texto), bold(sublinhado), textColor(cor)); };
+    auto rotulo = [&](const QString &nome, const QString &texto) {
+        return align(Qt::AlignRight, make<QLabel>(nome + QStringLiteral("_Rotulo"), text(texto), bold(), textColor(marinho)));
+    };
+    auto total = [&](DBText *&membro, const QString &nome, platform::db::DataSource *fonte, const QString &campo) {
+        return make(membro, nome, bind(fonte, campo), bold(), textColor(marinho),
+                    textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(90));
+    };
+    Column{
+        noMargins(), spacing(0),
+        panel(make(Panel_Empresa, "Panel_Empresa"),
+              Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa")),
+                  make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(360)),
+                  make(CheckBox1, "CheckBox1", text("Visualizar Todos"), hidden()), stretch()}),
+        grow(make(DBGrid1, "DBGrid1", dataSource(DS_MainTable), readOnly())),
+        panel(make(Panel_Rodape, "Panel_Rodape"),
+              Cells{margins(8, 4, 8, 4), columnStretch(2, 1),
+                   legenda(Label_Legenda, "Label_Legenda", "Legenda", marinho, true), empty(), empty(),
+                   rotulo("DBText_Quantidade", "Total Ordem de Compra"),
+                   total(DBText_Quantidade, "DBText_Quantidade", DS_TotalOrdemCompra, "QUANTIDADE"),
+                   rotulo("DBText_ValorTotalCompra", "Valor Total Compra"),
+                   total(DBText_ValorTotalCompra, "DBText_ValorTotalCompra", DS_TotalGeral, "Valor_Total_Compra"), br(),
+                   legenda(Label_Pendente, "Label_Pendente", "Pendente", Qt::black),
+                   legenda(Label_Impressa, "Label_Impressa", "Impressa", colorFromRef(32768)), empty(),
+                   rotulo("DBText_Bois", "Bois"), total(DBText_Bois, "DBText_Bois", DS_TotalOrdemCompra, "TOTAL BOI"),
+                   rotulo("DBText_ValorTotalAcerto", "Valor Total Acerto"),
+                   total(DBText_ValorTotalAcerto, "DBText_ValorTotalAcerto", DS_TotalGeral, "Valor_Total_Acerto"), br(),
+                   legenda(Label_Faturada, "Label_Faturada", "Faturada", colorFromRef(16711680)),
+                   legenda(Label_Cancelada, "Label_Cancelada", "Cancelada/Denegada", colorFromRef(277905)), empty(),
+                   rotulo("DBText_Vacas", "Vacas"), total(DBText_Vacas, "DBText_Vacas", DS_TotalOrdemCompra, "TOTAL VACA")}),
+        make(ToolBar2, "ToolBar2"),
+    }.attachTo(ClientArea);
 
-    Panel_Empresa = new QWidget(ClientArea);
-    Panel_Empresa->setObjectName(QStringLiteral("Panel_Empresa"));
-    auto *barra = new QHBoxLayout(Panel_Empresa);
-    barra->setContentsMargins(8, 4, 8, 4);
-    Label_Empresa = new QLabel(QStringLiteral("Empresa"), Panel_Empresa);
-    Label_Empresa->setObjectName(QStringLiteral("Label_Empresa"));
-    DBLookupComboBox1 = new DBLookupComboBox(Panel_Empresa, QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(DS_Empresa);
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
     DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
-    DBLookupComboBox1->setMinimumWidth(360);
-    CheckBox1 = new QCheckBox(QStringLiteral("Visualizar Todos"), Panel_Empresa);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setVisible(false);
-    barra->addWidget(Label_Empresa);
-    barra->addWidget(DBLookupComboBox1);
-    barra->addWidget(CheckBox1);
-    barra->addStretch();
-    coluna->addWidget(Panel_Empresa);
-
-    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DS_MainTable);
-    DBGrid1->setReadOnly(true);
     const struct {
         const char *campo;
         const char *titulo;
         int largura;
-        int cor;
     } colunas[] = {
-        {"Número Ordem Compra", "Nº OC", 71, -1}, {"Data", "", 76, -1},
-        {"Pecuarista", "", 250, -1},              {"Comprador", "", 145, -1},
-        {"Valor Total Compra", "", 133, 14286847}, {"Valor Total Acerto", "", 138, 14803455},
-        {"Data Abate", "", 76, -1},
+        {"Número Ordem Compra", "Nº OC", 71}, {"Data", "", 76},       {"Pecuarista", "", 250},
+        {"Comprador", "", 145},              {"Valor Total Compra", "", 133}, {"Valor Total Acerto", "", 138},
+        {"Data Abate", "", 76},
     };
-    for (const auto &c : colunas) {
-        DBGridColumn *col = DBGrid1->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
-        col->titleAlignment = Qt::AlignCenter;
-    }
-    coluna->addWidget(DBGrid1, 1);
+    for (const auto &c : colunas)
+        DBGrid1->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura)->titleAlignment =
+            Qt::AlignCenter;
 
-    Panel_Rodape = new QWidget(ClientArea);
-    Panel_Rodape->setObjectName(QStringLiteral("Panel_Rodape"));
-    auto *rodape = new QGridLayout(Panel_Rodape);
-    rodape->setContentsMargins(8, 4, 8, 4);
-    const QColor marinho(0, 0, 128);
-    Label_Legenda = rotulo(Panel_Rodape, QStringLiteral("Legenda"), QStringLiteral("Label_Legenda"), marinho, true);
-    Label_Pendente = rotulo(Panel_Rodape, QStringLiteral("Pendente"), QStringLiteral("Label_Pendente"), Qt::black);
-    Label_Faturada = rotulo(Panel_Rodape, QStringLiteral("Faturada"), QStringLiteral("Label_Faturada"), colorFromRef(16711680));
-    Label_Impressa = rotulo(Panel_Rodape, QStringLiteral("Impressa"), QStringLiteral("Label_Impressa"), colorFromRef(32768));
-    Label_Cancelada = rotulo(Panel_Rodape, QStringLiteral("Cancelada/Denegada"), QStringLiteral("Label_Cancelada"),
-                             colorFromRef(277905));
-    rodape->addWidget(Label_Legenda, 0, 0);
-    rodape->addWidget(Label_Pendente, 1, 0);
-    rodape->addWidget(Label_Faturada, 2, 0);
-    rodape->addWidget(Label_Impressa, 1, 1);
-    rodape->addWidget(Label_Cancelada, 2, 1);
-    rodape->setColumnStretch(2, 1);
-    DBText_Quantidade = total(Panel_Rodape, QStringLiteral("DBText_Quantidade"), DS_TotalOrdemCompra, QStringLiteral("QUANTIDADE"));
-    DBText_Bois = total(Panel_Rodape, QStringLiteral("DBText_Bois"), DS_TotalOrdemCompra, QStringLiteral("TOTAL BOI"));
-    DBText_Vacas = total(Panel_Rodape, QStringLiteral("DBText_Vacas"), DS_TotalOrdemCompra, QStringLiteral("TOTAL VACA"));
-    DBText_ValorTotalCompra =
-        total(Panel_Rodape, QStringLiteral("DBText_ValorTotalCompra"), DS_TotalGeral, QStringLiteral("Valor_Total_Compra"));
-    DBText_ValorTotalAcerto =
-        total(Panel_Rodape, QStringLiteral("DBText_ValorTotalAcerto"), DS_TotalGeral, QStringLiteral("Valor_Total_Acerto"));
-    const struct {
-        const char *texto;
-        DBText *valor;
-        int linha, coluna;
-    } totais[] = {
-        {"Total Ordem de Compra", DBText_Quantidade, 0, 3}, {"Bois", DBText_Bois, 1, 3},
-        {"Vacas", DBText_Vacas, 2, 3},                      {"Valor Total Compra", DBText_ValorTotalCompra, 0, 5},
-        {"Valor Total Acerto", DBText_ValorTotalAcerto, 1, 5},
-    };
-    for (const auto &t : totais) {
-        rodape->addWidget(rotulo(Panel_Rodape, QString::fromUtf8(t.texto), t.valor->objectName() + QStringLiteral("_Rotulo"), marinho),
-                          t.linha, t.coluna, Qt::AlignRight);
-        rodape->addWidget(t.valor, t.linha, t.coluna + 1);
-    }
-    coluna->addWidget(Panel_Rodape);
-
-    ToolBar2 = new ToolBar(ClientArea, QStringLiteral("ToolBar2"));
+    // Lower tool bar; no action in the list.
     B_Fechar = ToolBar2->addButton(QStringLiteral("&Fechar"), QStringLiteral("B_Fechar"));
     B_Cancelar = ToolBar2->addButton(QStringLiteral("&Cancelar"), QStringLiteral("B_Cancelar"));
     B_Calcular = ToolBar2->addButton(QStringLiteral("C&alcular"), QStringLiteral("B_Calcular"));
     B_Aprovar = ToolBar2->addButton(QStringLiteral("A&provar"), QStringLiteral("B_Aprovar"));
     for (SpeedButton *b : {B_Fechar, B_Cancelar, B_Calcular, B_Aprovar})
         b->setEnabled(false);
-    coluna->addWidget(ToolBar2);
 
     // Listed nowhere; only its key, when it has one, reaches it.
     Atalhos1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("Atalhos1"));

@@ -5,7 +5,9 @@
 
 namespace platform::ui::layout {
 
-Item::Item(const Layout &nested) : kind(Kind::Layout), layout(std::make_shared<const Layout>(nested)) {}
+// Nested layouts are kept by value inside the functions that build them (no shared pointers: their
+// type information would be exported by the libraries).
+Item::Item(const Layout &nested) : kind(Kind::Layout), build([nested](QWidget *parent) { return nested.build(parent); }) {}
 
 namespace {
 
@@ -88,11 +90,9 @@ Item span(int rows, int columns, Item item)
 Item panel(Item widget, const Layout &inside)
 {
     Q_ASSERT(widget.kind == Item::Kind::Widget);
-    auto dentro = std::make_shared<const Layout>(inside);
-    auto fazer = widget.make;
-    widget.make = [fazer, dentro](QWidget *parent) -> QWidget * {
+    widget.make = [fazer = widget.make, inside](QWidget *parent) -> QWidget * {
         QWidget *w = fazer(parent);
-        dentro->attachTo(w);
+        inside.attachTo(w);
         return w;
     };
     return widget;
@@ -116,7 +116,7 @@ QLayout *Layout::build(QWidget *parent) const
                 column += i.columnSpan;
                 break;
             case Item::Kind::Layout:
-                grid->addLayout(i.layout->build(parent), row, column, i.rowSpan, i.columnSpan);
+                grid->addLayout(i.build(parent), row, column, i.rowSpan, i.columnSpan);
                 column += i.columnSpan;
                 break;
             case Item::Kind::Empty:
@@ -131,7 +131,7 @@ QLayout *Layout::build(QWidget *parent) const
                 break;
             case Item::Kind::Stretch:
             case Item::Kind::Spacing:
-                Q_ASSERT_X(false, "Grid", "stretch and space belong in a column or a row");
+                Q_ASSERT_X(false, "Cells", "stretch and space belong in a column or a row");
                 break;
             }
         }
@@ -144,7 +144,7 @@ QLayout *Layout::build(QWidget *parent) const
             box->addWidget(i.make(parent), i.stretch, i.alignment);
             break;
         case Item::Kind::Layout:
-            box->addLayout(i.layout->build(parent), i.stretch);
+            box->addLayout(i.build(parent), i.stretch);
             break;
         case Item::Kind::Stretch:
             box->addStretch(i.amount);
@@ -157,7 +157,7 @@ QLayout *Layout::build(QWidget *parent) const
             break;
         case Item::Kind::Break:
         case Item::Kind::Empty:
-            Q_ASSERT_X(false, "Column/Row", "br() and empty() belong in a grid");
+            Q_ASSERT_X(false, "Column/Row", "br() and empty() belong in Cells");
             break;
         }
     }

@@ -6,7 +6,7 @@
 //     Column{
 //         panel(make(Panel_Empresa, "Panel_Empresa"),
 //               Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa")),
-//                   make(DBLookupComboBox1, "DBLookupComboBox1", minimumWidth(360)), stretch()}),
+//                   make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(360)), stretch()}),
 //         grow(make(DBGrid1, "DBGrid1")),
 //     }.attachTo(ClientArea);
 //
@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -43,7 +42,7 @@ public:
 
     Kind kind = Kind::Empty;
     std::function<QWidget *(QWidget *parent)> make;       // Widget
-    std::shared_ptr<const Layout> layout;                 // Layout
+    std::function<QLayout *(QWidget *parent)> build;      // Layout
     std::function<void(QLayout *)> setting;               // Setting
     int amount = 0;                                       // Stretch, Spacing
     int stretch = 0;                                      // Widget, Layout: share of the free space
@@ -53,8 +52,9 @@ public:
     explicit Item(Kind k) : kind(k) {}
 };
 
-// Components one under the other, side by side, or in the cells of a grid (left to right, a
-// new row after br()).
+// Components one under the other (Column), side by side (Row), or in the cells of a grid
+// (Cells: left to right, a new row after br()). The names of settings and layouts differ from
+// QWidget's members, so they read the same inside a window's constructor.
 class Layout {
 public:
     // Makes the components under `parent` and lays them out in it.
@@ -77,8 +77,8 @@ struct Column : Layout {
 struct Row : Layout {
     Row(std::initializer_list<Item> items) : Layout(Kind::Row, items) {}
 };
-struct Grid : Layout {
-    Grid(std::initializer_list<Item> items) : Layout(Kind::Grid, items) {}
+struct Cells : Layout {
+    Cells(std::initializer_list<Item> items) : Layout(Kind::Grid, items) {}
 };
 
 // Free space that grows with the window (in a column or row).
@@ -88,7 +88,7 @@ Item space(int pixels);
 // The next row of a grid; an empty cell of a grid.
 Item br();
 Item empty();
-// Margins and spacing of the layout they stand in; the share of a grid column.
+// Margins and spacing of the layout they stand in; the share of a column of Cells.
 Item margins(int left, int top, int right, int bottom);
 Item noMargins();
 Item spacing(int pixels);
@@ -162,7 +162,7 @@ inline auto disabled()
 {
     return [](QWidget *w) { w->setEnabled(false); };
 }
-inline auto minimumWidth(int pixels)
+inline auto minWidth(int pixels)
 {
     return [pixels](QWidget *w) { w->setMinimumWidth(pixels); };
 }
@@ -200,6 +200,21 @@ inline auto background(const QColor &c)
         w->setPalette(p);
         w->setAutoFillBackground(true);
     };
+}
+// A data control's field, a grid's data source, a read-only grid or box.
+template <class Source>
+auto bind(Source *source, const QString &field)
+{
+    return [source, field](auto *w) { w->bind(source, field); };
+}
+template <class Source>
+auto dataSource(Source *source)
+{
+    return [source](auto *w) { w->setDataSource(source); };
+}
+inline auto readOnly()
+{
+    return [](auto *w) { w->setReadOnly(true); };
 }
 // Alignment of the component's own text.
 inline auto textAlignment(Qt::Alignment a)

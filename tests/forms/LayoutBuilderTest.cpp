@@ -35,7 +35,7 @@ struct Janela {
                       make(CheckBox1, "CheckBox1", text("Visualizar Todos"), hidden()), stretch()}),
             grow(make(DBGrid1, "DBGrid1")),
             panel(make(Panel_Rodape, "Panel_Rodape"),
-                  Grid{make(Label_Legenda, "Label_Legenda", text("Legenda"), textColor(QColor(0, 0, 128))), empty(),
+                  Cells{make(Label_Legenda, "Label_Legenda", text("Legenda"), textColor(QColor(0, 0, 128))), empty(),
                        align(Qt::AlignRight, make<QLabel>("Bois_Rotulo", text("Bois"))),
                        make(DBText_Bois, "DBText_Bois"), br(), span(1, 2, make<QLabel>("Largo", text("Largo"))),
                        columnStretch(1, 1)}),
