@@ -4,13 +4,11 @@
 #include "core/Format.h"
 #include "db/SqlText.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace platform::controls;
 using platform::db::Field;
@@ -239,86 +237,47 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
     Query1 = new Query(this, QStringLiteral("Data_Base"));
     Query1->setObjectName(QStringLiteral("Query1"));
 
-    auto *coluna = new QVBoxLayout(ClientArea);
-    coluna->setContentsMargins(6, 4, 6, 6);
-    PageControl1 = new QTabWidget(ClientArea);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    coluna->addWidget(PageControl1);
-
-    auto botao = [](QWidget *pai, const QString &legenda, const QString &nome, const QString &dica = {}) {
-        auto *b = new SpeedButton(legenda, pai, nome, dica);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
+    using namespace platform::ui::layout;
+    auto botao = [](SpeedButton *&membro, const QString &nome, const QString &legenda, const QString &dica = {}) {
+        return make(membro, nome, text(legenda), tooltip(dica), textOnly());
     };
-
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Critério de Seleção"));
-    auto *g1 = new QGridLayout(TabSheet1);
-    g1->addWidget(new QLabel(QStringLiteral("Campos disponíveis"), TabSheet1), 0, 0);
-    ListFieldWhere = new QListWidget(TabSheet1);
-    ListFieldWhere->setObjectName(QStringLiteral("ListFieldWhere"));
-    ListFieldWhere->setSortingEnabled(true);
-    g1->addWidget(ListFieldWhere, 1, 0, 2, 1);
-    g1->addWidget(new QLabel(QStringLiteral("Critério"), TabSheet1), 0, 1);
-    MemoWhere = new QPlainTextEdit(TabSheet1);
-    MemoWhere->setObjectName(QStringLiteral("MemoWhere"));
-    g1->addWidget(MemoWhere, 1, 1);
-    auto *limpa = new QHBoxLayout;
-    SpeedButton1 = botao(TabSheet1, QStringLiteral("&Limpar"), QStringLiteral("SpeedButton1"));
-    SpeedButton2 = botao(TabSheet1, QStringLiteral("&Restaurar"), QStringLiteral("SpeedButton2"));
-    limpa->addWidget(SpeedButton1);
-    limpa->addWidget(SpeedButton2);
-    limpa->addStretch();
-    g1->addLayout(limpa, 2, 1);
-    auto *operadores = new QGroupBox(QStringLiteral("Operadores"), TabSheet1);
-    operadores->setObjectName(QStringLiteral("GroupBox1"));
-    auto *go = new QGridLayout(operadores);
-    B_Igual = botao(operadores, QStringLiteral("="), QStringLiteral("B_Igual"), QStringLiteral("Igual"));
-    B_AbreParenteses = botao(operadores, QStringLiteral("("), QStringLiteral("B_AbreParenteses"), QStringLiteral("Abre Parênteses"));
-    B_FechaParenteses = botao(operadores, QStringLiteral(")"), QStringLiteral("B_FechaParenteses"), QStringLiteral("Fecha Parênteses"));
-    B_Diferente = botao(operadores, QStringLiteral("<>"), QStringLiteral("B_Diferente"), QStringLiteral("Diferente"));
-    B_Iniciado = botao(operadores, QStringLiteral("Iniciado por"), QStringLiteral("B_Iniciado"));
-    B_Ou = botao(operadores, QStringLiteral("OU"), QStringLiteral("B_Ou"));
-    B_E = botao(operadores, QStringLiteral("E"), QStringLiteral("B_E"));
-    B_Finalizado = botao(operadores, QStringLiteral("Finalizado por"), QStringLiteral("B_Finalizado"));
-    B_Contendo = botao(operadores, QStringLiteral("Contendo"), QStringLiteral("B_Contendo"));
-    B_Periodo = botao(operadores, QStringLiteral("Período"), QStringLiteral("B_Periodo"));
-    B_MenorIgual = botao(operadores, QStringLiteral("<="), QStringLiteral("B_MenorIgual"), QStringLiteral("Menor ou Igual"));
-    B_Menor = botao(operadores, QStringLiteral("<"), QStringLiteral("B_Menor"), QStringLiteral("Menor"));
-    B_MaiorIgual = botao(operadores, QStringLiteral(">="), QStringLiteral("B_MaiorIgual"), QStringLiteral("Maior ou Igual"));
-    B_Maior = botao(operadores, QStringLiteral(">"), QStringLiteral("B_Maior"), QStringLiteral("Maior"));
-    const QList<SpeedButton *> ordem{B_Igual, B_AbreParenteses, B_FechaParenteses, B_Diferente, B_Iniciado,
-                                     B_Ou,    B_E,              B_Finalizado,      B_Contendo,  B_Periodo,
-                                     B_MenorIgual, B_Menor,     B_MaiorIgual,      B_Maior};
-    for (int k = 0; k < ordem.size(); ++k)
-        go->addWidget(ordem[k], k / 5, k % 5);
-    g1->addWidget(operadores, 3, 0, 1, 2);
-
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Classificação"));
-    auto *g2 = new QGridLayout(TabSheet2);
-    g2->addWidget(new QLabel(QStringLiteral("Campos disponíveis"), TabSheet2), 0, 0);
-    g2->addWidget(new QLabel(QStringLiteral("Classificar por"), TabSheet2), 0, 2);
-    ListFieldOrder = new QListWidget(TabSheet2);
-    ListFieldOrder->setObjectName(QStringLiteral("ListFieldOrder"));
-    ListFieldOrder->setSortingEnabled(true);
-    ListFieldOrderSelect = new QListWidget(TabSheet2);
-    ListFieldOrderSelect->setObjectName(QStringLiteral("ListFieldOrderSelect"));
-    auto *meio = new QVBoxLayout;
-    B_adiciona = botao(TabSheet2, QStringLiteral("&Adiciona >>"), QStringLiteral("B_adiciona"));
-    B_Remove = botao(TabSheet2, QStringLiteral("<< &Remove"), QStringLiteral("B_Remove"));
-    ckDesc = new QCheckBox(QStringLiteral("Decrescente"), TabSheet2);
-    ckDesc->setObjectName(QStringLiteral("ckDesc"));
-    meio->addStretch();
-    meio->addWidget(B_adiciona);
-    meio->addWidget(B_Remove);
-    meio->addWidget(ckDesc);
-    meio->addStretch();
-    g2->addWidget(ListFieldOrder, 1, 0);
-    g2->addLayout(meio, 1, 1);
-    g2->addWidget(ListFieldOrderSelect, 1, 2);
+    auto legenda = [](const QString &texto) { return make<QLabel>(QString(), text(texto)); };
+    auto ordenada = [](QListWidget *l) { l->setSortingEnabled(true); };
+    Column{
+        margins(6, 4, 6, 6),
+        tabs(make(PageControl1, "PageControl1"),
+             {{"Critério de Seleção",
+               panel(make(TabSheet1, "TabSheet1"),
+                     Cells{legenda("Campos disponíveis"), legenda("Critério"), br(),
+                           span(2, 1, make(ListFieldWhere, "ListFieldWhere", ordenada)), make(MemoWhere, "MemoWhere"), br(),
+                           empty(),
+                           Row{botao(SpeedButton1, "SpeedButton1", "&Limpar"), botao(SpeedButton2, "SpeedButton2", "&Restaurar"),
+                               stretch()},
+                           br(),
+                           span(1, 2,
+                                panel(make<QGroupBox>("GroupBox1", title("Operadores")),
+                                      Cells{botao(B_Igual, "B_Igual", "=", "Igual"),
+                                            botao(B_AbreParenteses, "B_AbreParenteses", "(", "Abre Parênteses"),
+                                            botao(B_FechaParenteses, "B_FechaParenteses", ")", "Fecha Parênteses"),
+                                            botao(B_Diferente, "B_Diferente", "<>", "Diferente"),
+                                            botao(B_Iniciado, "B_Iniciado", "Iniciado por"), br(),
+                                            botao(B_Ou, "B_Ou", "OU"), botao(B_E, "B_E", "E"),
+                                            botao(B_Finalizado, "B_Finalizado", "Finalizado por"),
+                                            botao(B_Contendo, "B_Contendo", "Contendo"), botao(B_Periodo, "B_Periodo", "Período"),
+                                            br(),
+                                            botao(B_MenorIgual, "B_MenorIgual", "<=", "Menor ou Igual"),
+                                            botao(B_Menor, "B_Menor", "<", "Menor"),
+                                            botao(B_MaiorIgual, "B_MaiorIgual", ">=", "Maior ou Igual"),
+                                            botao(B_Maior, "B_Maior", ">", "Maior")}))})},
+              {"Classificação",
+               panel(make(TabSheet2, "TabSheet2"),
+                     Cells{legenda("Campos disponíveis"), empty(), legenda("Classificar por"), br(),
+                           make(ListFieldOrder, "ListFieldOrder", ordenada),
+                           Column{stretch(), botao(B_adiciona, "B_adiciona", "&Adiciona >>"),
+                                  botao(B_Remove, "B_Remove", "<< &Remove"), make(ckDesc, "ckDesc", text("Decrescente")),
+                                  stretch()},
+                           make(ListFieldOrderSelect, "ListFieldOrderSelect")})}}),
+    }.attachTo(ClientArea);
 
     B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
     B_Cancela->onClick = [this](QObject *s) { B_CancelaClick(s); };

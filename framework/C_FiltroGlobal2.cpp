@@ -4,14 +4,12 @@
 #include "core/Format.h"
 #include "db/SqlText.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QGridLayout>
 #include <QHash>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 using namespace platform::controls;
 using platform::db::Field;
@@ -218,69 +216,34 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *AOwner) : TF_FormBase(AOwner, QStrin
     B_Cancela = ToolBar1->addButton(QStringLiteral("&Cancela"), QStringLiteral("B_Cancela"));
     B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
 
-    auto *coluna = new QVBoxLayout(ClientArea);
-    coluna->setContentsMargins(6, 4, 6, 6);
-
-    Panel2 = new QWidget(ClientArea);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *cabecalho = new QGridLayout(Panel2);
-    cabecalho->setContentsMargins(0, 0, 0, 0);
-    auto rotulo = [this](const QString &texto, const QString &nome) {
-        auto *l = new QLabel(texto, Panel2);
-        l->setObjectName(nome);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    cabecalho->addWidget(rotulo(QStringLiteral("Critério de Seleção"), QStringLiteral("Label1")), 0, 0, 1, 4);
-    DBNavigator1 = new QWidget(Panel2);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nbInsert = new SpeedButton(QStringLiteral("+"), DBNavigator1, QStringLiteral("nbInsert"), QStringLiteral("Inserir"));
-    nbInsert->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    nbDelete = new SpeedButton(QStringLiteral("−"), DBNavigator1, QStringLiteral("nbDelete"), QStringLiteral("Excluir"));
-    nbDelete->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    nav->addWidget(nbInsert);
-    nav->addWidget(nbDelete);
-    cabecalho->addWidget(DBNavigator1, 0, 4, Qt::AlignRight);
-
-    DBComboBox3 = new DBComboBox(Panel2, QStringLiteral("DBComboBox3"));
-    DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox3->bind(DS_Criterio, QStringLiteral("CONECTOR"));
-    DBComboBox1 = new DBComboBox(Panel2, QStringLiteral("DBComboBox1"));
-    DBComboBox1->bind(DS_Criterio, QStringLiteral("CAMPO"));
-    DBComboBox2 = new DBComboBox(Panel2, QStringLiteral("DBComboBox2"));
-    DBComboBox2->setItems(kOperadores());
-    DBComboBox2->bind(DS_Criterio, QStringLiteral("OPERADOR"));
-    DBEdit1 = new DBEdit(Panel2, QStringLiteral("DBEdit1"));
-    DBEdit1->bind(DS_Criterio, QStringLiteral("VALOR1"));
-    DBEdit2 = new DBEdit(Panel2, QStringLiteral("DBEdit2"));
-    DBEdit2->bind(DS_Criterio, QStringLiteral("VALOR2"));
-    cabecalho->addWidget(rotulo(QStringLiteral("Campo"), QStringLiteral("Label2")), 1, 1);
-    cabecalho->addWidget(rotulo(QStringLiteral("Operador"), QStringLiteral("Label3")), 1, 2);
-    cabecalho->addWidget(rotulo(QStringLiteral("Valor"), QStringLiteral("Label4")), 1, 3, 1, 2);
-    cabecalho->addWidget(DBComboBox3, 2, 0);
-    cabecalho->addWidget(DBComboBox1, 2, 1);
-    cabecalho->addWidget(DBComboBox2, 2, 2);
-    cabecalho->addWidget(DBEdit1, 2, 3);
-    cabecalho->addWidget(DBEdit2, 2, 4);
-    cabecalho->setColumnStretch(1, 3);
-    cabecalho->setColumnStretch(2, 2);
-    cabecalho->setColumnStretch(3, 3);
-    cabecalho->setColumnStretch(4, 3);
-    coluna->addWidget(Panel2);
-
-    DBCtrlGrid1 = new DBGrid(ClientArea, QStringLiteral("DBCtrlGrid1"));
-    DBCtrlGrid1->setDataSource(DS_Criterio);
-    DBCtrlGrid1->setReadOnly(true);
+    using namespace platform::ui::layout;
+    auto rotulo = [](const QString &nome, const QString &texto) { return make<QLabel>(nome, text(texto), bold()); };
+    auto soTexto = [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextOnly); };
+    Column{
+        margins(6, 4, 6, 6),
+        panel(make(Panel2, "Panel2"),
+              Cells{noMargins(), columnStretch(1, 3), columnStretch(2, 2), columnStretch(3, 3), columnStretch(4, 3),
+                    span(1, 4, rotulo("Label1", "Critério de Seleção")),
+                    align(Qt::AlignRight, panel(make(DBNavigator1, "DBNavigator1"),
+                                                Row{noMargins(), make(nbInsert, "nbInsert", text("+"), tooltip("Inserir"), soTexto),
+                                                    make(nbDelete, "nbDelete", text("−"), tooltip("Excluir"), soTexto)})),
+                    br(),
+                    empty(), rotulo("Label2", "Campo"), rotulo("Label3", "Operador"), span(1, 2, rotulo("Label4", "Valor")),
+                    br(),
+                    make(DBComboBox3, "DBComboBox3", [](DBComboBox *c) { c->setItems({QStringLiteral("E"), QStringLiteral("OU")}); },
+                         bind(DS_Criterio, "CONECTOR")),
+                    make(DBComboBox1, "DBComboBox1", bind(DS_Criterio, "CAMPO")),
+                    make(DBComboBox2, "DBComboBox2", [](DBComboBox *c) { c->setItems(kOperadores()); },
+                         bind(DS_Criterio, "OPERADOR")),
+                    make(DBEdit1, "DBEdit1", bind(DS_Criterio, "VALOR1")),
+                    make(DBEdit2, "DBEdit2", bind(DS_Criterio, "VALOR2"))}),
+        grow(make(DBCtrlGrid1, "DBCtrlGrid1", dataSource(DS_Criterio), readOnly())),
+    }.attachTo(ClientArea);
     DBCtrlGrid1->addColumn(QStringLiteral("CONECTOR"), QString(), 40);
     DBCtrlGrid1->addColumn(QStringLiteral("CAMPO"), QString(), 150);
     DBCtrlGrid1->addColumn(QStringLiteral("OPERADOR"), QString(), 110);
     DBCtrlGrid1->addColumn(QStringLiteral("VALOR1"), QString(), 130);
     DBCtrlGrid1->addColumn(QStringLiteral("VALOR2"), QString(), 130);
-    coluna->addWidget(DBCtrlGrid1, 1);
 
     B_OK->onClick = [this](QObject *s) { B_OK1Click(s); };
     B_Cancela->onClick = [this](QObject *s) { B_Cancela1Click(s); };

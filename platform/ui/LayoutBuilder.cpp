@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QTabWidget>
 
 namespace platform::ui::layout {
 
@@ -96,6 +97,21 @@ Item panel(Item widget, const Layout &inside)
         return w;
     };
     return widget;
+}
+
+Item tabs(Item tabWidget, std::initializer_list<Page> pages)
+{
+    Q_ASSERT(tabWidget.kind == Item::Kind::Widget);
+    std::vector<Page> paginas(pages);
+    tabWidget.make = [fazer = tabWidget.make, paginas](QWidget *parent) -> QWidget * {
+        QWidget *w = fazer(parent);
+        auto *abas = qobject_cast<QTabWidget *>(w);
+        Q_ASSERT_X(abas, "tabs", "the component is a QTabWidget");
+        for (const Page &p : paginas)
+            abas->addTab(p.content.make(abas), p.caption);
+        return w;
+    };
+    return tabWidget;
 }
 
 void Layout::attachTo(QWidget *parent) const

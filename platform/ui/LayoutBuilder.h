@@ -103,6 +103,13 @@ Item span(int rows, int columns, Item item);
 // A component holding a layout of its own (a panel with its controls).
 Item panel(Item widget, const Layout &inside);
 
+// A tab widget and its pages, each a caption and the page (usually a panel with its layout).
+struct Page {
+    QString caption;
+    Item content;
+};
+Item tabs(Item tabWidget, std::initializer_list<Page> pages);
+
 // Makes a component of class T with its object name, applies the settings in order, and
 // points `member` at it. A setting is any callable taking T* (text(), hidden(), a lambda...).
 template <class T>
@@ -149,6 +156,10 @@ Item make(const QString &name, Settings... settings)
 inline auto text(const QString &t)
 {
     return [t](auto *w) { w->setText(t); };
+}
+inline auto title(const QString &t)
+{
+    return [t](auto *w) { w->setTitle(t); };
 }
 inline auto tooltip(const QString &t)
 {
@@ -215,6 +226,11 @@ auto dataSource(Source *source)
 inline auto readOnly()
 {
     return [](auto *w) { w->setReadOnly(true); };
+}
+// A tool button that shows its caption only.
+inline auto textOnly()
+{
+    return [](auto *w) { w->setToolButtonStyle(Qt::ToolButtonTextOnly); };
 }
 // Alignment of the component's own text.
 inline auto textAlignment(Qt::Alignment a)

@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,28 @@ TEST(LayoutBuilder, MakesNamedComponentsUnderTheirPanelsWithTheirSettings)
 
     // Made in the order written: the tab order follows the shape.
     EXPECT_EQ(j.Label_Empresa->nextInFocusChain(), j.CheckBox1);
+}
+
+TEST(LayoutBuilder, TabsHoldTheirPagesInOrderWithTheirCaptions)
+{
+    QWidget w;
+    QTabWidget *Abas = nullptr;
+    QWidget *Pagina1 = nullptr;
+    QLabel *Texto = nullptr;
+    Column{tabs(make(Abas, "Abas"),
+                {{"Primeira", panel(make(Pagina1, "Pagina1"),
+                                    Column{panel(make<QGroupBox>("Grupo", title("Operadores")), Row{make(Texto, "Texto")})})},
+                 {"Segunda", make<QWidget>("Pagina2")}})}
+        .attachTo(&w);
+    ASSERT_EQ(Abas->count(), 2);
+    EXPECT_EQ(Abas->tabText(0), "Primeira");
+    EXPECT_EQ(Abas->widget(0), Pagina1);
+    EXPECT_EQ(Abas->tabText(1), "Segunda");
+    EXPECT_EQ(Abas->widget(1)->objectName(), "Pagina2");
+    auto *grupo = Pagina1->findChild<QGroupBox *>(QStringLiteral("Grupo"));
+    ASSERT_TRUE(grupo);
+    EXPECT_EQ(grupo->title(), "Operadores");
+    EXPECT_EQ(Texto->parent(), grupo);
 }
 
 } // namespace
