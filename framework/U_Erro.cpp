@@ -106,6 +106,7 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
         q.open();
         Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
     }
+    centreOnScreen(); // at every showing, not only the first
     showModal();
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -114,6 +115,15 @@ QJsonObject cellsOf(QAbstractItemView *view)
         }
     }
     out[QStringLiteral("columns")] = titles;
+    // Where each column is drawn, as [x, width] in the window's coordinates.
+    QJsonArray spans;
+    for (int c : columns) {
+        const QRect r = view->visualRect(m->index(0, c));
+        const int x = table ? table->columnViewportPosition(c) : r.x();
+        const int w = table ? table->columnWidth(c) : r.width();
+        spans << QJsonArray{view->viewport()->mapTo(view->window(), QPoint(x, 0)).x(), w};
+    }
+    out[QStringLiteral("columnSpans")] = spans;
     out[QStringLiteral("cutTitles")] = cutTitles;
     QJsonArray rows, fg, bg, selected, cut;
     const QRect area = view->viewport()->rect();
@@ -175,7 +185,12 @@ QJsonObject windowInfo(QWidget *w)
             {QStringLiteral("owner"), owner ? owner->objectName() : QString()},
             {QStringLiteral("modal"), w->isModal()},
             {QStringLiteral("active"), w->isActiveWindow()},
-            {QStringLiteral("geometry"), QJsonArray{w->x(), w->y(), w->width(), w->height()}}};
+            {QStringLiteral("geometry"), QJsonArray{w->x(), w->y(), w->width(), w->height()}},
+            {QStringLiteral("screen"), w->screen() ? QJsonArray{w->screen()->availableGeometry().x(),
+                                                                 w->screen()->availableGeometry().y(),
+                                                                 w->screen()->availableGeometry().width(),
+                                                                 w->screen()->availableGeometry().height()}
+                                                   : QJsonArray{}}};
 }
 
 bool toInt(const QString &s, int &value)
@@ -578,6 +593,15 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
                 result = cellsOf(view);
             else
                 error = QStringLiteral("%1 is not a grid").arg(args[0]);
+        }
+        return Outcome::Done;
+    }
+    if (cmd == QLatin1String("geometry")) {
+        if (!needs(1, 1))
+            return Outcome::Done;
+        if (QWidget *w = widget(args[0])) {
+            const QPoint p = w->isWindow() ? w->pos() : w->mapTo(w->window(), QPoint());
+            result = QJsonArray{p.x(), p.y(), w->width(), w->height()};
         }
         return Outcome::Done;
     }

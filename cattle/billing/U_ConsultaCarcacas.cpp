@@ -46,25 +46,22 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
     auto *coluna = new QVBoxLayout(ClientArea);
     coluna->setContentsMargins(4, 4, 4, 4);
     coluna->setSpacing(0);
+    // Two strips over the titles, each spanning the number and weight columns of its carcass.
     Panel_Cabecalho = new QWidget(ClientArea);
     Panel_Cabecalho->setObjectName(QStringLiteral("Panel_Cabecalho"));
-    auto *faixas = new QHBoxLayout(Panel_Cabecalho);
-    faixas->setContentsMargins(0, 0, 0, 0);
-    faixas->setSpacing(0);
-    auto faixa = [this](const QString &texto, int largura) {
+    auto faixa = [this](const QString &nome, const QString &texto) {
         auto *l = new QLabel(texto, Panel_Cabecalho);
+        l->setObjectName(nome);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Panel);
-        l->setFixedWidth(largura);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
         return l;
     };
-    faixas->addSpacing(120);
-    faixas->addWidget(faixa(QStringLiteral("Carcaça 1"), 130));
-    faixas->addWidget(faixa(QStringLiteral("Carcaça 2"), 130));
-    faixas->addStretch();
+    Label_Carcaca1 = faixa(QStringLiteral("Label_Carcaca1"), QStringLiteral("Carcaça 1"));
+    Label_Carcaca2 = faixa(QStringLiteral("Label_Carcaca2"), QStringLiteral("Carcaça 2"));
+    Panel_Cabecalho->setFixedHeight(Label_Carcaca1->sizeHint().height());
     coluna->addWidget(Panel_Cabecalho);
 
     DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
@@ -80,12 +77,26 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
     DBGrid1->addColumn(QStringLiteral("Qualidade"), QString(), 150);
     DBGrid1->addColumn(QStringLiteral("Classificação"), QString(), 170);
     DBGrid1->onDrawCell = [](int, const DBGridColumn &c, CellStyle &s) {
-        if (c.fieldName == QLatin1String("Classificação"))
+        if (c.fieldName == u"Classificação")
             s.background = colorFromRef(15983273);
     };
     coluna->addWidget(DBGrid1, 1);
+    connect(DBGrid1, &DBGrid::columnGeometryChanged, this, [this] { PosicionaFaixas(); });
     Q_Carcacas->afterOpen = [this](platform::db::Dataset &ds) { Q_CarcacasAfterOpen(ds); };
     defineTamanhoCliente(860, 420);
+}
+
+void TF_ConsultaCarcacas::PosicionaFaixas()
+{
+    const QPoint grade = DBGrid1->mapTo(ClientArea, QPoint()) - Panel_Cabecalho->mapTo(ClientArea, QPoint());
+    const auto posiciona = [&](QLabel *faixa, const char *numero, const char *peso) {
+        const QRect r = DBGrid1->columnsRect(DBGrid1->visibleIndexOf(QString::fromUtf8(numero)),
+                                             DBGrid1->visibleIndexOf(QString::fromUtf8(peso)));
+        faixa->setVisible(r.isValid());
+        faixa->setGeometry(grade.x() + r.x(), 0, r.width(), Panel_Cabecalho->height());
+    };
+    posiciona(Label_Carcaca1, "Número Carcaça1", "Peso");
+    posiciona(Label_Carcaca2, "Número Carcaça2", "Peso2");
 }
 
 void TF_ConsultaCarcacas::FormShow(QObject *Sender)

@@ -4,6 +4,8 @@
 #include "C_Form5.h"
 #include "db/Query.h"
 
+class QLabel;
+
 namespace platform::controls {
 class DBGrid;
 }
@@ -14,7 +16,9 @@ public:
 
     platform::db::Query *Q_Carcacas;
     platform::db::DataSource *DS_Carcacas;
-    QWidget *Panel_Cabecalho; // the strips "Carcaça 1" and "Carcaça 2"
+    QWidget *Panel_Cabecalho; // the strips "Carcaça 1" and "Carcaça 2" over their columns
+    QLabel *Label_Carcaca1;
+    QLabel *Label_Carcaca2;
     platform::controls::DBGrid *DBGrid1;
 
     // The purchase order shown (the list's current one when the window is shown).
@@ -25,6 +29,10 @@ public:
 
 protected:
     explicit TF_ConsultaCarcacas(QWidget *AOwner = nullptr);
+
+private:
+    // Lays the strips along the columns of their carcass, as the grid draws them.
+    void PosicionaFaixas();
 };
 
 extern TF_ConsultaCarcacas *F_ConsultaCarcacas;

@@ -181,13 +181,12 @@ protected:
         p.drawLine(0, 0, width(), 0);
         p.setPen(palette().color(QPalette::ButtonText));
         const auto cols = m_grid->visibleColumns();
-        const int offset = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
         for (const DBGrid::Summary &s : m_grid->m_summaries) {
             for (int c = 0; c < cols.size(); ++c) {
                 if (cols[c]->fieldName.compare(s.fieldName, Qt::CaseInsensitive) != 0)
                     continue;
-                const int x = offset + m_grid->horizontalHeader()->sectionViewportPosition(c) + m_grid->frameWidth();
-                const QRect r(x + 3, 1, m_grid->horizontalHeader()->sectionSize(c) - 6, height() - 2);
+                const QRect col = m_grid->columnsRect(c, c);
+                const QRect r(col.x() - m_grid->frameWidth() + 3, 1, col.width() - 6, height() - 2);
                 p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, m_grid->summaryText(s));
             }
         }
@@ -223,8 +222,10 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
         if (col && onTitleClick)
             ui::guarded([&] { onTitleClick(col); });
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_footer->update(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_footer->update(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnGeometryChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DBGrid::columnGeometryChanged);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DBGrid::columnGeometryChanged);
+    connect(this, &DBGrid::columnGeometryChanged, this, [this] { m_footer->update(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
         if (onDblClick)
             ui::guarded([this] { onDblClick(this); });
@@ -551,14 +552,37 @@ void DBGrid::placeFooter()
 void DBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (m_footer) // not yet while the table is being built
+    if (m_footer) { // not yet while the table is being built
         placeFooter();
+        emit columnGeometryChanged();
+    }
 }
 
 void DBGrid::resizeEvent(QResizeEvent *e)
 {
     QTableView::resizeEvent(e);
     placeFooter();
+    emit columnGeometryChanged();
+}
+
+QRect DBGrid::columnsRect(int first, int last) const
+{
+    const int n = visibleColumnCount();
+    if (first < 0 || last < first || last >= n)
+        return {};
+    const QHeaderView *h = horizontalHeader();
+    const int left = viewport()->x() + h->sectionViewportPosition(first);
+    const int right = viewport()->x() + h->sectionViewportPosition(last) + h->sectionSize(last);
+    return QRect(left, 0, right - left, height());
+}
+
+int DBGrid::visibleIndexOf(const QString &fieldName) const
+{
+    const auto cols = visibleColumns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i]->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *e)

@@ -101,6 +101,17 @@ public:
     // The model the view shows (the cells' texts and roles), for tests and exports.
     QAbstractItemModel *gridModel() const;
 
+    // Geometry of the columns as drawn, for what is laid out along them (footer, bands over
+    // the titles): the horizontal extent of the visible columns first..last (0-based among the
+    // visible ones) in the grid's own coordinates, clipped to nothing when scrolled out.
+    QRect columnsRect(int first, int last) const;
+    // Index of the column of a field among the visible ones (-1: not shown).
+    int visibleIndexOf(const QString &fieldName) const;
+
+signals:
+    // The columns moved or changed width (resize, scroll, font, new columns).
+    void columnGeometryChanged();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 
 namespace platform::ui {
 
@@ -75,6 +76,16 @@ bool Form::closeForm()
     if (action == CloseAction::Free)
         release();
     return true;
+}
+
+void Form::centreOnScreen()
+{
+    QWidget *active = QApplication::activeWindow();
+    QScreen *screen = active && active != this ? active->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void Form::release()

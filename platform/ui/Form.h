@@ -38,6 +38,9 @@ public:
     bool closeForm();
     // Frees the window once the current handler has returned.
     void release();
+    // Places the window in the middle of the screen of the window the clerk works in (of the
+    // primary screen when there is none), each time it is about to show.
+    void centreOnScreen();
 
     bool keyPreview = false;
 

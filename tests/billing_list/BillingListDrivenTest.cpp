@@ -41,6 +41,17 @@ int navyPixels(const QString &png)
     return n;
 }
 
+// Steps 1 to 7: the search dialog's "Detalhes", F3 in the rancher code: the rancher lookup.
+const QString kBuscaDePecuarista = QStringLiteral(R"(
+window "Faturamento de Entrada"
+click B_Pesquisa_Principal
+window "Pesquisa Ordens de Compra"
+select PageControl1 Detalhes
+focus NumEdit5
+key F3
+window F_PesquisaGlobal5
+)");
+
 TEST_F(BillingListDrivenTest, ListShowsTheDemoOrdersWithTheirStatesAndTotals)
 {
     QTemporaryDir dir;
@@ -91,15 +102,7 @@ grab B_Sair %1/sair.png
 
 TEST_F(BillingListDrivenTest, WordSearchFindsARancherAndTheSearchDialogKeepsTheFocus)
 {
-    const HostRun r = driveBillingList(QStringLiteral(R"(
-window "Faturamento de Entrada"
-click B_Pesquisa_Principal
-window "Pesquisa Ordens de Compra"
-select PageControl1 Detalhes
-focus NumEdit5
-key F3
-window F_PesquisaGlobal5
-items ComboBox2
+    const HostRun r = driveBillingList(kBuscaDePecuarista + QStringLiteral(R"(items ComboBox2
 type bene
 key Return
 closed F_PesquisaGlobal5
@@ -144,6 +147,81 @@ cells DBGrid1
         if (!cells[QStringLiteral("selected")].toArray().contains(atual)) {
             EXPECT_NE(cor.toStdString(), "#ffffff") << r.log();
         }
+    }
+}
+
+TEST_F(BillingListDrivenTest, CarcassConsultColoursTheClassificationAndSpansItsStripsOverTheirColumns)
+{
+    auto &db = testing_support::TestDatabase::instance();
+    const int ordem = db.scalar(QStringLiteral(
+        "select min(l.id_ordem_compra_gado) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
+        "where c.modificado = 1 and l.id_ordem_compra_gado between 1 and 6")).toInt();
+    ASSERT_GT(ordem, 0);
+    QString script = QStringLiteral("window \"Faturamento de Entrada\"\nfocus DBGrid1\n");
+    for (int i = 1; i < ordem; ++i)
+        script += QStringLiteral("key Down\n");
+    script += QStringLiteral(R"(enabled B_Print
+click B_Print
+window "Consulta Classificação das Carcaças"
+cells DBGrid1
+geometry Label_Carcaca1
+geometry Label_Carcaca2
+text Label_Carcaca1
+close
+closed F_ConsultaCarcacas
+)");
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    const int n = int(r.steps.size());
+    EXPECT_TRUE(r.result(n - 8).toBool()) << r.log(); // "Carcaças" is enabled on that order
+    const QJsonValue cells = r.result(n - 5);
+    ASSERT_FALSE(rowsOf(cells).isEmpty()) << r.log();
+    EXPECT_EQ(texts(cells[QStringLiteral("columns")]),
+              (QStringList{"Espécie", "Número", "Peso 1", "Número", "Peso2", "Total", "Tipificacao", "Qualidade",
+                           "Classificação"}));
+    // Only "Classificação" has its cell colour.
+    EXPECT_EQ(texts(cells[QStringLiteral("background")].toArray().at(0)),
+              (QStringList{"", "", "", "", "", "", "", "", "#a9e2f3"}));
+    // Each strip spans the number and weight columns of its carcass, whatever the font.
+    const QJsonArray colunas = cells[QStringLiteral("columnSpans")].toArray();
+    for (const auto &[passo, primeira] : {std::pair{n - 4, 1}, std::pair{n - 3, 3}}) {
+        SCOPED_TRACE(primeira);
+        const QJsonArray faixa = r.result(passo).toArray();
+        const int x = colunas[primeira][0].toInt();
+        const int largura = colunas[primeira][1].toInt() + colunas[primeira + 1][1].toInt();
+        EXPECT_EQ(faixa[0].toInt(), x) << r.log();
+        EXPECT_EQ(faixa[2].toInt(), largura) << r.log();
+    }
+    EXPECT_EQ(r.result(n - 2).toString(), "Carcaça 1");
+}
+
+TEST_F(BillingListDrivenTest, ErrorDialogOpensCentredOnTheScreenAtEveryShowing)
+{
+    // A word search comparing the numeric code with a word as it is typed fails in the database.
+    const HostRun r = driveBillingList(kBuscaDePecuarista + QStringLiteral(R"(select ComboBox1 Entidade
+select ComboBox2 =
+click RadioIdentico
+focus Word_Search
+type abc
+key Return
+window F_Erro
+text Memo1
+click SpeedButton1
+closed F_Erro
+window F_PesquisaGlobal5
+focus Word_Search
+key Return
+window F_Erro
+)"));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.result(15).toString().contains(QStringLiteral("abc"))) << r.log();
+    for (int passo : {14, 21}) {
+        SCOPED_TRACE(passo);
+        const QJsonArray janela = r.result(passo)[QStringLiteral("geometry")].toArray();
+        const QJsonArray tela = r.result(passo)[QStringLiteral("screen")].toArray();
+        ASSERT_EQ(tela.size(), 4);
+        EXPECT_NEAR(janela[0].toInt(), tela[0].toInt() + (tela[2].toInt() - janela[2].toInt()) / 2, 1) << r.log();
+        EXPECT_NEAR(janela[1].toInt(), tela[1].toInt() + (tela[3].toInt() - janela[3].toInt()) / 2, 1) << r.log();
     }
 }
 
