@@ -2,9 +2,9 @@
 
 #include "U_FuncoesTexto.h"
 #include "core/Errors.h"
+#include "ui/UiSeam.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 
 using platform::Exception;
 
@@ -215,7 +215,7 @@ QString CodificaTexto(const QString &modo, const QString &texto, const QString &
     auto hexa2 = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
 
     if (modo == QLatin1String("E")) {
-        int anterior = int(QRandomGenerator::global()->bounded(256));
+        int anterior = platform::ui::random(256);
         QString out = hexa2(anterior);
         for (QChar c : texto) {
             const int v = ((int(c.unicode() & 0xFF) + anterior) & 0xFF) ^ proximaChave();

@@ -120,4 +120,15 @@ QDateTime ScriptedUi::now()
     return clock;
 }
 
+int ScriptedUi::random(int bound)
+{
+    if (bound <= 0)
+        return 0;
+    if (m_randoms.empty())
+        return int(m_generator.bounded(bound));
+    const int v = m_randoms.front();
+    m_randoms.pop_front();
+    return qBound(0, v, bound - 1);
+}
+
 } // namespace platform::ui

@@ -1,10 +1,11 @@
 #pragma once
 // A seam for tests: answers come from a script, every message is recorded, modal windows are
-// handed to a script step (or shown, given a turn of the event loop and cancelled), and the
-// clock is whatever the test sets.
+// handed to a script step (or shown, given a turn of the event loop and cancelled), the clock is
+// whatever the test sets and random draws are the test's values.
 #include "ui/UiSeam.h"
 
 #include <QList>
+#include <QRandomGenerator>
 #include <deque>
 
 namespace platform::ui {
@@ -21,6 +22,9 @@ public:
     void onModal(std::function<int(QDialog &)> step) { m_modalSteps.push_back(std::move(step)); }
     void answerFile(const QString &path) { m_files.push_back(path); }
     void answerInput(bool ok, const QString &value = {}) { m_inputs.push_back({ok, value}); }
+    // Values of the next random draws, in order (each kept within the draw's bound); without
+    // one a draw comes from a generator of fixed seed, the same in every run.
+    void answerRandom(int value) { m_randoms.push_back(value); }
 
     QDateTime clock;
     QList<ShownMessage> messages;
@@ -39,6 +43,7 @@ public:
     QString directory(const QString &caption, const QString &dir) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QDateTime now() override;
+    int random(int bound) override;
     void setClipboardText(const QString &text) override { clipboard = text; }
 
 private:
@@ -47,6 +52,8 @@ private:
     std::deque<std::function<int(QDialog &)>> m_modalSteps;
     std::deque<QString> m_files;
     std::deque<std::pair<bool, QString>> m_inputs;
+    std::deque<int> m_randoms;
+    QRandomGenerator m_generator{20260301};
     UiSeam *m_previous = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 namespace platform::ui {
@@ -184,6 +185,11 @@ bool DesktopUi::inputQuery(const QString &caption, const QString &prompt, QStrin
 QDateTime DesktopUi::now()
 {
     return QDateTime::currentDateTime();
+}
+
+int DesktopUi::random(int bound)
+{
+    return bound > 0 ? int(QRandomGenerator::global()->bounded(bound)) : 0;
 }
 
 void DesktopUi::setClipboardText(const QString &text)

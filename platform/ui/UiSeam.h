@@ -59,6 +59,8 @@ public:
     // A one-line text question; false when cancelled.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
     virtual QDateTime now() = 0;
+    // A whole number drawn uniformly from 0 to bound - 1 (0 when bound is not above 0).
+    virtual int random(int bound) = 0;
     // Sends text to the clipboard.
     virtual void setClipboardText(const QString &text) = 0;
 };
@@ -78,6 +80,7 @@ inline int messageBox(const QString &text, const QString &caption, int flags)
 }
 inline void showMessage(const QString &text) { seam().showMessage(text); }
 inline QDateTime now() { return seam().now(); }
+inline int random(int bound) { return seam().random(bound); }
 
 // The desktop implementation.
 class DesktopUi : public UiSeam {
@@ -91,6 +94,7 @@ public:
     QString directory(const QString &caption, const QString &dir) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QDateTime now() override;
+    int random(int bound) override;
     void setClipboardText(const QString &text) override;
 };
 

@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 #include "U_Codificacao.h"
 #include "core/Errors.h"
+#include "ui/ScriptedUi.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -100,9 +101,12 @@ TEST(CheckDigits, ScramblerRestoresWhatItScrambled)
     static const QRegularExpression hexa(QStringLiteral("^[0-9A-F]+$"));
     const QString textos[] = {QStringLiteral("CHAVE-123"), QStringLiteral("Conceição ÿ"), QStringLiteral("a"),
                               QString(QChar(0)) + QStringLiteral("x")};
+    platform::ui::ScriptedUi ui;
     for (const QString &t : textos) {
-        for (int i = 0; i < 20; ++i) { // random start values
+        for (int inicio = 0; inicio < 256; ++inicio) { // every start value the draw can give
+            ui.answerRandom(inicio);
             const QString e = CodificaTexto("E", t, "");
+            EXPECT_EQ(e.left(2).toInt(nullptr, 16), inicio);
             EXPECT_EQ(e.size(), 2 + 2 * t.size());
             EXPECT_TRUE(hexa.match(e).hasMatch()) << qPrintable(e);
             EXPECT_EQ(CodificaTexto("D", e, ""), t);
