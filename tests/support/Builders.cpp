@@ -1,0 +1,282 @@
+#include "Builders.h"
+
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+// Runs one statement with its values bound ("" binds NULL) and returns the first column of the
+// first row ("" without rows).
+QString executa(const char *sql, const QStringList &valores = {})
+{
+    std::vector<QByteArray> textos;
+    std::vector<const char *> ponteiros;
+    for (const QString &v : valores)
+        textos.push_back(v.toUtf8());
+    for (int i = 0; i < valores.size(); ++i)
+        ponteiros.push_back(valores[i].isEmpty() ? nullptr : textos[i].constData());
+    PGresult *r = PQexecParams(TestDatabase::instance().admin(), sql, int(ponteiros.size()), nullptr,
+                               ponteiros.data(), nullptr, nullptr, 0);
+    const auto st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const std::string msg = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error("builder: " + msg + " in: " + sql);
+    }
+    const QString out = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    return out;
+}
+
+qint64 proximo(const char *sequencia)
+{
+    return executa("select nextval($1::regclass)", {QString::fromLatin1(sequencia)}).toLongLong();
+}
+
+QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+// Removes rows when a builder goes: one transaction; a failure fails the running test.
+void remove(const QString &quem, const QString &sql)
+{
+    try {
+        TestDatabase::instance().exec(QStringLiteral("begin;") + sql + QStringLiteral(";commit"));
+    } catch (const std::exception &e) {
+        try {
+            TestDatabase::instance().exec(QStringLiteral("rollback"));
+        } catch (...) {
+        }
+        ADD_FAILURE() << quem.toStdString() << " could not be removed: " << e.what();
+    }
+}
+
+// What hangs on the orders chosen by `filtro` (a condition on zorva_pec.ordem_compra_gado o):
+// settlements with their entry invoices, lots, receptions, weighings, producer invoices.
+QString removeOrdens(const QString &filtro)
+{
+    const QString ordens = QStringLiteral("(select o.id_ordem_compra_gado from zorva_pec.ordem_compra_gado o where %1)")
+                               .arg(filtro);
+    return QStringLiteral(
+               "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada in "
+               "  (select sequencial_nota_entrada from zorva_mat.nota_entrada where id_ordem_compra_gado in %1"
+               "   union select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado in %1);"
+               "delete from zorva_mat.nota_entrada where id_ordem_compra_gado in %1 or sequencial_nota_entrada in "
+               "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado in %1);"
+               "update zorva_pec.lote_abate set id_acerto = null where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.acerto where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.lote_abate where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.recebimento_gado where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.pesagem_gado where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.ordem_compra_gado where id_ordem_compra_gado in %1")
+        .arg(ordens);
+}
+
+int proximaEmpresa()
+{
+    static int ultima = 9000; // above the template's companies, one test program per database
+    return ++ultima;
+}
+
+} // namespace
+
+Empresa::Empresa(const EmpresaDados &d) : m_codigo(proximaEmpresa())
+{
+    const QString codigo = n(m_codigo);
+    executa("insert into zorva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cgc, cidade, uf, id_pais) "
+            "values ($1, $2, $2, $3, $4, $5, 1058)",
+            {codigo, d.razaoSocial, d.cgc, d.cidade, d.uf});
+    executa("insert into zorva_pec.parametros (codigo_empresa, descricao_funrural, funrural_pessoa_fisica, "
+            "  funrural_pessoa_juridica, serie, unidade_medida_nota_entrada) "
+            "values ($1, 'Funrural', 1.5, 2.05, $2, $3)",
+            {codigo, d.serie, d.unidadeMedidaNota});
+    executa("insert into zorva_pec.parametro_ordem_compra_gado (codigo_empresa, unidade_compra) values ($1, $2)",
+            {codigo, d.unidadeCompra});
+    executa("insert into zorva_mat.parametro_materiais (codigo_empresa) values ($1)", {codigo});
+}
+
+Empresa::~Empresa()
+{
+    const QString c = n(m_codigo);
+    remove(QStringLiteral("company ") + c,
+           removeOrdens(QStringLiteral("o.codigo_empresa = ") + c) +
+               QStringLiteral(";delete from zorva_mat.nota_entrada where codigo_empresa = %1;"
+                              "delete from zorva_pec.classificacao_pesagem where codigo_empresa = %1;"
+                              "delete from zorva_mat.parametro_materiais where codigo_empresa = %1;"
+                              "delete from zorva_pec.parametro_ordem_compra_gado where codigo_empresa = %1;"
+                              "delete from zorva_pec.parametros where codigo_empresa = %1;"
+                              "delete from zorva.empresa_usuario where codigo_empresa = %1;"
+                              "delete from zorva_fis.empresa where codigo_empresa = %1")
+                   .arg(c));
+}
+
+Pecuarista::Pecuarista(const PecuaristaDados &d)
+    : m_entidade(proximo("zorva_ven.sq_entidade")), m_fornecedor(proximo("zorva_mat.sq_fornecedor")),
+      m_propriedade(proximo("zorva_pec.sq_propriedade_rural"))
+{
+    const QString entidade = n(m_entidade);
+    // the entity's code follows its id, above the template's codes
+    executa("insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, uf) "
+            "values ($1, $1, $2, $3, $4, $5)",
+            {entidade, d.nome, d.tipoEntidade, d.cpfCnpj, d.uf});
+    executa("insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, id_tipo_entidade) "
+            "values (nextval('zorva_ven.sq_relacionamento_entidade'), $1, 5)",
+            {entidade});
+    executa("insert into zorva_pec.pecuarista (id_entidade, tipo_pessoa) values ($1, $2)", {entidade, d.tipoEntidade});
+    executa("insert into zorva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social, cgc, rg_inscricao, uf) "
+            "values ($1, $2, $3, $4, $5, $6)",
+            {n(m_fornecedor), entidade, d.nome, d.cpfCnpj, d.inscricaoProdutor, d.uf});
+    executa("insert into zorva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, inscricao_produtor, cep) "
+            "values ($1, $2, $3, $4, $5)",
+            {n(m_propriedade), entidade, d.propriedade, d.inscricaoProdutor, d.cep});
+}
+
+Pecuarista::~Pecuarista()
+{
+    const QString e = n(m_entidade);
+    remove(QStringLiteral("rancher ") + e,
+           removeOrdens(QStringLiteral("o.id_entidade_proprietario = %1 or o.id_propriedade_rural in "
+                                       "(select id_propriedade_rural from zorva_pec.propriedade_rural "
+                                       "where id_entidade = %1)")
+                            .arg(e)) +
+               QStringLiteral(";delete from zorva_pec.propriedade_rural where id_entidade = %1;"
+                              "delete from zorva_pec.pecuarista where id_entidade = %1;"
+                              "delete from zorva_mat.fornecedor where id_entidade = %1;"
+                              "delete from zorva_ven.entidade_email where id_entidade = %1;"
+                              "delete from zorva_ven.relacionamento_entidade where id_entidade = %1;"
+                              "delete from zorva_ven.entidade where id_entidade = %1")
+                   .arg(e));
+}
+
+OrdemCompra::OrdemCompra(const Empresa &empresa, const Pecuarista &pecuarista, const OrdemCompraDados &d)
+    : m_id(proximo("zorva_pec.sq_ordem_compra_gado")), m_empresa(empresa.codigo()),
+      m_propriedade(pecuarista.idPropriedadeRural())
+{
+    const QString id = n(m_id);
+    const QString abate = d.dataAbate.toString(Qt::ISODate);
+    executa("insert into zorva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, situacao, data_compra, "
+            "  data_emissao, data_embarque, data_abate, data_liberacao_fat, usuario, id_entidade_proprietario, "
+            "  id_propriedade_rural, procedencia, aliquota_funrural, codigo_indice, tipo_frete) "
+            "values ($1, $2, $3, $4::date - 6, $4::date - 6, $4::date - 1, $4::date, "
+            "  case when $5 = '1' then $4::date + interval '13 hours' end, 'comprador', $6, $7, "
+            "  'Fazenda de Teste', 1.5, 1, 'C')",
+            {id, n(m_empresa), d.situacao, abate, d.liberadaFaturamento ? QStringLiteral("1") : QStringLiteral("0"),
+             n(pecuarista.idEntidade()), n(m_propriedade)});
+    for (const ItemOrdemDados &i : d.itens)
+        executa("insert into zorva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, "
+                "  id_especie_gado, quantidade, peso_medio, valor_arroba, forma_pagamento, situacao) "
+                "values (nextval('zorva_pec.sq_item_ordem_compra_gado'), $1, $2, $3, $4, $5, 'PR', 'O')",
+                {id, n(i.especie), n(i.quantidade), i.pesoMedio, i.valorArroba});
+    // Heads and value of the order from its items (the arroba is 15 kg).
+    executa("update zorva_pec.ordem_compra_gado o set cabeca = t.cabecas, valor_total = t.valor "
+            "  from (select sum(quantidade) cabecas, round(sum(quantidade * peso_medio * valor_arroba), 2) valor "
+            "          from zorva_pec.item_ordem_compra_gado where id_ordem_compra_gado = $1) t "
+            " where o.id_ordem_compra_gado = $1",
+            {id});
+    int numero = 0;
+    for (const LoteDados &l : d.lotes) {
+        const qint64 lote = proximo("zorva_pec.sq_lote_abate");
+        ++numero;
+        executa("insert into zorva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data, "
+                "  data_liberacao_fat, situacao, situacao_lote, integral) "
+                "select $1, $2, $3, $3, o.data_abate, o.data_liberacao_fat, 'A', 'C', 1 "
+                "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = $2",
+                {n(lote), id, n(numero)});
+        executa("insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, quantidade, "
+                "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota) "
+                "values (nextval('zorva_pec.sq_lote_abate_preco'), $1, 'M', $2, $2, $3, $3, $4, $4, $5)",
+                {n(lote), n(l.quantidade), l.pesoLiquido, l.valorUnitario, n(l.especie)});
+        m_lotes << lote;
+    }
+}
+
+OrdemCompra::~OrdemCompra()
+{
+    remove(QStringLiteral("purchase order ") + n(m_id),
+           removeOrdens(QStringLiteral("o.id_ordem_compra_gado = ") + n(m_id)));
+}
+
+Acerto::Acerto(const OrdemCompra &ordem, const AcertoDados &d)
+    : m_id(proximo("zorva_pec.sq_acerto")), m_ordem(ordem.id())
+{
+    const QString id = n(m_id);
+    executa("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, usuario, "
+            "  situacao_acerto, encerrado, aliquota_funrural, valor_adiantamento) "
+            "select $1, o.id_ordem_compra_gado, o.id_propriedade_rural, o.data_abate + interval '14 hours', "
+            "  'faturista', 'C', $3, $4, $5 "
+            "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = $2",
+            {id, n(m_ordem), d.encerrado ? QStringLiteral("1") : QStringLiteral("0"), d.aliquotaFunrural,
+             d.valorAdiantamento});
+    executa("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
+            "select nextval('zorva_pec.sq_acerto_lote'), $1, l.id_lote_abate "
+            "  from zorva_pec.lote_abate l where l.id_ordem_compra_gado = $2 order by l.id_lote_abate",
+            {id, n(m_ordem)});
+    executa("update zorva_pec.lote_abate set id_acerto = $1 where id_ordem_compra_gado = $2", {id, n(m_ordem)});
+    // Gross value of the lots' carcass-weight prices by the company's purchase unit.
+    executa("update zorva_pec.acerto a "
+            "   set valor_bruto = v.bruto, "
+            "       valor_funrural = round(v.bruto * a.aliquota_funrural / 100, 2), "
+            "       valor_liquido = v.bruto - round(v.bruto * a.aliquota_funrural / 100, 2) - a.valor_adiantamento "
+            "  from (select coalesce(round(sum(p.peso_liquido * p.valor_unitario "
+            "                 / case when zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(o.codigo_empresa) = '@' "
+            "                        then 15 else 1 end), 2), 0) bruto "
+            "          from zorva_pec.acerto_lote al "
+            "          join zorva_pec.lote_abate_preco p on p.id_lote_abate = al.id_lote_abate and p.tipo_peso = 'M' "
+            "          join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = $2 "
+            "         where al.id_acerto = $1) v "
+            " where a.id_acerto = $1",
+            {id, n(m_ordem)});
+}
+
+Acerto::~Acerto()
+{
+    const QString id = n(m_id);
+    remove(QStringLiteral("settlement ") + id,
+           QStringLiteral("update zorva_pec.lote_abate set id_acerto = null where id_acerto = %1;"
+                          "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_acerto = %1;"
+                          "delete from zorva_pec.acerto where id_acerto = %1")
+               .arg(id));
+}
+
+NotaEntrada::NotaEntrada(const Acerto &acerto, const NotaEntradaDados &d)
+    : m_sequencial(proximo("zorva_mat.sq_nota_entrada"))
+{
+    const QString seq = n(m_sequencial);
+    executa("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
+            "  nota_entrada, serie, especie, data_emissao, data_entrada, data_livro, id_propriedade_rural, "
+            "  id_ordem_compra_gado, codigo_indice, origem, situacao, conferida, senha, nota_saida, tipo_frete, "
+            "  total_produtos, valor_total, descontos, usuario) "
+            "select $1, o.codigo_empresa, f.codigo_fornecedor, $3, p.serie, $4, date_trunc('day', a.data), "
+            "  date_trunc('day', a.data), date_trunc('day', a.data), a.id_propriedade_rural, "
+            "  a.id_ordem_compra_gado, 1, 'F', $5, 'N', nextval('zorva_mat.sq_senha_nota'), 0, o.tipo_frete, "
+            "  a.valor_bruto, a.valor_bruto, a.valor_funrural, 'faturista' "
+            "  from zorva_pec.acerto a "
+            "  join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = a.id_ordem_compra_gado "
+            "  join zorva_pec.parametros p on p.codigo_empresa = o.codigo_empresa "
+            "  left join zorva_pec.propriedade_rural pr on pr.id_propriedade_rural = a.id_propriedade_rural "
+            "  left join zorva_mat.fornecedor f on f.id_entidade = pr.id_entidade "
+            " where a.id_acerto = $2",
+            {seq, n(acerto.id()), n(d.numero ? d.numero : m_sequencial), d.especie, d.situacao});
+    executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(acerto.id())});
+}
+
+NotaEntrada::~NotaEntrada()
+{
+    const QString seq = n(m_sequencial);
+    remove(QStringLiteral("entry invoice ") + seq,
+           QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where sequencial_nota_entrada = %1;"
+                          "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
+                          "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+               .arg(seq));
+}
+
+} // namespace testing_support
