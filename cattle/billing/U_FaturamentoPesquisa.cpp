@@ -175,16 +175,27 @@ void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QStrin
         propria = ui::make<TF_PesquisaGlobal5>();
         pesquisa = propria.get();
     }
-    const QVariant v = pesquisa->Open(
-        QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from zorva_ven.entidade e, "
-                       "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
-            QString::number(idTipo),
-        1, 2, 1, pgWordSearch);
+    const QVariant v = pesquisa->Open(SqlPesquisaEntidade(idTipo), 1, 2, 1, pgWordSearch);
     if (v.isNull())
         return;
     caixa->setValue(v.toDouble());
     if (caixa->onExit)
         caixa->onExit(caixa);
+}
+
+QString TF_FaturamentoPesquisa::SqlPesquisaEntidade(qint64 idTipo)
+{
+    return QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from zorva_ven.entidade e, "
+                          "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
+           QString::number(idTipo);
+}
+
+void TF_FaturamentoPesquisa::FiltraComNotasProdutor(Query &q)
+{
+    SubstituiNoSQL(q, QStringLiteral("/*FILTRO*/"),
+                   QStringLiteral("AND EXISTS(SELECT * FROM ZORVA_PEC.NOTA_FISCAL_PRODUTOR WHERE "
+                                  "NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO)"));
+    SubstituiNoSQL(q, QStringLiteral("/*FILTRO2*/"), QStringLiteral("and a.situacao_acerto = 'C'"));
 }
 
 void TF_FaturamentoPesquisa::SpeedButton2Click(QObject *)
@@ -230,14 +241,8 @@ void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
     for (int k = 0; k < 3; ++k) {
         Query &q = *consultas[k];
         q.setSql(modelos[k]->sql());
-        if (!todos) {
-            // Only orders with producer invoices, and only the settlements entered in the
-            // settlement form.
-            SubstituiNoSQL(q, QStringLiteral("/*FILTRO*/"),
-                           QStringLiteral("AND EXISTS(SELECT * FROM ZORVA_PEC.NOTA_FISCAL_PRODUTOR WHERE "
-                                          "NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO)"));
-            SubstituiNoSQL(q, QStringLiteral("/*FILTRO2*/"), QStringLiteral("and a.situacao_acerto = 'C'"));
-        }
+        if (!todos)
+            FiltraComNotasProdutor(q);
         platform::db::Param &pe = q.paramByName(QStringLiteral("EMPRESA"));
         pe.setDataType(FieldType::Integer);
         pe.setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toLongLong()));

@@ -32,6 +32,12 @@ public:
     // Opens the auxiliary queries and sets both dates to today (the list does it when shown).
     void Prepara();
 
+    // The lookup of the entities related as the type `idTipo` (an id read from the database).
+    static QString SqlPesquisaEntidade(qint64 idTipo);
+    // Puts into the markers of a list query the filter of orders with producer invoices and of
+    // settlements entered in the settlement form (the search without "all").
+    static void FiltraComNotasProdutor(platform::db::Query &q);
+
 private:
     TF_FaturamentoEntrada *Lista() const;
     // The exit step of an entity code box: the name, the entity id, and the check that the

@@ -1,0 +1,88 @@
+// Every window and data module of the libraries, one line each.
+#include "Janelas.h"
+
+#include "C_FiltroGlobal.h"
+#include "C_FiltroGlobal2.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "U_ConsultaCarcacas.h"
+#include "U_DataModule_Library.h"
+#include "U_Erro.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_FaturamentoPesquisa.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
+#include "U_Notify.h"
+#include "U_Preview.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_RelatorioExportar.h"
+#include "ui/Form.h"
+
+namespace statements_test {
+
+namespace {
+
+template <class T>
+JanelaVerificada janela(const char *nome, std::function<QList<Declaracao>(QObject &)> outras = {})
+{
+    return {QString::fromLatin1(nome), [] { return std::shared_ptr<QObject>(platform::ui::make<T>()); },
+            std::move(outras)};
+}
+
+template <class T>
+JanelaVerificada objeto(const char *nome)
+{
+    return {QString::fromLatin1(nome), [] { return std::make_shared<T>(); }, {}};
+}
+
+} // namespace
+
+const QList<JanelaVerificada> &janelasVerificadas()
+{
+    static const QList<JanelaVerificada> lista = {
+        // frame and framework
+        {QStringLiteral("TDataModule_Library"),
+         [] { return std::shared_ptr<QObject>(DataModule_Library, [](QObject *) {}); }},
+        janela<TF_Erro>("TF_Erro"),
+        janela<TF_Notify>("TF_Notify"),
+        janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
+        janela<TF_RelatorioExportar>("TF_RelatorioExportar"),
+        janela<TF_PesquisaGlobal>("TF_PesquisaGlobal"),
+        janela<TF_PesquisaGlobal2>("TF_PesquisaGlobal2"),
+        janela<TF_PesquisaGlobal5>("TF_PesquisaGlobal5"),
+        janela<TF_PesquisaGlobal5Report>("TF_PesquisaGlobal5Report"),
+        janela<TF_FiltroGlobal>("TF_FiltroGlobal"),
+        janela<TF_FiltroGlobal2>("TF_FiltroGlobal2"),
+        janela<TF_Preview>("TF_Preview"),
+        objeto<TF_Listagem>("TF_Listagem"),
+        objeto<TF_Listagem5>("TF_Listagem5"),
+        // cattlebilling: incoming cattle billing
+        janela<TF_FaturamentoEntrada>("TF_FaturamentoEntrada",
+                                      [](QObject &o) {
+                                          // the list's queries as the search runs them
+                                          auto &lista = static_cast<TF_FaturamentoEntrada &>(o);
+                                          QList<Declaracao> out;
+                                          for (platform::db::Query *q : {lista.MainTableOld, lista.Q_TotalOrdemCompraOld,
+                                                                         lista.Q_TotalGeralOld}) {
+                                              platform::db::Query filtrada;
+                                              filtrada.setSql(q->sql());
+                                              TF_FaturamentoPesquisa::FiltraComNotasProdutor(filtrada);
+                                              out << Declaracao(q->objectName() + QStringLiteral(" filtered"),
+                                                                filtrada.sqlText());
+                                          }
+                                          return out;
+                                      }),
+        janela<TF_FaturamentoPesquisa>("TF_FaturamentoPesquisa",
+                                       [](QObject &) {
+                                           return QList<Declaracao>{
+                                               {QStringLiteral("entity lookup"),
+                                                TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
+                                       }),
+        janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
+    };
+    return lista;
+}
+
+} // namespace statements_test
