@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <utility>
 
 namespace platform::controls {
 
@@ -56,7 +57,17 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
+            if (col->editor == ColumnEditor::CheckBox)
+                return {};
+            if (col->editor == ColumnEditor::Lookup)
+                return lookupText(*col, ds->valueAt(index.row(), *f));
             return cellText(*ds, index.row(), *col, *f);
+        case Qt::CheckStateRole: {
+            if (col->editor != ColumnEditor::CheckBox)
+                return {};
+            const QString v = db::variantToText(ds->valueAt(index.row(), *f));
+            return int(checkedText(*col, v) ? Qt::Checked : Qt::Unchecked);
+        }
         case Qt::EditRole: {
             const QVariant v = ds->valueAt(index.row(), *f);
             if (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::BCD)
@@ -103,6 +114,26 @@ public:
         return ds.displayTextAt(row, f);
     }
 
+    // The list text of a key in a lookup column's dataset.
+    static QString lookupText(const DBGridColumn &col, const QVariant &key)
+    {
+        Dataset *lds = col.lookupSource ? col.lookupSource->dataSet() : nullptr;
+        Field *k = lds && lds->active() ? lds->findField(col.lookupKeyField) : nullptr;
+        Field *l = lds && lds->active() ? lds->findField(col.lookupListField) : nullptr;
+        if (!k || !l || key.isNull())
+            return {};
+        const QString wanted = db::variantToText(key);
+        for (int r = 0; r < lds->recordCount(); ++r)
+            if (db::variantToText(lds->valueAt(r, *k)) == wanted)
+                return lds->displayTextAt(r, *l);
+        return {};
+    }
+
+    static bool checkedText(const DBGridColumn &col, const QString &v)
+    {
+        return !v.isEmpty() && v.compare(col.valueChecked, Qt::CaseInsensitive) == 0;
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal) {
@@ -127,12 +158,38 @@ public:
         Dataset *ds = dataset();
         if (!m_grid->isReadOnly() && col && !col->readOnly && f && !f->readOnly() && !f->isCalculated() && ds &&
             !ds->readOnly())
-            fl |= Qt::ItemIsEditable;
+            fl |= col->editor == ColumnEditor::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return fl;
+    }
+
+    // Writes a value into a cell's field (the record made current and put in edit first).
+    void writeCell(const QModelIndex &index, const QVariant &value)
+    {
+        DBGridColumn *col = column(index.column());
+        Dataset *ds = dataset();
+        if (!col || !ds)
+            return;
+        if (ds->currentIndex() != index.row())
+            ds->setRecNo(index.row() + 1);
+        Field *f = col->field();
+        if (!f)
+            return;
+        QVariant v = value;
+        if (col->onValidate)
+            col->onValidate(*col, v);
+        ds->edit();
+        f->setValue(v);
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
+        if (role == Qt::CheckStateRole) {
+            DBGridColumn *col = column(index.column());
+            if (!col)
+                return false;
+            const bool on = value.toInt() == Qt::Checked;
+            return ui::guarded([&] { writeCell(index, on ? col->valueChecked : col->valueUnchecked); });
+        }
         if (role != Qt::EditRole)
             return false;
         DBGridColumn *col = column(index.column());
@@ -202,6 +259,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
 {
     if (!name.isEmpty())
         setObjectName(name);
+    installEditing();
     m_model = new GridModel(this);
     setModel(m_model);
     m_footer = new GridFooter(this);
@@ -214,6 +272,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     setTabKeyNavigation(false);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resetting = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { modelReset(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_footer->update(); });
     connect(m_model, &db::DatasetModel::currentRowChanged, this, [this](int) { syncFromDataset(); });
@@ -236,11 +295,19 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     });
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    shutDownEditing();
+}
 
 QAbstractItemModel *DBGrid::gridModel() const
 {
     return m_model;
+}
+
+void DBGrid::writeCell(const QModelIndex &index, const QVariant &value)
+{
+    m_model->writeCell(index, value);
 }
 
 void DBGrid::setDataSource(db::DataSource *source)
@@ -318,6 +385,7 @@ void DBGrid::columnsChanged()
 
 void DBGrid::modelReset()
 {
+    m_resetting = false;
     // Widths as designed, grown with the font so that a date still fits its column.
     const auto cols = visibleColumns();
     for (int i = 0; i < cols.size(); ++i)
@@ -348,10 +416,34 @@ void DBGrid::syncFromDataset()
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (m_reverting || m_resetting) {
+        QTableView::currentChanged(current, previous);
+        return;
+    }
+    if (QWidget *editor = cellEditor()) {
+        const QModelIndex back = m_model->index(previous.row(), previous.column());
+        // leaving a cell being edited writes its value; a refused one keeps the cell
+        if (!commitOpenEditor()) {
+            m_reverting = true;
+            selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
+            m_reverting = false;
+            editor->setFocus();
+            return;
+        }
+        if (cellEditor() == editor) // writing may have closed it already
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     QTableView::currentChanged(current, previous);
     if (!current.isValid())
         return;
     m_selectedColumn = current.column();
+    if (m_focusedColumn != m_selectedColumn) {
+        const int previousColumn = std::exchange(m_focusedColumn, m_selectedColumn);
+        const auto cols = visibleColumns();
+        DBGridColumn *from = previousColumn >= 0 && previousColumn < cols.size() ? cols[previousColumn] : nullptr;
+        if (onFocusedColumnChanged)
+            ui::guarded([&] { onFocusedColumnChanged(from, cols.value(m_selectedColumn)); });
+    }
     if (m_syncing)
         return;
     Dataset *ds = dataset();
@@ -595,6 +687,10 @@ void DBGrid::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
+    if (handleRowKey(e)) {
+        e->accept();
+        return;
+    }
     QTableView::keyPressEvent(e);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         e->accept(); // the grid keeps Enter: the window has already moved its column
@@ -605,6 +701,15 @@ bool DBGrid::event(QEvent *e)
     if (e->type() == QEvent::ShortcutOverride && menuShortcutFor(this, static_cast<QKeyEvent *>(e))) {
         e->ignore();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress && cellNavigation != CellNavigation::Off) {
+        // Tab walks the cells instead of leaving the grid
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(k);
+            return true;
+        }
     }
     return QTableView::event(e);
 }

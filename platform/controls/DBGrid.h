@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QTableView>
 
 #include <memory>
@@ -16,6 +17,25 @@
 namespace platform::controls {
 
 class DBGrid;
+class DBGridColumn;
+
+// How a cell of a column is edited.
+enum class ColumnEditor {
+    Text,      // a line of text
+    UpperText, // a line of text, typed in capitals
+    Date,      // a date typed through a mask ("99/99/9999")
+    Numeric,   // a number with `decimals` decimals, shown in the column's display format
+    Button,    // a line of text with a button; the button and F3 run onButtonClick
+    Lookup,    // a drop-down list of a dataset: shows `lookupListField`, stores `lookupKeyField`
+    CheckBox,  // a check box storing `valueChecked` or `valueUnchecked`
+};
+
+// Enter and Tab inside the grid.
+enum class CellNavigation {
+    Off,       // the grid leaves them to the window
+    WithinRow, // to the next cell that takes the focus; the last one keeps it
+    ToNextRow, // likewise, and from the last cell to the first of the next row
+};
 
 class DBGridColumn {
 public:
@@ -32,6 +52,20 @@ public:
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     bool readOnly = false;
+    bool focusable = true; // false: Enter, Tab and clicks pass the column by
+
+    // Editing.
+    ColumnEditor editor = ColumnEditor::Text;
+    int decimals = 2;       // numeric
+    QString editMask;       // date: "99/99/9999" when empty
+    QPointer<db::DataSource> lookupSource;
+    QString lookupKeyField, lookupListField;
+    QString valueChecked = QStringLiteral("S"), valueUnchecked = QStringLiteral("N");
+    // The button of a button editor, and F3 in it.
+    std::function<void(DBGridColumn &column)> onButtonClick;
+    // A value typed into a cell, before it goes into the field: the handler may change it, or
+    // refuse it by raising (the silent abort too), and the focus then stays in the cell.
+    std::function<void(DBGridColumn &column, QVariant &value)> onValidate;
 
 private:
     DBGrid *m_grid;
@@ -101,6 +135,31 @@ public:
     // The model the view shows (the cells' texts and roles), for tests and exports.
     QAbstractItemModel *gridModel() const;
 
+    // Editing by the grid itself: Enter and Tab, and whether the grid appends a record (Down on
+    // the last row, Enter or Tab past the last cell), inserts one (Insert) or deletes the current
+    // one (Ctrl+Delete, after a question) on its own. Only an editable grid does any of it.
+    CellNavigation cellNavigation = CellNavigation::Off;
+    bool allowInsert = true;
+    bool allowDelete = true;
+    // The focused column changed (previous may be null).
+    std::function<void(DBGridColumn *previous, DBGridColumn *current)> onFocusedColumnChanged;
+    // The editor open in the current cell (null when none).
+    QWidget *cellEditor() const;
+    // Moves to the next (or previous) cell that takes the focus, as Enter and Tab do.
+    void moveToNextCell(bool forward = true);
+
+    // Banded titles: a band title over several neighbouring columns (0-based among the visible
+    // ones), drawn in a strip above the column titles and as wide as its columns.
+    void addBand(const QString &title, int firstColumn, int columnCount);
+    void clearBands();
+    int bandCount() const { return int(m_bands.size()); }
+    QString bandTitle(int band) const;
+    // Where a band title is drawn, in the grid's coordinates (empty when scrolled out).
+    QRect bandRect(int band) const;
+    // Where the titles of some neighbouring columns are drawn together, in the grid's
+    // coordinates.
+    QRect columnTitlesRect(int firstColumn, int columnCount) const;
+
     // Geometry of the columns as drawn, for what is laid out along them (footer, bands over
     // the titles): the horizontal extent of the visible columns first..last (0-based among the
     // visible ones) in the grid's own coordinates, clipped to nothing when scrolled out.
@@ -118,10 +177,33 @@ protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     friend class GridModel;
     friend class GridFooter;
+    friend class GridDelegate;
+    friend class GridHeader;
+    struct Band {
+        QString title;
+        int first;
+        int count;
+    };
+    // Writes an open editor's value; false when refused (the editor stays).
+    bool commitOpenEditor();
+    void writeCell(const QModelIndex &index, const QVariant &value);
+    bool handleEditingKey(QKeyEvent *e);
+    bool handleRowKey(QKeyEvent *e);
+    void installEditing();
+    void shutDownEditing();
+    int focusableColumn(int from, int step) const;
+    std::vector<Band> m_bands;
+    class GridDelegate *m_delegate = nullptr;
+    bool m_reverting = false;
+    bool m_resetting = false; // the model is being reset: the view's own current changes are not the user's
+    int m_focusedColumn = -1; // the column last reported as focused
+    void reopenEditor();
     struct Summary {
         QString fieldName;
         SummaryKind kind;

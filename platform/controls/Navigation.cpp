@@ -73,6 +73,8 @@ void enterKeyNavigation(QWidget *window, QChar &key, const EnterKeyRules &rules)
         return;
     QWidget *c = activeControl(window);
     if (DBGrid *grid = gridOf(c, window)) {
+        if (grid->cellNavigation != CellNavigation::Off)
+            return; // the grid walks its cells itself
         if (rules.gridMovesColumn) {
             const int n = grid->visibleColumnCount();
             if (n > 0)
