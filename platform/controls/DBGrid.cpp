@@ -449,10 +449,20 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     Dataset *ds = dataset();
     if (ds && ds->active() && current.row() != ds->currentIndex()) {
         m_syncing = true;
-        const bool ok = ui::guarded([&] { ds->setRecNo(current.row() + 1); });
+        int target = current.row();
+        const bool ok = ui::guarded([&] {
+            // a row added and left untouched goes away when the user leaves it
+            if (ds->state() == db::DatasetState::Insert && !ds->modified()) {
+                const int added = ds->currentIndex();
+                ds->cancel();
+                if (target > added)
+                    --target;
+            }
+            ds->setRecNo(target + 1);
+        });
         m_syncing = false;
-        if (!ok)
-            syncFromDataset(); // the record could not be left: back to it
+        if (!ok || target != current.row())
+            syncFromDataset(); // the record could not be left (back to it), or rows moved up
     }
 }
 

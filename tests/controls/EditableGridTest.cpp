@@ -245,7 +245,16 @@ TEST_F(EditableGrid, RowsAreAppendedInsertedAndDeletedOnlyWhereAllowed)
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(query.state(), db::DatasetState::Insert);
     EXPECT_EQ(query.recordCount(), 3);
-    query.cancel();
+    QTest::keyClick(&grid, Qt::Key_Up); // left untouched: the row goes away
+    EXPECT_EQ(query.state(), db::DatasetState::Browse);
+    EXPECT_EQ(query.recordCount(), 2);
+    EXPECT_EQ(query.recNo(), 2);
+    query.first();
+    QTest::keyClick(&grid, Qt::Key_Insert); // a row before the first, left by Down
+    EXPECT_EQ(query.recordCount(), 3);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(query.recordCount(), 2);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("id")).asInteger(), 1);
 
     grid.allowInsert = false;
     query.last();
