@@ -40,8 +40,10 @@ TEST_F(Numbering, NumbersContinueAfterTheStoredOnesAndRunPerKey)
     EXPECT_EQ(ProximoNumero(QStringLiteral("NOTA"), nf3, QVariant(150.0)), 202);
 
     // Another company, series or kind of number is a series of its own; none stored gives 1.
-    EXPECT_EQ(ProximoNumero(QStringLiteral("NOTA"), {QStringLiteral("2"), QStringLiteral("NF"), QStringLiteral("3")}, {}), 1);
-    EXPECT_EQ(ProximoNumero(QStringLiteral("NOTA"), {QStringLiteral("1"), QStringLiteral("NF"), QStringLiteral("4")}, {}), 1);
+    EXPECT_EQ(
+        ProximoNumero(QStringLiteral("NOTA"), {QStringLiteral("2"), QStringLiteral("NF"), QStringLiteral("3")}, {}), 1);
+    EXPECT_EQ(
+        ProximoNumero(QStringLiteral("NOTA"), {QStringLiteral("1"), QStringLiteral("NF"), QStringLiteral("4")}, {}), 1);
     EXPECT_EQ(ProximoNumero(QStringLiteral("TITULO"), nf3, {}), 1);
     // An empty part of the key is a key like any other.
     EXPECT_EQ(ProximoNumero(QStringLiteral("NOTA"), {QStringLiteral("1"), QString(), QStringLiteral("3")}, {}), 1);
@@ -101,9 +103,8 @@ TEST_F(Numbering, EightSessionsNeverGetTheSameNumberNorDeadlock)
             for (const QByteArray &serie : series) {
                 const QByteArray maior =
                     exec("select max(numero) from public.numero_tomado where serie = $1", {serie.constData()}).second;
-                const auto [got, numero] =
-                    exec("select zorva.proximo_numero($1, $2, 1, '1', 'NF')",
-                         {serie.constData(), maior.isEmpty() ? nullptr : maior.constData()});
+                const auto [got, numero] = exec("select zorva.proximo_numero($1, $2, 1, '1', 'NF')",
+                                                {serie.constData(), maior.isEmpty() ? nullptr : maior.constData()});
                 ok = ok && got &&
                      exec("insert into public.numero_tomado values ($1, $2)", {serie.constData(), numero.constData()})
                          .first;

@@ -65,8 +65,9 @@ TEST(Builders, BuildAChainAndTakeEverythingHangingOnItAway)
         QStringLiteral("select count(*) from zorva_ven.entidade where nome = 'Pecuarista de Teste'"),
         QStringLiteral("select count(*) from zorva_pec.propriedade_rural where descricao = 'Fazenda de Teste'"),
         QStringLiteral("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa > 9000"),
-        QStringLiteral("select count(*) from zorva_pec.lote_abate l where not exists "
-                       "(select 1 from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = l.id_ordem_compra_gado)"),
+        QStringLiteral(
+            "select count(*) from zorva_pec.lote_abate l where not exists "
+            "(select 1 from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = l.id_ordem_compra_gado)"),
         QStringLiteral("select count(*) from zorva_mat.nota_entrada where codigo_empresa > 9000"),
     };
     for (const QString &sql : restos)
@@ -109,9 +110,10 @@ TEST(Builders, DefaultsGiveWayToTheTestsOwnValues)
                         .arg(ordem.id())),
               "AC 15 true");
     // by the kilogram: 1,000 x 20.00 + 500 x 18.00 = 29,000.00; less 435.00 and the advance
-    EXPECT_EQ(valor(QStringLiteral("select valor_bruto || ' ' || valor_liquido from zorva_pec.acerto where id_acerto = %1")
-                        .arg(acerto.id())),
-              "29000.00 27565.00");
+    EXPECT_EQ(
+        valor(QStringLiteral("select valor_bruto || ' ' || valor_liquido from zorva_pec.acerto where id_acerto = %1")
+                  .arg(acerto.id())),
+        "29000.00 27565.00");
     EXPECT_EQ(valor(QStringLiteral("select nota_entrada || ' ' || serie from zorva_mat.nota_entrada "
                                    "where sequencial_nota_entrada = %1")
                         .arg(nota.sequencial())),

@@ -1,10 +1,10 @@
 // One transaction per user action: a failure anywhere leaves nothing behind, and an action
 // inside a caller's transaction leaves that transaction to the caller.
+#include "db/Transaction.h"
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
 #include "core/Errors.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ protected:
     static void SetUpTestSuite()
     {
         testing_support::attachLibrary();
-        TestDatabase::instance().exec(QStringLiteral(
-            "create table if not exists public.acao_teste (id integer primary key, nome varchar(20));"
-            "grant all on public.acao_teste to zorva_user;"));
+        TestDatabase::instance().exec(
+            QStringLiteral("create table if not exists public.acao_teste (id integer primary key, nome varchar(20));"
+                           "grant all on public.acao_teste to zorva_user;"));
     }
     void SetUp() override
     {

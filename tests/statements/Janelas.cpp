@@ -59,26 +59,25 @@ const QList<JanelaVerificada> &janelasVerificadas()
         objeto<TF_Listagem>("TF_Listagem"),
         objeto<TF_Listagem5>("TF_Listagem5"),
         // cattlebilling: incoming cattle billing
-        janela<TF_FaturamentoEntrada>("TF_FaturamentoEntrada",
-                                      [](QObject &o) {
-                                          // the list's queries as the search runs them
-                                          auto &lista = static_cast<TF_FaturamentoEntrada &>(o);
-                                          QList<Declaracao> out;
-                                          for (platform::db::Query *q : {lista.MainTableOld, lista.Q_TotalOrdemCompraOld,
-                                                                         lista.Q_TotalGeralOld}) {
-                                              platform::db::Query filtrada;
-                                              filtrada.setSql(q->sql());
-                                              TF_FaturamentoPesquisa::FiltraComNotasProdutor(filtrada);
-                                              out << Declaracao(q->objectName() + QStringLiteral(" filtered"),
-                                                                filtrada.sqlText());
-                                          }
-                                          return out;
-                                      }),
+        janela<TF_FaturamentoEntrada>(
+            "TF_FaturamentoEntrada",
+            [](QObject &o) {
+                // the list's queries as the search runs them
+                auto &lista = static_cast<TF_FaturamentoEntrada &>(o);
+                QList<Declaracao> out;
+                for (platform::db::Query *q :
+                     {lista.MainTableOld, lista.Q_TotalOrdemCompraOld, lista.Q_TotalGeralOld}) {
+                    platform::db::Query filtrada;
+                    filtrada.setSql(q->sql());
+                    TF_FaturamentoPesquisa::FiltraComNotasProdutor(filtrada);
+                    out << Declaracao(q->objectName() + QStringLiteral(" filtered"), filtrada.sqlText());
+                }
+                return out;
+            }),
         janela<TF_FaturamentoPesquisa>("TF_FaturamentoPesquisa",
                                        [](QObject &) {
-                                           return QList<Declaracao>{
-                                               {QStringLiteral("entity lookup"),
-                                                TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
+                                           return QList<Declaracao>{{QStringLiteral("entity lookup"),
+                                                                     TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
     };

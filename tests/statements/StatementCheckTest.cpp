@@ -53,7 +53,8 @@ QString prepara(PGconn *conn, const QString &sql)
 {
     const platform::db::ParsedSql parsed = platform::db::parseParameters(sql);
     std::vector<Oid> tipos(parsed.names.size(), 0);
-    static const QRegularExpression indeterminado(QStringLiteral("could not determine data type of parameter \\$(\\d+)"));
+    static const QRegularExpression indeterminado(
+        QStringLiteral("could not determine data type of parameter \\$(\\d+)"));
     for (int tentativa = 0;; ++tentativa) {
         PGresult *r = PQprepare(conn, "", parsed.sql.toUtf8().constData(), int(tipos.size()), tipos.data());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -153,15 +154,17 @@ public:
         u->insertSql << QStringLiteral("insert into zorva_fis.empresa (codigo_empresa) values (:CODIGO_EMPRESA)");
         u->modifySql << QStringLiteral("update zorva_fis.empresas set razao_social = :RAZAO_SOCIAL "
                                        "where codigo_empresa = :OLD_CODIGO_EMPRESA");
-        u->deleteSql << QStringLiteral("delete from zorva_fis.empresa where codigo_empresa = zorva.funcao_que_falta(:OLD_CODIGO_EMPRESA)");
+        u->deleteSql << QStringLiteral(
+            "delete from zorva_fis.empresa where codigo_empresa = zorva.funcao_que_falta(:OLD_CODIGO_EMPRESA)");
     }
 };
 
 TEST_F(StatementCheck, NamesTheWindowComponentAndServerMessageOfEachWrongStatement)
 {
     F_Errada janela;
-    const QStringList falhas = verifica(conn, QStringLiteral("F_Errada"), janela,
-                                        {{QStringLiteral("lookup"), QStringLiteral("select nome from tipo_inexistente")}});
+    const QStringList falhas =
+        verifica(conn, QStringLiteral("F_Errada"), janela,
+                 {{QStringLiteral("lookup"), QStringLiteral("select nome from tipo_inexistente")}});
     QStringList primeirasLinhas;
     for (const QString &f : falhas)
         primeirasLinhas << f.section(u'\n', 0, 0);

@@ -22,8 +22,8 @@ QString executa(const char *sql, const QStringList &valores = {})
         textos.push_back(v.toUtf8());
     for (int i = 0; i < valores.size(); ++i)
         ponteiros.push_back(valores[i].isEmpty() ? nullptr : textos[i].constData());
-    PGresult *r = PQexecParams(TestDatabase::instance().admin(), sql, int(ponteiros.size()), nullptr,
-                               ponteiros.data(), nullptr, nullptr, 0);
+    PGresult *r = PQexecParams(TestDatabase::instance().admin(), sql, int(ponteiros.size()), nullptr, ponteiros.data(),
+                               nullptr, nullptr, 0);
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         const std::string msg = PQresultErrorMessage(r);
@@ -63,8 +63,8 @@ void remove(const QString &quem, const QString &sql)
 // settlements with their entry invoices, lots, receptions, weighings, producer invoices.
 QString removeOrdens(const QString &filtro)
 {
-    const QString ordens = QStringLiteral("(select o.id_ordem_compra_gado from zorva_pec.ordem_compra_gado o where %1)")
-                               .arg(filtro);
+    const QString ordens =
+        QStringLiteral("(select o.id_ordem_compra_gado from zorva_pec.ordem_compra_gado o where %1)").arg(filtro);
     return QStringLiteral(
                "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada in "
                "  (select sequencial_nota_entrada from zorva_mat.nota_entrada where id_ordem_compra_gado in %1"
@@ -135,9 +135,10 @@ Pecuarista::Pecuarista(const PecuaristaDados &d)
     executa("insert into zorva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social, cgc, rg_inscricao, uf) "
             "values ($1, $2, $3, $4, $5, $6)",
             {n(m_fornecedor), entidade, d.nome, d.cpfCnpj, d.inscricaoProdutor, d.uf});
-    executa("insert into zorva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, inscricao_produtor, cep) "
-            "values ($1, $2, $3, $4, $5)",
-            {n(m_propriedade), entidade, d.propriedade, d.inscricaoProdutor, d.cep});
+    executa(
+        "insert into zorva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, inscricao_produtor, cep) "
+        "values ($1, $2, $3, $4, $5)",
+        {n(m_propriedade), entidade, d.propriedade, d.inscricaoProdutor, d.cep});
 }
 
 Pecuarista::~Pecuarista()
@@ -191,10 +192,11 @@ OrdemCompra::OrdemCompra(const Empresa &empresa, const Pecuarista &pecuarista, c
                 "select $1, $2, $3, $3, o.data_abate, o.data_liberacao_fat, 'A', 'C', 1 "
                 "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = $2",
                 {n(lote), id, n(numero)});
-        executa("insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, quantidade, "
-                "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota) "
-                "values (nextval('zorva_pec.sq_lote_abate_preco'), $1, 'M', $2, $2, $3, $3, $4, $4, $5)",
-                {n(lote), n(l.quantidade), l.pesoLiquido, l.valorUnitario, n(l.especie)});
+        executa(
+            "insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, quantidade, "
+            "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota) "
+            "values (nextval('zorva_pec.sq_lote_abate_preco'), $1, 'M', $2, $2, $3, $3, $4, $4, $5)",
+            {n(lote), n(l.quantidade), l.pesoLiquido, l.valorUnitario, n(l.especie)});
         m_lotes << lote;
     }
 }
@@ -222,19 +224,20 @@ Acerto::Acerto(const OrdemCompra &ordem, const AcertoDados &d)
             {id, n(m_ordem)});
     executa("update zorva_pec.lote_abate set id_acerto = $1 where id_ordem_compra_gado = $2", {id, n(m_ordem)});
     // Gross value of the lots' carcass-weight prices by the company's purchase unit.
-    executa("update zorva_pec.acerto a "
-            "   set valor_bruto = v.bruto, "
-            "       valor_funrural = round(v.bruto * a.aliquota_funrural / 100, 2), "
-            "       valor_liquido = v.bruto - round(v.bruto * a.aliquota_funrural / 100, 2) - a.valor_adiantamento "
-            "  from (select coalesce(round(sum(p.peso_liquido * p.valor_unitario "
-            "                 / case when zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(o.codigo_empresa) = '@' "
-            "                        then 15 else 1 end), 2), 0) bruto "
-            "          from zorva_pec.acerto_lote al "
-            "          join zorva_pec.lote_abate_preco p on p.id_lote_abate = al.id_lote_abate and p.tipo_peso = 'M' "
-            "          join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = $2 "
-            "         where al.id_acerto = $1) v "
-            " where a.id_acerto = $1",
-            {id, n(m_ordem)});
+    executa(
+        "update zorva_pec.acerto a "
+        "   set valor_bruto = v.bruto, "
+        "       valor_funrural = round(v.bruto * a.aliquota_funrural / 100, 2), "
+        "       valor_liquido = v.bruto - round(v.bruto * a.aliquota_funrural / 100, 2) - a.valor_adiantamento "
+        "  from (select coalesce(round(sum(p.peso_liquido * p.valor_unitario "
+        "                 / case when zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(o.codigo_empresa) = '@' "
+        "                        then 15 else 1 end), 2), 0) bruto "
+        "          from zorva_pec.acerto_lote al "
+        "          join zorva_pec.lote_abate_preco p on p.id_lote_abate = al.id_lote_abate and p.tipo_peso = 'M' "
+        "          join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = $2 "
+        "         where al.id_acerto = $1) v "
+        " where a.id_acerto = $1",
+        {id, n(m_ordem)});
 }
 
 Acerto::~Acerto()
@@ -272,11 +275,12 @@ NotaEntrada::NotaEntrada(const Acerto &acerto, const NotaEntradaDados &d)
 NotaEntrada::~NotaEntrada()
 {
     const QString seq = n(m_sequencial);
-    remove(QStringLiteral("entry invoice ") + seq,
-           QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where sequencial_nota_entrada = %1;"
-                          "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
-                          "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
-               .arg(seq));
+    remove(
+        QStringLiteral("entry invoice ") + seq,
+        QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where sequencial_nota_entrada = %1;"
+                       "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
+                       "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+            .arg(seq));
 }
 
 } // namespace testing_support

@@ -24,8 +24,8 @@ struct EmpresaDados {
     QString cgc = QStringLiteral("11.222.333/0001-81");
     QString cidade = QStringLiteral("Campo Grande");
     QString uf = QStringLiteral("MS");
-    QString serie = QStringLiteral("1");            // series of the entry invoices
-    QString unidadeCompra = QStringLiteral("A");    // 'A' by arroba, 'K' by kilogram
+    QString serie = QStringLiteral("1");         // series of the entry invoices
+    QString unidadeCompra = QStringLiteral("A"); // 'A' by arroba, 'K' by kilogram
     QString unidadeMedidaNota = QStringLiteral("CB");
 };
 
@@ -68,7 +68,7 @@ private:
 struct ItemOrdemDados {
     int especie = 1;
     int quantidade = 20;
-    QString pesoMedio = QStringLiteral("18.5000");    // in the purchase unit
+    QString pesoMedio = QStringLiteral("18.5000"); // in the purchase unit
     QString valorArroba = QStringLiteral("300.000000");
 };
 
@@ -76,7 +76,7 @@ struct ItemOrdemDados {
 struct LoteDados {
     int especie = 1;
     int quantidade = 20;
-    QString pesoLiquido = QStringLiteral("5400.000");  // kg
+    QString pesoLiquido = QStringLiteral("5400.000");     // kg
     QString valorUnitario = QStringLiteral("300.000000"); // per purchase unit
 };
 
