@@ -1,9 +1,8 @@
 #include "C_PesquisaGlobal2.h"
 
 #include "U_OrdenacaoTitulo.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
-
-#include <QHBoxLayout>
 
 using namespace platform::controls;
 namespace ui = platform::ui;
@@ -23,10 +22,10 @@ const QStringList &kOperadores()
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *AOwner)
     : TPesquisaPalavra(AOwner, QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("&Pesquisar"), kOperadores())
 {
-    B_Pesquisa = new SpeedButton(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setGlyph(QStyle::SP_FileDialogContentsView);
-    static_cast<QHBoxLayout *>(Panel1->layout())->addWidget(B_Pesquisa);
+    using namespace platform::ui::layout;
+    Row{make(B_Pesquisa, "B_Pesquisa", text("&Pesquisar"), glyph(QStyle::SP_FileDialogContentsView),
+             [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); })}
+        .appendTo(Panel1);
     Pesquisar2 = PopupMenu2->addItem(QStringLiteral("&Localizar"), QStringLiteral("Pesquisar2"),
                                      shortcutKeys(QStringLiteral("Enter")));
     PopupMenu2->attachTo(Panel1);

@@ -3,9 +3,9 @@
 #include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include "core/TextConstant.h"
 
@@ -45,18 +45,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *AOwner)
                                      shortcutKeys(QStringLiteral("Enter")));
     PopupMenu2->attachTo(Word_Search);
 
-    pnlAtivo = new QWidget(Panel1);
-    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
-    auto *ativo = new QHBoxLayout(pnlAtivo);
-    ativo->setContentsMargins(0, 0, 0, 0);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
-    chkInativos->setObjectName(QStringLiteral("chkInativos"));
-    ativo->addWidget(chkAtivos);
-    ativo->addWidget(chkInativos);
-    static_cast<QHBoxLayout *>(Panel1->layout())->addWidget(pnlAtivo);
+    using namespace platform::ui::layout;
+    Row{panel(make(pnlAtivo, "pnlAtivo"), Row{noMargins(), make(chkAtivos, "chkAtivos", text("Ativos"), checked()),
+                                              make(chkInativos, "chkInativos", text("Inativos"))})}
+        .appendTo(Panel1);
 
     cxGrid1DBTableView1 = DBGrid1;
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
@@ -71,24 +63,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *AOwner)
     grdAtivo = cxGrid1DBTableView1->addColumn(QString());
     grdAtivo->visible = false;
 
-    pnlMultiplasSelecao = new QWidget(ClientArea);
-    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
-    auto *multipla = new QHBoxLayout(pnlMultiplasSelecao);
-    multipla->setContentsMargins(0, 0, 0, 0);
-    b_SelecionarTodos = new SpeedButton(QString(), pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
-                                        QStringLiteral("Selecionar Todos"));
-    b_SelecionarTodos->setGlyph(QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = new SpeedButton(QString(), pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
-                                       QStringLiteral("Desmarcar Todos"));
-    b_DesmarcarTodos->setGlyph(QStyle::SP_DialogResetButton);
-    b_InverterSelecao = new SpeedButton(QString(), pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
-                                        QStringLiteral("Inverter Seleção"));
-    b_InverterSelecao->setGlyph(QStyle::SP_BrowserReload);
-    multipla->addWidget(b_SelecionarTodos);
-    multipla->addWidget(b_DesmarcarTodos);
-    multipla->addWidget(b_InverterSelecao);
-    multipla->addStretch(1);
-    LayoutCliente->addWidget(pnlMultiplasSelecao);
+    // Below the grid, the buttons of a multiple choice.
+    Column{panel(make(pnlMultiplasSelecao, "pnlMultiplasSelecao"),
+                 Row{noMargins(),
+                     make(b_SelecionarTodos, "b_SelecionarTodos", tooltip("Selecionar Todos"), glyph(QStyle::SP_DialogApplyButton)),
+                     make(b_DesmarcarTodos, "b_DesmarcarTodos", tooltip("Desmarcar Todos"), glyph(QStyle::SP_DialogResetButton)),
+                     make(b_InverterSelecao, "b_InverterSelecao", tooltip("Inverter Seleção"), glyph(QStyle::SP_BrowserReload)),
+                     stretch()})}
+        .appendTo(ClientArea);
 
     AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };

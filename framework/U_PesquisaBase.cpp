@@ -3,12 +3,12 @@
 #include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QKeyEvent>
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::controls;
@@ -103,15 +103,10 @@ TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString
     B_Cancela = ToolBar1->addButton(QStringLiteral("&Cancela"), QStringLiteral("B_Cancela"));
     B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
 
-    LayoutCliente = new QVBoxLayout(ClientArea);
-    LayoutCliente->setContentsMargins(4, 4, 4, 4);
-    Panel1 = new QWidget(ClientArea);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    LayoutCliente->addWidget(Panel1);
-    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setReadOnly(true);
-    LayoutCliente->addWidget(DBGrid1, 1);
+    using namespace platform::ui::layout;
+    Column{margins(4, 4, 4, 4), make(Panel1, "Panel1"), grow(make(DBGrid1, "DBGrid1", dataSource(DataSource1), readOnly()))}
+        .attachTo(ClientArea);
+    LayoutCliente = static_cast<QVBoxLayout *>(ClientArea->layout());
 
     PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->addItem(itemPesquisa, QStringLiteral("Pesquisar1"), QKeySequence(Qt::Key_F3));
@@ -182,29 +177,13 @@ TPesquisaPalavra::TPesquisaPalavra(QWidget *AOwner, const QString &name, const Q
                                    const QStringList &operadores)
     : TPesquisaBase(AOwner, name, itemPesquisa)
 {
-    auto *linha = new QHBoxLayout(Panel1);
-    linha->setContentsMargins(0, 0, 0, 0);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    linha->addWidget(Word_Search, 1);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    linha->addWidget(ComboBox1);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operadores);
-    linha->addWidget(ComboBox2);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    linha->addWidget(RadioMaiuscula);
-    linha->addWidget(RadioMinuscula);
-    linha->addWidget(RadioIdentico);
+    using namespace platform::ui::layout;
+    Row{noMargins(), grow(make(Word_Search, "Word_Search")),
+        make(ComboBox1, "ComboBox1", [](QComboBox *c) { c->setSizeAdjustPolicy(QComboBox::AdjustToContents); }),
+        make(ComboBox2, "ComboBox2", [&](QComboBox *c) { c->addItems(operadores); }),
+        make(RadioMaiuscula, "RadioMaiuscula", text("&Maiúsculas"), checked()),
+        make(RadioMinuscula, "RadioMinuscula", text("Mi&núsculas")), make(RadioIdentico, "RadioIdentico", text("&Idêntico"))}
+        .attachTo(Panel1);
     PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
 }
 

@@ -120,10 +120,32 @@ void Layout::attachTo(QWidget *parent) const
     parent->setLayout(build(parent));
 }
 
+void Layout::appendTo(QWidget *parent) const
+{
+    auto *box = qobject_cast<QBoxLayout *>(parent->layout());
+    Q_ASSERT_X(box && m_kind != Kind::Grid &&
+                   (box->direction() == QBoxLayout::TopToBottom) == (m_kind == Kind::Column),
+               "Layout::appendTo", "a column or row appends to a layout of its own kind");
+    if (box)
+        fill(box, parent);
+}
+
 QLayout *Layout::build(QWidget *parent) const
 {
-    if (m_kind == Kind::Grid) {
-        auto *grid = new QGridLayout;
+    QLayout *l = nullptr;
+    if (m_kind == Kind::Grid)
+        l = new QGridLayout;
+    else if (m_kind == Kind::Column)
+        l = new QVBoxLayout;
+    else
+        l = new QHBoxLayout;
+    fill(l, parent);
+    return l;
+}
+
+void Layout::fill(QLayout *layout, QWidget *parent) const
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         int row = 0, column = 0;
         for (const Item &i : m_items) {
             switch (i.kind) {
@@ -151,9 +173,9 @@ QLayout *Layout::build(QWidget *parent) const
                 break;
             }
         }
-        return grid;
+        return;
     }
-    auto *box = new QBoxLayout(m_kind == Kind::Column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    auto *box = static_cast<QBoxLayout *>(layout);
     for (const Item &i : m_items) {
         switch (i.kind) {
         case Item::Kind::Widget:
@@ -177,7 +199,6 @@ QLayout *Layout::build(QWidget *parent) const
             break;
         }
     }
-    return box;
 }
 
 } // namespace platform::ui::layout

@@ -15,6 +15,7 @@
 // from then on.
 #include <QColor>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -61,12 +62,16 @@ public:
     void attachTo(QWidget *parent) const;
     // Makes the components under `parent` and returns the layout, for `parent` to take.
     QLayout *build(QWidget *parent) const;
+    // Adds the components after those of `parent`'s own column or row (a window extending a
+    // panel its base laid out).
+    void appendTo(QWidget *parent) const;
 
 protected:
     enum class Kind { Column, Row, Grid };
     Layout(Kind kind, std::initializer_list<Item> items) : m_kind(kind), m_items(items) {}
 
 private:
+    void fill(QLayout *layout, QWidget *parent) const;
     Kind m_kind;
     std::vector<Item> m_items;
 };
@@ -165,6 +170,10 @@ inline auto tooltip(const QString &t)
 {
     return [t](QWidget *w) { w->setToolTip(t); };
 }
+inline auto checked()
+{
+    return [](auto *w) { w->setChecked(true); };
+}
 inline auto hidden()
 {
     return [](QWidget *w) { w->setVisible(false); };
@@ -226,6 +235,11 @@ auto dataSource(Source *source)
 inline auto readOnly()
 {
     return [](auto *w) { w->setReadOnly(true); };
+}
+// A speed button's picture.
+inline auto glyph(QStyle::StandardPixmap pixmap)
+{
+    return [pixmap](auto *w) { w->setGlyph(pixmap); };
 }
 // A tool button that shows its caption only.
 inline auto textOnly()
