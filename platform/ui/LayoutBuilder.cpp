@@ -8,7 +8,9 @@ namespace platform::ui::layout {
 
 // Nested layouts are kept by value inside the functions that build them (no shared pointers: their
 // type information would be exported by the libraries).
-Item::Item(const Layout &nested) : kind(Kind::Layout), build([nested](QWidget *parent) { return nested.build(parent); }) {}
+Item::Item(const Layout &nested) : kind(Kind::Layout), build([nested](QWidget *parent) { return nested.build(parent); })
+{
+}
 
 namespace {
 
@@ -123,8 +125,7 @@ void Layout::attachTo(QWidget *parent) const
 void Layout::appendTo(QWidget *parent) const
 {
     auto *box = qobject_cast<QBoxLayout *>(parent->layout());
-    Q_ASSERT_X(box && m_kind != Kind::Grid &&
-                   (box->direction() == QBoxLayout::TopToBottom) == (m_kind == Kind::Column),
+    Q_ASSERT_X(box && m_kind != Kind::Grid && (box->direction() == QBoxLayout::TopToBottom) == (m_kind == Kind::Column),
                "Layout::appendTo", "a column or row appends to a layout of its own kind");
     if (box)
         fill(box, parent);
@@ -157,16 +158,12 @@ void Layout::fill(QLayout *layout, QWidget *parent) const
                 grid->addLayout(i.build(parent), row, column, i.rowSpan, i.columnSpan);
                 column += i.columnSpan;
                 break;
-            case Item::Kind::Empty:
-                ++column;
-                break;
+            case Item::Kind::Empty: ++column; break;
             case Item::Kind::Break:
                 ++row;
                 column = 0;
                 break;
-            case Item::Kind::Setting:
-                i.setting(grid);
-                break;
+            case Item::Kind::Setting: i.setting(grid); break;
             case Item::Kind::Stretch:
             case Item::Kind::Spacing:
                 Q_ASSERT_X(false, "Cells", "stretch and space belong in a column or a row");
@@ -178,25 +175,13 @@ void Layout::fill(QLayout *layout, QWidget *parent) const
     auto *box = static_cast<QBoxLayout *>(layout);
     for (const Item &i : m_items) {
         switch (i.kind) {
-        case Item::Kind::Widget:
-            box->addWidget(i.make(parent), i.stretch, i.alignment);
-            break;
-        case Item::Kind::Layout:
-            box->addLayout(i.build(parent), i.stretch);
-            break;
-        case Item::Kind::Stretch:
-            box->addStretch(i.amount);
-            break;
-        case Item::Kind::Spacing:
-            box->addSpacing(i.amount);
-            break;
-        case Item::Kind::Setting:
-            i.setting(box);
-            break;
+        case Item::Kind::Widget: box->addWidget(i.make(parent), i.stretch, i.alignment); break;
+        case Item::Kind::Layout: box->addLayout(i.build(parent), i.stretch); break;
+        case Item::Kind::Stretch: box->addStretch(i.amount); break;
+        case Item::Kind::Spacing: box->addSpacing(i.amount); break;
+        case Item::Kind::Setting: i.setting(box); break;
         case Item::Kind::Break:
-        case Item::Kind::Empty:
-            Q_ASSERT_X(false, "Column/Row", "br() and empty() belong in Cells");
-            break;
+        case Item::Kind::Empty: Q_ASSERT_X(false, "Column/Row", "br() and empty() belong in Cells"); break;
         }
     }
 }

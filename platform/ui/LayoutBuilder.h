@@ -42,13 +42,13 @@ public:
     Item(const Layout &nested);
 
     Kind kind = Kind::Empty;
-    std::function<QWidget *(QWidget *parent)> make;       // Widget
-    std::function<QLayout *(QWidget *parent)> build;      // Layout
-    std::function<void(QLayout *)> setting;               // Setting
-    int amount = 0;                                       // Stretch, Spacing
-    int stretch = 0;                                      // Widget, Layout: share of the free space
-    Qt::Alignment alignment;                              // Widget
-    int rowSpan = 1, columnSpan = 1;                      // in a grid
+    std::function<QWidget *(QWidget *parent)> make;  // Widget
+    std::function<QLayout *(QWidget *parent)> build; // Layout
+    std::function<void(QLayout *)> setting;          // Setting
+    int amount = 0;                                  // Stretch, Spacing
+    int stretch = 0;                                 // Widget, Layout: share of the free space
+    Qt::Alignment alignment;                         // Widget
+    int rowSpan = 1, columnSpan = 1;                 // in a grid
 
     explicit Item(Kind k) : kind(k) {}
 };

@@ -90,8 +90,8 @@ public:
     void FormDestroy(QObject *Sender) override
     {
         Nivel2::FormDestroy(Sender);
-        g_runs << QStringLiteral("3:FormDestroy:%1:%2").arg(Componente ? Componente->objectName() : QString(),
-                                                                 Itens.join(u','));
+        g_runs << QStringLiteral("3:FormDestroy:%1:%2")
+                      .arg(Componente ? Componente->objectName() : QString(), Itens.join(u','));
     }
     void B_AlteraClick(QObject *Sender) override
     {

@@ -1,15 +1,15 @@
 // A window's shape stated as nested columns, rows and grids: the components are made with their
 // names, parents, captions and settings where they stand, in the order written.
+#include "ui/LayoutBuilder.h"
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
-#include "ui/LayoutBuilder.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QTabWidget>
 #include <QLabel>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace platform::ui::layout;
@@ -38,10 +38,11 @@ struct Janela {
             grow(make(DBGrid1, "DBGrid1")),
             panel(make(Panel_Rodape, "Panel_Rodape"),
                   Cells{make(Label_Legenda, "Label_Legenda", text("Legenda"), textColor(QColor(0, 0, 128))), empty(),
-                       align(Qt::AlignRight, make<QLabel>("Bois_Rotulo", text("Bois"))),
-                       make(DBText_Bois, "DBText_Bois"), br(), span(1, 2, make<QLabel>("Largo", text("Largo"))),
-                       columnStretch(1, 1)}),
-        }.attachTo(&w);
+                        align(Qt::AlignRight, make<QLabel>("Bois_Rotulo", text("Bois"))),
+                        make(DBText_Bois, "DBText_Bois"), br(), span(1, 2, make<QLabel>("Largo", text("Largo"))),
+                        columnStretch(1, 1)}),
+        }
+            .attachTo(&w);
     }
 };
 
@@ -105,10 +106,10 @@ TEST(LayoutBuilder, TabsHoldTheirPagesInOrderWithTheirCaptions)
     QTabWidget *Abas = nullptr;
     QWidget *Pagina1 = nullptr;
     QLabel *Texto = nullptr;
-    Column{tabs(make(Abas, "Abas"),
-                {{"Primeira", panel(make(Pagina1, "Pagina1"),
-                                    Column{panel(make<QGroupBox>("Grupo", title("Operadores")), Row{make(Texto, "Texto")})})},
-                 {"Segunda", make<QWidget>("Pagina2")}})}
+    Column{tabs(make(Abas, "Abas"), {{"Primeira", panel(make(Pagina1, "Pagina1"),
+                                                        Column{panel(make<QGroupBox>("Grupo", title("Operadores")),
+                                                                     Row{make(Texto, "Texto")})})},
+                                     {"Segunda", make<QWidget>("Pagina2")}})}
         .attachTo(&w);
     ASSERT_EQ(Abas->count(), 2);
     EXPECT_EQ(Abas->tabText(0), "Primeira");
