@@ -179,6 +179,7 @@ protected:
     bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class GridModel;
@@ -201,7 +202,8 @@ private:
     std::vector<Band> m_bands;
     class GridDelegate *m_delegate = nullptr;
     bool m_reverting = false;
-    bool m_resetting = false; // the model is being reset: the view's own current changes are not the user's
+    bool m_resetting = false;
+    bool m_closingEditor = false; // the model is being reset: the view's own current changes are not the user's
     int m_focusedColumn = -1; // the column last reported as focused
     void reopenEditor();
     struct Summary {

@@ -266,8 +266,11 @@ protected:
                 break;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            if (m_committing || QApplication::activePopupWidget() || QApplication::activeModalWidget())
-                return true; // a message or the list of a drop-down: the editor stays
+            if (m_grid->m_closingEditor || m_grid->m_resetting)
+                return false; // the view is letting the editor go
+            if (m_committing || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+                static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+                return true; // a message, the list of a drop-down or another window: the editor stays
             QWidget *to = QApplication::focusWidget();
             if (to && (to == editor || editor->isAncestorOf(to)))
                 return false;
@@ -378,6 +381,13 @@ void DBGrid::shutDownEditing()
 {
     if (m_delegate)
         m_delegate->detach();
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_closingEditor = true;
+    QTableView::closeEditor(editor, hint);
+    m_closingEditor = false;
 }
 
 void DBGrid::reopenEditor()
