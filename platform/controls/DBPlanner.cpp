@@ -88,9 +88,15 @@ int DBPlanner::dayCount() const
     return m_start.isValid() && m_end.isValid() && m_end >= m_start ? int(m_start.daysTo(m_end)) + 1 : 0;
 }
 
-int DBPlanner::dayWidth() const { return scaled(this, positionWidth); }
+int DBPlanner::dayWidth() const
+{
+    return scaled(this, positionWidth);
+}
 
-int DBPlanner::headerHeight() const { return fontMetrics().height() + 8; }
+int DBPlanner::headerHeight() const
+{
+    return fontMetrics().height() + 8;
+}
 
 int DBPlanner::slotHeight() const
 {

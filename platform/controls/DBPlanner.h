@@ -18,10 +18,10 @@ namespace platform::controls {
 struct PlannerItem {
     QVariant key;
     QDate start, end;
-    int resource = 0;    // position within the day, from 0
-    QString text;        // rich text
-    QColor color;        // background
-    QColor fontColor;    // text drawn without a colour of its own
+    int resource = 0; // position within the day, from 0
+    QString text;     // rich text
+    QColor color;     // background
+    QColor fontColor; // text drawn without a colour of its own
     db::Bookmark bookmark = 0;
 };
 

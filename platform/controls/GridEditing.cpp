@@ -83,8 +83,7 @@ public:
             return nullptr;
         QWidget *editor = nullptr;
         switch (col->editor) {
-        case ColumnEditor::CheckBox:
-            return nullptr; // toggled in place
+        case ColumnEditor::CheckBox: return nullptr; // toggled in place
         case ColumnEditor::Lookup: {
             auto *combo = new QComboBox(parent);
             Dataset *lds = col->lookupSource ? col->lookupSource->dataSet() : nullptr;
@@ -187,15 +186,13 @@ public:
             if (!textToFloat(text, d))
                 throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
             // rounded to the column's decimals as the plant reads them (half away from zero)
-            const QString rounded =
-                formatFloat(col.decimals > 0 ? QStringLiteral("0.") + QString(col.decimals, u'0') : QStringLiteral("0"), d);
+            const QString rounded = formatFloat(
+                col.decimals > 0 ? QStringLiteral("0.") + QString(col.decimals, u'0') : QStringLiteral("0"), d);
             textToFloat(rounded, d);
             return d;
         }
-        case ColumnEditor::UpperText:
-            return text.isEmpty() ? QVariant() : QVariant(text.toUpper());
-        default:
-            return text.isEmpty() ? QVariant() : QVariant(text);
+        case ColumnEditor::UpperText: return text.isEmpty() ? QVariant() : QVariant(text.toUpper());
+        default: return text.isEmpty() ? QVariant() : QVariant(text);
         }
     }
 
@@ -260,10 +257,8 @@ protected:
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
             case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return m_grid->handleEditingKey(key);
-            default:
-                break;
+            case Qt::Key_Enter: return m_grid->handleEditingKey(key);
+            default: break;
             }
         } else if (event->type() == QEvent::FocusOut) {
             if (m_grid->m_closingEditor || m_grid->m_resetting)
@@ -411,7 +406,7 @@ bool DBGrid::handleEditingKey(QKeyEvent *e)
 {
     if (QWidget *editor = cellEditor()) {
         if (!commitOpenEditor())
-            return true; // refused: the focus stays in the cell
+            return true;            // refused: the focus stays in the cell
         if (cellEditor() == editor) // writing may have closed it already
             closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

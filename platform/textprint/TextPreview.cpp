@@ -35,7 +35,10 @@ QSize TextPageView::sizeHint() const
                  int(m_printer->TamanhoQteLinhas / lpi * inch) + 20);
 }
 
-QRectF TextPageView::pageArea() const { return QRectF(rect()).adjusted(10, 10, -10, -10); }
+QRectF TextPageView::pageArea() const
+{
+    return QRectF(rect()).adjusted(10, 10, -10, -10);
+}
 
 QRectF TextPageView::cellRect(int line, int column) const
 {

@@ -68,11 +68,10 @@ char cp1252(char16_t c)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
     static const std::map<char16_t, unsigned char> high = {
-        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
-        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
-        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
-        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
-        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87},
+        {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91},
+        {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
+        {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
     const auto it = high.find(c);
     return it == high.end() ? '?' : char(it->second);
 }
@@ -123,7 +122,10 @@ TextPrinter::TextPrinter(QObject *parent, const QString &name) : QObject(parent)
 
 TextPrinter::~TextPrinter() = default;
 
-double TextPrinter::defaultPitch() const { return cpiOf(FonteTamanhoPadrao); }
+double TextPrinter::defaultPitch() const
+{
+    return cpiOf(FonteTamanhoPadrao);
+}
 
 double TextPrinter::pitchOf(Fontes fonts) const
 {
@@ -139,7 +141,10 @@ void TextPrinter::Abrir()
     m_delivered = false;
 }
 
-void TextPrinter::Imp(int linha, int coluna, const QString &texto) { place(linha, coluna, texto, {}); }
+void TextPrinter::Imp(int linha, int coluna, const QString &texto)
+{
+    place(linha, coluna, texto, {});
+}
 
 void TextPrinter::ImpF(int linha, int coluna, const QString &texto, Fontes fonte)
 {
@@ -252,11 +257,17 @@ QByteArray TextPrinter::textFile() const
 QByteArray TextPrinter::rawStream() const
 {
     QByteArray out("\x1b@"); // reset
-    out += "\x1b" "C";
+    out += "\x1b"
+           "C";
     out += char(std::clamp(TamanhoQteLinhas, 1, 127)); // page length in lines
     out += pitchCodes(defaultPitch());
     TamanhoLPP spacing = TamanhoQteLPP;
-    auto setSpacing = [&](TamanhoLPP lpp) { out += lpp == TamanhoLPP::Oito ? "\x1b" "0" : "\x1b" "2"; };
+    auto setSpacing = [&](TamanhoLPP lpp) {
+        out += lpp == TamanhoLPP::Oito ? "\x1b"
+                                         "0"
+                                       : "\x1b"
+                                         "2";
+    };
     // Each line's spacing is the one in force when its texts were placed; the first line that
     // has texts decides the opening spacing.
     for (const TextPage &page : m_pages)
@@ -285,10 +296,12 @@ QByteArray TextPrinter::rawStream() const
                 if (t->fonts & expandido)
                     out += QByteArray("\x1bW\x01", 3);
                 if (t->fonts & negrito)
-                    out += "\x1b" "E";
+                    out += "\x1b"
+                           "E";
                 out += asciiOf(t->text);
                 if (t->fonts & negrito)
-                    out += "\x1b" "F";
+                    out += "\x1b"
+                           "F";
                 if (t->fonts & expandido)
                     out += QByteArray("\x1bW\x00", 3);
                 if (cpi > 0 && cpi != defaultPitch())
@@ -381,6 +394,9 @@ void sendRaw(const QString &printerName, const QByteArray &data, const QString &
     }
 }
 
-QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
 
 } // namespace platform::textprint

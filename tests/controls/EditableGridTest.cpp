@@ -308,11 +308,11 @@ TEST_F(EditableGrid, BandTitlesSpanTheirColumnsAndFollowTheirWidths)
     EXPECT_EQ(grid.columnTitlesRect(cData, 1).top(), band.top());
 
     const QImage image = grid.grab().toImage();
-    EXPECT_GT(ink(image, band.adjusted(2, 2, -2, -2)), 0.02);              // the band's title
+    EXPECT_GT(ink(image, band.adjusted(2, 2, -2, -2)), 0.02);                             // the band's title
     EXPECT_GT(ink(image, grid.columnTitlesRect(cPeso2, 1).adjusted(2, 2, -2, -2)), 0.02); // "Banda"
     // the check box of the first row is drawn inside its cell
-    const QRect check = grid.visualRect(grid.gridModel()->index(0, cAtivo))
-                            .translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
+    const QRect check =
+        grid.visualRect(grid.gridModel()->index(0, cAtivo)).translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
     EXPECT_GT(ink(image, check), 0.02);
 
     // widths grow with the desktop font, and the band with them

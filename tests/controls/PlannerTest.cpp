@@ -89,8 +89,8 @@ TEST_F(Planner, DrawsEachItemInItsDayColumnUnderItsDate)
     };
     const QRect header = planner.dayHeaderRect(14).intersected(image.rect());
     EXPECT_GT(count(header, [](QColor c) { return c.lightness() < 100; }), 20);
-    EXPECT_GT(count(planner.itemRect(0).adjusted(2, 2, -2, -2),
-                    [](QColor c) { return c == QColor(255, 255, 128); }), 100);
+    EXPECT_GT(count(planner.itemRect(0).adjusted(2, 2, -2, -2), [](QColor c) { return c == QColor(255, 255, 128); }),
+              100);
     EXPECT_GT(count(planner.itemRect(1), [](QColor c) { return c.red() > 150 && c.green() < 100; }), 5);
     EXPECT_EQ(count(planner.itemRect(0), [](QColor c) { return c.red() > 150 && c.green() < 100; }), 0);
     // the header carries the date as "DD/MM/YYYY"

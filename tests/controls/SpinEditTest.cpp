@@ -21,7 +21,8 @@ protected:
 
     SpinEdit()
     {
-        query.setSql(QStringLiteral("select * from (values (1, 11), (2, null::integer)) v(id, maximo_parcelas) order by id"));
+        query.setSql(
+            QStringLiteral("select * from (values (1, 11), (2, null::integer)) v(id, maximo_parcelas) order by id"));
         source.setDataSet(&query);
         query.open();
         spin.setBounds(1, 12);

@@ -1,8 +1,8 @@
 // The dot-matrix text printer: page model, text file, raw printer stream, set-up, preview and a
 // real print through a printer queue of the test's own.
+#include "textprint/TextPrinter.h"
 #include "core/Errors.h"
 #include "textprint/TextPreview.h"
-#include "textprint/TextPrinter.h"
 #include "ui/ScriptedUi.h"
 
 #include <QComboBox>
@@ -21,7 +21,10 @@ using platform::ui::ScriptedUi;
 
 namespace {
 
-QByteArray bytes(const char *s, size_t n) { return QByteArray(s, qsizetype(n)); }
+QByteArray bytes(const char *s, size_t n)
+{
+    return QByteArray(s, qsizetype(n));
+}
 #define BYTES(s) bytes(s, sizeof(s) - 1)
 
 TEST(TextPrinterModel, PlacesTextsWithFontsAndRightAlignmentAndCutsAtTheEdge)
@@ -34,14 +37,14 @@ TEST(TextPrinterModel, PlacesTextsWithFontsAndRightAlignmentAndCutsAtTheEdge)
     p.ImpF(2, 5, QStringLiteral("WIDE"), expandido);
     p.ImpF(3, 1, QStringLiteral("small"), comp17);
     p.ImpF(4, 1, QStringLiteral("BOLD"), negrito | comp12);
-    p.ImpD(5, 20, QStringLiteral("1.234,56"));                      // 8 cells: columns 12 to 19
-    p.ImpD(6, 3, QStringLiteral("too wide"));                       // never left of column 1
-    p.ImpD(7, 20, QStringLiteral("abcdefghijklmnopq"), comp17);     // 17 chars at 17 cpi: 10 cells
-    p.ImpD(8, 1, QStringLiteral("x"));                              // at column 1
-    p.Imp(9, 35, QStringLiteral("0123456789"));                     // 6 cells left
-    p.ImpF(10, 35, QStringLiteral("ABCDEFGH"), expandido);          // 6 cells hold 3 wide characters
-    p.Imp(11, 1, QStringLiteral("below the page"));                 // left out
-    p.Imp(0, 1, QStringLiteral("above the page"));                  // left out
+    p.ImpD(5, 20, QStringLiteral("1.234,56"));                  // 8 cells: columns 12 to 19
+    p.ImpD(6, 3, QStringLiteral("too wide"));                   // never left of column 1
+    p.ImpD(7, 20, QStringLiteral("abcdefghijklmnopq"), comp17); // 17 chars at 17 cpi: 10 cells
+    p.ImpD(8, 1, QStringLiteral("x"));                          // at column 1
+    p.Imp(9, 35, QStringLiteral("0123456789"));                 // 6 cells left
+    p.ImpF(10, 35, QStringLiteral("ABCDEFGH"), expandido);      // 6 cells hold 3 wide characters
+    p.Imp(11, 1, QStringLiteral("below the page"));             // left out
+    p.Imp(0, 1, QStringLiteral("above the page"));              // left out
     p.TamanhoQteLPP = TamanhoLPP::Oito;
     p.Novapagina();
     p.ImpF(1, 2, QStringLiteral("next"), normal);
@@ -71,10 +74,10 @@ TEST(TextPrinterModel, RightAlignsByPrintedWidthInTheDefaultPitch)
         int column;
         int expected;
     } cases[] = {
-        {TamanhoFonte::S17cpp, {}, 11, 7},             // 4 characters: columns 7 to 10
-        {TamanhoFonte::S17cpp, comp17, 11, 7},         // the default pitch itself
-        {TamanhoFonte::S17cpp, normal, 11, 4},         // 4 × 17/10 = 6.8 cells, rounded to 7
-        {TamanhoFonte::S10cpp, expandido, 11, 3},      // 8 cells
+        {TamanhoFonte::S17cpp, {}, 11, 7},                 // 4 characters: columns 7 to 10
+        {TamanhoFonte::S17cpp, comp17, 11, 7},             // the default pitch itself
+        {TamanhoFonte::S17cpp, normal, 11, 4},             // 4 × 17/10 = 6.8 cells, rounded to 7
+        {TamanhoFonte::S10cpp, expandido, 11, 3},          // 8 cells
         {TamanhoFonte::S12cpp, comp20 | expandido, 11, 6}, // 4 × 12/10 = 4.8 cells, rounded to 5
     };
     for (const Case &c : cases) {
@@ -121,7 +124,8 @@ TEST(TextPrinterOutput, WritesTheTextFileInWindows1252WithCrLfAndFullPages)
     p.gerarTXT(path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), BYTES("  A\xe7\xe3o \x80" "1\r\n"
+    EXPECT_EQ(f.readAll(), BYTES("  A\xe7\xe3o \x80"
+                                 "1\r\n"
                                  "T\xcdTULO           9,5\r\n"
                                  "abXYef\r\n"
                                  "\r\n"
@@ -138,6 +142,7 @@ TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
     compose(p);
     p.TamanhoQteLPP = TamanhoLPP::Oito; // from here on, eight lines per inch
     p.Imp(4, 1, QStringLiteral("8"));
+    // clang-format off
     EXPECT_EQ(p.rawStream(),
               BYTES("\x1b@\x1b" "C\x04\x12\x1bP\x1b" "2"                 // reset, 4 lines, 10 cpi, 6 lpi
                     "\x1b$\x0c\x00" "Acao ?1\r\n"                        // column 3 = 12/60 inch; no accents
@@ -149,6 +154,7 @@ TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
                     "\r\n\x1b$\x00\x00" "fim\r\n"
                     "\r\n\x1b" "0\x1b$\x00\x00" "8\r\n"                  // 8 lpi for line 4
                     "\x0c"));
+    // clang-format on
 }
 
 // A printer queue of the test's own: a scheduler in a temporary folder, listening on its own
@@ -178,8 +184,8 @@ struct Scheduler {
         root = dir.path();
         for (const char *sub : {"spool", "tmp", "cache", "state", "out", "bin/backend"})
             QDir(root).mkpath(QString::fromLatin1(sub));
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
         QFile::setPermissions(root, open);
         QFile::setPermissions(root + QStringLiteral("/out"), QFile::Permissions(0x7777));
         for (const char *sub : {"filter", "daemon", "notifier"})
@@ -192,7 +198,8 @@ struct Scheduler {
         QFile::setPermissions(root + QStringLiteral("/bin/backend/capture"), open);
         socket = root + QStringLiteral("/cups.sock");
         write(QStringLiteral("cupsd.conf"),
-              ("Listen " + socket + "\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+              ("Listen " + socket +
+               "\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                   .toUtf8());
@@ -205,7 +212,8 @@ struct Scheduler {
         process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                               QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
         bool listening = false;
-        for (int i = 0; i < 100 && !listening && process.waitForStarted(5000) && process.state() == QProcess::Running; ++i) {
+        for (int i = 0; i < 100 && !listening && process.waitForStarted(5000) && process.state() == QProcess::Running;
+             ++i) {
             QLocalSocket probe;
             probe.connectToServer(socket);
             listening = probe.waitForConnected(100);
@@ -223,7 +231,8 @@ struct Scheduler {
         admin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("matricial"), QStringLiteral("-v"),
                                                 QStringLiteral("capture:") + output(), QStringLiteral("-E")});
         if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
-            skipReason = QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
+            skipReason =
+                QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
     }
 
     ~Scheduler()
