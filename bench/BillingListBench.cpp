@@ -9,7 +9,8 @@
 // search dialog's button; for each the median time of the whole search, of the list query and of
 // each total, the rows listed and the statements sent to the server for one search are printed.
 // The searches grow the rows listed about tenfold each: one adviser and species today, today,
-// the last ten days, the last hundred days.
+// the last ten days, the last hundred days; then one adviser on any date. The time of the first
+// showing in the new session is printed first.
 #include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
@@ -121,7 +122,12 @@ int main(int argc, char **argv)
     {
         platform::ui::ScriptedUi ui; // nothing may block; any message is reported below
         auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
+        // The first showing in a new session: the base step opens the list's design text, then
+        // the default search runs.
+        QElapsedTimer mostra;
+        mostra.start();
         lista->show();
+        std::printf("first show in a new session: %.1f ms\n", double(mostra.nsecsElapsed()) / 1e6);
         TF_FaturamentoPesquisa &p = *F_FaturamentoPesquisa;
         const QDate hoje = ui.now().date();
 
@@ -149,6 +155,14 @@ int main(int argc, char **argv)
             {"today (the default search)", periodo(1)},
             {"last 10 days", periodo(10)},
             {"last 100 days", periodo(100)},
+            {"adviser 2001, any date",
+             [&] {
+                 periodo(1)();
+                 p.NumEdit4->setValue(2001);
+                 p.NumEdit4Exit(p.NumEdit4);
+                 if (p.CheckBox7->isChecked())
+                     p.CheckBox7->click();
+             }},
         };
         std::printf("%-32s %7s %10s %10s %10s %10s %6s\n", "search", "rows", "search ms", "list ms", "orders ms",
                     "values ms", "stmts");

@@ -13,19 +13,18 @@ using platform::db::Query;
 namespace {
 
 // The conditions the list and its totals share (company, situations, dates, owner, adviser,
-// order); the species and the slaughter-lot conditions differ between them.
+// order); the species and the slaughter-lot conditions differ between them. A parameter of 0
+// means "all"; written as "0 or equal", so that the owner, adviser and order indexes serve a
+// search for one of them.
 const char *const kCondicoesComuns = R"SQL( WHERE c.codigo_empresa = :EMPRESA
    AND c.situacao IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)
    AND (:ORDEM_COMPRA = 0 OR c.data_compra BETWEEN :DATA_INICIO AND :DATA_FIM)
    AND (:ABATE = 0 OR c.data_abate BETWEEN :DATA_INICIO AND :DATA_FIM)
    AND (:FECHAMENTO = 0 OR c.data_fechamento BETWEEN :DATA_INICIO AND :DATA_FIM)
    AND (:EMISSAO = 0 OR c.data_emissao BETWEEN :DATA_INICIO AND :DATA_FIM)
-   AND coalesce(c.id_entidade_proprietario, 0)
-       = CASE WHEN :PROPRIETARIO = 0 THEN coalesce(c.id_entidade_proprietario, 0) ELSE :PROPRIETARIO END
-   AND coalesce(c.id_entidade_acessor, 0)
-       = CASE WHEN :ASSESSOR = 0 THEN coalesce(c.id_entidade_acessor, 0) ELSE :ASSESSOR END
-   AND c.id_ordem_compra_gado
-       = CASE WHEN :ID_ORDEM_COMPRA_GADO = 0 THEN c.id_ordem_compra_gado ELSE :ID_ORDEM_COMPRA_GADO END)SQL";
+   AND (:PROPRIETARIO = 0 OR c.id_entidade_proprietario = :PROPRIETARIO)
+   AND (:ASSESSOR = 0 OR c.id_entidade_acessor = :ASSESSOR)
+   AND (:ID_ORDEM_COMPRA_GADO = 0 OR c.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO))SQL";
 
 // An order qualifies for the list when it has an item of the species asked (0: any).
 const char *const kEspecieDaOrdem = R"SQL(
@@ -66,7 +65,7 @@ QString TCF_OrdemCompra::SqlListaOrdens()
     return QStringLiteral(R"SQL(SELECT y.*
   FROM (
 SELECT x.*,
-       CASE WHEN x.quantia_notas > 0 THEN 'C' ELSE 'R' END AS situacao_oc
+       CASE WHEN x."QUANTIA_NOTAS" > 0 THEN 'C' ELSE 'R' END AS "SITUACAO_OC"
   FROM (
 SELECT /*3320*/
        c.id_ordem_compra_gado AS "Número Ordem Compra",
@@ -79,7 +78,7 @@ SELECT /*3320*/
        CASE pc.previdencia_contribuicao
          WHEN 'I' THEN 'Contribuinte Individual'
          WHEN 'S' THEN 'Segurado Especial'
-         ELSE 'Não Informado' END AS previdencia,
+         ELSE 'Não Informado' END AS "PREVIDENCIA",
        c.usuario AS "Comprador",
        pr.distancia_terra AS "Distância Terra",
        pr.distancia_asfalto AS "Distância Asfalto",
@@ -89,10 +88,10 @@ SELECT /*3320*/
        c.situacao AS "Situação",
        substr(zorva_pec.pkg_ordem_compra_gado__descricao_situacao(c.situacao), 1, 10) AS "Descrição Situação",
        c.codigo_empresa AS "Empresa",
-       c.id_propriedade_rural,
+       c.id_propriedade_rural AS "ID_PROPRIEDADE_RURAL",
        pr.descricao AS "Propriedade Rural",
-       c.id_entidade_acessor,
-       c.id_entidade_proprietario,
+       c.id_entidade_acessor AS "ID_ENTIDADE_ACESSOR",
+       c.id_entidade_proprietario AS "ID_ENTIDADE_PROPRIETARIO",
        c.quantidade_caminhao AS "Quantidade Caminhão",
        c.data_embarque AS "Data Embarque",
        c.pesar_balanca AS "Pesar Balança",
@@ -101,39 +100,42 @@ SELECT /*3320*/
        c.funrural_livre AS "Funrural",
        ci.descricao AS "Cidade",
        ci.uf AS "UF",
-       c.aliquota_icms, c.usuario_fechamento, c.data_fechamento, c.reducao_icms, c.valor_icms,
-       c.valor_funrural, c.aliquota_funrural, c.data_aprovacao, c.usuario_aprovacao, c.data_emissao,
-       c.porcentagem_comissao, c.valor_comissao, c.km_frete, c.valor_total_frete, c.total_pauta,
-       c.cabeca, c.id_linha_producao, c.participa_programa_bonus, c.codigo_indice,
+       c.aliquota_icms AS "ALIQUOTA_ICMS", c.usuario_fechamento AS "USUARIO_FECHAMENTO",
+       c.data_fechamento AS "DATA_FECHAMENTO", c.reducao_icms AS "REDUCAO_ICMS", c.valor_icms AS "VALOR_ICMS",
+       c.valor_funrural AS "VALOR_FUNRURAL", c.aliquota_funrural AS "ALIQUOTA_FUNRURAL",
+       c.data_aprovacao AS "DATA_APROVACAO", c.usuario_aprovacao AS "USUARIO_APROVACAO",
+       c.data_emissao AS "DATA_EMISSAO", c.porcentagem_comissao AS "PORCENTAGEM_COMISSAO",
+       c.valor_comissao AS "VALOR_COMISSAO", c.km_frete AS "KM_FRETE", c.valor_total_frete AS "VALOR_TOTAL_FRETE",
+       c.total_pauta AS "TOTAL_PAUTA", c.cabeca AS "CABECA", c.id_linha_producao AS "ID_LINHA_PRODUCAO",
+       c.participa_programa_bonus AS "PARTICIPA_PROGRAMA_BONUS", c.codigo_indice,
        c.compra_transferencia,
-       CASE c.tipo_frete WHEN 'C' THEN 'F' WHEN 'P' THEN 'C' END AS tipo_frete,
-       (SELECT count(*) FROM zorva_pec.nota_fiscal_produtor nf
-         WHERE nf.id_ordem_compra_gado = c.id_ordem_compra_gado) AS quantia_notas,
+       CASE c.tipo_frete WHEN 'C' THEN 'F' WHEN 'P' THEN 'C' END AS "TIPO_FRETE",
+       nf.quantia_notas AS "QUANTIA_NOTAS",
        (SELECT count(*) FROM zorva_pec.lote_abate l
           JOIN zorva_pec.carcaca_pesagem cp ON cp.id_lote_abate = l.id_lote_abate
          WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado
-           AND cp.modificado = 1) AS quantidade_carcacas,
+           AND cp.modificado = 1) AS "QUANTIDADE_CARCACAS",
        (SELECT count(*) FROM zorva_pec.acerto a
-         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado) AS ordens_compra,
+         WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado) AS "ORDENS_COMPRA",
        (SELECT coalesce(sum(a.valor_liquido), 0)
           FROM zorva_pec.lote_abate l
           JOIN zorva_pec.acerto_lote al ON al.id_lote_abate = l.id_lote_abate
           JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-         WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado) AS vl_liquido,
+         WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado) AS "VL_LIQUIDO",
        (SELECT count(*) FROM zorva_pec.lote_abate l
          WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado
            AND l.data_liberacao_fat IS NOT NULL
            AND EXISTS (SELECT * FROM zorva_pec.acerto_lote al WHERE al.id_lote_abate = l.id_lote_abate)
-           AND EXISTS (SELECT * FROM zorva_pec.lote_abate_curral lc WHERE lc.id_lote_abate = l.id_lote_abate)) AS qtd_lt_abate,
+           AND EXISTS (SELECT * FROM zorva_pec.lote_abate_curral lc WHERE lc.id_lote_abate = l.id_lote_abate)) AS "QTD_LT_ABATE",
        (SELECT count(*) FROM zorva_pec.acerto a
           JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
          WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
-           AND n.uso_interno = 'I') AS impressa,
+           AND n.uso_interno = 'I') AS "IMPRESSA",
        (SELECT count(*) FROM zorva_pec.acerto a
           JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
          WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
-           AND n.situacao = 'C') AS cancelada,
-       p.id_entidade AS id_pecuarista
+           AND n.situacao = 'C') AS "CANCELADA",
+       p.id_entidade AS "ID_PECUARISTA"
   FROM zorva_pec.ordem_compra_gado c
   LEFT JOIN zorva_ven.entidade a ON a.id_entidade = c.id_entidade_acessor
   LEFT JOIN zorva_ven.entidade p ON p.id_entidade = c.id_entidade_proprietario
@@ -141,6 +143,9 @@ SELECT /*3320*/
   LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = c.id_propriedade_rural
   LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
   LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
+  -- counted once per order, for the column and for SITUACAO_OC
+  CROSS JOIN LATERAL (SELECT count(*) AS quantia_notas FROM zorva_pec.nota_fiscal_produtor n
+                       WHERE n.id_ordem_compra_gado = c.id_ordem_compra_gado) nf
 )SQL") + QLatin1String(kCondicoesComuns) + QLatin1String(kEspecieDaOrdem) + QStringLiteral(R"SQL(
    AND EXISTS (SELECT * FROM zorva_pec.lote_abate l WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado)
    AND EXISTS (SELECT * FROM zorva_pec.carcaca_pesagem)
@@ -168,8 +173,7 @@ QString TCF_OrdemCompra::SqlTotalOrdemCompra()
   LEFT JOIN zorva_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = c.id_ordem_compra_gado
   LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
 )SQL") + QLatin1String(kCondicoesComuns) + QStringLiteral(R"SQL(
-   AND coalesce(i.id_especie_gado, 0)
-       = CASE WHEN :ID_ESPECIE_GADO = 0 THEN coalesce(i.id_especie_gado, 0) ELSE :ID_ESPECIE_GADO END)SQL") +
+   AND (:ID_ESPECIE_GADO = 0 OR i.id_especie_gado = :ID_ESPECIE_GADO))SQL") +
            QLatin1String(kLotePrecificado);
 }
 
@@ -215,7 +219,11 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
         return ds;
     };
     // The list's design text runs once when the window is shown, with no values: no rows.
-    MainTable->setSql(SqlListaOrdens());
+    // The design text, which the base form's show step opens: no rows and next to nothing to
+    // plan. The list itself always runs from the template kept in MainTableOld.
+    MainTable->setSql(QStringLiteral("SELECT /*3320*/ c.id_ordem_compra_gado AS \"Número Ordem Compra\"\n"
+                                     "  FROM zorva_pec.ordem_compra_gado c\n"
+                                     " WHERE false"));
     MainTableOld = consulta(QStringLiteral("MainTableOld"), SqlListaOrdens());
     Q_TotalOrdemCompra = consulta(QStringLiteral("Q_TotalOrdemCompra"));
     Q_TotalOrdemCompraOld = consulta(QStringLiteral("Q_TotalOrdemCompraOld"), SqlTotalOrdemCompra());
@@ -299,6 +307,8 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     for (const auto &c : colunas)
         DBGrid1->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura)->titleAlignment =
             Qt::AlignCenter;
+    // The purchase date carries its time: the column grows to show it whole.
+    DBGrid1->columnByField(QStringLiteral("Data"))->fitContents = true;
 
     // Lower tool bar; no action in the list.
     B_Fechar = ToolBar2->addButton(QStringLiteral("&Fechar"), QStringLiteral("B_Fechar"));

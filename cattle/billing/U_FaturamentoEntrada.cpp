@@ -83,24 +83,9 @@ void TF_FaturamentoEntrada::FormShow(QObject *Sender)
     // "Comprador" a little wider, and the slaughter date beside the purchase date.
     if (DBGridColumn *comprador = DBGrid1->columnByField(QStringLiteral("Comprador")))
         comprador->width = 165;
-    QList<DBGridColumn *> colunas = DBGrid1->columns();
-    const int abate = int(std::find_if(colunas.cbegin(), colunas.cend(),
-                                       [](const DBGridColumn *c) { return c->fieldName == QLatin1String("Data Abate"); }) -
-                          colunas.cbegin());
-    if (abate < colunas.size() && abate != 2) {
-        struct Coluna {
-            QString campo, titulo;
-            int largura;
-            Qt::Alignment alinhamentoTitulo;
-        };
-        QList<Coluna> ordem;
-        for (const DBGridColumn *c : std::as_const(colunas))
-            ordem << Coluna{c->fieldName, c->title, c->width, c->titleAlignment};
-        ordem.move(abate, 2);
-        DBGrid1->clearColumns();
-        for (const Coluna &c : std::as_const(ordem))
-            DBGrid1->addColumn(c.campo, c.titulo, c.largura)->titleAlignment = c.alinhamentoTitulo;
-    }
+    const int abate = DBGrid1->columns().indexOf(DBGrid1->columnByField(QStringLiteral("Data Abate")));
+    if (abate >= 0)
+        DBGrid1->moveColumn(abate, 2);
     DBGrid1->columnsChanged();
 }
 

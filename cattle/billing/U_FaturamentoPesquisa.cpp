@@ -185,7 +185,7 @@ void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QStrin
 
 QString TF_FaturamentoPesquisa::SqlPesquisaEntidade(qint64 idTipo)
 {
-    return QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ  from zorva_ven.entidade e, "
+    return QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ \"CPF_CNPJ\"  from zorva_ven.entidade e, "
                           "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
            QString::number(idTipo);
 }

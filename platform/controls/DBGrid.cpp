@@ -378,6 +378,16 @@ DBGridColumn *DBGrid::columnByField(const QString &fieldName) const
     return nullptr;
 }
 
+void DBGrid::moveColumn(int from, int to)
+{
+    const int n = int(m_columns.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    auto column = std::move(m_columns[from]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(column));
+}
+
 void DBGrid::columnsChanged()
 {
     m_model->reset();
@@ -388,9 +398,12 @@ void DBGrid::modelReset()
     m_resetting = false;
     // Widths as designed, grown with the font so that a date still fits its column.
     const auto cols = visibleColumns();
-    for (int i = 0; i < cols.size(); ++i)
+    for (int i = 0; i < cols.size(); ++i) {
         if (cols[i]->width > 0)
             setColumnWidth(i, scaled(this, cols[i]->width));
+        if (cols[i]->width <= 0 || cols[i]->fitContents)
+            fitColumn(i, *cols[i]);
+    }
     syncFromDataset();
     restoreSelection();
     placeFooter();
@@ -665,6 +678,19 @@ void DBGrid::resizeEvent(QResizeEvent *e)
     QTableView::resizeEvent(e);
     placeFooter();
     emit columnGeometryChanged();
+}
+
+void DBGrid::fitColumn(int index, DBGridColumn &column)
+{
+    // Title and the texts of the rows the view measures (those shown and some after them),
+    // never wider than a screenful of the grid.
+    const int texto = std::max(sizeHintForColumn(index), horizontalHeader()->sectionSizeHint(index));
+    const int largura = std::min(texto, std::max(scaled(this, 400), viewport()->width() * 2 / 3));
+    if (largura <= columnWidth(index))
+        return;
+    setColumnWidth(index, largura);
+    if (column.width > 0) // keeps the listing of the grid in step
+        column.width = int(std::ceil(largura / designScale(this)));
 }
 
 QRect DBGrid::columnsRect(int first, int last) const

@@ -66,6 +66,9 @@ public:
     // A value typed into a cell, before it goes into the field: the handler may change it, or
     // refuse it by raising (the silent abort too), and the focus then stays in the cell.
     std::function<void(DBGridColumn &column, QVariant &value)> onValidate;
+    // Grows the column (and its width) after each opening so that its texts fit. A column
+    // without a width always fits its texts.
+    bool fitContents = false;
 
 private:
     DBGrid *m_grid;
@@ -99,6 +102,8 @@ public:
     QList<DBGridColumn *> visibleColumns() const;
     int visibleColumnCount() const { return int(visibleColumns().size()); }
     DBGridColumn *columnByField(const QString &fieldName) const;
+    // Moves a declared column to another position (0-based among the declared ones).
+    void moveColumn(int from, int to);
     // Re-reads the columns after they were changed.
     void columnsChanged();
 
@@ -216,6 +221,7 @@ private:
     void rememberSelection();
     void restoreSelection();
     void placeFooter();
+    void fitColumn(int index, DBGridColumn &column);
     QString summaryText(const Summary &s) const;
 
     QPointer<db::DataSource> m_source;

@@ -78,6 +78,10 @@ grab B_Sair %1/sair.png
     EXPECT_EQ(ordens, (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(pecuaristas[4], "Esmeralda Rocha Valadares");
     EXPECT_EQ(rows[4][5], "184.336,80");
+    // No text is cut; the purchase date shows its time.
+    EXPECT_TRUE(cells[QStringLiteral("cut")].toArray().isEmpty()) << r.log();
+    EXPECT_TRUE(cells[QStringLiteral("cutTitles")].toArray().isEmpty()) << r.log();
+    EXPECT_EQ(rows[0][1].size(), QStringLiteral("dd/mm/yyyy hh:mm:ss").size());
     // The font colour of each row is its billing state: pending, billed, printed, cancelled.
     QStringList cores;
     for (const QJsonValue &row : cells[QStringLiteral("foreground")].toArray())
@@ -102,7 +106,8 @@ grab B_Sair %1/sair.png
 
 TEST_F(BillingListDrivenTest, WordSearchFindsARancherAndTheSearchDialogKeepsTheFocus)
 {
-    const HostRun r = driveBillingList(kBuscaDePecuarista + QStringLiteral(R"(items ComboBox2
+    const HostRun r = driveBillingList(kBuscaDePecuarista + QStringLiteral(R"(cells DBGrid1
+items ComboBox2
 type bene
 key Return
 closed F_PesquisaGlobal5
@@ -116,12 +121,17 @@ cells DBGrid1
     ASSERT_TRUE(r.ok()) << r.log();
     // The lookup opens above the search dialog, owned by it.
     EXPECT_EQ(r.result(7)[QStringLiteral("owner")].toString().toStdString(), "F_FaturamentoPesquisa");
-    EXPECT_TRUE(texts(r.result(8)).contains(QStringLiteral("Contendo"))) << r.log();
+    // The ranchers with their titles as the statement names them, no name cut.
+    const QJsonValue pecuaristas = r.result(8);
+    EXPECT_EQ(texts(pecuaristas[QStringLiteral("columns")]), (QStringList{"Entidade", "Nome", "CPF_CNPJ"}));
+    EXPECT_FALSE(rowsOf(pecuaristas).isEmpty());
+    EXPECT_TRUE(pecuaristas[QStringLiteral("cut")].toArray().isEmpty()) << r.log();
+    EXPECT_TRUE(texts(r.result(9)).contains(QStringLiteral("Contendo"))) << r.log();
     // One rancher found: the lookup takes it and closes.
-    EXPECT_EQ(r.result(12).toString(), "Benedita Lacerda Fonseca");
+    EXPECT_EQ(r.result(13).toString(), "Benedita Lacerda Fonseca");
     // The focus is back in the search dialog, so F9 searches at once.
-    EXPECT_EQ(r.result(13)[QStringLiteral("window")].toString().toStdString(), "F_FaturamentoPesquisa") << r.log();
-    const QList<QStringList> lista = rowsOf(r.result(17));
+    EXPECT_EQ(r.result(14)[QStringLiteral("window")].toString().toStdString(), "F_FaturamentoPesquisa") << r.log();
+    const QList<QStringList> lista = rowsOf(r.result(18));
     ASSERT_EQ(lista.size(), 1) << r.log();
     EXPECT_EQ(lista[0][3], "Benedita Lacerda Fonseca");
 }

@@ -415,7 +415,7 @@ TEST_F(BillingListTest, CriteriaFilterNarrowsTheListOnItsOwnColumns)
     };
     filtra(QStringLiteral("Pecuarista"), QStringLiteral("CONTENDO"), QStringLiteral("Rocha"));
     EXPECT_EQ(l.ordens(), QList<int>{5});
-    filtra(QStringLiteral("impressa"), QStringLiteral("MAIOR"), QStringLiteral("0"));
+    filtra(QStringLiteral("IMPRESSA"), QStringLiteral("MAIOR"), QStringLiteral("0"));
     EXPECT_EQ(l.ordens(), (QList<int>{3, 5}));
     EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
     // A new search starts from the template again.
