@@ -5,11 +5,7 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
-
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include "ui/LayoutBuilder.h"
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -40,114 +36,70 @@ SELECT id_especie_gado, descricao FROM zorva_pec.especie_gado
     DS_EspecieGado->setObjectName(QStringLiteral("DS_EspecieGado"));
     DS_EspecieGado->setDataSet(Q_EspecieGado);
 
-    auto *coluna = new QVBoxLayout(ClientArea);
-    coluna->setContentsMargins(6, 6, 6, 6);
-    PageControl1 = new QTabWidget(ClientArea);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    coluna->addWidget(PageControl1, 1);
-
-    // "Detalhes"
-    TabDetalhes = new QWidget(PageControl1);
-    TabDetalhes->setObjectName(QStringLiteral("TabDetalhes"));
-    auto *det = new QGridLayout(TabDetalhes);
-    auto codigo = [this](const QString &nome) {
-        auto *e = new DBNumericEdit(TabDetalhes, nome);
-        e->setDecimals(0);
-        e->setDisplayFormat(QStringLiteral("0"));
-        e->setMaximumWidth(90);
-        return e;
+    using namespace platform::ui::layout;
+    auto legenda = [](const QString &t) { return make<QLabel>(QString(), text(t)); };
+    auto codigo = [](DBNumericEdit *&membro, const QString &nome) {
+        return make(membro, nome, [](DBNumericEdit *e) {
+            e->setDecimals(0);
+            e->setDisplayFormat(QStringLiteral("0"));
+            e->setMaximumWidth(90);
+        });
     };
-    auto lupa = [this](const QString &nome, const QString &dica) {
-        auto *b = new SpeedButton(QString(), TabDetalhes, nome, dica);
-        b->setGlyph(QStyle::SP_FileDialogContentsView);
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        return b;
+    auto lupa = [](SpeedButton *&membro, const QString &nome, const QString &dica) {
+        return make(membro, nome, tooltip(dica), glyph(QStyle::SP_FileDialogContentsView),
+                    [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonIconOnly); });
     };
-    auto nome = [this](const QString &n) {
-        auto *e = new QLineEdit(TabDetalhes);
-        e->setObjectName(n);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
+    auto nome = [](QLineEdit *&membro, const QString &n) {
+        return make(membro, n, readOnly(), [](QLineEdit *e) { e->setFocusPolicy(Qt::NoFocus); });
     };
-    NumEdit4 = codigo(QStringLiteral("NumEdit4"));
-    SpeedButton2 = lupa(QStringLiteral("SpeedButton2"), QStringLiteral("Pesquisa assessores"));
-    Edit_Assessor = nome(QStringLiteral("Edit_Assessor"));
-    NumEdit5 = codigo(QStringLiteral("NumEdit5"));
-    SpeedButton3 = lupa(QStringLiteral("SpeedButton3"), QStringLiteral("Pesquisa proprietários"));
-    Edit_Pecuarista = nome(QStringLiteral("Edit_Pecuarista"));
-    DBLookupComboBox1 = new DBLookupComboBox(TabDetalhes, QStringLiteral("DBLookupComboBox1"));
+    // Only the received orders are billed: the other situations are shown, off and fixed.
+    auto situacao = [](QCheckBox *&membro, const QString &n, const QString &t, bool recebidas = false) {
+        return make(membro, n, text(t), [recebidas](QCheckBox *c) {
+            c->setChecked(recebidas);
+            c->setEnabled(recebidas);
+        });
+    };
+    Column{
+        margins(6, 6, 6, 6),
+        grow(tabs(make(PageControl1, "PageControl1"),
+                  {{"Detalhes",
+                    panel(make(TabDetalhes, "TabDetalhes"),
+                          Cells{columnStretch(3, 1), rowStretch(4, 1),
+                                legenda("Assessor"), codigo(NumEdit4, "NumEdit4"),
+                                lupa(SpeedButton2, "SpeedButton2", "Pesquisa assessores"), nome(Edit_Assessor, "Edit_Assessor"),
+                                br(),
+                                legenda("Pecuarista"), codigo(NumEdit5, "NumEdit5"),
+                                lupa(SpeedButton3, "SpeedButton3", "Pesquisa proprietários"),
+                                nome(Edit_Pecuarista, "Edit_Pecuarista"), br(),
+                                legenda("Espécie"), span(1, 3, make(DBLookupComboBox1, "DBLookupComboBox1")), br(),
+                                legenda("Número OC"), codigo(NumEdit6, "NumEdit6")})},
+                   {"Período",
+                    panel(make(TabPeriodo, "TabPeriodo"),
+                          Cells{rowStretch(3, 1),
+                                span(1, 4, make(RadioGroup1, "RadioGroup1", [](DBRadioGroup *r) {
+                                         r->setItems({QStringLiteral("Ordem de Compra"), QStringLiteral("Abate"),
+                                                      QStringLiteral("Fechamento"), QStringLiteral("Emissão")});
+                                         r->setColumns(2);
+                                         r->setItemIndex(1);
+                                     })),
+                                br(), span(1, 4, make(CheckBox7, "CheckBox7", text("Selecionar Data"), checked())), br(),
+                                legenda("Data Inicial"), make(DateEdit1, "DateEdit1"), legenda("Data Final"),
+                                make(DateEdit2, "DateEdit2")})},
+                   {"Situação",
+                    panel(make(TabSituacao, "TabSituacao"),
+                          Row{Column{situacao(CheckBox1, "CheckBox1", "Pendentes"), situacao(CheckBox2, "CheckBox2", "Fechadas"),
+                                     situacao(CheckBox3, "CheckBox3", "Recebidas", true), stretch()},
+                              Column{situacao(CheckBox4, "CheckBox4", "Calculadas"),
+                                     situacao(CheckBox5, "CheckBox5", "Aprovadas"),
+                                     situacao(CheckBox6, "CheckBox6", "Canceladas"), stretch()}})}})),
+        Row{stretch(), make(SpeedButton1, "SpeedButton1", text("&Localizar"), tooltip("Localizar informações - Use F9"),
+                            glyph(QStyle::SP_FileDialogContentsView),
+                            [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); })},
+    }.attachTo(ClientArea);
     DBLookupComboBox1->setListSource(DS_EspecieGado);
     DBLookupComboBox1->setKeyField(QStringLiteral("ID_ESPECIE_GADO"));
     DBLookupComboBox1->setListField(QStringLiteral("DESCRICAO"));
-    NumEdit6 = codigo(QStringLiteral("NumEdit6"));
-    det->addWidget(new QLabel(QStringLiteral("Assessor"), TabDetalhes), 0, 0);
-    det->addWidget(NumEdit4, 0, 1);
-    det->addWidget(SpeedButton2, 0, 2);
-    det->addWidget(Edit_Assessor, 0, 3);
-    det->addWidget(new QLabel(QStringLiteral("Pecuarista"), TabDetalhes), 1, 0);
-    det->addWidget(NumEdit5, 1, 1);
-    det->addWidget(SpeedButton3, 1, 2);
-    det->addWidget(Edit_Pecuarista, 1, 3);
-    det->addWidget(new QLabel(QStringLiteral("Espécie"), TabDetalhes), 2, 0);
-    det->addWidget(DBLookupComboBox1, 2, 1, 1, 3);
-    det->addWidget(new QLabel(QStringLiteral("Número OC"), TabDetalhes), 3, 0);
-    det->addWidget(NumEdit6, 3, 1);
-    det->setColumnStretch(3, 1);
-    det->setRowStretch(4, 1);
-    PageControl1->addTab(TabDetalhes, QStringLiteral("Detalhes"));
-
-    // "Período"
-    TabPeriodo = new QWidget(PageControl1);
-    TabPeriodo->setObjectName(QStringLiteral("TabPeriodo"));
-    auto *per = new QGridLayout(TabPeriodo);
-    RadioGroup1 = new DBRadioGroup(QString(), TabPeriodo, QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItems({QStringLiteral("Ordem de Compra"), QStringLiteral("Abate"), QStringLiteral("Fechamento"),
-                           QStringLiteral("Emissão")});
-    RadioGroup1->setColumns(2);
-    RadioGroup1->setItemIndex(1);
-    CheckBox7 = new QCheckBox(QStringLiteral("Selecionar Data"), TabPeriodo);
-    CheckBox7->setObjectName(QStringLiteral("CheckBox7"));
-    CheckBox7->setChecked(true);
-    DateEdit1 = new DBDateEdit(TabPeriodo, QStringLiteral("DateEdit1"));
-    DateEdit2 = new DBDateEdit(TabPeriodo, QStringLiteral("DateEdit2"));
-    per->addWidget(RadioGroup1, 0, 0, 1, 4);
-    per->addWidget(CheckBox7, 1, 0, 1, 4);
-    per->addWidget(new QLabel(QStringLiteral("Data Inicial"), TabPeriodo), 2, 0);
-    per->addWidget(DateEdit1, 2, 1);
-    per->addWidget(new QLabel(QStringLiteral("Data Final"), TabPeriodo), 2, 2);
-    per->addWidget(DateEdit2, 2, 3);
-    per->setRowStretch(3, 1);
-    PageControl1->addTab(TabPeriodo, QStringLiteral("Período"));
-
-    // "Situação": only the received orders are billed.
-    TabSituacao = new QWidget(PageControl1);
-    TabSituacao->setObjectName(QStringLiteral("TabSituacao"));
-    auto *sit = new QGridLayout(TabSituacao);
-    const QStringList situacoes{QStringLiteral("Pendentes"),  QStringLiteral("Fechadas"),  QStringLiteral("Recebidas"),
-                                QStringLiteral("Calculadas"), QStringLiteral("Aprovadas"), QStringLiteral("Canceladas")};
-    QCheckBox **caixas[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6};
-    for (int i = 0; i < 6; ++i) {
-        auto *c = new QCheckBox(situacoes[i], TabSituacao);
-        c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        const bool recebidas = i == 2;
-        c->setChecked(recebidas);
-        c->setEnabled(recebidas);
-        sit->addWidget(c, i % 3, i / 3);
-        *caixas[i] = c;
-    }
-    sit->setRowStretch(3, 1);
-    PageControl1->addTab(TabSituacao, QStringLiteral("Situação"));
     PageControl1->setCurrentWidget(TabPeriodo);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    SpeedButton1 = new SpeedButton(QStringLiteral("&Localizar"), ClientArea, QStringLiteral("SpeedButton1"),
-                                   QStringLiteral("Localizar informações - Use F9"));
-    SpeedButton1->setGlyph(QStyle::SP_FileDialogContentsView);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    botoes->addWidget(SpeedButton1);
-    coluna->addLayout(botoes);
 
     // Listed nowhere; its key reaches it.
     TrazerTudo1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("TrazerTudo1"));

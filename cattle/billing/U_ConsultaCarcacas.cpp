@@ -2,10 +2,9 @@
 
 #include "U_FaturamentoEntrada.h"
 #include "controls/DBGrid.h"
+#include "ui/LayoutBuilder.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -43,12 +42,12 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
     DS_Carcacas->setObjectName(QStringLiteral("DS_Carcacas"));
     DS_Carcacas->setDataSet(Q_Carcacas);
 
-    auto *coluna = new QVBoxLayout(ClientArea);
-    coluna->setContentsMargins(4, 4, 4, 4);
-    coluna->setSpacing(0);
-    // Two strips over the titles, each spanning the number and weight columns of its carcass.
-    Panel_Cabecalho = new QWidget(ClientArea);
-    Panel_Cabecalho->setObjectName(QStringLiteral("Panel_Cabecalho"));
+    using namespace platform::ui::layout;
+    Column{margins(4, 4, 4, 4), spacing(0), make(Panel_Cabecalho, "Panel_Cabecalho"),
+           grow(make(DBGrid1, "DBGrid1", dataSource(DS_Carcacas), readOnly()))}
+        .attachTo(ClientArea);
+    // Two strips over the titles, each spanning the number and weight columns of its carcass:
+    // placed over the grid's columns by PosicionaFaixas, not by a layout.
     auto faixa = [this](const QString &nome, const QString &texto) {
         auto *l = new QLabel(texto, Panel_Cabecalho);
         l->setObjectName(nome);
@@ -62,11 +61,7 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
     Label_Carcaca1 = faixa(QStringLiteral("Label_Carcaca1"), QStringLiteral("Carcaça 1"));
     Label_Carcaca2 = faixa(QStringLiteral("Label_Carcaca2"), QStringLiteral("Carcaça 2"));
     Panel_Cabecalho->setFixedHeight(Label_Carcaca1->sizeHint().height());
-    coluna->addWidget(Panel_Cabecalho);
 
-    DBGrid1 = new DBGrid(ClientArea, QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DS_Carcacas);
-    DBGrid1->setReadOnly(true);
     DBGrid1->addColumn(QStringLiteral("Espécie"), QString(), 120);
     DBGrid1->addColumn(QStringLiteral("Número Carcaça1"), QStringLiteral("Número"), 60);
     DBGrid1->addColumn(QStringLiteral("Peso"), QStringLiteral("Peso 1"), 70);
@@ -80,10 +75,17 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
         if (c.fieldName == u"Classificação")
             s.background = colorFromRef(15983273);
     };
-    coluna->addWidget(DBGrid1, 1);
     connect(DBGrid1, &DBGrid::columnGeometryChanged, this, [this] { PosicionaFaixas(); });
     Q_Carcacas->afterOpen = [this](platform::db::Dataset &ds) { Q_CarcacasAfterOpen(ds); };
     defineTamanhoCliente(860, 420);
+}
+
+TF_ConsultaCarcacas::~TF_ConsultaCarcacas()
+{
+    // The grid and the query outlive this part of the window: their handlers go with it (a grid
+    // still on screen reports its columns moving while it is taken down).
+    disconnect(DBGrid1, nullptr, this, nullptr);
+    Q_Carcacas->afterOpen = nullptr;
 }
 
 void TF_ConsultaCarcacas::PosicionaFaixas()

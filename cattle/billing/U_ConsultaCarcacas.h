@@ -13,6 +13,7 @@ class DBGrid;
 class TF_ConsultaCarcacas : public TF_Single_Form5 {
     Q_OBJECT
 public:
+    ~TF_ConsultaCarcacas() override;
 
     platform::db::Query *Q_Carcacas;
     platform::db::DataSource *DS_Carcacas;

@@ -65,9 +65,18 @@ Item spacing(int pixels)
 Item columnStretch(int column, int factor)
 {
     return setting([column, factor](QLayout *l) {
-        Q_ASSERT_X(qobject_cast<QGridLayout *>(l), "columnStretch", "a grid's setting");
+        Q_ASSERT_X(qobject_cast<QGridLayout *>(l), "columnStretch", "a setting of Cells");
         if (auto *g = qobject_cast<QGridLayout *>(l))
             g->setColumnStretch(column, factor);
+    });
+}
+
+Item rowStretch(int row, int factor)
+{
+    return setting([row, factor](QLayout *l) {
+        Q_ASSERT_X(qobject_cast<QGridLayout *>(l), "rowStretch", "a setting of Cells");
+        if (auto *g = qobject_cast<QGridLayout *>(l))
+            g->setRowStretch(row, factor);
     });
 }
 

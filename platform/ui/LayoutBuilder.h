@@ -98,6 +98,7 @@ Item margins(int left, int top, int right, int bottom);
 Item noMargins();
 Item spacing(int pixels);
 Item columnStretch(int column, int factor);
+Item rowStretch(int row, int factor);
 
 // A component or nested layout that takes `factor` shares of the free space.
 Item grow(Item item, int factor = 1);

@@ -446,3 +446,14 @@ TEST_F(BillingListTest, HostOpensTheListWithTheDemoOrders)
 }
 
 } // namespace
+// A consult freed while it is on screen: its grid reports columns moving as it is taken down,
+// after the window's own part is gone (the sanitizers catch a handler run on it).
+TEST_F(BillingListTest, CarcassConsultFreedWhileShownRunsNoHandlerOfItsGonePart)
+{
+    Lista l;
+    auto consulta = platform::ui::make<TF_ConsultaCarcacas>(&l.w);
+    consulta->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(consulta->Q_Carcacas->active());
+    consulta.reset();
+}
