@@ -62,12 +62,26 @@ QMessageBox *visibleMessageBox()
 
 QWidget *keyTarget(QWidget *current)
 {
-    if (QWidget *f = QApplication::focusWidget())
-        return f;
-    if (QWidget *modal = QApplication::activeModalWidget())
+    // Keys go to the focused control of the current window (the one the script found last),
+    // as long as no modal window above it blocks it; else to the focused control, else into
+    // the topmost modal window. The window system may not have moved its focus yet when the
+    // script gives the focus to a control.
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    const auto reachable = [modal](QWidget *w) {
+        if (!modal)
+            return true;
+        for (QWidget *x = w->window(); x; x = x->parentWidget() ? x->parentWidget()->window() : nullptr)
+            if (x == modal)
+                return true;
+        return false;
+    };
+    if (current && current->isVisible() && reachable(current))
+        return current->focusWidget() ? current->focusWidget() : current;
+    if (focused && reachable(focused))
+        return focused;
+    if (modal)
         return modal->focusWidget() ? modal->focusWidget() : modal;
-    if (QWidget *active = QApplication::activeWindow())
-        return active->focusWidget() ? active->focusWidget() : active;
     return current;
 }
 
