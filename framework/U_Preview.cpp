@@ -3,13 +3,12 @@
 #include "controls/Menu.h"
 #include "controls/ToolBar.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QVBoxLayout>
 
 using platform::controls::MenuItem;
 using platform::controls::PopupMenu;
@@ -96,22 +95,15 @@ TF_Preview::TF_Preview(QWidget *AOwner) : TF_FormBase(AOwner, QStringLiteral("F_
     RevizuComboBox1->addItems(kZoomItems());
     bar->addItem(RevizuComboBox1);
 
-    auto *layout = new QVBoxLayout(ClientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ppViewer1 = new ReportViewer(ClientArea);
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    ppViewer1->deadSpace = 30;
-    ppViewer1->pageColor = palette().color(QPalette::Base);
-    layout->addWidget(ppViewer1, 1);
-    auto *status = new QFrame(ClientArea);
-    status->setObjectName(QStringLiteral("Panel1"));
-    auto *statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(4, 2, 4, 2);
-    L_Status = new QLabel(QStringLiteral("..."), status);
-    L_Status->setObjectName(QStringLiteral("L_Status"));
-    statusLayout->addWidget(L_Status);
-    layout->addWidget(status);
+    using namespace platform::ui::layout;
+    Column{noMargins(), spacing(0),
+           grow(make(ppViewer1, "ppViewer1",
+                     [this](ReportViewer *v) {
+                         v->deadSpace = 30;
+                         v->pageColor = palette().color(QPalette::Base);
+                     })),
+           panel(make<QFrame>("Panel1"), Row{margins(4, 2, 4, 2), make(L_Status, "L_Status", text("..."))})}
+        .attachTo(ClientArea);
 
     PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime"), QStringLiteral("Imprime1"),

@@ -3,9 +3,9 @@
 #include "U_RelatorioInconsistencias.h"
 #include "U_ZORVA.h"
 #include "core/Format.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QVBoxLayout>
 
 using namespace platform::controls;
 namespace ui = platform::ui;
@@ -49,9 +49,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     }
     cxGrid1->addSummary(QStringLiteral("CODIGO_EMPRESA"), SummaryKind::Count, QStringLiteral("Total:,0"));
     cxGrid1->setDataSource(DS_Inconsistencia);
-    auto *v = new QVBoxLayout(ClientArea);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(cxGrid1);
+    platform::ui::layout::Column{platform::ui::layout::noMargins(), cxGrid1}.attachTo(ClientArea);
 
     Relatorio = CriaRelatorioInconsistencias(this, Q_Inconsistencia);
     Relatorio->beforePrint = [this](platform::report::Report &r) { RelatorioBeforePrint(&r); };

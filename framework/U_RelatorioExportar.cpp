@@ -1,10 +1,10 @@
 #include "U_RelatorioExportar.h"
 
 #include "C_Print_Form5.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 
 using namespace platform::ui;
 
@@ -18,27 +18,16 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *AOwner, const QString &name)
     b_detalhe->setVisible(false);
     b_imprime->setVisible(false);
 
-    auto *grid = new QGridLayout(ClientArea);
-    Label1 = new QLabel(QStringLiteral("Caminho"), ClientArea);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    caminho = new QLineEdit(ClientArea);
-    caminho->setObjectName(QStringLiteral("caminho"));
-    b_arquivo = new platform::controls::SpeedButton(QString(), ClientArea, QStringLiteral("b_arquivo"));
-    b_arquivo->setGlyph(QStyle::SP_DirOpenIcon);
-    Label2 = new QLabel(QStringLiteral("Formato"), ClientArea);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cxComboFormaExportar = new QComboBox(ClientArea);
-    cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
-    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(caminho, 0, 1);
-    grid->addWidget(b_arquivo, 0, 2);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(cxComboFormaExportar, 1, 1);
-    grid->setRowStretch(2, 1);
+    using namespace platform::ui::layout;
+    Cells{rowStretch(2, 1),
+          make(Label1, "Label1", text("Caminho")), make(caminho, "caminho"),
+          make(b_arquivo, "b_arquivo", glyph(QStyle::SP_DirOpenIcon)), br(),
+          make(Label2, "Label2", text("Formato")),
+          make(cxComboFormaExportar, "cxComboFormaExportar",
+               [](QComboBox *c) { c->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")}); })}
+        .attachTo(ClientArea);
     defineTamanhoCliente(480, 150);
 
-    B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
     b_arquivo->onClick = [this](QObject *s) { b_arquivoClick(s); };
 }
 
