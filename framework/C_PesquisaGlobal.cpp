@@ -2,9 +2,8 @@
 
 #include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
-
-#include <QHBoxLayout>
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -15,31 +14,18 @@ TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *AOwner)
     : TPesquisaBase(AOwner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("&Pesquisar"))
 {
-    auto *linha = new QHBoxLayout(Panel1);
-    linha->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    linha->addWidget(Label1);
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
-    linha->addWidget(RadioButton1);
-    linha->addWidget(RadioButton2);
-    linha->addWidget(RadioButton3);
-    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    linha->addWidget(Word_Search, 1);
-    B_Pesquisa = new SpeedButton(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setGlyph(QStyle::SP_FileDialogContentsView);
-    linha->addWidget(B_Pesquisa);
+    using namespace platform::ui::layout;
+    Row{noMargins(), make(Label1, "Label1", text("Modo de Pesquisa:")),
+        make(RadioButton1, "RadioButton1", text("Conteúdo"),
+             tooltip("Considera o conteúdo do campo para executar a pesquisa"), checked()),
+        make(RadioButton2, "RadioButton2", text("Iniciado por"),
+             tooltip("Considera o início do campo para executar a pesquisa")),
+        make(RadioButton3, "RadioButton3", text("Finalizado por"),
+             tooltip("Considera o final do campo para executar a pesquisa")),
+        grow(make(Word_Search, "Word_Search", text("%"))),
+        make(B_Pesquisa, "B_Pesquisa", text("&Pesquisar"), glyph(QStyle::SP_FileDialogContentsView),
+             [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); })}
+        .attachTo(Panel1);
 
     PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
     Pesquisar2 = PopupMenu2->addItem(QStringLiteral("&Localizar"), QStringLiteral("Pesquisar2"),
