@@ -7,6 +7,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "U_CEP.h"
 #include "U_ConsultaCarcacas.h"
 #include "U_DataModule_Library.h"
 #include "U_Erro.h"
@@ -18,6 +19,7 @@
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
+#include "U_SEFAZ.h"
 #include "ui/Form.h"
 
 namespace statements_test {
@@ -80,6 +82,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                                      TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
+        // cattlebilling: outside service integrations
+        janela<TF_SEFAZ>("TF_SEFAZ"),
+        janela<TF_CEP>("TF_CEP"),
     };
     return lista;
 }

@@ -1,0 +1,34 @@
+#pragma once
+// SOAP 1.1 envelopes of a call: the request written for an operation of a registered interface
+// (rpc style: the operation's element holds its parts, each with its type, SOAP-encoded; document
+// style: literal parts without type attributes), and the reply read back into a value. Replies
+// are read without any DTD: a document that declares one is refused, so no entity of it is
+// ever expanded or fetched.
+#include "core/Errors.h"
+#include "soap/Registry.h"
+#include "soap/Value.h"
+
+#include <QByteArray>
+
+namespace platform::soap {
+
+// A fault answered by the service; the message is its fault text.
+class SoapFault : public Exception {
+public:
+    SoapFault(QString faultString, QString faultCode = {})
+        : Exception(std::move(faultString)), m_code(std::move(faultCode))
+    {
+    }
+    const QString &faultCode() const { return m_code; }
+
+private:
+    QString m_code;
+};
+
+QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &operation, const QList<Value> &args);
+
+// The operation's result (a nil value for an operation without one). Raises SoapFault for a
+// fault and Exception for anything that is not a SOAP reply.
+Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation);
+
+} // namespace platform::soap
