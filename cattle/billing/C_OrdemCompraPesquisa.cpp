@@ -5,6 +5,7 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
+#include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 
 using namespace platform::controls;
@@ -107,4 +108,41 @@ SELECT id_especie_gado, descricao FROM zorva_pec.especie_gado
     addAction(TrazerTudo1);
 
     defineTamanhoCliente(484, 260);
+
+    SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
+    SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
+    SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
+    NumEdit4->onExit = [this](QObject *s) { NumEdit4Exit(s); };
+    NumEdit5->onExit = [this](QObject *s) { NumEdit5Exit(s); };
+    connect(CheckBox7, &QCheckBox::clicked, this,
+            [this] { platform::ui::guarded([this] { CheckBox7Click(CheckBox7); }); });
+    TrazerTudo1->onClick = [this](QObject *s) { TrazerTudo1Click(s); };
+    Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
+    Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
 }
+
+TCF_OrdemCompraPesquisa::~TCF_OrdemCompraPesquisa()
+{
+    // The boxes outlive this part of the window (a focused one reports its exit as it goes).
+    NumEdit4->onExit = nullptr;
+    NumEdit5->onExit = nullptr;
+    disconnect(CheckBox7, nullptr, this, nullptr);
+}
+
+void TCF_OrdemCompraPesquisa::SpeedButton1Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::SpeedButton2Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::SpeedButton3Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::NumEdit4Exit(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::NumEdit5Exit(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::CheckBox7Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::TrazerTudo1Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::Localizar1Click(QObject *) {}
+
+void TCF_OrdemCompraPesquisa::Sair1Click(QObject *) {}

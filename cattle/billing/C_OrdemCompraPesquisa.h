@@ -59,6 +59,20 @@ public:
     platform::db::Query *Q_EspecieGado;
     platform::db::DataSource *DS_EspecieGado;
 
+    // Handlers of the template's components (and of the base's items it leaves unwired), wired
+    // once here; empty, for the window to fill.
+    virtual void SpeedButton1Click(QObject *Sender); // the search
+    virtual void SpeedButton2Click(QObject *Sender); // adviser lookup
+    virtual void SpeedButton3Click(QObject *Sender); // owner lookup
+    virtual void NumEdit4Exit(QObject *Sender);
+    virtual void NumEdit5Exit(QObject *Sender);
+    virtual void CheckBox7Click(QObject *Sender);
+    virtual void TrazerTudo1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
+
+    ~TCF_OrdemCompraPesquisa() override;
+
 protected:
     explicit TCF_OrdemCompraPesquisa(QWidget *AOwner = nullptr,
                                      const QString &name = QStringLiteral("CF_OrdemCompraPesquisa"));

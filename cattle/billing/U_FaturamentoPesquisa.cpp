@@ -29,15 +29,6 @@ double codigoDe(const DBNumericEdit *caixa)
 TF_FaturamentoPesquisa::TF_FaturamentoPesquisa(QWidget *AOwner)
     : TCF_OrdemCompraPesquisa(AOwner, QStringLiteral("F_FaturamentoPesquisa"))
 {
-    SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
-    SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
-    SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
-    NumEdit4->onExit = [this](QObject *s) { NumEdit4Exit(s); };
-    NumEdit5->onExit = [this](QObject *s) { NumEdit5Exit(s); };
-    connect(CheckBox7, &QCheckBox::clicked, this, [this] { ui::guarded([this] { CheckBox7Click(CheckBox7); }); });
-    TrazerTudo1->onClick = [this](QObject *s) { TrazerTudo1Click(s); };
-    Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
-    Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
     // F3 in a code box opens its lookup.
     AoPressionarTecla(NumEdit4, [this](int &key) {
         if (key == Qt::Key_F3) {

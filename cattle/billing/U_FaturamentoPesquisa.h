@@ -19,15 +19,15 @@ public:
     // Handlers.
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
-    virtual void SpeedButton1Click(QObject *Sender); // the search
-    virtual void SpeedButton2Click(QObject *Sender); // adviser lookup
-    virtual void SpeedButton3Click(QObject *Sender); // owner lookup
-    virtual void NumEdit4Exit(QObject *Sender);
-    virtual void NumEdit5Exit(QObject *Sender);
-    virtual void CheckBox7Click(QObject *Sender);
-    virtual void TrazerTudo1Click(QObject *Sender);
-    virtual void Localizar1Click(QObject *Sender);
-    virtual void Sair1Click(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender) override; // the search
+    void SpeedButton2Click(QObject *Sender) override; // adviser lookup
+    void SpeedButton3Click(QObject *Sender) override; // owner lookup
+    void NumEdit4Exit(QObject *Sender) override;
+    void NumEdit5Exit(QObject *Sender) override;
+    void CheckBox7Click(QObject *Sender) override;
+    void TrazerTudo1Click(QObject *Sender) override;
+    void Localizar1Click(QObject *Sender) override;
+    void Sair1Click(QObject *Sender) override;
 
     // Opens the auxiliary queries and sets both dates to today (the list does it when shown).
     void Prepara();
