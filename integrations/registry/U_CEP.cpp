@@ -20,7 +20,7 @@ TF_CEP::TF_CEP(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_CEP"))
     using namespace platform::ui::layout;
     using platform::controls::CharCase;
     setCaption(QStringLiteral("Pesquisa CEP"));
-    resize(640, 420);
+    resize(720, 420);
 
     CDS = new platform::db::MemoryDataset(this);
     CDS->setObjectName(QStringLiteral("CDS"));
@@ -76,11 +76,11 @@ TF_CEP::TF_CEP(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_CEP"))
     spnLimite->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     spnLimite->setValue(30);
     DBGrid1->setReadOnly(true);
-    DBGrid1->addColumn(QStringLiteral("Cep"), QStringLiteral("CEP"), 80);
-    DBGrid1->addColumn(QStringLiteral("Endereco"), QStringLiteral("Endereco"), 200);
-    DBGrid1->addColumn(QStringLiteral("Bairro"), QStringLiteral("Bairro"), 120);
-    DBGrid1->addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 120);
-    DBGrid1->addColumn(QStringLiteral("Uf"), QStringLiteral("UF"), 40);
+    DBGrid1->addColumn(QStringLiteral("Cep"), QStringLiteral("CEP"), 70);
+    DBGrid1->addColumn(QStringLiteral("Endereco"), QStringLiteral("Endereco"), 160);
+    DBGrid1->addColumn(QStringLiteral("Bairro"), QStringLiteral("Bairro"), 100);
+    DBGrid1->addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 110);
+    DBGrid1->addColumn(QStringLiteral("Uf"), QStringLiteral("UF"), 30);
 
     using platform::controls::shortcutKeys;
     MainMenu1 = new platform::controls::PopupMenu(this, QStringLiteral("MainMenu1"));

@@ -68,7 +68,7 @@ TF_SEFAZ::TF_SEFAZ(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_SEFAZ"))
 {
     using namespace platform::ui::layout;
     setCaption(QStringLiteral("Consulta Cadastro"));
-    resize(560, 300);
+    resize(560, 250);
 
     Column{
         Row{make(LTipoDocumento, QStringLiteral("LTipoDocumento"), text(QStringLiteral("CNPJ")), bold()),

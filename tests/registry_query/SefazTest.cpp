@@ -172,6 +172,17 @@ TEST_F(Sefaz, FailuresNeverShowThePassword)
     EXPECT_EQ(manager.requests.size(), antes);
 }
 
+TEST_F(Sefaz, AFailingCacheQueryEndsAsAFailedConnection)
+{
+    sql(QStringLiteral("alter table zorva.cache_cadastro rename to cache_cadastro_fora"));
+    const int resultado = consulta();
+    sql(QStringLiteral("alter table zorva.cache_cadastro_fora rename to cache_cadastro"));
+    EXPECT_EQ(resultado, -1);
+    EXPECT_EQ(form->LProgresso->text(), QStringLiteral("Conexão com eDoc falhou"));
+    EXPECT_TRUE(form->XMLCadastro.SituacaoRetorno.isEmpty());
+    EXPECT_TRUE(manager.requests.isEmpty());
+}
+
 TEST_F(Sefaz, TheRequestCarriesTheManagersHeadersAndEncodedQuery)
 {
     const QString documento = QStringLiteral("12345678000199&UF=XX");
