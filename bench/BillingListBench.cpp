@@ -9,12 +9,14 @@
 // search dialog's button; for each the median time of the whole search, of the list query and of
 // each total, the rows listed and the statements sent to the server for one search are printed.
 // The searches grow the rows listed about tenfold each: one adviser and species today, today,
-// the last ten days, the last hundred days; then one adviser on any date. The time of the first
-// showing in the new session is printed first.
+// the last ten days, the last hundred days, the last year; then one adviser on any date. The
+// time of the first showing in the new session is printed first. After each search the grid's
+// listing ("Listagem") is laid out once over the rows found: its time and the statements it sent.
 #include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_Frame.h"
+#include "U_Listagem5.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBNumericEdit.h"
@@ -155,6 +157,7 @@ int main(int argc, char **argv)
             {"today (the default search)", periodo(1)},
             {"last 10 days", periodo(10)},
             {"last 100 days", periodo(100)},
+            {"last 365 days", periodo(365)},
             {"adviser 2001, any date",
              [&] {
                  periodo(1)();
@@ -164,8 +167,8 @@ int main(int argc, char **argv)
                      p.CheckBox7->click();
              }},
         };
-        std::printf("%-32s %7s %10s %10s %10s %10s %6s\n", "search", "rows", "search ms", "list ms", "orders ms",
-                    "values ms", "stmts");
+        std::printf("%-32s %7s %10s %10s %10s %10s %6s %11s %6s\n", "search", "rows", "search ms", "list ms", "orders ms",
+                    "values ms", "stmts", "listing ms", "stmts");
         for (const Pesquisa &s : pesquisas) {
             s.prepara();
             Cronometro lista_(*lista->MainTable), ordens(*lista->Q_TotalOrdemCompra), valores(*lista->Q_TotalGeral);
@@ -179,8 +182,23 @@ int main(int argc, char **argv)
                 total.push_back(double(t.nsecsElapsed()) / 1e6);
                 comandos = db.statementCount() - antes;
             }
-            std::printf("%-32s %7d %10.1f %10.1f %10.1f %10.1f %6llu\n", s.nome, lista->MainTable->recordCount(), mediana(total),
-                        mediana(lista_.ms), mediana(ordens.ms), mediana(valores.ms), static_cast<unsigned long long>(comandos));
+            // The grid's listing over the rows found, laid out as the viewer lays it out.
+            quint64 comandosListagem = 0;
+            double listagemMs = 0;
+            {
+                TF_Listagem5 listagem(nullptr, QStringLiteral("F_Listagem5"));
+                listagem.CriaRelatorio(lista->DBGrid1);
+                const quint64 antes = db.statementCount();
+                QElapsedTimer t;
+                t.start();
+                listagem.generate();
+                listagemMs = double(t.nsecsElapsed()) / 1e6;
+                comandosListagem = db.statementCount() - antes;
+            }
+            std::printf("%-32s %7d %10.1f %10.1f %10.1f %10.1f %6llu %11.1f %6llu\n", s.nome, lista->MainTable->recordCount(),
+                        mediana(total), mediana(lista_.ms), mediana(ordens.ms), mediana(valores.ms),
+                        static_cast<unsigned long long>(comandos), listagemMs,
+                        static_cast<unsigned long long>(comandosListagem));
             std::fflush(stdout);
         }
         if (!ui.messages.isEmpty()) {

@@ -51,7 +51,7 @@ QString ParametrosSessaoBDE()
     q.setSql(QStringLiteral("select * from zorva.zorva_session where name like '*BDE*%' order by n_value"));
     q.open();
     QStringList linhas;
-    for (q.first(); !q.eof(); q.next()) {
+    for (platform::db::RecordWalk w(q); w.next();) {
         QString nome = q.fieldByName(QStringLiteral("NAME")).asString();
         nome.replace(QStringLiteral("*BDE*"), QString(), Qt::CaseSensitive);
         linhas << nome + u'=' + q.fieldByName(QStringLiteral("C_VALUE")).asString();

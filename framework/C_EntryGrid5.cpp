@@ -30,16 +30,8 @@ void CopiaCriterios(Query &Destino, Query &Origem)
     Destino.open();
     if (!Origem.active())
         return;
-    Origem.checkBrowseMode();
-    const platform::db::Bookmark onde = Origem.bookmark();
-    Origem.disableControls();
-    auto devolve = qScopeGuard([&] {
-        if (Origem.bookmarkValid(onde))
-            Origem.gotoBookmark(onde);
-        Origem.enableControls();
-    });
     const int colunas = std::min(Destino.fieldCount(), Origem.fieldCount());
-    for (Origem.first(); !Origem.eof(); Origem.next()) {
+    for (platform::db::RecordWalk w(Origem); w.next();) {
         Destino.append();
         for (int i = 0; i < colunas; ++i)
             Destino.fields().at(i)->setValue(Origem.fields().at(i)->value());

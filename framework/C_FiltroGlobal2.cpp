@@ -377,7 +377,7 @@ void TF_FiltroGlobal2::Filtro(Query &MTable)
     try {
         ControlesDesligados quietos(*Q_Criterio);
         bool primeiro = true;
-        for (Q_Criterio->first(); !Q_Criterio->eof(); Q_Criterio->next()) {
+        for (platform::db::RecordWalk w(*Q_Criterio); w.next();) {
             const QString conector = Q_Criterio->fieldByName(QStringLiteral("CONECTOR")).asString().trimmed();
             Field *campo = MTable.findField(Q_Criterio->fieldByName(QStringLiteral("CAMPO")).asString().trimmed());
             const QString operador = Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed();

@@ -186,13 +186,8 @@ void TF_Print_Form5::exportar_excel(Query &Q_Registro, const QString &caminho, q
         WaitCursor espera;
         if (!Q_Registro.active())
             Q_Registro.open();
-        Q_Registro.disableControls();
-        struct Enable {
-            Query &q;
-            ~Enable() { q.enableControls(); }
-        } enable{Q_Registro};
         int r = 1;
-        for (Q_Registro.first(); !Q_Registro.eof(); Q_Registro.next(), ++r) {
+        for (platform::db::RecordWalk w(Q_Registro); w.next(); ++r) {
             for (int c = 0; c < colunas; ++c) {
                 const Field &f = *Q_Registro.fields().at(c);
                 if (r == 1) {
@@ -231,13 +226,8 @@ void TF_Print_Form5::exportar_excel2(Query &Q_Registro, const QString &caminho)
         const QList<Field *> campos = Q_Registro.fields();
         for (int c = 0; c < campos.size(); ++c)
             xls.writeText(planilha, 0, c, campos[c]->displayLabel());
-        Q_Registro.disableControls();
-        struct Enable {
-            Query &q;
-            ~Enable() { q.enableControls(); }
-        } enable{Q_Registro};
         int r = 1;
-        for (Q_Registro.first(); !Q_Registro.eof(); Q_Registro.next(), ++r) {
+        for (platform::db::RecordWalk w(Q_Registro); w.next(); ++r) {
             for (int c = 0; c < campos.size(); ++c) {
                 const Field &f = *campos[c];
                 if (f.isNull())

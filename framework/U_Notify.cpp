@@ -321,7 +321,7 @@ void TF_Notify::alimentarGridDestinatario(const TListaEntidades &ListaEntidade)
             .setValue(qryEntidade->fieldByName(QStringLiteral("codigo_entidade")).value());
         qryDestinatario->fieldByName(QStringLiteral("RAZAO_SOCIAL"))
             .setValue(qryEntidade->fieldByName(QStringLiteral("nome")).value());
-        for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next()) {
+        for (platform::db::RecordWalk w(*qryEntidade); w.next();) {
             const QString email = qryEntidade->fieldByName(QStringLiteral("email")).asString();
             if (tipo.isEmpty() || email.isEmpty() || qryEntidade->fieldByName(QStringLiteral("tipo_mail")).asString() != tipo)
                 continue;
@@ -448,8 +448,7 @@ void TF_Notify::alimentarListaNotificacoes()
         qryRemetente->active() && !qryRemetente->isEmpty()
             ? qryRemetente->fieldByName(QStringLiteral("REMETENTE_DEFAULT")).asString()
             : QString();
-    qryDestinatario->disableControls();
-    for (qryDestinatario->first(); !qryDestinatario->eof(); qryDestinatario->next()) {
+    for (platform::db::RecordWalk w(*qryDestinatario); w.next();) {
         if (qryDestinatario->fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1)
             continue;
         auto n = std::make_unique<TNotificacoes>();
@@ -468,15 +467,12 @@ void TF_Notify::alimentarListaNotificacoes()
         for (const auto &e : ListaEntidades)
             if (e.first == id)
                 entidade = e.second;
-        if (!entidade) {
-            qryDestinatario->enableControls();
+        if (!entidade)
             throw Exception(QStringLiteral("Entidade %1 não está na lista de destinatários.").arg(id));
-        }
         n->Entidade = entidade;
         notificacoes = n.get();
         listaNotificacoes.emplace_back(id, std::move(n));
     }
-    qryDestinatario->enableControls();
 }
 
 bool TF_Notify::validarListaDeEmail(const TListaNotificacoes &pListaNotificacoes)

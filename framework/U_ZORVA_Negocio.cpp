@@ -120,7 +120,7 @@ bool BoletosNotaLiberados(double sequencialNotaSaida)
     q.paramByName(QStringLiteral("sequencial_nota_saida")).setAsFloat(sequencialNotaSaida);
     q.open();
     QList<double> titulos;
-    for (q.first(); !q.eof(); q.next())
+    for (platform::db::RecordWalk w(q); w.next();)
         titulos << q.fieldByName(QStringLiteral("sequencial_titulo_receber")).asFloat();
     q.close();
     bool liberados = true;

@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace platform::db {
@@ -203,47 +205,132 @@ void Database::executeDirect(const QString &sql)
 {
     ensureConnected();
     ++m_statements;
+    ++m_roundTrips;
     ResultPtr res(PQexec(m_conn, sql.toUtf8().constData()));
     const auto st = PQresultStatus(res.get());
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
         throwResultError(res.get(), m_conn);
 }
 
+namespace {
+
+// Transaction control (and savepoints of the caller's own) runs without the statement guard: a
+// savepoint around it would end with the transaction, or swallow the caller's savepoint.
+bool controlsTransaction(const QByteArray &sql)
+{
+    const char *p = sql.constData(), *end = p + sql.size();
+    for (;;) {
+        while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (end - p >= 2 && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (end - p >= 2 && p[0] == '/' && p[1] == '*') {
+            static const char kClose[] = "*/";
+            const char *close = std::search(p + 2, end, kClose, kClose + 2);
+            p = close == end ? end : close + 2;
+        } else
+            break;
+    }
+    const char *word = p;
+    while (p < end && std::isalpha(static_cast<unsigned char>(*p)))
+        ++p;
+    const QByteArray first = QByteArray(word, int(p - word)).toUpper();
+    return first == "BEGIN" || first == "START" || first == "COMMIT" || first == "END" || first == "ROLLBACK" ||
+           first == "ABORT" || first == "SAVEPOINT" || first == "RELEASE" || first == "PREPARE";
+}
+
+struct Parameters {
+    std::vector<unsigned int> types;
+    std::vector<const char *> data;
+    explicit Parameters(const QList<BoundValue> &values) : types(size_t(values.size())), data(size_t(values.size()))
+    {
+        for (int i = 0; i < int(values.size()); ++i) {
+            types[size_t(i)] = values[i].typeOid;
+            data[size_t(i)] = values[i].isNull ? nullptr : values[i].text.constData();
+        }
+    }
+    int count() const { return int(types.size()); }
+};
+
+bool succeeded(const PGresult *r)
+{
+    const auto st = PQresultStatus(r);
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+}
+
+} // namespace
+
 ResultPtr Database::run(const QByteArray &sql, const QList<BoundValue> &values)
 {
-    const int n = int(values.size());
-    std::vector<unsigned int> types(n);
-    std::vector<const char *> data(n);
-    for (int i = 0; i < n; ++i) {
-        types[i] = values[i].typeOid;
-        data[i] = values[i].isNull ? nullptr : values[i].text.constData();
-    }
+    const Parameters p(values);
     ++m_statements;
-    ResultPtr res(PQexecParams(m_conn, sql.constData(), n, types.data(), data.data(), nullptr, nullptr, 0));
-    return res;
+    ++m_roundTrips;
+    return ResultPtr(PQexecParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr, nullptr, 0));
+}
+
+ResultPtr Database::runGuarded(const QByteArray &sql, const QList<BoundValue> &values)
+{
+    // SAVEPOINT, the statement and RELEASE travel as one batch (libpq's pipeline mode) and come
+    // back together: one round trip. A failing statement makes the server skip the RELEASE; the
+    // savepoint is then rolled back in a second trip, so the statement undoes only itself.
+    static const char *const kSavepoint = "SAVEPOINT zorva_statement";
+    static const char *const kRelease = "RELEASE SAVEPOINT zorva_statement";
+    if (PQenterPipelineMode(m_conn) != 1)
+        throwResultError(nullptr, m_conn);
+    const Parameters p(values);
+    const bool sent = PQsendQueryParams(m_conn, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                      PQsendQueryParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
+                                        nullptr, 0) == 1 &&
+                      PQsendQueryParams(m_conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                      PQpipelineSync(m_conn) == 1;
+    m_statements += 3;
+    ++m_roundTrips;
+    // The results of the three statements in order, then the end of the batch. A statement's
+    // results end with a null; the batch ends with its sync mark (or a lost connection).
+    ResultPtr results[3];
+    for (int i = 0; sent && i < 3; ++i) {
+        while (PGresult *r = PQgetResult(m_conn)) {
+            if (!results[i])
+                results[i].reset(r);
+            else
+                PQclear(r);
+        }
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            break;
+    }
+    if (sent && PQstatus(m_conn) != CONNECTION_BAD)
+        while (PGresult *r = PQgetResult(m_conn)) {
+            const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (end)
+                break;
+        }
+    if (PQexitPipelineMode(m_conn) != 1 || !sent)
+        throwResultError(results[0] && !succeeded(results[0].get()) ? results[0].get() : nullptr, m_conn);
+    if (!results[0] || !succeeded(results[0].get()))
+        throwResultError(results[0].get(), m_conn);
+    if (!results[1] || !succeeded(results[1].get())) {
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            ResultPtr back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT zorva_statement; RELEASE SAVEPOINT zorva_statement"));
+            m_statements += 2;
+            ++m_roundTrips;
+        }
+        throwResultError(results[1].get(), m_conn);
+    }
+    if (!results[2] || !succeeded(results[2].get()))
+        throwResultError(results[2].get(), m_conn);
+    return std::move(results[1]);
 }
 
 ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
 {
     ensureConnected();
     const QByteArray text = sql.toUtf8();
-    const bool guarded = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
-    if (guarded)
-        executeDirect(QStringLiteral("SAVEPOINT zorva_statement"));
+    if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS && !controlsTransaction(text))
+        return runGuarded(text, values);
     ResultPtr res = run(text, values);
-    const auto st = PQresultStatus(res.get());
-    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
-    if (guarded) {
-        if (ok) {
-            // The statement may have ended the transaction itself (a COMMIT inside a block).
-            if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-                executeDirect(QStringLiteral("RELEASE SAVEPOINT zorva_statement"));
-        } else if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
-            ResultPtr back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT zorva_statement; RELEASE SAVEPOINT zorva_statement"));
-            ++m_statements;
-        }
-    }
-    if (!ok)
+    if (!succeeded(res.get()))
         throwResultError(res.get(), m_conn);
     return res;
 }

@@ -63,7 +63,8 @@ public:
     bool inTransaction() const;
 
     // Runs one statement. Inside a transaction a failing statement undoes only itself, as the
-    // ERP's database does, so the transaction stays usable after the error is reported.
+    // ERP's database does, so the transaction stays usable after the error is reported; the
+    // savepoint that makes it so travels with the statement (one round trip while it succeeds).
     ResultPtr execute(const QString &sql, const QList<BoundValue> &values = {});
     // Runs a statement whose text has no parameters (transaction control, session settings).
     void executeDirect(const QString &sql);
@@ -74,11 +75,14 @@ public:
     void closeDatasets();
     const QList<Dataset *> &datasets() const { return m_datasets; }
 
-    // Counts statements sent, for benchmarks and tests of round trips.
+    // Counts statements sent (savepoints included) and the round trips they took, for
+    // benchmarks and tests.
     quint64 statementCount() const { return m_statements; }
+    quint64 roundTripCount() const { return m_roundTrips; }
 
 private:
     ResultPtr run(const QByteArray &sql, const QList<BoundValue> &values);
+    ResultPtr runGuarded(const QByteArray &sql, const QList<BoundValue> &values);
     void ensureConnected();
 
     QString m_name;
@@ -87,6 +91,7 @@ private:
     bool m_attached = false;
     QList<Dataset *> m_datasets;
     quint64 m_statements = 0;
+    quint64 m_roundTrips = 0;
 };
 
 // The databases of this library by name (the alias "Data_Base" names the library's own).

@@ -89,6 +89,12 @@ void Dataset::requireBrowse()
         post();
 }
 
+void Dataset::requireStill() const
+{
+    if (m_walks > 0)
+        throw Exception(QStringLiteral("Cannot move or change a dataset while its records are being read"));
+}
+
 void Dataset::checkBrowseMode()
 {
     requireBrowse();
@@ -229,6 +235,7 @@ void Dataset::close()
     m_snapshot.reset();
     m_result.reset();
     m_current = -1;
+    m_walkRow = -1;
     m_eof = m_bof = true;
     m_state = DatasetState::Inactive;
     afterCloseInternal();
@@ -371,17 +378,19 @@ QVariant Dataset::fieldValue(const Field &f) const
             return m_buffer->values[f.m_index];
         return rawValue(m_rows[size_t(m_calcRow)], f);
     }
-    if (m_current < 0)
+    const int row = recordIndex();
+    if (row < 0)
         return QVariant();
-    return valueAt(m_current, f);
+    return valueAt(row, f);
 }
 
 std::optional<Dataset::RawText> Dataset::resultText(const Field &f) const
 {
-    if (f.m_kind != FieldKind::Data || m_calcRow >= 0 || m_current < 0 || m_buffer ||
+    const int index = recordIndex();
+    if (f.m_kind != FieldKind::Data || m_calcRow >= 0 || index < 0 || index >= int(m_rows.size()) || m_buffer ||
         m_state == DatasetState::Inactive)
         return std::nullopt;
-    const Row &row = m_rows[size_t(m_current)];
+    const Row &row = m_rows[size_t(index)];
     if (row.data || row.src < 0)
         return std::nullopt;
     PGresult *r = m_result.get();
@@ -430,11 +439,12 @@ QString Dataset::displayTextAt(int row, const Field &f) const
 QVariant Dataset::fieldOldValue(const Field &f) const
 {
     requireActive();
-    if (m_state == DatasetState::Insert || m_current < 0 || f.isCalculated())
+    const int index = recordIndex();
+    if (m_state == DatasetState::Insert || index < 0 || index >= int(m_rows.size()) || f.isCalculated())
         return QVariant();
     if (m_buffer)
         return m_buffer->old[f.m_index];
-    const Row &row = m_rows[size_t(m_current)];
+    const Row &row = m_rows[size_t(index)];
     if (row.data)
         return row.data->old[f.m_index];
     return rawValue(row, f);
@@ -477,6 +487,7 @@ void Dataset::setFieldValue(Field &f, const QVariant &v)
 
 void Dataset::doScroll(int index)
 {
+    requireStill();
     requireBrowse();
     const int n = int(m_rows.size());
     if (n == 0) {
@@ -500,6 +511,7 @@ void Dataset::doScroll(int index)
 
 void Dataset::first()
 {
+    requireStill();
     requireBrowse();
     doScroll(0);
     m_bof = true;
@@ -508,6 +520,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    requireStill();
     requireBrowse();
     doScroll(int(m_rows.size()) - 1);
     m_eof = true;
@@ -516,6 +529,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
+    requireStill();
     requireBrowse();
     if (m_current + 1 >= int(m_rows.size())) {
         m_eof = true;
@@ -528,6 +542,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
+    requireStill();
     requireBrowse();
     if (m_current <= 0) {
         m_bof = true;
@@ -540,6 +555,7 @@ void Dataset::prior()
 
 void Dataset::moveBy(int distance)
 {
+    requireStill();
     requireBrowse();
     const int target = m_current + distance;
     if (target >= int(m_rows.size())) {
@@ -602,9 +618,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
 
 Bookmark Dataset::bookmark() const
 {
-    if (m_current < 0)
-        return 0;
-    return m_rows[size_t(m_current)].id;
+    return bookmarkAt(recordIndex());
 }
 
 bool Dataset::bookmarkValid(Bookmark b) const
@@ -647,6 +661,7 @@ void Dataset::gotoBookmark(Bookmark b)
 void Dataset::edit()
 {
     requireActive();
+    requireStill();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
     if (m_readOnly)
@@ -683,6 +698,7 @@ void Dataset::append()
 
 void Dataset::insertAt(int at)
 {
+    requireStill();
     if (m_readOnly)
         throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
     if (beforeInsert)
@@ -831,6 +847,7 @@ void Dataset::deleteRecord()
     }
     if (m_rows.empty())
         throw Exception(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireStill();
     if (m_readOnly)
         throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
     if (m_state == DatasetState::Edit)
@@ -865,9 +882,10 @@ void Dataset::deleteRecord()
 
 UpdateStatus Dataset::updateStatus() const
 {
-    if (m_current < 0)
+    const int index = recordIndex();
+    if (index < 0 || index >= int(m_rows.size()))
         return UpdateStatus::Unmodified;
-    return m_rows[size_t(m_current)].status;
+    return m_rows[size_t(index)].status;
 }
 
 void Dataset::setCachedUpdates(bool on)
@@ -899,6 +917,7 @@ void Dataset::commitUpdates()
 
 void Dataset::cancelUpdates()
 {
+    requireStill();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         cancel();
     if (m_snapshot) {
@@ -917,6 +936,44 @@ void Dataset::cancelUpdates()
         emit layoutChanged();
         emit recordChanged();
     }
+}
+
+// ---- reading walk --------------------------------------------------------------------------------
+
+RecordWalk::RecordWalk(Dataset &ds) : m_ds(&ds), m_saved(ds.m_walkRow)
+{
+    if (ds.m_walks == 0)
+        ds.requireBrowse(); // posts a pending edit
+    else
+        ds.requireActive();
+    ++ds.m_walks;
+}
+
+RecordWalk::~RecordWalk()
+{
+    if (!m_ds)
+        return;
+    m_ds->m_walkRow = m_saved < m_ds->recordCount() ? m_saved : -1;
+    --m_ds->m_walks;
+}
+
+bool RecordWalk::next()
+{
+    if (m_done || !m_ds)
+        return false;
+    if (!m_ds->active() || m_row + 1 >= m_ds->recordCount()) {
+        m_done = true;
+        m_row = -1;
+        m_ds->m_walkRow = m_saved < m_ds->recordCount() ? m_saved : -1;
+        return false;
+    }
+    m_ds->m_walkRow = ++m_row;
+    return true;
+}
+
+bool RecordWalk::hasNext() const
+{
+    return m_ds && !m_done && m_ds->active() && m_row + 1 < m_ds->recordCount();
 }
 
 // ---- data source --------------------------------------------------------------------------------

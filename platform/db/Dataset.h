@@ -6,6 +6,7 @@
 
 #include <QBitArray>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_rows.empty(); }
     int recordCount() const { return int(m_rows.size()); }
-    int recNo() const { return m_current + 1; } // 1-based; 0 without records
+    int recNo() const { return recordIndex() + 1; } // 1-based; 0 without records
     void setRecNo(int n);
     bool locate(const QString &fieldNames, const QVariantList &values, LocateOptions options = {});
     bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {})
@@ -117,6 +118,10 @@ public:
     QVariant valueAt(int row, const Field &field) const;
     QString displayTextAt(int row, const Field &field) const;
     int currentIndex() const { return m_current; }
+    // The record that fields, recNo() and bookmark() read: the one a RecordWalk is on, else
+    // the cursor's.
+    int recordIndex() const { return m_walkRow >= 0 ? m_walkRow : m_current; }
+    bool walking() const { return m_walks > 0; }
 
     // Used by Field.
     QVariant fieldValue(const Field &f) const;
@@ -182,6 +187,7 @@ private:
     void writeRecord(UpdateStatus kind, const Row &row);
     void requireActive() const;
     void requireBrowse();
+    void requireStill() const;
     void logChange(UpdateStatus kind, const Row &row);
     void insertAt(int index);
 
@@ -192,6 +198,9 @@ private:
     std::vector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true, m_bof = true;
+    friend class RecordWalk;
+    int m_walkRow = -1; // the record a RecordWalk is on
+    int m_walks = 0;
     DatasetState m_state = DatasetState::Inactive;
     mutable int m_calcRow = -1;        // record whose calculated fields are being computed
     mutable std::vector<std::unique_ptr<QVector<QVariant>>> m_calcCache;
@@ -208,6 +217,37 @@ private:
     bool m_pendingSignals = false;
     std::vector<std::pair<int, std::function<void()>>> m_recordWriters;
     int m_nextWriterId = 1;
+};
+
+// Walks the records of a dataset for reading without scrolling it: the cursor stays where it
+// is, no scroll handler runs and no control or detail query follows. While the walk is on a
+// record, the dataset's fields read that record. A pending edit is posted first, as moving to
+// the first record would; moving or editing the dataset during the walk raises. Walks nest.
+//
+//   for (RecordWalk w(q); w.next();)
+//       total += q.fieldByName("VALOR").asFloat();
+//
+// Loops that edit the records, or need the scroll handlers or detail queries to follow each
+// record, move the cursor instead (first() / next()).
+class RecordWalk {
+public:
+    explicit RecordWalk(Dataset &ds);
+    ~RecordWalk();
+    RecordWalk(const RecordWalk &) = delete;
+    RecordWalk &operator=(const RecordWalk &) = delete;
+
+    // On to the next record (the first one on the first call); false after the last.
+    bool next();
+    // The record the walk is on (0-based), -1 before the first or after the last.
+    int row() const { return m_row; }
+    // Whether a record follows the one the walk is on.
+    bool hasNext() const;
+
+private:
+    QPointer<Dataset> m_ds;
+    int m_row = -1;
+    int m_saved;
+    bool m_done = false;
 };
 
 // The link between a dataset and the controls that show it.

@@ -279,7 +279,7 @@ void Field::setDisplayFormat(const QString &f)
 
 QString Field::displayText() const
 {
-    return m_owner->displayTextAt(m_owner->currentIndex(), *this);
+    return m_owner->displayTextAt(m_owner->recordIndex(), *this);
 }
 
 } // namespace platform::db

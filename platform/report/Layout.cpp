@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace platform::report {
 
 namespace {
@@ -44,34 +46,6 @@ bool equalBreak(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-// Keeps the dataset still for the controls while the report walks it, and puts it back.
-class DatasetWalk {
-public:
-    explicit DatasetWalk(db::Dataset *ds) : m_ds(ds)
-    {
-        if (!m_ds)
-            return;
-        m_ds->disableControls();
-        m_mark = m_ds->active() && !m_ds->isEmpty() ? m_ds->bookmark() : 0;
-    }
-    ~DatasetWalk()
-    {
-        if (!m_ds)
-            return;
-        try {
-            if (m_mark && m_ds->active() && m_ds->bookmarkValid(m_mark))
-                m_ds->gotoBookmark(m_mark);
-        } catch (...) {
-        }
-        m_ds->enableControls();
-    }
-    DatasetWalk(const DatasetWalk &) = delete;
-    DatasetWalk &operator=(const DatasetWalk &) = delete;
-
-private:
-    QPointer<db::Dataset> m_ds;
-    db::Bookmark m_mark = 0;
-};
 } // namespace
 
 class LayoutEngine {
@@ -93,9 +67,12 @@ public:
             return m_doc;
         }
         {
-            DatasetWalk walk(ds);
+            // The report reads the records without moving the dataset: no scroll handler runs.
+            std::optional<db::RecordWalk> walk;
+            if (ds)
+                walk.emplace(*ds);
             startPage();
-            runBody(r, [this](Block &&b) { place(std::move(b)); }, 0);
+            runBody(r, [this](Block &&b) { place(std::move(b)); }, 0, walk ? &*walk : nullptr);
             flushBuffer();
             finishPage(true);
         }
@@ -323,7 +300,7 @@ private:
     }
 
     // ---- a report's body ----------------------------------------------------------------------
-    void runBody(Report &r, const Sink &sink, double x)
+    void runBody(Report &r, const Sink &sink, double x, db::RecordWalk *walk = nullptr)
     {
         const bool child = r.parentReport() != nullptr;
         if (child && r.beforePrint)
@@ -334,9 +311,11 @@ private:
         const bool empty = ds && ds->isEmpty();
         if (child && empty && !r.printIfEmpty)
             return;
-        std::unique_ptr<DatasetWalk> walk;
-        if (child)
-            walk = std::make_unique<DatasetWalk>(ds);
+        std::optional<db::RecordWalk> ownWalk;
+        if (ds && !walk) {
+            ownWalk.emplace(*ds);
+            walk = &*ownWalk;
+        }
 
         QList<DBCalc *> calcs;
         for (DBCalc *c : r.findChildren<DBCalc *>())
@@ -359,8 +338,8 @@ private:
 
         const QList<Group *> groups = r.groups();
         if (!empty) {
-            if (ds)
-                ds->first();
+            if (walk)
+                walk->next();
             int level = 0; // outermost group that starts with this record
             bool more = true;
             while (more) {
@@ -393,9 +372,9 @@ private:
                 }
                 // which groups end with this record
                 int next = int(groups.size());
-                if (ds) {
-                    const int row = ds->currentIndex();
-                    more = row + 1 < ds->recordCount();
+                if (walk) {
+                    const int row = walk->row();
+                    more = walk->hasNext();
                     if (!more) {
                         next = 0;
                     } else {
@@ -418,7 +397,7 @@ private:
                 }
                 level = next;
                 if (more)
-                    ds->next();
+                    walk->next();
             }
         }
         emitBand(r.summary());

@@ -6,6 +6,8 @@
 #include "db/DatasetModel.h"
 #include "db/Query.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -224,6 +226,56 @@ TEST_F(DatasetTest, FailedStatementInsideTransactionLeavesTheTransactionUsable)
     EXPECT_EQ(count(QStringLiteral("nome = 'C'")), "1");
 }
 
+TEST_F(DatasetTest, StatementInsideTransactionTakesOneRoundTripAndFailureReportsItsOwnError)
+{
+    db().startTransaction();
+    auto fim = qScopeGuard([this] {
+        if (db().inTransaction())
+            db().rollback();
+    });
+    Query q;
+    q.setSql(QStringLiteral("update public.gado_teste set nome = :NOME where id = :ID"));
+    q.paramByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Guzerá"));
+    q.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    quint64 trips = db().roundTripCount();
+    EXPECT_EQ(q.execSQL(), 1);
+    EXPECT_EQ(db().roundTripCount() - trips, 1u);
+
+    // The failing statement's own error, and only it is undone.
+    q.setSql(QStringLiteral("insert into public.gado_teste (id, nome) values (2, 'Gir')"));
+    try {
+        q.execSQL();
+        FAIL() << "duplicate key accepted";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+        EXPECT_EQ(e.message(), "duplicate key value violates unique constraint \"gado_teste_pkey\"");
+        EXPECT_EQ(e.detail(), "Key (id)=(2) already exists.");
+        EXPECT_EQ(e.constraint(), "gado_teste_pkey");
+    }
+    EXPECT_EQ(PQtransactionStatus(TestDatabase::instance().hostSession()), PQTRANS_INTRANS);
+    // A failing query that returns rows too, and one whose text the server cannot parse.
+    for (const char *sql : {"select 1 / (id - 1) from public.gado_teste where id = 1", "select from where"}) {
+        Query s;
+        s.setSql(QString::fromLatin1(sql));
+        EXPECT_THROW(s.open(), platform::DatabaseError) << sql;
+        EXPECT_FALSE(s.active());
+    }
+    Query nome;
+    nome.setSql(QStringLiteral("select nome from public.gado_teste where id = 1"));
+    nome.open();
+    EXPECT_EQ(nome.fieldByName(QStringLiteral("NOME")).asString(), "Guzerá");
+
+    // The caller's own savepoints and the end of the transaction pass through as they are.
+    for (const char *sql : {"savepoint antes", "update public.gado_teste set nome = 'X' where id = 3",
+                            "/* volta */ rollback to savepoint antes", "commit"}) {
+        q.setSql(QString::fromLatin1(sql));
+        q.execSQL();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("nome = 'Guzerá'")), "1");
+    EXPECT_EQ(count(QStringLiteral("nome = 'X'")), "0");
+}
+
 TEST_F(DatasetTest, DatabaseErrorKeepsServerMessageAndState)
 {
     Query q;
@@ -265,6 +317,68 @@ TEST_F(DatasetTest, CalculatedFieldsAndModelFollowTheRecords)
     EXPECT_EQ(model.columnCount(), 2);
     q.close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(DatasetTest, RecordWalkReadsEveryRecordWithoutScrollingTheDataset)
+{
+    Query q;
+    q.setSql(QStringLiteral("select id, nome from public.gado_teste order by id"));
+    q.addCalculatedField(QStringLiteral("DOBRO"), FieldType::Integer);
+    q.onCalcFields = [](Dataset &ds) {
+        ds.fieldByName(QStringLiteral("DOBRO")).setAsInteger(ds.fieldByName(QStringLiteral("ID")).asInteger() * 2);
+    };
+    q.open();
+    q.next(); // the cursor on the second record
+    // A scroll handler that looks something up: a walk must not set it off.
+    int scrolls = 0;
+    q.beforeScroll = [&](Dataset &) { ++scrolls; };
+    q.afterScroll = [&](Dataset &) {
+        ++scrolls;
+        Query lookup;
+        lookup.setSql(QStringLiteral("select 1"));
+        lookup.open();
+    };
+    int moves = 0;
+    QObject::connect(&q, &Dataset::recordChanged, [&] { ++moves; });
+
+    const quint64 sent = db().statementCount();
+    QStringList lidos;
+    for (RecordWalk w(q); w.next();) {
+        lidos << QStringLiteral("%1:%2:%3:%4")
+                     .arg(q.recNo())
+                     .arg(q.fieldByName(QStringLiteral("NOME")).asString())
+                     .arg(q.fieldByName(QStringLiteral("DOBRO")).asInteger())
+                     .arg(q.fieldByName(QStringLiteral("ID")).displayText());
+        // Nothing may move or change the dataset under the walk.
+        EXPECT_THROW(q.next(), platform::Exception);
+        EXPECT_THROW(q.edit(), platform::Exception);
+        EXPECT_THROW(q.append(), platform::Exception);
+        EXPECT_THROW(q.deleteRecord(), platform::Exception);
+        // A walk inside the walk (a handler totalling the same records) puts it back where it was.
+        int ids = 0;
+        for (RecordWalk dentro(q); dentro.next();)
+            ids += q.fieldByName(QStringLiteral("ID")).asInteger();
+        EXPECT_EQ(ids, 6);
+        EXPECT_EQ(q.recNo(), w.row() + 1);
+    }
+    EXPECT_EQ(lidos, (QStringList{"1:Nelore:2:1", "2:Angus:4:2", "3::6:3"}));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(db().statementCount(), sent);
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), "Angus");
+
+    // A pending edit is posted before the walk reads, as moving to the first record would.
+    q.beforeScroll = q.afterScroll = nullptr;
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Brahman"));
+    QStringList nomes;
+    for (RecordWalk w(q); w.next();)
+        nomes << q.fieldByName(QStringLiteral("NOME")).asString();
+    EXPECT_EQ(q.state(), DatasetState::Browse);
+    EXPECT_EQ(nomes, (QStringList{"Nelore", "Brahman", ""}));
+    q.next(); // free to move once the walk is over
+    EXPECT_EQ(q.recNo(), 3);
 }
 
 TEST_F(DatasetTest, DetailQueryFollowsItsMaster)

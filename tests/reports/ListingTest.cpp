@@ -98,12 +98,25 @@ TEST_F(Listing, AWideGridTurnsLandscapeOnceAndLeavesOutWhatStillDoesNotFit)
 TEST_F(Listing, ANarrowGridStaysPortraitOverSeveralPages)
 {
     grade({100, 200}, 80);
+    query->setRecNo(5);
+    // A window's scroll handler with a lookup: the listing reads the records without it.
+    int scrolls = 0;
+    query->afterScroll = [&](platform::db::Dataset &) {
+        ++scrolls;
+        reports_test::openQuery(QStringLiteral("select 1"));
+    };
     TF_Listagem5 l;
     const double footer6 = l.QRLabel6->left;
     l.CriaRelatorio(grid.get());
     EXPECT_EQ(l.page.orientation, Orientation::Portrait);
     EXPECT_EQ(l.QRLabel6->left, footer6);
+    platform::db::Database &db = *DataModule_Library->Database1;
+    const quint64 sent = db.statementCount();
     const Document &doc = l.generate();
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(query->recNo(), 5);
+    // the logo's company lookup, whatever the number of records
+    EXPECT_EQ(db.statementCount() - sent, 1u);
     ASSERT_GT(doc.pageCount(), 1);
     for (const Page &p : doc.pages) {
         EXPECT_EQ(titulos(p).size(), 2) << "column headers on every page";
