@@ -89,6 +89,7 @@ TF_SEFAZ::TF_SEFAZ(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_SEFAZ"))
     cmbUF->addItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                      "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
     cmbUF->setEditable(false);
+    cmbUF->setCurrentIndex(-1); // the clerk chooses the state
     cmbUF->installEventFilter(new TeclasUF(this));
     R_endereco1->setChecked(true);
     LProgresso->setWordWrap(true);
