@@ -170,7 +170,8 @@ QJsonObject cellsOf(QAbstractItemView *view)
     out[QStringLiteral("selected")] = selected;
     out[QStringLiteral("cut")] = cut;
     const QModelIndex cur = view->currentIndex();
-    out[QStringLiteral("current")] = cur.isValid() ? QJsonArray{cur.row(), int(columns.indexOf(cur.column()))} : QJsonArray{};
+    out[QStringLiteral("current")] =
+        cur.isValid() ? QJsonArray{cur.row(), int(columns.indexOf(cur.column()))} : QJsonArray{};
     out[QStringLiteral("rowCount")] = m ? m->rowCount() : 0;
     return out;
 }
@@ -200,11 +201,11 @@ QJsonObject windowInfo(QWidget *w)
             {QStringLiteral("modal"), w->isModal()},
             {QStringLiteral("active"), w->isActiveWindow()},
             {QStringLiteral("geometry"), QJsonArray{w->x(), w->y(), w->width(), w->height()}},
-            {QStringLiteral("screen"), w->screen() ? QJsonArray{w->screen()->availableGeometry().x(),
-                                                                 w->screen()->availableGeometry().y(),
-                                                                 w->screen()->availableGeometry().width(),
-                                                                 w->screen()->availableGeometry().height()}
-                                                   : QJsonArray{}}};
+            {QStringLiteral("screen"),
+             w->screen()
+                 ? QJsonArray{w->screen()->availableGeometry().x(), w->screen()->availableGeometry().y(),
+                              w->screen()->availableGeometry().width(), w->screen()->availableGeometry().height()}
+                 : QJsonArray{}}};
 }
 
 bool toInt(const QString &s, int &value)
@@ -523,7 +524,10 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
             for (int i = 0; i < tabs->count(); ++i)
                 if (plain(tabs->tabText(i)) == args[1]) {
                     QPointer<QTabWidget> t(tabs);
-                    later(tabs, [t, i] { if (t) t->setCurrentIndex(i); });
+                    later(tabs, [t, i] {
+                        if (t)
+                            t->setCurrentIndex(i);
+                    });
                     return Outcome::Done;
                 }
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -554,7 +558,10 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
             error = QStringLiteral("no such window is shown");
             return Outcome::Done;
         }
-        later(w, [w] { if (w) w->close(); });
+        later(w, [w] {
+            if (w)
+                w->close();
+        });
         return Outcome::Done;
     }
     if (cmd == QLatin1String("text") || cmd == QLatin1String("enabled") || cmd == QLatin1String("visible")) {

@@ -66,7 +66,8 @@ enabled B_Fechar
 grab B_Print %1/carcacas.png
 grab B_Fechar %1/fechar.png
 grab B_Sair %1/sair.png
-)").arg(dir.path());
+)")
+                               .arg(dir.path());
     const HostRun r = driveBillingList(script);
     ASSERT_TRUE(r.ok()) << r.log();
     const QJsonValue cells = r.result(2);
@@ -87,12 +88,10 @@ grab B_Sair %1/sair.png
     for (const QJsonValue &row : cells[QStringLiteral("foreground")].toArray())
         cores << row.toArray().at(3).toString();
     EXPECT_EQ(cores, (QStringList{"#000000", "#0000ff", "#008000", "#913d04", "#008000", "#000000"}));
-    EXPECT_EQ(texts(cells[QStringLiteral("background")].toArray().at(0)).mid(5),
-              (QStringList{"#ffffd9", "#ffe1e1"}));
+    EXPECT_EQ(texts(cells[QStringLiteral("background")].toArray().at(0)).mid(5), (QStringList{"#ffffd9", "#ffe1e1"}));
 
     // The list's own commands, without the base form's "Localiza".
-    EXPECT_EQ(texts(r.result(3)),
-              (QStringList{"Novo", "Detalhe", "Exclui", "Pesquisa", "Filtro", "Carcaças", "Sair"}));
+    EXPECT_EQ(texts(r.result(3)), (QStringList{"Novo", "Detalhe", "Exclui", "Pesquisa", "Filtro", "Carcaças", "Sair"}));
     // The totals also count the order that is not released yet.
     EXPECT_EQ(r.result(4).toString(), "7");
 
@@ -151,8 +150,12 @@ cells DBGrid1
         const QJsonValue cells = r.result(passo);
         const QJsonArray atual = cells[QStringLiteral("current")].toArray();
         ASSERT_EQ(atual.size(), 2);
-        const QString cor =
-            cells[QStringLiteral("foreground")].toArray().at(atual[0].toInt()).toArray().at(atual[1].toInt()).toString();
+        const QString cor = cells[QStringLiteral("foreground")]
+                                .toArray()
+                                .at(atual[0].toInt())
+                                .toArray()
+                                .at(atual[1].toInt())
+                                .toString();
         // White text only where the cell is drawn selected.
         if (!cells[QStringLiteral("selected")].toArray().contains(atual)) {
             EXPECT_NE(cor.toStdString(), "#ffffff") << r.log();
@@ -163,9 +166,12 @@ cells DBGrid1
 TEST_F(BillingListDrivenTest, CarcassConsultColoursTheClassificationAndSpansItsStripsOverTheirColumns)
 {
     auto &db = testing_support::TestDatabase::instance();
-    const int ordem = db.scalar(QStringLiteral(
-        "select min(l.id_ordem_compra_gado) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
-        "where c.modificado = 1 and l.id_ordem_compra_gado between 1 and 6")).toInt();
+    const int ordem =
+        db
+            .scalar(QStringLiteral(
+                "select min(l.id_ordem_compra_gado) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
+                "where c.modificado = 1 and l.id_ordem_compra_gado between 1 and 6"))
+            .toInt();
     ASSERT_GT(ordem, 0);
     QString script = QStringLiteral("window \"Faturamento de Entrada\"\nfocus DBGrid1\n");
     for (int i = 1; i < ordem; ++i)

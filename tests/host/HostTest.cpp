@@ -22,7 +22,7 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
 {
     struct Caso {
         QStringList args;
-        bool aceito;        // false: refused with one line on stderr and a non-zero exit
+        bool aceito;          // false: refused with one line on stderr and a non-zero exit
         const char *mensagem; // part of the error line, or of what the window shows
     } casos[] = {
         {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "DBSync"}, false, "DBSync is not a window entry"},
@@ -72,14 +72,18 @@ TEST(HostTest, DriverReportsEachStepAndStopsAtTheFirstThatFails)
     struct Caso {
         const char *nome;
         QString script;
-        int passos;          // steps reported
-        const char *erro;    // error of the last one ("" when all pass)
+        int passos;       // steps reported
+        const char *erro; // error of the last one ("" when all pass)
     } casos[] = {
-        {"all pass", QStringLiteral("window F_FaturamentoEntrada\n# a comment\n\nenabled B_Pesquisa_Principal\n"), 2, ""},
-        {"a wait times out", QStringLiteral("timeout 300\nwindow \"Não existe\"\ntext B_Sair\n"), 2, "timed out after 300 ms"},
-        {"no such component", QStringLiteral("window F_FaturamentoEntrada\nclick B_Nenhum\n"), 2, "no component B_Nenhum in the windows shown"},
+        {"all pass", QStringLiteral("window F_FaturamentoEntrada\n# a comment\n\nenabled B_Pesquisa_Principal\n"), 2,
+         ""},
+        {"a wait times out", QStringLiteral("timeout 300\nwindow \"Não existe\"\ntext B_Sair\n"), 2,
+         "timed out after 300 ms"},
+        {"no such component", QStringLiteral("window F_FaturamentoEntrada\nclick B_Nenhum\n"), 2,
+         "no component B_Nenhum in the windows shown"},
         {"unknown step", QStringLiteral("window F_FaturamentoEntrada\npula\n"), 2, "unknown step pula"},
-        {"a disabled button", QStringLiteral("window F_FaturamentoEntrada\nclick B_Fechar\n"), 2, "B_Fechar is disabled"},
+        {"a disabled button", QStringLiteral("window F_FaturamentoEntrada\nclick B_Fechar\n"), 2,
+         "B_Fechar is disabled"},
         {"unknown key", QStringLiteral("window F_FaturamentoEntrada\nkey Fxx\n"), 2, "unknown key Fxx"},
         {"no message box", QStringLiteral("window F_FaturamentoEntrada\nanswer OK\n"), 2, "no message box is shown"},
     };

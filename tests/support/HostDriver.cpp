@@ -9,14 +9,18 @@ namespace testing_support {
 
 QJsonValue HostRun::result(int n) const
 {
-    return n >= 1 && n <= steps.size() ? steps[n - 1].value(QStringLiteral("result")) : QJsonValue(QJsonValue::Undefined);
+    return n >= 1 && n <= steps.size() ? steps[n - 1].value(QStringLiteral("result"))
+                                       : QJsonValue(QJsonValue::Undefined);
 }
 
 std::string HostRun::log() const
 {
     return QStringLiteral("exit %1%2\n--- stdout\n%3--- stderr\n%4")
         .arg(exitCode)
-        .arg(!finished ? QStringLiteral(" (timed out)") : crashed ? QStringLiteral(" (crashed)") : QString(), out, err)
+        .arg(!finished ? QStringLiteral(" (timed out)")
+             : crashed ? QStringLiteral(" (crashed)")
+                       : QString(),
+             out, err)
         .toStdString();
 }
 
