@@ -1,5 +1,8 @@
 #include "U_ZORVA_Interface.h"
 
+#include <QStackedWidget>
+#include <QTabWidget>
+
 #include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -174,6 +177,35 @@ void HabilitaCampo(QWidget *control, int flag)
 void HabilitaCampoLogico(QWidget *control, bool enable)
 {
     HabilitaCampo(control, enable ? 1 : 0);
+}
+
+void FocaControle(QWidget *control)
+{
+    if (!control)
+        return;
+    QWidget *janela = control->window();
+    if (!janela || janela == control || !janela->isVisible() || !janela->isEnabled() || !control->isEnabled() ||
+        control->focusPolicy() == Qt::NoFocus)
+        return;
+    // The containers from below the window down to the control.
+    QList<QWidget *> caminho;
+    for (QWidget *w = control; w && w != janela; w = w->parentWidget())
+        caminho.prepend(w);
+    // A page of a tab widget: a child of its page stack whose grandparent is the tab widget.
+    auto abaDe = [](QWidget *w) -> QTabWidget * {
+        QWidget *pilha = w->parentWidget();
+        return pilha && qobject_cast<QStackedWidget *>(pilha) ? qobject_cast<QTabWidget *>(pilha->parentWidget())
+                                                                : nullptr;
+    };
+    for (QWidget *w : std::as_const(caminho))
+        if (w->isHidden() && !abaDe(w))
+            return;
+    for (QWidget *w : std::as_const(caminho)) {
+        if (QTabWidget *abas = abaDe(w))
+            abas->setCurrentWidget(w);
+        else if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            w->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int TagDe(const QWidget *widget)

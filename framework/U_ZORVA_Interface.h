@@ -24,6 +24,12 @@ void HabilitaControles(QWidget *container, bool enable);
 void HabilitaCampos(QWidget *container, int flag);
 void HabilitaCampo(QWidget *control, int flag);
 void HabilitaCampoLogico(QWidget *control, bool enable);
+// Gives the focus to a control that may lie on a page of a tab widget: walking from the
+// outermost container of its window inwards, each page on the way becomes its tab widget's
+// current page and each control on the way that can take the focus is focused, so that the
+// control itself ends focused. Nothing changes when the control cannot take the focus (hidden
+// other than by a page, disabled, or on a hidden or disabled window).
+void FocaControle(QWidget *control);
 
 int TagDe(const QWidget *widget);
 void DefineTag(QWidget *widget, int tag);

@@ -8,6 +8,8 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "U_CEP.h"
+#include "U_Categoria_Pedido.h"
+#include "U_Categoria_Pedido_Detalhe.h"
 #include "U_ConsultaCarcacas.h"
 #include "U_DataModule_Library.h"
 #include "U_Erro.h"
@@ -85,6 +87,18 @@ const QList<JanelaVerificada> &janelasVerificadas()
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),
+        // salesorders: sales-order categories
+        janela<TF_Categoria_Pedido>("TF_Categoria_Pedido",
+                                    [](QObject &) {
+                                        return QList<Declaracao>{
+                                            {QStringLiteral("company NF-e parameters"),
+                                             TF_Categoria_Pedido::SqlParametrosEmpresa()},
+                                            {QStringLiteral("cost object of the account"),
+                                             TF_Categoria_Pedido::SqlObjetoCustoDaConta()},
+                                            {QStringLiteral("financial commitment"),
+                                             TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
+                                    }),
+        janela<TF_Categoria_Pedido_Detalhe>("TF_Categoria_Pedido_Detalhe"),
     };
     return lista;
 }

@@ -283,4 +283,35 @@ NotaEntrada::~NotaEntrada()
             .arg(seq));
 }
 
+CategoriaPedido::CategoriaPedido(const CategoriaPedidoDados &d)
+    : m_sequencial(proximo("zorva_ven.sq_categoria_pedido"))
+{
+    const QString k = n(m_sequencial);
+    executa("insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, descricao, operacao, especie, serie, "
+            "  necessita_aprovacao, vencimento_nota, permite_pedido_sem_leitor, meio_pagamento_sefaz, "
+            "  desc_meio_pagamento_sefaz, ativa, contabilizar, livro_fiscal, categoria_default, refaturamento, "
+            "  gera_conta_corrente_entidade, utiliza_intermediador, devolucao_gado, venda_exportacao_lote, "
+            "  gera_doc_sem_validade_fiscal, permissao_empresa) "
+            "values ($1, $2, 'V', 'NF', '1', 'N', 'V', 'S', '99', 'CARTAO DA LOJA', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+            {k, d.descricao});
+    for (const auto &c : d.colunas) {
+        // The column is a name of the test's own; the value is bound.
+        const QByteArray sql = QStringLiteral("update zorva_ven.categoria_pedido set %1 = $2 "
+                                              "where sequencial_categoria_pedido = $1")
+                                   .arg(c.first)
+                                   .toUtf8();
+        executa(sql.constData(), {k, c.second});
+    }
+}
+
+CategoriaPedido::~CategoriaPedido()
+{
+    const QString k = n(m_sequencial);
+    remove(QStringLiteral("sales-order category ") + k,
+           QStringLiteral("delete from zorva_ven.categoria_pedido_empresa where sequencial_categoria_pedido = %1;"
+                          "delete from zorva_ven.categoria_ajustes_efd where sequencial_categoria_pedido = %1;"
+                          "delete from zorva_ven.categoria_pedido where sequencial_categoria_pedido = %1")
+               .arg(k));
+}
+
 } // namespace testing_support

@@ -147,4 +147,24 @@ private:
     qint64 m_sequencial = 0;
 };
 
+// A sales-order category as a new one starts (operation "V", species "NF", series "1", payment
+// means "99" described), with the columns given as text values ("" stores null); removed with
+// its allowed companies and EFD adjustments.
+struct CategoriaPedidoDados {
+    QString descricao = QStringLiteral("Categoria de Teste");
+    QList<QPair<QString, QString>> colunas; // column, value
+};
+
+class CategoriaPedido {
+public:
+    explicit CategoriaPedido(const CategoriaPedidoDados &dados = {});
+    ~CategoriaPedido();
+    CategoriaPedido(const CategoriaPedido &) = delete;
+    CategoriaPedido &operator=(const CategoriaPedido &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
 } // namespace testing_support

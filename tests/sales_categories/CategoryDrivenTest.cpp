@@ -1,0 +1,71 @@
+// The category list as a clerk meets it in the library the host loads.
+#include "HostDriver.h"
+#include "QStringPrinter.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::HostRun;
+using testing_support::rowsOf;
+using testing_support::runHost;
+
+namespace {
+
+QStringList argumentos(const QStringList &mais = {})
+{
+    return QStringList{QStringLiteral("--library"), QStringLiteral(ZORVA_SALESORDERS_PATH), QStringLiteral("--entry"),
+                       QStringLiteral("executa_categoria_pedido"), QStringLiteral("--modal")} +
+           mais;
+}
+
+TEST(CategoryDrivenTest, TheListShowsTheDemoCategoriesAndChangeOpensTheDetailOnTheChosenOne)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(argumentos(), QStringLiteral(R"(
+window "Categorias Pedido"
+cells DBGrid1
+buttons ToolBar1
+click DBGrid1 40 30
+click B_Altera
+window "Detalhes Categoria Pedido"
+text DBEdit_Descricao
+text DBText_Codigo
+enabled RG_Operacao
+grab F_Categoria_Pedido_Detalhe %1/detalhe.png
+select PageControl1 Faturamento
+grab F_Categoria_Pedido_Detalhe %1/faturamento.png
+close
+closed "Detalhes Categoria Pedido"
+)")
+                                                .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    const QList<QStringList> rows = rowsOf(r.result(2));
+    ASSERT_GE(rows.size(), 10) << r.log();
+    QStringList chaves;
+    for (const QStringList &row : rows)
+        chaves << row[0];
+    EXPECT_FALSE(chaves.contains(QStringLiteral("0")));
+    EXPECT_EQ(rows[0], (QStringList{"1", "Venda mercado interno", "Não", "Sim"}));
+    EXPECT_EQ(r.result(2)[QStringLiteral("columns")].toArray().size(), 4);
+    // the second row was chosen and the detail opened on it, its locked settings disabled
+    EXPECT_EQ(r.result(7).toString(), rows[1][1]);
+    EXPECT_EQ(r.result(8).toString(), rows[1][0]);
+    EXPECT_FALSE(r.result(9).toBool());
+    // the window fits the screen
+    const QImage detalhe(dir.filePath(QStringLiteral("detalhe.png")));
+    EXPECT_LE(detalhe.height(), 800);
+}
+
+TEST(CategoryDrivenTest, TheReportShowsTheSameRows)
+{
+    const HostRun r =
+        runHost(argumentos({QStringLiteral("--close-after"), QStringLiteral("1500"), QStringLiteral("--report")}));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Categorias Pedido"))) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Venda exportação formação de lote"))) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Bonificação com conta corrente"))) << r.log();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Categoria padrão do sistema"))) << r.log();
+}
+
+} // namespace
