@@ -15,7 +15,6 @@
 #include "core/Errors.h"
 #include "db/Dataset.h"
 #include "db/Field.h"
-#include "export/PdfMerge.h"
 #include "export/Spreadsheet.h"
 #include "ui/UiSeam.h"
 
@@ -338,13 +337,6 @@ bool ImprimeArquivo(const QString &arquivo)
     // the print spooler's client takes the file as an argument: no shell reads the name
     QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), QFileInfo(arquivo).absoluteFilePath()});
     return true;
-}
-
-QString MesclaPDF(const QStringList &arquivos, const QString &nome)
-{
-    const QString saida = QDir(QDir::tempPath()).filePath(QFileInfo(nome).fileName());
-    platform::exports::mergePdf(arquivos, saida);
-    return saida;
 }
 
 bool ExecutaComoAdministrador(const QString &, const QString &)

@@ -28,21 +28,22 @@ TF_Categoria_Pedido_Detalhe *F_Categoria_Pedido_Detalhe = nullptr;
 
 namespace {
 
-const QColor kCorJanela(Qt::white);
-const QColor kCorMenu(240, 240, 240);
-const QColor kCorBotao(240, 240, 240);
+// The window colour, and those of read-only edits (menu) and of disabled species (button face).
+constexpr QRgb kCorJanela = 0xffffffff;
+constexpr QRgb kCorMenu = 0xfff0f0f0;
+constexpr QRgb kCorBotao = 0xfff0f0f0;
 
-void pinta(QWidget *w, const QColor &c)
+void pinta(QWidget *w, QRgb c)
 {
     if (!w)
         return;
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Base, QColor(c));
     w->setPalette(p);
 }
 
 // Enables or disables the widgets, painting the edits among them.
-void habilita(std::initializer_list<QWidget *> ws, bool on, const QColor &corDesligado = kCorMenu)
+void habilita(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado = kCorMenu)
 {
     for (QWidget *w : ws) {
         if (!w)

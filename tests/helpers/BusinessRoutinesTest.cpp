@@ -111,16 +111,16 @@ TEST_F(BusinessRoutines, SlipsOfAnInvoiceAreCheckedPerTypeAndAccount)
 
 TEST_F(BusinessRoutines, CategoriesEntitiesAndTheCTeRight)
 {
-    sql(QStringLiteral("insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa) values (1, 1), (2, 0);"
+    sql(QStringLiteral("insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa) values (901, 1), (902, 0);"
                        "insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, ativa)"
                        "  values (1, 1, 'Ativa', 1), (2, 2, 'Inativa', 0);"));
     const quint64 antes = DataModule_Library->Database1->statementCount();
     EXPECT_TRUE(CategoriaPedidoAtiva(0));
     EXPECT_EQ(DataModule_Library->Database1->statementCount(), antes); // no query at all
-    EXPECT_TRUE(CategoriaPedidoAtiva(1));
+    EXPECT_TRUE(CategoriaPedidoAtiva(901));
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_FALSE(CategoriaPedidoAtiva(2));
-    EXPECT_FALSE(CategoriaPedidoAtiva(3));
+    EXPECT_FALSE(CategoriaPedidoAtiva(902));
+    EXPECT_FALSE(CategoriaPedidoAtiva(903));
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages[0].text, "Atenção! Esta categoria está desativada!");
     EXPECT_EQ(ui.messages[0].flags & 0xF0, ui::MB_ICONERROR);
@@ -249,7 +249,7 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
         insert into zorva_fis.classificacao_fiscal (id_classificacao_fiscal, unidade_tributavel) values (1, 'KG');
         insert into zorva_ven.produto (sequencial_produto, codigo_produto, id_classificacao_fiscal, tributacao_monofasica)
           values (1, 'P001', 1, 1), (2, 'P002', null, 0);
-        insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa, soma_ipi_base_icms) values (30, 1, 1);
+        insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa, soma_ipi_base_icms) values (930, 1, 1);
     )"));
     EXPECT_EQ(OperacaoSTDIEF("'E','S'", 0, 5102).toString(), "SEM");
     EXPECT_EQ(OperacaoSTDIEF("'S'", 12.5, 5102).toString(), "ST");
@@ -269,8 +269,8 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
     EXPECT_EQ(UnidadeTributavel(2), "");
     EXPECT_EQ(ProdutoTributacaoMonofasica("C", 1), 1);
     EXPECT_EQ(ProdutoTributacaoMonofasica("C", 2), 0);
-    EXPECT_EQ(SomaIPIBaseICMS("P001", 10, 30), 1);
-    EXPECT_EQ(SomaIPIBaseICMS("P999", 10, 30), 0);
+    EXPECT_EQ(SomaIPIBaseICMS("P001", 10, 930), 1);
+    EXPECT_EQ(SomaIPIBaseICMS("P999", 10, 930), 0);
     EXPECT_EQ(LiberaVencimentoPagar("T1", "FATURISTA", QDate::currentDate().addDays(5), 1, 1), 1);
     EXPECT_EQ(LiberaVencimentoPagar("T1", "FATURISTA", QDate::currentDate().addDays(-5), 1, 1), 0);
     EXPECT_EQ(FormataNumeroTituloReceber("123", "/", "00", 3, 1), "123/03");
