@@ -447,7 +447,8 @@ TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner) : TF_EntryGrid2(AOwner
          {Coluna{"SEQUENCIAL_CATEGORIA_PEDIDO", "Código", 60, true}, Coluna{"DESCRICAO", "Descrição", 380, true},
           Coluna{"NECESSITA_APROVAR", "Necessita Aprovação", 130, false},
           Coluna{"DESCRICAO_CATEGORIA_DEFAULT", "Default", 70, true}}) {
-        DBGridColumn *col = DBGrid1->addColumn(QString::fromLatin1(c.campo), u(c.titulo), c.largura);
+        // the column's name as the server gives it: the title-click sort orders by it
+        DBGridColumn *col = DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), u(c.titulo), c.largura);
         if (c.centrado)
             col->titleAlignment = Qt::AlignCenter;
     }

@@ -360,21 +360,21 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                                          stretch()}}))})}}))})},
                 {QStringLiteral("NF-e"),
                  panel(make<QWidget>("TabSheet_NFe"),
-                       Column{Row{make<QLabel>("Label_MeioPagamento", text(u("Meio Pagamento Sefaz")), fixedWidth(150)),
+                       Column{Row{make<QLabel>("Label_MeioPagamento", text(u("Meio Pagamento Sefaz")), fixedWidth(185)),
                                   grow(make(DBLookupComboBox_MeioPagamento, "DBLookupComboBox_MeioPagamento",
                                             liga("MEIO_PAGAMENTO_SEFAZ")))},
                               Row{make<QLabel>("Label_DescMeioPagamento", text(u("Descrição Meio Pagamento")),
-                                               fixedWidth(150)),
+                                               fixedWidth(185)),
                                   grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
                                             liga("DESC_MEIO_PAGAMENTO_SEFAZ"),
                                             [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }))},
                               caixa("UTILIZA_INTERMEDIADOR", "Possui Intermediador da Transação/Marketplace"),
-                              Row{make<QLabel>("Label_CnpjIntermediador", text(u("CNPJ")), fixedWidth(150)),
+                              Row{make<QLabel>("Label_CnpjIntermediador", text(u("CNPJ")), fixedWidth(185)),
                                   make(DBEdit_CnpjIntermediador, "DBEdit_CnpjIntermediador", liga("CNPJ_INTERMEDIADOR"),
                                        fixedWidth(160)),
                                   stretch()},
                               Row{make<QLabel>("Label_IdentificacaoPerfil", text(u("Identificação do Perfil")),
-                                               fixedWidth(150)),
+                                               fixedWidth(185)),
                                   grow(make(DBEdit_IdentificacaoPerfil, "DBEdit_IdentificacaoPerfil",
                                             liga("IDENTIFICACAO_PERFIL")))},
                               stretch()})},
@@ -646,6 +646,7 @@ void TF_Categoria_Pedido_Detalhe::TravaEdicaoOuInsercao()
               EspecieCredito.Codigo, EspecieCredito.Busca},
              false, kCorBotao);
     SerieEspecificaClick();
+    FreteValorFixoClick();
     RG_OperacaoClick();
 }
 

@@ -99,7 +99,8 @@ TEST_F(CategoryDetailTest, ANewCategoryHasEveryOptionFreeAndAChangedOneOnlyItsUn
         for (const auto &[nome, w] : livres(l.d))
             EXPECT_TRUE(habilitado(w)) << "new: " << nome.toStdString();
         EXPECT_TRUE(mostrado(l.d.RG_SubOperacao));
-        EXPECT_FALSE(mostrado(l.d.GroupBox_Layout)); // the company emits NF-e
+        EXPECT_FALSE(mostrado(l.d.Caixa("CALCULA_ICMS_SOBRE_FRETE"))); // freight is not a fixed value
+        EXPECT_FALSE(mostrado(l.d.GroupBox_Layout));                   // the company emits NF-e
         EXPECT_EQ(l.f("MEIO_PAGAMENTO_SEFAZ").asString(), "99");
         EXPECT_FALSE(l.d.DBEdit_DescMeioPagamento->isReadOnly());
         EXPECT_FALSE(habilitado(l.d.EspecieDebito.Codigo));
@@ -158,6 +159,17 @@ TEST_F(CategoryDetailTest, TheManualDocumentOfAProductionCompanyGovernsSeriesAnd
         EXPECT_EQ(l.f("GERA_DOC_SEM_VALIDADE_FISCAL").asInteger(), 1);
         EXPECT_TRUE(habilitado(l.d.DBEdit_Especie));
         EXPECT_TRUE(habilitado(l.d.EspecieTitulo.Busca));
+        // the species of a manual document may be neither NF nor NFe: the save takes the clerk to it
+        l.f("DESCRICAO").setValue(QStringLiteral("MANUAL"));
+        l.f("DESC_MEIO_PAGAMENTO_SEFAZ").setValue(QStringLiteral("CARTEIRA"));
+        l.f("CODIGO_MODELO_DOCUMENTO").setValue(QStringLiteral("55"));
+        l.f("SEQUENCIAL_ESPECIE_TITULO").setValue(2);
+        l.f("ESPECIE").setValue(QStringLiteral("nfe"));
+        l.d.B_Grava->click();
+        EXPECT_EQ(l.ui.lastMessage(), "Documento sem validade fiscal não pode ser da espécie NF nem NFe! ");
+        EXPECT_TRUE(l.d.isVisible());
+        EXPECT_EQ(l.d.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(l.d.focusWidget(), l.d.DBEdit_Especie);
         return int(ui::mrCancel);
     });
     l.w.B_Novo->performClick();

@@ -5,6 +5,7 @@
 #include "Categorias.h"
 #include "QStringPrinter.h"
 #include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 
@@ -50,6 +51,18 @@ TEST_F(CategoryListTest, ListsEveryCategoryButTheKeyZeroRowWithItsDisplayColumns
     EXPECT_EQ(l.w.vCalculoFaturamento, "METODO_A");
     EXPECT_TRUE(l.w.B_Print->isEnabled());
     EXPECT_FALSE(l.w.Permisses1->isVisible());
+}
+
+TEST_F(CategoryListTest, ATitleClickSortsByItsColumnAscendingThenDescending)
+{
+    Lista l;
+    auto primeira = [&] { return l.q.valueAt(0, l.f("DESCRICAO")).toString(); };
+    l.w.OnCliqueTitulo(l.w.DBGrid1->columnByField(QStringLiteral("descricao")));
+    EXPECT_EQ(primeira(),
+              sql("select min(descricao) from zorva_ven.categoria_pedido where sequencial_categoria_pedido > 0"));
+    l.w.OnCliqueTitulo(l.w.DBGrid1->columnByField(QStringLiteral("descricao")));
+    EXPECT_EQ(primeira(),
+              sql("select max(descricao) from zorva_ven.categoria_pedido where sequencial_categoria_pedido > 0"));
 }
 
 TEST_F(CategoryListTest, RightsSetTheButtons)
