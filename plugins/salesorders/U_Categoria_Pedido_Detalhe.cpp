@@ -532,16 +532,13 @@ void TF_Categoria_Pedido_Detalhe::FormShow(QObject *Sender)
         DBEdit_Descricao->setFocus(Qt::OtherFocusReason);
     // 15
     PermissaoEmpresaClick();
-    // 16
+    // 16: the remittance group as a whole; what the lock disabled inside it stays so
     if (Editando()) {
         const QString operacao = q->fieldByName(QStringLiteral("OPERACAO")).asString();
-        if (operacao != QLatin1String("V") && operacao != QLatin1String("R")) {
-            habilita({CategoriaRemessa.Label, CategoriaRemessa.Codigo, CategoriaRemessa.Busca, CategoriaRemessa.Nome},
-                     false);
-        } else {
-            habilita({CategoriaRemessa.Label, CategoriaRemessa.Codigo, CategoriaRemessa.Nome}, true);
+        const bool remessa = operacao == QLatin1String("V") || operacao == QLatin1String("R");
+        Panel_Remessa->setEnabled(remessa);
+        if (remessa)
             CategoriaRemessa.Busca->setEnabled(false);
-        }
     }
     // 17
     Q_MeioPagamento->close();

@@ -72,7 +72,8 @@ QList<QPair<QString, QWidget *>> travados(TF_Categoria_Pedido_Detalhe &d)
             {"Busca Empenho", d.Empenho.Busca},
             {"Histórico", d.Historico.Codigo},
             {"Tipo Movimentação", d.TipoMovimentacao.Codigo},
-            {"Remessa", d.Caixa("GERAR_NOTA_REMESSA")}};
+            {"Remessa", d.Caixa("GERAR_NOTA_REMESSA")},
+            {"Categoria Remessa", d.CategoriaRemessa.Codigo}};
 }
 
 QList<QPair<QString, QWidget *>> livres(TF_Categoria_Pedido_Detalhe &d)
