@@ -65,6 +65,22 @@ TEST_F(CategoryListTest, ATitleClickSortsByItsColumnAscendingThenDescending)
               sql("select max(descricao) from zorva_ven.categoria_pedido where sequencial_categoria_pedido > 0"));
 }
 
+TEST_F(CategoryListTest, ACompanyWithoutSalesParametersEmitsNoNFeSoManualDocumentsPassAnySpecies)
+{
+    TestDatabase::instance().exec(QStringLiteral("delete from zorva_ven.parametros where codigo_empresa = 1"));
+    Lista l;
+    EXPECT_EQ(l.w.utiliza_nfe, 0);
+    EXPECT_EQ(l.w.tipo_ambiente, 0);
+    const QString chave = l.novaValida();
+    l.f("GERA_DOC_SEM_VALIDADE_FISCAL").setValue(1);
+    l.f("SEQUENCIAL_ESPECIE_TITULO").setValue(2);
+    EXPECT_TRUE(l.grava()) << l.ui.lastMessage().toStdString();
+    TestDatabase::instance().exec("delete from zorva_ven.categoria_pedido where sequencial_categoria_pedido = " +
+                                  chave);
+    TestDatabase::instance().exec(QStringLiteral(
+        "insert into zorva_ven.parametros (codigo_empresa, utiliza_nfe, identificacao_ambiente_nfe) values (1, 1, 1)"));
+}
+
 TEST_F(CategoryListTest, RightsSetTheButtons)
 {
     TestDatabase::instance().exec(QStringLiteral(
