@@ -228,6 +228,45 @@ QString applySection(const QString &section, const SectionInfo &info, const Deci
     return out;
 }
 
+// Digits of |value| rounded half away from zero to `decimals`, all of them exact.
+Decimal toDecimal(Currency value, int decimals)
+{
+    const qint64 units = value.units();
+    quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    static constexpr quint64 kPow10[] = {1, 10, 100, 1000, 10000};
+    int kept = decimals; // decimals taken from the amount; the rest are zeros
+    if (decimals < Currency::kDecimals) {
+        const quint64 step = kPow10[Currency::kDecimals - decimals];
+        magnitude = magnitude / step + (magnitude % step * 2 >= step ? 1 : 0);
+    } else {
+        kept = Currency::kDecimals;
+    }
+    Decimal out;
+    const quint64 whole = magnitude / kPow10[kept];
+    if (whole != 0)
+        out.integer = QString::number(whole);
+    out.fraction = kept > 0 ? QString::number(magnitude % kPow10[kept]).rightJustified(kept, u'0') : QString();
+    out.fraction += QString(decimals - kept, u'0');
+    return out;
+}
+
+// Writes a number by its format sections; `digits(n)` gives its magnitude rounded to n decimals.
+template <typename Digits>
+QString formatSections(const QStringList &sections, bool negative, Digits digits)
+{
+    const SectionInfo first = analyse(sections.first());
+    const Decimal rounded = digits(first.fracSlots);
+    if (rounded.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
+        const SectionInfo zero = analyse(sections[2]);
+        return applySection(sections[2], zero, toDecimal(0.0, zero.fracSlots), false);
+    }
+    if (negative && !rounded.isZero() && sections.size() >= 2 && !sections[1].isEmpty()) {
+        const SectionInfo neg = analyse(sections[1]);
+        return applySection(sections[1], neg, digits(neg.fracSlots), false);
+    }
+    return applySection(sections.first(), first, rounded, negative && !rounded.isZero());
+}
+
 const char *const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const char *const kMonthLong[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
                                   "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
@@ -261,17 +300,22 @@ QString formatFloat(const QString &format, double value)
     const QStringList sections = splitSections(format);
     if (sections.first().isEmpty())
         return floatToText(value);
-    const SectionInfo first = analyse(sections.first());
-    const Decimal rounded = toDecimal(value, first.fracSlots);
-    if (rounded.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
-        const SectionInfo zero = analyse(sections[2]);
-        return applySection(sections[2], zero, toDecimal(0.0, zero.fracSlots), false);
-    }
-    if (value < 0 && !rounded.isZero() && sections.size() >= 2 && !sections[1].isEmpty()) {
-        const SectionInfo neg = analyse(sections[1]);
-        return applySection(sections[1], neg, toDecimal(value, neg.fracSlots), false);
-    }
-    return applySection(sections.first(), first, rounded, value < 0 && !rounded.isZero());
+    return formatSections(sections, value < 0, [value](int decimals) { return toDecimal(value, decimals); });
+}
+
+QString formatCurrency(const QString &format, Currency value)
+{
+    const QStringList sections = splitSections(format);
+    if (sections.first().isEmpty())
+        return currencyToText(value);
+    return formatSections(sections, value < 0, [value](int decimals) { return toDecimal(value, decimals); });
+}
+
+QString currencyToText(Currency value)
+{
+    QString s = value.toString();
+    s.replace(u'.', kDecimalSeparator);
+    return s;
 }
 
 QString formatDateTime(const QString &format, const QDateTime &value)
@@ -368,24 +412,37 @@ QString formatDateTime(const QString &format, const QDateTime &value)
     return out;
 }
 
-bool textToFloat(const QString &text, double &value)
+namespace {
+
+// A number typed the plant's way in C form ("1.234,56" gives "1234.56"); empty when it is not one.
+QString plainNumber(const QString &text)
 {
     QString s = text.trimmed();
-    if (s.isEmpty())
-        return false;
     s.remove(kThousandSeparator);
     if (s.count(kDecimalSeparator) > 1)
-        return false;
+        return {};
     s.replace(kDecimalSeparator, u'.');
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(s).hasMatch())
-        return false;
+    return number.match(s).hasMatch() ? s : QString();
+}
+
+} // namespace
+
+bool textToFloat(const QString &text, double &value)
+{
+    const QString s = plainNumber(text);
     bool ok = false;
     const double v = s.toDouble(&ok);
-    if (!ok)
+    if (s.isEmpty() || !ok)
         return false;
     value = v;
     return true;
+}
+
+bool textToCurrency(const QString &text, Currency &value)
+{
+    const QString s = plainNumber(text);
+    return !s.isEmpty() && Currency::parse(s, value);
 }
 
 bool textToDateTime(const QString &text, QDateTime &value)

@@ -13,28 +13,37 @@
 //          written with the first section gets a leading "-"; the negative section writes the
 //          absolute value as its literals say. The zero section is used when the value rounds
 //          to zero with the first section's decimals. An empty section falls back to the first.
-// Values are taken to 15 significant digits and rounded half away from zero, so 2.345 with
-// "0.00" gives "2,35" as the user reads it. An empty format gives the general form (up to 15
-// significant digits, no grouping).
+// Doubles are taken to 15 significant digits and rounded half away from zero, so 2.345 with
+// "0.00" gives "2,35" as the user reads it; currency amounts are written from their exact
+// digits and rounded the same way. An empty format gives the general form (up to 15
+// significant digits, or every digit of an amount, no grouping).
 //
 // Date formats ("dd/mm/yyyy", "dd/mm/yyyy hh:nn:ss"): d dd ddd dddd ddddd dddddd, m mm mmm mmmm
 // (minutes when right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, "/" and ":",
 // quoted literals. An empty format gives "c": the date, and the time when it is not midnight.
+#include "core/Currency.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace platform {
 
 QString formatFloat(const QString &format, double value);
+QString formatCurrency(const QString &format, Currency value);
 QString formatDateTime(const QString &format, const QDateTime &value);
 
 // The general form of a number: up to 15 significant digits with the decimal comma.
 QString floatToText(double value);
+// The general form of an amount: its exact digits with the decimal comma, no trailing zeros.
+QString currencyToText(Currency value);
 
 // Reads a number typed the plant's way ("1.234,56", "-12,5", "7"). Dots are thousands
 // separators and are dropped; blanks around are ignored. False (value untouched) for anything
 // else, an empty text included.
 bool textToFloat(const QString &text, double &value);
+// The same for an amount, read exactly (decimals past the fourth round half to even, as
+// Currency::parse). False also when the amount is out of range.
+bool textToCurrency(const QString &text, Currency &value);
 
 // Reads a date typed as "dd/mm/yyyy" (two-digit years count from 2000 below 50, else 1900),
 // optionally followed by "hh:nn" or "hh:nn:ss". False for anything else.

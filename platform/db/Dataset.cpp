@@ -157,6 +157,7 @@ void Dataset::open()
         return;
     if (beforeOpen)
         beforeOpen(*this);
+    ensureCurrencyConversions();
     ResultPtr res = openResult();
     m_result = std::move(res);
     m_rows.clear();
@@ -211,6 +212,7 @@ void Dataset::bindFields()
         f->m_active = true;
         const int mod = PQfmod(m_result.get(), c);
         f->m_size = (type == FieldType::String && mod > 4) ? mod - 4 : 0;
+        f->m_scale = type == FieldType::BCD && mod >= 4 ? (mod - 4) & 0xffff : -1;
         m_fields << f;
     }
     for (int i = 0; i < m_calcFields.size(); ++i) {
@@ -296,8 +298,9 @@ QVariant Dataset::resultValue(int src, const Field &f) const
     case FieldType::Largeint:
         return QVariant::fromValue(qint64(std::strtoll(s, nullptr, 10)));
     case FieldType::Float:
-    case FieldType::BCD:
         return std::strtod(s, nullptr);
+    case FieldType::BCD:
+        return numericValue(s, len, f.m_scale);
     case FieldType::Boolean:
         return s[0] == 't';
     case FieldType::Date:
@@ -421,6 +424,10 @@ QString Dataset::displayTextAt(int row, const Field &f) const
     if (v.isNull() || !v.isValid())
         return {};
     const QString fmt = f.displayFormat();
+    if (isCurrency(v)) {
+        const Currency c = v.value<Currency>();
+        return fmt.isEmpty() ? currencyToText(c) : formatCurrency(fmt, c);
+    }
     if (f.isNumeric() && v.typeId() != QMetaType::QString) {
         if (!fmt.isEmpty())
             return formatFloat(fmt, v.toDouble());
@@ -599,7 +606,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
             if (want.isNull() || have.isNull()) {
                 match = want.isNull() && have.isNull();
             } else if (fs[i]->isNumeric()) {
-                match = have.toDouble() == want.toDouble();
+                match = numericEqual(have, want);
             } else if (fs[i]->dataType() == FieldType::String || fs[i]->dataType() == FieldType::Memo) {
                 const QString h = have.toString(), w = want.toString();
                 match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;

@@ -2,10 +2,12 @@
 
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/Format.h"
 #include "db/Dataset.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::db {
 
@@ -13,6 +15,8 @@ QString variantToText(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return {};
+    if (isCurrency(v))
+        return v.value<Currency>().toString();
     switch (v.typeId()) {
     case QMetaType::Double: {
         const double d = v.toDouble();
@@ -38,6 +42,82 @@ QString variantToText(const QVariant &v)
         return v.toString();
     }
 }
+
+Currency variantToCurrency(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (isCurrency(v))
+        return v.value<Currency>();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::fromDouble(v.toDouble());
+    case QMetaType::QDateTime:
+        return Currency::fromDouble(toDayCount(v.toDateTime()));
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        Currency c;
+        if (Currency::parse(s, c) || textToCurrency(s, c))
+            return c;
+        throw Exception(QStringLiteral("'%1' is not a valid currency value").arg(s));
+    }
+    case QMetaType::ULongLong:
+        return Currency(v.toULongLong());
+    default:
+        return Currency(v.toLongLong());
+    }
+}
+
+bool numericEqual(const QVariant &a, const QVariant &b)
+{
+    if (isCurrency(a) && isCurrency(b))
+        return a.value<Currency>() == b.value<Currency>();
+    return a.toDouble() == b.toDouble();
+}
+
+QVariant numericValue(const char *text, int length, int scale)
+{
+    Currency c;
+    const bool amount = (scale >= 1 && scale <= Currency::kDecimals) ||
+                        (scale < 0 && std::memchr(text, '.', size_t(length)) != nullptr);
+    if (amount && Currency::parseExact(text, length, c))
+        return toVariant(c);
+    return std::strtod(text, nullptr);
+}
+
+namespace {
+
+// A number typed in C form or the plant's; raises for anything else.
+double textToDouble(const QString &text)
+{
+    QString s = text.trimmed();
+    bool ok = false;
+    double r = s.toDouble(&ok);
+    if (!ok)
+        ok = textToFloat(s, r);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return r;
+}
+
+// A typed number with a decimal point and at most four decimals, as an amount (C form first,
+// then the plant's); invalid otherwise.
+QVariant exactNumber(const QString &s)
+{
+    Currency amount;
+    QByteArray c = s.toLatin1();
+    if (c.contains('.') && Currency::parseExact(c.constData(), c.size(), amount))
+        return toVariant(amount);
+    if (s.contains(kDecimalSeparator)) {
+        c = QString(s).remove(kThousandSeparator).replace(kDecimalSeparator, u'.').toLatin1();
+        if (Currency::parseExact(c.constData(), c.size(), amount))
+            return toVariant(amount);
+    }
+    return {};
+}
+
+} // namespace
 
 Field::Field(Dataset *owner, QString name, FieldType type, FieldKind kind)
     : m_owner(owner), m_name(std::move(name)), m_type(type), m_kind(kind)
@@ -105,6 +185,8 @@ qint64 Field::asLargeInt() const
     }
     if (v.typeId() == QMetaType::Double)
         return qint64(std::llround(v.toDouble()));
+    if (isCurrency(v))
+        return v.value<Currency>().toInteger(Rounding::HalfAwayFromZero);
     return v.toLongLong();
 }
 
@@ -128,9 +210,21 @@ double Field::asFloat() const
     return v.toDouble();
 }
 
-double Field::asCurrency() const
+Currency Field::asCurrency() const
 {
-    return std::round(asFloat() * 10000.0) / 10000.0;
+    if (isNumeric())
+        if (const auto r = m_owner->resultText(*this)) {
+            if (r->isNull)
+                return {};
+            if (m_type == FieldType::Float)
+                return Currency::fromDouble(std::strtod(r->text, nullptr));
+            Currency c;
+            if (!Currency::parse(r->text, r->length, c))
+                throw Exception(QStringLiteral("'%1' is not a valid currency value")
+                                    .arg(QString::fromLatin1(r->text, r->length)));
+            return c;
+        }
+    return variantToCurrency(value());
 }
 
 QDateTime Field::asDateTime() const
@@ -201,20 +295,24 @@ QVariant Field::coerce(const QVariant &v) const
     }
     case FieldType::Float:
     case FieldType::BCD: {
-        if (isText) {
-            QString s = v.toString().trimmed();
-            if (s.isEmpty())
-                return QVariant();
-            bool ok = false;
-            double r = s.toDouble(&ok);
-            if (!ok) {
-                s.replace(u'.', QString()).replace(u',', u'.');
-                r = s.toDouble(&ok);
+        if (isText && v.toString().trimmed().isEmpty())
+            return QVariant();
+        if (m_type == FieldType::BCD) {
+            // Amounts stay amounts; a currency column (1 to 4 declared decimals) makes one of
+            // any number; other NUMERIC columns keep doubles as they read them, except that a
+            // column without declared decimals takes a typed amount exactly.
+            if (isCurrency(v))
+                return v;
+            if (m_scale >= 1 && m_scale <= Currency::kDecimals)
+                return toVariant(variantToCurrency(v));
+            if (isText && m_scale < 0) {
+                const QVariant exact = exactNumber(v.toString().trimmed());
+                if (exact.isValid())
+                    return exact;
             }
-            if (!ok)
-                throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
-            return r;
         }
+        if (isText)
+            return textToDouble(v.toString());
         if (v.typeId() == QMetaType::QDateTime)
             return toDayCount(v.toDateTime());
         return v.toDouble();

@@ -1,6 +1,8 @@
 #pragma once
 // A column of a dataset: typed reads and writes of the active record, its old value, and the
 // display settings the windows give it (label, width, format, visibility).
+#include "core/Currency.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -52,7 +54,9 @@ public:
     qint64 asLargeInt() const;
     int asInteger() const { return int(asLargeInt()); }
     double asFloat() const;
-    double asCurrency() const; // rounded to 4 decimals, as the ERP's currency type
+    // Exact for NUMERIC columns (read from the server's text); decimals past the fourth round
+    // half to even, a float column converts as Currency::fromDouble; out of range raises.
+    Currency asCurrency() const;
     QDateTime asDateTime() const;
     bool asBoolean() const;
     QByteArray asBytes() const;
@@ -64,6 +68,7 @@ public:
     void setAsString(const QString &v) { setValue(v); }
     void setAsInteger(qint64 v) { setValue(QVariant::fromValue(v)); }
     void setAsFloat(double v) { setValue(v); }
+    void setAsCurrency(Currency v) { setValue(toVariant(v)); }
     void setAsDateTime(const QDateTime &v) { setValue(v); }
     void setAsBoolean(bool v) { setValue(v); }
     void clear() { setValue(QVariant()); }
@@ -106,6 +111,9 @@ private:
     FieldKind m_kind;
     int m_index = -1;      // column in the result, or slot among the calculated fields
     int m_size = 0;
+    // Declared decimals of a NUMERIC column; -1 when the column declares none (computed values).
+    // Fields declared here (calculated) hold currency amounts.
+    int m_scale = Currency::kDecimals;
     bool m_active = false; // part of the dataset's current field list
     QString m_label, m_displayFormat, m_editMask;
     int m_displayWidth = 0;
@@ -117,5 +125,17 @@ private:
 
 // The variant type and text conversions the whole data layer uses.
 QString variantToText(const QVariant &v);
+// A value as an amount: exact for amounts, whole numbers and texts (C form "1234.56" or the
+// plant's "1.234,56"), Currency::fromDouble for doubles; Null gives 0. Raises for a text that is
+// not a number and for values out of range.
+Currency variantToCurrency(const QVariant &v);
+// Two numeric values compared: exactly when both are amounts, else as doubles.
+bool numericEqual(const QVariant &a, const QVariant &b);
+
+// The value of a NUMERIC column from the server's text, by the column's declared decimals
+// (`scale`, -1 for none): an amount (Currency) for 1 to 4 decimals, and for undeclared ones
+// when the text has a point and at most four decimals; a double for whole-number columns (ids,
+// codes, flags) and for values with more decimals than an amount holds.
+QVariant numericValue(const char *text, int length, int scale);
 
 } // namespace platform::db

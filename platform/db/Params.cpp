@@ -26,6 +26,10 @@ void Param::setValue(const QVariant &v)
     m_value = v;
     if (m_type != FieldType::Unknown)
         return;
+    if (isCurrency(v)) {
+        m_type = FieldType::BCD;
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -66,6 +70,11 @@ BoundValue Param::bound() const
     if (m_value.isNull() || !m_value.isValid())
         return b;
     b.isNull = false;
+    if (isCurrency(m_value) && m_type != FieldType::String && m_type != FieldType::Memo) {
+        b.typeOid = kNumeric; // exact: never through double
+        b.text = m_value.value<Currency>().toUtf8();
+        return b;
+    }
     switch (m_type) {
     case FieldType::Smallint:
     case FieldType::Integer:

@@ -26,7 +26,8 @@ public:
     void setAsString(const QString &v) { m_type = FieldType::String; m_value = v; }
     void setAsInteger(qint64 v) { m_type = FieldType::Integer; m_value = QVariant::fromValue(v); }
     void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; }
-    void setAsCurrency(double v) { m_type = FieldType::BCD; m_value = v; }
+    // Bound as its exact decimal text.
+    void setAsCurrency(Currency v) { m_type = FieldType::BCD; m_value = toVariant(v); }
     void setAsDateTime(const QDateTime &v) { m_type = FieldType::DateTime; m_value = v; }
     void setAsDate(const QDate &v) { m_type = FieldType::Date; m_value = QDateTime(v, QTime(0, 0)); }
     void setAsBoolean(bool v) { m_type = FieldType::Boolean; m_value = v; }
