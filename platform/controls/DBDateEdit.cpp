@@ -1,5 +1,6 @@
 #include "controls/DBDateEdit.h"
 
+#include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 
@@ -30,7 +31,7 @@ DBDateEdit::DBDateEdit(QWidget *parent, const QString &name) : LineEditControl(p
 
 QString DBDateEdit::textOf(const QDate &d) const
 {
-    return d.isValid() ? formatDateTime(shortDateFormat(), QDateTime(d, QTime(0, 0))) : QString();
+    return d.isValid() ? formatDateTime(shortDateFormat(), makeDateTime(d)) : QString();
 }
 
 QDate DBDateEdit::parse(const QString &t) const
@@ -53,7 +54,7 @@ void DBDateEdit::setDate(const QDate &d)
 {
     if (isBound()) {
         if (db::Field *f = field())
-            f->setValue(d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant());
+            f->setValue(d.isValid() ? QVariant(makeDateTime(d)) : QVariant());
         return;
     }
     setShownText(textOf(d));
@@ -72,7 +73,7 @@ QString DBDateEdit::fieldDisplayText(const db::Field &field) const
 void DBDateEdit::writeField(db::Field &field)
 {
     const QDate d = parse(QLineEdit::displayText());
-    field.setValue(d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant());
+    field.setValue(d.isValid() ? QVariant(makeDateTime(d)) : QVariant());
 }
 
 void DBDateEdit::showCalendar()

@@ -27,7 +27,7 @@ QDateTime fromDayCount(double days)
         ms -= kMsPerDay;
         ++d;
     }
-    return QDateTime(kEpoch.addDays(d), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return makeDateTime(kEpoch.addDays(d), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 QString toSqlTimestamp(const QDateTime &dt)
@@ -52,7 +52,7 @@ QDateTime fromSqlTimestamp(const char *s, int len)
         return {};
     QDate date(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
     if (len < 19)
-        return QDateTime(date, QTime(0, 0));
+        return makeDateTime(date);
     int msec = 0;
     if (len > 20 && s[19] == '.') {
         int n = 0;
@@ -63,7 +63,7 @@ QDateTime fromSqlTimestamp(const char *s, int len)
             frac *= 10;
         msec = frac;
     }
-    return QDateTime(date, QTime(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), msec));
+    return makeDateTime(date, QTime(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), msec));
 }
 
 } // namespace platform

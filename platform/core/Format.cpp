@@ -1,5 +1,7 @@
 #include "core/Format.h"
 
+#include "core/DateTime.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -464,7 +466,7 @@ bool textToDateTime(const QString &text, QDateTime &value)
         if (!t.isValid())
             return false;
     }
-    value = QDateTime(d, t);
+    value = makeDateTime(d, t);
     return true;
 }
 

@@ -307,7 +307,7 @@ QVariant Dataset::resultValue(int src, const Field &f) const
     case FieldType::DateTime:
         return fromSqlTimestamp(s, len);
     case FieldType::Time:
-        return QDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(s, qMin(len, 8)), u"HH:mm:ss"));
+        return makeDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(s, qMin(len, 8)), u"HH:mm:ss"));
     case FieldType::Blob:
         return unescapeBytea(s);
     default: {

@@ -333,21 +333,22 @@ QVariant Field::coerce(const QVariant &v) const
         if (v.typeId() == QMetaType::Double)
             dt = fromDayCount(v.toDouble());
         else if (v.typeId() == QMetaType::QDate)
-            dt = QDateTime(v.toDate(), QTime(0, 0));
+            dt = makeDateTime(v.toDate());
         else if (isText) {
             const QString s = v.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            for (const char *fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss",
-                                    "yyyy-MM-dd"}) {
-                dt = QDateTime::fromString(s, QString::fromLatin1(fmt));
-                if (dt.isValid())
-                    break;
+            if (!textToDateTime(s, dt)) { // "dd/mm/yyyy[ hh:nn[:ss]]", else ISO
+                const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+                const QTime t = s.size() == 10 ? QTime(0, 0)
+                                : s.at(10) == u' ' ? QTime::fromString(s.mid(11), QStringLiteral("HH:mm:ss"))
+                                                   : QTime();
+                if (!d.isValid() || !t.isValid())
+                    throw Exception(QStringLiteral("'%1' is not a valid date").arg(s));
+                dt = makeDateTime(d, t);
             }
-            if (!dt.isValid())
-                throw Exception(QStringLiteral("'%1' is not a valid date").arg(s));
         } else
-            dt = v.toDateTime();
+            dt = wallClock(v.toDateTime());
         if (m_type == FieldType::Date)
             dt.setTime(QTime(0, 0));
         return dt;

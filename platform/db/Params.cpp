@@ -107,7 +107,7 @@ BoundValue Param::bound() const
     case FieldType::DateTime: {
         QDateTime dt;
         if (m_value.typeId() == QMetaType::QDate)
-            dt = QDateTime(m_value.toDate(), QTime(0, 0));
+            dt = makeDateTime(m_value.toDate());
         else if (m_value.typeId() == QMetaType::Double)
             dt = fromDayCount(m_value.toDouble());
         else if (m_value.typeId() == QMetaType::QString) {

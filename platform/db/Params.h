@@ -1,6 +1,7 @@
 #pragma once
 // Named statement parameters ("Params" of a query).
 #include "db/Database.h"
+#include "core/DateTime.h"
 #include "db/Field.h"
 
 #include <QDateTime>
@@ -28,8 +29,8 @@ public:
     void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; }
     // Bound as its exact decimal text.
     void setAsCurrency(Currency v) { m_type = FieldType::BCD; m_value = toVariant(v); }
-    void setAsDateTime(const QDateTime &v) { m_type = FieldType::DateTime; m_value = v; }
-    void setAsDate(const QDate &v) { m_type = FieldType::Date; m_value = QDateTime(v, QTime(0, 0)); }
+    void setAsDateTime(const QDateTime &v) { m_type = FieldType::DateTime; m_value = wallClock(v); }
+    void setAsDate(const QDate &v) { m_type = FieldType::Date; m_value = makeDateTime(v); }
     void setAsBoolean(bool v) { m_type = FieldType::Boolean; m_value = v; }
     void setAsBytes(const QByteArray &v) { m_type = FieldType::Blob; m_value = v; }
 

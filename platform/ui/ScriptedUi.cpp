@@ -1,11 +1,13 @@
 #include "ui/ScriptedUi.h"
 
+#include "core/DateTime.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 
 namespace platform::ui {
 
-ScriptedUi::ScriptedUi() : clock(QDateTime::currentDateTime())
+ScriptedUi::ScriptedUi() : clock(wallClock(QDateTime::currentDateTime()))
 {
     setSeam(this);
 }
@@ -117,7 +119,7 @@ bool ScriptedUi::inputQuery(const QString &, const QString &, QString &value)
 
 QDateTime ScriptedUi::now()
 {
-    return clock;
+    return wallClock(clock);
 }
 
 int ScriptedUi::random(int bound)

@@ -1,5 +1,7 @@
 #include "ui/UiSeam.h"
 
+#include "core/DateTime.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -184,7 +186,7 @@ bool DesktopUi::inputQuery(const QString &caption, const QString &prompt, QStrin
 
 QDateTime DesktopUi::now()
 {
-    return QDateTime::currentDateTime();
+    return wallClock(QDateTime::currentDateTime()); // the plant's wall clock, as dates are kept
 }
 
 int DesktopUi::random(int bound)
