@@ -62,8 +62,8 @@ QString textoDoCampo(const Field &f)
     case FieldType::Smallint:
     case FieldType::Integer:
     case FieldType::Largeint: return QString::number(f.asLargeInt());
-    case FieldType::Float:
-    case FieldType::BCD: return platform::floatToText(f.asFloat());
+    case FieldType::Float: return platform::floatToText(f.asFloat());
+    case FieldType::BCD: return platform::formatNumber(QString(), f.value()); // an amount exactly
     case FieldType::Date: return platform::formatDateTime(platform::shortDateFormat(), f.asDateTime());
     case FieldType::DateTime:
     case FieldType::Time: return platform::formatDateTime(QString(), f.asDateTime());

@@ -45,7 +45,7 @@ QString LineEditControl::fieldEditText(const Field &field) const
     if (v.isNull())
         return {};
     if (field.dataType() == FieldType::Float || field.dataType() == FieldType::BCD)
-        return floatToText(v.toDouble());
+        return formatNumber(QString(), v);
     return field.asString();
 }
 

@@ -71,7 +71,7 @@ public:
         case Qt::EditRole: {
             const QVariant v = ds->valueAt(index.row(), *f);
             if (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::BCD)
-                return v.isNull() ? QString() : floatToText(v.toDouble());
+                return v.isNull() ? QString() : formatNumber(QString(), v);
             return db::variantToText(v);
         }
         case Qt::TextAlignmentRole:
@@ -108,7 +108,7 @@ public:
         if (v.isNull())
             return {};
         if (f.isNumeric())
-            return formatFloat(col.displayFormat, v.toDouble());
+            return formatNumber(col.displayFormat, v);
         if (v.typeId() == QMetaType::QDateTime)
             return formatDateTime(col.displayFormat, v.toDateTime());
         return ds.displayTextAt(row, f);
@@ -611,6 +611,8 @@ QString DBGrid::summaryText(const Summary &s) const
     Field *f = ds && ds->active() ? ds->findField(s.fieldName) : nullptr;
     const int n = ds && ds->active() ? ds->recordCount() : 0;
     double value = 0;
+    Currency exact; // sums and averages of amounts are exact
+    bool amounts = true;
     int counted = 0;
     bool first = true;
     if (f) {
@@ -622,13 +624,22 @@ QString DBGrid::summaryText(const Summary &s) const
             if (s.kind == SummaryKind::Count)
                 continue;
             const double d = v.toDouble();
-            if (s.kind == SummaryKind::Sum || s.kind == SummaryKind::Average)
+            if (s.kind == SummaryKind::Sum || s.kind == SummaryKind::Average) {
                 value += d;
+                if (amounts && isCurrency(v))
+                    exact += v.value<Currency>();
+                else
+                    amounts = false;
+            }
             else if (first || (s.kind == SummaryKind::Min ? d < value : d > value))
                 value = d;
             first = false;
         }
     }
+    if (amounts && counted && s.kind == SummaryKind::Sum)
+        return formatCurrency(s.format, exact);
+    if (amounts && counted && s.kind == SummaryKind::Average)
+        return formatCurrency(s.format, exact / Currency(counted));
     if (s.kind == SummaryKind::Count)
         value = counted;
     else if (s.kind == SummaryKind::Average)

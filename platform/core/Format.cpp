@@ -313,6 +313,13 @@ QString formatCurrency(const QString &format, Currency value)
     return formatSections(sections, value < 0, [value](int decimals) { return toDecimal(value, decimals); });
 }
 
+QString formatNumber(const QString &format, const QVariant &number)
+{
+    if (isCurrency(number))
+        return formatCurrency(format, number.value<Currency>());
+    return formatFloat(format, number.toDouble());
+}
+
 QString currencyToText(Currency value)
 {
     QString s = value.toString();

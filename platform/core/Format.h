@@ -30,6 +30,9 @@ namespace platform {
 
 QString formatFloat(const QString &format, double value);
 QString formatCurrency(const QString &format, Currency value);
+// A number held in a variant: an amount through formatCurrency, anything else as a double;
+// an empty format gives the general form of either.
+QString formatNumber(const QString &format, const QVariant &number);
 QString formatDateTime(const QString &format, const QDateTime &value);
 
 // The general form of a number: up to 15 significant digits with the decimal comma.

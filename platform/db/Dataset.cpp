@@ -424,15 +424,9 @@ QString Dataset::displayTextAt(int row, const Field &f) const
     if (v.isNull() || !v.isValid())
         return {};
     const QString fmt = f.displayFormat();
-    if (isCurrency(v)) {
-        const Currency c = v.value<Currency>();
-        return fmt.isEmpty() ? currencyToText(c) : formatCurrency(fmt, c);
-    }
     if (f.isNumeric() && v.typeId() != QMetaType::QString) {
-        if (!fmt.isEmpty())
-            return formatFloat(fmt, v.toDouble());
-        if (f.dataType() == FieldType::Float || f.dataType() == FieldType::BCD)
-            return floatToText(v.toDouble());
+        if (!fmt.isEmpty() || f.dataType() == FieldType::Float || f.dataType() == FieldType::BCD)
+            return formatNumber(fmt, v);
         return variantToText(v);
     }
     if (!fmt.isEmpty() && (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime ||

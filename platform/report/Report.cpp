@@ -148,6 +148,8 @@ DBCalc::DBCalc(Band *band, const QString &name, const QString &f, Function fn)
 void DBCalc::reset()
 {
     m_sum = 0;
+    m_exactSum = Currency();
+    m_amounts = true;
     m_count = 0;
     m_min = m_max = QVariant();
 }
@@ -167,6 +169,10 @@ void DBCalc::accumulate()
     const QVariant v = f->value();
     ++m_count;
     m_sum += f->asFloat();
+    if (m_amounts && isCurrency(v))
+        m_exactSum += v.value<Currency>();
+    else
+        m_amounts = false;
     if (!m_min.isValid() || QVariant::compare(v, m_min) == QPartialOrdering::Less)
         m_min = v;
     if (!m_max.isValid() || QVariant::compare(v, m_max) == QPartialOrdering::Greater)
@@ -176,9 +182,12 @@ void DBCalc::accumulate()
 QVariant DBCalc::value() const
 {
     switch (function) {
-    case Sum: return m_sum;
+    case Sum: return m_amounts && m_count ? toVariant(m_exactSum) : QVariant(m_sum);
     case Count: return m_count;
-    case Average: return m_count ? QVariant(m_sum / m_count) : QVariant(0.0);
+    case Average:
+        if (m_amounts && m_count)
+            return toVariant(m_exactSum / Currency(m_count));
+        return m_count ? QVariant(m_sum / m_count) : QVariant(0.0);
     case Minimum: return m_min;
     case Maximum: return m_max;
     }

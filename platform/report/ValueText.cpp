@@ -8,6 +8,8 @@ namespace platform::report {
 namespace {
 bool isNumber(const QVariant &v)
 {
+    if (isCurrency(v))
+        return true;
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -34,7 +36,7 @@ QString valueText(const QVariant &value, const QString &format)
     if (value.isNull() || !value.isValid())
         return {};
     if (isNumber(value))
-        return format.isEmpty() ? floatToText(value.toDouble()) : formatFloat(format, value.toDouble());
+        return formatNumber(format, value);
     if (isDate(value))
         return formatDateTime(format, value.toDateTime());
     return db::variantToText(value);
@@ -51,8 +53,9 @@ QString fieldText(const db::Field &field, const QString &format)
     case db::FieldType::Largeint:
         return fmt.isEmpty() ? QString::number(field.asLargeInt()) : formatFloat(fmt, double(field.asLargeInt()));
     case db::FieldType::Float:
+        return formatFloat(fmt, field.asFloat());
     case db::FieldType::BCD:
-        return fmt.isEmpty() ? floatToText(field.asFloat()) : formatFloat(fmt, field.asFloat());
+        return formatNumber(fmt, field.value()); // an amount exactly
     case db::FieldType::Date:
         return formatDateTime(fmt.isEmpty() ? shortDateFormat() : fmt, field.asDateTime());
     case db::FieldType::Time:

@@ -5,7 +5,10 @@
 #include "core/Currency.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "controls/DBGrid.h"
 #include "db/Query.h"
+#include "report/Report.h"
+#include "report/ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,39 @@ TEST_F(CurrencyColumnTest, ComputedNumericsAndParametersStayExact)
     big.setSql(QStringLiteral("select 1e30::numeric enorme"));
     big.open();
     EXPECT_THROW(big.fieldByName("ENORME").asCurrency(), platform::Exception);
+}
+
+TEST_F(CurrencyColumnTest, TotalsOfGridsAndReportsAddAmountsExactly)
+{
+    // 900 billion and a few ten-thousandths: beyond the 15 digits a double keeps
+    Query q;
+    q.setSql(QStringLiteral("select n, 900000000000.0001::numeric(16,4) * (n % 2) + 0.0001 valor "
+                            "from generate_series(1, 3) n order by n"));
+    q.open();
+    DataSource source;
+    source.setDataSet(&q);
+    platform::controls::DBGrid grid;
+    grid.addColumn(QStringLiteral("valor"));
+    grid.addSummary(QStringLiteral("valor"), platform::controls::SummaryKind::Sum, QStringLiteral("#,##0.0000"));
+    grid.addSummary(QStringLiteral("n"), platform::controls::SummaryKind::Average, QStringLiteral("0.0000"));
+    grid.setDataSource(&source);
+    EXPECT_EQ(grid.footerText(QStringLiteral("valor")), "1.800.000.000.000,0005");
+    EXPECT_EQ(grid.footerText(QStringLiteral("n")), "2,0000");
+
+    platform::report::Report report;
+    report.dataset = &q;
+    platform::report::Band *detail = report.addBand(platform::report::BandType::Detail, QStringLiteral("Detalhe"), 5);
+    detail->add<platform::report::DBText>(QStringLiteral("Valor"), QStringLiteral("valor"))->displayFormat =
+        QStringLiteral("#,##0.0000");
+    auto *total = report.addBand(platform::report::BandType::Summary, QStringLiteral("Resumo"), 5)
+                      ->add<platform::report::DBCalc>(QStringLiteral("Total"), QStringLiteral("valor"),
+                                                      platform::report::DBCalc::Sum);
+    total->displayFormat = QStringLiteral("#,##0.0000");
+    const platform::report::Document &doc = report.generate();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].findName(QStringLiteral("Total"))->text(), "1.800.000.000.000,0005");
+    EXPECT_TRUE(doc.pages[0].findText(QStringLiteral("900.000.000.000,0002")));
+    EXPECT_EQ(platform::report::fieldText(q.fieldByName(QStringLiteral("valor")), QString()), "900000000000,0002");
 }
 
 } // namespace
