@@ -18,6 +18,7 @@
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "U_Notify.h"
+#include "U_OrdemCompra.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
@@ -84,6 +85,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                                      TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
+        janela<TF_OrdemCompra>("TF_OrdemCompra"),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),

@@ -1,0 +1,87 @@
+#pragma once
+// TF_OrdemCompra: the purchase orders of one production line as cards on a 29-day slaughter
+// calendar around a base date ("Ordens de Compra de Matéria Prima"). Its MainTable holds the
+// order record the order detail edits; the billing reaches an order's detail only through a
+// hidden instance of this list (see AbreDetalheRecebida).
+#include "C_EntryGrid5.h"
+
+#include <QLabel>
+
+namespace platform::controls {
+class DBPlanner;
+class DBLookupComboBox;
+class DBDateEdit;
+struct PlannerItem;
+} // namespace platform::controls
+
+class TF_OrdemCompra : public TF_EntryGrid5 {
+    Q_OBJECT
+public:
+    // "O": shown by itself; "F": opened by the billing; "C": consultation.
+    ~TF_OrdemCompra() override;
+
+    QString form;
+    bool reposicionar_calendario = false;
+
+    platform::db::Query *Q_Empresa;
+    platform::db::DataSource *DS_Linha;
+    platform::db::Query *Q_Parametro_Compra;
+    platform::db::Query *Q_Parametros;
+    platform::db::Query *Q_Permissao;
+
+    platform::controls::SpeedButton *b_enviar;
+    platform::controls::SpeedButton *btnReprogramar;
+    platform::controls::SpeedButton *btnFecharPrevisao;
+    QWidget *Panel_Linha;
+    platform::controls::DBLookupComboBox *DBLookupComboBox1;
+    platform::controls::DBDateEdit *cxDatePeriodo;
+    platform::controls::DBPlanner *DBPlanner2;
+    QWidget *Panel_Estado;
+    platform::controls::SpeedButton *SpeedButton1;
+    platform::controls::SpeedButton *SpeedButton2;
+    platform::controls::SpeedButton *SpeedButton3;
+    platform::controls::SpeedButton *SpeedButton4;
+
+    static QString SqlOrdens();
+    static QString SqlEmpresa();
+
+    // The user holds the approval right of the list's company.
+    bool TemPermissaoAprovacao() const;
+    // State buttons by the situation of the table's current order.
+    void AtivaBotoes(platform::db::Query &M_Table);
+    // Month and period of the calendar around the base date; the base day first on screen.
+    void ReposicionarCalendario();
+    // Sets MainTable's filter to every parameter off but the company and line.
+    void ParametrosPadrao(const QVariant &empresa, const QVariant &linha);
+    // The billing's road to one received order: a hidden list on that order opens its detail.
+    static void AbreDetalheRecebida(QWidget *dono, double idOrdemCompra);
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
+    void B_LocalizaClick(QObject *Sender) override;
+    void MainTableAfterOpen(platform::db::Dataset &DataSet) override;
+    virtual void B_NovoClick(QObject *Sender);
+    virtual void MainTableAfterInsert(platform::db::Dataset &DataSet);
+    virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
+    virtual void DBLookupComboBox1CloseUp(QObject *Sender);
+    virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);
+    virtual void DBPlanner2ItemDblClick(const platform::controls::PlannerItem &Item);
+    virtual void DBPlanner2ItemMove(const platform::controls::PlannerItem &Item, const QDate &de, const QDate &para);
+    virtual void AindaNaoDisponivel(QObject *Sender);
+
+protected:
+    explicit TF_OrdemCompra(QWidget *AOwner = nullptr);
+
+private:
+    void ExecutaAcao(int acao);
+};
+
+extern TF_OrdemCompra *F_OrdemCompra;
+
+// The item text of an order on the calendar: monitoring banner, number, rancher, adviser, heads
+// and, for a futures negotiation, its banner.
+QString TextoItemOrdem(const QString &statusMonitoramento, const QString &numero, const QString &pecuarista,
+                       const QString &assessor, const QString &cabecas, bool mercadoFuturo,
+                       const QString &situacaoMercadoFuturo);

@@ -1,0 +1,275 @@
+// The purchase-order list on its slaughter calendar: which orders become cards, where and how
+// they look, the state buttons by situation, dragging a card to another day, deleting, and the
+// billing's road to a received order.
+#include "Builders.h"
+#include "TestDatabase.h"
+#include "U_OrdemCompra.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBPlanner.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+using testing_support::TestDatabase;
+using namespace testing_support;
+using namespace platform::controls;
+namespace ui = platform::ui;
+
+namespace {
+
+void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class PurchaseOrderList : public testing::Test {
+protected:
+    static void SetUpTestSuite() { attachLibrary(); }
+};
+
+// A company with two slaughter lines and orders on the first one around today.
+struct Calendario {
+    Empresa empresa;
+    Pecuarista pecuarista;
+    qint64 linha = 0, outraLinha = 0;
+    std::vector<std::unique_ptr<OrdemCompra>> ordens;
+    std::unique_ptr<QScopeGuard<std::function<void()>>> limpa;
+
+    Calendario()
+    {
+        auto &db = TestDatabase::instance();
+        linha = 900000 + empresa.codigo() * 10;
+        outraLinha = linha + 1;
+        db.exec(QStringLiteral("insert into zorva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, "
+                               "ativa, tipo_processo) values (%1, %3, 'Linha A', 1, 'M'), (%2, %3, 'Linha B', 1, 'M')")
+                    .arg(linha)
+                    .arg(outraLinha)
+                    .arg(empresa.codigo()));
+        limpa = std::make_unique<QScopeGuard<std::function<void()>>>(std::function<void()>([this] {
+            TestDatabase::instance().exec(
+                QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = null where codigo_empresa = %1;"
+                               "delete from zorva_pec.escala_abate_previsao where id_linha_producao in (%2, %3);"
+                               "delete from zorva_pcp.linha_producao where codigo_empresa = %1")
+                    .arg(empresa.codigo())
+                    .arg(linha)
+                    .arg(outraLinha));
+        }));
+    }
+    ~Calendario() { limpa.reset(); ordens.clear(); }
+
+    qint64 ordem(const QString &situacao, int dia, qint64 naLinha = 0)
+    {
+        OrdemCompraDados d;
+        d.situacao = situacao;
+        d.dataAbate = QDate::currentDate().addDays(dia);
+        d.lotes = {};
+        ordens.push_back(std::make_unique<OrdemCompra>(empresa, pecuarista, d));
+        const qint64 id = ordens.back()->id();
+        TestDatabase::instance().exec(
+            QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+                .arg(naLinha ? naLinha : linha)
+                .arg(id));
+        return id;
+    }
+};
+
+// The list shown on the calendar's line.
+struct Lista {
+    ui::ScriptedUi ui;
+    std::unique_ptr<TF_OrdemCompra> w_ = ui::make<TF_OrdemCompra>();
+    TF_OrdemCompra &w = *w_;
+    explicit Lista(qint64 linha)
+    {
+        w.show();
+        w.DBLookupComboBox1->setKeyValue(linha);
+        w.DBLookupComboBox1CloseUp(w.DBLookupComboBox1);
+    }
+    const PlannerItem *item(qint64 id) const
+    {
+        for (const PlannerItem &i : w.DBPlanner2->items())
+            if (i.key.toLongLong() == id)
+                return &i;
+        return nullptr;
+    }
+};
+
+TEST_F(PurchaseOrderList, CalendarShowsTheLinesOrdersWithin14DaysAsColouredCards)
+{
+    Calendario c;
+    const qint64 pe = c.ordem(QStringLiteral("PE"), 0), fe = c.ordem(QStringLiteral("FE"), 0),
+                 ca = c.ordem(QStringLiteral("CA"), 14), ap = c.ordem(QStringLiteral("AP"), -14),
+                 fora = c.ordem(QStringLiteral("PE"), 15), outra = c.ordem(QStringLiteral("RE"), 1, c.outraLinha);
+    TestDatabase::instance().exec(
+        QStringLiteral("update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
+                       "situacao_negociacao_m_futuro = 'A' where id_ordem_compra_gado = %1;"
+                       "insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
+                       "id_ordem_compra_gado, status) values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %2, 'B')")
+            .arg(fe)
+            .arg(pe));
+    Lista l(c.linha);
+    auto *p = l.w.DBPlanner2;
+    EXPECT_EQ(p->periodStart(), QDate::currentDate().addDays(-14));
+    EXPECT_EQ(p->dayCount(), 29);
+    EXPECT_EQ(p->firstVisibleDay(), 14);
+    ASSERT_EQ(p->items().size(), 4);
+    EXPECT_EQ(l.item(fora), nullptr);
+    EXPECT_EQ(l.item(outra), nullptr);
+
+    const struct {
+        qint64 id;
+        int dia, posicao;
+        QColor letra;
+    } esperado[] = {{pe, 0, 0, Qt::black},
+                    {fe, 0, 1, Qt::red},
+                    {ca, 14, 0, QColor(255, 0, 255)},
+                    {ap, -14, 0, Qt::blue}};
+    for (const auto &e : esperado) {
+        SCOPED_TRACE(e.id);
+        const PlannerItem *i = l.item(e.id);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->start, QDate::currentDate().addDays(e.dia));
+        EXPECT_EQ(i->resource, e.posicao);
+        EXPECT_EQ(i->fontColor, e.letra);
+        EXPECT_EQ(i->color, QColor(0xFF, 0xFF, 0x80));
+        EXPECT_TRUE(i->text.contains(QStringLiteral("O.C: Nº %1").arg(e.id)));
+    }
+    EXPECT_TRUE(l.item(pe)->text.contains(QStringLiteral("Bloqueado")));
+    EXPECT_FALSE(l.item(pe)->text.contains(QStringLiteral("Mercado Futuro")));
+    EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("Não Solicitado")));
+    EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("#9EBD79")));
+    EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("Pec: Pecuarista de Teste")));
+}
+
+TEST_F(PurchaseOrderList, ItemTextCutsNamesAndPicksBannerColours)
+{
+    const QString t = TextoItemOrdem(QStringLiteral("Liberado"), QStringLiteral("7"),
+                                     QStringLiteral("Nome muito comprido de um pecuarista"), QString(),
+                                     QStringLiteral("20"), true, QString());
+    EXPECT_TRUE(t.contains(QStringLiteral("Pec: Nome muito comprido ")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Nome muito comprido d")));
+    EXPECT_TRUE(t.contains(QStringLiteral("#FFF493")));
+    EXPECT_TRUE(t.contains(QStringLiteral("#008000")));
+    EXPECT_TRUE(TextoItemOrdem({}, {}, {}, {}, {}, true, QStringLiteral("R")).contains(QStringLiteral("#BD7176")));
+}
+
+TEST_F(PurchaseOrderList, ClosedForecastGreysTheCardWhenTheCompanyUsesIt)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 2);
+    TestDatabase::instance().exec(
+        QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set utiliza_fechamento_previsao = 1 "
+                       "where codigo_empresa = %1;"
+                       "insert into zorva_pec.escala_abate_previsao (id_linha_producao, data_abate, situacao) "
+                       "values (%2, current_date + 2, 'F')")
+            .arg(c.empresa.codigo())
+            .arg(c.linha));
+    Lista l(c.linha);
+    EXPECT_EQ(l.item(id)->color, QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(l.w.btnFecharPrevisao->isVisibleTo(&l.w));
+    EXPECT_EQ(l.w.btnFecharPrevisao->text(), QStringLiteral("&Reabrir Previsão Abate"));
+}
+
+TEST_F(PurchaseOrderList, StateButtonsFollowTheSituationAndTheApprovalRight)
+{
+    Calendario c;
+    const qint64 pe = c.ordem(QStringLiteral("PE"), 0), fe = c.ordem(QStringLiteral("FE"), 1),
+                 ca = c.ordem(QStringLiteral("CA"), 2), ap = c.ordem(QStringLiteral("AP"), 3),
+                 re = c.ordem(QStringLiteral("RE"), 4), ac = c.ordem(QStringLiteral("AC"), 5);
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("update zorva_pec.parametros set aprovacao_ordem_compra = 1 where codigo_empresa = %1")
+                .arg(c.empresa.codigo()));
+    const struct {
+        qint64 id;
+        bool b1, b2, b3, b4;
+    } casos[] = {{pe, true, true, false, false}, {fe, true, false, false, false}, {ca, false, true, false, false},
+                 {ap, false, false, false, false}, {re, false, false, true, false}, {ac, false, false, true, false}};
+    {
+        Lista l(c.linha);
+        for (const auto &k : casos) {
+            SCOPED_TRACE(k.id);
+            ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), k.id));
+            EXPECT_EQ(l.w.SpeedButton1->isEnabled(), k.b1);
+            EXPECT_EQ(l.w.SpeedButton2->isEnabled(), k.b2);
+            EXPECT_EQ(l.w.SpeedButton3->isEnabled(), k.b3);
+            EXPECT_EQ(l.w.SpeedButton4->isEnabled(), k.b4);
+        }
+        EXPECT_EQ(l.w.SpeedButton1->toolTip(), QStringLiteral("Fecha Ordem Compra")); // AC leaves it as own
+    }
+    // with the approval right, approving (and undoing it) opens up
+    db.exec(QStringLiteral("insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (%1, 'FATURISTA')")
+                .arg(c.empresa.codigo()));
+    auto tira = qScopeGuard([&] {
+        db.exec(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1").arg(c.empresa.codigo()));
+    });
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), fe));
+    EXPECT_TRUE(l.w.SpeedButton4->isEnabled());
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), ap));
+    EXPECT_TRUE(l.w.SpeedButton4->isEnabled());
+    EXPECT_EQ(l.w.SpeedButton4->toolTip(), QStringLiteral("Desfazer aprovação"));
+    l.w.SpeedButton4->performClick();
+    EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+}
+
+TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    auto *p = l.w.DBPlanner2;
+    p->resize(1200, 500);
+    QWidget *vp = p->viewport();
+    int indice = -1;
+    for (int i = 0; i < p->items().size(); ++i)
+        if (p->items()[i].key.toLongLong() == id)
+            indice = i;
+    ASSERT_GE(indice, 0);
+    const QPoint inicio = p->itemRect(indice).center();
+    const QPoint alvo(p->dayHeaderRect(16).center().x(), inicio.y());
+    mouse(vp, QEvent::MouseButtonPress, inicio, Qt::LeftButton);
+    mouse(vp, QEvent::MouseMove, (inicio + alvo) / 2, Qt::LeftButton);
+    mouse(vp, QEvent::MouseButtonRelease, alvo, Qt::NoButton);
+    EXPECT_EQ(TestDatabase::instance().scalar(
+                  QStringLiteral("select to_char(data_abate, 'YYYY-MM-DD HH24:MI') from zorva_pec.ordem_compra_gado "
+                                 "where id_ordem_compra_gado = %1")
+                      .arg(id)),
+              QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 00:00"));
+    EXPECT_FALSE(l.w.MainTable->updatesPending());
+}
+
+TEST_F(PurchaseOrderList, DeleteAsksAndRemovesTheOrder)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.answer(ui::mrNo);
+    l.w.B_Exclui->performClick();
+    EXPECT_EQ(l.w.DBPlanner2->items().size(), 1);
+    l.ui.answer(ui::mrYes);
+    l.w.B_Exclui->performClick();
+    EXPECT_TRUE(l.w.DBPlanner2->items().isEmpty());
+    EXPECT_EQ(TestDatabase::instance().scalar(
+                  QStringLiteral("select count(*) from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1").arg(id)),
+              QStringLiteral("0"));
+    c.ordens.back().release(); // already gone
+}
+
+TEST_F(PurchaseOrderList, BillingRoadHoldsOnlyAReceivedOrder)
+{
+    Calendario c;
+    const qint64 re = c.ordem(QStringLiteral("RE"), 0), pe = c.ordem(QStringLiteral("PE"), 0);
+    ui::ScriptedUi u;
+    TF_OrdemCompra::AbreDetalheRecebida(nullptr, double(pe));
+    EXPECT_TRUE(u.messages.isEmpty()); // not received: the hidden list is empty, nothing opens
+    TF_OrdemCompra::AbreDetalheRecebida(nullptr, double(re));
+    EXPECT_EQ(u.lastMessage(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_EQ(F_OrdemCompra, nullptr);
+}
+
+} // namespace
