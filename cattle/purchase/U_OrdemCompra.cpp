@@ -289,6 +289,9 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     btnFecharPrevisao = ToolBar1->addButton(QStringLiteral("&Fechar Previsão Abate"), QStringLiteral("btnFecharPrevisao"),
                                             QStringLiteral("Fechar previsão de Escala de Abate por linha"));
     btnFecharPrevisao->setVisible(false);
+    // Captions longer than the tool bar's button width: the button fits its caption.
+    for (SpeedButton *b : {btnReprogramar, btnFecharPrevisao})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Reabrir Previsão Abate")) + 16);
 
     using namespace platform::ui::layout;
     QLabel *legenda[6];
@@ -304,7 +307,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
                     textColor(cores[i].cor));
     };
     auto botao = [](SpeedButton *&b, const char *nome, const char *texto) {
-        return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), disabled());
+        return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), disabled(),
+                    [](SpeedButton *w) { w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); });
     };
     Column{noMargins(), spacing(0),
            panel(make(Panel_Linha, "Panel_Linha"),
