@@ -42,6 +42,9 @@ public:
         return parent.isValid() ? 0 : m_grid->visibleColumnCount();
     }
 
+    // The index of a cell known to exist, without asking for the row and column counts again.
+    QModelIndex cell(int row, int column) const { return createIndex(row, column); }
+
     DBGridColumn *column(int c) const
     {
         const auto cols = m_grid->visibleColumns();
@@ -314,6 +317,7 @@ void DBGrid::setDataSource(db::DataSource *source)
 {
     m_source = source;
     m_selected.clear();
+    m_selectedSet.clear();
     m_model->setDataSource(source);
 }
 
@@ -350,21 +354,24 @@ QList<DBGridColumn *> DBGrid::visibleColumns() const
                 out << c.get();
         return out;
     }
-    // One column per visible field, kept while the field list stays the same.
+    // One column per visible field, kept while the field list stays the same (compared in place:
+    // the view asks for the columns for every cell it handles).
     Dataset *ds = dataset();
-    QStringList names;
-    if (ds && ds->active())
-        for (Field *f : ds->fields())
-            if (f->visible())
-                names << f->fieldName();
-    bool same = names.size() == int(m_autoColumns.size());
-    for (int i = 0; same && i < names.size(); ++i)
-        same = m_autoColumns[size_t(i)]->fieldName == names[i];
+    const QList<Field *> none;
+    const QList<Field *> &fields = ds && ds->active() ? ds->fields() : none;
+    size_t i = 0;
+    bool same = true;
+    for (const Field *f : fields)
+        if (f->visible())
+            same = same && i < m_autoColumns.size() && m_autoColumns[i++]->fieldName == f->fieldName();
+    same = same && i == m_autoColumns.size();
     if (!same) {
         m_autoColumns.clear();
-        for (const QString &n : names)
-            m_autoColumns.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid *>(this), n));
+        for (const Field *f : fields)
+            if (f->visible())
+                m_autoColumns.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid *>(this), f->fieldName()));
     }
+    out.reserve(qsizetype(m_autoColumns.size()));
     for (const auto &c : m_autoColumns)
         out << c.get();
     return out;
@@ -519,6 +526,7 @@ void DBGrid::setMultiSelect(bool on)
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_selected.clear();
+    m_selectedSet.clear();
     clearSelection();
 }
 
@@ -528,6 +536,7 @@ void DBGrid::rememberSelection()
         return;
     Dataset *ds = dataset();
     m_selected.clear();
+    m_selectedSet.clear();
     if (!ds)
         return;
     QList<int> rows;
@@ -537,6 +546,7 @@ void DBGrid::rememberSelection()
     for (int r : rows)
         if (const db::Bookmark b = ds->bookmarkAt(r))
             m_selected << b;
+    m_selectedSet = QSet<db::Bookmark>(m_selected.cbegin(), m_selected.cend());
 }
 
 void DBGrid::restoreSelection()
@@ -545,18 +555,33 @@ void DBGrid::restoreSelection()
         return;
     Dataset *ds = dataset();
     m_syncing = true;
+    // One pass over the records: each run of selected records becomes one range. Bookmarks of
+    // records that are gone drop out.
     QItemSelection sel;
-    QList<db::Bookmark> kept;
-    if (ds && ds->active())
-        for (db::Bookmark b : m_selected) {
-            const int r = ds->rowOfBookmark(b);
-            if (r < 0)
-                continue;
-            kept << b;
-            sel.select(m_model->index(r, 0), m_model->index(r, qMax(0, visibleColumnCount() - 1)));
+    QSet<db::Bookmark> found;
+    if (ds && ds->active() && !m_selected.isEmpty()) {
+        const int last = qMax(0, visibleColumnCount() - 1);
+        const int n = qMin(ds->recordCount(), m_model->rowCount());
+        int start = -1;
+        for (int r = 0; r <= n; ++r) {
+            const db::Bookmark b = r < n ? ds->bookmarkAt(r) : 0;
+            if (r < n && m_selectedSet.contains(b)) {
+                found.insert(b);
+                if (start < 0)
+                    start = r;
+            } else if (start >= 0) {
+                sel.select(m_model->cell(start, 0), m_model->cell(r - 1, last));
+                start = -1;
+            }
         }
-    m_selected = kept;
-    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    }
+    if (found.size() != m_selected.size()) {
+        m_selected.removeIf([&found](db::Bookmark b) { return !found.contains(b); });
+        m_selectedSet = found;
+    }
+    // Selecting what is already selected would still cost the view a comparison of every range.
+    if (selectionModel()->selection() != sel)
+        selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
     m_syncing = false;
 }
 
@@ -568,7 +593,7 @@ QList<db::Bookmark> DBGrid::selectedRows() const
 bool DBGrid::isRowSelected(int row) const
 {
     Dataset *ds = dataset();
-    return ds && m_selected.contains(ds->bookmarkAt(row));
+    return ds && m_selectedSet.contains(ds->bookmarkAt(row));
 }
 
 void DBGrid::selectRow(int row, bool on)
@@ -579,9 +604,11 @@ void DBGrid::selectRow(int row, bool on)
     const db::Bookmark b = ds->bookmarkAt(row);
     if (!b)
         return;
-    if (on && !m_selected.contains(b))
+    if (on && !m_selectedSet.contains(b)) {
         m_selected << b;
-    if (!on)
+        m_selectedSet.insert(b);
+    }
+    if (!on && m_selectedSet.remove(b))
         m_selected.removeAll(b);
     restoreSelection();
 }
@@ -589,6 +616,7 @@ void DBGrid::selectRow(int row, bool on)
 void DBGrid::clearRowSelection()
 {
     m_selected.clear();
+    m_selectedSet.clear();
     restoreSelection();
 }
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 #include <memory>
@@ -231,6 +232,7 @@ private:
     mutable std::vector<std::unique_ptr<DBGridColumn>> m_autoColumns;
     std::vector<Summary> m_summaries;
     QList<db::Bookmark> m_selected;
+    QSet<db::Bookmark> m_selectedSet; // the same bookmarks, for lookups
     bool m_readOnly = false;
     bool m_multiSelect = false;
     bool m_syncing = false;

@@ -220,6 +220,11 @@ void Dataset::bindFields()
         m_calcFields[i]->m_active = true;
         m_fields << m_calcFields[i];
     }
+    m_fieldIndex.clear();
+    m_fieldIndex.reserve(m_fields.size());
+    for (Field *f : std::as_const(m_fields))
+        if (!m_fieldIndex.contains(FieldName{f->m_name}))
+            m_fieldIndex.insert(FieldName{f->m_name}, f);
 }
 
 void Dataset::close()
@@ -254,9 +259,8 @@ void Dataset::close()
 
 Field *Dataset::findField(const QString &name) const
 {
-    for (Field *f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
+    if (Field *f = m_fieldIndex.value(FieldName{name}))
+        return f;
     if (!active())
         for (Field *f : m_calcFields)
             if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)

@@ -5,6 +5,7 @@
 #include "db/Field.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -193,6 +194,20 @@ private:
 
     ResultPtr m_result;
     QList<Field *> m_fields;       // active fields, in column order then calculated
+    // The active fields by name without regard to case (the first field of a name), built when
+    // the fields are bound: a lookup by name costs the same however many fields there are.
+    struct FieldName {
+        QStringView name;
+        friend bool operator==(FieldName a, FieldName b) { return a.name.compare(b.name, Qt::CaseInsensitive) == 0; }
+        friend size_t qHash(FieldName k, size_t seed = 0) noexcept
+        {
+            size_t h = seed;
+            for (const QChar c : k.name)
+                h = h * 31 + c.toCaseFolded().unicode();
+            return h;
+        }
+    };
+    QHash<FieldName, Field *> m_fieldIndex;
     QList<Field *> m_allFields;    // every field ever created (pointers stay valid)
     QList<Field *> m_calcFields;
     std::vector<Row> m_rows;

@@ -22,7 +22,7 @@ void DatasetModel::setDataSource(DataSource *source)
             m_links = m_links.mid(0, 2);
             if (Dataset *ds = dataset()) {
                 m_links << connect(ds, &Dataset::layoutChanged, this, &DatasetModel::reset);
-                m_links << connect(ds, &Dataset::stateChanged, this, &DatasetModel::reset);
+                m_links << connect(ds, &Dataset::stateChanged, this, &DatasetModel::datasetStateChanged);
                 m_links << connect(ds, &Dataset::dataChanged, this, [this] {
                     Dataset *d = dataset();
                     if (d && d->currentIndex() >= 0 && !m_columns.isEmpty())
@@ -59,6 +59,21 @@ void DatasetModel::reset()
     beginResetModel();
     rebuildColumns();
     endResetModel();
+    m_rows = rowCount();
+}
+
+void DatasetModel::datasetStateChanged()
+{
+    Dataset *ds = dataset();
+    const QList<Field *> shown = m_columns;
+    rebuildColumns();
+    if (!ds || !ds->active() || ds->recordCount() != m_rows || m_columns != shown) {
+        reset();
+        return;
+    }
+    const int row = ds->currentIndex();
+    if (row >= 0 && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 Field *DatasetModel::fieldAt(int column) const

@@ -27,6 +27,9 @@ public:
 
     // Re-reads the column list and every row.
     void reset();
+    // A new state of the dataset (edit, insert, post, cancel): the current record repaints; the
+    // model resets only when the records or the columns are no longer those it shows.
+    void datasetStateChanged();
 
 signals:
     void currentRowChanged(int row);
@@ -36,6 +39,7 @@ private:
     QPointer<DataSource> m_source;
     QList<Field *> m_columns;
     QList<QMetaObject::Connection> m_links;
+    int m_rows = 0; // the records the views were last told of
 };
 
 } // namespace platform::db

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace forms_test;
@@ -265,20 +267,33 @@ TEST_F(ControlsTest, GridShowsFormatsColoursFooterAndKeepsTheSelection)
     grid.selectRow(2);
     const QList<platform::db::Bookmark> marcados = grid.selectedRows();
     ASSERT_EQ(marcados.size(), 2);
-    // Editing a record redraws the grid; the selection stays with the same records.
+    // Editing a record redraws the grid; the selection stays with the same records, and the
+    // model keeps its rows (nothing is reset while the records stay the same).
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     m.q.setRecNo(2);
     m.q.edit();
     m.f("valor").setValue(1.0);
     m.q.post();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model->index(1, 2).data().toString(), "1,00");
     EXPECT_EQ(grid.selectedRows(), marcados);
     EXPECT_TRUE(grid.isRowSelected(2));
     EXPECT_EQ(grid.footerText(QStringLiteral("valor")), "11,50");
     m.q.gotoBookmark(marcados[1]);
     EXPECT_EQ(m.f("id").asInteger(), 3);
 
+    // A selected record that goes leaves the selection; the others stay selected.
+    m.q.gotoBookmark(marcados[0]);
+    m.q.deleteRecord();
+    EXPECT_EQ(grid.selectedRows(), QList<platform::db::Bookmark>{marcados[1]});
+    EXPECT_FALSE(grid.isRowSelected(0));
+    EXPECT_TRUE(grid.isRowSelected(1));
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, {}));
+    EXPECT_FALSE(grid.selectionModel()->isRowSelected(0, {}));
+
     // Clicking a row moves the dataset's cursor.
     grid.setCurrentIndex(model->index(0, 0));
-    EXPECT_EQ(m.f("id").asInteger(), 1);
+    EXPECT_EQ(m.f("id").asInteger(), 2);
 }
 
 TEST_F(ControlsTest, GridKeepsItsTitlesVisibleWithAFooter)
