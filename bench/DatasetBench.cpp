@@ -4,7 +4,10 @@
 //
 // Opens a query of 20 mixed columns and reads every field once into the values the windows use
 // (text as QString, numbers, dates as QDateTime), both ways, in the same run, best of five;
-// memory is what the heap grew by while the result was held.
+// memory is what the heap grew by while the result was held. A second libpq reader takes every
+// value into the natural C++ type instead (64-bit integers, doubles, exact ten-thousandths for
+// NUMERIC, the UTF-8 bytes as they are, day numbers and epoch seconds for dates): the baseline a
+// competent program reaches.
 #include "core/DateTime.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -15,8 +18,11 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 using namespace platform::db;
 
@@ -58,6 +64,92 @@ void readRaw(PGresult *r)
         }
 }
 
+// Days since 1970-01-01 of a civil date.
+qint64 dayNumber(int y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// "yyyy-mm-dd[ hh:mm:ss]" as epoch seconds (a date at midnight).
+qint64 epochSeconds(const char *v, int len)
+{
+    qint64 s = dayNumber(digits(v, 4), unsigned(digits(v + 5, 2)), unsigned(digits(v + 8, 2))) * 86400;
+    if (len >= 19)
+        s += digits(v + 11, 2) * 3600 + digits(v + 14, 2) * 60 + digits(v + 17, 2);
+    return s;
+}
+
+// An exact NUMERIC text as ten-thousandths (the currency's fixed point), the fifth decimal on
+// rounding half up in magnitude.
+qint64 tenThousandths(const char *v, int len)
+{
+    const char *p = v, *end = v + len;
+    const bool negative = *p == '-';
+    p += negative;
+    qint64 units = 0;
+    while (p < end && *p != '.')
+        units = units * 10 + (*p++ - '0');
+    units *= 10000;
+    if (p < end) {
+        ++p;
+        qint64 scale = 1000;
+        for (; p < end && scale > 0; ++p, scale /= 10)
+            units += (*p - '0') * scale;
+        if (p < end && *p >= '5')
+            ++units;
+    }
+    return negative ? -units : units;
+}
+
+void readNatural(PGresult *r)
+{
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    std::vector<unsigned> types(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c)
+        types[size_t(c)] = PQftype(r, c);
+    qint64 total = 0;
+    double real = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, i, c))
+                continue;
+            const char *v = PQgetvalue(r, i, c);
+            const int len = PQgetlength(r, i, c);
+            switch (types[size_t(c)]) {
+            case 20: case 21: case 23: {
+                qint64 n = 0;
+                std::from_chars(v, v + len, n);
+                total += n;
+                break;
+            }
+            case 700: case 701: {
+                double d = 0;
+                std::from_chars(v, v + len, d);
+                real += d;
+                break;
+            }
+            case 1700: total += tenThousandths(v, len); break;
+            case 16: total += v[0] == 't'; break;
+            case 1082: case 1114: total += epochSeconds(v, len); break;
+            default: total += qint64(std::string_view(v, size_t(len)).size()); break;
+            }
+        }
+    sink += double(total) + real;
+}
+
 void readDataset(Query &q)
 {
     const QList<Field *> &fields = q.fields();
@@ -92,8 +184,8 @@ int main(int argc, char **argv)
     Database db(QStringLiteral("Data_Base"));
     db.attach(conn);
 
-    double rawBest = 1e9, dsBest = 1e9;
-    size_t rawMem = 0, dsMem = 0;
+    double rawBest = 1e9, naturalBest = 1e9, dsBest = 1e9;
+    size_t rawMem = 0, naturalMem = 0, dsMem = 0;
     for (int round = 0; round < 5; ++round) {
         size_t before = heapInUse();
         QElapsedTimer t;
@@ -102,6 +194,14 @@ int main(int argc, char **argv)
         readRaw(r);
         rawBest = std::min(rawBest, t.nsecsElapsed() / 1e6);
         rawMem = std::max(rawMem, heapInUse() - before);
+        PQclear(r);
+
+        before = heapInUse();
+        t.restart();
+        r = PQexec(conn, select.c_str());
+        readNatural(r);
+        naturalBest = std::min(naturalBest, t.nsecsElapsed() / 1e6);
+        naturalMem = std::max(naturalMem, heapInUse() - before);
         PQclear(r);
 
         before = heapInUse();
@@ -116,9 +216,13 @@ int main(int argc, char **argv)
         }
     }
     std::printf("rows=%d columns=20\n", rows);
-    std::printf("libpq:   %.1f ms, %.1f MiB\n", rawBest, rawMem / 1048576.0);
-    std::printf("dataset: %.1f ms, %.1f MiB\n", dsBest, dsMem / 1048576.0);
-    std::printf("time ratio %.2f, memory ratio %.2f\n", dsBest / rawBest, double(dsMem) / double(rawMem));
+    std::printf("libpq, the windows' values: %8.1f ms, %5.1f MiB\n", rawBest, rawMem / 1048576.0);
+    std::printf("libpq, natural C++ values:  %8.1f ms, %5.1f MiB\n", naturalBest, naturalMem / 1048576.0);
+    std::printf("dataset:                    %8.1f ms, %5.1f MiB\n", dsBest, dsMem / 1048576.0);
+    std::printf("against the windows' values: time ratio %.2f, memory ratio %.2f\n", dsBest / rawBest,
+                double(dsMem) / double(rawMem));
+    std::printf("against natural C++ values:  time ratio %.2f, memory ratio %.2f\n", dsBest / naturalBest,
+                double(dsMem) / double(naturalMem));
     db.detach();
     PQfinish(conn);
     return sink < 0;
