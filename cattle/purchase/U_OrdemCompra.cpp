@@ -8,6 +8,7 @@
 #include "controls/DBPlanner.h"
 #include "controls/Navigation.h"
 #include "controls/ToolBar.h"
+#include "core/Errors.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -342,6 +343,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
     MainTable->afterInsert = [this](platform::db::Dataset &ds) { MainTableAfterInsert(ds); };
     MainTable->afterScroll = [this](platform::db::Dataset &ds) { MainTableAfterScroll(ds); };
+    MainTable->beforePost = [this](platform::db::Dataset &ds) { MainTableBeforePost(ds); };
     DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
     DBPlanner2->onFieldsToItem = [this](PlannerItem &i, int row) { DBPeriodSource1FieldsToItem(i, row); };
     DBPlanner2->onItemDblClick = [this](const PlannerItem &i) { DBPlanner2ItemDblClick(i); };
@@ -357,6 +359,7 @@ TF_OrdemCompra::~TF_OrdemCompra()
 {
     MainTable->afterInsert = nullptr;
     MainTable->afterScroll = nullptr;
+    MainTable->beforePost = nullptr;
     DBPlanner2->onFieldsToItem = nullptr;
 }
 
@@ -565,6 +568,26 @@ void TF_OrdemCompra::MainTableAfterInsert(platform::db::Dataset &)
     q.paramByName(QStringLiteral("DATA_ABATE")).setValue(hoje);
     q.open();
     campo("CAMPO_RESOURCE").setValue(q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger());
+}
+
+void TF_OrdemCompra::MainTableBeforePost(platform::db::Dataset &)
+{
+    if (MainTable->state() != platform::db::DatasetState::Edit || v_atualizando_situacao)
+        return;
+    Query q(this, QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ situacao\n"
+                            "  FROM zorva_pec.ordem_compra_gado\n"
+                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).oldValue());
+    q.open();
+    if (!q.isEmpty() &&
+        q.fieldByName(QStringLiteral("SITUACAO")).asString() !=
+            MainTable->fieldByName(QStringLiteral("SITUACAO")).oldValue().toString()) {
+        ui::showMessage(QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi "
+                                       "atualizada por Outro processo!"));
+        platform::abortSilently();
+    }
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(PlannerItem &Item, int row)

@@ -22,6 +22,8 @@ public:
 
     QString form;
     bool reposicionar_calendario = false;
+    // Set while a state operation changes the situation itself: the concurrency check stands aside.
+    bool v_atualizando_situacao = false;
 
     platform::db::Query *Q_Empresa;
     platform::db::DataSource *DS_Linha;
@@ -64,6 +66,8 @@ public:
     void MainTableAfterOpen(platform::db::Dataset &DataSet) override;
     virtual void B_NovoClick(QObject *Sender);
     virtual void MainTableAfterInsert(platform::db::Dataset &DataSet);
+    // Refuses an edited order whose stored situation another process changed meanwhile.
+    virtual void MainTableBeforePost(platform::db::Dataset &DataSet);
     virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
     virtual void DBLookupComboBox1CloseUp(QObject *Sender);
     virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);

@@ -273,3 +273,32 @@ TEST_F(PurchaseOrderList, BillingRoadHoldsOnlyAReceivedOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PurchaseOrderList, MoveIsRefusedWhenAnotherProcessChangedTheSituation)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("update zorva_pec.ordem_compra_gado set situacao = 'FE' where id_ordem_compra_gado = %1").arg(id));
+    const PlannerItem item = *l.w.DBPlanner2->selectedItem();
+    EXPECT_ANY_THROW(l.w.DBPlanner2ItemMove(item, QDate::currentDate(), QDate::currentDate().addDays(3)));
+    EXPECT_EQ(l.ui.lastMessage(),
+              QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!"));
+    EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Edit); // the row stays in edit
+    l.w.MainTable->cancel();
+    EXPECT_EQ(db.scalar(QStringLiteral("select data_abate::date = current_date from zorva_pec.ordem_compra_gado "
+                                       "where id_ordem_compra_gado = %1").arg(id)),
+              QStringLiteral("t"));
+    // while a state operation updates the situation itself, the check stands aside
+    l.w.v_atualizando_situacao = true;
+    l.w.DBPlanner2ItemMove(item, QDate::currentDate(), QDate::currentDate().addDays(3));
+    EXPECT_EQ(db.scalar(QStringLiteral("select data_abate::date - current_date from zorva_pec.ordem_compra_gado "
+                                       "where id_ordem_compra_gado = %1").arg(id)),
+              QStringLiteral("3"));
+}
+
+} // namespace
