@@ -5,9 +5,10 @@
 // Opens a query of 20 mixed columns and reads every field once into the values the windows use
 // (text as QString, numbers, dates as QDateTime), both ways, in the same run, best of five;
 // memory is what the heap grew by while the result was held. A second libpq reader takes every
-// value into the natural C++ type instead (64-bit integers, doubles, exact ten-thousandths for
+// value into the natural C++ type instead (64-bit integers, doubles, the exact currency type for
 // NUMERIC, the UTF-8 bytes as they are, day numbers and epoch seconds for dates): the baseline a
 // competent program reaches.
+#include "core/Currency.h"
 #include "core/DateTime.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -92,28 +93,6 @@ qint64 epochSeconds(const char *v, int len)
     return s;
 }
 
-// An exact NUMERIC text as ten-thousandths (the currency's fixed point), the fifth decimal on
-// rounding half up in magnitude.
-qint64 tenThousandths(const char *v, int len)
-{
-    const char *p = v, *end = v + len;
-    const bool negative = *p == '-';
-    p += negative;
-    qint64 units = 0;
-    while (p < end && *p != '.')
-        units = units * 10 + (*p++ - '0');
-    units *= 10000;
-    if (p < end) {
-        ++p;
-        qint64 scale = 1000;
-        for (; p < end && scale > 0; ++p, scale /= 10)
-            units += (*p - '0') * scale;
-        if (p < end && *p >= '5')
-            ++units;
-    }
-    return negative ? -units : units;
-}
-
 void readNatural(PGresult *r)
 {
     const int rows = PQntuples(r), cols = PQnfields(r);
@@ -141,7 +120,12 @@ void readNatural(PGresult *r)
                 real += d;
                 break;
             }
-            case 1700: total += tenThousandths(v, len); break;
+            case 1700: {
+                platform::Currency amount;
+                platform::Currency::parse(v, len, amount);
+                total += amount.units();
+                break;
+            }
             case 16: total += v[0] == 't'; break;
             case 1082: case 1114: total += epochSeconds(v, len); break;
             default: total += qint64(std::string_view(v, size_t(len)).size()); break;
@@ -158,7 +142,8 @@ void readDataset(Query &q)
             switch (f->dataType()) {
             case FieldType::Smallint: case FieldType::Integer: case FieldType::Largeint:
                 sink += double(f->asLargeInt()); break;
-            case FieldType::Float: case FieldType::BCD: sink += f->asFloat(); break;
+            case FieldType::Float: sink += f->asFloat(); break;
+            case FieldType::BCD: sink += double(f->asCurrency().units()); break;
             case FieldType::Boolean: sink += f->asBoolean(); break;
             case FieldType::Date: case FieldType::DateTime: sink += f->asDateTime().isValid(); break;
             default: sink += double(f->asString().size()); break;
