@@ -9,6 +9,8 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "U_CEP.h"
 #include "U_Categoria_Pedido.h"
+#include "U_Categoria_Nota_Entrada.h"
+#include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "U_Categoria_Pedido_Detalhe.h"
 #include "U_ConsultaCarcacas.h"
 #include "U_DataModule_Library.h"
@@ -101,6 +103,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                              TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
                                     }),
         janela<TF_Categoria_Pedido_Detalhe>("TF_Categoria_Pedido_Detalhe"),
+        // inboundinvoices: entry-invoice categories
+        janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada"),
+        janela<TF_Categoria_Nota_Entrada_Detalhe>("TF_Categoria_Nota_Entrada_Detalhe"),
     };
     return lista;
 }

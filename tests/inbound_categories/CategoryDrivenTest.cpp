@@ -1,0 +1,64 @@
+// The entry-invoice category list as the fiscal staff meet it in the library the host loads.
+#include "HostDriver.h"
+#include "QStringPrinter.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::HostRun;
+using testing_support::rowsOf;
+using testing_support::runHost;
+
+namespace {
+
+QStringList argumentos(const QStringList &mais = {})
+{
+    return QStringList{QStringLiteral("--library"), QStringLiteral(ZORVA_INBOUNDINVOICES_PATH),
+                       QStringLiteral("--entry"), QStringLiteral("ex_categoria_nota_entrada"),
+                       QStringLiteral("--modal")} +
+           mais;
+}
+
+TEST(InboundCategoryDrivenTest, TheListShowsTheDemoCategoriesAndChangeOpensTheDetailOnTheChosenOne)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(argumentos(), QStringLiteral(R"(
+window "Categoria Nota Entrada"
+cells DBGrid1
+grab F_Categoria_Nota_Entrada %1/lista.png
+click DBGrid1 40 30
+click B_Altera
+window "Detalhes Categoria Nota Entrada"
+text DBEdit_Descricao
+text DBText_Codigo
+grab F_Categoria_Nota_Entrada_Detalhe %1/detalhe.png
+close
+closed "Detalhes Categoria Nota Entrada"
+)")
+                                                .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    const QList<QStringList> rows = rowsOf(r.result(2));
+    ASSERT_GE(rows.size(), 12) << r.log();
+    EXPECT_EQ(r.result(2)[QStringLiteral("columns")].toArray().size(), 12);
+    EXPECT_EQ(rows[0], (QStringList{"1", "NOTA FISCAL DE SERVIÇOS", "Sim", "Sim", "Não", "Não", "Não", "Não", "Sim",
+                                    "Não", "Não", "Não"}));
+    // the loan category shows its own switch
+    EXPECT_EQ(rows[4][1], QStringLiteral("EMPRÉSTIMO DE MATERIAL"));
+    EXPECT_EQ(rows[4][11], QStringLiteral("Sim"));
+    // the second row was chosen and the detail opened on it
+    EXPECT_EQ(r.result(7).toString(), rows[1][1]);
+    EXPECT_EQ(r.result(8).toString(), rows[1][0]);
+}
+
+TEST(InboundCategoryDrivenTest, TheReportShowsTheDemoCategories)
+{
+    const HostRun r =
+        runHost(argumentos({QStringLiteral("--close-after"), QStringLiteral("1500"), QStringLiteral("--report")}));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Categoria Nota Entrada"))) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("CONHECIMENTO DE TRANSPORTE"))) << r.log();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("IMPORTAÇÃO COM REGIME ESPECIAL"))) << r.log();
+}
+
+} // namespace
