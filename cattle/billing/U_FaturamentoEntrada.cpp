@@ -1,6 +1,8 @@
 #include "U_FaturamentoEntrada.h"
 
 #include "U_ConsultaCarcacas.h"
+#include "U_FaturamentoEntradaAtalhos.h"
+#include "U_LoginFaturamento.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
@@ -50,8 +52,9 @@ TF_FaturamentoEntrada::~TF_FaturamentoEntrada()
 void TF_FaturamentoEntrada::FormCreate(QObject *Sender)
 {
     TCF_OrdemCompra::FormCreate(Sender);
-    // The search lives as long as the list. (The shortcuts dialog joins it when it exists.)
+    // The search and the shortcuts dialog live as long as the list.
     F_FaturamentoPesquisa = ui::create<TF_FaturamentoPesquisa>(this);
+    F_FaturamentoEntradaAtalhos = ui::create<TF_FaturamentoEntradaAtalhos>(this);
 }
 
 void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
@@ -60,6 +63,10 @@ void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
     if (F_FaturamentoPesquisa && F_FaturamentoPesquisa->parent() == this) {
         delete F_FaturamentoPesquisa;
         F_FaturamentoPesquisa = nullptr;
+    }
+    if (F_FaturamentoEntradaAtalhos && F_FaturamentoEntradaAtalhos->parent() == this) {
+        delete F_FaturamentoEntradaAtalhos;
+        F_FaturamentoEntradaAtalhos = nullptr;
     }
 }
 
@@ -75,6 +82,8 @@ void TF_FaturamentoEntrada::FormShow(QObject *Sender)
     DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
                                                         : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     AbreParametros();
+    if (F_FaturamentoEntradaAtalhos)
+        F_FaturamentoEntradaAtalhos->Habilita(true, true, false, false);
 
     if (F_FaturamentoPesquisa)
         F_FaturamentoPesquisa->Prepara();
@@ -142,6 +151,17 @@ void TF_FaturamentoEntrada::MainTableAfterScroll(Dataset &DataSet)
     Altera1->setEnabled(temNotas);
     B_Print->setEnabled(DataSet.fieldByName(QStringLiteral("QUANTIDADE_CARCACAS")).asInteger() > 0);
     Imprime1->setEnabled(B_Print->isEnabled());
+    if (F_FaturamentoEntradaAtalhos)
+        F_FaturamentoEntradaAtalhos->SpeedButton5->setEnabled(!temNotas);
+}
+
+void MostraAtalhosFaturamento(QWidget *owner)
+{
+    if (!F_FaturamentoEntradaAtalhos || !TF_LoginFaturamento::Permite(owner))
+        return;
+    F_FaturamentoEntradaAtalhos->Habilita(true, true, false, false);
+    F_FaturamentoEntradaAtalhos->show();
+    F_FaturamentoEntradaAtalhos->raise();
 }
 
 QColor TF_FaturamentoEntrada::CorDaLinha(int linha, QString *legenda) const
@@ -236,8 +256,7 @@ void TF_FaturamentoEntrada::DBLookupComboBox1CloseUp(QObject *)
 
 void TF_FaturamentoEntrada::Atalhos1Click(QObject *)
 {
-    // The permission dialog and the shortcuts dialog.
-    FuncaoIndisponivel();
+    MostraAtalhosFaturamento(this);
 }
 
 void TF_FaturamentoEntrada::Q_TotalOrdemCompraAfterOpen(Dataset &DataSet)

@@ -261,7 +261,7 @@ void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
 
 void TF_FaturamentoPesquisa::TrazerTudo1Click(QObject *)
 {
-    FuncaoIndisponivel();
+    MostraAtalhosFaturamento(this);
 }
 
 void TF_FaturamentoPesquisa::Localizar1Click(QObject *)

@@ -6,6 +6,7 @@
 #include "DemoWeek.h"
 #include "TestDatabase.h"
 #include "U_ConsultaCarcacas.h"
+#include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
 #include "controls/DBComboBox.h"
@@ -383,8 +384,9 @@ TEST_F(BillingListTest, CompanyChoiceSearchesAgainAndSetsTheShortcutKey)
     EXPECT_EQ(l.w.DBLookupComboBox1->currentText(), "( 01) Frigorífico Vale do Capim Ltda");
     EXPECT_EQ(l.w.Atalhos1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F1")));
     EXPECT_FALSE(l.w.PopupMenu1->actions().contains(l.w.Atalhos1)); // hidden, reached by its key
-    l.w.Atalhos1->trigger();
-    EXPECT_EQ(l.ui.lastMessage(), "Função ainda não disponível.");
+    l.w.Atalhos1->trigger(); // asks the permission, which nobody gives here
+    EXPECT_EQ(l.ui.modalWindows, QStringList{QStringLiteral("F_LoginFaturamento")});
+    EXPECT_FALSE(F_FaturamentoEntradaAtalhos->isVisible());
 
     const int segunda = l.w.DBLookupComboBox1->findText(QStringLiteral("( 02) Carnes Serra Azul S.A."));
     ASSERT_GE(segunda, 0);

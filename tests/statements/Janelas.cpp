@@ -16,8 +16,10 @@
 #include "U_DataModule_Library.h"
 #include "U_Erro.h"
 #include "U_FaturamentoEntrada.h"
+#include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_Listagem.h"
+#include "U_LoginFaturamento.h"
 #include "U_Listagem5.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
@@ -87,6 +89,12 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                                      TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
+        janela<TF_FaturamentoEntradaAtalhos>("TF_FaturamentoEntradaAtalhos"),
+        janela<TF_LoginFaturamento>("TF_LoginFaturamento",
+                                    [](QObject &) {
+                                        return QList<Declaracao>{{QStringLiteral("user number"),
+                                                                  TF_LoginFaturamento::SqlCodigoUsuario()}};
+                                    }),
         janela<TF_OrdemCompra>("TF_OrdemCompra"),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
