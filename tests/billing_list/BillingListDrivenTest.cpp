@@ -242,3 +242,49 @@ window F_Erro
 }
 
 } // namespace
+
+namespace {
+
+// The hidden shortcuts key of the list asks the invisible permission dialog; a database user's
+// password typed blind opens the shortcuts with the list's two functions usable.
+TEST(BillingShortcutsDrivenTest, ShortcutKeyAsksThePasswordAndOpensTheShortcuts)
+{
+    demoWeekToToday();
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'atalho_conduzido') THEN "
+                       "CREATE ROLE atalho_conduzido LOGIN; END IF; END $$; "
+                       "ALTER ROLE atalho_conduzido LOGIN PASSWORD 'Campo.Aberto3'"));
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Shift+F1
+window F_LoginFaturamento
+text Edit1
+focus Edit1
+key Ctrl+A
+type atalho_conduzido
+focus Edit2
+type Campo.Aberto3
+key Return
+window "Atalhos para o Faturamento de Entrada"
+enabled SpeedButton3
+enabled SpeedButton5
+enabled SpeedButton2
+enabled SpeedButton4
+text CheckBox1
+grab F_FaturamentoEntradaAtalhos %1/atalhos.png
+)")
+                               .arg(dir.path());
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(5).toString(), "FATURISTA");
+    const QJsonValue janela = r.result(12);
+    EXPECT_FALSE(janela[QStringLiteral("modal")].toBool()) << r.log();
+    EXPECT_EQ((QList<bool>{r.result(13).toBool(), r.result(14).toBool(), r.result(15).toBool(), r.result(16).toBool()}),
+              (QList<bool>{true, true, false, false}));
+    EXPECT_TRUE(r.result(17).toString().contains(QStringLiteral("2.3 para a Alíquota "))) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("atalhos.png"))).isNull());
+}
+
+} // namespace

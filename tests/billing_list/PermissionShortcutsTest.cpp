@@ -217,12 +217,8 @@ TEST_F(PermissionShortcutsTest, RealSettlementIsOfferedOnlyForOrdersWithoutProdu
 
 TEST_F(PermissionShortcutsTest, RateCheckBoxFollowsTheOrderOnlyOnceASettlementFormWasOpened)
 {
-    auto &db = TestDatabase::instance();
-    db.exec(QStringLiteral("update zorva_pec.parametros set utiliza_aliquota_desconto = 1, descricao_funrural = 'Funrural'"));
-    auto restaura = qScopeGuard([&] {
-        FaturamentoDetalheAberto = false;
-        db.exec(QStringLiteral("update zorva_pec.parametros set utiliza_aliquota_desconto = 0"));
-    });
+    // The demo company uses the discount rate and calls it "Funrural".
+    auto restaura = qScopeGuard([] { FaturamentoDetalheAberto = false; });
     Lista l;
     const bool funruralLivre = l.w.MainTable->fieldByName(QStringLiteral("Funrural")).asInteger() == 1;
     l.a.CheckBox1->setChecked(funruralLivre);
