@@ -40,6 +40,7 @@ QString servidorPrincipal()
 TCF_Login::TCF_Login(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)
 {
     setCaption(QStringLiteral("Login"));
+    criaBarraFerramentas();
     B_Ok = ToolBar1->addButton(QStringLiteral("&Ok"), QStringLiteral("B_Ok"));
     B_Ok->setGlyph(QStyle::SP_DialogOkButton);
     B_Cancel = ToolBar1->addButton(QStringLiteral("&Cancel"), QStringLiteral("B_Cancel"));
