@@ -1,14 +1,5 @@
--- Entry categories, payment forms and the invoice number mask of the demo
+-- Payment forms and the invoice number mask of the demo
 -- companies, for the settlement form.
-
-INSERT INTO zorva_mat.categoria_nota_entrada (
-  sequencial_categoria_entrada, descricao, visibilidade, imprime_nota_devolucao, contabilizar,
-  forma_pgto_sefaz, desc_meio_pagamento_sefaz)
-VALUES
-  (1, 'COMPRA DE GADO PARA ABATE', 'F', 1, 1, '18', NULL),
-  (2, 'COMPRA DE GADO - NOTA DO PRODUTOR', 'F', 0, 1, '90', NULL),
-  (3, 'COMPRA DE GADO A PRAZO', 'F', 1, 1, '99', 'BOLETO DA COOPERATIVA'),
-  (4, 'ENTRADA DE MATERIAL DE CONSUMO', 'M', 1, 1, NULL, NULL);
 
 INSERT INTO zorva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento)
 SELECT codigo_empresa, '000000000' FROM zorva_fis.empresa;

@@ -3,15 +3,18 @@
 -- invoice, advances, settlement occurrences, cancelled documents, entry taxes, the order's
 -- payment forms and the advance choices of the current connection.
 
+-- The entry categories (their full shape is in 710_categoria_nota_entrada.sql); the settlement
+-- form offers those of visibility 'F'.
 CREATE TABLE IF NOT EXISTS zorva_mat.categoria_nota_entrada (
-  sequencial_categoria_entrada numeric(10) PRIMARY KEY,
-  descricao                    varchar(60) NOT NULL,
-  visibilidade                 char(1),
-  imprime_nota_devolucao       numeric(1) DEFAULT 0,
-  contabilizar                 numeric(1) DEFAULT 0,
-  forma_pgto_sefaz             varchar(2),
-  desc_meio_pagamento_sefaz    varchar(100)
+  sequencial_categoria_entrada numeric(10) PRIMARY KEY
 );
+ALTER TABLE zorva_mat.categoria_nota_entrada
+  ADD COLUMN IF NOT EXISTS descricao                 varchar(100),
+  ADD COLUMN IF NOT EXISTS visibilidade              char(1),
+  ADD COLUMN IF NOT EXISTS imprime_nota_devolucao    numeric(1),
+  ADD COLUMN IF NOT EXISTS contabilizar              numeric(1),
+  ADD COLUMN IF NOT EXISTS forma_pgto_sefaz          varchar(2),
+  ADD COLUMN IF NOT EXISTS desc_meio_pagamento_sefaz varchar(60);
 
 -- The payment-means codes of the e-invoice (zorva_fin.v_meio_pagamento_nfe) are reference data
 -- of 700_categoria_pedido.sql.
