@@ -31,6 +31,14 @@ void HabilitaCampoLogico(QWidget *control, bool enable);
 // other than by a page, disabled, or on a hidden or disabled window).
 void FocaControle(QWidget *control);
 
+namespace platform::db {
+class Field;
+}
+// The description of an NF-e payment means: with means 99 ("Outros") it must be given, at least
+// two characters long and other than "OUTROS"/"OUTRAS" (a warning and the silent abort refuse
+// it); any other means drops it.
+void VerificaDescricaoMeioPagamento(const QString &meio, platform::db::Field &descricao);
+
 int TagDe(const QWidget *widget);
 void DefineTag(QWidget *widget, int tag);
 void OrdenaBotoesToolBar(platform::controls::ToolBar *toolbar);

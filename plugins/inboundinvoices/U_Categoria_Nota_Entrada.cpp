@@ -181,11 +181,6 @@ const char *const kPadraoNaAlteracao[][2] = {{"POSSUI_REGIME_ESPECIAL", "0"},
     throw platform::Abort();
 }
 
-bool vazio(const platform::db::Field &f)
-{
-    return f.isNull() || f.asString().isEmpty();
-}
-
 bool umDe(const char *const *inicio, const char *const *fim, const QString &coluna)
 {
     for (auto p = inicio; p != fim; ++p)
@@ -437,26 +432,7 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
     }
 
     // 4. payment means of the NF-e
-    if (campo("FORMA_PGTO_SEFAZ").asInteger() == 99) {
-        const platform::db::Field &desc = campo("DESC_MEIO_PAGAMENTO_SEFAZ");
-        if (vazio(desc))
-            recusa(QStringLiteral(
-                       "Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é "
-                       "necessário informar a Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"),
-                   ui::MsgType::Warning);
-        if (desc.asString().length() < 2)
-            recusa(
-                QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser "
-                               "diferente de \"OUTROS\"! Por favor, verifique!"),
-                ui::MsgType::Warning);
-        const QString maiuscula = desc.asString().toUpper();
-        if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS"))
-            recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por "
-                                  "favor, verifique!"),
-                   ui::MsgType::Warning);
-    } else {
-        campo("DESC_MEIO_PAGAMENTO_SEFAZ").clear();
-    }
+    VerificaDescricaoMeioPagamento(campo("FORMA_PGTO_SEFAZ").asString(), campo("DESC_MEIO_PAGAMENTO_SEFAZ"));
 
     // 5. account code from its number
     campo("CODIGO_CONTA_CONTABIL")

@@ -613,26 +613,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
         recusa(QStringLiteral("Atenção! Preenche o campo Descrição para prosseguir."), ui::MsgType::Warning);
 
     // 2. SEFAZ payment means
-    if (campo("MEIO_PAGAMENTO_SEFAZ").asString() == QLatin1String("99")) {
-        const platform::db::Field &desc = campo("DESC_MEIO_PAGAMENTO_SEFAZ");
-        if (vazio(desc))
-            recusa(QStringLiteral(
-                       "Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é "
-                       "necessário informar a Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"),
-                   ui::MsgType::Warning);
-        if (desc.asString().length() < 2)
-            recusa(
-                QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser "
-                               "diferente de \"OUTROS\"! Por favor, verifique!"),
-                ui::MsgType::Warning);
-        const QString maiuscula = desc.asString().toUpper();
-        if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS"))
-            recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por "
-                                  "favor, verifique!"),
-                   ui::MsgType::Warning);
-    } else {
-        campo("DESC_MEIO_PAGAMENTO_SEFAZ").clear();
-    }
+    VerificaDescricaoMeioPagamento(campo("MEIO_PAGAMENTO_SEFAZ").asString(), campo("DESC_MEIO_PAGAMENTO_SEFAZ"));
 
     // 3. manual document of a company emitting NF-e in production
     if (utiliza_nfe == 1 && tipo_ambiente == 1 && flag("GERA_DOC_SEM_VALIDADE_FISCAL") == 1) {
