@@ -57,8 +57,8 @@ public:
 
     // Editing.
     ColumnEditor editor = ColumnEditor::Text;
-    int decimals = 2;       // numeric
-    QString editMask;       // date: "99/99/9999" when empty
+    int decimals = 2; // numeric
+    QString editMask; // date: "99/99/9999" when empty
     QPointer<db::DataSource> lookupSource;
     QString lookupKeyField, lookupListField;
     QString valueChecked = QStringLiteral("S"), valueUnchecked = QStringLiteral("N");
@@ -208,9 +208,9 @@ private:
     std::vector<Band> m_bands;
     class GridDelegate *m_delegate = nullptr;
     bool m_reverting = false;
-    bool m_resetting = false;
-    bool m_closingEditor = false; // the model is being reset: the view's own current changes are not the user's
-    int m_focusedColumn = -1; // the column last reported as focused
+    bool m_resetting = false;     // the model is being reset: the view's own current changes are not the user's
+    bool m_closingEditor = false; // the view is closing the cell editor
+    int m_focusedColumn = -1;     // the column last reported as focused
     void reopenEditor();
     struct Summary {
         QString fieldName;
