@@ -182,6 +182,14 @@ public:
         case ColumnEditor::Numeric: {
             if (text.trimmed().isEmpty())
                 return {};
+            Field *f = col.field();
+            if (f && f->dataType() == db::FieldType::BCD) {
+                // an amount stays exact: read as typed, rounded to the column's decimals
+                Currency amount;
+                if (!textToCurrency(text, amount))
+                    throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+                return toVariant(amount.rounded(col.decimals, Rounding::HalfAwayFromZero));
+            }
             double d = 0;
             if (!textToFloat(text, d))
                 throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(text));

@@ -116,7 +116,7 @@ TEST_F(EditableGrid, EachColumnEditsWithItsOwnEditor)
     static_cast<QLineEdit *>(grid.cellEditor())->selectAll();
     type(QStringLiteral("1.234,567"));
     key(Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(value("peso1").toDouble(), 1234.57);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("peso1")).asCurrency(), Currency::fromText(u"1234.57"));
     EXPECT_EQ(grid.gridModel()->index(0, cPeso1).data().toString(), QStringLiteral("1.234,57"));
 
     // drop-down over a dataset: shows the list field, stores the key
