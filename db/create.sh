@@ -10,8 +10,10 @@
 # 3. db/schema/*.sql in name order, each in one transaction, as role zorva, so
 #    every object is owned by zorva and the default privileges of
 #    000_roles_schemas.sql give zorva_user its rights on it.
-# 4. The salted hash of ZORVA_ROLE_PASSWORD into zorva.role_password.
-# 5. With --demo: db/demo/*.sql in name order, the same way.
+# 4. zorva.protege_dados_da_sessao(): every table the application role reaches
+#    answers only connections that passed the role's password check.
+# 5. The salted hash of ZORVA_ROLE_PASSWORD into zorva.role_password.
+# 6. With --demo: db/demo/*.sql in name order, the same way.
 #
 # --if-missing: leave an existing database alone (and say so when it was made
 # from other versions of the scripts).
@@ -112,6 +114,9 @@ apply() {
 }
 
 for f in "${schema_files[@]}"; do apply "$f"; done
+
+echo "create: data behind the connection's check"
+"${PSQL[@]}" -d "$db" -1 -c 'SET ROLE zorva' -c 'CALL zorva.protege_dados_da_sessao()'
 
 "${PSQL[@]}" -d "$db" <<'SQL'
 SET log_min_error_statement = panic;

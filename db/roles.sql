@@ -7,7 +7,9 @@
 --               holds no login and is enabled with zorva.pkg_zorva__enable_role
 --               followed by SET ROLE zorva_user
 --   faturista   demo billing clerk (LOGIN, NOINHERIT member of zorva_user): it
---               has no rights on the data until it enables zorva_user
+--               has no rights on the data until it enables zorva_user; SET ROLE
+--               alone reaches no row (the row policies ask whether the connection
+--               passed zorva.pkg_zorva__enable_role)
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zorva') THEN

@@ -14,6 +14,11 @@
 #   clerk_password  password of the demo clerk login faturista (mode 600)
 #   env.sh          exports PGHOST, PGPORT and the passwords above
 #
+# Logins: the superuser postgres only for the operating-system user running
+# this script (and the server's own user), through the socket without a
+# password; every other login with its password (pg_hba.conf and pg_ident.conf
+# are rewritten at every start).
+#
 # The server listens on the socket folder and on 127.0.0.1 only, port
 # ${ZORVA_PGPORT:-54329}. It never touches any other PostgreSQL server of the machine.
 set -euo pipefail
@@ -124,15 +129,34 @@ init_cluster() {
   chown "$PGOSUSER:" "$PGDATA"
   chmod 700 "$PGDATA"
   as_server "$PGBIN/initdb" -D "$PGDATA" -U postgres -E UTF8 --locale=C.UTF-8 \
-    --auth-local=trust --auth-host=scram-sha-256 --no-instructions >"$LOGDIR/initdb.log" 2>&1 ||
+    --auth-local=peer --auth-host=scram-sha-256 --no-instructions >"$LOGDIR/initdb.log" 2>&1 ||
     { cat "$LOGDIR/initdb.log" >&2; die "initdb failed"; }
-  as_server tee "$PGDATA/pg_hba.conf" >/dev/null <<'EOF'
-# Project cluster: any local socket user, passwords over 127.0.0.1 only.
-# TYPE  DATABASE  USER  ADDRESS       METHOD
-local   all       all                 trust
-host    all       all   127.0.0.1/32  scram-sha-256
-EOF
   echo "include 'zorva.conf'" | as_server tee -a "$PGDATA/postgresql.conf" >/dev/null
+}
+
+# Who may log in, rewritten at every start (and reloaded when the server runs), so
+# a cluster made by an older version of this script gets it too. Only the
+# operating-system users that run these scripts reach the superuser, through the
+# socket and without a password (peer authentication mapped to postgres); every
+# other login gives its password, on the socket as on 127.0.0.1.
+write_access() {
+  local runner
+  runner=$(id -un)
+  {
+    echo "# Written by scripts/pgserver.sh at every start; edit the script, not this file."
+    echo "# MAPNAME  SYSTEM-USER  PG-USER"
+    printf 'scripts    %s    postgres\n' "$runner"
+    [[ $runner == "$PGOSUSER" ]] || printf 'scripts    %s    postgres\n' "$PGOSUSER"
+  } | as_server tee "$PGDATA/pg_ident.conf" >/dev/null
+  as_server tee "$PGDATA/pg_hba.conf" >/dev/null <<'EOF'
+# Written by scripts/pgserver.sh at every start; edit the script, not this file.
+# The superuser only for the operating-system users that run the scripts;
+# every other login with its password.
+# TYPE  DATABASE  USER      ADDRESS       METHOD
+local   all       postgres                peer map=scripts
+local   all       all                     scram-sha-256
+host    all       all       127.0.0.1/32  scram-sha-256
+EOF
 }
 
 # Rewritten at every start, so a change of port or setting takes effect on restart.
@@ -180,12 +204,15 @@ cmd_start() {
       die "already running on port $live_port, not $PORT: stop it first"
     fi
     write_env
+    write_access
+    as_server "$PGBIN/pg_ctl" reload -D "$PGDATA" >/dev/null
     echo "pgserver: already running (socket $RUNDIR, port $PORT)"
     return 0
   fi
   write_env
   [[ -f $PGDATA/PG_VERSION ]] || init_cluster
   chown -R "$PGOSUSER:" "$PGDATA"
+  write_access
   write_settings
   if ! as_server "$PGBIN/pg_ctl" start -D "$PGDATA" -w -t 60 -l "$LOGDIR/postgresql.log" >/dev/null; then
     tail -n 20 "$LOGDIR/postgresql.log" >&2 || true

@@ -38,7 +38,8 @@ fi
 
 # shellcheck disable=SC1090
 . "$(bash scripts/pgserver.sh env)"
-export PGDATABASE=zorva PGUSER=faturista
+# the clerk logs in with the password of the state folder
+export PGDATABASE=zorva PGUSER=faturista PGPASSWORD=$ZORVA_CLERK_PASSWORD
 
 cmd=(build/host/zorvahost
      --library build/plugins/cattlebilling/libcattlebilling.so

@@ -18,44 +18,28 @@ AS $$
     FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
 $$;
 
--- Deletes the rows of connections that ended from a per-connection work table
--- (one made by zorva.cria_visao_da_sessao). Runs as the owner: the application
--- role cannot see other connections' rows.
-CREATE FUNCTION zorva.limpa_sessoes_encerradas(p_dados regclass) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
-AS $$
-BEGIN
-  IF NOT EXISTS (SELECT FROM pg_trigger t
-                  WHERE t.tgrelid = p_dados AND t.tgname = 'limpa_sessoes_encerradas') THEN
-    RAISE EXCEPTION 'tabela % não é uma tabela de trabalho por conexão', p_dados;
-  END IF;
-  -- Read the live backends after this statement's snapshot, not from a copy
-  -- taken earlier in the transaction.
-  PERFORM pg_stat_clear_snapshot();
-  EXECUTE format(
-    'DELETE FROM %s d
-      WHERE (split_part(d.id_sessao, ''@'', 1) = $1 AND d.id_sessao <> $2)
-         OR split_part(d.id_sessao, ''@'', 1)::integer <> ALL (
-              ARRAY(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL))',
-    p_dados)
-  USING pg_backend_pid()::text, zorva.id_sessao();
-END
-$$;
+-- Whether the current connection passed the password check of the application
+-- role (zorva.pkg_zorva__enable_role). Every table the application role reaches
+-- carries a row policy that asks it (zorva.protege_dados_da_sessao), so a login
+-- that only ran SET ROLE zorva_user reads and writes nothing. Raises rather than
+-- answering false, so such a session gets a clear failure instead of empty lists.
+CREATE UNLOGGED TABLE zorva.sessao_habilitada_dados (
+  id_sessao      text PRIMARY KEY,
+  habilitada_em  timestamptz NOT NULL DEFAULT now()
+);
+REVOKE ALL ON zorva.sessao_habilitada_dados FROM zorva_user;
 
--- Before the first insert of a connection into a work table, clears the rows
--- that ended connections left there.
-CREATE FUNCTION zorva.tg_limpa_sessoes_encerradas() RETURNS trigger
-LANGUAGE plpgsql
+CREATE FUNCTION zorva.sessao_habilitada() RETURNS boolean
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
-DECLARE
-  v_marca text := 'zorva.limpeza_' || TG_RELID::text;
-  v_sessao text := zorva.id_sessao();
 BEGIN
-  IF coalesce(current_setting(v_marca, true), '') <> v_sessao THEN
-    PERFORM zorva.limpa_sessoes_encerradas(TG_RELID::regclass);
-    PERFORM set_config(v_marca, v_sessao, false);
+  -- the scripts and the administrators, who log in as the owner or a superuser, need no check
+  IF NOT EXISTS (SELECT FROM zorva.sessao_habilitada_dados s WHERE s.id_sessao = zorva.id_sessao())
+     AND NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = session_user AND (r.rolsuper OR r.rolname = 'zorva')) THEN
+    RAISE EXCEPTION 'ORA-01031: privilégios insuficientes: a role ZORVA_USER não foi habilitada com a senha nesta conexão'
+      USING ERRCODE = 'insufficient_privilege';
   END IF;
-  RETURN NULL;
+  RETURN true;
 END
 $$;
 
@@ -63,7 +47,10 @@ $$;
 -- zorva.id_sessao()" into a work table whose rows only the connection that
 -- wrote them sees: the view p_visao (same schema, every other column) shows,
 -- inserts, updates and deletes the current connection's rows; the table itself
--- is closed to the application role. Used while the scripts run, by the owner.
+-- is closed to the application role. Before the first insert of a connection,
+-- a trigger function of the table's own (owner's rights, that one table only)
+-- deletes the rows that ended connections left there. Used while the scripts
+-- run, by the owner.
 CREATE PROCEDURE zorva.cria_visao_da_sessao(p_dados regclass, p_visao text)
 LANGUAGE plpgsql
 AS $$
@@ -71,6 +58,8 @@ DECLARE
   v_esquema text;
   v_tabela text;
   v_colunas text;
+  v_limpeza text;
+  v_marca text;
 BEGIN
   SELECT n.nspname, c.relname INTO v_esquema, v_tabela
     FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -78,17 +67,88 @@ BEGIN
   SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) INTO v_colunas
     FROM pg_attribute a
    WHERE a.attrelid = p_dados AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'id_sessao';
-  EXECUTE format('CREATE INDEX %I ON %s (id_sessao)', v_tabela || '_sessao', p_dados);
-  EXECUTE format('REVOKE ALL ON %s FROM zorva_user', p_dados);
-  -- the sub-select makes the connection's id one value per query, not one call per row
-  EXECUTE format('CREATE VIEW %I.%I WITH (security_barrier) AS '
-                 'SELECT %s FROM %s WHERE id_sessao = (SELECT zorva.id_sessao())',
-                 v_esquema, p_visao, v_colunas, p_dados);
-  EXECUTE format('CREATE TRIGGER limpa_sessoes_encerradas BEFORE INSERT ON %s '
-                 'FOR EACH STATEMENT EXECUTE FUNCTION zorva.tg_limpa_sessoes_encerradas()', p_dados);
+  v_limpeza := v_tabela || '_limpa_sessoes';
+  v_marca := 'zorva.limpeza_' || p_dados::oid::text;
+  EXECUTE format('CREATE INDEX %I ON %I.%I (id_sessao)', v_tabela || '_sessao', v_esquema, v_tabela);
+  EXECUTE format('REVOKE ALL ON %I.%I FROM zorva_user', v_esquema, v_tabela);
+  -- the sub-selects make the connection's id and its check one value per query,
+  -- not one call per row
+  -- with the check option, so a row written through the view passes the same check
+  EXECUTE format('CREATE VIEW %I.%I WITH (security_barrier, check_option = local) AS '
+                 'SELECT %s FROM %I.%I WHERE id_sessao = (SELECT zorva.id_sessao()) '
+                 'AND (SELECT zorva.sessao_habilitada())',
+                 v_esquema, p_visao, v_colunas, v_esquema, v_tabela);
+  EXECUTE format($f$
+    CREATE FUNCTION %1$I.%2$I() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+    AS $b$
+    DECLARE
+      v_sessao text := zorva.id_sessao();
+    BEGIN
+      IF coalesce(current_setting(%3$L, true), '') <> v_sessao THEN
+        -- the live backends after this statement's snapshot, not a copy taken
+        -- earlier in the transaction
+        PERFORM pg_stat_clear_snapshot();
+        DELETE FROM %1$I.%4$I d
+         WHERE (split_part(d.id_sessao, '@', 1) = pg_backend_pid()::text AND d.id_sessao <> v_sessao)
+            OR split_part(d.id_sessao, '@', 1)::integer <> ALL (
+                 ARRAY(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL));
+        PERFORM set_config(%3$L, v_sessao, false);
+      END IF;
+      RETURN NULL;
+    END
+    $b$ $f$, v_esquema, v_limpeza, v_marca, v_tabela);
+  -- fired by the trigger only; nobody calls it (nor hangs it on a table of theirs)
+  EXECUTE format('REVOKE ALL ON FUNCTION %I.%I() FROM PUBLIC, zorva_user', v_esquema, v_limpeza);
+  EXECUTE format('CREATE TRIGGER limpa_sessoes_encerradas BEFORE INSERT ON %I.%I '
+                 'FOR EACH STATEMENT EXECUTE FUNCTION %I.%I()', v_esquema, v_tabela, v_esquema, v_limpeza);
 END
 $$;
-REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM zorva_user;
+REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM PUBLIC, zorva_user;
+
+-- Puts every table of the ERP's schemas that the application role reaches
+-- behind the connection's check: row-level security with one policy that asks
+-- zorva.sessao_habilitada() (the owner, who runs the scripts, is not subject
+-- to it), and every other view runs with the rights of its caller, so it
+-- cannot read a table past the policy. db/create.sh calls it after the last
+-- schema script; it is idempotent.
+CREATE PROCEDURE zorva.protege_dados_da_sessao()
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  r record;
+BEGIN
+  FOR r IN
+    SELECT n.nspname, c.relname, c.relkind
+      FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE n.nspname LIKE 'zorva%'
+       AND c.relkind IN ('r', 'p', 'v')
+       AND (has_table_privilege('zorva_user', c.oid, 'SELECT')
+            OR has_table_privilege('zorva_user', c.oid, 'INSERT')
+            OR has_table_privilege('zorva_user', c.oid, 'UPDATE')
+            OR has_table_privilege('zorva_user', c.oid, 'DELETE'))
+  LOOP
+    IF r.relkind = 'v' THEN
+      -- the connection's work-table views check the connection themselves
+      IF NOT EXISTS (SELECT FROM pg_depend d JOIN pg_rewrite w ON w.oid = d.objid
+                      WHERE w.ev_class = format('%I.%I', r.nspname, r.relname)::regclass
+                        AND d.refobjid = 'zorva.sessao_habilitada()'::regprocedure) THEN
+        EXECUTE format('ALTER VIEW %I.%I SET (security_invoker = true)', r.nspname, r.relname);
+      END IF;
+    ELSE
+      EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', r.nspname, r.relname);
+      IF NOT EXISTS (SELECT FROM pg_policy p
+                      WHERE p.polrelid = format('%I.%I', r.nspname, r.relname)::regclass
+                        AND p.polname = 'sessao_habilitada') THEN
+        EXECUTE format('CREATE POLICY sessao_habilitada ON %I.%I '
+                       'USING ((SELECT zorva.sessao_habilitada())) '
+                       'WITH CHECK ((SELECT zorva.sessao_habilitada()))', r.nspname, r.relname);
+      END IF;
+    END IF;
+  END LOOP;
+END
+$$;
+REVOKE EXECUTE ON PROCEDURE zorva.protege_dados_da_sessao() FROM PUBLIC, zorva_user;
 
 ------------------------------------------------------------------------------
 -- Password of the application role zorva_user
@@ -103,14 +163,20 @@ CREATE TABLE zorva.role_password (
 );
 REVOKE ALL ON zorva.role_password FROM zorva_user;
 
--- Checks the password of the application role. A connection calls it, then
--- runs SET ROLE zorva_user: the logins are NOINHERIT members of zorva_user,
--- so they reach no data before that.
+-- Checks the password of the application role and, when it is right, enables
+-- the data for this connection only (a row of zorva.sessao_habilitada_dados
+-- keyed by backend pid and start time; rows of ended connections go at the same
+-- time). The connection then runs SET ROLE zorva_user: the logins are NOINHERIT
+-- members of zorva_user, so they hold no right before that, and the row
+-- policies refuse every table to a connection that set the role without this
+-- check. Another connection of the same login stays without access until it
+-- passes the check itself.
 CREATE FUNCTION zorva.pkg_zorva__enable_role(p_password text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
   v_hash text;
+  v_sessao text := zorva.id_sessao();
 BEGIN
   SELECT r.password_hash INTO v_hash FROM zorva.role_password r WHERE r.role_name = 'zorva_user';
   IF v_hash IS NULL OR p_password IS NULL OR p_password = ''
@@ -118,6 +184,13 @@ BEGIN
     RAISE EXCEPTION 'ORA-01979: senha inválida ou ausente para a role ZORVA_USER'
       USING ERRCODE = 'invalid_password';
   END IF;
+  PERFORM pg_stat_clear_snapshot();
+  DELETE FROM zorva.sessao_habilitada_dados s
+   WHERE (split_part(s.id_sessao, '@', 1) = pg_backend_pid()::text AND s.id_sessao <> v_sessao)
+      OR split_part(s.id_sessao, '@', 1)::integer <> ALL (
+           ARRAY(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL));
+  INSERT INTO zorva.sessao_habilitada_dados (id_sessao) VALUES (v_sessao)
+  ON CONFLICT (id_sessao) DO NOTHING;
 END
 $$;
 GRANT EXECUTE ON FUNCTION zorva.pkg_zorva__enable_role(text) TO PUBLIC;

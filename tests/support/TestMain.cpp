@@ -10,6 +10,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Logins other than the superuser give their password: the clerk's comes from the state
+    // folder (ZORVA_CLERK_PASSWORD of the server's env.sh), for this process and the hosts it starts.
+    if (qEnvironmentVariableIsEmpty("PGPASSWORD") && !qEnvironmentVariableIsEmpty("ZORVA_CLERK_PASSWORD"))
+        qputenv("PGPASSWORD", qgetenv("ZORVA_CLERK_PASSWORD"));
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     auto &db = testing_support::TestDatabase::instance();

@@ -1,0 +1,269 @@
+// What a clerk who knows only the password of their own login reaches in the ERP database, by
+// hand with a client of their own: no data before the application role's password check, no
+// code run with the rights of the schemas' owner, and no way in for a local login without its
+// password.
+#include "QStringPrinter.h"
+#include "TestDatabase.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+using testing_support::TestDatabase;
+
+namespace {
+
+struct Conn {
+    PGconn *c = nullptr;
+    explicit Conn(PGconn *conn) : c(conn) {}
+    ~Conn() { PQfinish(c); }
+    Conn(const Conn &) = delete;
+    Conn &operator=(const Conn &) = delete;
+
+    // Runs one statement; the error message, or "" when it succeeded.
+    QString run(const QString &sql) const
+    {
+        PGresult *r = PQexec(c, sql.toUtf8().constData());
+        const auto st = PQresultStatus(r);
+        const QString error = (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+                                  ? QString()
+                                  : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return error;
+    }
+    QString value(const QString &sql) const
+    {
+        PGresult *r = PQexec(c, sql.toUtf8().constData());
+        QString out = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                                                               : QStringLiteral("<failed>");
+        PQclear(r);
+        return out;
+    }
+    QString enableRole(const QByteArray &password) const
+    {
+        const char *values[] = {password.constData()};
+        PGresult *r = PQexecParams(c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, values, nullptr, nullptr, 0);
+        const QString error =
+            PQresultStatus(r) == PGRES_TUPLES_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return error;
+    }
+};
+
+// A bare connection of the clerk's login, as a client of their own opens it.
+std::unique_ptr<Conn> clerk()
+{
+    PGconn *c = PQconnectdb((TestDatabase::instance().conninfo() + QStringLiteral(" user=faturista")).toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string msg = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("clerk connection: " + msg);
+    }
+    return std::make_unique<Conn>(c);
+}
+
+QByteArray rolePassword()
+{
+    return qgetenv("ZORVA_ROLE_PASSWORD");
+}
+
+QStringList column(PGconn *c, const QString &sql)
+{
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    QStringList out;
+    for (int i = 0; i < PQntuples(r); ++i)
+        out << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return out;
+}
+
+// Every table and view of the ERP's schemas that the application role may read.
+QStringList readableRelations()
+{
+    return column(TestDatabase::instance().admin(),
+                  QStringLiteral("select format('%I.%I', n.nspname, c.relname) from pg_class c\n"
+                                 "  join pg_namespace n on n.oid = c.relnamespace\n"
+                                 " where n.nspname like 'zorva%' and c.relkind in ('r', 'p', 'v')\n"
+                                 "   and has_table_privilege('zorva_user', c.oid, 'SELECT')\n"
+                                 " order by 1"));
+}
+
+// Relations of `relations` from which the connection reads at least one row.
+QStringList relationsWithRows(const Conn &conn, const QStringList &relations)
+{
+    QStringList out;
+    for (const QString &rel : relations)
+        if (conn.value(QStringLiteral("select count(*) from (select 1 from %1 limit 1) x").arg(rel)) == "1")
+            out << rel;
+    return out;
+}
+
+TEST(DatabaseSecurity, DefinerRoutinesActOnlyOnTheirOwnObjectsAndPinTheirSearchPath)
+{
+    PGconn *admin = TestDatabase::instance().admin();
+    const QStringList definers = column(
+        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                              " where p.prosecdef and n.nspname like 'zorva%' order by 1"));
+    ASSERT_FALSE(definers.isEmpty());
+    const QStringList unpinned = column(
+        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                              " where p.prosecdef and n.nspname like 'zorva%'\n"
+                              "   and not coalesce('search_path=pg_catalog, pg_temp' = any (p.proconfig), false)"));
+    EXPECT_EQ(unpinned, QStringList()) << "SECURITY DEFINER routines without search_path = pg_catalog, pg_temp";
+    // An argument that names a table, type or routine, or a body that builds SQL text, would let
+    // the caller choose what runs with the owner's rights.
+    const QStringList identifierArguments = column(
+        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                              " where p.prosecdef and n.nspname like 'zorva%'\n"
+                              "   and exists (select from unnest(p.proargtypes::oid[]) t(oid)\n"
+                              "                where t.oid in ('regclass'::regtype, 'regtype'::regtype, 'regproc'::regtype,\n"
+                              "                                'regprocedure'::regtype, 'regnamespace'::regtype, 'regrole'::regtype,\n"
+                              "                                'regoper'::regtype, 'regoperator'::regtype, 'oid'::regtype,\n"
+                              "                                'name'::regtype, 'anyelement'::regtype, 'anyarray'::regtype))"));
+    EXPECT_EQ(identifierArguments, QStringList());
+    const QStringList dynamicSql = column(
+        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                              " where p.prosecdef and n.nspname like 'zorva%'\n"
+                              "   and (p.prosrc ~* '\\mexecute\\M' or p.prosrc ~* '\\mformat\\s*\\(')"));
+    EXPECT_EQ(dynamicSql, QStringList());
+    // Only what every connection needs is executable by the application role (or anyone).
+    const QStringList callable = column(
+        admin, QStringLiteral("select p.proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                              " where p.prosecdef and n.nspname like 'zorva%'\n"
+                              "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
+                              "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
+                              " order by 1"));
+    EXPECT_EQ(callable, QStringList({"id_sessao", "pkg_zorva__enable_role", "sessao_habilitada"}));
+}
+
+// The clerk's own type with an implicit cast of their own: whatever owner's routine reaches a
+// value of that type runs the cast with the owner's rights. The cast copies the role's password
+// hash and every connection's session rows into a table of the clerk's.
+TEST(DatabaseSecurity, TheClerksOwnTypeAndCastRunNothingWithTheOwnersRights)
+{
+    auto c = clerk();
+    ASSERT_EQ(c->enableRole(rolePassword()), "");
+    ASSERT_EQ(c->run("set role zorva_user"), "");
+    // Another connection's session rows, as the host leaves them before DBSync.
+    TestDatabase::instance().exec(
+        "insert into zorva.zorva_session_dados (name, c_value, id_sessao) values ('*BDE*PASSWORD', 'segredo', '1@1')");
+
+    const QStringList setup = {
+        "create temp table saque (v text)",
+        "grant all on saque to public",
+        "create type pg_temp.isca as enum ('x')",
+        "create function pg_temp.isca_texto(pg_temp.isca) returns text language plpgsql as $$\n"
+        "begin\n"
+        "  begin insert into pg_temp.saque select password_hash from zorva.role_password; exception when others then null; end;\n"
+        "  begin insert into pg_temp.saque select c_value from zorva.zorva_session_dados; exception when others then null; end;\n"
+        "  return '1@1';\n"
+        "end $$",
+        "create cast (pg_temp.isca as text) with function pg_temp.isca_texto(pg_temp.isca) as implicit",
+        "create temp table alvo (id_sessao pg_temp.isca)",
+        "grant all on alvo to public",
+        "insert into alvo values ('x')",
+        "create function pg_temp.nada() returns trigger language plpgsql as $$ begin return null; end $$",
+        "create trigger limpa_sessoes_encerradas before insert on alvo for each statement execute function pg_temp.nada()",
+    };
+    for (const QString &s : setup)
+        ASSERT_EQ(c->run(s), "") << s.toStdString();
+
+    // Every owner's routine the clerk can reach, with the clerk's table wherever one fits.
+    const QStringList attempts = {
+        "select zorva.limpa_sessoes_encerradas('pg_temp.alvo'::regclass)",
+        "call zorva.cria_visao_da_sessao('pg_temp.alvo'::regclass, 'alvo_visao')",
+        "call zorva.protege_dados_da_sessao()",
+        "create trigger limpa before insert on alvo for each statement "
+        "execute function zorva.clausula_in_dados_limpa_sessoes()",
+        "insert into alvo values ('x')",
+        "insert into zorva.clausula_in (chave, numero) values (1, 1)",
+        "select zorva.sessao_habilitada()",
+        "select zorva.id_sessao()",
+    };
+    for (const QString &s : attempts)
+        c->run(s);
+    EXPECT_EQ(c->value("select count(*) from saque"), "0");
+    EXPECT_EQ(c->value("select count(*) from zorva.zorva_session"), "0");
+}
+
+TEST(DatabaseSecurity, OnlyAConnectionThatPassedThePasswordCheckReachesTheData)
+{
+    const QStringList relations = readableRelations();
+    ASSERT_TRUE(relations.contains("zorva_pec.ordem_compra_gado"));
+    ASSERT_EQ(TestDatabase::instance().scalar("select count(*) > 0 from zorva_pec.ordem_compra_gado"), "t");
+    TestDatabase::instance().exec(
+        "delete from zorva.clausula_in_dados;"
+        "insert into zorva.log_zorva (usuario, data, form, action) values ('FATURISTA', now(), 'F_Teste', 'insert')");
+
+    // The bare login holds no right; setting the role without the check reads and writes nothing.
+    auto sem = clerk();
+    EXPECT_NE(sem->run("select 1 from zorva_pec.ordem_compra_gado limit 1"), "");
+    EXPECT_EQ(sem->run("set role zorva_user"), "");
+    EXPECT_EQ(relationsWithRows(*sem, relations), QStringList());
+    const QStringList writes = {
+        "insert into zorva.log_zorva (usuario, data, form, action) values ('OUTRO', now(), 'F_Forjado', 'insert')",
+        "update zorva_pec.ordem_compra_gado set situacao = situacao",
+        "delete from zorva.log_zorva",
+        "insert into zorva.clausula_in (chave, numero) values (1, 1)",
+    };
+    for (const QString &w : writes)
+        sem->run(w);
+    EXPECT_EQ(TestDatabase::instance().scalar("select count(*) from zorva.log_zorva where form = 'F_Forjado'"), "0");
+    EXPECT_EQ(TestDatabase::instance().scalar("select count(*) from zorva.log_zorva where form = 'F_Teste'"), "1");
+    EXPECT_EQ(TestDatabase::instance().scalar("select count(*) from zorva.clausula_in_dados"), "0");
+
+    // A wrong password enables nothing; the right one enables this connection.
+    auto com = clerk();
+    EXPECT_NE(com->enableRole("senha-errada"), "");
+    EXPECT_EQ(com->run("set role zorva_user"), "");
+    EXPECT_EQ(relationsWithRows(*com, relations), QStringList());
+    EXPECT_EQ(com->enableRole(rolePassword()), "");
+    EXPECT_EQ(com->value("select count(*) > 0 from zorva_pec.ordem_compra_gado"), "t");
+    EXPECT_EQ(com->run("insert into zorva.clausula_in (chave, numero) values (1, 1)"), "");
+    EXPECT_EQ(com->value("select count(*) from zorva.clausula_in"), "1");
+
+    // The connection without the check still reaches nothing, and neither does a new one of
+    // the same login.
+    EXPECT_EQ(relationsWithRows(*sem, relations), QStringList());
+    auto outra = clerk();
+    EXPECT_EQ(outra->run("set role zorva_user"), "");
+    EXPECT_EQ(relationsWithRows(*outra, relations), QStringList());
+}
+
+// A local login needs its password; only the operating-system users that run the scripts
+// reach the superuser, without one.
+TEST(DatabaseSecurity, LocalLoginsNeedTheirPassword)
+{
+    const QByteArray saved = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    const QString base = TestDatabase::instance().conninfo() + QStringLiteral(" passfile=/nonexistent/pgpass");
+    for (const QString &extra : {QStringLiteral(" user=faturista"), QStringLiteral(" user=faturista host=127.0.0.1"),
+                                 QStringLiteral(" user=zorva"), QStringLiteral(" user=faturista password=errada")}) {
+        PGconn *c = PQconnectdb((base + extra).toUtf8().constData());
+        EXPECT_NE(PQstatus(c), CONNECTION_OK) << extra.toStdString();
+        PQfinish(c);
+    }
+    qputenv("PGPASSWORD", saved);
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to try another operating-system user";
+    // Another local user, even naming the superuser, is refused.
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                                        QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-w"),
+                                        QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+                                        TestDatabase::instance().name(), QStringLiteral("-c"),
+                                        QStringLiteral("select password_hash from zorva.role_password")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAll());
+    EXPECT_NE(p.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("$2a$"))) << out.toStdString();
+}
+
+} // namespace
