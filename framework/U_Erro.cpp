@@ -99,13 +99,18 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
         return;
     }
     sMensagemTecnica = mensagem;
-    {
+    // The database's explanation when it can give one; the raw message when it cannot (the
+    // connection that failed may be the one it would be asked on).
+    QString texto = mensagem;
+    try {
         Query q(this, kAlias);
         q.setSql(QStringLiteral("select zorva.pkg_erro__mensagem_erro(:1) mensagem"));
         q.paramByName(QStringLiteral("1")).setAsString(mensagem);
         q.open();
-        Memo1->setPlainText(q.fieldByName(QStringLiteral("mensagem")).asString());
+        texto = q.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const std::exception &) {
     }
+    Memo1->setPlainText(texto);
     centreOnScreen(); // at every showing, not only the first
     showModal();
 }

@@ -53,6 +53,28 @@ QString textoConfiguracao(const char *nome)
 
 QAtomicInt g_conexoes;
 
+// Deepest nesting of arrays and objects read from a reply; deeper is not a reply of the APIs.
+constexpr int kProfundidadeMaxima = 64;
+
+// The reply read as JSON, refusing a nesting deeper than kProfundidadeMaxima before it is built.
+nlohmann::ordered_json leRespostaJson(const QString &texto)
+{
+    const std::string bruto = texto.toStdString();
+    try {
+        return nlohmann::ordered_json::parse(
+            bruto, [](int profundidade, nlohmann::ordered_json::parse_event_t evento, nlohmann::ordered_json &) {
+                if ((evento == nlohmann::ordered_json::parse_event_t::object_start ||
+                     evento == nlohmann::ordered_json::parse_event_t::array_start) &&
+                    profundidade >= kProfundidadeMaxima)
+                    throw FalhaChamada{QStringLiteral("Resposta JSON com mais de %1 níveis de aninhamento")
+                                           .arg(kProfundidadeMaxima)};
+                return true;
+            });
+    } catch (const nlohmann::json::exception &e) {
+        throw FalhaChamada{QStringLiteral("Resposta não é um objeto JSON válido: %1").arg(QString::fromUtf8(e.what()))};
+    }
+}
+
 } // namespace
 
 TConexao::TConexao()
@@ -72,6 +94,8 @@ void TConexao::DataModuleCreate()
     bool ok = false;
     const int ms = timeout.toInt(&ok);
     idHTTP.setTimeoutMs(ok && ms > 0 ? ms : 30000);
+    const qint64 maximo = textoConfiguracao("ZORVA_INTEGRACAO_MAX_RESPOSTA").toLongLong(&ok);
+    idHTTP.setMaxReplyBytes(ok && maximo > 0 ? maximo : 16 * 1024 * 1024);
     const QString ca = textoConfiguracao("ZORVA_INTEGRACAO_CA_FILE");
     if (!ca.isEmpty() && !idHTTP.addCaCertificatesFromFile(ca))
         throw Exception(QStringLiteral("Certificados de autoridade não encontrados em %1").arg(ca));
@@ -265,12 +289,7 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
         if (AJsonRetorno != QLatin1String("N"))
             return retorno;
 
-        nlohmann::ordered_json resposta;
-        try {
-            resposta = nlohmann::ordered_json::parse(retorno.toStdString());
-        } catch (const nlohmann::json::exception &e) {
-            throw FalhaChamada{QStringLiteral("Resposta não é um objeto JSON válido: %1").arg(QString::fromUtf8(e.what()))};
-        }
+        const nlohmann::ordered_json resposta = leRespostaJson(retorno);
         if (!resposta.is_object())
             throw FalhaChamada{QStringLiteral("Resposta não é um objeto JSON válido")};
         const auto status = resposta.find("status");

@@ -8,6 +8,8 @@
 // Settings (read when a TConexao is created):
 //   ZORVA_INTEGRACAO_CA_FILE     PEM file of authorities trusted beside the system's ones
 //   ZORVA_INTEGRACAO_TIMEOUT_MS  time-out of one call in milliseconds (default 30000)
+//   ZORVA_INTEGRACAO_MAX_RESPOSTA largest reply accepted, in bytes (default 16 MiB); a larger
+//                                one fails the call with a message that says so
 #include "net/HttpClient.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,6 +10,45 @@
 #include <QTimer>
 
 namespace platform::net {
+
+namespace {
+
+// Whether the certificate names the host among its subject alternative names: an address
+// against the address entries, a name against the name entries ("*." standing for one whole
+// label). The common name is not a fallback.
+bool certificateNamesHost(const QSslCertificate &certificate, const QString &host)
+{
+    const auto names = certificate.subjectAlternativeNames();
+    const QHostAddress address(host);
+    if (!address.isNull()) {
+        for (const QString &entry : names.values(QSsl::IpAddressEntry))
+            if (QHostAddress(entry).isEqual(address))
+                return true;
+        return false;
+    }
+    QString wanted = host.toLower();
+    if (wanted.endsWith(u'.'))
+        wanted.chop(1);
+    for (const QString &entry : names.values(QSsl::DnsEntry)) {
+        const QString name = entry.toLower();
+        if (name == wanted)
+            return true;
+        const qsizetype dot = wanted.indexOf(u'.');
+        if (name.startsWith(QLatin1String("*.")) && name.count(u'.') >= 2 && dot > 0 && wanted.mid(dot) == name.mid(1))
+            return true;
+    }
+    return false;
+}
+
+// Failures of the connection itself, as opposed to an HTTP status the server sent.
+bool connectionFailed(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError) ||
+           (error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError) ||
+           error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
+}
+
+} // namespace
 
 HttpClient::HttpClient() = default;
 
@@ -39,6 +79,9 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     for (const auto &h : request.headers)
         req.setRawHeader(h.first, h.second);
+    // The body as sent, so that its length can be checked against Content-Length.
+    if (!req.hasRawHeader("Accept-Encoding"))
+        req.setRawHeader("Accept-Encoding", "identity");
     if (!request.user.isEmpty() || !request.password.isEmpty()) {
         const QByteArray pair = (request.user + u':' + request.password).toUtf8();
         req.setRawHeader("Authorization", "Basic " + pair.toBase64());
@@ -63,6 +106,39 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     else
         reply = manager.sendCustomRequest(req, method, request.body);
 
+    // The body is taken as it arrives, so a reply over the limit is dropped at the limit
+    // instead of growing in memory.
+    reply->setReadBufferSize(256 * 1024);
+    QByteArray body;
+    bool tooLarge = false;
+    bool unnamedHost = false;
+    auto overLimit = [this](qint64 bytes) { return m_maxReplyBytes > 0 && bytes > m_maxReplyBytes; };
+    auto refuseSize = [&] {
+        tooLarge = true;
+        body = QByteArray();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && overLimit(announced))
+            refuseSize();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (tooLarge)
+            return;
+        body += reply->readAll();
+        if (overLimit(body.size()))
+            refuseSize();
+    });
+    // Before any byte of the request leaves: the certificate must name the host itself.
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [&] {
+        if (!certificateNamesHost(reply->sslConfiguration().peerCertificate(), url.host())) {
+            unnamedHost = true;
+            reply->abort();
+        }
+    });
+
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -77,27 +153,46 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    if (!tooLarge && !timedOut && !unnamedHost) {
+        body += reply->readAll();
+        if (overLimit(body.size()))
+            tooLarge = true;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     const QString where = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    bool lengthKnown = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (timedOut) {
         out.failure = HttpReply::Failure::Timeout;
         out.errorText = QStringLiteral("Tempo limite de %1 ms esgotado aguardando a resposta de %2")
                             .arg(m_timeoutMs)
                             .arg(where);
+    } else if (tooLarge) {
+        out.failure = HttpReply::Failure::TooLarge;
+        out.errorText = QStringLiteral("Resposta de %1 maior que o limite de %2 bytes").arg(where).arg(m_maxReplyBytes);
+    } else if (unnamedHost) {
+        out.failure = HttpReply::Failure::Tls;
+        out.errorText = QStringLiteral("Falha na conexão segura com %1: o certificado do servidor não nomeia %2")
+                            .arg(where, url.host());
     } else if (error == QNetworkReply::ConnectionRefusedError) {
         out.failure = HttpReply::Failure::ConnectionRefused;
         out.errorText = QStringLiteral("Conexão recusada por %1").arg(where);
     } else if (error == QNetworkReply::SslHandshakeFailedError) {
         out.failure = HttpReply::Failure::Tls;
         out.errorText = QStringLiteral("Falha na conexão segura com %1: %2").arg(where, reply->errorString());
-    } else if (status.isValid()) {
-        out.status = status.toInt();
-        out.body = reply->readAll();
-    } else {
+    } else if (status.isValid() && lengthKnown && (encoding.isEmpty() || encoding == "identity") &&
+               body.size() != announced) {
+        out.failure = HttpReply::Failure::Other;
+        out.errorText = QStringLiteral("Resposta incompleta de %1: %2 de %3 bytes").arg(where).arg(body.size()).arg(announced);
+    } else if (!status.isValid() || status.toInt() < 100 || status.toInt() > 599 || connectionFailed(error)) {
         out.failure = HttpReply::Failure::Other;
         out.errorText = QStringLiteral("Falha na comunicação com %1: %2").arg(where, reply->errorString());
+    } else {
+        out.status = status.toInt();
+        out.body = body;
     }
     delete reply;
     return out;

@@ -28,7 +28,8 @@ struct HttpReply {
         ConnectionRefused, // nobody listens at the address
         Timeout,           // no complete reply within the time-out
         Tls,               // the server's certificate or the TLS handshake failed
-        Other,             // host not found, connection dropped, ...
+        TooLarge,          // the reply is larger than the client accepts
+        Other,             // host not found, connection dropped, a reply cut short, ...
     };
     Failure failure = Failure::None;
     int status = 0;      // HTTP status when a reply came
@@ -47,17 +48,25 @@ public:
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
+    // Largest reply body accepted, in bytes; a larger one (announced or received) ends the call
+    // as TooLarge without being kept. 0 accepts any size.
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+
     // Authorities trusted beside the system's ones.
     void addCaCertificates(const QList<QSslCertificate> &certificates) { m_extraCas += certificates; }
     // Reads PEM certificates from a file; false when the file holds none.
     bool addCaCertificatesFromFile(const QString &path);
 
     // Sends the request and waits for its reply. Redirections are not followed: a 3xx status
-    // comes back as it is.
+    // comes back as it is. A reply is whole or a failure: a connection lost before the end of
+    // the body (or short of its Content-Length) is not a reply. The server's certificate must
+    // name the host in its subject alternative names (the common name is not looked at).
     HttpReply send(const HttpRequest &request) const;
 
 private:
     int m_timeoutMs = 30000;
+    qint64 m_maxReplyBytes = 16 * 1024 * 1024;
     QList<QSslCertificate> m_extraCas;
 };
 

@@ -45,6 +45,17 @@ bool guarded(const std::function<void()> &fn)
     } catch (const std::exception &e) {
         try {
             handleException(e);
+        } catch (const std::exception &second) {
+            // The handler failed too: both messages still reach the user.
+            try {
+                const auto message = [](const std::exception &x) {
+                    const auto *pe = dynamic_cast<const Exception *>(&x);
+                    return pe ? pe->message() : QString::fromUtf8(x.what());
+                };
+                seam().messageBox(message(e) + QStringLiteral("\n\n") + message(second), QStringLiteral("Erro"),
+                                  MB_ICONERROR);
+            } catch (...) {
+            }
         } catch (...) {
         }
         return false;

@@ -8,6 +8,10 @@
 #include "core/Format.h"
 #include "report/Report.h"
 #include "ui/Guard.h"
+#include "U_DataModule_Library.h"
+#include "db/Database.h"
+
+#include <libpq-fe.h>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -132,6 +136,51 @@ TEST_F(ErrorDialogTest, InconsistencyListPrintsWithCompanyAndPeriodInTheHeader)
     EXPECT_TRUE(scripted.messages.isEmpty());
     EXPECT_EQ(empresa, j.sEmpresaContabil);
     EXPECT_EQ(periodo, j.sPeriodoContabil);
+}
+
+} // namespace
+
+namespace {
+
+// The library's session ends under it (the server restarted, the backend was killed): the
+// failure still reaches the user, as the raw message when the database cannot explain it, and a
+// failure of the handler itself is shown too.
+TEST_F(ErrorDialogTest, ALostConnectionStillShowsTheMessage)
+{
+    auto &tdb = TestDatabase::instance();
+    platform::db::Database &db = *DataModule_Library->Database1;
+    PGconn *propria = tdb.openHostSession();
+    db.detach();
+    db.attach(propria);
+    tdb.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(PQbackendPID(propria)));
+    for (int i = 0; i < 100 && tdb.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1")
+                                              .arg(PQbackendPID(propria))) != "0";
+         ++i)
+        QTest::qWait(20);
+
+    ui::ScriptedUi scripted;
+    ui::guarded([] {
+        platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("update zorva.teste_registro set nome = nome"));
+        q.execSQL();
+    });
+    EXPECT_EQ(scripted.modalWindows, QStringList{"F_Erro"});
+    EXPECT_TRUE(F_Erro->Memo1->toPlainText().contains(QStringLiteral("server closed the connection")))
+        << qPrintable(F_Erro->Memo1->toPlainText());
+
+    // A handler that fails in its turn: both messages are shown.
+    const ui::ExceptionHandler instalado = ui::exceptionHandler();
+    ui::setExceptionHandler([](const std::exception &) { throw platform::Exception(QStringLiteral("tradutor caiu")); });
+    scripted.clear();
+    ui::guarded([] { throw platform::Exception(QStringLiteral("gravação falhou")); });
+    ui::setExceptionHandler(instalado);
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_TRUE(scripted.lastMessage().contains(QStringLiteral("gravação falhou")));
+    EXPECT_TRUE(scripted.lastMessage().contains(QStringLiteral("tradutor caiu")));
+
+    db.detach();
+    db.attach(tdb.hostSession());
+    PQfinish(propria);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "ui/ScriptedUi.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -383,6 +385,85 @@ TEST_F(IntegrationClient, HttpsTrustsTheConfiguredAuthorityAndChecksTheHostName)
     qputenv("ZORVA_INTEGRACAO_CA_FILE", "/nao/existe.pem");
     EXPECT_THROW({ TConexao c; }, platform::Exception);
     qunsetenv("ZORVA_INTEGRACAO_CA_FILE");
+}
+
+TEST_F(IntegrationClient, HttpsNamesTheHostInTheAlternativeNamesNotTheCommonName)
+{
+    TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    const QSslConfiguration soNome = certs.commonNameOnlyConfiguration();
+    FakeHttpServer https(&soNome);
+    configure(https.baseUrl() + QStringLiteral("/api/"));
+    qputenv("ZORVA_INTEGRACAO_CA_FILE", certs.caFile().toUtf8());
+    {
+        TConexao conexao;
+        https.reply(200, R"({"status":"OK","message":"ok"})");
+        const Outcome o = send(conexao, acerto());
+        EXPECT_TRUE(o.raised);
+        EXPECT_TRUE(o.error.contains("certificado")) << qPrintable(o.error);
+        EXPECT_TRUE(https.requests.isEmpty());
+    }
+    qunsetenv("ZORVA_INTEGRACAO_CA_FILE");
+}
+
+// Highest resident memory of this process, in KiB, since the last resetPeakMemory().
+qint64 peakMemoryKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A broken or hostile server: the call fails with a message that says what was wrong, a
+// pending row is logged, and the process neither dies nor fills its memory.
+TEST_F(IntegrationClient, HostileRepliesFailClearlyWithinBoundedMemory)
+{
+    const QByteArray profundo = "{\"status\":\"ERRO\",\"message\":" + QByteArray(100000, '[') +
+                                QByteArray(100000, ']') + "}";
+    struct Case {
+        const char *name;
+        std::function<void(FakeHttpServer &)> script;
+        const char *message;
+    } cases[] = {
+        {"nested 100,000 levels", [&](FakeHttpServer &s) { s.reply(200, profundo); }, "níveis"},
+        {"256 MB body", [](FakeHttpServer &s) { s.replyStream(256ll * 1024 * 1024); }, "maior que o limite"},
+        {"endless chunked body", [](FakeHttpServer &s) { s.replyStream(-1); }, "maior que o limite"},
+        {"shorter than its length",
+         [](FakeHttpServer &s) {
+             s.replyRaw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n"
+                        "Connection: close\r\n\r\n{\"status\":\"OK\",\"message\":\"ok\"}");
+         },
+         "Resposta incompleta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        TConexao conexao;
+        conexao.http().setMaxReplyBytes(1024 * 1024);
+        conexao.http().setTimeoutMs(20000);
+        c.script(server);
+        resetPeakMemory();
+        const qint64 antes = peakMemoryKb();
+        QElapsedTimer t;
+        t.start();
+        const Outcome o = send(conexao, acerto());
+        EXPECT_LT(t.elapsed(), 15000);
+        EXPECT_LT(peakMemoryKb() - antes, 64 * 1024) << "KiB above the peak before the call";
+        EXPECT_TRUE(o.raised) << o.status << ' ' << qPrintable(o.result);
+        EXPECT_TRUE(o.error.contains(QString::fromUtf8(c.message))) << qPrintable(o.error);
+        EXPECT_EQ(scalar("select count(*) from zorva_mat.integracao_log where resolve_integracao = 1"), "1");
+    }
 }
 
 TEST_F(IntegrationClient, ResourcesAndOperations)

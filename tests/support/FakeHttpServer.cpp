@@ -105,10 +105,19 @@ void FakeHttpServer::serve(QTcpSocket *socket)
         if (!parseRequest(*buffer, r))
             return;
         requests << r;
-        const ScriptedReply reply = m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0} : m_replies.front();
+        const ScriptedReply reply = m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0, {}, 0} : m_replies.front();
         if (!m_replies.empty())
             m_replies.pop_front();
         auto send = [socket, reply] {
+            if (!reply.raw.isEmpty()) {
+                socket->write(reply.raw);
+                socket->disconnectFromHost();
+                return;
+            }
+            if (reply.streamBytes != 0) {
+                stream(socket, reply.streamBytes);
+                return;
+            }
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
             out += "Content-Type: application/json; charset=utf-8\r\n";
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
@@ -122,6 +131,33 @@ void FakeHttpServer::serve(QTcpSocket *socket)
         else
             send();
     });
+}
+
+void FakeHttpServer::stream(QTcpSocket *socket, qint64 bytes)
+{
+    const bool endless = bytes < 0;
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    head += endless ? QByteArray("Transfer-Encoding: chunked\r\n")
+                    : "Content-Length: " + QByteArray::number(bytes) + "\r\n";
+    socket->write(head + "Connection: close\r\n\r\n");
+    auto left = std::make_shared<qint64>(bytes);
+    auto more = [socket, endless, left] {
+        static const QByteArray chunk(64 * 1024, 'a');
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
+            if (endless) {
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            } else if (*left > 0) {
+                const qint64 n = std::min<qint64>(*left, chunk.size());
+                socket->write(chunk.constData(), n);
+                *left -= n;
+            } else {
+                socket->disconnectFromHost();
+                return;
+            }
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 struct TestCertificates::Impl {
@@ -150,8 +186,11 @@ TestCertificates::TestCertificates() : d(std::make_unique<Impl>())
     const QString dir = d->dir.path();
     QFile ext(d->path(QStringLiteral("certo.ext")));
     QFile extErrado(d->path(QStringLiteral("errado.ext")));
-    if (!ext.open(QIODevice::WriteOnly) || !extErrado.open(QIODevice::WriteOnly))
+    QFile extNome(d->path(QStringLiteral("nome.ext")));
+    if (!ext.open(QIODevice::WriteOnly) || !extErrado.open(QIODevice::WriteOnly) || !extNome.open(QIODevice::WriteOnly))
         return;
+    extNome.write("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n");
+    extNome.close();
     ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
     extErrado.write("subjectAltName=DNS:outro-servidor.example\nbasicConstraints=CA:FALSE\n");
     ext.close();
@@ -163,7 +202,10 @@ TestCertificates::TestCertificates() : d(std::make_unique<Impl>())
            openssl(dir, {"x509", "-req", "-in", "servidor.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
                          "-out", "certo.pem", "-days", "2", "-extfile", "certo.ext"}) &&
            openssl(dir, {"x509", "-req", "-in", "servidor.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                         "-out", "errado.pem", "-days", "2", "-extfile", "errado.ext"});
+                         "-out", "errado.pem", "-days", "2", "-extfile", "errado.ext"}) &&
+           openssl(dir, {"req", "-new", "-key", "servidor.key", "-out", "nome.csr", "-subj", "/CN=127.0.0.1"}) &&
+           openssl(dir, {"x509", "-req", "-in", "nome.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "nome.pem", "-days", "2", "-extfile", "nome.ext"});
 }
 
 TestCertificates::~TestCertificates() = default;
@@ -175,8 +217,18 @@ QString TestCertificates::caFile() const
 
 QSslConfiguration TestCertificates::serverConfiguration(bool rightHostName) const
 {
+    return configurationFor(rightHostName ? QStringLiteral("certo.pem") : QStringLiteral("errado.pem"));
+}
+
+QSslConfiguration TestCertificates::commonNameOnlyConfiguration() const
+{
+    return configurationFor(QStringLiteral("nome.pem"));
+}
+
+QSslConfiguration TestCertificates::configurationFor(const QString &certificate) const
+{
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setLocalCertificate(QSslCertificate(readFile(d->path(rightHostName ? "certo.pem" : "errado.pem")), QSsl::Pem));
+    conf.setLocalCertificate(QSslCertificate(readFile(d->path(certificate)), QSsl::Pem));
     conf.setPrivateKey(QSslKey(readFile(d->path("servidor.key")), QSsl::Rsa, QSsl::Pem));
     conf.setPeerVerifyMode(QSslSocket::VerifyNone); // the server asks no certificate of the client
     return conf;

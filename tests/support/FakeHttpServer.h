@@ -24,6 +24,11 @@ struct ScriptedReply {
     int status = 200;
     QByteArray body;
     int delayMs = 0;
+    // A broken or hostile peer: these bytes as they stand in place of a well-formed reply.
+    QByteArray raw;
+    // A body of this many bytes (endless, in chunks, when negative) made as the client takes
+    // it, so the server holds no more than one chunk of it; 0 sends `body`.
+    qint64 streamBytes = 0;
 };
 
 class FakeHttpServer {
@@ -35,7 +40,11 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:port" or "https://..."
 
-    void reply(int status, const QByteArray &body, int delayMs = 0) { m_replies.push_back({status, body, delayMs}); }
+    void reply(int status, const QByteArray &body, int delayMs = 0) { m_replies.push_back({status, body, delayMs, {}, 0}); }
+    // Raw bytes, then the connection closes (a reply cut short, a broken header, ...).
+    void replyRaw(const QByteArray &bytes) { m_replies.push_back({200, {}, 0, bytes, 0}); }
+    // A 200 reply with a body of `bytes` bytes, or an endless chunked one when negative.
+    void replyStream(qint64 bytes) { m_replies.push_back({200, {}, 0, {}, bytes}); }
     QList<RecordedRequest> requests;
 
     // A loopback port on which nobody listens.
@@ -43,6 +52,7 @@ public:
 
 private:
     void serve(QTcpSocket *socket);
+    static void stream(QTcpSocket *socket, qint64 bytes);
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     std::deque<ScriptedReply> m_replies;
@@ -59,8 +69,12 @@ public:
     // The server's TLS configuration: certificate for 127.0.0.1 signed by the authority, or
     // one for another host name.
     QSslConfiguration serverConfiguration(bool rightHostName) const;
+    // A certificate whose common name is 127.0.0.1 while its alternative names name only
+    // "localhost".
+    QSslConfiguration commonNameOnlyConfiguration() const;
 
 private:
+    QSslConfiguration configurationFor(const QString &certificate) const;
     struct Impl;
     std::unique_ptr<Impl> d;
     bool m_ok = false;
