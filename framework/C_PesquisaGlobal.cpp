@@ -125,6 +125,77 @@ void TF_PesquisaGlobal::Word_SearchKeyDown(QObject *, int &Key)
     }
 }
 
+namespace {
+
+bool letraDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Whether `palavra` stands at `i` as a whole word (no name character on either side).
+bool palavraEm(const QString &s, qsizetype i, QLatin1String palavra)
+{
+    if (s.mid(i, palavra.size()).compare(palavra, Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype fim = i + palavra.size();
+    return (i == 0 || !letraDeNome(s[i - 1])) && (fim >= s.size() || !letraDeNome(s[fim]));
+}
+
+// The statement's own WHERE and ORDER BY: the first ones outside literals, quoted names,
+// comments and parentheses (a sub-select or "over (order by ...)" has its own). Start and end
+// of each keyword, -1 when absent.
+struct Clausulas {
+    qsizetype where = -1, fimWhere = -1, orderBy = -1, fimOrderBy = -1;
+};
+
+Clausulas localizaClausulas(const QString &s)
+{
+    Clausulas c;
+    int nivel = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch == u'\'' || ch == u'"') {
+            // a literal or a quoted name; a doubled quote stays inside it
+            for (++i; i < s.size(); ++i)
+                if (s[i] == ch) {
+                    if (i + 1 < s.size() && s[i + 1] == ch)
+                        ++i;
+                    else
+                        break;
+                }
+        } else if (ch == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+            i = s.indexOf(u'\n', i);
+            if (i < 0)
+                break;
+        } else if (ch == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+            const qsizetype fim = s.indexOf(QLatin1String("*/"), i + 2);
+            if (fim < 0)
+                break;
+            i = fim + 1;
+        } else if (ch == u'(') {
+            ++nivel;
+        } else if (ch == u')') {
+            nivel = qMax(0, nivel - 1);
+        } else if (nivel == 0 && c.where < 0 && c.orderBy < 0 && palavraEm(s, i, QLatin1String("where"))) {
+            c.where = i;
+            c.fimWhere = i + 5;
+            i = c.fimWhere - 1;
+        } else if (nivel == 0 && c.orderBy < 0 && palavraEm(s, i, QLatin1String("order"))) {
+            qsizetype j = i + 5;
+            while (j < s.size() && s[j].isSpace())
+                ++j;
+            if (j > i + 5 && palavraEm(s, j, QLatin1String("by"))) {
+                c.orderBy = i;
+                c.fimOrderBy = j + 2;
+                break;
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 void OrdenaGridColuna(DBGrid &Grid, DBGridColumn *Column)
 {
     CursorSQL cursor;
@@ -134,23 +205,19 @@ void OrdenaGridColuna(DBGrid &Grid, DBGridColumn *Column)
     QString s;
     for (const QString &linha : query->sql())
         s += linha + u'\n';
-    const int fim = int(s.size()) - 1; // without the final line break
-    const int a = int(s.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive));
-    const int b = int(s.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+    const qsizetype fim = s.size() - 1; // without the final line break
+    const Clausulas c = localizaClausulas(s);
 
-    QString texto = s.left(a >= 0 ? a : b >= 0 ? b : fim);
-    if (a >= 0) {
-        const int inicio = a + 6;
-        const int ate = b >= 0 ? b : fim;
-        const QString condicao = s.mid(inicio, qMax(0, ate - inicio)).trimmed();
+    QString texto = s.left(c.where >= 0 ? c.where : c.orderBy >= 0 ? c.orderBy : fim);
+    if (c.where >= 0) {
+        const qsizetype ate = c.orderBy >= 0 ? c.orderBy : fim;
+        const QString condicao = s.mid(c.fimWhere, qMax<qsizetype>(0, ate - c.fimWhere)).trimmed();
         if (!condicao.isEmpty())
             texto += QStringLiteral(" where ") + condicao;
     }
     QString ordem;
-    if (b >= 0) {
-        const int inicio = b + 9;
-        ordem = s.mid(inicio, qMax(0, fim - inicio));
-    }
+    if (c.orderBy >= 0)
+        ordem = s.mid(c.fimOrderBy, qMax<qsizetype>(0, fim - c.fimOrderBy)).trimmed();
     platform::db::Field *f = Column->field();
     const QString campo = CampoEntreAspas(f ? f->fieldName() : Column->fieldName);
     const QString direcao = s.contains(QStringLiteral(" order by ") + campo + QStringLiteral(" ASC /* ORDER ASC */"))
@@ -160,7 +227,19 @@ void OrdenaGridColuna(DBGrid &Grid, DBGridColumn *Column)
         texto += QStringLiteral(" order by ") + campo + direcao;
 
     const QStringList anterior = query->sql();
+    // The values of the parameters, given back whichever text ends up open.
+    QList<platform::db::Param> valores;
+    for (int i = 0; i < query->params().count(); ++i)
+        valores.append(*query->params().at(i));
+    auto devolveParametros = [&] {
+        for (const platform::db::Param &v : valores)
+            if (platform::db::Param *p = query->params().findParam(v.name())) {
+                p->setDataType(v.dataType());
+                p->setValue(v.value());
+            }
+    };
     query->setSql(QStringList{texto});
+    devolveParametros();
     try {
         query->close();
         query->open();
@@ -169,6 +248,7 @@ void OrdenaGridColuna(DBGrid &Grid, DBGridColumn *Column)
     } catch (const std::exception &) {
         ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgType::Error, ui::mbOK);
         query->setSql(anterior);
+        devolveParametros();
         query->close();
         query->open();
     }

@@ -172,19 +172,18 @@ QString CodificaURL(const QString &texto)
     static const QByteArray mantidos = "!$'()*-.@_";
     static const char hexa[] = "0123456789ABCDEF";
     QString out;
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-            (u < 128 && mantidos.contains(char(u)))) {
-            out += c;
-        } else if (u == u' ') {
+    // Byte by byte of the UTF-8 form, so a character outside the basic plane (two UTF-16 units)
+    // is written as its four bytes.
+    for (const unsigned char b : texto.toUtf8()) {
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            (b < 128 && mantidos.contains(char(b)))) {
+            out += QLatin1Char(char(b));
+        } else if (b == ' ') {
             out += u'+';
         } else {
-            for (unsigned char b : QString(c).toUtf8()) {
-                out += u'%';
-                out += QLatin1Char(hexa[b >> 4]);
-                out += QLatin1Char(hexa[b & 0x0F]);
-            }
+            out += u'%';
+            out += QLatin1Char(hexa[b >> 4]);
+            out += QLatin1Char(hexa[b & 0x0F]);
         }
     }
     return out;

@@ -6,6 +6,7 @@
 #include "db/Field.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 using platform::Exception;
@@ -43,13 +44,29 @@ void executa(const QString &sql, const std::function<void(Query &)> &bind = {})
 
 QString NomeBanco(const QString &nome, bool permiteSchema)
 {
-    static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
-    static const QRegularExpression comSchema(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
-    const QString n = nome.trimmed();
-    if (!(permiteSchema ? comSchema : simples).match(n).hasMatch())
+    // PostgreSQL's reserved key words: never a name, even quoted.
+    static const QSet<QString> reservadas = {
+        "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "both", "case", "cast",
+        "check", "collate", "column", "constraint", "create", "current_catalog", "current_date", "current_role",
+        "current_time", "current_timestamp", "current_user", "default", "deferrable", "desc", "distinct", "do",
+        "else", "end", "except", "false", "fetch", "for", "foreign", "from", "grant", "group", "having", "in",
+        "initially", "intersect", "into", "lateral", "leading", "limit", "localtime", "localtimestamp", "not",
+        "null", "offset", "on", "only", "or", "order", "placing", "primary", "references", "returning", "select",
+        "session_user", "some", "symmetric", "table", "then", "to", "trailing", "true", "union", "unique", "user",
+        "using", "variadic", "when", "where", "window", "with"};
+    static const QRegularExpression parte(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    const QStringList partes = nome.trimmed().split(u'.');
+    if (partes.size() > (permiteSchema ? 2 : 1))
         throw Exception(QStringLiteral("Nome inválido: %1").arg(nome));
-    return n;
+    QStringList citadas;
+    for (const QString &p : partes) {
+        // The stand-in's objects have lower-case names, which unquoted names fold to.
+        const QString n = p.toLower();
+        if (!parte.match(n).hasMatch() || reservadas.contains(n) || n.size() > 63)
+            throw Exception(QStringLiteral("Nome inválido: %1").arg(nome));
+        citadas << u'"' + n + u'"';
+    }
+    return citadas.join(u'.');
 }
 
 namespace {

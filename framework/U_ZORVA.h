@@ -60,5 +60,7 @@ bool RegistroAlterado(const platform::db::Dataset *query);
 
 void GravaLogAuditoria(const QString &log, const QString &acao, const QString &nomeForm);
 
-// A name of the database ("COLUNA", "SCHEMA.TABELA"): raises when the text is anything else.
+// A name of the database ("COLUNA", "SCHEMA.TABELA": letters, digits, "_" and "$", not a
+// reserved word), returned quoted in lower case ("\"schema\".\"tabela\""); raises when the text
+// is anything else.
 QString NomeBanco(const QString &nome, bool permiteSchema = true);

@@ -334,9 +334,9 @@ bool ImprimeArquivo(const QString &arquivo)
 {
     if (!QFileInfo::exists(arquivo))
         return false;
-    // the print spooler's client takes the file as an argument: no shell reads the name
-    QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), QFileInfo(arquivo).absoluteFilePath()});
-    return true;
+    // the print spooler's client takes the file as an argument: no shell reads the name; false
+    // when there is no such program
+    return QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), QFileInfo(arquivo).absoluteFilePath()});
 }
 
 bool ExecutaComoAdministrador(const QString &, const QString &)

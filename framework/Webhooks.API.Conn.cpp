@@ -228,7 +228,10 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                                     "  FROM zorva_mat.integracao_api api\n"
                                     " WHERE UPPER(nome) = :nome_api"));
     TDadosAPI.paramByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
-    TDadosAPI.open();
+    comReconexao([&] {
+        TDadosAPI.close();
+        TDadosAPI.open();
+    });
     const QString url = TDadosAPI.isEmpty() ? QString() : TDadosAPI.fieldByName(QStringLiteral("url")).asString();
     if (url.isEmpty())
         return JsonErro(QStringLiteral("URL API não informado."));
@@ -311,9 +314,29 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
     }
 }
 
+void TConexao::comReconexao(const std::function<void()> &passo)
+{
+    try {
+        passo();
+    } catch (const platform::DatabaseError &) {
+        if (!Conexao->connectionLost())
+            throw;
+        Conexao->close();
+        Conexao->open();
+        passo();
+    }
+}
+
 void TConexao::GravaLogIntegracao(const QString &servico, const QString &operacaoLog, const QString &erro,
                                   const QString &nomeApi, const QString &retorno, const QString &jsonEnvio,
                                   const QString &chave, int status)
+{
+    comReconexao([&] { GravaLogNaConexao(servico, operacaoLog, erro, nomeApi, retorno, jsonEnvio, chave, status); });
+}
+
+void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacaoLog, const QString &erro,
+                                 const QString &nomeApi, const QString &retorno, const QString &jsonEnvio,
+                                 const QString &chave, int status)
 {
     const QString identificador = TipoOperacao(operacaoLog);
     const ClasseStatus classe = classeStatus(status);
@@ -339,50 +362,62 @@ void TConexao::GravaLogIntegracao(const QString &servico, const QString &operaca
     const qint64 idLog = qint64(ProximoSequencial(QStringLiteral("zorva_mat.sq_integracao_log")));
     const QDateTime agora = platform::ui::now();
 
-    // A new attempt supersedes every earlier pending attempt of the same document.
-    Query TIntegracaoLog(nullptr, Conexao->databaseName());
-    TIntegracaoLog.setSql(QStringLiteral("update zorva_mat.integracao_log il\n"
-                                         "   set id_resolve_integracao = :id_resolve_integracao,\n"
-                                         "       resolve_integracao    = 0\n"
-                                         " where il.id_integracao_recurso = :id_integracao_recurso\n"
-                                         "   and il.id_integracao_log     < :id_integracao_log\n"
-                                         "   and il.identificador         = :identificador\n"
-                                         "   and il.resolve_integracao    = 1\n"
-                                         "   and il.chave                 = :chave"));
-    TIntegracaoLog.paramByName(QStringLiteral("id_resolve_integracao")).setAsInteger(idLog);
-    TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
-    TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
-    TIntegracaoLog.paramByName(QStringLiteral("identificador")).setAsString(identificador);
-    TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
-    const int pendentesAnteriores = TIntegracaoLog.execSQL();
+    // Settling the earlier attempts, the new row and the resource's last message are one change:
+    // a failure of any of them leaves the earlier pending row as it was.
+    platform::db::Database &log = *Conexao;
+    log.startTransaction();
+    try {
 
-    TIntegracaoLog.setSql(QStringLiteral(
-        "insert into zorva_mat.integracao_log\n"
-        "  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,\n"
-        "   json_envio, json_retorno, mensagem_retorno, resolve_integracao)\n"
-        "values\n"
-        "  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,\n"
-        "   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
-    TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
-    TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
-    TIntegracaoLog.paramByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
-    TIntegracaoLog.paramByName(QStringLiteral("identificador")).setAsString(identificador);
-    TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
-    TIntegracaoLog.paramByName(QStringLiteral("situacao")).setAsString(classe.situacao);
-    TIntegracaoLog.paramByName(QStringLiteral("json_envio")).setAsString(jsonEnvio);
-    TIntegracaoLog.paramByName(QStringLiteral("json_retorno")).setAsString(retorno);
-    TIntegracaoLog.paramByName(QStringLiteral("mensagem_retorno")).setAsString(mensagemRetorno);
-    TIntegracaoLog.paramByName(QStringLiteral("resolve_integracao")).setAsInteger(classe.pendente);
-    TIntegracaoLog.execSQL();
+        // A new attempt supersedes every earlier pending attempt of the same document.
+        Query TIntegracaoLog(nullptr, Conexao->databaseName());
+        TIntegracaoLog.setSql(QStringLiteral("update zorva_mat.integracao_log il\n"
+                                             "   set id_resolve_integracao = :id_resolve_integracao,\n"
+                                             "       resolve_integracao    = 0\n"
+                                             " where il.id_integracao_recurso = :id_integracao_recurso\n"
+                                             "   and il.id_integracao_log     < :id_integracao_log\n"
+                                             "   and il.identificador         = :identificador\n"
+                                             "   and il.resolve_integracao    = 1\n"
+                                             "   and il.chave                 = :chave"));
+        TIntegracaoLog.paramByName(QStringLiteral("id_resolve_integracao")).setAsInteger(idLog);
+        TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
+        TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
+        TIntegracaoLog.paramByName(QStringLiteral("identificador")).setAsString(identificador);
+        TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
+        const int pendentesAnteriores = TIntegracaoLog.execSQL();
 
-    if (pendentesAnteriores == 0) {
-        TIntegracaoRecurso.setSql(QStringLiteral("update zorva_mat.integracao_recurso\n"
-                                                 "   set ponteiro_integracao = :ponteiro_integracao,\n"
-                                                 "       ultima_mensagem     = :ultima_mensagem\n"
-                                                 " where id_integracao_recurso = :id_integracao_recurso"));
-        TIntegracaoRecurso.paramByName(QStringLiteral("ponteiro_integracao")).setAsDateTime(agora);
-        TIntegracaoRecurso.paramByName(QStringLiteral("ultima_mensagem")).setAsString(classe.ultimaMensagem);
-        TIntegracaoRecurso.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
-        TIntegracaoRecurso.execSQL();
+        TIntegracaoLog.setSql(QStringLiteral(
+            "insert into zorva_mat.integracao_log\n"
+            "  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,\n"
+            "   json_envio, json_retorno, mensagem_retorno, resolve_integracao)\n"
+            "values\n"
+            "  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,\n"
+            "   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
+        TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
+        TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
+        TIntegracaoLog.paramByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
+        TIntegracaoLog.paramByName(QStringLiteral("identificador")).setAsString(identificador);
+        TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
+        TIntegracaoLog.paramByName(QStringLiteral("situacao")).setAsString(classe.situacao);
+        TIntegracaoLog.paramByName(QStringLiteral("json_envio")).setAsString(jsonEnvio);
+        TIntegracaoLog.paramByName(QStringLiteral("json_retorno")).setAsString(retorno);
+        TIntegracaoLog.paramByName(QStringLiteral("mensagem_retorno")).setAsString(mensagemRetorno);
+        TIntegracaoLog.paramByName(QStringLiteral("resolve_integracao")).setAsInteger(classe.pendente);
+        TIntegracaoLog.execSQL();
+
+        if (pendentesAnteriores == 0) {
+            TIntegracaoRecurso.setSql(QStringLiteral("update zorva_mat.integracao_recurso\n"
+                                                     "   set ponteiro_integracao = :ponteiro_integracao,\n"
+                                                     "       ultima_mensagem     = :ultima_mensagem\n"
+                                                     " where id_integracao_recurso = :id_integracao_recurso"));
+            TIntegracaoRecurso.paramByName(QStringLiteral("ponteiro_integracao")).setAsDateTime(agora);
+            TIntegracaoRecurso.paramByName(QStringLiteral("ultima_mensagem")).setAsString(classe.ultimaMensagem);
+            TIntegracaoRecurso.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
+            TIntegracaoRecurso.execSQL();
+        }
+        log.commit();
+    } catch (...) {
+        if (log.inTransaction())
+            log.rollback();
+        throw;
     }
 }

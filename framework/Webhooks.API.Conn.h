@@ -13,6 +13,7 @@
 #include "net/HttpClient.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,12 @@ private:
     void GravaLogIntegracao(const QString &servico, const QString &operacaoLog, const QString &erro,
                             const QString &nomeApi, const QString &retorno, const QString &jsonEnvio,
                             const QString &chave, int status);
+    void GravaLogNaConexao(const QString &servico, const QString &operacaoLog, const QString &erro,
+                           const QString &nomeApi, const QString &retorno, const QString &jsonEnvio,
+                           const QString &chave, int status);
+    // Runs a step on the second connection; when the connection was lost, opens it again once
+    // and runs the step again.
+    void comReconexao(const std::function<void()> &passo);
 
     platform::net::HttpClient idHTTP;
     std::unique_ptr<platform::db::Database> Conexao;

@@ -323,8 +323,20 @@ ResultPtr Database::runGuarded(const QByteArray &sql, const QList<BoundValue> &v
     return std::move(results[1]);
 }
 
+bool Database::connectionLost() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_BAD;
+}
+
 ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
 {
+    // The server takes texts up to their first NUL: a value with one inside would be sent cut
+    // ("Banana\0' OR ..." searched as "Banana"), so it is refused rather than changed.
+    for (const BoundValue &v : values)
+        if (!v.isNull && v.text.contains('\0'))
+            throw Exception(QStringLiteral("Valor com caractere nulo não é aceito."));
+    if (sql.contains(QChar(u'\0')))
+        throw Exception(QStringLiteral("Comando com caractere nulo não é aceito."));
     ensureConnected();
     const QByteArray text = sql.toUtf8();
     if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS && !controlsTransaction(text))

@@ -52,6 +52,8 @@ public:
     void open();
     void close();
     bool connected() const { return m_conn != nullptr; }
+    // Whether the server's end of the connection is gone (known after a statement failed on it).
+    bool connectionLost() const;
     PGconn *handle() const { return m_conn; }
 
     std::function<void(Database &)> afterConnect;

@@ -37,6 +37,27 @@ TEST_F(HelperRoutines, SimpleReaders)
     EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120);
 }
 
+TEST(NomeBancoTest, AcceptsIdentifiersOnlyAndQuotesThem)
+{
+    const std::pair<const char *, const char *> aceitos[] = {
+        {"CODIGO_EMPRESA", "\"codigo_empresa\""},
+        {" ZORVA_FIS.EMPRESA ", "\"zorva_fis\".\"empresa\""},
+        {"valor$1", "\"valor$1\""},
+        {"_x", "\"_x\""},
+    };
+    for (const auto &[nome, citado] : aceitos)
+        EXPECT_EQ(NomeBanco(QString::fromUtf8(nome)), QString::fromUtf8(citado)) << nome;
+    const char *recusados[] = {"codigo#codigo", "a#b", "codigo -- x", "a b", "a;b", "\"a\"", "1a", "", "a.", ".a",
+                               "a.b.c", "select", "FROM", "zorva.user", "where", "a/*x*/", "a\u00e7", "a\nb"};
+    for (const char *nome : recusados)
+        EXPECT_THROW(NomeBanco(QString::fromUtf8(nome)), platform::Exception) << nome;
+    EXPECT_THROW(NomeBanco(QStringLiteral("zorva.config_zorva"), false), platform::Exception);
+    // the key column is a name, so a name with an operator inside no longer runs as one
+    EXPECT_THROW(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                            QStringLiteral("codigo_empresa#codigo_empresa"), 1),
+                 platform::Exception);
+}
+
 TEST_F(HelperRoutines, BuscaValorBindsTheKeyAndAppliesTheCondition)
 {
     EXPECT_EQ(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),

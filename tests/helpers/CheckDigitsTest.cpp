@@ -94,6 +94,7 @@ TEST(CheckDigits, DigestsAndEncodings)
     EXPECT_EQ(CodificaURL("ção"), "%C3%A7%C3%A3o");
     EXPECT_EQ(CodificaURL("!$'()*-.@_Az09"), "!$'()*-.@_Az09");
     EXPECT_EQ(CodificaURL("/?&=%~+"), "%2F%3F%26%3D%25%7E%2B");
+    EXPECT_EQ(CodificaURL(QString::fromUtf8("\xF0\x9F\x98\x80 a")), "%F0%9F%98%80+a"); // outside the basic plane
 }
 
 TEST(CheckDigits, ScramblerRestoresWhatItScrambled)

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -464,6 +465,38 @@ TEST_F(IntegrationClient, HostileRepliesFailClearlyWithinBoundedMemory)
         EXPECT_TRUE(o.error.contains(QString::fromUtf8(c.message))) << qPrintable(o.error);
         EXPECT_EQ(scalar("select count(*) from zorva_mat.integracao_log where resolve_integracao = 1"), "1");
     }
+}
+
+TEST_F(IntegrationClient, TheLogConnectionComesBackOnceAfterItWasLost)
+{
+    TConexao conexao;
+    const int pid = PQbackendPID(conexao.conexao().handle());
+    sql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    for (int i = 0; i < 100 && scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0"; ++i)
+        QThread::msleep(20);
+    server.reply(200, R"({"status":"OK","message":"ok"})");
+    const Outcome o = send(conexao, acerto());
+    EXPECT_FALSE(o.raised) << qPrintable(o.error);
+    EXPECT_EQ(o.result, "OK");
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(logSummary(), QStringList{"Integração Concluida/0"});
+}
+
+// The earlier attempt is settled only together with the new row: when the new row cannot be
+// written, the document keeps its one pending row.
+TEST_F(IntegrationClient, AFailedLogRowLeavesTheEarlierAttemptPending)
+{
+    TConexao conexao;
+    server.reply(500, "fora do ar");
+    send(conexao, acerto());
+    ASSERT_EQ(logSummary(), QStringList{"Integração Pendente (Servidor)/1"});
+    sql(QStringLiteral("alter table zorva_mat.integracao_log add constraint teste_recusa check (json_retorno <> 'recusado')"));
+    server.reply(500, "recusado");
+    const Outcome o = send(conexao, acerto());
+    sql(QStringLiteral("alter table zorva_mat.integracao_log drop constraint teste_recusa"));
+    EXPECT_TRUE(o.raised);
+    EXPECT_EQ(logSummary(), QStringList{"Integração Pendente (Servidor)/1"});
+    EXPECT_EQ(scalar("select coalesce(id_resolve_integracao::text, '-') from zorva_mat.integracao_log"), "-");
 }
 
 TEST_F(IntegrationClient, ResourcesAndOperations)

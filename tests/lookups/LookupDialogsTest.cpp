@@ -269,6 +269,45 @@ TEST_F(LookupDialogs, TitleSortOfTheOldestDialogTogglesAndRestoresOnFailure)
     EXPECT_EQ(ui.messages.last().type, ui::MsgType::Error);
     EXPECT_EQ(q.sqlText(), antes);
     EXPECT_TRUE(q.active());
+
+    // ... with its parameters: the list comes back filtered as it was
+    q.setSql(QStringLiteral("select codigo, nome from zorva.produto_teste where codigo <= :ATE"));
+    q.paramByName(QStringLiteral("ATE")).setAsInteger(2);
+    q.open();
+    ui.clear();
+    OrdenaGridColuna(grade, errada);
+    EXPECT_EQ(ui.lastMessage(), "Erro no filtro!");
+    EXPECT_EQ(ordenada(coluna(q, "nome")), (QStringList{"Abacaxi", "Banana"}));
+}
+
+// The statement's own WHERE and ORDER BY are found past literals, quoted names, names that
+// contain the words and parentheses.
+TEST_F(LookupDialogs, TitleSortFindsTheStatementsOwnClauses)
+{
+    const char *sentencas[] = {
+        "select codigo, nome from zorva.produto_teste where nome <> 'where x order by y' and codigo <= :ATE",
+        "select codigo, nome, codigo somewhere from zorva.produto_teste where codigo <= :ATE order by somewhere",
+        "select codigo, nome, row_number() over (order by codigo) n from zorva.produto_teste where codigo <= :ATE",
+        "select codigo, nome, 'order by' \"where\" from zorva.produto_teste -- where\nWHERE codigo <= :ATE\nORDER  BY 1",
+        "select * from (select codigo, nome from zorva.produto_teste where codigo > 0) x where codigo <= :ATE",
+    };
+    const QStringList crescente{"Abacaxi", "Banana", "Bananada", "D'Ávila"};
+    for (const char *sql : sentencas) {
+        SCOPED_TRACE(sql);
+        Query q(nullptr);
+        q.setSql(QString::fromUtf8(sql).split(u'\n'));
+        q.paramByName(QStringLiteral("ATE")).setAsInteger(4);
+        q.open();
+        platform::db::DataSource ds;
+        ds.setDataSet(&q);
+        platform::controls::DBGrid grade;
+        grade.setDataSource(&ds);
+        auto *nome = grade.addColumn(QStringLiteral("nome"));
+        ui.clear();
+        OrdenaGridColuna(grade, nome);
+        EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(q.sqlText());
+        EXPECT_EQ(coluna(q, "nome"), crescente) << qPrintable(q.sqlText());
+    }
 }
 
 TEST_F(LookupDialogs, LibExitFreesTheLookupsButNotTheMultiSelect)

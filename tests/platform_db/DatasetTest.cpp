@@ -131,6 +131,26 @@ TEST_F(DatasetTest, ParametersBindOneValuePerNameAndEmptyTextIsNull)
     EXPECT_EQ(q.fieldByName("n").asInteger(), 3);
 }
 
+// The server reads a text up to its first NUL: a typed value with one inside would be searched
+// cut short, so it is refused instead.
+TEST_F(DatasetTest, AValueWithANulCharacterIsRefused)
+{
+    const QString valores[] = {QStringLiteral("Nelore") + QChar(0) + QStringLiteral("' OR '1'='1"),
+                               QString(QChar(0)), QStringLiteral("Nelore") + QChar(0)};
+    for (const QString &v : valores) {
+        Query q;
+        q.setSql(QStringLiteral("select count(*) as n from public.gado_teste where nome like :NOME"));
+        q.paramByName("NOME").setAsString(v);
+        EXPECT_THROW(q.open(), platform::Exception);
+        EXPECT_FALSE(q.active());
+    }
+    Query ins;
+    ins.setSql(QStringLiteral("insert into public.gado_teste (id, nome) values (11, :nome)"));
+    ins.paramByName("nome").setAsString(QStringLiteral("Angus") + QChar(0) + QStringLiteral("x"));
+    EXPECT_THROW(ins.execSQL(), platform::Exception);
+    EXPECT_EQ(count(QStringLiteral("id = 11")), "0");
+}
+
 TEST_F(DatasetTest, PostThroughUpdateObjectWritesAtOnceAndFailureKeepsEditState)
 {
     auto q = openAll();

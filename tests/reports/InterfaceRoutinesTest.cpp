@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform::controls;
 using platform::ui::ScriptedUi;
@@ -242,6 +243,9 @@ TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheDesktop)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + path);
     EXPECT_TRUE(ImprimeArquivo(arq));
+    // no spooler client at all: nothing was printed, and it says so
+    qputenv("PATH", dir.filePath(QStringLiteral("vazio")).toUtf8());
+    EXPECT_FALSE(ImprimeArquivo(arq));
     qputenv("PATH", path);
     QElapsedTimer t;
     t.start();
@@ -276,8 +280,30 @@ TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
     }
     // the last input first, to see that the order is the list's
     entradas.move(2, 0);
+    // links planted under the predictable names of the temporary folder are not written through
+    const QString vitima = dir.filePath(QStringLiteral("vitima.txt"));
+    {
+        QFile v(vitima);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("intacto");
+    }
+    const QString propria = QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-%1").arg(geteuid()));
+    QDir().mkpath(propria);
+    QFile::setPermissions(propria, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &armadilha : {QDir(QDir::tempPath()).filePath(QStringLiteral("mesclado_teste.pdf")),
+                                     QDir(propria).filePath(QStringLiteral("mesclado_teste.pdf"))}) {
+        QFile::remove(armadilha);
+        ASSERT_TRUE(QFile::link(vitima, armadilha));
+    }
     const QString saida = MesclaPDF(entradas, QStringLiteral("../mesclado_teste.pdf"));
-    EXPECT_EQ(saida, QDir(QDir::tempPath()).filePath(QStringLiteral("mesclado_teste.pdf")));
+    EXPECT_EQ(saida, QDir(propria).filePath(QStringLiteral("mesclado_teste.pdf")));
+    EXPECT_FALSE(QFileInfo(saida).isSymLink());
+    {
+        QFile v(vitima);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), "intacto");
+    }
+    QFile::remove(QDir(QDir::tempPath()).filePath(QStringLiteral("mesclado_teste.pdf")));
     EXPECT_EQ(reports_test::pdfPageCount(saida), 4);
     const QString texto = reports_test::pdfText(saida);
     const qsizetype t = texto.indexOf(QStringLiteral("Terceiro A")), p = texto.indexOf(QStringLiteral("Primeiro A")),
