@@ -21,6 +21,12 @@ TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
                           QStringLiteral("USER NAME=") + qEnvironmentVariable("ZORVA_DEV_USER", QStringLiteral("faturista")),
                           QStringLiteral("DEFAULT COMPANY=1")});
     Database1->afterConnect = [this](platform::db::Database &db) { Database1AfterConnect(db); };
+    // The company of the session outlives a rollback, as the ERP's package state does; the
+    // stand-in keeps it in a setting that a rollback undoes, so it is set again.
+    Database1->afterRollback = [this](platform::db::Database &db) {
+        if (m_empresaDefinida && db.handle() == m_sessaoEmpresa)
+            AplicaEmpresa(m_empresa);
+    };
     siLangDispatcher_Main = new platform::ui::LangDispatcher(
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
@@ -67,6 +73,14 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database &sender)
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    AplicaEmpresa(codigo_empresa);
+    m_empresa = codigo_empresa;
+    m_empresaDefinida = true;
+    m_sessaoEmpresa = Database1->handle();
+}
+
+void TDataModule_Library::AplicaEmpresa(double codigo_empresa)
 {
     Query q(nullptr, Database1->databaseName());
     q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));

@@ -25,6 +25,11 @@ public:
     void Database1AfterConnect(platform::db::Database &sender);
 
 private:
+    void AplicaEmpresa(double codigo_empresa);
+    // The company SetEmpresa gave the session it was given on.
+    double m_empresa = 1;
+    bool m_empresaDefinida = false;
+    const void *m_sessaoEmpresa = nullptr;
     void DataModuleCreate();
 };
 

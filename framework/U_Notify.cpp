@@ -155,7 +155,7 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
                                         "SELECT EE.EMAIL REMETENTE_DEFAULT, 2 ORDEM\n"
                                         "  FROM ZORVA_VEN.ENTIDADE_EMAIL EE\n"
                                         "  JOIN ZORVA_RH.FUNCIONARIO F ON F.ID_ENTIDADE = EE.ID_ENTIDADE\n"
-                                        " WHERE UPPER(TRIM(F.USERNAME)) = UPPER(TRIM(:USUARIO))\n"
+                                        " WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)\n"
                                         " ORDER BY 2"));
 
     qryEntidade = new Query(this);
@@ -181,7 +181,11 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
     auto *layDest = new QHBoxLayout(grpDestinatario);
     grdDestinatario = new platform::controls::DBGrid(grpDestinatario, QStringLiteral("grdDestinatario"));
     grdDestinatario->setDataSource(dsDestinatario);
-    grdDestinatario->addColumn(QStringLiteral("SELECIONADO"), QString(), 24);
+    // The mark of a recipient: a check box (1 marked, 0 not) written as it is clicked.
+    platform::controls::DBGridColumn *marca = grdDestinatario->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
+    marca->editor = platform::controls::ColumnEditor::CheckBox;
+    marca->valueChecked = QStringLiteral("1");
+    marca->valueUnchecked = QStringLiteral("0");
     grdDestinatario->addColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 70)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 260)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("EMAIL"), QStringLiteral("e-mail"), 260);

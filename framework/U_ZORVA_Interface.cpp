@@ -117,7 +117,7 @@ void HabilitaControles(QWidget *container, bool enable)
             HabilitaControles(child, enable);
         if (isPlainEdit(child) || qobject_cast<DBEdit *>(child)) {
             setReadOnly(child, !enable);
-        } else if (isMemo(child) || qobject_cast<LineEditControl *>(child) ||
+        } else if (isMemo(child) || (qobject_cast<LineEditControl *>(child) && !qobject_cast<DBNumericEdit *>(child)) ||
                    (qobject_cast<QAbstractButton *>(child) && !qobject_cast<QRadioButton *>(child)) ||
                    qobject_cast<DBRadioGroup *>(child) || qobject_cast<QDateTimeEdit *>(child) ||
                    qobject_cast<DBLookupComboBox *>(child) || qobject_cast<DBGrid *>(child)) {

@@ -164,7 +164,7 @@ void PermiteManifestarCTe()
     Query q(nullptr, kAlias);
     q.setSql(QStringLiteral("select coalesce(f.cte_permitir_faturar,1) cte_permitir_faturar\n"
                             "  from zorva_rh.funcionario f\n"
-                            " where upper(trim(f.username)) = upper(trim(:usuario))"));
+                            " where trim(f.username) = trim(:usuario)"));
     q.paramByName(QStringLiteral("usuario")).setAsString(UsuarioBanco().trimmed());
     q.open();
     const int permite = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("cte_permitir_faturar")).asInteger();
@@ -227,7 +227,7 @@ bool IntegracaoERPAtiva()
     q.setSql(QStringLiteral("select 1\n"
                             "  from zorva_mat.integracao_api ia\n"
                             " where upper(ia.nome) like '%PROTHEUS%'\n"
-                            "   and ia.url is not null"));
+                            "   and nullif(ia.url, '') is not null"));
     q.open();
     return !q.isEmpty();
 }
@@ -301,7 +301,7 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
                                 " WHERE IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API\n"
                                 "   AND IR.NOME_RECURSO = :NOME_RECURSO\n"
                                 "   AND UPPER(IA.NOME) LIKE '%PROTHEUS%'\n"
-                                "   AND IA.URL IS NOT NULL"));
+                                "   AND NULLIF(IA.URL, '') IS NOT NULL"));
         q.paramByName(QStringLiteral("NOME_RECURSO")).setAsString(nomeRecurso);
         q.open();
         if (q.isEmpty()) {

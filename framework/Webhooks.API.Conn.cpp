@@ -162,7 +162,7 @@ const QString kSqlRecurso = QStringLiteral("  from zorva_mat.integracao_recurso 
                                            " where upper(ir.nome_recurso) = upper(:NomeRecurso)\n"
                                            "   and ir.id_integracao_api   = ia.id_integracao_api\n"
                                            "   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                                           "   and ia.url                 is not null");
+                                           "   and nullif(ia.url, '') is not null");
 } // namespace
 
 bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi, const QString &nomeRecurso)
@@ -201,7 +201,7 @@ QString TConexao::RecursoPorServico(const QString &api, const QString &servico)
                             " where upper(ir.stored_procedure) = upper(:NomeServico)\n"
                             "   and ir.id_integracao_api   = ia.id_integracao_api\n"
                             "   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                            "   and ia.url                 is not null"));
+                            "   and nullif(ia.url, '') is not null"));
     q.paramByName(QStringLiteral("NomeServico")).setAsString(servico);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(api);
     q.open();

@@ -199,6 +199,8 @@ void Database::rollback()
 {
     ensureConnected();
     executeDirect(QStringLiteral("ROLLBACK"));
+    if (afterRollback)
+        afterRollback(*this);
 }
 
 void Database::executeDirect(const QString &sql)

@@ -57,6 +57,9 @@ public:
     PGconn *handle() const { return m_conn; }
 
     std::function<void(Database &)> afterConnect;
+    // Runs after a rollback of the whole transaction, to put back session state that the
+    // rollback undid but that is not the transaction's (the ERP's package state is not).
+    std::function<void(Database &)> afterRollback;
 
     // Transactions of the session, whoever started them.
     void startTransaction();

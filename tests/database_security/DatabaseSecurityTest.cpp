@@ -90,6 +90,11 @@ QStringList readableRelations()
                                  "  join pg_namespace n on n.oid = c.relnamespace\n"
                                  " where n.nspname like 'zorva%' and c.relkind in ('r', 'p', 'v')\n"
                                  "   and has_table_privilege('zorva_user', c.oid, 'SELECT')\n"
+                                 // a view counts when it reads a table of the ERP's schemas
+                                 "   and (c.relkind <> 'v' or exists (\n"
+                                 "        select from pg_rewrite w join pg_depend d on d.objid = w.oid\n"
+                                 "          join pg_class t on t.oid = d.refobjid join pg_namespace tn on tn.oid = t.relnamespace\n"
+                                 "         where w.ev_class = c.oid and t.relkind in ('r', 'p') and tn.nspname like 'zorva%'))\n"
                                  " order by 1"));
 }
 

@@ -151,6 +151,17 @@ TEST_F(FrameTest, SetEmpresaChangesTheSessionCompany)
     EXPECT_EQ(EmpresaAtual().toInt(), 2);
     DataModule_Library->SetEmpresa(1);
     EXPECT_EQ(EmpresaAtual().toInt(), 1);
+
+    // a rollback undoes the transaction's rows, not the session's company
+    db::Database &d = *DataModule_Library->Database1;
+    d.startTransaction();
+    DataModule_Library->SetEmpresa(7);
+    d.rollback();
+    EXPECT_EQ(EmpresaAtual().toInt(), 7);
+    d.startTransaction();
+    d.rollback();
+    EXPECT_EQ(EmpresaAtual().toInt(), 7);
+    DataModule_Library->SetEmpresa(1);
 }
 
 TEST_F(FrameTest, WrongRolePasswordStopsTheOwnConnection)

@@ -138,10 +138,14 @@ TEST_F(BusinessRoutines, CategoriesEntitiesAndTheCTeRight)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.lastMessage(), "O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de Funcionário aba "
                                 "\"Permissões\" sub-aba \"CTe\". Por Favor Verifique!");
+    // the user names are equal after trimming, not merely alike
+    sql(QStringLiteral("insert into zorva_rh.funcionario (codigo_funcionario, username, cte_permitir_faturar) "
+                       "values (2, 'faturista', 1)"));
+    EXPECT_THROW(PermiteManifestarCTe(), platform::Abort);
     sql(QStringLiteral("insert into zorva_rh.funcionario (codigo_funcionario, username, cte_permitir_faturar) "
                        "values (1, 'FATURISTA ', null)"));
     EXPECT_NO_THROW(PermiteManifestarCTe()); // no value reads as allowed
-    sql(QStringLiteral("update zorva_rh.funcionario set cte_permitir_faturar = 0"));
+    sql(QStringLiteral("update zorva_rh.funcionario set cte_permitir_faturar = 0 where codigo_funcionario = 1"));
     EXPECT_THROW(PermiteManifestarCTe(), platform::Abort);
 }
 
@@ -204,6 +208,10 @@ TEST_F(BusinessRoutines, OutsideErpRoutinesAreCalledOnlyWhenTheyExistWithBoundAr
     // an API without an address is not active, and neither are its resources
     EXPECT_FALSE(IntegracaoERPAtiva());
     EXPECT_FALSE(ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riACERTOPECUARISTA, "1", 0));
+    // nor is one with an empty address: the ERP's database keeps an empty text as Null
+    sql(QStringLiteral("update zorva_mat.integracao_api set url = '' where id_integracao_api = 50"));
+    EXPECT_FALSE(IntegracaoERPAtiva());
+    EXPECT_FALSE(RecursoIntegracaoAtivo("protheus", "AcertoPecuarista"));
     sql(QStringLiteral("update zorva_mat.integracao_api set url = 'http://erp.example' where id_integracao_api = 50"));
     EXPECT_TRUE(IntegracaoERPAtiva());
     EXPECT_TRUE(RecursoIntegracaoAtivo("protheus", "AcertoPecuarista"));

@@ -68,7 +68,12 @@ protected:
               (70, 7, 'fin7@sete.example', 'FI'), (71, 7, 'compras7@sete.example', 'CP'),
               (72, 7, 'fin7b@sete.example', 'FI'), (73, 7, 'pessoal7@sete.example', null),
               (90, 900, 'faturista@frigocapim.example', 'CP');
-            insert into zorva_rh.funcionario (codigo_funcionario, id_entidade, username) values (90, 900, ' faturista ');
+            insert into zorva_rh.funcionario (codigo_funcionario, id_entidade, username) values (90, 900, ' FATURISTA ');
+            -- another user whose name differs only in case
+            insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome) values (901, 1901, 'Outro');
+            insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) values
+              (91, 901, 'outro@frigocapim.example', 'CP');
+            insert into zorva_rh.funcionario (codigo_funcionario, id_entidade, username) values (91, 901, 'faturista');
             select setval('zorva_ven.sq_entidade_email', 1000);
         )"));
     }
@@ -211,6 +216,17 @@ TEST_F(Notify, MarksAndChecksBeforeQueuing)
     EXPECT_EQ(destinatarios(*f), (QStringList{"1|107|Pecuarista Sete|", "0|108|Cliente Oito|"}));
     f->b_SelecionarTodos->click();
     EXPECT_EQ(destinatarios(*f).filter("0|").size(), 0);
+
+    // the mark is a check box without text, written as it is clicked
+    QAbstractItemModel *grade = f->grdDestinatario->gridModel();
+    EXPECT_EQ(grade->index(1, 0).data(Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(grade->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_TRUE(grade->flags(grade->index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(grade->flags(grade->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_NE(grade->headerData(0, Qt::Horizontal).toString(), "SELECIONADO");
+    EXPECT_TRUE(grade->setData(grade->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole));
+    f->qryDestinatario->post();
+    EXPECT_EQ(destinatarios(*f), (QStringList{"1|107|Pecuarista Sete|", "0|108|Cliente Oito|"}));
     f->b_DesmarcarTodos->click();
 
     // nobody marked: the message, and the window stays open

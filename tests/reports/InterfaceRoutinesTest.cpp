@@ -5,6 +5,7 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
+#include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "report/Output.h"
@@ -48,8 +49,11 @@ TEST_F(InterfaceRoutines, HabilitaControlesMakesEditsReadOnlyAndDisablesTheRest)
     auto *memo = new QPlainTextEdit(inner);
     auto *check = new QCheckBox(inner);
     auto *label = new QLabel(QStringLiteral("x"), inner);
+    auto *calculadora = new platform::controls::DBNumericEdit(inner);
 
     HabilitaControles(&panel, false);
+    EXPECT_TRUE(calculadora->isEnabled()); // the calculator edit is not one of the switched kinds
+    EXPECT_FALSE(calculadora->isReadOnly());
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_FALSE(button->isEnabled());
