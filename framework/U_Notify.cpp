@@ -8,6 +8,7 @@
 #include "db/Field.h"
 #include "db/Query.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -167,20 +166,38 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
                                        " where e.id_entidade = :id_entidade\n"
                                        " order by em.id_entidade_email"));
 
-    auto *layout = new QVBoxLayout(ClientArea);
+    using namespace platform::ui::layout;
+    using platform::controls::DBGrid;
+    Column{
+        Row{make<QLabel>(QStringLiteral("lblRemetente"), text(QStringLiteral("Remetente"))),
+            grow(make(cmbRemetente, QStringLiteral("cmbRemetente")))},
+        grow(panel(make(grpDestinatario, QStringLiteral("grpDestinatario"), title(QStringLiteral("Destinatários"))),
+                   Row{grow(make(grdDestinatario, QStringLiteral("grdDestinatario"), dataSource(dsDestinatario))),
+                       Column{make(btnEmailDestinatario, QStringLiteral("btnEmailDestinatario"), text(QStringLiteral("..."))),
+                              make(b_SelecionarTodos, QStringLiteral("b_SelecionarTodos"), text(QStringLiteral("Todos")),
+                                   tooltip(QStringLiteral("Selecionar Todos"))),
+                              make(b_DesmarcarTodos, QStringLiteral("b_DesmarcarTodos"), text(QStringLiteral("Nenhum")),
+                                   tooltip(QStringLiteral("Desmarcar Todos"))),
+                              make(b_InverterSelecao, QStringLiteral("b_InverterSelecao"), text(QStringLiteral("Inverter")),
+                                   tooltip(QStringLiteral("Inverter Seleção"))),
+                              stretch()}})),
+        Row{make<QLabel>(QStringLiteral("lblAssunto"), text(QStringLiteral("Assunto"))),
+            grow(make(edtAssunto, QStringLiteral("edtAssunto"))),
+            make(btnLocalizarAssunto, QStringLiteral("btnLocalizarAssunto"), text(QStringLiteral("...")),
+                 tooltip(QStringLiteral("Selecionar o Assunto")))},
+        make<QLabel>(QStringLiteral("lblMensagem"), text(QStringLiteral("Mensagem"))),
+        make(meMensagens, QStringLiteral("meMensagens"), fixedHeight(378)),
+        panel(make(pnlAnexo, QStringLiteral("pnlAnexo"), title(QStringLiteral("Anexo")), hidden()),
+              Row{grow(make(lvAnexos, QStringLiteral("lvAnexos"),
+                            [](QTreeWidget *l) {
+                                l->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
+                                l->setRootIsDecorated(false);
+                            })),
+                  Column{make(btnAnexarArquivo, QStringLiteral("btnAnexarArquivo"), text(QStringLiteral("Anexar Arquivo"))),
+                         make(btnRemoverAnexo, QStringLiteral("btnRemoverAnexo"), text(QStringLiteral("Remover Anexo"))),
+                         stretch()}}),
+    }.attachTo(ClientArea);
 
-    auto *linhaRemetente = new QHBoxLayout;
-    linhaRemetente->addWidget(new QLabel(QStringLiteral("Remetente"), ClientArea));
-    cmbRemetente = new QComboBox(ClientArea);
-    cmbRemetente->setObjectName(QStringLiteral("cmbRemetente"));
-    linhaRemetente->addWidget(cmbRemetente, 1);
-    layout->addLayout(linhaRemetente);
-
-    grpDestinatario = new QGroupBox(QStringLiteral("Destinatários"), ClientArea);
-    grpDestinatario->setObjectName(QStringLiteral("grpDestinatario"));
-    auto *layDest = new QHBoxLayout(grpDestinatario);
-    grdDestinatario = new platform::controls::DBGrid(grpDestinatario, QStringLiteral("grdDestinatario"));
-    grdDestinatario->setDataSource(dsDestinatario);
     // The mark of a recipient: a check box (1 marked, 0 not) written as it is clicked.
     platform::controls::DBGridColumn *marca = grdDestinatario->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
     marca->editor = platform::controls::ColumnEditor::CheckBox;
@@ -189,57 +206,6 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
     grdDestinatario->addColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 70)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 260)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("EMAIL"), QStringLiteral("e-mail"), 260);
-    layDest->addWidget(grdDestinatario, 1);
-    auto *botoesDest = new QVBoxLayout;
-    auto botao = [this](const QString &texto, const QString &nome, const QString &dica) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        return b;
-    };
-    btnEmailDestinatario = botao(QStringLiteral("..."), QStringLiteral("btnEmailDestinatario"), {});
-    b_SelecionarTodos = botao(QStringLiteral("Todos"), QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = botao(QStringLiteral("Nenhum"), QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = botao(QStringLiteral("Inverter"), QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
-    for (QPushButton *b : {btnEmailDestinatario, b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
-        botoesDest->addWidget(b);
-    botoesDest->addStretch();
-    layDest->addLayout(botoesDest);
-    layout->addWidget(grpDestinatario, 1);
-
-    auto *linhaAssunto = new QHBoxLayout;
-    linhaAssunto->addWidget(new QLabel(QStringLiteral("Assunto"), ClientArea));
-    edtAssunto = new QLineEdit(ClientArea);
-    edtAssunto->setObjectName(QStringLiteral("edtAssunto"));
-    linhaAssunto->addWidget(edtAssunto, 1);
-    btnLocalizarAssunto = botao(QStringLiteral("..."), QStringLiteral("btnLocalizarAssunto"),
-                                QStringLiteral("Selecionar o Assunto"));
-    linhaAssunto->addWidget(btnLocalizarAssunto);
-    layout->addLayout(linhaAssunto);
-
-    layout->addWidget(new QLabel(QStringLiteral("Mensagem"), ClientArea));
-    meMensagens = new QPlainTextEdit(ClientArea);
-    meMensagens->setObjectName(QStringLiteral("meMensagens"));
-    meMensagens->setFixedHeight(378);
-    layout->addWidget(meMensagens);
-
-    pnlAnexo = new QGroupBox(QStringLiteral("Anexo"), ClientArea);
-    pnlAnexo->setObjectName(QStringLiteral("pnlAnexo"));
-    auto *layAnexo = new QHBoxLayout(pnlAnexo);
-    lvAnexos = new QTreeWidget(pnlAnexo);
-    lvAnexos->setObjectName(QStringLiteral("lvAnexos"));
-    lvAnexos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
-    lvAnexos->setRootIsDecorated(false);
-    layAnexo->addWidget(lvAnexos, 1);
-    auto *botoesAnexo = new QVBoxLayout;
-    btnAnexarArquivo = botao(QStringLiteral("Anexar Arquivo"), QStringLiteral("btnAnexarArquivo"), {});
-    btnRemoverAnexo = botao(QStringLiteral("Remover Anexo"), QStringLiteral("btnRemoverAnexo"), {});
-    botoesAnexo->addWidget(btnAnexarArquivo);
-    botoesAnexo->addWidget(btnRemoverAnexo);
-    botoesAnexo->addStretch();
-    layAnexo->addLayout(botoesAnexo);
-    layout->addWidget(pnlAnexo);
-    pnlAnexo->setVisible(false);
 
     // The sender is the current row of the senders' query.
     connect(cmbRemetente, &QComboBox::currentIndexChanged, this, [this](int i) {
