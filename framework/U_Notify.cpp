@@ -203,6 +203,7 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
     marca->editor = platform::controls::ColumnEditor::CheckBox;
     marca->valueChecked = QStringLiteral("1");
     marca->valueUnchecked = QStringLiteral("0");
+    marca->postOnCheck = true;
     grdDestinatario->addColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 70)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 260)->readOnly = true;
     grdDestinatario->addColumn(QStringLiteral("EMAIL"), QStringLiteral("e-mail"), 260);

@@ -191,7 +191,11 @@ public:
             if (!col)
                 return false;
             const bool on = value.toInt() == Qt::Checked;
-            return ui::guarded([&] { writeCell(index, on ? col->valueChecked : col->valueUnchecked); });
+            return ui::guarded([&] {
+                writeCell(index, on ? col->valueChecked : col->valueUnchecked);
+                if (col->postOnCheck && dataset())
+                    dataset()->post();
+            });
         }
         if (role != Qt::EditRole)
             return false;

@@ -62,6 +62,8 @@ public:
     QPointer<db::DataSource> lookupSource;
     QString lookupKeyField, lookupListField;
     QString valueChecked = QStringLiteral("S"), valueUnchecked = QStringLiteral("N");
+    // A check box click posts the record at once instead of leaving it in edit.
+    bool postOnCheck = false;
     // The button of a button editor, and F3 in it.
     std::function<void(DBGridColumn &column)> onButtonClick;
     // A value typed into a cell, before it goes into the field: the handler may change it, or

@@ -153,7 +153,7 @@ TEST_F(PermissionShortcutsTest, ListAndSearchDialogOpenTheShortcutsOnlyWithThePe
     using Abrir = std::function<void(Lista &)>;
     const std::pair<const char *, Abrir> chamadores[] = {
         {"list", [](Lista &x) { x.w.Atalhos1->trigger(); }},
-        {"search dialog", [](Lista &x) { F_FaturamentoPesquisa->TrazerTudo1->trigger(); }},
+        {"search dialog", [](Lista &) { F_FaturamentoPesquisa->TrazerTudo1->trigger(); }},
     };
     for (const auto &[nome, abrir] : chamadores) {
         SCOPED_TRACE(nome);

@@ -217,7 +217,7 @@ TEST_F(Notify, MarksAndChecksBeforeQueuing)
     f->b_SelecionarTodos->click();
     EXPECT_EQ(destinatarios(*f).filter("0|").size(), 0);
 
-    // the mark is a check box without text, written as it is clicked
+    // the mark is a check box without text, posted as it is clicked
     QAbstractItemModel *grade = f->grdDestinatario->gridModel();
     EXPECT_EQ(grade->index(1, 0).data(Qt::DisplayRole).toString(), "");
     EXPECT_EQ(grade->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
@@ -225,7 +225,7 @@ TEST_F(Notify, MarksAndChecksBeforeQueuing)
     EXPECT_FALSE(grade->flags(grade->index(1, 0)) & Qt::ItemIsEditable);
     EXPECT_NE(grade->headerData(0, Qt::Horizontal).toString(), "SELECIONADO");
     EXPECT_TRUE(grade->setData(grade->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole));
-    f->qryDestinatario->post();
+    EXPECT_EQ(f->qryDestinatario->state(), platform::db::DatasetState::Browse); // posted at once
     EXPECT_EQ(destinatarios(*f), (QStringList{"1|107|Pecuarista Sete|", "0|108|Cliente Oito|"}));
     f->b_DesmarcarTodos->click();
 
