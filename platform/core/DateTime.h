@@ -1,6 +1,6 @@
 #pragma once
-// Dates and times of the system are wall-clock values without a zone: a QDateTime with the UTC
-// spec whose date and time fields are exactly the stored ones. Nothing converts them to or from
+// Dates and times of the system are wall-clock values without a zone: a QDateTime marked as UTC
+// whose date and time fields are exactly the stored ones. Nothing converts them to or from
 // the local zone, so no date falls into a daylight-saving gap (a day that starts at 01:00 in the
 // plant's zone is still that day at 00:00) and building one costs no look-up of the zone.
 // Values that come from elsewhere (the local clock, a Qt widget) are brought to this form by
