@@ -1,10 +1,10 @@
 // The entry-invoice category list: a new category's settings, the checks before a category is
 // posted and what the save statements store.
 #include "QStringPrinter.h"
+#include "GravaRegistro.h"
 #include "TestDatabase.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
-#include "core/Errors.h"
 #include "ui/ScriptedUi.h"
 
 #include <functional>
@@ -24,14 +24,7 @@ struct Lista {
     platform::db::Field &f(const char *coluna) const { return q.fieldByName(QString::fromLatin1(coluna)); }
     bool grava()
     {
-        try {
-            q.post();
-            q.applyUpdates();
-            q.commitUpdates();
-            return true;
-        } catch (const platform::Abort &) {
-            return false;
-        }
+        return testing_support::gravaRegistro(q);
     }
     QString novaValida()
     {

@@ -1,5 +1,6 @@
 #pragma once
 // The category list as the clerk opens it, under a scripted seam, for the category tests.
+#include "GravaRegistro.h"
 #include "TestDatabase.h"
 #include "U_Categoria_Pedido.h"
 #include "U_Categoria_Pedido_Detalhe.h"
@@ -21,14 +22,7 @@ struct Lista {
     // Posts and writes the row as the detail's save does; false when a check refused it.
     bool grava()
     {
-        try {
-            q.post();
-            q.applyUpdates();
-            q.commitUpdates();
-            return true;
-        } catch (const platform::Abort &) {
-            return false;
-        }
+        return testing_support::gravaRegistro(q);
     }
     // A new category that passes every check.
     QString novaValida()
