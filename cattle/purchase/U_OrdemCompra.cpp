@@ -1,6 +1,7 @@
 #include "U_OrdemCompra.h"
 
 #include "U_EdicaoRegistro.h"
+#include "U_OrdemCompraDetalhe.h"
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -44,6 +45,17 @@ const char *const kColunasGravadas[] = {
     "id_entidade_proprietario_receb", "numero_monit_tac_receb", "negociacao_mercado_futuro",
     "situacao_negociacao_m_futuro", "resposta_negociacao_m_futuro", "justifica_recusa_negociacao",
     "imprimir_etiqueta_couro", "id_ordem_recebimento", "id_modifica_oc"};
+
+// The columns the detail reads and writes under the names the list shows them with; a value
+// written under the shown name reaches the stored column when the row is posted.
+const char *const kNomesExibidos[][2] = {
+    {"Número Ordem Compra", "ID_ORDEM_COMPRA_GADO"}, {"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA_COMPRA"},
+    {"Situação", "SITUACAO"}, {"Comprador", "USUARIO"}, {"Data Abate", "DATA_ABATE"},
+    {"Data Embarque", "DATA_EMBARQUE"}, {"Peso Morto", "PESO_MORTO"}, {"Pesar Balança", "PESAR_BALANCA"},
+    {"Código Moeda", "CODIGO_INDICE"}, {"Funrural", "FUNRURAL_LIVRE"}, {"Tipo Frete", "TIPO_FRETE"},
+    {"Código Funcionário", "CODIGO_FUNCIONARIO"}, {"Observação", "OBSERVACAO"},
+    {"Observação Recebimento", "OBSERVACAO_RECEBIMENTO"}, {"Quantidade Caminhão", "QUANTIDADE_CAMINHAO"},
+    {"Código Transportadora", "SEQUENCIAL_TRANSPORTADORA"}, {"Valor Total", "VALOR_TOTAL"}};
 
 QString SqlInsereOrdem()
 {
@@ -149,11 +161,15 @@ SELECT c.*,
        c.peso_morto AS "Peso Morto",
        c.pesar_balanca AS "Pesar Balança",
        c.codigo_indice AS "Código Moeda",
-       c.aliquota_funrural AS "Funrural",
+       c.funrural_livre AS "Funrural",
        c.tipo_frete AS "Tipo Frete",
+       c.observacao AS "Observação",
+       c.observacao_recebimento AS "Observação Recebimento",
+       c.quantidade_caminhao AS "Quantidade Caminhão",
+       c.sequencial_transportadora AS "Código Transportadora",
        ass.codigo_entidade AS "Código Assessor", ass.nome AS "Assessor Pecuário",
        pec.codigo_entidade AS "Código Pecuarista", pec.nome AS "Pecuarista",
-       f.codigo_funcionario AS "Código Funcionário", f.nome AS "Comprador Ordem Compra",
+       c.codigo_funcionario AS "Código Funcionário", f.nome AS "Comprador Ordem Compra",
        CASE pc.previdencia_contribuicao WHEN 'I' THEN 'Contribuinte Individual'
                                         WHEN 'S' THEN 'Segurado Especial'
                                         ELSE 'Não Informado' END AS previdencia,
@@ -246,6 +262,8 @@ SELECT c.*,
 TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringLiteral("F_OrdemCompra"))
 {
     setCaption(QStringLiteral("Ordens de Compra de Matéria Prima"));
+    if (!F_OrdemCompra)
+        F_OrdemCompra = this;
     auto consulta = [this](const QString &nome, const QString &sql) {
         auto *q = new Query(this, QStringLiteral("Data_Base"));
         q->setObjectName(nome);
@@ -357,6 +375,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
 
 TF_OrdemCompra::~TF_OrdemCompra()
 {
+    if (F_OrdemCompra == this)
+        F_OrdemCompra = nullptr;
     MainTable->afterInsert = nullptr;
     MainTable->afterScroll = nullptr;
     MainTable->beforePost = nullptr;
@@ -568,11 +588,21 @@ void TF_OrdemCompra::MainTableAfterInsert(platform::db::Dataset &)
     q.paramByName(QStringLiteral("DATA_ABATE")).setValue(hoje);
     q.open();
     campo("CAMPO_RESOURCE").setValue(q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger());
+    for (const auto &par : kNomesExibidos)
+        campo(par[0]).setValue(campo(par[1]).value());
+    if (F_OrdemCompraDetalhe)
+        F_OrdemCompraDetalhe->v_id_modifica_oc = 0;
 }
 
 void TF_OrdemCompra::MainTableBeforePost(platform::db::Dataset &)
 {
-    if (MainTable->state() != platform::db::DatasetState::Edit || v_atualizando_situacao)
+    for (const auto &par : kNomesExibidos) {
+        platform::db::Field &exibido = MainTable->fieldByName(QString::fromUtf8(par[0]));
+        if (exibido.value() != exibido.oldValue() || MainTable->state() == platform::db::DatasetState::Insert)
+            MainTable->fieldByName(QString::fromLatin1(par[1])).setValue(exibido.value());
+    }
+    if (MainTable->state() != platform::db::DatasetState::Edit || v_atualizando_situacao ||
+        (F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->v_atualizando_situacao))
         return;
     Query q(this, QStringLiteral("Data_Base"));
     q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ situacao\n"
@@ -627,20 +657,49 @@ void TF_OrdemCompra::AindaNaoDisponivel(QObject *) { ui::showMessage(QStringLite
 
 void TF_OrdemCompra::ExecutaAcao(int acao)
 {
-    auto fim = qScopeGuard([this] { reposicionar_calendario = true; });
-    if (acao == 2) {
-        if (MainTable->isEmpty())
-            return;
-        if (ui::messageDlg(QStringLiteral("Confirma a exclusão do registro?"), ui::MsgType::Confirmation,
-                           ui::mbYesNo) != ui::mrYes)
-            return;
-        AplicaEmTransacao(*MainTable, [this] { MainTable->deleteRecord(); }, {}, true, [this] {
-            MainTable->cancelUpdates();
-        });
+    auto fim = qScopeGuard([this] {
+        reposicionar_calendario = true;
+        delete F_OrdemCompraDetalhe;
+        F_OrdemCompraDetalhe = nullptr;
+    });
+    delete F_OrdemCompraDetalhe;
+    F_OrdemCompraDetalhe = ui::create<TF_OrdemCompraDetalhe>(nullptr);
+    if (acao == 0) {
+        F_OrdemCompraDetalhe->NovoRegistro(*MainTable);
+    } else if (acao == 1) {
+        if (!MainTable->isEmpty())
+            F_OrdemCompraDetalhe->AlteraRegistro(*MainTable);
+    } else if (!MainTable->isEmpty()) {
+        F_OrdemCompraDetalhe->ExcluiRegistro(*MainTable, true, 0);
         B_LocalizaClick(B_Localiza);
-        return;
     }
-    AindaNaoDisponivel(acao == 0 ? B_Novo : B_Altera);
+}
+
+bool TF_OrdemCompra::VerificaExisteAbate()
+{
+    Query q(this, QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS pesagens
+  FROM zorva_pec.lote_abate l
+  JOIN zorva_pec.carcaca_pesagem c ON c.id_lote_abate = l.id_lote_abate
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND c.liberado_entrada = 1)SQL"));
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    q.open();
+    return q.fieldByName(QStringLiteral("PESAGENS")).asInteger() > 0;
+}
+
+bool TF_OrdemCompra::VerificaExisteEscalaAbate()
+{
+    Query q(this, QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS lotes
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND l.data_fechamento IS NOT NULL)SQL"));
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    q.open();
+    return q.fieldByName(QStringLiteral("LOTES")).asInteger() > 0;
 }
 
 void TF_OrdemCompra::B_NovoClick(QObject *) { ExecutaAcao(0); }
@@ -651,10 +710,11 @@ void TF_OrdemCompra::B_ExcluiClick(QObject *) { ExecutaAcao(2); }
 
 void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
 {
+    TF_OrdemCompra *anterior = F_OrdemCompra;
     F_OrdemCompra = ui::create<TF_OrdemCompra>(dono);
-    auto libera = qScopeGuard([] {
+    auto libera = qScopeGuard([anterior] {
         delete F_OrdemCompra;
-        F_OrdemCompra = nullptr;
+        F_OrdemCompra = anterior;
     });
     Query ordem(F_OrdemCompra, QStringLiteral("Data_Base"));
     ordem.setSql(QStringLiteral("SELECT /*PRG# 3356*/ codigo_empresa, id_linha_producao\n"

@@ -55,6 +55,10 @@ public:
     void ReposicionarCalendario();
     // Sets MainTable's filter to every parameter off but the company and line.
     void ParametrosPadrao(const QVariant &empresa, const QVariant &linha);
+    // A lot of the current order has carcass weighings released for entry.
+    bool VerificaExisteAbate();
+    // A lot of the current order has its slaughter schedule closed.
+    bool VerificaExisteEscalaAbate();
     // The billing's road to one received order: a hidden list on that order opens its detail.
     static void AbreDetalheRecebida(QWidget *dono, double idOrdemCompra);
 

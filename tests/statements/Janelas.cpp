@@ -23,6 +23,7 @@
 #include "U_Listagem5.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
+#include "U_OrdemCompraDetalhe.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
@@ -96,6 +97,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                                   TF_LoginFaturamento::SqlCodigoUsuario()}};
                                     }),
         janela<TF_OrdemCompra>("TF_OrdemCompra"),
+        janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe"),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),

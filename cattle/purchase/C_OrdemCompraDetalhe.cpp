@@ -1,0 +1,325 @@
+#include "C_OrdemCompraDetalhe.h"
+
+#include "U_OrdemCompra.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBRadioGroup.h"
+#include "controls/DBText.h"
+#include "ui/LayoutBuilder.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace platform::controls;
+using platform::db::DataSource;
+
+TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &name) : TF_DetailGrid5(AOwner, name)
+{
+    setCaption(QStringLiteral("Detalhe das Ordens de Compra de Gado"));
+    DS_Ordem = F_OrdemCompra ? F_OrdemCompra->DS_MainTable : nullptr;
+    DataSource *ds = DS_Ordem;
+
+    using namespace platform::ui::layout;
+    auto liga = [ds](const char *campo) {
+        return [ds, campo](auto *w) {
+            if (ds)
+                w->bind(ds, QString::fromUtf8(campo));
+        };
+    };
+    auto rotulo = [](const char *nome, const char *texto) {
+        return make<QLabel>(nome, text(QString::fromUtf8(texto)));
+    };
+    auto busca = [](SpeedButton *&b, const char *nome) {
+        return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView),
+                    [](SpeedButton *w) { w->setToolButtonStyle(Qt::ToolButtonIconOnly); });
+    };
+    auto botao = [](SpeedButton *&b, const char *nome, const char *texto) {
+        return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly());
+    };
+    auto opcoes = [](QStringList itens, QStringList valores, int colunas = 2) {
+        return [=](DBRadioGroup *g) {
+            g->setItems(itens);
+            g->setValues(valores);
+            g->setColumns(colunas);
+        };
+    };
+    auto pagina = [](QWidget *&p, const char *nome, const Layout &dentro) { return panel(make(p, nome), dentro); };
+
+    Column{
+        margins(6, 6, 6, 6), spacing(4),
+        Row{noMargins(),
+            grow(panel(
+                make(Panel_Cabecalho, "Panel_Cabecalho"),
+                Cells{
+                    noMargins(),
+                    columnStretch(2, 1),
+                    columnStretch(6, 1),
+                    rotulo("Label_Assessor", "Assessor"),
+                    make(DBEdit_CodigoAssessor, "DBEdit_CodigoAssessor", liga("Código Assessor"), fixedWidth(70)),
+                    busca(btnAssessor, "btnAssessor"),
+                    span(1, 2, make(DBText_Assessor, "DBText_Assessor", liga("Assessor Pecuário"))),
+                    rotulo("Label_Responsavel", "Resp. Abate"),
+                    make(DBEdit_CodigoResponsavel, "DBEdit_CodigoResponsavel", liga("CODIGO_RESPONSAVEL_ABATE"),
+                         fixedWidth(70)),
+                    busca(btnResponsavel, "btnResponsavel"),
+                    make(DBText_Responsavel, "DBText_Responsavel", liga("RESPONSAVEL_ABATE")),
+                    br(),
+                    rotulo("Label_Pecuarista", "Pecuarista"),
+                    make(DBEdit_CodigoPecuarista, "DBEdit_CodigoPecuarista", liga("Código Pecuarista"), fixedWidth(70)),
+                    busca(btnPecuarista, "btnPecuarista"),
+                    span(1, 2, make(DBText_Pecuarista, "DBText_Pecuarista", liga("Pecuarista"))),
+                    rotulo("Label_Cidade", "Cidade"),
+                    span(1, 2, make(DBText_Cidade, "DBText_Cidade", liga("Cidade"))),
+                    make(DBText_UF, "DBText_UF", liga("UF")),
+                    br(),
+                    rotulo("Label_Propriedade", "Propriedade"),
+                    make(DBEdit_Propriedade, "DBEdit_Propriedade", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(70)),
+                    busca(btnPropriedade, "btnPropriedade"),
+                    span(1, 2, make(DBText_Propriedade, "DBText_Propriedade", liga("Propriedade Rural"))),
+                    rotulo("Label_Distancias", "Dist. Terra / Asfalto / Total"),
+                    make(DBText_DistanciaTerra, "DBText_DistanciaTerra", liga("Distância Terra")),
+                    make(DBText_DistanciaAsfalto, "DBText_DistanciaAsfalto", liga("Distância Asfalto")),
+                    make(DBText_DistanciaTotal, "DBText_DistanciaTotal", liga("Distância Total")),
+                    br(),
+                    make(Label_CAR, "Label_CAR", text(QStringLiteral("CAR"))),
+                    span(1, 4, make(DBText_CAR, "DBText_CAR", liga("NUMERO_CAR"))),
+                    rotulo("Label_Coordenadas", "Latitude / Longitude"),
+                    make(DBText_Latitude, "DBText_Latitude", liga("LATITUDE")),
+                    make(DBText_Longitude, "DBText_Longitude", liga("LONGITUDE")),
+                    empty(),
+                    br(),
+                    rotulo("Label_Roteiro", "Roteiro"),
+                    span(1, 8, make(DBMemo_Roteiro, "DBMemo_Roteiro", fixedHeight(44), readOnly()))})),
+            panel(make(Panel5, "Panel5"),
+                  Column{noMargins(), rotulo("Label_Comprador", "Comprador"),
+                         make(DBEdit7, "DBEdit7", liga("Código Funcionário"), fixedWidth(70)),
+                         make(DBText26, "DBText26", liga("Comprador Ordem Compra"), minWidth(160)), stretch()})},
+        grow(tabs(
+            make(PageControl1, "PageControl1"),
+            {{QStringLiteral("Negociação"),
+              pagina(
+                  TabNegociacao, "TabNegociacao",
+                  Column{
+                      noMargins(),
+                      tabs(
+                          make(PageControl2, "PageControl2", fixedHeight(190)),
+                          {{QStringLiteral("Geral"),
+                            pagina(TabGeral, "TabGeral",
+                                   Cells{
+                                       margins(4, 4, 4, 4),
+                                       columnStretch(7, 1),
+                                       rotulo("Label_Embarque", "Embarque"),
+                                       make(DBDateEdit_Embarque, "DBDateEdit_Embarque", liga("Data Embarque"),
+                                            fixedWidth(100)),
+                                       rotulo("Label_Abate", "Abate"),
+                                       make(DBDateEdit_Abate, "DBDateEdit_Abate", liga("Data Abate"), fixedWidth(100)),
+                                       rotulo("Label_Moeda", "Moeda"),
+                                       make(DBEdit_Moeda, "DBEdit_Moeda", liga("Código Moeda"), fixedWidth(50)),
+                                       busca(btnMoeda, "btnMoeda"),
+                                       make(DBText_Moeda, "DBText_Moeda", liga("Descrição Moeda")),
+                                       br(),
+                                       span(1, 2,
+                                            make(RG_TipoAbate, "RG_TipoAbate", title(QStringLiteral("Tipo Abate")),
+                                                 liga("TIPO_ABATE"),
+                                                 opcoes({QStringLiteral("Próprio"), QStringLiteral("Terceiros")},
+                                                        {QStringLiteral("P"), QStringLiteral("T")}))),
+                                       span(1, 2,
+                                            make(RG_Negociacao, "RG_Negociacao", title(QStringLiteral("Negociação")),
+                                                 liga("Peso Morto"),
+                                                 opcoes({QStringLiteral("Peso de Carcaça (Morto)"),
+                                                         QStringLiteral("Peso Vivo")},
+                                                        {QStringLiteral("1"), QStringLiteral("0")}, 1))),
+                                       span(1, 2,
+                                            make(RG_TipoFrete, "RG_TipoFrete", title(QStringLiteral("Frete")),
+                                                 liga("Tipo Frete"),
+                                                 opcoes({QStringLiteral("Comprador"), QStringLiteral("Produtor")},
+                                                        {QStringLiteral("C"), QStringLiteral("P")}))),
+                                       span(1, 2,
+                                            make(GB_MercadoFuturo, "GB_MercadoFuturo",
+                                                 title(QStringLiteral("Mercado Futuro")))),
+                                       br(),
+                                       rotulo("Label_Transportadora", "Transportadora"),
+                                       make(DBEdit_Transportadora, "DBEdit_Transportadora",
+                                            liga("Código Transportadora"), fixedWidth(70)),
+                                       busca(btnTransportadora, "btnTransportadora"),
+                                       span(1, 3,
+                                            make(DBText_Transportadora, "DBText_Transportadora",
+                                                 liga("Razão Social Transportadora"))),
+                                       panel(make(Panel_OrdemRecebimento, "Panel_OrdemRecebimento", hidden()),
+                                             Row{noMargins(), rotulo("Label_OrdemRecebimento", "Ordem Recebimento"),
+                                                 make(DBText_OrdemRecebimento, "DBText_OrdemRecebimento",
+                                                      liga("ID_ORDEM_RECEBIMENTO"))}),
+                                       panel(make(Panel_PrazoNegociado, "Panel_PrazoNegociado", hidden()),
+                                             Row{noMargins(), rotulo("Label_PrazoNegociado", "Prazo Negociado (dias)"),
+                                                 make(DBEdit_PrazoNegociado, "DBEdit_PrazoNegociado",
+                                                      liga("DIAS_PRAZO_NEGOCIADO"), fixedWidth(50))}),
+                                       br(),
+                                       make(CB_PesarBalanca, "CB_PesarBalanca",
+                                            text(QStringLiteral("Pesar no Balanção")), liga("Pesar Balança")),
+                                       make(CB_Funrural, "CB_Funrural", text(QStringLiteral("Funrural Livre")),
+                                            liga("Funrural")),
+                                       make(CB_Rastreado, "CB_Rastreado", text(QStringLiteral("Rastreado")),
+                                            liga("RASTREADO")),
+                                       make(CB_CompraTransferencia, "CB_CompraTransferencia",
+                                            text(QStringLiteral("Compra/Transferência")), liga("COMPRA_TRANSFERENCIA")),
+                                       make(CB_ProgramaBonus, "CB_ProgramaBonus",
+                                            text(QStringLiteral("Participa Programa Bônus")),
+                                            liga("PARTICIPA_PROGRAMA_BONUS")),
+                                       span(1, 2,
+                                            make(CB_DesconsideraDespesa, "CB_DesconsideraDespesa",
+                                                 text(QStringLiteral("Desconsidera Despesas Acessórias")),
+                                                 liga("DESCONSIDERA_DESPESA_ACESSORIA"))),
+                                       make(CB_EtiquetaCouro, "CB_EtiquetaCouro",
+                                            text(QStringLiteral("Imprimir Etiqueta Couro")),
+                                            liga("IMPRIMIR_ETIQUETA_COURO"))})},
+                           {QStringLiteral("Peso Vivo"), pagina(TabPesoVivo, "TabPesoVivo", Column{stretch()})},
+                           {QStringLiteral("Propriedade Recebimento"),
+                            pagina(TabPropriedadeRecebimento, "TabPropriedadeRecebimento", Column{stretch()})},
+                           {QStringLiteral("Peso Vivo"),
+                            pagina(TabPesoVivoLote, "TabPesoVivoLote", Column{stretch()})}}),
+                      grow(
+                          tabs(make(PageControl3, "PageControl3"),
+                               {{QStringLiteral("Preços Negociados"),
+                                 pagina(TabPrecosNegociados, "TabPrecosNegociados", Column{stretch()})},
+                                {QStringLiteral("Itens"),
+                                 pagina(TabItens, "TabItens",
+                                        Column{margins(2, 2, 2, 2),
+                                               Row{noMargins(), botao(btnIncluiItem, "btnIncluiItem", "Incluir"),
+                                                   botao(btnAlteraItem, "btnAlteraItem", "Alterar"),
+                                                   botao(btnExcluiItem, "btnExcluiItem", "Excluir"),
+                                                   botao(btnAlteraPrecoNegociado, "btnAlteraPrecoNegociado",
+                                                         "Alterar Preço Negociado"),
+                                                   stretch()},
+                                               grow(make(DBGrid_Itens, "DBGrid_Itens"))})},
+                                {QStringLiteral("Forma de Pagamento"),
+                                 pagina(TabFormaPagamento, "TabFormaPagamento",
+                                        Column{margins(2, 2, 2, 2),
+                                               Row{noMargins(),
+                                                   botao(btnIncluiFormaPagamento, "btnIncluiFormaPagamento", "Incluir"),
+                                                   botao(btnExcluiFormaPagamento, "btnExcluiFormaPagamento", "Excluir"),
+                                                   stretch()},
+                                               grow(make(DBGrid_FormaPagamento, "DBGrid_FormaPagamento"))})},
+                                {QStringLiteral("Transporte"),
+                                 pagina(TabTransporte, "TabTransporte",
+                                        Cells{margins(4, 4, 4, 4), columnStretch(2, 1),
+                                              rotulo("Label_QuantidadeCaminhao", "Quantidade Caminhão"),
+                                              make(DBEdit_QuantidadeCaminhao, "DBEdit_QuantidadeCaminhao",
+                                                   liga("Quantidade Caminhão"), fixedWidth(70)),
+                                              empty(), br(), rotulo("Label_KmFrete", "Km Frete"),
+                                              make(DBEdit_KmFrete, "DBEdit_KmFrete", liga("KM_FRETE"), fixedWidth(90)),
+                                              empty(), br(), rotulo("Label_ValorFrete", "Valor Total Frete"),
+                                              make(DBEdit_ValorFrete, "DBEdit_ValorFrete", liga("VALOR_TOTAL_FRETE"),
+                                                   fixedWidth(110)),
+                                              empty(), br(), rowStretch(3, 1)})},
+                                {QStringLiteral("Tabela de Descontos"),
+                                 pagina(TabTabelaDescontos, "TabTabelaDescontos", Column{stretch()})}})),
+                      panel(make(Panel_Totais, "Panel_Totais"),
+                            Row{noMargins(),
+                                make(Label_ValorTotal, "Label_ValorTotal", text(QStringLiteral("Valor Total"))),
+                                make(DBText_ValorTotal, "DBText_ValorTotal", liga("Valor Total"), minWidth(110)),
+                                make(Label_ValorLiquido, "Label_ValorLiquido", text(QStringLiteral("Valor Líquido"))),
+                                make(Label_ValorLiquidoValor, "Label_ValorLiquidoValor", minWidth(90)),
+                                panel(make(Panel_Bonus, "Panel_Bonus"),
+                                      Row{noMargins(), rotulo("Label_Bonus", "Bônus"),
+                                          make(Label_TotalBonus, "Label_TotalBonus", minWidth(80))}),
+                                make(Label_Funrural, "Label_Funrural", text(QStringLiteral("Funrural %"))),
+                                make(Label_AliquotaFunrural, "Label_AliquotaFunrural", minWidth(50)),
+                                make(Label_DescricaoFunrural, "Label_DescricaoFunrural"), stretch()})})},
+             {QStringLiteral("Adiantamentos"), pagina(TabAdiantamentos, "TabAdiantamentos", Column{stretch()})},
+             {QStringLiteral("Recebimento"), pagina(TabRecebimento, "TabRecebimento", Column{stretch()})},
+             {QStringLiteral("Lotes Abate"),
+              pagina(TabLotesAbate, "TabLotesAbate",
+                     Column{margins(2, 2, 2, 2),
+                            Row{noMargins(), botao(btnCancelaLote, "btnCancelaLote", "Cancelar Lote"),
+                                botao(btnRetornaLote, "btnRetornaLote", "Retornar Lote"),
+                                botao(btnImprimeRomaneio, "btnImprimeRomaneio", "Romaneio"), stretch()},
+                            grow(make(DBGrid_Lotes, "DBGrid_Lotes")),
+                            grow(tabs(make(PageControl4, "PageControl4"),
+                                      {{QStringLiteral("Carcaças Abatidas"),
+                                        pagina(TabCarcacasAbatidas, "TabCarcacasAbatidas",
+                                               Column{noMargins(), grow(make(DBGrid_Precos, "DBGrid_Precos"))})},
+                                       {QStringLiteral("Peso Vivo"),
+                                        pagina(TabPrecoPesoVivo, "TabPrecoPesoVivo", Column{stretch()})}}))})},
+             {QStringLiteral("Contas Bancárias"), pagina(TabContasBancarias, "TabContasBancarias", Column{stretch()})},
+             {QStringLiteral("API Integração"),
+              pagina(TabApiIntegracao, "TabApiIntegracao",
+                     Column{margins(4, 4, 4, 4),
+                            Row{noMargins(), rotulo("Label_IntegracaoApi", "Id. Ordem Compra Integração"),
+                                make(DBEdit_IntegracaoApi, "DBEdit_IntegracaoApi", liga("ID_ORDEM_COMPRA_INTEGRACAO"),
+                                     fixedWidth(240)),
+                                stretch()},
+                            stretch()})},
+             {QStringLiteral("Observação"),
+              pagina(TabObservacao, "TabObservacao",
+                     Column{margins(4, 4, 4, 4), rotulo("Label_Observacao", "Observação"),
+                            grow(make(DBMemo_Observacao, "DBMemo_Observacao", liga("Observação"))),
+                            rotulo("Label_ObservacaoRecebimento", "Observação Recebimento"),
+                            grow(make(DBMemo_ObservacaoRecebimento, "DBMemo_ObservacaoRecebimento",
+                                      liga("Observação Recebimento"))),
+                            rotulo("Label_ObservacaoTransporte", "Observação Transporte"),
+                            grow(make(DBMemo_ObservacaoTransporte, "DBMemo_ObservacaoTransporte",
+                                      liga("OBSERVACAO_TRANSPORTE")))})},
+             {QStringLiteral("Monitoramento"), pagina(TabMonitoramento, "TabMonitoramento", Column{stretch()})},
+             {QStringLiteral("Guia Recolhimento ICMS"),
+              pagina(TabGuiaIcms, "TabGuiaIcms",
+                     Column{noMargins(), grow(make(DBGrid_GuiaIcms, "DBGrid_GuiaIcms"))})}})),
+        panel(make(Panel_Rodape, "Panel_Rodape"),
+              Row{noMargins(), rotulo("Label_Numero", "Número"),
+                  make(DBText_Numero, "DBText_Numero", liga("Número Ordem Compra"), bold(), minWidth(60)),
+                  rotulo("Label_CompradorUsuario", "Comprador"),
+                  make(DBText_Comprador, "DBText_Comprador", liga("Comprador"), minWidth(90)),
+                  rotulo("Label_Abertura", "Abertura"),
+                  make(DBText_Abertura, "DBText_Abertura", liga("Data"), minWidth(80)),
+                  rotulo("Label_Fechamento", "Fechamento"),
+                  make(DBText_Fechamento, "DBText_Fechamento", liga("DATA_FECHAMENTO"), minWidth(80)),
+                  rotulo("Label_Situacao", "Situação"),
+                  make(DBText_Situacao, "DBText_Situacao", liga("Descrição Situação"), bold(), minWidth(80)),
+                  rotulo("Label_Aprovacao", "Aprovação"),
+                  make(DBText_Aprovacao, "DBText_Aprovacao", liga("DATA_APROVACAO"), minWidth(80)),
+                  make(Label_Validade, "Label_Validade", text(QStringLiteral("Validade")), hidden()),
+                  make(DBText_Validade, "DBText_Validade", liga("DATA_VALIDADE"), hidden(), minWidth(80)), stretch()})}
+        .attachTo(ClientArea);
+
+    auto *futuro = new QVBoxLayout(GB_MercadoFuturo);
+    futuro->setContentsMargins(4, 2, 4, 2);
+    CB_MercadoFuturo = new DBCheckBox(QStringLiteral("Negociação Mercado Futuro"), GB_MercadoFuturo,
+                                      QStringLiteral("CB_MercadoFuturo"));
+    DBText_SituacaoMercadoFuturo = new DBText(GB_MercadoFuturo, QStringLiteral("DBText_SituacaoMercadoFuturo"));
+    futuro->addWidget(CB_MercadoFuturo);
+    futuro->addWidget(DBText_SituacaoMercadoFuturo);
+    if (ds) {
+        CB_MercadoFuturo->bind(ds, QStringLiteral("NEGOCIACAO_MERCADO_FUTURO"));
+        DBText_SituacaoMercadoFuturo->bind(ds, QStringLiteral("DESCR_SIT_NEGOCIACAO_M_FUTURO"));
+    }
+
+    // The grids' columns (their rows come with their queries).
+    for (auto [campo, titulo] : {std::pair{"NUMERO_LOTE", "Lote"},
+                                 {"DATA", "Data"},
+                                 {"QUANTIDADE", "Quantidade"},
+                                 {"SITUACAO_LOTE_ABATE", "Situação"},
+                                 {"FAIXA_IDADE", "Faixa Idade"},
+                                 {"HABILITADO_UE", "Habilitado UE"},
+                                 {"VALOR_DESCONTO_FUNRURAL", "Desconto Funrural"}})
+        DBGrid_Lotes->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    for (auto [campo, titulo] : {std::pair{"DESCRICAO", "Descrição"},
+                                 {"QUANTIDADE", "Quantidade"},
+                                 {"PESO", "Peso"},
+                                 {"PESO_LIQUIDO", "Peso Líquido"},
+                                 {"VALOR_UNITARIO", "Valor Unitário"},
+                                 {"VALOR_NEGOCIADO", "Valor Negociado"}})
+        DBGrid_Precos->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    for (auto [campo, titulo] : {std::pair{"ESPECIE", "Espécie"},
+                                 {"QUANTIDADE", "Quantidade"},
+                                 {"PESO_MEDIO", "Peso Médio"},
+                                 {"VALOR_ARROBA", "Valor"},
+                                 {"ALIQUOTA_COMISSAO", "Comissão %"}})
+        DBGrid_Itens->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+
+    defineTamanhoCliente(1000, 680);
+}
+
+TCF_OrdemCompraDetalhe::~TCF_OrdemCompraDetalhe() = default;

@@ -1,0 +1,152 @@
+#pragma once
+// TCF_OrdemCompraDetalhe ("Detalhe das Ordens de Compra de Gado"): the controls of a purchase
+// order's detail window, bound to the order list's record (F_OrdemCompra->DS_MainTable). The
+// upper header (adviser, rancher, property, city, distances, CAR, coordinates, route, who
+// slaughters), the lower header (number, buyer, opening, closing, situation, approval, validity)
+// and the main page control with its tabs. The window's behaviour lives in TF_OrdemCompraDetalhe.
+#include "C_DetailGrid5.h"
+
+#include <QLabel>
+
+class QGroupBox;
+class QTabWidget;
+
+namespace platform::controls {
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+class DBRadioGroup;
+class DBText;
+} // namespace platform::controls
+
+class TCF_OrdemCompraDetalhe : public TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    ~TCF_OrdemCompraDetalhe() override;
+
+    // The list's record (null while no list exists).
+    platform::db::DataSource *DS_Ordem = nullptr;
+
+    // Upper header.
+    QWidget *Panel_Cabecalho;
+    platform::controls::DBEdit *DBEdit_CodigoAssessor;
+    platform::controls::SpeedButton *btnAssessor;
+    platform::controls::DBText *DBText_Assessor;
+    platform::controls::DBEdit *DBEdit_CodigoPecuarista;
+    platform::controls::SpeedButton *btnPecuarista;
+    platform::controls::DBText *DBText_Pecuarista;
+    platform::controls::DBEdit *DBEdit_Propriedade;
+    platform::controls::SpeedButton *btnPropriedade;
+    platform::controls::DBText *DBText_Propriedade;
+    platform::controls::DBText *DBText_Cidade;
+    platform::controls::DBText *DBText_UF;
+    platform::controls::DBText *DBText_DistanciaTerra;
+    platform::controls::DBText *DBText_DistanciaAsfalto;
+    platform::controls::DBText *DBText_DistanciaTotal;
+    QLabel *Label_CAR;
+    platform::controls::DBText *DBText_CAR;
+    platform::controls::DBText *DBText_Latitude;
+    platform::controls::DBText *DBText_Longitude;
+    platform::controls::DBEdit *DBEdit_CodigoResponsavel;
+    platform::controls::SpeedButton *btnResponsavel;
+    platform::controls::DBText *DBText_Responsavel;
+    platform::controls::DBMemo *DBMemo_Roteiro;
+    // The buyer panel.
+    QWidget *Panel5;
+    platform::controls::DBEdit *DBEdit7;
+    platform::controls::DBText *DBText26;
+
+    // Lower header.
+    QWidget *Panel_Rodape;
+    platform::controls::DBText *DBText_Numero;
+    platform::controls::DBText *DBText_Comprador;
+    platform::controls::DBText *DBText_Abertura;
+    platform::controls::DBText *DBText_Fechamento;
+    platform::controls::DBText *DBText_Situacao;
+    platform::controls::DBText *DBText_Aprovacao;
+    QLabel *Label_Validade;
+    platform::controls::DBText *DBText_Validade;
+
+    // Main page control.
+    QTabWidget *PageControl1;
+    QWidget *TabNegociacao, *TabAdiantamentos, *TabRecebimento, *TabLotesAbate, *TabContasBancarias, *TabApiIntegracao,
+        *TabObservacao, *TabMonitoramento, *TabGuiaIcms;
+
+    // "Negociação": inner pages.
+    QTabWidget *PageControl2;
+    QWidget *TabGeral, *TabPesoVivo, *TabPropriedadeRecebimento, *TabPesoVivoLote;
+    platform::controls::DBDateEdit *DBDateEdit_Embarque;
+    platform::controls::DBDateEdit *DBDateEdit_Abate;
+    platform::controls::DBRadioGroup *RG_TipoAbate;
+    platform::controls::DBCheckBox *CB_PesarBalanca;
+    platform::controls::DBRadioGroup *RG_Negociacao;
+    platform::controls::DBCheckBox *CB_Funrural;
+    platform::controls::DBCheckBox *CB_Rastreado;
+    platform::controls::DBCheckBox *CB_CompraTransferencia;
+    platform::controls::DBCheckBox *CB_ProgramaBonus;
+    platform::controls::DBCheckBox *CB_DesconsideraDespesa;
+    platform::controls::DBCheckBox *CB_EtiquetaCouro;
+    platform::controls::DBEdit *DBEdit_Moeda;
+    platform::controls::SpeedButton *btnMoeda;
+    platform::controls::DBText *DBText_Moeda;
+    platform::controls::DBRadioGroup *RG_TipoFrete;
+    platform::controls::DBEdit *DBEdit_Transportadora;
+    platform::controls::SpeedButton *btnTransportadora;
+    platform::controls::DBText *DBText_Transportadora;
+    QGroupBox *GB_MercadoFuturo;
+    platform::controls::DBCheckBox *CB_MercadoFuturo;
+    platform::controls::DBText *DBText_SituacaoMercadoFuturo;
+    QWidget *Panel_OrdemRecebimento;
+    platform::controls::DBText *DBText_OrdemRecebimento;
+    QWidget *Panel_PrazoNegociado;
+    platform::controls::DBEdit *DBEdit_PrazoNegociado;
+
+    // "Negociação": item pages.
+    QTabWidget *PageControl3;
+    QWidget *TabPrecosNegociados, *TabItens, *TabFormaPagamento, *TabTransporte, *TabTabelaDescontos;
+    platform::controls::DBGrid *DBGrid_Itens;
+    platform::controls::SpeedButton *btnIncluiItem;
+    platform::controls::SpeedButton *btnAlteraItem;
+    platform::controls::SpeedButton *btnExcluiItem;
+    platform::controls::SpeedButton *btnAlteraPrecoNegociado;
+    platform::controls::DBGrid *DBGrid_FormaPagamento;
+    platform::controls::SpeedButton *btnIncluiFormaPagamento;
+    platform::controls::SpeedButton *btnExcluiFormaPagamento;
+    platform::controls::DBEdit *DBEdit_QuantidadeCaminhao;
+    platform::controls::DBEdit *DBEdit_KmFrete;
+    platform::controls::DBEdit *DBEdit_ValorFrete;
+
+    // Totals below the item pages.
+    QWidget *Panel_Totais;
+    QLabel *Label_ValorTotal;
+    platform::controls::DBText *DBText_ValorTotal;
+    QLabel *Label_ValorLiquido;
+    QLabel *Label_ValorLiquidoValor;
+    QWidget *Panel_Bonus;
+    QLabel *Label_TotalBonus;
+    QLabel *Label_Funrural;
+    QLabel *Label_AliquotaFunrural;
+    QLabel *Label_DescricaoFunrural;
+
+    // "Lotes Abate".
+    platform::controls::DBGrid *DBGrid_Lotes;
+    platform::controls::SpeedButton *btnCancelaLote;
+    platform::controls::SpeedButton *btnRetornaLote;
+    platform::controls::SpeedButton *btnImprimeRomaneio;
+    QTabWidget *PageControl4;
+    QWidget *TabCarcacasAbatidas, *TabPrecoPesoVivo;
+    platform::controls::DBGrid *DBGrid_Precos;
+
+    // "API Integração", "Observação", "Guia Recolhimento ICMS".
+    platform::controls::DBEdit *DBEdit_IntegracaoApi;
+    platform::controls::DBMemo *DBMemo_Observacao;
+    platform::controls::DBMemo *DBMemo_ObservacaoRecebimento;
+    platform::controls::DBMemo *DBMemo_ObservacaoTransporte;
+    platform::controls::DBGrid *DBGrid_GuiaIcms;
+
+protected:
+    explicit TCF_OrdemCompraDetalhe(QWidget *AOwner = nullptr,
+                                    const QString &name = QStringLiteral("F_OrdemCompraDetalhe"));
+};

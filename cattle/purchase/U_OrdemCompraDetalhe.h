@@ -1,0 +1,142 @@
+#pragma once
+// TF_OrdemCompraDetalhe ("Detalhe das Ordens de Compra de Matéria Prima"): one cattle purchase
+// order on the current row of the order list's MainTable. The list creates it for one action
+// (new, change, delete, a state button) into F_OrdemCompraDetalhe and releases it afterwards;
+// the list's `form` tells how it was opened: "O" from the list, "C" to consult (read-only),
+// "F" by the billing. While it is shown the lot-price package generates its rows
+// (g_gerar_registros), and closing it submits a new modification of the order for approval.
+#include "C_OrdemCompraDetalhe.h"
+
+class TF_OrdemCompra;
+
+class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
+    Q_OBJECT
+public:
+    ~TF_OrdemCompraDetalhe() override;
+
+    // Window state.
+    // True while the window itself rewrites the row's situation: the list's concurrency check
+    // stands aside.
+    bool v_atualizando_situacao = false;
+    double v_id_modifica_oc = 0;
+    int vAssessorAnterior = 0;
+    int gera_faturamento_ordem_compra = 0;
+    int digita_funrural_ordem_compra = 0;
+    bool digita_comissao = false;
+    bool forma_pagamento = false;
+    double v_aliquota_funrural = 0;
+    QString GuardaEntradaUF, GuardaSaidaUF;
+    // The slaughter lot being worked on.
+    double id_lote_abate = 0;
+    int liberado_faturamento = 0;
+    double peso_inicial = 0;
+    int quantidade_inicial = 0;
+    int quantidade_anterior = 0;
+    double total_lote_abate_preco = 0;
+    int permite_alterar_precos_lote = 0;
+    int login_alteracao_LoteAbatePreco = 0;
+    bool vLiberandoFaturamento = false;
+    // The lot printouts and weighing slips.
+    QDateTime data_abate;
+    int primeira_cabeca = 0;
+    int ultima_cabeca = 0;
+
+    // Parameter sources and the window's own queries.
+    platform::db::Query *Q_Parametros;
+    platform::db::Query *Q_Funcionario;
+    platform::db::Query *Q_Roteiro;
+    platform::db::DataSource *DS_Roteiro;
+    platform::db::Query *Q_LoteAbate;
+    platform::db::DataSource *DS_LoteAbate;
+    platform::db::Query *Q_GuiaRecolhimento;
+    platform::db::DataSource *DS_GuiaRecolhimento;
+
+    // The list whose row the window edits (F_OrdemCompra when the window was made).
+    TF_OrdemCompra *Lista() const;
+    // The mode in which the list opened the window: "O", "C" or "F".
+    QString Modo() const;
+
+    // The situation stored for the order (the row's situation when no row is stored).
+    QString situacao_ordem_compra();
+    // Applies ATIVA_ALCADA_COMPRA: outside PE the items and payment forms are locked.
+    void AplicaAlcadaCompra();
+    void HabilitaBotoesLote();
+    void HabilitaDespesaAcessoria();
+    void AtualizaComissaoItens();
+    // The include button of the items.
+    bool habilitaBotaoInclui();
+    // The sales-contract value in the contract currency's mask.
+    QString ValorContratoGetText(const QVariant &valor, const QString &mascara) const;
+    // Switches the lot-price package's row generation for this connection.
+    void DefineGerarRegistros(int valor);
+    // Every control but the exit button disabled, the grids' pop-up items off and the four
+    // controls of a consultation off.
+    void SomenteConsulta();
+    // The divergent-weights question at close; true when a lot was updated.
+    bool AtualizaPesosDivergentes();
+
+    // Members of the order's other parts; each runs its part's rule.
+    void AtivaBotoes();
+    void AtualizaSituacao();
+    void AtivaEntidade(int codigo);
+    void atualizaAliquotaFunrural();
+    void RegraTipoFrete();
+    void AtualizaResponsavelAbate();
+    void VerificaCartaoAssinatura();
+    void AtivaMonitoramento();
+    void AtualizaBotoesMonitoramento();
+    void AtivaQuery();
+    void DigitaValorComissao();
+    bool ComissaoEspecie();
+    void AbreFormasPagamento();
+    void AbreContratoVenda();
+    void AbreTabelaDesconto();
+    void AtualizaVinculoRecebimento(bool avisa);
+    bool AgruparPorIdade();
+    void liberaDadosNegociacao(bool libera);
+    void HabilitaNegociacaoMercadoFuturo();
+    void Ativa_Adiantamento();
+    void AbreContasBancarias();
+    void AbrePrecoOriginacao();
+
+    // Handlers.
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    virtual void PageControl1Change(int index);
+    virtual void PageControl2Change(int index);
+
+protected:
+    explicit TF_OrdemCompraDetalhe(QWidget *AOwner = nullptr);
+
+private:
+    platform::db::Query &Ordem() const;
+    platform::db::Query *ParametroCompra() const;
+    int ParametroCompraInt(const char *coluna) const;
+    int ParametroInt(const char *coluna) const;
+    bool OrdemEmEdicao() const;
+    void AbreParametros();
+    void DefineVisibilidadePaginas();
+    void AbreLotes();
+    bool LoteComAcertoEncerrado();
+    void PostaPendentes();
+    void GeraAprovacaoModificacao();
+    void ReabreLista();
+    void SituacaoDaOrdem(const QString &descricao);
+    void ChavesDeLeitura(bool libera);
+    void PreencheComprador();
+    void AplicaPermissaoLotes();
+    void ColunaLote(const char *campo, bool visivel);
+    void ColunaValorNegociado(bool editavel);
+    void AplicaTravasAprovacao(const QString &situacao);
+    void VerificaPecuarista();
+    bool TemAcertoAtivo();
+    bool m_mostrando = false;
+};
+
+extern TF_OrdemCompraDetalhe *F_OrdemCompraDetalhe;

@@ -1,0 +1,101 @@
+#pragma once
+// What the purchase-order tests share: a company with two slaughter lines and orders on them,
+// the list shown on a line, and a mouse event sent to a widget.
+#include "Builders.h"
+#include "TestDatabase.h"
+#include "U_OrdemCompra.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBPlanner.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+namespace purchase_test {
+
+using testing_support::TestDatabase;
+using namespace testing_support;
+using namespace platform::controls;
+namespace ui = platform::ui;
+
+inline void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A company with two slaughter lines and orders on the first one around today.
+struct Calendario {
+    Empresa empresa;
+    Pecuarista pecuarista;
+    qint64 linha = 0, outraLinha = 0;
+    std::vector<std::unique_ptr<OrdemCompra>> ordens;
+    std::unique_ptr<QScopeGuard<std::function<void()>>> limpa;
+
+    Calendario()
+    {
+        auto &db = TestDatabase::instance();
+        linha = 900000 + empresa.codigo() * 10;
+        outraLinha = linha + 1;
+        db.exec(QStringLiteral("insert into zorva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, "
+                               "ativa, tipo_processo) values (%1, %3, 'Linha A', 1, 'M'), (%2, %3, 'Linha B', 1, 'M')")
+                    .arg(linha)
+                    .arg(outraLinha)
+                    .arg(empresa.codigo()));
+        limpa = std::make_unique<QScopeGuard<std::function<void()>>>(std::function<void()>([this] {
+            TestDatabase::instance().exec(
+                QStringLiteral(
+                    "update zorva_pec.ordem_compra_gado set id_linha_producao = null where codigo_empresa = %1;"
+                    "delete from zorva_pec.escala_abate_previsao where id_linha_producao in (%2, %3);"
+                    "delete from zorva_pcp.linha_producao where codigo_empresa = %1")
+                    .arg(empresa.codigo())
+                    .arg(linha)
+                    .arg(outraLinha));
+        }));
+    }
+    ~Calendario()
+    {
+        limpa.reset();
+        ordens.clear();
+    }
+
+    qint64 ordem(const QString &situacao, int dia, qint64 naLinha = 0)
+    {
+        OrdemCompraDados d;
+        d.situacao = situacao;
+        d.dataAbate = QDate::currentDate().addDays(dia);
+        d.lotes = {};
+        ordens.push_back(std::make_unique<OrdemCompra>(empresa, pecuarista, d));
+        const qint64 id = ordens.back()->id();
+        TestDatabase::instance().exec(
+            QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+                .arg(naLinha ? naLinha : linha)
+                .arg(id));
+        return id;
+    }
+};
+
+// The list shown on the calendar's line.
+struct Lista {
+    ui::ScriptedUi ui;
+    std::unique_ptr<TF_OrdemCompra> w_ = ui::make<TF_OrdemCompra>();
+    TF_OrdemCompra &w = *w_;
+    explicit Lista(qint64 linha)
+    {
+        w.show();
+        w.DBLookupComboBox1->setKeyValue(linha);
+        w.DBLookupComboBox1CloseUp(w.DBLookupComboBox1);
+    }
+    const PlannerItem *item(qint64 id) const
+    {
+        for (const PlannerItem &i : w.DBPlanner2->items())
+            if (i.key.toLongLong() == id)
+                return &i;
+        return nullptr;
+    }
+};
+
+} // namespace purchase_test
