@@ -56,8 +56,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                 make(Panel_Cabecalho, "Panel_Cabecalho"),
                 Cells{
                     noMargins(),
-                    columnStretch(2, 1),
-                    columnStretch(6, 1),
+                    columnStretch(3, 1),
+                    columnStretch(7, 1),
                     rotulo("Label_Assessor", "Assessor"),
                     make(DBEdit_CodigoAssessor, "DBEdit_CodigoAssessor", liga("Código Assessor"), fixedWidth(70)),
                     busca(btnAssessor, "btnAssessor"),

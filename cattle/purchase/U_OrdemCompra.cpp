@@ -368,9 +368,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     DBPlanner2->onItemMove = [this](const PlannerItem &i, const QDate &de, const QDate &para) {
         DBPlanner2ItemMove(i, de, para);
     };
-    for (SpeedButton *b : {b_enviar, btnReprogramar, btnFecharPrevisao, SpeedButton1, SpeedButton2, SpeedButton3,
-                           SpeedButton4})
+    for (SpeedButton *b : {b_enviar, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
         b->onClick = [this](QObject *s) { AindaNaoDisponivel(s); };
+    btnReprogramar->onClick = [this](QObject *s) { btnReprogramarClick(s); };
+    btnFecharPrevisao->onClick = [this](QObject *s) { btnFecharPrevisaoClick(s); };
 }
 
 TF_OrdemCompra::~TF_OrdemCompra()
@@ -654,6 +655,18 @@ void TF_OrdemCompra::DBPlanner2ItemMove(const PlannerItem &, const QDate &, cons
 }
 
 void TF_OrdemCompra::AindaNaoDisponivel(QObject *) { ui::showMessage(QStringLiteral("Função ainda não disponível.")); }
+
+void TF_OrdemCompra::btnReprogramarClick(QObject *Sender)
+{
+    auto atualiza = qScopeGuard([this] { B_LocalizaClick(B_Localiza); });
+    AindaNaoDisponivel(Sender);
+}
+
+void TF_OrdemCompra::btnFecharPrevisaoClick(QObject *Sender)
+{
+    auto atualiza = qScopeGuard([this] { B_LocalizaClick(B_Localiza); });
+    AindaNaoDisponivel(Sender);
+}
 
 void TF_OrdemCompra::ExecutaAcao(int acao)
 {

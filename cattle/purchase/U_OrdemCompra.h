@@ -78,6 +78,10 @@ public:
     virtual void DBPlanner2ItemDblClick(const platform::controls::PlannerItem &Item);
     virtual void DBPlanner2ItemMove(const platform::controls::PlannerItem &Item, const QDate &de, const QDate &para);
     virtual void AindaNaoDisponivel(QObject *Sender);
+    // The reprogramming and forecast dialogs; the calendar is refreshed after either, also after
+    // an error.
+    virtual void btnReprogramarClick(QObject *Sender);
+    virtual void btnFecharPrevisaoClick(QObject *Sender);
 
 protected:
     explicit TF_OrdemCompra(QWidget *AOwner = nullptr);

@@ -132,7 +132,8 @@ TEST_F(BusinessRoutines, CategoriesEntitiesAndTheCTeRight)
     EXPECT_EQ(EntidadeAtiva(2), 0);
     EXPECT_EQ(EntidadeAtiva(3), 0);
 
-    // a user without an employee row may not issue a CT-e
+    // a user without an employee row may not issue a CT-e (the demo gives the clerk one)
+    sql(QStringLiteral("update zorva_rh.funcionario set username = null where trim(username) = 'FATURISTA'"));
     ui.clear();
     EXPECT_THROW(PermiteManifestarCTe(), platform::Abort);
     ASSERT_EQ(ui.messages.size(), 1);

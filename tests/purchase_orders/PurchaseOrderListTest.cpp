@@ -204,3 +204,23 @@ TEST_F(PurchaseOrderList, MoveIsRefusedWhenAnotherProcessChangedTheSituation)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PurchaseOrderList, ReprogrammingAndForecastRefreshTheCalendarAfterwards)
+{
+    Calendario c;
+    c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    ASSERT_EQ(l.w.DBPlanner2->items().size(), 1);
+    for (SpeedButton *b : {l.w.btnReprogramar, l.w.btnFecharPrevisao}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const qint64 nova = c.ordem(QStringLiteral("PE"), 1);
+        l.ui.clear();
+        b->performClick();
+        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+        EXPECT_NE(l.item(nova), nullptr);
+    }
+}
+
+} // namespace
