@@ -48,13 +48,16 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField)
+                                  pgStyle Style, const QString &OrderField,
+                                  const std::function<void(platform::db::Query &)> &Parametros)
 {
     Query->close();
     QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
     Query->setSql(linhas);
+    if (Parametros)
+        Parametros(*Query);
     FechaConsultaAoSair fecha{*Query};
     Query->open();
 

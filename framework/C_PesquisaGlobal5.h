@@ -15,8 +15,11 @@ public:
     platform::controls::MenuItem *Localizar1;
 
     // ResultField, DefaultField and DefaultOperator count from 1; OrderField may be empty.
+    // `Parametros` binds the values of the SQL's own parameters; they stay bound while the
+    // clerk searches.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                  const QString &OrderField = {});
+                  const QString &OrderField = {},
+                  const std::function<void(platform::db::Query &)> &Parametros = {});
 
     virtual void B_LocalizaClick(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);

@@ -18,6 +18,7 @@
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_ItemFaturamentoDetalhe.h"
 #include "U_Listagem.h"
 #include "U_LoginFaturamento.h"
 #include "U_Listagem5.h"
@@ -91,6 +92,14 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
         janela<TF_FaturamentoEntradaAtalhos>("TF_FaturamentoEntradaAtalhos"),
+        janela<TF_ItemFaturamentoDetalhe>("TF_ItemFaturamentoDetalhe",
+                                          [](QObject &) {
+                                              return QList<Declaracao>{
+                                                  {QStringLiteral("pesquisa pecuarista"),
+                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
+                                                  {QStringLiteral("pesquisa propriedade"),
+                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()}};
+                                          }),
         janela<TF_LoginFaturamento>("TF_LoginFaturamento",
                                     [](QObject &) {
                                         return QList<Declaracao>{{QStringLiteral("user number"),

@@ -1,0 +1,527 @@
+#include "C_ItemFaturamentoDetalhe.h"
+
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBText.h"
+#include "U_PesquisaBase.h"
+#include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
+
+#include <QEvent>
+
+using platform::controls::DBGrid;
+using platform::controls::DBText;
+using platform::controls::MenuItem;
+using platform::controls::SpeedButton;
+using platform::db::DataSource;
+using platform::db::Query;
+
+namespace {
+
+Query *consulta(QObject *dono, const char *nome, const char *sql)
+{
+    auto *q = new Query(dono, QStringLiteral("Data_Base"));
+    q->setObjectName(QString::fromLatin1(nome));
+    q->setSql(QString::fromUtf8(sql));
+    return q;
+}
+
+DataSource *fonte(QObject *dono, const char *nome, Query *q)
+{
+    auto *ds = new DataSource(dono);
+    ds->setObjectName(QString::fromLatin1(nome));
+    ds->setDataSet(q);
+    return ds;
+}
+
+// Posts the occurrence grid's pending row when the grid loses the focus.
+class SaidaGrade : public QObject {
+public:
+    SaidaGrade(QObject *dono, std::function<void()> aoSair) : QObject(dono), m_aoSair(std::move(aoSair)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            platform::ui::guarded([this] { m_aoSair(); });
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_aoSair;
+};
+
+} // namespace
+
+TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
+    : TF_DetailGrid5(AOwner, QStringLiteral("F_ItemFaturamentoDetalhe"))
+{
+    setCaption(QStringLiteral("Detalhe do Acerto"));
+    DS_Acerto = new DataSource(this);
+    DS_Acerto->setObjectName(QStringLiteral("DS_Acerto"));
+
+    Q_Parametros = consulta(this, "Q_Parametros", R"SQL(SELECT /*PRG# 3331*/ p.*
+  FROM zorva_pec.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL");
+    Q_LotesAbatidos = consulta(this, "Q_LotesAbatidos", R"SQL(SELECT x.*
+  FROM (SELECT /*PRG# 3331*/ l.id_lote_abate, l.numero_lote, l.integral, l.data AS data_abate,
+               substr(zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, a.id_propriedade_rural,
+                                                              l.id_lote_abate), 1, 200) AS especie,
+               (SELECT coalesce(sum(lc.quantidade), 0)
+                  FROM zorva_pec.lote_abate_curral lc
+                  JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
+                  JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
+                 WHERE lc.id_lote_abate = l.id_lote_abate
+                   AND r.id_ordem_compra_gado = l.id_ordem_compra_gado) AS quantidade
+          FROM zorva_pec.acerto_lote al
+          JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
+         WHERE al.id_acerto = :ID_ACERTO
+           AND l.data_liberacao_fat IS NOT NULL) x
+ WHERE x.quantidade > 0
+ ORDER BY x.numero_lote)SQL");
+    DS_LotesAbatidos = fonte(this, "DS_LotesAbatidos", Q_LotesAbatidos);
+    Q_TipoEntidade = consulta(this, "Q_TipoEntidade", R"SQL(SELECT /*PRG# 3331*/ id_tipo_entidade AS "Proprietario"
+  FROM zorva_ven.tipo_entidade
+ WHERE codigo_tipo_entidade = :CODIGO_TIPO_POPRIETARIO)SQL");
+    Q_Entidade = consulta(this, "Q_Entidade", R"SQL(SELECT /*PRG# 3331*/ id_entidade, tipo_entidade
+  FROM zorva_ven.entidade
+ WHERE codigo_entidade = :CODIGO_ENTIDADE)SQL");
+    Q_ContaEntidade = consulta(this, "Q_ContaEntidade", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.codigo_entidade
+  FROM (SELECT DISTINCT e.codigo_entidade
+          FROM zorva_ven.entidade e
+          JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade
+          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade
+         WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE
+           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL");
+    Q_ContaPropriedade = consulta(this, "Q_ContaPropriedade", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_propriedade_rural
+  FROM (SELECT DISTINCT pr.id_propriedade_rural
+          FROM zorva_pec.propriedade_rural pr
+          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural
+         WHERE pr.id_entidade = :ID_ENTIDADE
+           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL");
+    Q_ContaLotes = consulta(this, "Q_ContaLotes", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_lote_abate
+  FROM (SELECT DISTINCT l.id_lote_abate
+          FROM zorva_pec.lote_abate l
+          JOIN zorva_pec.lote_abate_curral lc ON lc.id_lote_abate = l.id_lote_abate
+          JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
+          JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
+         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND r.id_propriedade_rural = :ID_PROPRIEDADE_RURAL
+           AND l.situacao_lote = 'C'
+           AND l.data_liberacao_fat IS NOT NULL
+           AND ((l.integral = 1
+                 AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
+                                   JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+                                  WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0))
+             OR (l.integral = 0
+                 AND EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
+                               JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+                              WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0)))) x)SQL");
+    Q_ContaLotesAbatidos = consulta(this, "Q_ContaLotesAbatidos", R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT l.id_lote_abate) AS qtde
+  FROM zorva_pec.acerto_lote al
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
+ WHERE al.id_acerto = :ID_ACERTO
+   AND l.situacao_lote = 'C'
+   AND l.data_liberacao_fat IS NOT NULL)SQL");
+    Q_Estado = consulta(this, "Q_Estado", R"SQL(SELECT DISTINCT /*PRG# 3331*/ c.uf
+  FROM zorva_pec.nota_fiscal_produtor n
+  JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
+  JOIN zorva_fin.cep ce ON ce.cep = pr.cep
+  JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
+ WHERE n.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL");
+    Q_Adiantamentos = consulta(this, "Q_Adiantamentos", R"SQL(SELECT /*PRG# 3331*/ a.*
+  FROM zorva_pec.adiantamento_compra_gado a
+ WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY a.data)SQL");
+    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", R"SQL(SELECT /*PRG# 3331*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.sequencial_nota_entrada,
+       afp.codigo_forma_pagamento, afp.sequencial_especie_titulo, to_char(afp.data, 'DD/MM/YYYY') AS data,
+       afp.percentagem, afp.valor, coalesce(afp.valor_adiantamento, 0) AS valor_adiantamento,
+       coalesce(afp.valor_ocorrencia, 0) AS valor_ocorrencia, afp.valor_abatimento_dev, afp.codigo_empenho,
+       afp.sequencial_titulo_pagar, afp.situacao_pagamento,
+       fp.descricao AS "Forma Pagamento", fp.dias, fp.tipo,
+       coalesce(afp.valor, 0) + coalesce(afp.valor_adiantamento, 0) - coalesce(afp.valor_ocorrencia, 0) AS valor_bruto,
+       coalesce(ac.caixa_disponivel, 0) AS caixa_disponivel,
+       CASE WHEN coalesce(afp.valor, 0) <= coalesce(ac.caixa_disponivel, 0) THEN 'OK' ELSE 'Excedido' END AS status_cx
+  FROM zorva_pec.acerto_forma_pagamento afp
+  JOIN zorva_pec.acerto a ON a.id_acerto = afp.id_acerto
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+  LEFT JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = afp.codigo_forma_pagamento
+  LEFT JOIN zorva_pec.alcada_compra_diaria ac ON ac.codigo_empresa = o.codigo_empresa AND ac.data = afp.data
+ WHERE afp.id_acerto = :ID_ACERTO
+   AND afp.situacao_pagamento = 'C'
+   AND afp.sequencial_nota_entrada = (SELECT anf.sequencial_nota_entrada
+                                        FROM zorva_pec.acerto_nota_fiscal anf
+                                       WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)
+ ORDER BY afp.data)SQL");
+    DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
+    Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", R"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
+       coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
+  FROM zorva_pec.temp_adiantamento_nota_entrada t
+  JOIN zorva_pec.adiantamento_compra_gado a ON a.id_adiantamento_compra_gado = t.id_adiantamento_compra_gado
+ WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado)SQL");
+    Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", R"SQL(SELECT /*PRG# 3331*/ ane.*
+  FROM zorva_pec.adiantamento_nota_entrada ane
+ WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL");
+    DS_AdiantamentosNotaEntrada = fonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
+    Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", R"SQL(SELECT /*PRG# 3331*/ oa.*, o.descricao, o.tipo,
+       CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo
+  FROM zorva_pec.ocorrencia_acerto oa
+  LEFT JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
+ WHERE oa.id_acerto = :ID_ACERTO
+   AND (:ID_ACERTO_NOTA_FISCAL = 0 OR oa.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
+        OR oa.id_acerto_nota_fiscal IS NULL))SQL");
+    DsOcorrenciaAcerto = fonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
+    DsOcorrenciaAcerto->setAutoEdit(false);
+    Q_Devolucao = consulta(this, "Q_Devolucao", R"SQL(SELECT /*PRG# 3331*/ d.*, e.descricao AS descricao_especie,
+       CASE d.tipo WHEN 'C' THEN 'Unidade' ELSE 'Valor' END AS descricao_tipo,
+       sum(d.valor_total) OVER () AS total_devolucao
+  FROM zorva_pec.acerto_devolucao d
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = d.id_especie_gado
+ WHERE d.id_acerto = :ID_ACERTO)SQL");
+    DS_Devolucao = fonte(this, "DS_Devolucao", Q_Devolucao);
+    Q_DevolucaoFinanceiraDefault = consulta(this, "Q_DevolucaoFinanceiraDefault", R"SQL(SELECT /*PRG# 3331*/ v.codigo, v.descricao
+  FROM zorva_mat.v_devolucao_financeira_default v
+ WHERE v.codigo_empresa = :CODIGO_EMPRESA
+   AND (v.habilitado = 1 OR v.codigo = :CODIGO)
+ ORDER BY v.codigo)SQL");
+    DS_DevolucaoFinanceiraDefault = fonte(this, "DS_DevolucaoFinanceiraDefault", Q_DevolucaoFinanceiraDefault);
+    Q_AcertoNotaFiscal = consulta(this, "Q_AcertoNotaFiscal", R"SQL(SELECT /*PRG# 3331*/ anf.*,
+       CASE WHEN anf.tipo_nota = 'C' THEN 1 ELSE 0 END AS complemento,
+       c1.descricao AS descricao_categoria, c2.descricao AS desc_categoria_complemento,
+       CASE nf.situacao WHEN 'D' THEN 'Digitação' WHEN 'A' THEN 'Autorizada' WHEN 'C' THEN 'Cancelada'
+                        WHEN 'G' THEN 'Denegada' ELSE 'Processamento' END AS situacao,
+       CASE anf.tipo_nota WHEN 'J' THEN 'Terceiro' WHEN 'C' THEN 'Terceiro Complemento'
+                          WHEN 'P' THEN 'Própria' END AS tipo_nota_descricao
+  FROM zorva_pec.acerto_nota_fiscal anf
+  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
+  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+  LEFT JOIN zorva_mat.categoria_nota_entrada c1 ON c1.sequencial_categoria_entrada = anf.categoria_nota_propria
+  LEFT JOIN zorva_mat.categoria_nota_entrada c2 ON c2.sequencial_categoria_entrada = anf.categoria_complemento
+ WHERE anf.id_acerto = :id_acerto
+ ORDER BY anf.id_acerto_nota_fiscal)SQL");
+    DS_AcertoNotaFiscal = fonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
+    Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", R"SQL(SELECT /*PRG# 3331*/ n.numero_nota_fiscal_produtor, n.serie,
+       date_trunc('day', n.data_emissao) AS data_emissao, n.valor_total, n.base_calculo_icms, n.aliquota_icms,
+       n.valor_icms, n.id_nota_fiscal_produtor
+  FROM zorva_pec.nota_fiscal_produtor n
+ WHERE n.id_acerto = :id_acerto
+ ORDER BY n.numero_nota_fiscal_produtor)SQL");
+    DS_NotaFiscalProdutor = fonte(this, "DS_NotaFiscalProdutor", Q_NotaFiscalProdutor);
+    Q_NotaEntrada = consulta(this, "Q_NotaEntrada", R"SQL(SELECT /*PRG# 3331*/ coalesce(desconto_tfsa, 0) AS desconto_tfsa
+  FROM zorva_mat.nota_entrada
+ WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL");
+
+    using namespace platform::ui::layout;
+    using namespace platform::controls;
+    const QColor marinho(0, 0, 128);
+    auto botao = [](SpeedButton *&membro, const QString &nome, const QString &dica) {
+        return make(membro, nome, text(dica), tooltip(dica));
+    };
+    auto rotulo = [&](const QString &texto) {
+        return make<QLabel>(QString(), text(texto), bold(), textColor(marinho));
+    };
+    auto valor = [&](const QString &nome, const QString &campo) {
+        DBText *t = nullptr;
+        Item item = make(t, nome, bind(DS_Acerto, campo), textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(110));
+        TextosTotais << t;
+        return item;
+    };
+    auto pagina = [](QWidget *&membro, const QString &nome, const Layout &dentro) {
+        return panel(make(membro, nome), dentro);
+    };
+
+    Column{
+        margins(4, 4, 4, 4), spacing(4),
+        panel(make(Panel1, "Panel1"),
+              Row{noMargins(), make<QLabel>("Label_Data", text("Data")),
+                  make(DBDateEdit1, "DBDateEdit1", bind(DS_Acerto, "DATA"), fixedWidth(100)), space(12),
+                  make<QLabel>("Label_Pecuarista", text("Pecuarista")),
+                  make(DBEdit1, "DBEdit1", bind(DS_Acerto, "CODIGO_ENTIDADE"), fixedWidth(80)),
+                  botao(SpeedButton12, "SpeedButton12", "Pesquisa Pecuarista"),
+                  make(DBText_Proprietario, "DBText_Proprietario", bind(DS_Acerto, "PROPRIETARIO"), minWidth(220)),
+                  make<QLabel>("Label_Propriedade", text("Propriedade Rural")),
+                  make(DBEdit2, "DBEdit2", bind(DS_Acerto, "ID_PROPRIEDADE_RURAL"), fixedWidth(80)),
+                  botao(SpeedButton9, "SpeedButton9", "Pesquisa Propriedade Rural"),
+                  make(DBText_Descricao, "DBText_Descricao", bind(DS_Acerto, "DESCRICAO"), minWidth(220)), stretch()}),
+        tabs(make(PageControl2, "PageControl2", fixedHeight(170)),
+             {{QStringLiteral("Documentos Referenciados"),
+               pagina(TS_DocumentosReferenciados, "TS_DocumentosReferenciados",
+                      Row{margins(2, 2, 2, 2),
+                          Column{noMargins(), botao(SpeedButton18, "SpeedButton18", "Vincula Nota do Produtor"),
+                                 botao(SpeedButton20, "SpeedButton20", "Desvincula Nota do Produtor"), stretch()},
+                          grow(make(DBGrid6, "DBGrid6", dataSource(DS_NotaFiscalProdutor), readOnly()))})},
+              {QStringLiteral("Lotes Abatidos"),
+               pagina(TS_LotesAbatidos, "TS_LotesAbatidos",
+                      Row{margins(2, 2, 2, 2),
+                          Column{noMargins(), botao(SpeedButton4, "SpeedButton4", "Adiciona Lote"),
+                                 botao(SpeedButton6, "SpeedButton6", "Exclui Lote"), stretch()},
+                          grow(make(DBGrid1, "DBGrid1", dataSource(DS_LotesAbatidos), readOnly()))})}}),
+        grow(panel(make(GroupBox2, "GroupBox2", title("Faturamento")),
+                   Row{margins(4, 4, 4, 4),
+                       panel(make(Panel4, "Panel4"),
+                             Column{noMargins(),
+                                    panel(make(Panel10, "Panel10"),
+                                          Cells{noMargins(),
+                                                rotulo("Valor Negociado"), br(),
+                                                rotulo("Valor Negociado (+)"), valor("DBText_TotalPrecoOC", "TOTAL_PRECO_OC"), br(),
+                                                rotulo("ICMS Origem (+)"), valor("DBText_IcmsOrigem", "ICMS_ORIGEM"), br(),
+                                                rotulo("Bônus Qualidade (+)"), valor("DBText_BonusQualidade", "VALOR_BONUS_QUALIDADE"), br(),
+                                                rotulo("Bônus Fidelidade (+)"), valor("DBText_BonusFidelidade", "VALOR_BONUS_FIDELIDADE"), br(),
+                                                rotulo("Incentivo Precoce (+)"), valor("DBText_Incentivo", "VALOR_INCENTIVO"), br(),
+                                                rotulo("Custo Total"), valor("DBText_CustoTotal", "CUSTO_TOTAL"), br(),
+                                                rotulo("Retenções"), br(),
+                                                rotulo("Funrural (-)"), valor("DBText_Funrural", "VALOR_FUNRURAL"),
+                                                valor("DBText_AliquotaFunrural", "ALIQUOTA_FUNRURAL"), br(),
+                                                rotulo("Fundeinfra (-)"), valor("DBText_Fundeinfra", "VALOR_FUNDEINFRA"),
+                                                valor("DBText_AliquotaFundeinfra", "ALIQUOTA_FUNDEINFRA"), br(),
+                                                rotulo("Fundesa (-)"), valor("DBText_Fundesa", "VALOR_FUNDESA"), br(),
+                                                rotulo("Acerto"), br(),
+                                                rotulo("Total Líquido"), valor("DBText_CustoLiquido", "CUSTO_LIQUIDO"), br(),
+                                                rotulo("Adiantamento (-)"), valor("DBText_Adiantamento", "VALOR_ADIANTAMENTO"), br(),
+                                                rotulo("Total Pagar"), valor("DBText_TotalPagar", "VALOR_LIQUIDO_TELA")}),
+                                    Row{noMargins(), make(Label4, "Label4", hidden()), make(Label6, "Label6", text("%"), hidden()),
+                                        botao(B_CalcularTFSA, "B_CalcularTFSA", "Calcular &TFSA"),
+                                        botao(btnFundepec, "btnFundepec", "Calc. FUNDEPEC"), stretch()},
+                                    stretch()}),
+                       grow(Column{
+                           noMargins(),
+                           panel(make(Panel5, "Panel5"),
+                                 Column{noMargins(),
+                                        panel(make(GroupBox_Notas, "GroupBox_Notas",
+                                                   title("NF de Terceiros (NFe, NF Modelo 1, NFPe) / NFe Própria")),
+                                              Row{margins(2, 2, 2, 2),
+                                                  Column{noMargins(), botao(SpeedButton17, "SpeedButton17", "Inclui NF PJ / NFe"),
+                                                         botao(SpeedButton19, "SpeedButton19", "Exclui NF PJ / NFe"), stretch()},
+                                                  grow(make(cxGrid1, "cxGrid1", dataSource(DS_AcertoNotaFiscal), readOnly(),
+                                                            fixedHeight(90)))}),
+                                        panel(make(Panel_NotaAntiga, "Panel_NotaAntiga", hidden()),
+                                              Row{noMargins(), make(CheckBox2, "CheckBox2", text("Complemento")),
+                                                  make(Edit1, "Edit1"), make(Edit2, "Edit2"), make(Edit3, "Edit3"),
+                                                  make(NumEdit1, "NumEdit1"), make(Edit4, "Edit4"), make(Edit5, "Edit5"),
+                                                  make(Edit6, "Edit6"), make(NumEdit2, "NumEdit2")})}),
+                           tabs(make(PageControl1, "PageControl1", fixedHeight(247)),
+                                {{QStringLiteral("Pagamento"),
+                                  pagina(TS_Pagamento, "TS_Pagamento",
+                                         Column{margins(2, 2, 2, 2),
+                                                Row{noMargins(), botao(SpeedButton1, "SpeedButton1", "Inclui Pagamento"),
+                                                    botao(SpeedButton5, "SpeedButton5", "Altera Pagamento"),
+                                                    botao(SpeedButton2, "SpeedButton2", "Exclui Pagamento"),
+                                                    botao(btnDisponibilidadeCaixa, "btnDisponibilidadeCaixa", "Disponibilidade Caixa"),
+                                                    stretch()},
+                                                grow(make(DBGrid2, "DBGrid2", dataSource(DS_FormaPagamento), readOnly()))})},
+                                 {QStringLiteral("Adiantamentos"),
+                                  pagina(TS_Adiantamentos, "TS_Adiantamentos",
+                                         Column{margins(2, 2, 2, 2),
+                                                Row{noMargins(), botao(SpeedButton3, "SpeedButton3", "Inclui Adiantamento"),
+                                                    botao(SpeedButton8, "SpeedButton8", "Exclui Adiantamento"), stretch()},
+                                                grow(make(DBGrid3, "DBGrid3", dataSource(DS_AdiantamentosNotaEntrada), readOnly()))})},
+                                 {QStringLiteral("Ocorrências"),
+                                  pagina(TS_Ocorrencias, "TS_Ocorrencias",
+                                         Column{margins(2, 2, 2, 2),
+                                                Row{noMargins(), botao(SpeedButton7, "SpeedButton7", "Inclui Ocorrência"),
+                                                    botao(SpeedButton11, "SpeedButton11", "Altera Ocorrência"),
+                                                    botao(SpeedButton10, "SpeedButton10", "Exclui Ocorrência"), stretch()},
+                                                grow(make(DBGrid4, "DBGrid4", dataSource(DsOcorrenciaAcerto), readOnly()))})},
+                                 {QStringLiteral("Devoluções"),
+                                  pagina(TS_Devolucoes, "TS_Devolucoes",
+                                         Column{margins(2, 2, 2, 2),
+                                                Row{noMargins(),
+                                                    panel(make(pnlDevolucaoFinanceira, "pnlDevolucaoFinanceira"),
+                                                          Row{noMargins(), make<QLabel>("Label_Financeiro", text("Financeiro")),
+                                                              make(cmbDevolucaoFinanceiraDefault, "cmbDevolucaoFinanceiraDefault",
+                                                                   bind(DS_Acerto, "DEVOLUCAO_FINANCEIRA"), minWidth(220))}),
+                                                    botao(SpeedButton13, "SpeedButton13", "Inclui Devolução"),
+                                                    botao(SpeedButton15, "SpeedButton15", "Altera Devolução"),
+                                                    botao(SpeedButton14, "SpeedButton14", "Exclui Devolução"), stretch()},
+                                                grow(make(DBGrid5, "DBGrid5", dataSource(DS_Devolucao), readOnly()))})}}),
+                           make(pnlDesabilitaFinanceiro, "pnlDesabilitaFinanceiro",
+                                text("Operação configurada para não gerar Financeiro"), bold(), textColor(Qt::red), hidden()),
+                           panel(make(GroupBox5, "GroupBox5", title("Demonstrativo de ICMS")),
+                                 Cells{margins(4, 2, 4, 2), columnStretch(5, 1),
+                                       make<QLabel>("Label_DataIcms", text("Data")),
+                                       make(DBDateEdit_DataIcms, "DBDateEdit_DataIcms", bind(DS_Acerto, "DATA_ICMS"), fixedWidth(100)),
+                                       make<QLabel>("Label_CidadeIcms", text("Cidade")),
+                                       make(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", bind(DS_Acerto, "CIDADE_ICMS")),
+                                       make<QLabel>("Label_EspecieIcms", text("Espécie")),
+                                       make(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", bind(DS_Acerto, "ESPECIE_ICMS")), br(),
+                                       make<QLabel>("Label_SerieIcms", text("Série")),
+                                       make(DBEdit_SerieIcms, "DBEdit_SerieIcms", bind(DS_Acerto, "SERIE_ICMS"), fixedWidth(100)),
+                                       make<QLabel>("Label_DocumentoIcms", text("Documento")),
+                                       span(1, 3, make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms",
+                                                       bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))})})})),
+    }.attachTo(ClientArea);
+
+    DBEdit_SerieIcms->setCharCase(CharCase::UpperCase);
+    cmbDevolucaoFinanceiraDefault->setListSource(DS_DevolucaoFinanceiraDefault);
+    cmbDevolucaoFinanceiraDefault->setKeyField(QStringLiteral("CODIGO"));
+    cmbDevolucaoFinanceiraDefault->setListField(QStringLiteral("DESCRICAO"));
+
+    const struct {
+        DBGrid *grade;
+        const char *campo;
+        const char *titulo;
+        int largura;
+    } colunas[] = {
+        {DBGrid1, "NUMERO_LOTE", "Lote", 60},         {DBGrid1, "DATA_ABATE", "Data Abate", 90},
+        {DBGrid1, "ESPECIE", "Espécie(s)", 300},      {DBGrid1, "QUANTIDADE", "Quantidade", 80},
+        {DBGrid6, "NUMERO_NOTA_FISCAL_PRODUTOR", "Nota", 80}, {DBGrid6, "SERIE", "Série", 50},
+        {DBGrid6, "DATA_EMISSAO", "Data Emissão", 90}, {DBGrid6, "BASE_CALCULO_ICMS", "Base ICMS", 100},
+        {DBGrid6, "VALOR_ICMS", "ICMS", 90},          {DBGrid6, "VALOR_TOTAL", "Valor Total", 100},
+        {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 140}, {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 80},
+        {cxGrid1, "ESPECIE", "Espécie", 50},          {cxGrid1, "SERIE", "Série", 50},
+        {cxGrid1, "SITUACAO", "Situação", 100},       {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 60},
+        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 100}, {cxGrid1, "VALOR", "Valor Total", 100},
+        {DBGrid2, "Forma Pagamento", "Forma", 150},   {DBGrid2, "PERCENTAGEM", "Porcentagem", 80},
+        {DBGrid2, "DATA", "Vencimento", 90},          {DBGrid2, "VALOR", "Valor", 100},
+        {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110}, {DBGrid2, "STATUS_CX", "Status Cx", 70},
+        {DBGrid3, "VALOR", "Valor", 100},
+        {DBGrid4, "DATA", "Data", 90},                {DBGrid4, "CODIGO_OCORRENCIA", "Código", 60},
+        {DBGrid4, "DESCRICAO", "Descrição", 200},     {DBGrid4, "DESCRICAO_TIPO", "Tipo", 90},
+        {DBGrid4, "VALOR", "Valor", 100},
+        {DBGrid5, "DESCRICAO_TIPO", "Tipo", 70},      {DBGrid5, "DESCRICAO_ESPECIE", "Espécie", 150},
+        {DBGrid5, "QUANTIDADE", "Quantidade", 80},    {DBGrid5, "VALOR_UNITARIO", "Valor Unitário", 100},
+        {DBGrid5, "VALOR_TOTAL", "Valor Total", 100},
+    };
+    for (const auto &c : colunas)
+        c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
+
+    // The lots grid's own menu, the hidden shortcuts item.
+    PopupMenu3 = new platform::controls::PopupMenu(this, QStringLiteral("PopupMenu3"));
+    AdicionaLote1 = PopupMenu3->addItem(QStringLiteral("&Adiciona"), QStringLiteral("AdicionaLote1"), QKeySequence(Qt::Key_Insert));
+    ExcluiLote1 = PopupMenu3->addItem(QStringLiteral("&Exclui"), QStringLiteral("ExcluiLote1"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu3->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    Atalhos1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("Atalhos1"));
+    Atalhos1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    Atalhos1->setVisible(false);
+    addAction(Atalhos1);
+
+    // Wiring of the template's components.
+    const auto clique = [this](SpeedButton *b, void (TCF_ItemFaturamentoDetalhe::*h)(QObject *)) {
+        b->onClick = [this, h](QObject *s) { (this->*h)(s); };
+    };
+    clique(SpeedButton12, &TCF_ItemFaturamentoDetalhe::SpeedButton12Click);
+    clique(SpeedButton9, &TCF_ItemFaturamentoDetalhe::SpeedButton9Click);
+    clique(SpeedButton4, &TCF_ItemFaturamentoDetalhe::SpeedButton4Click);
+    clique(SpeedButton6, &TCF_ItemFaturamentoDetalhe::SpeedButton6Click);
+    clique(SpeedButton18, &TCF_ItemFaturamentoDetalhe::SpeedButton18Click);
+    clique(SpeedButton20, &TCF_ItemFaturamentoDetalhe::SpeedButton20Click);
+    clique(SpeedButton17, &TCF_ItemFaturamentoDetalhe::SpeedButton17Click);
+    clique(SpeedButton19, &TCF_ItemFaturamentoDetalhe::SpeedButton19Click);
+    clique(SpeedButton1, &TCF_ItemFaturamentoDetalhe::SpeedButton1Click);
+    clique(SpeedButton5, &TCF_ItemFaturamentoDetalhe::SpeedButton1Click);
+    clique(SpeedButton2, &TCF_ItemFaturamentoDetalhe::SpeedButton1Click);
+    clique(SpeedButton3, &TCF_ItemFaturamentoDetalhe::SpeedButton3Click);
+    clique(SpeedButton8, &TCF_ItemFaturamentoDetalhe::SpeedButton8Click);
+    clique(SpeedButton7, &TCF_ItemFaturamentoDetalhe::SpeedButton7Click);
+    clique(SpeedButton11, &TCF_ItemFaturamentoDetalhe::SpeedButton7Click);
+    clique(SpeedButton10, &TCF_ItemFaturamentoDetalhe::SpeedButton10Click);
+    clique(SpeedButton13, &TCF_ItemFaturamentoDetalhe::SpeedButton13Click);
+    clique(SpeedButton15, &TCF_ItemFaturamentoDetalhe::SpeedButton13Click);
+    clique(SpeedButton14, &TCF_ItemFaturamentoDetalhe::SpeedButton14Click);
+    clique(B_CalcularTFSA, &TCF_ItemFaturamentoDetalhe::B_CalcularTFSAClick);
+    clique(btnFundepec, &TCF_ItemFaturamentoDetalhe::btnFundepecClick);
+    clique(btnDisponibilidadeCaixa, &TCF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick);
+    SpeedButton11->setVisible(false);
+    AdicionaLote1->onClick = [this](QObject *s) { SpeedButton4Click(s); };
+    ExcluiLote1->onClick = [this](QObject *s) { SpeedButton6Click(s); };
+    Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { platform::ui::guarded([this] { CheckBox2Click(CheckBox2); }); });
+    DBEdit1->onExit = [this](QObject *s) { DBEdit1Exit(s); };
+    DBEdit2->onExit = [this](QObject *s) { DBEdit2Exit(s); };
+    // F3 in a code box opens its lookup.
+    AoPressionarTecla(DBEdit1, [this](int &key) {
+        if (key == Qt::Key_F3) {
+            key = 0;
+            SpeedButton12->performClick();
+        }
+    });
+    AoPressionarTecla(DBEdit2, [this](int &key) {
+        if (key == Qt::Key_F3) {
+            key = 0;
+            SpeedButton9->performClick();
+        }
+    });
+    for (platform::controls::DataControl *c : std::initializer_list<platform::controls::DataControl *>{
+             DBDateEdit_DataIcms, DBEdit_CidadeIcms, DBEdit_EspecieIcms, DBEdit_SerieIcms, DBMemo_DocumentoIcms})
+        c->onEnter = [this](QObject *s) { DadosIcmsEnter(s); };
+    DBGrid4->installEventFilter(new SaidaGrade(this, [this] { DBGrid4Exit(DBGrid4); }));
+    Q_LotesAbatidos->afterOpen = [this](platform::db::Dataset &ds) { Q_LotesAbatidosAfterOpen(ds); };
+    Q_OcorrenciaAcerto->beforeOpen = [this](platform::db::Dataset &ds) { Q_OcorrenciaAcertoBeforeOpen(ds); };
+    Q_OcorrenciaAcerto->beforeDelete = [this](platform::db::Dataset &ds) { Q_OcorrenciaAcertoBeforeDelete(ds); };
+
+    defineBorda(Borda::Redimensionavel, false, true);
+    defineTamanhoCliente(1100, 700);
+}
+
+TCF_ItemFaturamentoDetalhe::~TCF_ItemFaturamentoDetalhe()
+{
+    for (Query *q : {Q_LotesAbatidos, Q_OcorrenciaAcerto}) {
+        q->afterOpen = nullptr;
+        q->beforeOpen = nullptr;
+        q->beforeDelete = nullptr;
+    }
+}
+
+QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()
+{
+    return QStringLiteral("SELECT DISTINCT /*PRG# 3331*/ e.codigo_entidade AS \"Entidade\", e.nome AS \"Nome\", e.cpf_cnpj AS \"CPF_CNPJ\"\n"
+                          "  FROM zorva_ven.entidade e\n"
+                          "  JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade\n"
+                          "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade\n"
+                          " WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE\n"
+                          "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+}
+
+QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()
+{
+    return QStringLiteral("SELECT DISTINCT /*PRG# 3331*/ pr.id_propriedade_rural AS \"Propriedade Rural\",\n"
+                          "       pr.descricao AS \"Descrição\", pr.cep AS \"Cep\", pr.cnpj_propriedade AS \"CNPJ\",\n"
+                          "       pr.endereco || ' ' || coalesce(e.numero, '') AS \"Endereço\", e.telefone AS \"Telefone\"\n"
+                          "  FROM zorva_pec.propriedade_rural pr\n"
+                          "  JOIN zorva_ven.entidade e ON e.id_entidade = pr.id_entidade\n"
+                          "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural\n"
+                          " WHERE pr.id_entidade = :ID_ENTIDADE\n"
+                          "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+}
+
+void TCF_ItemFaturamentoDetalhe::resizeEvent(QResizeEvent *e)
+{
+    TF_DetailGrid5::resizeEvent(e);
+    platform::ui::guarded([this] { FormResize(this); });
+}
+
+void TCF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton9Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton1Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::SpeedButton14Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::btnFundepecClick(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::CheckBox2Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::DadosIcmsEnter(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::DBGrid4Exit(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::Q_LotesAbatidosAfterOpen(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeOpen(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::FormResize(QObject *) {}

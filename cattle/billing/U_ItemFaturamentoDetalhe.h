@@ -1,0 +1,126 @@
+#pragma once
+// "Detalhe do Acerto": the window in which the billing clerk builds one settlement of the current
+// purchase order: its rancher, rural property and date, its slaughtered lots, and then its
+// payment lines, advances, occurrences, returned animals and invoices. It edits the settlement
+// record of the settlement form (NovoRegistro / AlteraRegistro with that form's Q_Acerto) and is
+// created once by that form and reused for every settlement.
+//
+// The settlement form hands over, in `Acerto`, the values of its own boxes and lists the window
+// reads (company, order, rancher of the order, category, "NF de Terceiros", the shortcut text)
+// and the working values both share; the window writes the shared ones back.
+#include "C_ItemFaturamentoDetalhe.h"
+#include "U_RegrasAcerto.h"
+
+#include <functional>
+
+struct TFormularioAcerto {
+    // What the billing list and the settlement form give.
+    double codigoEmpresa = 0;    // the billing company
+    double idOrdemCompra = 0;    // "Número Ordem Compra" of the billing list
+    double codigoPecuarista = 0; // "Código Pecuarista" of the billing list
+    QString funcao;              // key text of the hidden shortcuts item
+    double categoriaEntrada = 0; // the entry category box
+    bool nfTerceiros = false;    // "NF de Terceiros (NFe, NF Modelo 1, NFPe)"
+    // Working values of the settlement being entered.
+    QString situacao_acerto;
+    int conta_lotes = 0;
+    int exclusao = 0;
+    platform::Currency desconto_pf;
+    platform::Currency adiantamento;
+    platform::Currency adiantamento_compra;
+    // Actions of the settlement form: refresh of the settlement record, and its delete button.
+    std::function<void()> AtivaQueryAcerto;
+    std::function<void()> ExcluiAcerto;
+};
+
+class TF_ItemFaturamentoDetalhe : public TCF_ItemFaturamentoDetalhe {
+    Q_OBJECT
+public:
+    ~TF_ItemFaturamentoDetalhe() override;
+
+    // Set by the settlement form before each opening.
+    TFormularioAcerto *Acerto = nullptr;
+
+    // Working values of the settlement (filled by the lot computation).
+    QString situacao_pagamento;
+    platform::Currency despesas_acessorias, subtotal, subtotal_nota, desconto, adiantamento, total_liquido,
+        valor_bruto, aliquota_funrural, bonus_fidelidade, bonus_qualidade, perc_bonus_fidelidade,
+        perc_bonus_qualidade, vValorDevolucao;
+    int deduz_adiantamento = 0;
+    bool gravouJustificativa = false;
+    int vPossuiLotes = 0;
+    int vGeraFinanceiro = 1;
+
+    // Shared routines of the settlement windows.
+    static platform::Currency Redonda(double VR, int casas) { return ::Redonda(VR, casas); }
+    void AtivaQuery();
+    void habilitaTxtTotais();
+
+    // Guards and helpers of the tabs.
+    bool VerificaAcertoEncerrado();
+    bool ExisteDevolucao(double id_acerto);
+    void HabilitaEdicao(bool Value);
+    bool FormaPagamentoDivergente();
+    static bool ExisteTituloNotaEntrada(double sequencial_nota_entrada);
+    static void ExcluiTitulosNotaEntrada(double sequencial_nota_entrada);
+    platform::Currency ValorFunruralDestacado(double id_acerto);
+    static void AjustaColunasGrid(platform::controls::DBGrid *grid);
+    static void QueryAfterOpenOriginal(platform::db::Dataset &DataSet);
+    void VinculaNotaFiscalProdutor(double propriedade, double notaProdutor, double idAcerto, double ordem);
+
+    // Handlers.
+    void FormShow(QObject *Sender) override;
+    void FormCloseQuery(QObject *Sender, bool &CanClose) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void B_SairClick(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void SpeedButton12Click(QObject *Sender) override;
+    void SpeedButton9Click(QObject *Sender) override;
+    void DBEdit1Exit(QObject *Sender) override;
+    void DBEdit2Exit(QObject *Sender) override;
+    void SpeedButton4Click(QObject *Sender) override;
+    void SpeedButton6Click(QObject *Sender) override;
+    void SpeedButton18Click(QObject *Sender) override;
+    void SpeedButton20Click(QObject *Sender) override;
+    void SpeedButton17Click(QObject *Sender) override;
+    void SpeedButton19Click(QObject *Sender) override;
+    void SpeedButton1Click(QObject *Sender) override;
+    void SpeedButton3Click(QObject *Sender) override;
+    void SpeedButton8Click(QObject *Sender) override;
+    void SpeedButton7Click(QObject *Sender) override;
+    void SpeedButton10Click(QObject *Sender) override;
+    void SpeedButton13Click(QObject *Sender) override;
+    void SpeedButton14Click(QObject *Sender) override;
+    void B_CalcularTFSAClick(QObject *Sender) override;
+    void btnFundepecClick(QObject *Sender) override;
+    void btnDisponibilidadeCaixaClick(QObject *Sender) override;
+    void CheckBox2Click(QObject *Sender) override;
+    void Atalhos1Click(QObject *Sender) override;
+    void DadosIcmsEnter(QObject *Sender) override;
+    void DBGrid4Exit(QObject *Sender) override;
+    void Q_LotesAbatidosAfterOpen(platform::db::Dataset &DataSet) override;
+    void Q_OcorrenciaAcertoBeforeOpen(platform::db::Dataset &DataSet) override;
+    void Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &DataSet) override;
+    void FormResize(QObject *Sender) override;
+
+    // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
+    TNotaPessoaJuridica NotaPessoaJuridica() const;
+
+protected:
+    explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
+
+private:
+    platform::db::Field &campo(const char *nome) const;
+    double id_acerto() const;
+    bool inserindo() const;
+    void HabilitaNotaPessoaJuridica(bool Value);
+    void HabilitaNotaComplemento(bool Value);
+    void reabre(platform::db::Query &q, const std::function<void(platform::db::Query &)> &bind);
+    void habilitaCabecalho(bool Value);
+    // The divergence error of the payment forms, shown when the payment tab has lines that
+    // diverge: true refuses the command.
+    bool RecusaFormaPagamentoDivergente();
+};
+
+extern TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe;

@@ -1,0 +1,487 @@
+#include "U_RegrasAcerto.h"
+
+#include "U_SEFAZ.h"
+#include "U_ZORVA.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "db/Query.h"
+#include "ui/Application.h"
+#include "ui/UiSeam.h"
+
+#include <cfenv>
+#include <cmath>
+
+using platform::Currency;
+using platform::db::Dataset;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+namespace {
+
+const QString kAlias = QStringLiteral("Data_Base");
+const QString kFormatoValor = QStringLiteral("#,###,##0.00");
+
+void abre(Query &q, const QString &sql, const std::function<void(Query &)> &bind)
+{
+    q.setSql(sql);
+    bind(q);
+    q.open();
+}
+
+Currency somaCurrency(const QString &sql, const std::function<void(Query &)> &bind)
+{
+    Query q(nullptr, kAlias);
+    abre(q, sql, bind);
+    return q.isEmpty() ? Currency() : q.fields().first()->asCurrency();
+}
+
+qint64 conta(const QString &sql, const std::function<void(Query &)> &bind)
+{
+    Query q(nullptr, kAlias);
+    abre(q, sql, bind);
+    return q.isEmpty() ? 0 : q.fields().first()->asLargeInt();
+}
+
+void aviso(const QString &texto)
+{
+    ui::messageBox(texto, QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void erro(const QString &texto)
+{
+    ui::messageDlg(texto, ui::MsgType::Error, ui::mbOK);
+}
+
+QString valor(Currency c)
+{
+    return platform::formatCurrency(kFormatoValor, c);
+}
+
+int parametroInteiro(double codigoEmpresa, const QString &coluna)
+{
+    const QVariant v = BuscaValor(QStringLiteral("zorva_pec.parametros"), coluna, QStringLiteral("codigo_empresa"),
+                                  codigoEmpresa);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+} // namespace
+
+Currency Redonda(double VR, int casas)
+{
+    // 10^casas in single precision, the product in extended precision, rounded in the
+    // processor's mode (to nearest, an exact half to the even neighbour).
+    const float escala = std::pow(10.0f, float(casas));
+    const long double produto = static_cast<long double>(VR) * static_cast<long double>(escala);
+    const int modo = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long double inteiro = std::nearbyint(produto);
+    std::fesetround(modo);
+    // A whole number of units of 10^-casas, taken exactly into an amount.
+    if (casas < 0 || casas > Currency::kDecimals || !(std::fabs(inteiro) < 9.0e14L))
+        throw platform::Exception(QStringLiteral("Valor fora do intervalo: %1").arg(VR));
+    qint64 unidades = static_cast<qint64>(inteiro);
+    for (int i = casas; i < Currency::kDecimals; ++i)
+        unidades *= 10;
+    return Currency::fromUnits(unidades);
+}
+
+Currency Redonda(Currency VR, int casas)
+{
+    return VR.rounded(casas, platform::Rounding::HalfEven);
+}
+
+Currency TotalNotasPessoaJuridica(double p_id_acerto)
+{
+    const Currency total = somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(anf.valor) AS total\n"
+                                                       "  FROM zorva_pec.acerto_nota_fiscal anf\n"
+                                                       "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
+                                                       "  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
+                                                       " WHERE anf.id_acerto = :ID_ACERTO\n"
+                                                       "   AND nf.situacao NOT IN ('C', 'G')"),
+                                        [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto); });
+    return total > Currency() ? total : Currency();
+}
+
+int NotasVivasAcerto(double p_id_acerto)
+{
+    return int(conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                    "  FROM zorva_pec.acerto_nota_fiscal anf\n"
+                                    "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
+                                    "  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
+                                    " WHERE anf.id_acerto = :ID_ACERTO\n"
+                                    "   AND nf.situacao NOT IN ('C', 'G')"),
+                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto); }));
+}
+
+int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade)
+{
+    const int destacaNota = parametroInteiro(codigoEmpresa, QStringLiteral("destaca_funrural_nota"));
+    if (destacaNota >= 1)
+        return destacaNota;
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/ COALESCE(p.destaca_funrural, 0) AS destaca_funrural\n"
+                        "  FROM zorva_pec.pecuarista p\n"
+                        "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
+                        " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
+         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigoEntidade); });
+    return q.isEmpty() ? destacaNota : q.fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
+}
+
+Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade)
+{
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/\n"
+                        "       CASE WHEN COALESCE(p.incidencia_funrural, 'R') = 'R' THEN\n"
+                        "              CASE WHEN e.tipo_entidade = 'F' THEN pa.funrural_pessoa_fisica\n"
+                        "                   ELSE pa.funrural_pessoa_juridica END\n"
+                        "            ELSE COALESCE(p.aliquota_funrural, 0) END AS aliquota\n"
+                        "  FROM zorva_ven.entidade e\n"
+                        "  JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade\n"
+                        "  JOIN zorva_pec.parametros pa ON pa.codigo_empresa = :CODIGO_EMPRESA\n"
+                        " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
+         [&](Query &q) {
+             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigoEntidade);
+         });
+    return q.isEmpty() ? Currency() : q.fieldByName(QStringLiteral("ALIQUOTA")).asCurrency();
+}
+
+Currency ValorOcorrencia(double ID_Acerto)
+{
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/ o.tipo, COALESCE(o.gera_nota_complemento, 0) AS gera_nota_complemento,\n"
+                        "       SUM(oa.valor) AS valor\n"
+                        "  FROM zorva_pec.ocorrencia_acerto oa\n"
+                        "  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
+                        " WHERE oa.id_acerto = :ID_ACERTO\n"
+                        " GROUP BY o.tipo, COALESCE(o.gera_nota_complemento, 0)"),
+         [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); });
+    Currency credito, debito;
+    for (platform::db::RecordWalk w(q); w.next();) {
+        const QString tipo = q.fieldByName(QStringLiteral("TIPO")).asString();
+        const Currency v = q.fieldByName(QStringLiteral("VALOR")).asCurrency();
+        if (tipo == QLatin1String("C") && q.fieldByName(QStringLiteral("GERA_NOTA_COMPLEMENTO")).asInteger() != 1)
+            credito += v;
+        else if (tipo == QLatin1String("D"))
+            debito += v;
+    }
+    return credito - debito;
+}
+
+int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada)
+{
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/ gera_financeiro\n"
+                        "  FROM zorva_pec.parametros_natureza_operacao\n"
+                        " WHERE codigo_empresa = :p_codigo_empresa\n"
+                        "   AND sequencial_categoria_entrada = :p_sequencial_categoria_entrada"),
+         [&](Query &q) {
+             q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
+             q.paramByName(QStringLiteral("p_sequencial_categoria_entrada")).setAsFloat(categoriaEntrada);
+         });
+    if (q.isEmpty())
+        return 1;
+    return q.fieldByName(QStringLiteral("GERA_FINANCEIRO")).asInteger();
+}
+
+int ContaLotesAcerto(double id_acerto)
+{
+    return int(conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*) FROM zorva_pec.acerto_lote WHERE id_acerto = :ID_ACERTO"),
+                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }));
+}
+
+bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situacao, double codigoEmpresa,
+                             double categoriaEntrada, Currency valorLiquido)
+{
+    if (situacao == QLatin1String("C"))
+        return true;
+    if (ContaLotesAcerto(ID_Acerto) == 0)
+        return true;
+    const int geraFinanceiro = GeraFinanceiroCategoria(codigoEmpresa, categoriaEntrada);
+    const auto id = [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); };
+    const Currency titulos = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor)\n"
+                                                                 "  FROM zorva_pec.acerto_forma_pagamento\n"
+                                                                 " WHERE id_acerto = :ID_ACERTO\n"
+                                                                 "   AND situacao_pagamento = 'C'"),
+                                                  id));
+    const Currency debitos = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(oa.valor)\n"
+                                                                 "  FROM zorva_pec.ocorrencia_acerto oa\n"
+                                                                 "  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
+                                                                 " WHERE oa.id_acerto = :ID_ACERTO\n"
+                                                                 "   AND o.tipo = 'D'"),
+                                                  id));
+    const Currency devolucoes = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor_total)\n"
+                                                                    "  FROM zorva_pec.acerto_devolucao\n"
+                                                                    " WHERE id_acerto = :ID_ACERTO"),
+                                                     id));
+    const Currency liquido = Redonda(valorLiquido);
+    if (Redonda(titulos + debitos + devolucoes) >= liquido || geraFinanceiro != 1)
+        return true;
+    if (Alertar)
+        return ui::messageBox(QStringLiteral("O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!\rDeseja continuar?"),
+                              QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION)
+               == ui::mrYes;
+    aviso(QStringLiteral("O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!"));
+    return false;
+}
+
+bool ValidaEmpenhoTransferencia(double CodigoEmpenho)
+{
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/ g.tipo\n"
+                        "  FROM zorva_ger.empenho e\n"
+                        "  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
+                        " WHERE e.codigo_empenho = :CODIGO_EMPENHO"),
+         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(CodigoEmpenho); });
+    if (q.isEmpty()) {
+        aviso(QStringLiteral("ATENÇÃO: O Empenho Transferência não Configurado.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
+        return false;
+    }
+    if (q.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("D")) {
+        aviso(QStringLiteral("ATENÇÃO: O Empenho Transferência não pertence a um Grupo do Tipo 'D'espesa.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
+        return false;
+    }
+    return true;
+}
+
+bool DataAbateFechadaSigsif(double id_acerto)
+{
+    return conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                "  FROM zorva_pec.acerto_lote al\n"
+                                "  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate\n"
+                                "  JOIN zorva_pcp.sigsif_apuracao_abate s ON s.data_abate = l.data\n"
+                                "  JOIN zorva_pcp.sigsif_apuracao_abate_lote sl\n"
+                                "    ON sl.id_sigsif_apuracao_abate = s.id_sigsif_apuracao_abate\n"
+                                "   AND sl.id_lote_abate = l.id_lote_abate\n"
+                                " WHERE al.id_acerto = :ID_ACERTO\n"
+                                "   AND s.fechamento_data IS NOT NULL\n"
+                                "   AND s.situacao <> 'A'"),
+                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); })
+           > 0;
+}
+
+void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
+{
+    const auto campo = [&](const char *nome) -> platform::db::Field & {
+        return Q_Acerto.fieldByName(QString::fromLatin1(nome));
+    };
+    const auto para = [] { throw platform::Abort(); };
+
+    // 1. The supplier of a new settlement's rancher.
+    if (Q_Acerto.state() == platform::db::DatasetState::Insert) {
+        Query q(nullptr, kAlias);
+        abre(q,
+             QStringLiteral("SELECT /*PRG# 3321*/ f.codigo_fornecedor\n"
+                            "  FROM zorva_mat.fornecedor f\n"
+                            "  JOIN zorva_ven.entidade e ON e.id_entidade = f.id_entidade\n"
+                            " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
+             [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value()); });
+        campo("CODIGO_FORNECEDOR").setValue(q.isEmpty() ? QVariant(0) : q.fields().first()->value());
+    }
+    // 2, 3. The commitments of cash and instalment purchases.
+    for (const char *coluna : {"EMPENHO_A_VISTA", "EMPENHO_A_PRAZO"}) {
+        if (LeConfiguracao(QString::fromLatin1(coluna)).isNull()) {
+            erro(QStringLiteral("Por favor parametrize no zorva.config_zorva o campo %1! Processo interrompido.").arg(coluna));
+            para();
+        }
+    }
+    // 4. Settled payable titles.
+    if (g.tituloBaixadoAcerto && g.tituloBaixadoAcerto())
+        para();
+    const bool pessoaJuridica = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
+    // 5. The invoice a legal entity typed: only the boxes that are not blank.
+    if (pessoaJuridica && g.notaPessoaJuridica) {
+        const TNotaPessoaJuridica &n = *g.notaPessoaJuridica;
+        const auto copia = [&](const char *coluna, const QString &texto) {
+            if (!texto.trimmed().isEmpty())
+                campo(coluna).setValue(texto.trimmed());
+        };
+        const auto copiaValor = [&](const char *coluna, const QString &texto) {
+            if (!texto.trimmed().isEmpty())
+                campo(coluna).setAsCurrency(platform::db::variantToCurrency(texto.trimmed()));
+        };
+        copia("NOTA_ENTRADA", n.numero);
+        copia("ESPECIE_NOTA_ENTRADA", n.especie);
+        copia("SERIE_NOTA_ENTRADA", n.serie);
+        copiaValor("VALOR_TOTAL_NOTA_ENTRADA", n.total);
+        copiaValor("VALOR_TOTAL_NOTA_COMPLEMENTO", n.totalComplemento);
+        if (n.complemento) {
+            copia("NOTA_ENTRADA_COMPLEMENTO", n.numeroComplemento);
+            copia("ESPECIE_NOTA_COMPLEMENTO", n.especieComplemento);
+            copia("SERIE_NOTA_COMPLEMENTO", n.serieComplemento);
+        }
+    }
+    // 6. Financial treatment of returns.
+    if (campo("ACERTO_PESSOA_JURIDICA").asInteger() != 0 || g.somaDevolucaoNotaEntrada != 0) {
+        if (campo("DEVOLUCAO_FINANCEIRA").isNull())
+            campo("DEVOLUCAO_FINANCEIRA").setValue(g.devolucaoFinanceiraDefault);
+    } else {
+        campo("DEVOLUCAO_FINANCEIRA").setValue(QStringLiteral("SD"));
+    }
+    // 7. The entry invoice of a settlement being changed.
+    if (g.situacao_acerto == QLatin1String("A") && g.nota_entrada && *g.nota_entrada == 0)
+        *g.nota_entrada = campo("SEQUENCIAL_NOTA_ENTRADA").asFloat();
+    // 8. Billing date: no later billed invoice of the company.
+    if (DataHoraServidor().date() != g.dataEmissao && !pessoaJuridica) {
+        const qint64 n = conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                              "  FROM zorva_mat.nota_entrada\n"
+                                              " WHERE codigo_empresa = :CODIGO_EMPRESA\n"
+                                              "   AND data_emissao > :DATA_EMISSAO\n"
+                                              "   AND origem = 'F'\n"
+                                              "   AND situacao NOT IN ('C', 'R')"),
+                               [&](Query &q) {
+                                   q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(g.codigoEmpresa);
+                                   q.paramByName(QStringLiteral("DATA_EMISSAO")).setAsDate(g.dataEmissao);
+                               });
+        if (n > 0) {
+            erro(QStringLiteral("Data de Faturamento não permitida!  Já existem notas emitidas com data superior a ")
+                 + g.textoDataEmissao + QStringLiteral("!"));
+            para();
+        }
+    }
+    // 9. An advance larger than the gross value.
+    const Currency liquido = campo("VALOR_LIQUIDO").asCurrency();
+    const Currency adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency();
+    const Currency despesas = campo("VALOR_DESPESAS").asCurrency();
+    const Currency bruto = campo("VALOR_BRUTO").asCurrency();
+    if (liquido <= Currency() && adiantamento > Currency() && bruto < adiantamento + despesas) {
+        const qint64 lotes = conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                                  "  FROM zorva_pec.lote_abate l\n"
+                                                  " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                                  "   AND l.situacao_lote = 'C'\n"
+                                                  "   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al\n"
+                                                  "                    WHERE al.id_lote_abate = l.id_lote_abate)"),
+                                   [&](Query &q) {
+                                       q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(g.idOrdemCompra);
+                                   });
+        if (lotes >= 1) {
+            QString texto = QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + valor(adiantamento);
+            if (despesas != Currency())
+                texto += QStringLiteral(") mais o Valor das Despesas (") + valor(despesas);
+            texto += QStringLiteral(") é maior que o Valor Bruto do Acerto (") + valor(bruto);
+            texto += lotes == 1 ? QStringLiteral(")!")
+                                : QStringLiteral(")! Tente deduzir o Adiantamento somente na inclusão dos próximos lotes desta Ordem de Compra! ");
+            erro(texto);
+            para();
+        }
+    }
+}
+
+bool VerificaTransferencia(double codigoEmpresa)
+{
+    if (ui::messageBox(QStringLiteral("Esta Ordem de Compra está marcada como Transferência. Confirma esta Operação?"),
+                       QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2)
+        != ui::mrYes)
+        return false;
+    const QVariant especie = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("especie_transferencia"),
+                                        QStringLiteral("codigo_empresa"), codigoEmpresa);
+    if (especie.isNull() || especie.toDouble() == 0) {
+        erro(QStringLiteral("ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
+        return false;
+    }
+    const QVariant empenho = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("empenho_transferencia"),
+                                        QStringLiteral("codigo_empresa"), codigoEmpresa);
+    if (!ValidaEmpenhoTransferencia(empenho.isNull() ? 0 : empenho.toDouble()))
+        return false;
+    if (empenho.isNull() || empenho.toDouble() == 0) {
+        erro(QStringLiteral("ATENÇÃO: Informar o Empenho Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
+        return false;
+    }
+    return true;
+}
+
+bool NotasProdutorDivergentes(double idOrdemCompra)
+{
+    return conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                "  FROM zorva_pec.nota_fiscal_produtor n\n"
+                                " WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                "   AND (COALESCE(n.base_calculo_icms, 0) <>\n"
+                                "          (SELECT COALESCE(SUM(i.base_calculo_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
+                                "            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor)\n"
+                                "     OR COALESCE(n.valor_icms, 0) <>\n"
+                                "          (SELECT COALESCE(SUM(i.valor_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
+                                "            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor))"),
+                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra); })
+           > 0;
+}
+
+TDocumentoPecuarista DocumentoPecuarista(double idPropriedadeRural, double idPecuarista)
+{
+    Query q(nullptr, kAlias);
+    abre(q,
+         QStringLiteral("SELECT /*PRG# 3321*/ COALESCE(pr.cnpj_propriedade, e.cpf_cnpj) AS cnpj,\n"
+                        "       COALESCE(c.uf, e.uf) AS uf, e.tipo_entidade\n"
+                        "  FROM zorva_ven.entidade e\n"
+                        "  JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade\n"
+                        "  JOIN zorva_pec.propriedade_rural pr ON pr.id_entidade = e.id_entidade\n"
+                        "  LEFT JOIN zorva_fin.cep ce ON ce.cep = pr.cep\n"
+                        "  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade\n"
+                        " WHERE pr.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                        "   AND e.codigo_entidade = :ID_PECUARISTA"),
+         [&](Query &q) {
+             q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(idPropriedadeRural);
+             q.paramByName(QStringLiteral("ID_PECUARISTA")).setAsFloat(idPecuarista);
+         });
+    if (q.isEmpty())
+        return {};
+    return {q.fieldByName(QStringLiteral("CNPJ")).asString(), q.fieldByName(QStringLiteral("UF")).asString(),
+            q.fieldByName(QStringLiteral("TIPO_ENTIDADE")).asString()};
+}
+
+bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double codigoEmpresa)
+{
+    const TDocumentoPecuarista d = DocumentoPecuarista(idPropriedadeRural, idPecuarista);
+    if (d.tipoEntidade != QLatin1String("J"))
+        return true;
+    if (!F_SEFAZ)
+    {
+        F_SEFAZ = ui::create<TF_SEFAZ>(nullptr);
+        ui::Application::instance().own(F_SEFAZ);
+    }
+    const int resultado = F_SEFAZ->ConsultaCNPJ(codigoEmpresa, d.cnpj, d.uf);
+    if (resultado == 1) {
+        aviso(QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."));
+        return false;
+    }
+    if (resultado == -1) {
+        aviso(QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. Por favor, tente novamente mais tarde."));
+        return false;
+    }
+    return true;
+}
+
+bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Currency valorBruto,
+                                  const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza)
+{
+    const auto ordem = [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra); };
+    if (somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor) FROM zorva_pec.adiantamento_compra_gado\n"
+                                    " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
+                     ordem)
+        <= Currency())
+        return true;
+    if (valorBruto <= Currency())
+        return true;
+    if (somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(ane.valor)\n"
+                                    "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+                                    "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
+                                    "  JOIN zorva_pec.acerto a ON a.id_acerto = anf.id_acerto\n"
+                                    " WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
+                     ordem)
+        > Currency())
+        return true;
+    if (parametroInteiro(codigoEmpresa, QStringLiteral("obrigatorio_desc_adiantamento")) != 1)
+        return true;
+    if (ui::messageBox(QStringLiteral("ATENÇÃO: Esta Ordem de Compra possui Adiantamento e o(s) Acerto(s) não possui(em). Deseja Cancelar?"),
+                       QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONWARNING)
+            == ui::mrYes
+        && excluiAcertos)
+        excluiAcertos();
+    if (atualiza)
+        atualiza();
+    return false;
+}

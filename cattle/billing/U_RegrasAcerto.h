@@ -1,0 +1,117 @@
+#pragma once
+// The rules of a settlement that the settlement form, its items window and the payment-line
+// dialogs share: rounding to cents, the Funrural rate and display mode of a rancher, the
+// balance of occurrences, whether the payable titles cover the net value, the legal-entity
+// invoice total, the transfer commitment, the closed slaughter-day test, and the checks that
+// run before a settlement record is saved, before a settlement action and when the settlement
+// form closes.
+//
+// The rules read the settlement record (`Q_Acerto` of the settlement form, or any dataset with
+// its columns) and the values of the settlement form's boxes they are given; they never keep
+// state. A check that refuses shows its message and returns false (or raises the silent abort
+// where a save must stop).
+#include "core/Currency.h"
+#include "db/Dataset.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// Rounds to `casas` places (every caller passes 2) with an exact half going to the even
+// neighbour. A double is taken at its binary value: Redonda(2.675) is 2.67, because 2.675 is
+// held as 2.67499999...; an amount is taken at its exact value.
+platform::Currency Redonda(double VR, int casas = 2);
+platform::Currency Redonda(platform::Currency VR, int casas = 2);
+
+// Sum of the values of the settlement's invoices whose e-invoice is neither cancelled nor
+// denied; 0 when there is none or the sum is not above 0.
+platform::Currency TotalNotasPessoaJuridica(double p_id_acerto);
+
+// Number of the settlement's invoices whose e-invoice is neither cancelled nor denied.
+int NotasVivasAcerto(double p_id_acerto);
+
+// The Funrural display mode of a rancher: the company's DESTACA_FUNRURAL_NOTA when it is 1 or
+// more, otherwise the rancher's own DESTACA_FUNRURAL (or the company's value when the rancher
+// has no row).
+int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade);
+
+// The Funrural rate of a rancher for a company: the company's rate for natural persons or for
+// legal entities when the rancher's incidence is 'R' (the default), else the rancher's own
+// rate; 0 when nothing is found.
+platform::Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade);
+
+// Credit occurrences minus debit occurrences of a settlement; credits of occurrence kinds that
+// become a complement invoice count 0.
+platform::Currency ValorOcorrencia(double ID_Acerto);
+
+// Whether the payable titles of a settlement cover its net value. A closed settlement
+// (`situacao` 'C') and one without slaughter lots pass; so does an entry category that
+// generates no financial titles. Otherwise, when they fall short: with `Alertar` the clerk is
+// asked and may go on; without it he is warned and the answer is false.
+bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situacao, double codigoEmpresa,
+                             double categoriaEntrada, platform::Currency valorLiquido);
+
+// GERA_FINANCEIRO of the operation parameters of an entry category for a company; 1 when the
+// category has no row.
+int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada);
+
+// True when the commitment exists and belongs to an expense group ('D'); warns otherwise.
+bool ValidaEmpenhoTransferencia(double CodigoEmpenho);
+
+// True when a lot of the settlement was slaughtered on a day closed in the federal-inspection
+// slaughter reckoning (and the reckoning lists the lot).
+bool DataAbateFechadaSigsif(double id_acerto);
+
+// The invoice boxes of the items window, as typed, for a legal entity's settlement.
+struct TNotaPessoaJuridica {
+    QString numero, especie, serie, total, totalComplemento;
+    bool complemento = false;
+    QString numeroComplemento, especieComplemento, serieComplemento;
+};
+
+// What the checks before a save read of the settlement form beside the record.
+struct TGravacaoAcerto {
+    double codigoEmpresa = 0;     // the billing company
+    double idOrdemCompra = 0;     // the order of the billing list
+    QString situacao_acerto;      // 'N' new, 'A' change
+    double *nota_entrada = nullptr;
+    QDate dataEmissao;            // "Data Emissão"
+    QString textoDataEmissao;     // the box's text, as the message shows it
+    QString devolucaoFinanceiraDefault;
+    int somaDevolucaoNotaEntrada = 0; // parameter SOMA_DEVOLUCAO_NOTA_ENTRADA
+    const TNotaPessoaJuridica *notaPessoaJuridica = nullptr;
+    // The payable-title check of the settlement's payment lines (true: a settled title was
+    // found and listed to the clerk).
+    std::function<bool()> tituloBaixadoAcerto;
+};
+
+// The checks before a settlement record is saved, in their order. A failing check shows its
+// message and raises the silent abort, so nothing is written and the record stays in edit.
+void VerificaGravacaoAcerto(platform::db::Dataset &Q_Acerto, const TGravacaoAcerto &g);
+
+// The transfer-order checks of a settlement action: the confirmation ("no" preselected) and
+// the transfer parameters of the company. False stops the action.
+bool VerificaTransferencia(double codigoEmpresa);
+
+// The producer invoices of an order whose base or ICMS differ from the sums of their items.
+bool NotasProdutorDivergentes(double idOrdemCompra);
+
+// The rancher's tax id, state and person type for a property and a rancher code.
+struct TDocumentoPecuarista {
+    QString cnpj, uf, tipoEntidade;
+};
+TDocumentoPecuarista DocumentoPecuarista(double idPropriedadeRural, double idPecuarista);
+
+// The registry check of a new settlement of a legal entity: false (after its warning) when the
+// registry says the tax id is not active or could not be asked.
+bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double codigoEmpresa);
+
+// Whether the settlement has slaughter lots.
+int ContaLotesAcerto(double id_acerto);
+
+// The close check of the settlement form: true when it may close. When the order has advances
+// that no settlement deducted and the deduction is mandatory, asks whether to cancel; "yes"
+// runs `excluiAcertos`. Either way `atualiza` runs and the answer is false.
+bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, platform::Currency valorBruto,
+                                  const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza);
+

@@ -1,0 +1,133 @@
+#include "Fixtures.h"
+
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace settlement_test {
+
+void recebeLotes(const testing_support::OrdemCompra &ordem, qint64 idPropriedade, int cabecas)
+{
+    const QString recebimento = scalar(QStringLiteral("select nextval('zorva_pec.sq_recebimento_gado')"));
+    sql(QStringLiteral("insert into zorva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, "
+                       "  id_propriedade_rural) values (%1, %2, %3)")
+            .arg(recebimento, n(ordem.id()), n(idPropriedade)));
+    for (qint64 lote : ordem.lotes()) {
+        const QString item = scalar(QStringLiteral("select nextval('zorva_pec.sq_item_recebimento_gado')"));
+        sql(QStringLiteral("insert into zorva_pec.item_recebimento_gado (id_item_recebimento_gado, "
+                           "  id_recebimento_gado, id_especie_gado, quantidade) values (%1, %2, 1, %3);"
+                           "insert into zorva_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, "
+                           "  id_item_recebimento_gado, numero_curral, quantidade) "
+                           "values (nextval('zorva_pec.sq_lote_abate_curral'), %4, %1, '1', %3)")
+                .arg(item, recebimento, n(cabecas), n(lote)));
+    }
+}
+
+qint64 notaProdutor(const testing_support::OrdemCompra &ordem, const testing_support::Pecuarista &dono,
+                    qint64 idPropriedade, bool divergente)
+{
+    const qint64 id = scalar(QStringLiteral("select nextval('zorva_pec.sq_nota_fiscal_produtor')")).toLongLong();
+    sql(QStringLiteral("insert into zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, "
+                       "  id_propriedade_rural, id_entidade, numero_nota_fiscal_produtor, serie, data_emissao, "
+                       "  valor_total, base_calculo_icms, aliquota_icms, valor_icms) "
+                       "values (%1, %2, %3, %4, %1, '1', current_date, 1000, 1000, 12, 120);"
+                       "insert into zorva_pec.item_nota_fiscal_produtor (id_item_nota_fiscal_produtor, "
+                       "  id_nota_fiscal_produtor, id_especie_gado, quantidade, valor, base_calculo_icms, "
+                       "  aliquota_icms, valor_icms) "
+                       "values (nextval('zorva_pec.sq_item_nota_fiscal_produtor'), %1, 1, 20, 1000, 1000, 12, %5)")
+            .arg(n(id), n(ordem.id()), n(idPropriedade), n(dono.idEntidade()),
+                 divergente ? QStringLiteral("119.99") : QStringLiteral("120")));
+    return id;
+}
+
+qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, const QString &situacaoNfe,
+                  qint64 *sequencial)
+{
+    const qint64 seq = scalar(QStringLiteral("select nextval('zorva_mat.sq_nota_entrada')")).toLongLong();
+    const qint64 nfe = seq + 800000;
+    const qint64 id = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto_nota_fiscal')")).toLongLong();
+    sql(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (%1, '%2');"
+                       "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
+                       "  especie, serie, id_nota_fiscal, situacao, origem) values (%3, %4, %3, 'NFe', '1', %1, 'F', 'J');"
+                       "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+                       "  numero_nota, serie, especie, valor, sequencial_nota_entrada) "
+                       "values (%5, %6, 'J', %3, '1', 'NFe', %7, %3)")
+            .arg(n(nfe), situacaoNfe, n(seq), n(codigoEmpresa), n(id), n(idAcerto), valor));
+    if (sequencial)
+        *sequencial = seq;
+    return id;
+}
+
+void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor)
+{
+    sql(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+                       "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento) "
+                       "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C')")
+            .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor));
+}
+
+std::unique_ptr<platform::db::Query> registroAcerto(qint64 idOrdem)
+{
+    auto q = std::make_unique<platform::db::Query>(nullptr, QStringLiteral("Data_Base"));
+    q->setSql(QStringLiteral(
+        "SELECT a.id_acerto, a.id_ordem_compra_gado, e.codigo_entidade, e.nome AS proprietario, a.data, a.usuario,\n"
+        "       a.id_propriedade_rural, pr.descricao, a.sequencial_nota_entrada, ne.nota_entrada::varchar AS nota_entrada,\n"
+        "       ne.especie AS especie_nota_entrada, ne.serie AS serie_nota_entrada,\n"
+        "       ne.valor_total AS valor_total_nota_entrada, a.sequencial_nota_complemento,\n"
+        "       nc.nota_entrada::varchar AS nota_entrada_complemento, nc.especie AS especie_nota_complemento,\n"
+        "       nc.serie AS serie_nota_complemento, nc.valor_total AS valor_total_nota_complemento,\n"
+        "       a.valor_bruto, a.icms_origem, a.aliquota_funrural, a.valor_funrural, a.valor_adiantamento,\n"
+        "       a.valor_despesas, a.valor_liquido, a.encerrado,\n"
+        "       CASE WHEN a.encerrado = 1 THEN 'C' ELSE coalesce(ne.situacao, ' ') END AS situacao,\n"
+        "       a.acerto_pessoa_juridica, a.devolucao_financeira, f.codigo_fornecedor, a.situacao_acerto,\n"
+        "       a.valor_bruto AS total_preco_oc, a.valor_bonus_qualidade, a.valor_bonus_fidelidade,\n"
+        "       coalesce(a.valor_incentivo, 0) AS valor_incentivo,\n"
+        "       coalesce(a.valor_bruto, 0) + coalesce(a.icms_origem, 0) AS custo_total,\n"
+        "       coalesce(a.valor_fundeinfra, 0) AS valor_fundeinfra, a.aliquota_fundeinfra,\n"
+        "       coalesce(a.valor_fundesa, 0) AS valor_fundesa,\n"
+        "       coalesce(a.valor_bruto, 0) - coalesce(a.valor_funrural, 0) AS custo_liquido,\n"
+        "       a.valor_liquido AS valor_liquido_tela, a.data_icms, a.cidade_icms, a.especie_icms, a.serie_icms,\n"
+        "       a.documento_icms\n"
+        "  FROM zorva_pec.acerto a\n"
+        "  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural\n"
+        "  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = pr.id_entidade\n"
+        "  LEFT JOIN zorva_mat.fornecedor f ON f.id_entidade = e.id_entidade\n"
+        "  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.sequencial_nota_entrada\n"
+        "  LEFT JOIN zorva_mat.nota_entrada nc ON nc.sequencial_nota_entrada = a.sequencial_nota_complemento\n"
+        " WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+        " ORDER BY a.id_acerto"));
+    q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdem);
+    q->setCachedUpdates(true);
+    auto *upd = new platform::db::UpdateSQL(q.get());
+    upd->insertSql = {QStringLiteral(
+        "INSERT INTO zorva_pec.acerto (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural,\n"
+        "  valor_bruto, valor_liquido, valor_adiantamento, valor_despesas, situacao_acerto, acerto_pessoa_juridica,\n"
+        "  devolucao_financeira)\n"
+        "VALUES (:ID_ACERTO, :ID_ORDEM_COMPRA_GADO, :DATA, :USUARIO, :ID_PROPRIEDADE_RURAL, :VALOR_BRUTO,\n"
+        "  :VALOR_LIQUIDO, :VALOR_ADIANTAMENTO, :VALOR_DESPESAS, 'C', :ACERTO_PESSOA_JURIDICA, :DEVOLUCAO_FINANCEIRA)")};
+    upd->modifySql = {QStringLiteral(
+        "UPDATE zorva_pec.acerto SET data = :DATA, id_propriedade_rural = :ID_PROPRIEDADE_RURAL,\n"
+        "  valor_bruto = :VALOR_BRUTO, valor_liquido = :VALOR_LIQUIDO, valor_adiantamento = :VALOR_ADIANTAMENTO,\n"
+        "  valor_despesas = :VALOR_DESPESAS, devolucao_financeira = :DEVOLUCAO_FINANCEIRA,\n"
+        "  data_icms = :DATA_ICMS, cidade_icms = :CIDADE_ICMS, especie_icms = :ESPECIE_ICMS,\n"
+        "  serie_icms = :SERIE_ICMS, documento_icms = :DOCUMENTO_ICMS\n"
+        " WHERE id_acerto = :OLD_ID_ACERTO")};
+    q->setUpdateObject(upd);
+    q->open();
+    return q;
+}
+
+void outraSessao(const QString &texto)
+{
+    PGconn *c = testing_support::TestDatabase::instance().openHostSession();
+    const QByteArray s = texto.toUtf8();
+    PGresult *r = PQexec(c, s.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string erro = PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok)
+        throw std::runtime_error("second session: " + erro);
+}
+
+} // namespace settlement_test

@@ -1,0 +1,54 @@
+#pragma once
+// What the settlement-rules and settlement-items tests share: SQL on the test database, the rows a
+// settlement needs beyond the builders (receptions and pens of the lots, producer invoices,
+// invoices of a settlement, payment lines), and a settlement record as the settlement form holds
+// it (its columns, written back through its own statements).
+#include "Builders.h"
+#include "TestDatabase.h"
+#include "db/Query.h"
+#include "ui/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace settlement_test {
+
+inline void sql(const QString &text)
+{
+    testing_support::TestDatabase::instance().exec(text);
+}
+
+inline QString scalar(const QString &text)
+{
+    return testing_support::TestDatabase::instance().scalar(text);
+}
+
+inline QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+// Receives the order's lots from its property: one reception, one item and one pen per lot.
+void recebeLotes(const testing_support::OrdemCompra &ordem, qint64 idPropriedade, int cabecas = 20);
+
+// A producer invoice of the order from an owner's property; its items sum to its base and ICMS
+// unless `divergente`. Returns its id.
+qint64 notaProdutor(const testing_support::OrdemCompra &ordem, const testing_support::Pecuarista &dono,
+                    qint64 idPropriedade, bool divergente = false);
+
+// An invoice of the settlement with its entry invoice and e-invoice in the given situation.
+// Returns the id of the settlement invoice; `sequencial` receives the entry invoice.
+qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, const QString &situacaoNfe,
+                  qint64 *sequencial = nullptr);
+
+// A payment line of the settlement for an entry invoice.
+void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor);
+
+// The settlement records of an order as the settlement form reads them, with the statements that
+// write a new or changed record.
+std::unique_ptr<platform::db::Query> registroAcerto(qint64 idOrdem);
+
+// A second host session that changes a settlement row on its own.
+void outraSessao(const QString &sql);
+
+} // namespace settlement_test
