@@ -225,10 +225,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         return make<QLabel>(QString(), text(texto), bold(), textColor(marinho));
     };
     auto valor = [&](const QString &nome, const QString &campo) {
-        DBText *t = nullptr;
-        Item item = make(t, nome, bind(DS_Acerto, campo), textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(110));
-        TextosTotais << t;
-        return item;
+        return make<DBText>(nome, bind(DS_Acerto, campo), textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(110));
     };
     auto pagina = [](QWidget *&membro, const QString &nome, const Layout &dentro) {
         return panel(make(membro, nome), dentro);
@@ -355,6 +352,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                                                        bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))})})})),
     }.attachTo(ClientArea);
 
+    TextosTotais = Panel10->findChildren<DBText *>();
     DBEdit_SerieIcms->setCharCase(CharCase::UpperCase);
     cmbDevolucaoFinanceiraDefault->setListSource(DS_DevolucaoFinanceiraDefault);
     cmbDevolucaoFinanceiraDefault->setKeyField(QStringLiteral("CODIGO"));
