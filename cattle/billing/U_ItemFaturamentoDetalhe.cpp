@@ -11,6 +11,7 @@
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "core/Format.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
@@ -28,10 +29,20 @@ TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe = nullptr;
 
 namespace {
 
-const QString kAlias = QStringLiteral("Data_Base");
-const QColor kCorSomenteLeitura = QColor(240, 240, 240); // button face
-const QColor kCorJanela = Qt::white;
-const QColor kCorMenu = QColor(240, 240, 240);
+constexpr platform::TextConstant kAlias = u"Data_Base";
+// The colours of a box: read-only (button face), editable (window), disabled (menu).
+QColor corSomenteLeitura()
+{
+    return QColor(240, 240, 240);
+}
+QColor corJanela()
+{
+    return Qt::white;
+}
+QColor corMenu()
+{
+    return QColor(240, 240, 240);
+}
 
 void colore(QWidget *w, const QColor &cor)
 {
@@ -271,12 +282,12 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaComplemento(bool Value)
         for (QLineEdit *e : {Edit4, Edit5, Edit6}) {
             e->setEnabled(false);
             e->clear();
-            colore(e, kCorMenu);
+            colore(e, corMenu());
         }
     } else if (campo("SEQUENCIAL_NOTA_COMPLEMENTO").isNull()) {
         for (QLineEdit *e : {Edit4, Edit5, Edit6}) {
             e->setEnabled(true);
-            colore(e, kCorJanela);
+            colore(e, corJanela());
         }
     }
 }
@@ -288,7 +299,7 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaPessoaJuridica(bool Value)
         if (MainTable->active() && campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1
             && !campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
             for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, NumEdit1, NumEdit2})
-                colore(e, kCorSomenteLeitura);
+                colore(e, corSomenteLeitura());
             Edit1->setText(campo("NOTA_ENTRADA").asString());
             Edit2->setText(campo("ESPECIE_NOTA_ENTRADA").asString());
             Edit3->setText(campo("SERIE_NOTA_ENTRADA").asString());
@@ -303,7 +314,7 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaPessoaJuridica(bool Value)
         } else {
             for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, CheckBox2, NumEdit1}) {
                 w->setEnabled(true);
-                colore(w, kCorJanela);
+                colore(w, corJanela());
             }
             NumEdit2->setEnabled(false);
         }
@@ -311,7 +322,7 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaPessoaJuridica(bool Value)
         for (QLineEdit *e : {Edit1, Edit2, Edit3, NumEdit1, NumEdit2}) {
             e->setEnabled(false);
             e->setText(e == NumEdit1 || e == NumEdit2 ? QStringLiteral("0") : QString());
-            colore(e, kCorMenu);
+            colore(e, corMenu());
         }
         CheckBox2->setEnabled(false);
         CheckBox2->setChecked(false);

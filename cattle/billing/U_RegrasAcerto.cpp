@@ -3,6 +3,7 @@
 #include "U_SEFAZ.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "core/Format.h"
 #include "db/Query.h"
 #include "ui/Application.h"
@@ -18,8 +19,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kAlias = QStringLiteral("Data_Base");
-const QString kFormatoValor = QStringLiteral("#,###,##0.00");
+constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kFormatoValor = u"#,###,##0.00";
 
 void abre(Query &q, const QString &sql, const std::function<void(Query &)> &bind)
 {

@@ -29,7 +29,7 @@ UPDATE zorva_mat.forma_pagamento SET tipo = CASE WHEN dias = 0 THEN 'VI' ELSE 'P
 INSERT INTO zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, id_propriedade_rural,
   id_entidade, numero_nota_fiscal_produtor, serie, especie, data_emissao, data_entrada, valor_total,
   base_calculo_icms, aliquota_icms, valor_icms)
-SELECT (SELECT max(id_nota_fiscal_produtor) + 1 FROM zorva_pec.nota_fiscal_produtor), 11, 302, 102, 48213, '1', 'NFP',
+SELECT nextval('zorva_pec.sq_nota_fiscal_produtor'), 11, 302, 102, 48213, '1', 'NFP',
        o.data_abate - interval '2 days', o.data_abate - interval '2 days', 58250.00, 0, 0, 0
   FROM zorva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = 11;
 
