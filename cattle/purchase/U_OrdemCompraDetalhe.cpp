@@ -14,6 +14,7 @@
 #include "controls/Navigation.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "db/Dataset.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -709,7 +710,93 @@ bool TF_OrdemCompraDetalhe::TemAcertoAtivo()
 
 void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
 {
-    // The items' commission follows the adviser once the order's items are edited here.
+    Query &ordem = Ordem();
+    const QString codigo = ordem.fieldByName(QStringLiteral("Código Assessor")).asString().trimmed();
+    const TComissaoEspecie comissao = ComissaoEspecie(codigo);
+    if (DBGridColumn *c = DBGrid_Itens->columnByField(QStringLiteral("ALIQUOTA_COMISSAO"))) {
+        c->visible = comissao.utiliza == 1;
+        DBGrid_Itens->columnsChanged();
+    }
+    const bool modificacao = ordem.fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("FE") &&
+                             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat() > 0;
+    if (!modificacao && !(habilitaBotaoInclui() && ParametroInt("VALIDAR_ESPECIE_NEGOCIADA_OC") == 0))
+        return;
+    const int assessor = codigo.toInt();
+    if (assessor == vAssessorAnterior)
+        return;
+    Query itens(this, Conexao());
+    itens.setSql(QStringLiteral("SELECT /*PRG# 3362*/ id_item_ordem_compra_gado, id_especie_gado\n"
+                                "  FROM zorva_pec.item_ordem_compra_gado\n"
+                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                " ORDER BY id_item_ordem_compra_gado"));
+    itens.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+        .setValue(ordem.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    itens.open();
+    if (itens.isEmpty())
+        return;
+    vAssessorAnterior = assessor;
+    // Every rate is found before any item is written: a species without a rate changes none.
+    QList<std::pair<QVariant, double>> aliquotas;
+    for (platform::db::RecordWalk w(itens); w.next();)
+        aliquotas.append({itens.fieldByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).value(),
+                          comissao.utiliza == 1 ? aliquotaComissaoEspecie(
+                                                      comissao.idEspecieComissao,
+                                                      itens.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asInteger())
+                                                : 0.0});
+    Query grava(this, Conexao());
+    grava.setSql(QStringLiteral("UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
+                                "   SET aliquota_comissao = :ALIQUOTA_COMISSAO\n"
+                                " WHERE id_item_ordem_compra_gado = :ID_ITEM_ORDEM_COMPRA_GADO"));
+    platform::db::Transaction t(grava.database());
+    for (const auto &[item, aliquota] : aliquotas) {
+        grava.paramByName(QStringLiteral("ALIQUOTA_COMISSAO")).setValue(aliquota);
+        grava.paramByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).setValue(item);
+        grava.execSQL();
+    }
+    t.commit();
+}
+
+TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString &codigoAssessor)
+{
+    TComissaoEspecie r;
+    if (codigoAssessor.trimmed().isEmpty())
+        return r;
+    Query q(this, Conexao());
+    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ t.id_tipo_comissao, t.metodo_calculo, t.tipo_valor_percentual,
+       coalesce(t.alterar_aliquota_negociacao, 0) AS alterar_aliquota_negociacao
+  FROM zorva_pec.assessor_pecuario a
+  JOIN zorva_ven.entidade e ON e.id_entidade = a.id_entidade
+  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao
+ WHERE e.codigo_entidade = :CODIGO_ENTIDADE)SQL"));
+    q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(codigoAssessor.trimmed());
+    q.open();
+    if (q.isEmpty())
+        return r;
+    r.idEspecieComissao = q.fieldByName(QStringLiteral("ID_TIPO_COMISSAO")).asInteger();
+    r.utiliza = q.fieldByName(QStringLiteral("METODO_CALCULO")).asString() == QLatin1String("P") &&
+                        q.fieldByName(QStringLiteral("TIPO_VALOR_PERCENTUAL")).asString() == QLatin1String("E")
+                    ? 1
+                    : 0;
+    r.permite_alterar_aliquota = q.fieldByName(QStringLiteral("ALTERAR_ALIQUOTA_NEGOCIACAO")).asInteger();
+    return r;
+}
+
+double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
+{
+    Query q(this, Conexao());
+    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ aliquota_comissao\n"
+                            "  FROM zorva_pec.tipo_comissao_especie\n"
+                            " WHERE id_tipo_comissao = :ID_TIPO_COMISSAO\n"
+                            "   AND id_especie_gado = :ID_ESPECIE_GADO"));
+    q.paramByName(QStringLiteral("ID_TIPO_COMISSAO")).setValue(idTipoComissao);
+    q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(idEspecieGado);
+    q.open();
+    if (q.isEmpty())
+        throw platform::Exception(
+            QStringLiteral("Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique "
+                           "as Espécies informadas nos itens no Tipo de Comissão [%1]")
+                .arg(idTipoComissao));
+    return q.fieldByName(QStringLiteral("ALIQUOTA_COMISSAO")).asFloat();
 }
 
 // ---- saving, new, exit, close ---------------------------------------------------------------------
@@ -896,10 +983,6 @@ void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtivaQuery() {}
 void TF_OrdemCompraDetalhe::DigitaValorComissao() {}
-bool TF_OrdemCompraDetalhe::ComissaoEspecie()
-{
-    return false;
-}
 void TF_OrdemCompraDetalhe::AbreFormasPagamento() {}
 void TF_OrdemCompraDetalhe::AbreContratoVenda() {}
 void TF_OrdemCompraDetalhe::AbreTabelaDesconto() {}

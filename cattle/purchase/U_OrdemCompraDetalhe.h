@@ -9,6 +9,14 @@
 
 class TF_OrdemCompra;
 
+// An adviser's commission setting: its commission type, whether the type is a percentage per
+// species (1) and whether an item's rate may be changed (1).
+struct TComissaoEspecie {
+    int idEspecieComissao = 0;
+    int utiliza = 0;
+    int permite_alterar_aliquota = 0;
+};
+
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
     Q_OBJECT
 public:
@@ -87,7 +95,10 @@ public:
     void AtualizaBotoesMonitoramento();
     void AtivaQuery();
     void DigitaValorComissao();
-    bool ComissaoEspecie();
+    // The commission setting of the adviser with this entity code (none for a blank code).
+    TComissaoEspecie ComissaoEspecie(const QString &codigoAssessor);
+    // The rate of a per-species commission type for a species; raises when it has none.
+    double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
     void AbreFormasPagamento();
     void AbreContratoVenda();
     void AbreTabelaDesconto();

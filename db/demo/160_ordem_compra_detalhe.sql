@@ -48,3 +48,7 @@ BEGIN
   PERFORM setval('zorva_pec.sq_ordem_compra_guia_rec_icms',
                  coalesce((SELECT max(id_ordem_compra_guia_rec_icms) FROM zorva_pec.ordem_compra_guia_rec_icms), 1)::bigint);
 END $$;
+
+INSERT INTO zorva_pec.tipo_comissao_especie (id_tipo_comissao, id_especie_gado, aliquota_comissao)
+SELECT 1, e.id_especie_gado, CASE e.sexo WHEN 'M' THEN 0.5 ELSE 0.4 END
+  FROM zorva_pec.especie_gado e;

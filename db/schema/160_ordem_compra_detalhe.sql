@@ -130,3 +130,11 @@ $$;
 -- then fixed).
 ALTER TABLE zorva_pec.carcaca_pesagem
   ADD COLUMN IF NOT EXISTS liberado_entrada numeric(1) DEFAULT 0;
+
+-- The commission rate of a per-species commission type for each species.
+CREATE TABLE zorva_pec.tipo_comissao_especie (
+  id_tipo_comissao  numeric(10) NOT NULL REFERENCES zorva_pec.tipo_comissao ON DELETE CASCADE,
+  id_especie_gado   numeric(10) NOT NULL REFERENCES zorva_pec.especie_gado,
+  aliquota_comissao numeric(7,4) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id_tipo_comissao, id_especie_gado)
+);

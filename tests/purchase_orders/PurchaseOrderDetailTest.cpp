@@ -358,3 +358,82 @@ TEST_F(PurchaseOrderDetail, IcmsGuidesOfTheOrderAreListedByInvoiceWhenTheCompany
 }
 
 } // namespace
+
+namespace {
+
+// Advisers with a per-species commission type (rates for species 1 only at first) and with a
+// value typed on the order.
+struct Assessores {
+    qint64 porEspecie = 0, valorFixo = 0;
+    Assessores()
+    {
+        auto &db = TestDatabase::instance();
+        porEspecie = db.scalar(QStringLiteral("select nextval('zorva_ven.sq_entidade')")).toLongLong();
+        valorFixo = porEspecie + 1;
+        db.exec(
+            QStringLiteral(
+                "select setval('zorva_ven.sq_entidade', %2);"
+                "insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome) values "
+                "  (%1, 880000 + %1, 'Assessor Por Espécie'), (%2, 880000 + %2, 'Assessor Valor Fixo');"
+                "insert into zorva_pec.tipo_comissao (id_tipo_comissao, descricao, metodo_calculo, "
+                "  tipo_valor_percentual) values (9001, 'Por espécie', 'P', 'E'), (9002, 'Fixo', 'F', null);"
+                "insert into zorva_pec.tipo_comissao_especie values (9001, 1, 0.75);"
+                "insert into zorva_pec.assessor_pecuario (id_entidade, id_tipo_comissao) values (%1, 9001), (%2, 9002)")
+                .arg(porEspecie)
+                .arg(valorFixo));
+    }
+    ~Assessores()
+    {
+        TestDatabase::instance().exec(
+            QStringLiteral("delete from zorva_pec.assessor_pecuario where id_entidade in (%1, %2);"
+                           "delete from zorva_pec.tipo_comissao where id_tipo_comissao in (9001, 9002);"
+                           "delete from zorva_ven.entidade where id_entidade in (%1, %2)")
+                .arg(porEspecie)
+                .arg(valorFixo));
+    }
+};
+
+TEST_F(PurchaseOrderDetail, ChangingTheAdviserRewritesTheItemsCommissionOnlyWhenEveryRateIsKnown)
+{
+    Calendario c;
+    Assessores a;
+    OrdemCompraDados dados;
+    dados.situacao = QStringLiteral("AP"); // the include button is on: commissions follow the adviser
+    dados.lotes = {};
+    ItemOrdemDados vaca;
+    vaca.especie = 2;
+    dados.itens = {ItemOrdemDados{}, vaca};
+    OrdemCompra ordem(c.empresa, c.pecuarista, dados);
+    auto &db = TestDatabase::instance();
+    db.exec(
+        QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+            .arg(c.linha)
+            .arg(ordem.id()));
+    auto aliquotas = [&] {
+        return db.scalar(QStringLiteral("select string_agg(coalesce(aliquota_comissao::text, '-'), ' ' "
+                                        "order by id_especie_gado) from zorva_pec.item_ordem_compra_gado "
+                                        "where id_ordem_compra_gado = %1")
+                             .arg(ordem.id()));
+    };
+    Lista l(c.linha);
+    altera(l, ordem.id(), [&](TF_OrdemCompraDetalhe &w) {
+        auto &codigo = w.Lista()->MainTable->fieldByName(QStringLiteral("Código Assessor"));
+        codigo.setValue(880000 + a.porEspecie);
+        EXPECT_ANY_THROW(w.AtualizaComissaoItens()); // no rate for the cows: nothing is written
+        EXPECT_EQ(aliquotas(), QStringLiteral("- -"));
+        db.exec(QStringLiteral("insert into zorva_pec.tipo_comissao_especie values (9001, 2, 0.5)"));
+        w.vAssessorAnterior = 0;
+        w.AtualizaComissaoItens();
+        EXPECT_EQ(aliquotas(), QStringLiteral("0.7500 0.5000"));
+        EXPECT_TRUE(w.DBGrid_Itens->columnByField(QStringLiteral("ALIQUOTA_COMISSAO"))->visible);
+        codigo.setValue(880000 + a.valorFixo);
+        w.AtualizaComissaoItens();
+        EXPECT_EQ(aliquotas(), QStringLiteral("0.0000 0.0000"));
+        EXPECT_FALSE(w.DBGrid_Itens->columnByField(QStringLiteral("ALIQUOTA_COMISSAO"))->visible);
+        w.Lista()->MainTable->cancel();
+        w.B_Sair->performClick();
+        return ui::mrCancel;
+    });
+}
+
+} // namespace
