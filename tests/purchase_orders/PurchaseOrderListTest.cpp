@@ -224,3 +224,36 @@ TEST_F(PurchaseOrderList, ReprogrammingAndForecastRefreshTheCalendarAfterwards)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PurchaseOrderList, OrderValueIsTheExactRoundedSumOfItsItems)
+{
+    Calendario c;
+    OrdemCompraDados dados;
+    dados.situacao = QStringLiteral("PE");
+    dados.lotes = {};
+    ItemOrdemDados a, b;
+    a.pesoMedio = QStringLiteral("18.3333");
+    a.valorArroba = QStringLiteral("301.170000");
+    a.quantidade = 7;
+    b.especie = 2;
+    b.pesoMedio = QStringLiteral("0.1000");
+    b.valorArroba = QStringLiteral("0.200000");
+    b.quantidade = 3;
+    dados.itens = {a, b};
+    OrdemCompra ordem(c.empresa, c.pecuarista, dados);
+    TestDatabase::instance().exec(
+        QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+            .arg(c.linha)
+            .arg(ordem.id()));
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem.id()));
+    const auto &valor = l.w.MainTable->fieldByName(QStringLiteral("Valor Total"));
+    EXPECT_EQ(valor.value().metaType(), QMetaType::fromType<platform::Currency>());
+    // 18.3333 x 301.17 x 7 = 38650.0797... and 0.1 x 0.2 x 3 = 0.06: 38650.14 after rounding
+    EXPECT_EQ(valor.asCurrency().toString(), QStringLiteral("38650.14"));
+    EXPECT_EQ(valor.displayText(), QStringLiteral("38.650,14"));
+}
+
+} // namespace
