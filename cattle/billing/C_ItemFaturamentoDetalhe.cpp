@@ -37,21 +37,25 @@ DataSource *fonte(QObject *dono, const char *nome, Query *q)
     return ds;
 }
 
-// Posts the occurrence grid's pending row when the grid loses the focus.
-class SaidaGrade : public QObject {
+// Runs a handler (guarded) when a control receives one kind of event.
+class AoEvento : public QObject {
 public:
-    SaidaGrade(QObject *dono, std::function<void()> aoSair) : QObject(dono), m_aoSair(std::move(aoSair)) {}
+    AoEvento(QObject *dono, QEvent::Type tipo, std::function<void()> tratador)
+        : QObject(dono), m_tipo(tipo), m_tratador(std::move(tratador))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusOut)
-            platform::ui::guarded([this] { m_aoSair(); });
+        if (e->type() == m_tipo)
+            platform::ui::guarded([this] { m_tratador(); });
         return QObject::eventFilter(o, e);
     }
 
 private:
-    std::function<void()> m_aoSair;
+    QEvent::Type m_tipo;
+    std::function<void()> m_tratador;
 };
 
 } // namespace
@@ -238,11 +242,13 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                   make(DBDateEdit1, "DBDateEdit1", bind(DS_Acerto, "DATA"), fixedWidth(100)), space(12),
                   make<QLabel>("Label_Pecuarista", text("Pecuarista")),
                   make(DBEdit1, "DBEdit1", bind(DS_Acerto, "CODIGO_ENTIDADE"), fixedWidth(80)),
-                  botao(SpeedButton12, "SpeedButton12", "Pesquisa Pecuarista"),
+                  make(SpeedButton12, "SpeedButton12", glyph(QStyle::SP_FileDialogContentsView),
+                       tooltip("Pesquisa Pecuarista")),
                   make(DBText_Proprietario, "DBText_Proprietario", bind(DS_Acerto, "PROPRIETARIO"), minWidth(220)),
                   make<QLabel>("Label_Propriedade", text("Propriedade Rural")),
                   make(DBEdit2, "DBEdit2", bind(DS_Acerto, "ID_PROPRIEDADE_RURAL"), fixedWidth(80)),
-                  botao(SpeedButton9, "SpeedButton9", "Pesquisa Propriedade Rural"),
+                  make(SpeedButton9, "SpeedButton9", glyph(QStyle::SP_FileDialogContentsView),
+                       tooltip("Pesquisa Propriedade Rural")),
                   make(DBText_Descricao, "DBText_Descricao", bind(DS_Acerto, "DESCRICAO"), minWidth(220)), stretch()}),
         tabs(make(PageControl2, "PageControl2", fixedHeight(170)),
              {{QStringLiteral("Documentos Referenciados"),
@@ -349,7 +355,8 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                                        make(DBEdit_SerieIcms, "DBEdit_SerieIcms", bind(DS_Acerto, "SERIE_ICMS"), fixedWidth(100)),
                                        make<QLabel>("Label_DocumentoIcms", text("Documento")),
                                        span(1, 3, make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms",
-                                                       bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))})})})),
+                                                       bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))}),
+                           stretch()})})),
     }.attachTo(ClientArea);
 
     TextosTotais = Panel10->findChildren<DBText *>();
@@ -449,7 +456,10 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     for (platform::controls::DataControl *c : std::initializer_list<platform::controls::DataControl *>{
              DBDateEdit_DataIcms, DBEdit_CidadeIcms, DBEdit_EspecieIcms, DBEdit_SerieIcms, DBMemo_DocumentoIcms})
         c->onEnter = [this](QObject *s) { DadosIcmsEnter(s); };
-    DBGrid4->installEventFilter(new SaidaGrade(this, [this] { DBGrid4Exit(DBGrid4); }));
+    // Leaving the occurrence grid posts its pending row.
+    DBGrid4->installEventFilter(new AoEvento(this, QEvent::FocusOut, [this] { DBGrid4Exit(DBGrid4); }));
+    // The payment grid's columns follow its width.
+    DBGrid2->installEventFilter(new AoEvento(this, QEvent::Resize, [this] { FormResize(DBGrid2); }));
     Q_LotesAbatidos->afterOpen = [this](platform::db::Dataset &ds) { Q_LotesAbatidosAfterOpen(ds); };
     Q_OcorrenciaAcerto->beforeOpen = [this](platform::db::Dataset &ds) { Q_OcorrenciaAcertoBeforeOpen(ds); };
     Q_OcorrenciaAcerto->beforeDelete = [this](platform::db::Dataset &ds) { Q_OcorrenciaAcertoBeforeDelete(ds); };
@@ -487,12 +497,6 @@ QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()
                           "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural\n"
                           " WHERE pr.id_entidade = :ID_ENTIDADE\n"
                           "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
-}
-
-void TCF_ItemFaturamentoDetalhe::resizeEvent(QResizeEvent *e)
-{
-    TF_DetailGrid5::resizeEvent(e);
-    platform::ui::guarded([this] { FormResize(this); });
 }
 
 void TCF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *) {}

@@ -178,6 +178,6 @@ public:
 
 protected:
     explicit TCF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
-    void resizeEvent(QResizeEvent *e) override;
+    // Runs when the payment grid is resized.
     virtual void FormResize(QObject *Sender);
 };

@@ -10,6 +10,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
+#include "controls/DesignScale.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "core/Format.h"
@@ -494,25 +495,28 @@ void TF_ItemFaturamentoDetalhe::AjustaColunasGrid(platform::controls::DBGrid *gr
     const QList<platform::controls::DBGridColumn *> colunas = grid->visibleColumns();
     if (colunas.isEmpty())
         return;
+    // Measured in pixels of the screen; the columns keep design pixels.
+    const double escala = platform::controls::designScale(grid);
     const QFontMetrics fm(grid->horizontalHeader()->font());
+    QList<int> larguras;
     int soma = 0, tamanhos = 0;
     for (platform::controls::DBGridColumn *c : colunas) {
-        c->width = fm.horizontalAdvance(c->title + QStringLiteral("A"));
-        soma += c->width + (grid->showGrid() ? 1 : 0);
+        larguras << fm.horizontalAdvance(c->title + QStringLiteral("A"));
+        soma += larguras.last() + (grid->showGrid() ? 1 : 0);
         const platform::db::Field *f = c->field();
         tamanhos += f && f->size() > 0 ? f->size() : 1;
     }
     if (grid->verticalHeader()->isVisible())
         soma += 11;
     const int restante = grid->viewport()->width() - soma;
-    if (tamanhos > 0 && restante > 0) {
-        for (platform::controls::DBGridColumn *c : colunas) {
-            const platform::db::Field *f = c->field();
-            c->width += restante * (f && f->size() > 0 ? f->size() : 1) / tamanhos;
-        }
-    } else if (restante > 0) {
-        for (platform::controls::DBGridColumn *c : colunas)
-            c->width = (grid->width() - fm.horizontalAdvance(QStringLiteral("AAAAAA"))) / int(colunas.size());
+    for (int i = 0; i < colunas.size(); ++i) {
+        const platform::db::Field *f = colunas[i]->field();
+        int largura = larguras[i];
+        if (tamanhos > 0)
+            largura += restante * (f && f->size() > 0 ? f->size() : 1) / tamanhos;
+        else
+            largura = (grid->width() - fm.horizontalAdvance(QStringLiteral("AAAAAA"))) / int(colunas.size());
+        colunas[i]->width = qMax(1, int(largura / escala));
     }
     grid->columnsChanged();
 }
