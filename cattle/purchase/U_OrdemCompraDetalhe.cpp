@@ -972,6 +972,32 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 // ---- the order's other parts -----------------------------------------------------------------------
 
+namespace {
+
+bool AindaNaoDisponivel()
+{
+    ui::showMessage(QStringLiteral("Função ainda não disponível."));
+    return false;
+}
+
+} // namespace
+
+bool TF_OrdemCompraDetalhe::Fechar(Query &)
+{
+    return AindaNaoDisponivel();
+}
+bool TF_OrdemCompraDetalhe::Cancelar(Query &)
+{
+    return AindaNaoDisponivel();
+}
+bool TF_OrdemCompraDetalhe::Calcular(Query &)
+{
+    return AindaNaoDisponivel();
+}
+bool TF_OrdemCompraDetalhe::Aprovar(Query &)
+{
+    return AindaNaoDisponivel();
+}
 void TF_OrdemCompraDetalhe::AtivaBotoes() {}
 void TF_OrdemCompraDetalhe::AtualizaSituacao() {}
 void TF_OrdemCompraDetalhe::AtivaEntidade(int) {}

@@ -83,6 +83,13 @@ public:
     // The divergent-weights question at close; true when a lot was updated.
     bool AtualizaPesosDivergentes();
 
+    // The state operations on the list's row: true when the order moved (none is built yet:
+    // each says so and leaves the order as it is).
+    bool Fechar(platform::db::Query &M_Table);
+    bool Cancelar(platform::db::Query &M_Table);
+    bool Calcular(platform::db::Query &M_Table);
+    bool Aprovar(platform::db::Query &M_Table);
+
     // Members of the order's other parts; each runs its part's rule.
     void AtivaBotoes();
     void AtualizaSituacao();

@@ -437,3 +437,39 @@ TEST_F(PurchaseOrderDetail, ChangingTheAdviserRewritesTheItemsCommissionOnlyWhen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PurchaseOrderDetail, NewInTheWindowSavesTheOrderAndStartsAnotherOne)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    qint64 nova = 0;
+    altera(l, id, [&](TF_OrdemCompraDetalhe &w) {
+        auto *ordem = w.Lista()->MainTable;
+        ordem->fieldByName(QStringLiteral("Observação")).setValue(QStringLiteral("primeira"));
+        w.PageControl1->setCurrentWidget(w.TabObservacao);
+        w.B_Novo->performClick();
+        EXPECT_EQ(naOrdem(QStringLiteral("observacao"), id), QStringLiteral("primeira"));
+        EXPECT_EQ(ordem->state(), platform::db::DatasetState::Insert);
+        nova = ordem->fieldByName(QStringLiteral("Número Ordem Compra")).asLargeInt();
+        EXPECT_NE(nova, id);
+        EXPECT_EQ(w.PageControl1->currentWidget(), w.TabNegociacao);
+        EXPECT_EQ(w.v_id_modifica_oc, 0);
+        EXPECT_TRUE(w.DBEdit_CodigoAssessor->isEnabled());
+        w.B_Grava->performClick();
+        return ui::mrOk;
+    });
+    auto limpa = qScopeGuard([&] {
+        TestDatabase::instance().exec(
+            QStringLiteral("delete from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1").arg(nova));
+    });
+    EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
+    EXPECT_EQ(naOrdem(QStringLiteral("situacao || ' ' || codigo_empresa"), nova),
+              QStringLiteral("PE %1").arg(c.empresa.codigo()));
+    EXPECT_NE(l.item(nova), nullptr);
+    EXPECT_NE(l.item(id), nullptr);
+}
+
+} // namespace
