@@ -337,3 +337,38 @@ TEST_F(SettlementItemsWindow, ClosingAfterEveryLotWasRemovedDeletesTheSettlement
         EXPECT_EQ(exclusoes, 1);
     });
 }
+
+TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunrural)
+{
+    Acerto acerto(ordem);
+    qint64 seq = 0, outra = 0;
+    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("C"), &seq);
+    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("G"), &outra);
+    EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
+    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
+                       "values (99101, %1, %2, 60), (99102, %1, %2, 40), (99103, %1, %3, 10);"
+                       "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, sequencial_nota_entrada, "
+                       "  valor, sequencial_titulo_pagar) values (99101, %4, %2, 60, 99101), (99102, %4, %3, 10, 99103),"
+                       "  (99103, %4, %2, 1, null)")
+            .arg(n(empresa.codigo()), n(seq), n(outra), n(acerto.id())));
+    EXPECT_TRUE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
+    TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(seq);
+    EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_acerto_forma_pagamento::text, ',' order by 1) "
+                                    "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                         .arg(acerto.id())),
+              QStringLiteral("99102,99103"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 99103")),
+              QStringLiteral("1"));
+
+    // Funrural highlighted on the invoice only with a live invoice and the company's mode 2.
+    sql(QStringLiteral("update zorva_pec.acerto set valor_funrural = 12.34 where id_acerto = %1;"
+                       "update zorva_pec.parametros set destaca_funrural_nota = 2 where codigo_empresa = %2")
+            .arg(n(acerto.id()), n(empresa.codigo())));
+    EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency()) << "cancelled and denied invoices only";
+    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("A"));
+    EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency::fromText(u"12.34"));
+    sql(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = 1 where codigo_empresa = %1").arg(n(empresa.codigo())));
+    EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency());
+    sql(QStringLiteral("delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar between 99101 and 99103"));
+}
