@@ -139,7 +139,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     }
     // 4. Lots of the settlement.
     reabre(*Q_ContaLotesAbatidos, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
-    a.conta_lotes = Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger();
+    *a.conta_lotes = Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger();
     // 5. The hidden shortcuts item's key.
     gravouJustificativa = false;
     if (!a.funcao.trimmed().isEmpty())
@@ -182,7 +182,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
                             &adiantamento, &total_liquido, &bonus_fidelidade, &bonus_qualidade, &perc_bonus_fidelidade,
                             &perc_bonus_qualidade})
             *v = Currency();
-        a.exclusao = 0;
+        *a.exclusao = 0;
     } else {
         subtotal = campo("VALOR_BRUTO").asCurrency();
         subtotal_nota = campo("VALOR_BRUTO").asCurrency() - campo("ICMS_ORIGEM").asCurrency();
@@ -247,8 +247,8 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
         q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
     });
     if (MainTable->state() == DatasetState::Edit) {
-        a.desconto_pf = campo("VALOR_DESPESAS").asCurrency();
-        a.adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency();
+        *a.desconto_pf = campo("VALOR_DESPESAS").asCurrency();
+        *a.adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency();
     }
     // 17. The invoice group and the placement of the tabs.
     Label4->setText(platform::formatCurrency(QStringLiteral("0.00"), aliquota));
@@ -566,14 +566,14 @@ void TF_ItemFaturamentoDetalhe::DBGrid4Exit(QObject *)
 void TF_ItemFaturamentoDetalhe::DadosIcmsEnter(QObject *)
 {
     if (Acerto)
-        Acerto->situacao_acerto = QStringLiteral("D");
+        *Acerto->situacao_acerto = QStringLiteral("D");
 }
 
 void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, double notaProdutor, double idAcerto,
                                                           double ordem)
 {
     if (inserindo()) {
-        Acerto->situacao_acerto = QStringLiteral("NFP");
+        *Acerto->situacao_acerto = QStringLiteral("NFP");
         Grava();
         MainTable->edit();
     }
@@ -769,8 +769,8 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
 void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)
 {
     // The template's close is empty: closing never asks to save the settlement record.
-    Acerto->adiantamento = Currency();
-    Acerto->adiantamento_compra = Currency();
+    *Acerto->adiantamento = Currency();
+    *Acerto->adiantamento_compra = Currency();
     for (Query *q : {Q_OcorrenciaAcerto, Q_Devolucao})
         if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
             q->post();

@@ -14,20 +14,36 @@
 #include <functional>
 
 struct TFormularioAcerto {
-    // What the billing list and the settlement form give.
+    TFormularioAcerto() = default;
+    TFormularioAcerto(const TFormularioAcerto &) = delete;
+    TFormularioAcerto &operator=(const TFormularioAcerto &) = delete;
+
+    // What the billing list and the settlement form give when the window opens.
     double codigoEmpresa = 0;    // the billing company
     double idOrdemCompra = 0;    // "Número Ordem Compra" of the billing list
     double codigoPecuarista = 0; // "Código Pecuarista" of the billing list
     QString funcao;              // key text of the hidden shortcuts item
     double categoriaEntrada = 0; // the entry category box
     bool nfTerceiros = false;    // "NF de Terceiros (NFe, NF Modelo 1, NFPe)"
-    // Working values of the settlement being entered.
-    QString situacao_acerto;
-    int conta_lotes = 0;
-    int exclusao = 0;
-    platform::Currency desconto_pf;
-    platform::Currency adiantamento;
-    platform::Currency adiantamento_compra;
+
+    // The working values of the settlement being entered, shared with the settlement form
+    // while the window is open: the form points them at its own fields (they point at `valores`
+    // until it does).
+    struct Valores {
+        QString situacao_acerto;
+        int conta_lotes = 0;
+        int exclusao = 0;
+        platform::Currency desconto_pf;
+        platform::Currency adiantamento;
+        platform::Currency adiantamento_compra;
+    } valores;
+    QString *situacao_acerto = &valores.situacao_acerto;
+    int *conta_lotes = &valores.conta_lotes;
+    int *exclusao = &valores.exclusao;
+    platform::Currency *desconto_pf = &valores.desconto_pf;
+    platform::Currency *adiantamento = &valores.adiantamento;
+    platform::Currency *adiantamento_compra = &valores.adiantamento_compra;
+
     // Actions of the settlement form: refresh of the settlement record, and its delete button.
     std::function<void()> AtivaQueryAcerto;
     std::function<void()> ExcluiAcerto;

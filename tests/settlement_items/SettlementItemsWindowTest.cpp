@@ -104,7 +104,7 @@ TEST_F(SettlementItemsWindow, NewSettlementTakesTheOnlyOwnerAndPropertyAndLinksT
         EXPECT_EQ(j.DBText_Proprietario->text(), QStringLiteral("Pecuarista de Teste"));
     });
     // Linking saved the new settlement first; its producer invoices point at it.
-    EXPECT_EQ(a.situacao_acerto, QStringLiteral("NFP"));
+    EXPECT_EQ(*a.situacao_acerto, QStringLiteral("NFP"));
     const QString acerto = scalar(QStringLiteral("select max(id_acerto) from zorva_pec.acerto where id_ordem_compra_gado = %1")
                                       .arg(n(ordem.id())));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where id_acerto = %1").arg(acerto)),
@@ -124,7 +124,7 @@ TEST_F(SettlementItemsWindow, NewSettlementOfAnOrderWithTwoOwnersStaysEmpty)
         EXPECT_EQ(j.Q_NotaFiscalProdutor->recordCount(), 0);
         EXPECT_TRUE(j.SpeedButton12->isEnabled());
     });
-    EXPECT_TRUE(a.situacao_acerto.isEmpty()) << "nothing was saved";
+    EXPECT_TRUE(a.situacao_acerto->isEmpty()) << "nothing was saved";
     // The lookup offers the owners with producer invoices in the order, bound as values.
     platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setSql(TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista() + QStringLiteral("\n ORDER BY 1"));
@@ -207,12 +207,12 @@ TEST_F(SettlementItemsWindow, ClosedSettlementIsLockedAndTotalsFollowTheLots)
         EXPECT_EQ(j.Q_LotesAbatidos->fieldByName(QStringLiteral("ESPECIE")).asString(), QStringLiteral("20 Boi Gordo"));
         for (auto *t : j.TextosTotais)
             EXPECT_TRUE(visivel(t)) << t->objectName().toStdString();
-        EXPECT_EQ(a.conta_lotes, 1);
+        EXPECT_EQ(*a.conta_lotes, 1);
         EXPECT_FALSE(visivel(j.btnDisponibilidadeCaixa));
         EXPECT_FALSE(j.DBGrid2->columnByField(QStringLiteral("STATUS_CX"))->visible);
         // Entering the ICMS demonstration marks the settlement.
         j.DBEdit_CidadeIcms->onEnter(j.DBEdit_CidadeIcms);
-        EXPECT_EQ(a.situacao_acerto, QStringLiteral("D"));
+        EXPECT_EQ(*a.situacao_acerto, QStringLiteral("D"));
     });
 }
 
@@ -323,14 +323,14 @@ TEST_F(SettlementItemsWindow, ClosingAfterEveryLotWasRemovedDeletesTheSettlement
 {
     Acerto acerto(ordem);
     recebeLotes(ordem, pecuarista.idPropriedadeRural());
-    a.adiantamento = Currency(5);
+    *a.adiantamento = Currency(5);
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         EXPECT_EQ(j.vPossuiLotes, 1);
         // Closed with its lots: nothing is deleted.
         platform::ui::CloseAction acao = platform::ui::CloseAction::Hide;
         j.FormClose(&j, acao);
         EXPECT_EQ(exclusoes, 0);
-        EXPECT_EQ(a.adiantamento, Currency());
+        EXPECT_EQ(*a.adiantamento, Currency());
         sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(acerto.id()));
         j.AtivaQuery();
         j.FormClose(&j, acao);
