@@ -115,3 +115,8 @@ int ContaLotesAcerto(double id_acerto);
 bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, platform::Currency valorBruto,
                                   const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza);
 
+
+// The return invoices of a settlement after its returned animals changed: without returns (or
+// with a total of 0) `removeNotas` removes them; with returns they are generated (not part of
+// this version: the clerk is told so).
+void GeraDevolucao(double id_acerto, double codigoEmpresa, const std::function<void()> &removeNotas);

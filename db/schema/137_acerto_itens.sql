@@ -162,3 +162,13 @@ ALTER TABLE zorva_pec.ocorrencia_acerto
 -- TFSA_UTILIZA 1: the company deducts the TFSA on the entry invoice.
 ALTER TABLE zorva_pec.parametros
   ADD COLUMN IF NOT EXISTS tfsa_utiliza numeric(1) DEFAULT 0;
+
+-- The series, species and numbering control of the raw-material invoices of a company (the
+-- return invoices of a settlement).
+CREATE TABLE IF NOT EXISTS zorva_ven.parametros (
+  codigo_empresa numeric(4) PRIMARY KEY
+);
+ALTER TABLE zorva_ven.parametros
+  ADD COLUMN IF NOT EXISTS serie_materia_prima     varchar(5),
+  ADD COLUMN IF NOT EXISTS especie_materia_prima   varchar(5),
+  ADD COLUMN IF NOT EXISTS controla_numeracao_nota numeric(1) DEFAULT 0;

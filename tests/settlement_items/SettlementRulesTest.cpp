@@ -568,3 +568,24 @@ TEST_F(SettlementRules, AdvanceDeductionCheckWhenTheFormCloses)
                                                "não possui(em). Deseja Cancelar?"));
     sql(QStringLiteral("delete from zorva_pec.adiantamento_compra_gado where id_adiantamento_compra_gado = 99001"));
 }
+
+TEST_F(SettlementRules, ReturnInvoicesAreRemovedWhenTheSettlementHasNoReturns)
+{
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem(empresa, pecuarista);
+    Acerto acerto(ordem);
+    int remocoes = 0;
+    GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
+    EXPECT_EQ(remocoes, 1) << "no returns";
+    sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
+                       "values (nextval('zorva_pec.sq_acerto_devolucao'), %1, 'V', 0)")
+            .arg(acerto.id()));
+    GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
+    EXPECT_EQ(remocoes, 2) << "returns of no value";
+    sql(QStringLiteral("update zorva_pec.acerto_devolucao set valor_total = 10 where id_acerto = %1").arg(acerto.id()));
+    ui.clear();
+    GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
+    EXPECT_EQ(remocoes, 2);
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+}
