@@ -1,5 +1,6 @@
 #include "textprint/TextPrinter.h"
 
+#include "core/Encoding.h"
 #include "core/Errors.h"
 #include "textprint/TextPreview.h"
 #include "ui/UiSeam.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace platform::textprint {
 
@@ -60,20 +60,6 @@ QByteArray pitchCodes(double cpi)
     if (cpi == 20)
         return QByteArray("\x1bM\x0f");
     return QByteArray("\x12\x1bP");
-}
-
-// Windows-1252 for the characters that have a code there; '?' for the others.
-char cp1252(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
-    static const std::map<char16_t, unsigned char> high = {
-        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87},
-        {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91},
-        {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
-        {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
-    const auto it = high.find(c);
-    return it == high.end() ? '?' : char(it->second);
 }
 
 // The printer gets plain ASCII: each character becomes its base letter ("ç" "c", "º" "o"), one
@@ -247,7 +233,7 @@ QByteArray TextPrinter::textFile() const
             while (row.endsWith(u' '))
                 row.chop(1);
             for (QChar c : row)
-                out += cp1252(c.unicode());
+                out += toWindows1252(c.unicode());
             out += "\r\n";
         }
     }

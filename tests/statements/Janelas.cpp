@@ -22,6 +22,8 @@
 #include "U_Listagem.h"
 #include "U_LoginFaturamento.h"
 #include "U_Listagem5.h"
+#include "U_NotaEntrada.h"
+#include "U_NotaEntradaDetalhe.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -107,6 +109,37 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                     }),
         janela<TF_OrdemCompra>("TF_OrdemCompra"),
         janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe"),
+        // cattlebilling: entry invoices
+        janela<TF_NotaEntrada>("TF_NotaEntrada",
+                               [](QObject &) {
+                                   return QList<Declaracao>{
+                                       {QStringLiteral("list without the emission bound, one invoice"),
+                                        TCF_NotaEntrada::SqlListaNotas(true) +
+                                            QStringLiteral(" WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
+                                       {QStringLiteral("freight export of the key list"),
+                                        TCF_NotaEntrada::SqlExportacaoFrete() +
+                                            QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO "
+                                                           "FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)  ORDER BY "
+                                                           "NOTA_ENTRADA.NOTA_ENTRADA ")},
+                                       {QStringLiteral("commitment of the company"), TF_NotaEntrada::SqlEmpenhoDaEmpresa()}};
+                               }),
+        janela<TF_NotaEntradaDetalhe>("TF_NotaEntradaDetalhe",
+                                      [](QObject &) {
+                                          using D = TF_NotaEntradaDetalhe;
+                                          return QList<Declaracao>{
+                                              {QStringLiteral("supplier lookup"), D::SqlPesquisaFornecedor()},
+                                              {QStringLiteral("property lookup"), D::SqlPesquisaPropriedade()},
+                                              {QStringLiteral("category lookup"), D::SqlPesquisaCategoria()},
+                                              {QStringLiteral("commitment lookup"), D::SqlPesquisaEmpenho(false)},
+                                              {QStringLiteral("account lookup"), D::SqlPesquisaEmpenho(true)},
+                                              {QStringLiteral("cost object lookup"), D::SqlPesquisaObjetoCusto(false)},
+                                              {QStringLiteral("account cost object lookup"), D::SqlPesquisaObjetoCusto(true)},
+                                              {QStringLiteral("carrier lookup"), D::SqlPesquisaTransportadora()},
+                                              {QStringLiteral("order lookup"), D::SqlPesquisaOrdemCompra(false)},
+                                              {QStringLiteral("supplier's order lookup"), D::SqlPesquisaOrdemCompra(true)},
+                                              {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
+                                              {QStringLiteral("payment condition lookup"), D::SqlPesquisaCondicaoPagamento()}};
+                                      }),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),

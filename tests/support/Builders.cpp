@@ -314,4 +314,62 @@ CategoriaPedido::~CategoriaPedido()
                .arg(k));
 }
 
+ParametrosVendas::ParametrosVendas(const Empresa &empresa, const ParametrosVendasDados &d) : m_empresa(empresa.codigo())
+{
+    executa("insert into zorva_ven.parametros (codigo_empresa, utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor, "
+            "  controla_numeracao_nota, especie_materia_prima, serie_materia_prima, especie_dev_materia_prima, "
+            "  serie_dev_materia_prima) values ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            {n(m_empresa), n(d.utilizaNfe), n(d.ambiente), n(d.tipoEmissor), n(d.controlaNumeracao), d.especie, d.serie,
+             d.especieDevolucao, d.serieDevolucao});
+}
+
+ParametrosVendas::~ParametrosVendas()
+{
+    remove(QStringLiteral("sales parameters of ") + n(m_empresa),
+           QStringLiteral("delete from zorva.numeracao_serie where chave[1] = '%1';"
+                          "delete from zorva_ven.parametros where codigo_empresa = %1")
+               .arg(m_empresa));
+}
+
+NotaEntradaAvulsa::NotaEntradaAvulsa(const Empresa &empresa, const Pecuarista &fornecedor, const NotaEntradaAvulsaDados &d)
+    : m_sequencial(proximo("zorva_mat.sq_nota_entrada"))
+{
+    const QString seq = n(m_sequencial);
+    executa("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
+            "  nota_entrada, serie, especie, data_emissao, data_entrada, sequencial_categoria_entrada, codigo_indice, "
+            "  origem, situacao, conferida, senha, nota_saida, tipo_frete, total_produtos, valor_total, peso_liquido, "
+            "  especie_volumes, acerto_pessoa_juridica, sequencial_transportadora, id_propriedade_rural) "
+            "values ($1, $2, $3, $4, $5, $6, $7::date, $7::date, $8, 1, $9, $10, 'N', nextval('zorva_mat.sq_senha_nota'), "
+            "  0, $11, $12, $12, $13, $14, $15, $16, $17)",
+            {seq, n(empresa.codigo()), n(fornecedor.codigoFornecedor()), n(d.numero), d.serie, d.especie,
+             d.emissao.toString(Qt::ISODate), n(d.categoria), d.origem, d.situacao, d.tipoFrete, d.valorTotal,
+             d.pesoLiquido, d.especieVolumes, n(d.acertoPessoaJuridica), d.transportadora ? n(d.transportadora) : QString(),
+             n(fornecedor.idPropriedadeRural())});
+    if (d.especieGado)
+        executa("insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
+                "  quantidade, quantidade_cabecas, valor_unitario, valor_total) "
+                "values (nextval('zorva_pec.sq_item_especie_nota'), $1, 1, $2, $2, $3, $3)",
+                {seq, d.quantidade, d.valorTotal});
+    else
+        executa("insert into zorva_pec.item_descricao_nota (id_item_descricao_nota, sequencial_nota_entrada, descricao, "
+                "  quantidade, valor_unitario, valor_total, aliquota_icms) "
+                "values (nextval('zorva_pec.sq_item_descricao_nota'), $1, 'Item de teste', $2, $3, $3, 12)",
+                {seq, d.quantidade, d.valorTotal});
+    if (d.comTributacao)
+        executa("select zorva_mat.pkg_tributacao_entrada__gera_trib_gado_avulsa($1)", {seq});
+}
+
+NotaEntradaAvulsa::~NotaEntradaAvulsa()
+{
+    const QString seq = n(m_sequencial);
+    remove(QStringLiteral("typed entry invoice ") + seq,
+           QStringLiteral("delete from zorva_pec.item_descricao_nota where sequencial_nota_entrada = %1;"
+                          "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
+                          "delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1;"
+                          "delete from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1;"
+                          "delete from zorva_nfe.nota_fiscal where sequencial_nota = %1;"
+                          "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+               .arg(seq));
+}
+
 } // namespace testing_support

@@ -167,4 +167,64 @@ private:
     qint64 m_sequencial = 0;
 };
 
+// The sales parameters of a company for its entry invoices: NF-e use and environment (1
+// production, 2 homologation), the emitter, number control and the raw-material species and
+// series; removed with the numbers its series handed out.
+struct ParametrosVendasDados {
+    int utilizaNfe = 0;
+    int ambiente = 2;
+    int tipoEmissor = 0;
+    int controlaNumeracao = 1;
+    QString especie = QStringLiteral("NFe");
+    QString serie = QStringLiteral("1");
+    QString especieDevolucao = QStringLiteral("NFe");
+    QString serieDevolucao = QStringLiteral("9");
+};
+
+class ParametrosVendas {
+public:
+    ParametrosVendas(const Empresa &empresa, const ParametrosVendasDados &dados = {});
+    ~ParametrosVendas();
+    ParametrosVendas(const ParametrosVendas &) = delete;
+    ParametrosVendas &operator=(const ParametrosVendas &) = delete;
+
+private:
+    int m_empresa = 0;
+};
+
+// An entry invoice typed by a clerk: one description item of its value, its ICMS row (unless
+// told otherwise), category 1 ("NOTA FISCAL DE SERVIÇOS" of the template); removed with its
+// items, taxes and payable titles. With `especieGado` it gets a species item instead, as a
+// billed invoice has.
+struct NotaEntradaAvulsaDados {
+    qint64 numero = 1;
+    QString especie = QStringLiteral("NFe");
+    QString serie = QStringLiteral("1");
+    QString origem = QStringLiteral("F");
+    QString situacao = QStringLiteral("F");
+    QString valorTotal = QStringLiteral("100.00");
+    QString pesoLiquido = QStringLiteral("0");
+    QString quantidade = QStringLiteral("1");
+    QString especieVolumes;
+    QString tipoFrete = QStringLiteral("F");
+    int categoria = 1;
+    int acertoPessoaJuridica = 0;
+    QDate emissao = QDate::currentDate();
+    bool comTributacao = true;
+    bool especieGado = false;
+    qint64 transportadora = 0;
+};
+
+class NotaEntradaAvulsa {
+public:
+    NotaEntradaAvulsa(const Empresa &empresa, const Pecuarista &fornecedor, const NotaEntradaAvulsaDados &dados = {});
+    ~NotaEntradaAvulsa();
+    NotaEntradaAvulsa(const NotaEntradaAvulsa &) = delete;
+    NotaEntradaAvulsa &operator=(const NotaEntradaAvulsa &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
 } // namespace testing_support

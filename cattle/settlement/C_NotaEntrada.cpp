@@ -1,0 +1,464 @@
+#include "C_NotaEntrada.h"
+
+#include "controls/DBComboBox.h"
+#include "controls/DBGrid.h"
+#include "controls/ToolBar.h"
+#include "textprint/TextPrinter.h"
+#include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
+
+using namespace platform::controls;
+using platform::db::Query;
+
+namespace {
+
+// The stored columns of the invoice record the detail window edits, the key apart.
+const char *const kColunasGravadas[] = {
+    "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "ID_PROPRIEDADE_RURAL", "ESPECIE", "SERIE", "NOTA_ENTRADA",
+    "NUMERO_COMPLEMENTO", "DOCUMENTO", "ACERTO_PESSOA_JURIDICA", "SEQUENCIAL_CATEGORIA_ENTRADA", "CODIGO_EMPENHO",
+    "CODIGO_OBJETO_CUSTO", "DATA_EMISSAO", "DATA_ENTRADA", "TOTAL_PRODUTOS", "DESCONTOS", "FRETE",
+    "DESPESAS_ACESSORIAS", "VALOR_IPI", "VALOR_TOTAL", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUMES",
+    "SEQUENCIAL_TRANSPORTADORA", "PLACA_VEICULO", "UF_PLACA", "TIPO_FRETE", "ID_ORDEM_COMPRA_GADO", "CODIGO_INDICE",
+    "COMPLEMENTO", "TIPO", "IMPRESSAO_BASE_ICMS", "OBSERVACOES", "OBSERVACOES_ADICIONAIS", "NUMERO_LOTE",
+    "SEQUENCIAL_CONDICAO_PAGAMENTO", "SITUACAO", "USO_INTERNO", "ORIGEM", "UF", "CONFERIDA", "SENHA", "NOTA_SAIDA",
+    "DATA_LIVRO"};
+
+// Amounts and weights: never stored null.
+const char *const kValores[] = {"TOTAL_PRODUTOS", "DESCONTOS",  "FRETE",      "DESPESAS_ACESSORIAS",
+                                "VALOR_IPI",      "VALOR_TOTAL", "PESO_BRUTO", "PESO_LIQUIDO"};
+
+QString valorGravado(const QString &coluna, bool insere)
+{
+    for (const char *v : kValores)
+        if (coluna == QLatin1String(v))
+            return QStringLiteral("COALESCE(:%1, 0)").arg(coluna);
+    if (coluna == QLatin1String("CONFERIDA"))
+        return QStringLiteral("COALESCE(:CONFERIDA, 'N')");
+    if (coluna == QLatin1String("SITUACAO"))
+        return QStringLiteral("COALESCE(:SITUACAO, 'F')");
+    if (coluna == QLatin1String("UF"))
+        return QStringLiteral("TRIM(:UF)");
+    if (insere && (coluna == QLatin1String("DATA_EMISSAO") || coluna == QLatin1String("DATA_ENTRADA")))
+        return QStringLiteral("date_trunc('day', CAST(:%1 AS timestamp))").arg(coluna);
+    return u':' + coluna;
+}
+
+} // namespace
+
+QStringList TCF_NotaEntrada::ColunasGravadas()
+{
+    QStringList out;
+    for (const char *c : kColunasGravadas)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
+QString TCF_NotaEntrada::SqlListaNotas(bool ComLimiteEmissao)
+{
+    return QStringLiteral(R"SQL(SELECT *
+  FROM (
+SELECT *
+  FROM (
+SELECT /*PRG# 3336*/
+       n.sequencial_nota_entrada, n.codigo_empresa, n.codigo_fornecedor, n.id_propriedade_rural,
+       n.especie, n.serie, n.nota_entrada, n.numero_complemento, n.documento, n.acerto_pessoa_juridica,
+       n.sequencial_categoria_entrada, n.codigo_empenho, n.codigo_objeto_custo, n.data_emissao, n.data_entrada,
+       n.total_produtos, n.descontos, n.frete, n.despesas_acessorias, n.valor_ipi, n.valor_total,
+       n.peso_bruto, n.peso_liquido, n.especie_volumes, n.sequencial_transportadora, n.placa_veiculo,
+       n.uf_placa, n.tipo_frete, n.id_ordem_compra_gado, n.codigo_indice, n.complemento, n.tipo,
+       n.impressao_base_icms, n.observacoes, n.observacoes_adicionais, n.numero_lote,
+       n.sequencial_condicao_pagamento, n.situacao, n.uso_interno, n.origem, n.uf, n.conferida, n.senha,
+       n.nota_saida, n.data_livro,
+       date_trunc('day', n.data_emissao) AS emissao,
+       date_trunc('day', n.data_entrada) AS entrada,
+       t.razao_social AS razao_social_transportadora,
+       pr.descricao AS "Propriedade Rural",
+       e.descricao AS descricao_empenho,
+       oc.descricao AS descricao_objeto_custo,
+       f.razao_social AS razao_social_fornecedor,
+       f.cgc AS cgc_fornecedor,
+       substr(f.cgc, 1, 10) AS cgc_matriz,
+       f.id_entidade,
+       emp.razao_social AS razao_social_empresa,
+       substr(c.descricao, 1, 40) AS nome_categoria,
+       c.frete AS eh_frete,
+       ent.nome AS nome_pecuarista_ordem_compra,
+       i.descricao AS descricao_indice,
+       cp.codigo_condicao_pagamento,
+       cp.descricao AS desc_condicao_pagamento,
+       CASE WHEN EXISTS (SELECT 1 FROM zorva_pec.item_especie_nota ie
+                          WHERE ie.sequencial_nota_entrada = n.sequencial_nota_entrada)
+            THEN 1 ELSE 0 END AS automatica
+  FROM zorva_mat.nota_entrada n
+  JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+  JOIN zorva_fis.empresa emp ON emp.codigo_empresa = n.codigo_empresa
+  JOIN zorva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.sequencial_categoria_entrada
+  JOIN zorva_fin.indice i ON i.codigo_indice = n.codigo_indice
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
+  LEFT JOIN zorva_ger.objeto_custo oc ON oc.codigo_objeto_custo = n.codigo_objeto_custo
+  LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = n.codigo_empenho
+  LEFT JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = n.id_ordem_compra_gado
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = o.id_entidade_proprietario
+  LEFT JOIN zorva_ven.condicao_pagamento cp ON cp.sequencial_condicao_pagamento = n.sequencial_condicao_pagamento
+ WHERE n.sequencial_nota_entrada > 0
+   AND n.codigo_fornecedor > 0
+   AND n.codigo_empresa = :CODIGO_EMPRESA
+   AND n.origem IN ('F', 'E'))SQL") +
+           (ComLimiteEmissao ? QStringLiteral("\n   AND n.data_emissao >= to_date('01/01/05', 'DD/MM/YY')") : QString()) +
+           QStringLiteral(R"SQL(
+       ) x
+/*FILTRO*/
+       ) y)SQL");
+}
+
+QString TCF_NotaEntrada::SqlGravaNota(bool Insere)
+{
+    const QStringList gravadas = ColunasGravadas();
+    if (Insere) {
+        QStringList colunas{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")}, valores{QStringLiteral(":SEQUENCIAL_NOTA_ENTRADA")};
+        for (const QString &c : gravadas) {
+            colunas << c;
+            valores << valorGravado(c, true);
+        }
+        return QStringLiteral("INSERT /*PRG# 3336*/ INTO zorva_mat.nota_entrada\n  (") +
+               colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
+               valores.join(QStringLiteral(",\n   ")) + u')';
+    }
+    QStringList atribuicoes;
+    for (const QString &c : gravadas)
+        atribuicoes << c + QStringLiteral(" = ") + valorGravado(c, false);
+    return QStringLiteral("UPDATE /*PRG# 3336*/ zorva_mat.nota_entrada\n   SET ") +
+           atribuicoes.join(QStringLiteral(",\n       ")) +
+           QStringLiteral("\n WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA");
+}
+
+QString TCF_NotaEntrada::SqlExcluiNota()
+{
+    return QStringLiteral("DELETE /*PRG# 3336*/ FROM zorva_mat.nota_entrada\n"
+                          " WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA");
+}
+
+QString TCF_NotaEntrada::SqlExportacaoFrete()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       nota_entrada.codigo_empresa,
+       nota_entrada.nota_entrada,
+       date_trunc('day', nota_entrada.data_emissao) AS data_emissao,
+       sum(nota_entrada.valor_total) OVER () AS soma_valor_total,
+       (SELECT sum(i.quantidade) FROM zorva_pec.item_descricao_nota i
+         WHERE i.sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada) AS soma_quantidade_volumes,
+       nota_entrada.especie_volumes,
+       CASE WHEN nota_entrada.tipo_frete = 'C' THEN '1' ELSE '2' END AS tipo_frete,
+       coalesce(sum(nota_entrada.peso_liquido) OVER (), 0) AS soma_peso_liquido,
+       nota_entrada.total_produtos,
+       f.codigo_fornecedor,
+       f.razao_social AS razao_social_fornecedor,
+       f.endereco || ' ' || f.numero AS endereco_fornecedor,
+       f.bairro AS bairro_fornecedor,
+       f.cidade AS cidade_fornecedor,
+       f.telefone AS telefone_fornecedor,
+       CASE WHEN f.uf = 'EX' THEN NULL ELSE f.cgc END AS cgc_cliente,
+       CASE WHEN f.uf = 'EX' THEN NULL ELSE f.rg_inscricao END AS inscricao_estadual_fornecedor,
+       CASE WHEN f.uf = 'EX' THEN NULL ELSE f.uf END AS uf_fornecedor,
+       t.uf AS uf_transportadora,
+       t.cidade AS cidade_transportadora,
+       t.placa_veiculo
+  FROM zorva_mat.nota_entrada
+  JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = nota_entrada.codigo_fornecedor
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = nota_entrada.sequencial_transportadora
+ WHERE nota_entrada.sequencial_nota_entrada > 0)SQL");
+}
+
+TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_EntryGrid5(AOwner, name)
+{
+    setCaption(QStringLiteral("Nota Fiscal de Entrada"));
+
+    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
+        membro = new Query(this, QStringLiteral("Data_Base"));
+        membro->setObjectName(QString::fromLatin1(nome));
+        membro->setSql(sql);
+    };
+
+    MainTable->setSql(SqlListaNotas(true));
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable->insertSql = QStringList{SqlGravaNota(true)};
+    UPD_MainTable->modifySql = QStringList{SqlGravaNota(false)};
+    UPD_MainTable->deleteSql = QStringList{SqlExcluiNota()};
+    MainTable->setUpdateObject(UPD_MainTable);
+    consulta(Q_BacMainTable, "Q_BacMainTable", SqlListaNotas(false));
+
+    consulta(Q_Empresa, "Q_Empresa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       e.codigo_empresa,
+       '(' || trim(to_char(e.codigo_empresa, '09')) || ') ' || e.razao_social AS razao_social
+  FROM zorva_fis.empresa e
+ WHERE zorva.permissao_empresa(e.codigo_empresa) = 1
+ ORDER BY e.razao_social)SQL"));
+    DS_Empresa = new platform::db::DataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->setDataSet(Q_Empresa);
+    consulta(Q_Parametros, "Q_Parametros", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.*,
+       rpad(upper(coalesce(p.descricao_funrural, '')), 8) AS descricao_funrural_formatada
+  FROM zorva_pec.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL"));
+    consulta(Q_ParametroVendas, "Q_ParametroVendas", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.*
+  FROM zorva_ven.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL"));
+    consulta(Q_UFEmpresa, "Q_UFEmpresa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ e.uf
+  FROM zorva_fis.empresa e
+ WHERE e.codigo_empresa = :codigo_empresa)SQL"));
+    consulta(Q_Impressao_Nota, "Q_Impressao_Nota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ n.*,
+       to_char(ent.codigo_entidade, 'FM00000000') AS codigo_entidade_formatado,
+       ent.nome AS nome_pecuarista,
+       coalesce(pc.tipo_pessoa, ent.tipo_entidade) AS tipo_pessoa,
+       regexp_replace(CASE WHEN pr.cnpj_propriedade IS NOT NULL THEN pr.cnpj_propriedade
+                           ELSE ent.cpf_cnpj END, '[^0-9]', '', 'g') AS cpf_cnpj,
+       coalesce(pr.endereco, ent.endereco) AS endereco,
+       coalesce(cep.bairro, ent.bairro) AS bairro,
+       coalesce(pr.cep, ent.cep) AS cep,
+       ci.descricao AS cidade,
+       coalesce(ci.uf, ent.uf) AS uf_pecuarista,
+       a.valor_bruto, a.valor_funrural, a.valor_adiantamento, a.valor_liquido,
+       zorva_mat.f_natureza_operacao(n.sequencial_nota_entrada) AS natureza_operacao,
+       zorva_mat.natureza_devolucao(n.sequencial_nota_entrada) AS natureza_devolucao
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = f.id_entidade
+  LEFT JOIN zorva_pec.pecuarista pc ON pc.id_entidade = ent.id_entidade
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
+  LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
+  LEFT JOIN zorva_pec.acerto a ON a.sequencial_nota_entrada = n.sequencial_nota_entrada AND a.situacao_acerto = 'C'
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
+    consulta(Q_ItemNota, "Q_ItemNota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       e.descricao AS especie, 'CBS' AS unidade, i.quantidade, i.valor_unitario, i.valor_total,
+       0 AS aliquota_icms, '090' AS situacao_tributaria
+  FROM zorva_pec.item_especie_nota i
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_especie_nota)SQL"));
+    consulta(Q_ItemDescricaoNota, "Q_ItemDescricaoNota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       i.descricao, i.peso,
+       CASE WHEN i.codigo_unidade_medida = '0' THEN NULL ELSE i.codigo_unidade_medida END AS unidade,
+       i.quantidade, i.valor_unitario, i.valor_total, i.aliquota_icms, i.situacao_tributaria,
+       i.aliquota_ipi, i.valor_ipi
+  FROM zorva_pec.item_descricao_nota i
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_descricao_nota)SQL"));
+    consulta(Q_Acerto, "Q_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       a.id_acerto, a.id_ordem_compra_gado, a.id_propriedade_rural, ent.nome AS pecuarista,
+       pr.descricao AS propriedade_rural, a.valor_bruto, a.icms_origem, a.valor_funrural,
+       a.valor_adiantamento, a.valor_despesas, a.valor_liquido, a.valor_bonus_fidelidade,
+       a.valor_bonus_qualidade, substr(a.nota_fiscal_produtor, 1, 70) AS notas_produtor
+  FROM zorva_pec.acerto a
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND a.situacao_acerto = 'C')SQL"));
+    consulta(Q_Fatura, "Q_Fatura", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       t.numero_titulo, t.data_vencimento, t.valor
+  FROM zorva_fin.titulo_pagar t
+ WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND t.especie_titulo = 'TIT'
+ ORDER BY t.data_vencimento)SQL"));
+    const QString titulos = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       t.sequencial_titulo_pagar, t.numero_titulo, t.descricao, i.sigla AS mascara_indice,
+       t.valor AS valor_liquido, t.data_vencimento, f.razao_social AS fornecedor,
+       e.razao_social AS empresa, t.especie_titulo, t.codigo_banco
+  FROM zorva_fin.titulo_pagar t
+  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = t.sequencial_nota_entrada
+  LEFT JOIN zorva_fin.indice i ON i.codigo_indice = n.codigo_indice
+  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
+  LEFT JOIN zorva_fis.empresa e ON e.codigo_empresa = t.codigo_empresa
+ WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL");
+    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar",
+             titulos + QStringLiteral("\n   AND t.especie_titulo = 'TIT'\n ORDER BY t.data_vencimento"));
+    consulta(Q_TituloPagarGeral, "Q_TituloPagarGeral", titulos + QStringLiteral("\n ORDER BY t.data_vencimento"));
+    const QString somaImposto = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       coalesce(sum(v.base_calculo), 0) AS base_calculo,
+       coalesce(sum(v.imposto_creditado), 0) AS imposto_creditado
+  FROM zorva_mat.v_tributacao_entrada v
+ WHERE v.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND v.tipo_tributacao = 1
+   AND v.tipo_imposto = %1)SQL");
+    consulta(Q_Icm, "Q_Icm", somaImposto.arg(1));
+    consulta(Q_Ipi, "Q_Ipi", somaImposto.arg(2));
+    consulta(Q_Tributacao, "Q_Tributacao", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       v.*,
+       CASE v.tipo_imposto WHEN 1 THEN 'ICMS' ELSE 'IPI' END AS imposto,
+       CASE WHEN v.codigo_natureza_operacao = trunc(v.codigo_natureza_operacao)
+            THEN trim(to_char(v.codigo_natureza_operacao, '9999'))
+            ELSE trim(to_char(v.codigo_natureza_operacao, '9999.9')) END AS natureza
+  FROM zorva_mat.v_tributacao_entrada v
+ WHERE v.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND v.tipo_imposto IN (1, 2)
+ ORDER BY v.tipo_imposto, v.tipo_tributacao)SQL"));
+    consulta(Q_ImpostoRenda, "Q_ImpostoRenda", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 5) AS valor_irrf,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 11) AS valor_csll,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS valor_funrural,
+       (SELECT max(trim(to_char(t.aliquota, 'FM990D00'))) || '%' FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS aliquota_funrural,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 6) AS valor_inss,
+       'Retenção de IRRF e CSLL conf. MP Nº232, de 30/12/2004 conforme art. 6º.' AS observacao)SQL"));
+    consulta(Q_Transportadora, "Q_Transportadora", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       CASE WHEN (SELECT count(*) FROM zorva_pec.pesagem_gado p
+                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) > 1
+            THEN 'DVS'
+            ELSE (SELECT max(p.placa) FROM zorva_pec.pesagem_gado p
+                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) END AS placa,
+       (SELECT sum(p.peso_entrada) FROM zorva_pec.pesagem_gado p
+         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_bruto,
+       (SELECT sum(p.peso_liquido) FROM zorva_pec.pesagem_gado p
+         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_liquido,
+       (SELECT sum(i.quantidade_cabecas) FROM zorva_pec.item_especie_nota i
+         WHERE i.sequencial_nota_entrada = n.sequencial_nota_entrada) AS quantidade
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
+    consulta(Q_TranspAvulsa, "Q_TranspAvulsa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       coalesce(n.placa_veiculo, 'DVS') AS placa,
+       n.uf_placa, n.especie_volumes, n.peso_bruto, n.peso_liquido,
+       (SELECT sum(i.quantidade) FROM zorva_pec.item_descricao_nota i
+         WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS quantidade,
+       count(*) OVER () AS linhas
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
+    consulta(Q_GrupoICMS, "Q_GrupoICMS", QStringLiteral(R"SQL(SELECT /*PRG# 3416*/ g.observacao
+  FROM zorva_ven.item_grupo_icms g
+ WHERE g.codigo_natureza_operacao = :codigo_natureza_operacao
+   AND g.sequencial_grupo_icms = :sequencial_grupo_icms)SQL"));
+    consulta(Q_SomaPesoNotas, "Q_SomaPesoNotas", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       coalesce(sum(i.peso_bruto), 0) AS peso_bruto,
+       coalesce(sum(i.peso_liquido), 0) AS peso_liquido
+  FROM zorva_ven.item_saida_produto i
+ WHERE 1 = 1
+ /*FILTRO*/)SQL"));
+    consulta(Q_ContaContabil, "Q_ContaContabil", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       c.codigo_conta_contabil,
+       coalesce(c.possui_centro_custo, 0) AS possui_centro_custo,
+       (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) AS possui_objeto_custo,
+       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
+            THEN (SELECT max(co.codigo_objeto_custo) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS codigo_objeto_custo,
+       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
+            THEN (SELECT max(o.descricao) FROM zorva_fis.conta_contabil_objeto_custo co
+                    JOIN zorva_ger.objeto_custo o ON o.codigo_objeto_custo = co.codigo_objeto_custo
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS descricao_objeto_custo
+  FROM zorva_fis.conta_contabil c
+ WHERE c.conta = :codigo_empenho
+   AND (c.codigo_empresa = :codigo_empresa
+        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
+                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
+ ORDER BY c.codigo_conta_contabil
+ LIMIT 1)SQL"));
+    consulta(Q_NumeroNFe, "Q_NumeroNFe", QStringLiteral(R"SQL(SELECT /*PRG# 4486*/
+       zorva_mat.gerar_numero_nfe(:CODIGO_EMPRESA, :TIPO) AS numero)SQL"));
+    consulta(Q_Sequencia, "Q_Sequencia", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/
+       coalesce(max(n.nota_entrada) + 1, 0) AS numero
+  FROM zorva_mat.nota_entrada n
+ WHERE n.codigo_empresa = :CODIGO_EMPRESA
+   AND n.origem IN ('F', 'D')
+   AND n.serie = (SELECT p.serie FROM zorva_pec.parametros p WHERE p.codigo_empresa = n.codigo_empresa)
+   AND n.data_emissao = (SELECT max(m.data_emissao) FROM zorva_mat.nota_entrada m
+                          WHERE m.codigo_empresa = :CODIGO_EMPRESA
+                            AND m.origem IN ('F', 'E', 'D')
+                            AND m.serie = (SELECT p.serie FROM zorva_pec.parametros p
+                                            WHERE p.codigo_empresa = m.codigo_empresa)))SQL"));
+    consulta(Q_Exportacao_Frete_Korumi, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
+
+    RDprint = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint"));
+    RDprint->TamanhoQteLinhas = 66;
+    RDprint->TamanhoQteColunas = 80;
+    RDprint->TamanhoQteLPP = platform::textprint::TamanhoLPP::Seis;
+    RDprint->FonteTamanhoPadrao = platform::textprint::TamanhoFonte::S10cpp;
+    RDprint->setProperty("Tag", 0);
+
+    // "F&rete" writes the freight file; the cancellation is an extra tool button.
+    B_Pesquisa_Principal->setText(QStringLiteral("F&rete"));
+    B_Pesquisa_Principal->setVisible(true);
+    SpeedButton2 = ToolBar1->addButton(QStringLiteral("&Cancela Nota"), QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Cancela o registro corrente"));
+
+    using namespace platform::ui::layout;
+    Column{noMargins(), spacing(0),
+           panel(make(Panel_Filtro, "Panel_Filtro"),
+                 Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa")),
+                     make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(320)), space(12),
+                     make(RadioButton1, "RadioButton1", text("Serviço"), checked()),
+                     make(RadioButton2, "RadioButton2", text("Automática")),
+                     make(RadioButton3, "RadioButton3", text("Canceladas")),
+                     make(RbDenegadas, "RbDenegadas", text("Denegadas")), space(12),
+                     make(CheckBox1, "CheckBox1", text("Imprimir Somente Espelho")), stretch()}),
+           grow(make(DBGrid1, "DBGrid1", dataSource(DS_MainTable), readOnly()))}
+        .attachTo(ClientArea);
+
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBGrid1->setMultiSelect(true);
+    const struct {
+        const char *campo, *titulo;
+        int largura;
+    } colunas[] = {{"ESPECIE", "Espécie", 50},        {"SERIE", "Série", 40},
+                   {"NOTA_ENTRADA", "Nota Entrada", 80}, {"RAZAO_SOCIAL_FORNECEDOR", "Fornecedor", 260},
+                   {"EMISSAO", "Emissão", 80},        {"ENTRADA", "Entrada", 80},
+                   {"TOTAL_PRODUTOS", "Total Produto", 100}, {"VALOR_TOTAL", "Valor Total", 100}};
+    for (const auto &c : colunas)
+        DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
+    defineTamanhoCliente(900, 520);
+
+    MainTable->afterScroll = [this](platform::db::Dataset &ds) { MainTableAfterScroll(ds); };
+    MainTable->afterInsert = [this](platform::db::Dataset &ds) { MainTableAfterInsert(ds); };
+    MainTable->beforePost = [this](platform::db::Dataset &ds) { MainTableBeforePost(ds); };
+    DBGrid1->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { DBGrid1DrawColumnCell(r, c, s); };
+    DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
+    DBGrid1->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
+    for (QRadioButton *r : {RadioButton1, RadioButton2, RadioButton3, RbDenegadas})
+        connect(r, &QRadioButton::clicked, this, [this, r] { platform::ui::guarded([&] { RadioButtonClick(r); }); });
+    B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
+    B_Pesquisa_Principal->onClick = [this](QObject *s) { B_Pesquisa_PrincipalClick(s); };
+    SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
+}
+
+TCF_NotaEntrada::~TCF_NotaEntrada()
+{
+    // The components outlive this part of the window: their handlers go with it.
+    MainTable->afterScroll = nullptr;
+    MainTable->afterInsert = nullptr;
+    MainTable->beforePost = nullptr;
+    DBGrid1->onDrawCell = nullptr;
+    DBGrid1->onTitleClick = nullptr;
+    DBGrid1->onDblClick = nullptr;
+    DBLookupComboBox1->onChange = nullptr;
+    B_Novo->onClick = nullptr;
+    B_Pesquisa_Principal->onClick = nullptr;
+}
+
+void TCF_NotaEntrada::MainTableAfterScroll(platform::db::Dataset &) {}
+void TCF_NotaEntrada::MainTableAfterInsert(platform::db::Dataset &) {}
+void TCF_NotaEntrada::MainTableBeforePost(platform::db::Dataset &) {}
+void TCF_NotaEntrada::DBGrid1DrawColumnCell(int, const DBGridColumn &, CellStyle &) {}
+void TCF_NotaEntrada::DBGrid1TitleClick(DBGridColumn *) {}
+void TCF_NotaEntrada::DBLookupComboBox1CloseUp(QObject *) {}
+void TCF_NotaEntrada::RadioButtonClick(QObject *) {}
+void TCF_NotaEntrada::B_NovoClick(QObject *) {}
+void TCF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *) {}
+void TCF_NotaEntrada::SpeedButton2Click(QObject *) {}

@@ -1,0 +1,370 @@
+#include "C_NotaEntradaDetalhe.h"
+
+#include "C_NotaEntrada.h"
+#include "U_PesquisaBase.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBRadioGroup.h"
+#include "controls/DBText.h"
+#include "controls/ToolBar.h"
+#include "ui/LayoutBuilder.h"
+
+#include <QTabWidget>
+
+using namespace platform::controls;
+using platform::db::Query;
+
+QString TCF_NotaEntradaDetalhe::SqlTributacao()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ v.*,
+       CASE v.tipo_imposto WHEN 1 THEN 'ICMS' ELSE 'IPI' END AS imposto
+  FROM zorva_mat.v_tributacao_entrada v
+ WHERE v.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY v.tipo_imposto, v.tipo_tributacao)SQL");
+}
+
+QString TCF_NotaEntradaDetalhe::SqlOutraTributacao()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.*
+  FROM zorva_mat.tributacao_entrada t
+ WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND t.tipo_imposto NOT IN (1, 2)
+   AND CAST(:CODIGO_PAIS AS numeric) IS NOT NULL
+ ORDER BY t.tipo_imposto, t.tipo_tributacao)SQL");
+}
+
+QString TCF_NotaEntradaDetalhe::SqlTituloPagar()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.sequencial_titulo_pagar, t.numero_titulo, t.data_vencimento,
+       t.valor, t.especie_titulo
+  FROM zorva_fin.titulo_pagar t
+ WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND t.codigo_empresa = :empresa
+ ORDER BY t.data_vencimento)SQL");
+}
+
+TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &name) : TF_DetailGrid5(AOwner, name)
+{
+    setCaption(QStringLiteral("Detalhes da Nota Fiscal de Entrada"));
+    Lista = qobject_cast<TCF_NotaEntrada *>(AOwner);
+    platform::db::DataSource *const fonte = Lista ? Lista->DS_MainTable : nullptr;
+
+    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
+        membro = new Query(this, QStringLiteral("Data_Base"));
+        membro->setObjectName(QString::fromLatin1(nome));
+        membro->setSql(sql);
+    };
+    auto origem = [this](platform::db::DataSource *&membro, const char *nome, Query *q) {
+        membro = new platform::db::DataSource(this);
+        membro->setObjectName(QString::fromLatin1(nome));
+        membro->setDataSet(q);
+    };
+    consulta(Q_ItemNota, "Q_ItemNota", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ i.*
+  FROM zorva_pec.item_descricao_nota i
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_descricao_nota)SQL"));
+    consulta(Q_ItemEspecieNota, "Q_ItemEspecieNota", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ i.*, e.descricao
+  FROM zorva_pec.item_especie_nota i
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_especie_nota)SQL"));
+    consulta(Q_Tributacao, "Q_Tributacao", SqlTributacao());
+    consulta(Q_Outra_Tributacao, "Q_Outra_Tributacao", SqlOutraTributacao());
+    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar", SqlTituloPagar());
+    consulta(Q_Acerto, "Q_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ a.id_acerto, a.data, a.valor_bruto,
+       a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
+  FROM zorva_pec.acerto a
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND a.situacao_acerto = 'C')SQL"));
+    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ a.encerrado
+  FROM zorva_pec.acerto a
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
+    consulta(Q_Parametros, "Q_Parametros", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ p.*
+  FROM zorva_ven.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL"));
+    origem(DS_ItemNota, "DS_ItemNota", Q_ItemNota);
+    origem(DS_ItemEspecieNota, "DS_ItemEspecieNota", Q_ItemEspecieNota);
+    origem(DS_Tributacao, "DS_Tributacao", Q_Tributacao);
+    origem(DS_Outra_Tributacao, "DS_Outra_Tributacao", Q_Outra_Tributacao);
+    origem(DS_Titulo_Pagar, "DS_Titulo_Pagar", Q_Titulo_Pagar);
+    origem(DS_Acerto, "DS_Acerto", Q_Acerto);
+
+    using namespace platform::ui::layout;
+    auto liga = [fonte](const char *campo) { return bind(fonte, QString::fromLatin1(campo)); };
+    auto rotulo = [](QLabel *&membro, const char *nome, const QString &texto) {
+        return make(membro, QString::fromLatin1(nome), text(texto));
+    };
+    auto busca = [](SpeedButton *&membro, const char *nome, const QString &dica) {
+        return make(membro, QString::fromLatin1(nome), text(QStringLiteral("...")), tooltip(dica), fixedWidth(24));
+    };
+    auto nome = [fonte](DBText *&membro, const char *objeto, const char *campo) {
+        return grow(make(membro, QString::fromLatin1(objeto), bind(fonte, QString::fromLatin1(campo)), minWidth(160)));
+    };
+    auto valor = [&liga](DBEdit *&membro, const char *objeto, const char *campo) {
+        return make(membro, QString::fromLatin1(objeto), liga(campo), fixedWidth(100));
+    };
+    auto botao = [](SpeedButton *&membro, const char *objeto, const QString &texto) {
+        return make(membro, QString::fromLatin1(objeto), text(texto));
+    };
+    auto caixa = [&liga](DBCheckBox *&membro, const char *objeto, const char *campo, const QString &texto) {
+        return make(membro, QString::fromLatin1(objeto), liga(campo), text(texto));
+    };
+
+    Column{
+        margins(6, 4, 6, 4),
+        make(Label_Empresa, "Label_Empresa", bold()),
+        grow(tabs(
+            make(PageControl1, "PageControl1"),
+            {{QStringLiteral("Corpo da Nota"),
+              panel(make(TabSheet1, "TabSheet1"),
+                    Column{
+                        Cells{columnStretch(3, 1),
+                              rotulo(Label_Fornecedor, "Label_Fornecedor", QStringLiteral("Fornecedor")),
+                              make(DBEdit1, "DBEdit1", liga("CODIGO_FORNECEDOR"), fixedWidth(90)),
+                              busca(SpeedButton8, "SpeedButton8", QStringLiteral("Consulta Fornecedor")),
+                              nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR"), br(),
+                              rotulo(Label_Propriedade, "Label_Propriedade", QStringLiteral("Propriedade Rural")),
+                              make(DBEdit28, "DBEdit28", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(90)),
+                              busca(SpeedButton5, "SpeedButton5", QStringLiteral("Consulta Propriedade Rural")),
+                              nome(DBText_Propriedade, "DBText_Propriedade", "Propriedade Rural"), br(),
+                              rotulo(Label_Categoria, "Label_Categoria", QStringLiteral("Categoria Entrada")),
+                              make(DBEdit2, "DBEdit2", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
+                              busca(SpeedButton1, "SpeedButton1", QStringLiteral("Consulta Categoria Entrada")),
+                              nome(DBText_Categoria, "DBText_Categoria", "NOME_CATEGORIA"), br(),
+                              rotulo(Label_Empenho, "Label_Empenho", QStringLiteral("Empenho")),
+                              make(DBEdit11, "DBEdit11", liga("CODIGO_EMPENHO"), fixedWidth(90)),
+                              busca(SpeedButton3, "SpeedButton3", QStringLiteral("Consulta Empenho")),
+                              nome(DBText_Empenho, "DBText_Empenho", "DESCRICAO_EMPENHO"), br(),
+                              rotulo(Label_ObjetoCusto, "Label_ObjetoCusto", QStringLiteral("Código Objeto Custo")),
+                              make(DBEdit12, "DBEdit12", liga("CODIGO_OBJETO_CUSTO"), fixedWidth(90)),
+                              busca(SpeedButton2, "SpeedButton2", QStringLiteral("Consulta Objeto de Custo")),
+                              nome(DBText_ObjetoCusto, "DBText_ObjetoCusto", "DESCRICAO_OBJETO_CUSTO"), br(),
+                              rotulo(Label_Transportadora, "Label_Transportadora", QStringLiteral("Transportadora")),
+                              make(DBEdit27, "DBEdit27", liga("SEQUENCIAL_TRANSPORTADORA"), fixedWidth(90)),
+                              busca(SpeedButton4, "SpeedButton4", QStringLiteral("Consulta Transportadora")),
+                              nome(DBText_Transportadora, "DBText_Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"), br(),
+                              rotulo(Label_OrdemCompra, "Label_OrdemCompra", QStringLiteral("Ordem Compra")),
+                              make(DBEdit34, "DBEdit34", liga("ID_ORDEM_COMPRA_GADO"), fixedWidth(90)),
+                              busca(b_ordem_compra, "b_ordem_compra", QStringLiteral("Consulta Ordem de Compra")),
+                              nome(DBText_OrdemCompra, "DBText_OrdemCompra", "NOME_PECUARISTA_ORDEM_COMPRA"), br(),
+                              rotulo(Label_Moeda, "Label_Moeda", QStringLiteral("Moeda")),
+                              make(DBEdit35, "DBEdit35", liga("CODIGO_INDICE"), fixedWidth(90)),
+                              busca(b_moeda, "b_moeda", QStringLiteral("Consulta Moeda")),
+                              nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
+                        Row{rotulo(Label_Especie, "Label_Especie", QStringLiteral("Espécie")),
+                            make(DBEdit3, "DBEdit3", liga("ESPECIE"), fixedWidth(60)),
+                            rotulo(Label_Serie, "Label_Serie", QStringLiteral("Série")),
+                            make(DBEdit4, "DBEdit4", liga("SERIE"), fixedWidth(50)),
+                            rotulo(Label_Nota, "Label_Nota", QStringLiteral("Nota Entrada")),
+                            make(DBEdit25, "DBEdit25", liga("NOTA_ENTRADA"), fixedWidth(90)),
+                            make(DBEdit26, "DBEdit26", liga("DOCUMENTO"), fixedWidth(110)),
+                            rotulo(Label_A, "Label_A", QStringLiteral("a")),
+                            make(DBEdit33, "DBEdit33", liga("NUMERO_COMPLEMENTO"), fixedWidth(90)),
+                            panel(make(Panel_PessoaJuridica, "Panel_PessoaJuridica"),
+                                  Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
+                                                         QStringLiteral("Acerto Pessoa Jurídica"))}),
+                            rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
+                            make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(95)),
+                            rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
+                            make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(95)),
+                            stretch()},
+                        Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
+                              make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
+                              make<QLabel>("Label_Frete", text(QStringLiteral("Frete"))),
+                              make<QLabel>("Label_Despesas", text(QStringLiteral("Despesas Acessórias"))),
+                              make<QLabel>("Label_IPI", text(QStringLiteral("Valor IPI"))),
+                              make<QLabel>("Label_Total", text(QStringLiteral("Valor Total"))), br(),
+                              valor(DBEdit5, "DBEdit5", "TOTAL_PRODUTOS"), valor(DBEdit6, "DBEdit6", "DESCONTOS"),
+                              valor(DBEdit7, "DBEdit7", "FRETE"), valor(DBEdit8, "DBEdit8", "DESPESAS_ACESSORIAS"),
+                              valor(DBEdit9, "DBEdit9", "VALOR_IPI"), valor(DBEdit10, "DBEdit10", "VALOR_TOTAL"), br(),
+                              make<QLabel>("Label_Volumes", text(QStringLiteral("Espécie Volumes"))),
+                              make<QLabel>("Label_PesoBruto", text(QStringLiteral("Peso Bruto"))),
+                              make<QLabel>("Label_PesoLiquido", text(QStringLiteral("Peso Líquido"))),
+                              make<QLabel>("Label_Placa", text(QStringLiteral("Placa Veículo / UF"))), empty(), empty(),
+                              br(), valor(DBEdit30, "DBEdit30", "ESPECIE_VOLUMES"),
+                              valor(DBEdit31, "DBEdit31", "PESO_BRUTO"), valor(DBEdit32, "DBEdit32", "PESO_LIQUIDO"),
+                              valor(DBEdit29, "DBEdit29", "PLACA_VEICULO"),
+                              make(DBEdit13, "DBEdit13", liga("UF_PLACA"), fixedWidth(40))},
+                        Row{make(cxDBRadioGroup1, "cxDBRadioGroup1", liga("TIPO_FRETE"), title(QStringLiteral("Frete por Conta"))),
+                            Column{caixa(DBCheckBox1, "DBCheckBox1", "COMPLEMENTO", QStringLiteral("Complementar")),
+                                   caixa(DBCheckBox2, "DBCheckBox2", "TIPO", QStringLiteral("Devolução")),
+                                   caixa(DBCheckBox3, "DBCheckBox3", "TIPO", QStringLiteral("Condenação")),
+                                   caixa(DBCheckBox4, "DBCheckBox4", "IMPRESSAO_BASE_ICMS",
+                                         QStringLiteral("Imprime Base ICMS p/ Tributação Outras"))},
+                            panel(make(GroupBox_INAC, "GroupBox_INAC", title(QStringLiteral("Integração INAC"))),
+                                  Cells{make<QLabel>("Label_Lote", text(QStringLiteral("Lote"))),
+                                        make(DBEdit36, "DBEdit36", liga("NUMERO_LOTE"), fixedWidth(80)), empty(), br(),
+                                        make<QLabel>("Label_Condicao", text(QStringLiteral("Condição Pagamento"))),
+                                        make(DBEdit37, "DBEdit37", liga("CODIGO_CONDICAO_PAGAMENTO"), fixedWidth(80)),
+                                        busca(SpeedButton28, "SpeedButton28", QStringLiteral("Consulta Condição de Pagamento")),
+                                        br(), empty(),
+                                        span(1, 2, make(DBText_CondicaoPagamento, "DBText_CondicaoPagamento",
+                                                        liga("DESC_CONDICAO_PAGAMENTO")))}),
+                            stretch()},
+                        grow(Row{grow(panel(make(GroupBox_Observacao, "GroupBox_Observacao"),
+                                            Column{grow(make(DBMemo1, "DBMemo1", liga("OBSERVACOES")))})),
+                                 grow(panel(make(GroupBox_Adicionais, "GroupBox_Adicionais"),
+                                            Column{grow(make(DBMemo2, "DBMemo2", liga("OBSERVACOES_ADICIONAIS")))})),
+                                 Column{grow(make(DBGrid_Vencimentos, "DBGrid_Vencimentos", dataSource(DS_Titulo_Pagar),
+                                                  readOnly(), minWidth(260))),
+                                        Row{botao(B_Vencimentos, "B_Vencimentos", QStringLiteral("Vencimentos")),
+                                            botao(B_NotaPromissoria, "B_NotaPromissoria", QStringLiteral("Promissória")),
+                                            botao(B_PromissoriaRural, "B_PromissoriaRural",
+                                                  QStringLiteral("Promissória Rural"))}}})})},
+             {QStringLiteral("Itens"),
+              panel(make(TabSheet2, "TabSheet2"),
+                    Column{grow(make(DBGrid_Itens, "DBGrid_Itens", dataSource(DS_ItemNota), readOnly())),
+                           Row{botao(B_AdicionaItem, "B_AdicionaItem", QStringLiteral("Adiciona")),
+                               botao(B_AlteraItem, "B_AlteraItem", QStringLiteral("Modifica")),
+                               botao(B_ExcluiItem, "B_ExcluiItem", QStringLiteral("Exclui")), stretch()}})},
+             {QStringLiteral("Itens"),
+              panel(make(TabSheet5, "TabSheet5"),
+                    Column{grow(make(DBGrid_ItensEspecie, "DBGrid_ItensEspecie", dataSource(DS_ItemEspecieNota),
+                                     readOnly()))})},
+             {QStringLiteral("Tributação ICMS/IPI"),
+              panel(make(TabSheet3, "TabSheet3"),
+                    Column{grow(make(DBGrid_Tributacao, "DBGrid_Tributacao", dataSource(DS_Tributacao), readOnly())),
+                           Row{botao(B_AdicionaTributacao, "B_AdicionaTributacao", QStringLiteral("Adiciona")),
+                               botao(B_AlteraTributacao, "B_AlteraTributacao", QStringLiteral("Modifica")),
+                               botao(B_ExcluiTributacao, "B_ExcluiTributacao", QStringLiteral("Exclui")),
+                               botao(B_GeraTributacao, "B_GeraTributacao", QStringLiteral("Gera Tributação")),
+                               stretch()}})},
+             {QStringLiteral("Outras Tributações"),
+              panel(make(TabSheet4, "TabSheet4"),
+                    Column{grow(make(DBGrid_OutraTributacao, "DBGrid_OutraTributacao", dataSource(DS_Outra_Tributacao),
+                                     readOnly())),
+                           Row{botao(B_GeraTributacaoINAC, "B_GeraTributacaoINAC", QStringLiteral("Gera Tributação INAC")),
+                               stretch()}})},
+             {QStringLiteral("Acerto"),
+              panel(make(TabSheet6, "TabSheet6"),
+                    Column{grow(make(DBGrid_Acerto, "DBGrid_Acerto", dataSource(DS_Acerto), readOnly())),
+                           Row{botao(B_Acerto, "B_Acerto", QStringLiteral("Acerto")), stretch()}})}})),
+    }.attachTo(ClientArea);
+
+    cxDBRadioGroup1->setItems({QStringLiteral("Emitente"), QStringLiteral("Destinatário")});
+    cxDBRadioGroup1->setValues({QStringLiteral("C"), QStringLiteral("F")});
+    DBCheckBox2->setValueChecked(QStringLiteral("D"));
+    DBCheckBox2->setValueUnchecked(QString());
+    DBCheckBox3->setValueChecked(QStringLiteral("C"));
+    DBCheckBox3->setValueUnchecked(QString());
+    DBEdit30->setCharCase(CharCase::UpperCase);
+    DBEdit29->setCharCase(CharCase::UpperCase);
+    DBEdit13->setCharCase(CharCase::UpperCase);
+    DBMemo2->setMaxLength(520);
+    for (DBEdit *e : {DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10, DBEdit31, DBEdit32})
+        e->setAlignment(Qt::AlignRight);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("numero_titulo"), QStringLiteral("Título"), 80);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("data_vencimento"), QStringLiteral("Vencimento"), 80);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90);
+
+    // The menus of the tabs' grids.
+    const struct {
+        DBGrid *grade;
+        const char *nome;
+    } grades[] = {{DBGrid_Itens, "PopupMenu_Itens"},           {DBGrid_Tributacao, "PopupMenu_Tributacao"},
+                  {DBGrid_OutraTributacao, "PopupMenu_Outras"}, {DBGrid_Vencimentos, "PopupMenu_Vencimentos"},
+                  {DBGrid_ItensEspecie, "PopupMenu_Especie"},   {DBGrid_Acerto, "PopupMenu_Acerto"}};
+    for (const auto &g : grades) {
+        auto *menu = new PopupMenu(this, QString::fromLatin1(g.nome));
+        MenusDasAbas << menu;
+        g.grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g.grade, &QWidget::customContextMenuRequested, menu,
+                [menu, grade = g.grade](const QPoint &p) { menu->popup(grade->viewport()->mapToGlobal(p)); });
+    }
+    PopupMenu *tributacao = MenusDasAbas[1];
+    AdicionaTributacao1 = tributacao->addItem(QStringLiteral("&Adiciona"), QStringLiteral("AdicionaTributacao1"));
+    AlteraTributacao1 = tributacao->addItem(QStringLiteral("&Modifica"), QStringLiteral("AlteraTributacao1"));
+    ExcluiTributacao1 = tributacao->addItem(QStringLiteral("&Exclui"), QStringLiteral("ExcluiTributacao1"));
+    GeraTributacao1 = tributacao->addItem(QStringLiteral("&Gera Tributação"), QStringLiteral("GeraTributacao1"));
+    for (const char *item : {"&Adiciona", "&Modifica", "&Exclui"})
+        MenusDasAbas[0]->addItem(QString::fromUtf8(item), QStringLiteral("Item") + QString::fromLatin1(item).mid(1) + u'1');
+    defineTamanhoCliente(900, 600);
+    FirstTabField = DBEdit1;
+
+    // Wiring.
+    const std::pair<DBEdit *, void (TCF_NotaEntradaDetalhe::*)(QObject *)> saidas[] = {
+        {DBEdit1, &TCF_NotaEntradaDetalhe::DBEdit1Exit},   {DBEdit28, &TCF_NotaEntradaDetalhe::DBEdit28Exit},
+        {DBEdit25, &TCF_NotaEntradaDetalhe::DBEdit25Exit}, {DBEdit3, &TCF_NotaEntradaDetalhe::DBEdit3Exit},
+        {DBEdit4, &TCF_NotaEntradaDetalhe::DBEdit3Exit},   {DBEdit2, &TCF_NotaEntradaDetalhe::DBEdit2Exit},
+        {DBEdit11, &TCF_NotaEntradaDetalhe::DBEdit11Exit}, {DBEdit12, &TCF_NotaEntradaDetalhe::DBEdit12Exit},
+        {DBEdit27, &TCF_NotaEntradaDetalhe::DBEdit27Exit}, {DBEdit34, &TCF_NotaEntradaDetalhe::DBEdit34Exit},
+        {DBEdit35, &TCF_NotaEntradaDetalhe::DBEdit35Exit}, {DBEdit37, &TCF_NotaEntradaDetalhe::DBEdit37Exit}};
+    for (const auto &[edit, handler] : saidas)
+        edit->onExit = [this, h = handler](QObject *s) { (this->*h)(s); };
+    const std::pair<SpeedButton *, void (TCF_NotaEntradaDetalhe::*)(QObject *)> botoes[] = {
+        {SpeedButton8, &TCF_NotaEntradaDetalhe::SpeedButton8Click},
+        {SpeedButton5, &TCF_NotaEntradaDetalhe::SpeedButton5Click},
+        {SpeedButton1, &TCF_NotaEntradaDetalhe::SpeedButton1Click},
+        {SpeedButton3, &TCF_NotaEntradaDetalhe::SpeedButton3Click},
+        {SpeedButton2, &TCF_NotaEntradaDetalhe::SpeedButton2Click},
+        {SpeedButton4, &TCF_NotaEntradaDetalhe::SpeedButton4Click},
+        {b_ordem_compra, &TCF_NotaEntradaDetalhe::b_ordem_compraClick},
+        {b_moeda, &TCF_NotaEntradaDetalhe::b_moedaClick},
+        {SpeedButton28, &TCF_NotaEntradaDetalhe::SpeedButton28Click}};
+    for (const auto &[b, handler] : botoes)
+        b->onClick = [this, h = handler](QObject *s) { (this->*h)(s); };
+    // F3 in an edit clicks its lookup button (the cost object's has no key).
+    const std::pair<DBEdit *, SpeedButton *> teclas[] = {{DBEdit1, SpeedButton8},  {DBEdit28, SpeedButton5},
+                                                         {DBEdit2, SpeedButton1},  {DBEdit11, SpeedButton3},
+                                                         {DBEdit27, SpeedButton4}, {DBEdit34, b_ordem_compra},
+                                                         {DBEdit35, b_moeda},      {DBEdit37, SpeedButton28}};
+    for (const auto &[edit, b] : teclas)
+        AoPressionarTecla(edit, [b = b](int &key) {
+            if (key == Qt::Key_F3) {
+                key = 0;
+                if (b->isEnabled())
+                    b->performClick();
+            }
+        });
+    for (DBMemo *m : {DBMemo1, DBMemo2})
+        AoPressionarTecla(m, [](int &key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                key = 0;
+        });
+    DBCheckBox2->onChange = [this](QObject *s) { DBCheckBox2Click(s); };
+    DBCheckBox3->onChange = [this](QObject *s) { DBCheckBox2Click(s); };
+    DBCheckBox5->onChange = [this](QObject *s) { DBCheckBox5Click(s); };
+    for (SpeedButton *b : {B_Vencimentos, B_NotaPromissoria, B_PromissoriaRural, B_AdicionaItem, B_AlteraItem,
+                           B_ExcluiItem, B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao,
+                           B_GeraTributacaoINAC, B_Acerto})
+        b->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
+    B_GeraTributacao->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
+    for (MenuItem *i : {AdicionaTributacao1, AlteraTributacao1, ExcluiTributacao1, GeraTributacao1})
+        i->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
+}
+
+TCF_NotaEntradaDetalhe::~TCF_NotaEntradaDetalhe()
+{
+    // No exit check or click runs while the window is torn down.
+    for (DBEdit *e : findChildren<DBEdit *>())
+        e->onExit = nullptr;
+    for (DBCheckBox *c : {DBCheckBox2, DBCheckBox3, DBCheckBox5})
+        c->onChange = nullptr;
+}
+
+void TCF_NotaEntradaDetalhe::DBEdit1Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit28Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit25Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit3Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit2Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit11Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit12Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit27Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit34Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit35Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBEdit37Exit(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton8Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton5Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton1Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton3Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton2Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton4Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::b_ordem_compraClick(QObject *) {}
+void TCF_NotaEntradaDetalhe::b_moedaClick(QObject *) {}
+void TCF_NotaEntradaDetalhe::SpeedButton28Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBCheckBox2Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::DBCheckBox5Click(QObject *) {}
+void TCF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *) {}

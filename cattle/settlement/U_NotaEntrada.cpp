@@ -1,0 +1,899 @@
+#include "U_NotaEntrada.h"
+
+#include "ConsultaComValores.h"
+#include "U_EdicaoRegistro.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_FuncoesTexto.h"
+#include "U_NotaEntradaDetalhe.h"
+#include "U_ZORVA.h"
+#include "U_ZORVA_Negocio.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBEdit.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBGrid.h"
+#include "core/DateTime.h"
+#include "core/Encoding.h"
+#include "core/TextConstant.h"
+#include "db/Transaction.h"
+#include "textprint/TextPrinter.h"
+#include "ui/UiSeam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+using namespace platform::controls;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_NotaEntrada *F_NotaEntrada = nullptr;
+
+namespace {
+
+constexpr platform::TextConstant kFormatoValor = u"###,###,##0.00";
+const char *const kCamposFormatados[] = {"TOTAL_PRODUTOS", "DESCONTOS", "FRETE",      "DESPESAS_ACESSORIAS",
+                                         "VALOR_TOTAL",    "VALOR_IPI", "PESO_BRUTO", "PESO_LIQUIDO"};
+// The series of numbers the entry invoices of a company, species and series are numbered in
+// (shared with the posting of settlements and with outgoing invoices of the same species and
+// series).
+constexpr platform::TextConstant kSerieNumeracao = u"NOTA_ENTRADA";
+
+[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
+{
+    ui::messageDlg(texto, tipo, ui::mbOK);
+    throw platform::Abort();
+}
+
+bool vazio(const platform::db::Field &f)
+{
+    return f.isNull() || f.asString().trimmed().isEmpty();
+}
+
+QHash<QString, RotinaImpressaoNota> &rotinasImpressao()
+{
+    static QHash<QString, RotinaImpressaoNota> rotinas;
+    return rotinas;
+}
+
+// A number as the freight file writes it: general format, "." before the decimals.
+QString numeroGeral(const platform::db::Field &f)
+{
+    const QVariant v = f.value();
+    if (v.isNull())
+        return {};
+    if (platform::isCurrency(v))
+        return f.asCurrency().toString();
+    return QString::number(f.asFloat(), 'g', 15);
+}
+
+} // namespace
+
+void RegistraRotinaImpressaoNota(const QString &Nome, RotinaImpressaoNota Rotina)
+{
+    rotinasImpressao().insert(Nome.trimmed().toUpper(), Rotina);
+}
+
+void RemoveRotinaImpressaoNota(const QString &Nome)
+{
+    rotinasImpressao().remove(Nome.trimmed().toUpper());
+}
+
+RotinaImpressaoNota RotinaImpressaoNotaRegistrada(const QString &Nome)
+{
+    const QString chave = Nome.trimmed().toUpper();
+    return chave.isEmpty() ? nullptr : rotinasImpressao().value(chave, nullptr);
+}
+
+TF_NotaEntrada::TF_NotaEntrada(QWidget *AOwner) : TCF_NotaEntrada(AOwner, QStringLiteral("F_NotaEntrada"))
+{
+    if (!F_NotaEntrada)
+        F_NotaEntrada = this;
+}
+
+TF_NotaEntrada::~TF_NotaEntrada()
+{
+    if (F_NotaEntrada == this)
+        F_NotaEntrada = nullptr;
+}
+
+// ---- state of the filter panel ---------------------------------------------------------------
+
+bool TF_NotaEntrada::ModoAutomatica() const
+{
+    return RadioButton2->isChecked();
+}
+
+bool TF_NotaEntrada::ModoServico() const
+{
+    return RadioButton1->isChecked();
+}
+
+QString TF_NotaEntrada::CondicaoDoModo() const
+{
+    if (RadioButton2->isChecked())
+        return QStringLiteral("WHERE AUTOMATICA = 1 AND SITUACAO NOT IN ('C','R')");
+    if (RadioButton3->isChecked())
+        return QStringLiteral(" WHERE SITUACAO = 'C'");
+    if (RbDenegadas->isChecked())
+        return QStringLiteral(" WHERE SITUACAO = 'R'");
+    return QStringLiteral("WHERE AUTOMATICA = 0 AND SITUACAO NOT IN ('C','R')");
+}
+
+QVariant TF_NotaEntrada::EmpresaEscolhida() const
+{
+    return DBLookupComboBox1->keyValue();
+}
+
+// ---- showing and searching -------------------------------------------------------------------
+
+void TF_NotaEntrada::AbreParametros()
+{
+    ReabreComValores(Q_Parametros, {{"codigo_empresa", EmpresaEscolhida()}});
+}
+
+void TF_NotaEntrada::MensagemGrupoIcms()
+{
+    ui::seam().messageBox(QStringLiteral("Grupo de Icms não configurado nos parâmetros de Compra de Gado (Aba "
+                                         "Faturamento) para a Empresa") +
+                              EmpresaEscolhida().toString() + QStringLiteral(".\nPara continuar faça a parametrização necessária."),
+                          QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void TF_NotaEntrada::FormShow(QObject *Sender)
+{
+    TCF_NotaEntrada::FormShow(Sender);
+    SemDireitoExcluir = LeDireitosUsuario(nullptr).NO_Delete;
+
+    LeParametrosNFe(EmpresaAtual());
+    Q_Empresa->close();
+    Q_Empresa->open();
+    const QVariant empresa = EmpresaAtual();
+    if (!empresa.isNull())
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
+                                                        : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    Q_Acerto->close();
+    Q_Acerto->open();
+    Q_GrupoICMS->close();
+    Q_GrupoICMS->open();
+    AbreParametros();
+    if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).asInteger() == 0)
+        MensagemGrupoIcms();
+
+    Pesquisa();
+    SQL_Exportacao = Q_Exportacao_Frete_Korumi->sqlText();
+    SQL_Somas = Q_SomaPesoNotas->sqlText();
+    SpeedButton2->setEnabled(SpeedButton2->isEnabled() && !MainTable->isEmpty());
+    tipo_nota = QStringLiteral("NE");
+}
+
+void TF_NotaEntrada::Pesquisa()
+{
+    TCF_NotaEntrada::B_LocalizaClick(B_Localiza);
+    MainTable->close();
+    MainTable->setSql(Q_BacMainTable->sql());
+    SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO*/"), CondicaoDoModo());
+    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(EmpresaEscolhida());
+    MainTable->open();
+    HabilitaCancelaExclui();
+}
+
+void TF_NotaEntrada::B_LocalizaClick(QObject *)
+{
+    Pesquisa();
+}
+
+void TF_NotaEntrada::DBLookupComboBox1CloseUp(QObject *)
+{
+    AbreParametros();
+    Pesquisa();
+}
+
+void TF_NotaEntrada::RadioButtonClick(QObject *)
+{
+    const TDireitos direitos = LeDireitosUsuario(nullptr);
+    B_Novo->setEnabled(!direitos.NO_Insert && !ModoAutomatica());
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Pesquisa();
+}
+
+void TF_NotaEntrada::MainTableAfterOpen(Dataset &DataSet)
+{
+    TCF_NotaEntrada::MainTableAfterOpen(DataSet);
+    for (const char *nome : kCamposFormatados)
+        if (platform::db::Field *f = DataSet.findField(QString::fromLatin1(nome)))
+            f->setDisplayFormat(kFormatoValor);
+    if (ModoAutomatica()) {
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+    }
+    HabilitaCancelaExclui();
+}
+
+void TF_NotaEntrada::MainTableAfterScroll(Dataset &)
+{
+    HabilitaCancelaExclui();
+}
+
+void TF_NotaEntrada::HabilitaCancelaExclui()
+{
+    bool ativa = false;
+    if (MainTable->active() && !MainTable->isEmpty()) {
+        const QString situacao = MainTable->fieldByName(QStringLiteral("SITUACAO")).asString();
+        ativa = situacao != QLatin1String("C") && situacao != QLatin1String("R");
+    }
+    SpeedButton2->setEnabled(ativa);
+    B_Exclui->setEnabled(ativa && !SemDireitoExcluir);
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+}
+
+QColor TF_NotaEntrada::CorDaLinha(int Row) const
+{
+    auto valor = [&](const char *campo) {
+        const platform::db::Field *f = MainTable->findField(QString::fromLatin1(campo));
+        return f ? MainTable->valueAt(Row, *f) : QVariant();
+    };
+    const QString situacao = valor("SITUACAO").toString();
+    if (situacao == QLatin1String("C"))
+        return colorFromRef(255);
+    if (situacao == QLatin1String("R"))
+        return colorFromRef(10853917);
+    return valor("AUTOMATICA").toInt() == 1 ? colorFromRef(16711680) : colorFromRef(32768);
+}
+
+void TF_NotaEntrada::DBGrid1DrawColumnCell(int Row, const DBGridColumn &, CellStyle &Style)
+{
+    if (!MainTable->active() || Row < 0 || Row >= MainTable->recordCount())
+        return;
+    if (Style.selected && DBGrid1->hasFocus()) {
+        Style.foreground = colorFromRef(16777215);
+        return;
+    }
+    Style.foreground = CorDaLinha(Row);
+}
+
+void TF_NotaEntrada::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    CliqueTitulo(Column);
+}
+
+// ---- numbering -------------------------------------------------------------------------------
+
+qint64 TF_NotaEntrada::PulaSeisZeros(qint64 Numero)
+{
+    const QString texto = QString::number(Numero);
+    if (texto.size() > 6 && texto.right(6).toLongLong() == 0)
+        return Numero + 1;
+    return Numero;
+}
+
+QVariant TF_NotaEntrada::MaiorNumeroGravado(RegraNumero Regra, const QVariant &Empresa, const QString &Especie,
+                                            const QString &Serie) const
+{
+    if (Regra == RegraNumero::Sequencia) {
+        auto q = AbreComValores(Q_Sequencia->sqlText(), {{"CODIGO_EMPRESA", Empresa}});
+        const qint64 proximo = q->fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        return QVariant::fromValue(proximo - 1);
+    }
+    auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 1754*/
+       greatest((SELECT max(s.nota_saida) FROM zorva_mat.nota_saida s
+                  WHERE s.codigo_empresa = :codigo_empresa
+                    AND upper(s.especie) = upper(:especie)
+                    AND s.serie = :serie),
+                (SELECT max(n.nota_entrada) FROM zorva_mat.nota_entrada n
+                  WHERE n.codigo_empresa = :codigo_empresa
+                    AND upper(n.especie) = upper(:especie)
+                    AND n.serie = :serie
+                    AND (n.origem IN ('D', 'F') OR :todas_origens = 1))) AS maior)SQL"),
+                  {{"codigo_empresa", Empresa},
+                   {"especie", Especie},
+                   {"serie", Serie},
+                   {"todas_origens", (Regra == RegraNumero::Sugerida && Serie == QLatin1String("6")) ? 1 : 0}});
+    return q->fieldByName(QStringLiteral("MAIOR")).value();
+}
+
+double TF_NotaEntrada::ProximoNumeroNF()
+{
+    ReabreComValores(Q_ParametroVendas, {{"codigo_empresa", EmpresaEscolhida()}});
+    auto parametro = [&](const char *c) {
+        return Q_ParametroVendas->isEmpty() ? QVariant() : Q_ParametroVendas->fieldByName(QString::fromLatin1(c)).value();
+    };
+    if (utiliza_nfe == 1 && tipo_ambiente == 1) {
+        ReabreComValores(Q_NumeroNFe, {{"CODIGO_EMPRESA", EmpresaEscolhida()},
+                             {"TIPO", tipo_nota.isEmpty() ? QStringLiteral("NE") : tipo_nota}});
+        RegraUltimoNumeroNF = RegraNumero::NFe;
+        return Q_NumeroNFe->fieldByName(QStringLiteral("NUMERO")).asFloat();
+    }
+    if (LeConfiguracao(QStringLiteral("calculo_faturamento")).toString() != QLatin1String("METODO_C") &&
+        parametro("CONTROLA_NUMERACAO_NOTA").toInt() != 0) {
+        const bool devolucao = tipo_nota == QLatin1String("DEM");
+        const QString especie = parametro(devolucao ? "ESPECIE_DEV_MATERIA_PRIMA" : "ESPECIE_MATERIA_PRIMA").toString();
+        const QString serie = parametro(devolucao ? "SERIE_DEV_MATERIA_PRIMA" : "SERIE_MATERIA_PRIMA").toString();
+        RegraUltimoNumeroNF = RegraNumero::Serie;
+        const QVariant maior = MaiorNumeroGravado(RegraNumero::Serie, EmpresaEscolhida(), especie, serie);
+        return double((maior.isNull() ? 0 : maior.toLongLong()) + 1);
+    }
+    RegraUltimoNumeroNF = RegraNumero::Sequencia;
+    ReabreComValores(Q_Sequencia, {{"CODIGO_EMPRESA", EmpresaEscolhida()}});
+    return Q_Sequencia->fieldByName(QStringLiteral("NUMERO")).asFloat();
+}
+
+void TF_NotaEntrada::ProposNumero(qint64 Numero, RegraNumero Regra)
+{
+    NumeroProposto = Numero;
+    RegraProposta = Regra;
+}
+
+void TF_NotaEntrada::TomaNumeroProposto(Dataset &DataSet)
+{
+    if (NumeroProposto < 0 || RegraProposta == RegraNumero::Nenhuma || RegraProposta == RegraNumero::NFe)
+        return;
+    // A number typed by the clerk, or the legal person's own, stays as typed.
+    if (DataSet.fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1 ||
+        DataSet.fieldByName(QStringLiteral("NOTA_ENTRADA")).asLargeInt() != NumeroProposto)
+        return;
+    const QString especie = DataSet.fieldByName(QStringLiteral("ESPECIE")).asString();
+    const QString serie = DataSet.fieldByName(QStringLiteral("SERIE")).asString();
+    const QVariant empresa = DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    const QVariant maior = MaiorNumeroGravado(RegraProposta, empresa, especie, serie);
+    const QStringList chave{QString::number(empresa.toLongLong()), especie.toUpper(), serie};
+    qint64 numero = ProximoNumero(kSerieNumeracao, chave, maior);
+    while (PulaSeisZeros(numero) != numero)
+        numero = ProximoNumero(kSerieNumeracao, chave, maior);
+    DataSet.fieldByName(QStringLiteral("NOTA_ENTRADA")).setValue(QVariant::fromValue(numero));
+}
+
+// ---- the record's handlers -------------------------------------------------------------------
+
+void TF_NotaEntrada::MainTableAfterInsert(Dataset &DataSet)
+{
+    auto campo = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    ReabreComValores(Q_ParametroVendas, {{"codigo_empresa", EmpresaEscolhida()}});
+    if (!Q_ParametroVendas->isEmpty()) {
+        campo("ESPECIE").setValue(Q_ParametroVendas->fieldByName(QStringLiteral("ESPECIE_MATERIA_PRIMA")).value());
+        campo("SERIE").setValue(Q_ParametroVendas->fieldByName(QStringLiteral("SERIE_MATERIA_PRIMA")).value());
+    }
+    num_nota = ProximoNumeroNF();
+    num_nota = double(PulaSeisZeros(qint64(num_nota)));
+    campo("NOTA_ENTRADA").setValue(QVariant::fromValue(qint64(num_nota)));
+    ProposNumero(qint64(num_nota), RegraUltimoNumeroNF);
+
+    campo("SEQUENCIAL_NOTA_ENTRADA").setValue(ProximoSequencial(QStringLiteral("zorva_mat.sq_nota_entrada")));
+    campo("CODIGO_EMPRESA").setValue(EmpresaEscolhida());
+    campo("CONFERIDA").setValue(QStringLiteral("N"));
+    const QDateTime hoje = platform::makeDateTime(platform::wallClock(ui::seam().now()).date());
+    campo("DATA_ENTRADA").setValue(hoje);
+    campo("DATA_EMISSAO").setValue(hoje);
+    campo("ORIGEM").setValue(QStringLiteral("F"));
+    for (const char *c : {"TOTAL_PRODUTOS", "DESCONTOS", "FRETE", "DESPESAS_ACESSORIAS", "VALOR_IPI", "VALOR_TOTAL"})
+        campo(c).setAsCurrency(platform::Currency());
+    campo("COMPLEMENTO").setValue(0);
+    campo("SENHA").setValue(ProximoSequencial(QStringLiteral("zorva_mat.sq_senha_nota")));
+    campo("CODIGO_INDICE").setValue(1);
+    campo("TIPO_FRETE").setValue(QStringLiteral("F"));
+    if (!Q_Parametros->active() || Q_Parametros->isEmpty())
+        AbreParametros();
+    if (!Q_Parametros->isEmpty()) {
+        campo("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value());
+        campo("OBSERVACOES").setValue(Q_Parametros->fieldByName(QStringLiteral("OBSERVACAO_CORPO_NOTA")).value());
+        campo("OBSERVACOES_ADICIONAIS").setValue(Q_Parametros->fieldByName(QStringLiteral("OBSERVACAO_ADICIONAL")).value());
+    }
+    campo("ACERTO_PESSOA_JURIDICA").setValue(0);
+    if (ModoServico())
+        campo("IMPRESSAO_BASE_ICMS").setValue(0);
+}
+
+void TF_NotaEntrada::verifica_conta_contabil(double codigo_empenho)
+{
+    const QVariant empresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    ReabreComValores(Q_ContaContabil, {{"codigo_empenho", codigo_empenho}, {"codigo_empresa", empresa}});
+    if (MainTable->state() != DatasetState::Edit && MainTable->state() != DatasetState::Insert)
+        MainTable->edit();
+    const auto valor = [&](const char *c) {
+        return Q_ContaContabil->isEmpty() ? QVariant() : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
+    };
+    const int centroCusto = valor("POSSUI_CENTRO_CUSTO").toInt();
+    const int objetos = valor("POSSUI_OBJETO_CUSTO").toInt();
+    bool habilita = false;
+    if (centroCusto == 1 && objetos == 1) {
+        MainTable->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(valor("CODIGO_OBJETO_CUSTO"));
+        MainTable->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO")).setValue(valor("DESCRICAO_OBJETO_CUSTO"));
+    } else if (centroCusto != 0) {
+        habilita = true;
+    } else {
+        MainTable->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(QVariant());
+        MainTable->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO")).setValue(QVariant());
+    }
+    if (F_NotaEntradaDetalhe) {
+        F_NotaEntradaDetalhe->SpeedButton2->setEnabled(habilita);
+        F_NotaEntradaDetalhe->DBEdit12->setReadOnly(!habilita);
+    }
+}
+
+void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
+{
+    auto campo = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    const bool nova = DataSet.state() == DatasetState::Insert;
+
+    // 1. return or condemnation, as the detail window's boxes say
+    if (F_NotaEntradaDetalhe) {
+        if (F_NotaEntradaDetalhe->DBCheckBox2->isChecked())
+            campo("TIPO").setValue(QStringLiteral("D"));
+        else if (F_NotaEntradaDetalhe->DBCheckBox3->isChecked())
+            campo("TIPO").setValue(QStringLiteral("C"));
+        else
+            campo("TIPO").setValue(QVariant());
+    }
+
+    // A proposed number is taken now, in the save's transaction.
+    if (nova)
+        TomaNumeroProposto(DataSet);
+
+    // 2. the same number twice
+    const QString calculo = LeConfiguracao(QStringLiteral("calculo_faturamento")).toString();
+    if (calculo == QLatin1String("METODO_C") && nova) {
+        auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
+  FROM zorva_mat.nota_entrada
+ WHERE nota_entrada = :nota_entrada
+   AND codigo_empresa = :codigo_empresa
+   AND especie = :especie
+   AND serie = :serie
+   AND origem = 'F'
+   AND sequencial_nota_entrada <> :sequencial_nota_entrada)SQL"),
+                      {{"nota_entrada", campo("NOTA_ENTRADA").value()},
+                       {"codigo_empresa", campo("CODIGO_EMPRESA").value()},
+                       {"especie", campo("ESPECIE").value()},
+                       {"serie", campo("SERIE").value()},
+                       {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}});
+        if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
+            recusa(QStringLiteral("Nota de Entrada já Cadastrada!!"), ui::MsgType::Warning);
+    }
+
+    // 3. the state of the rural property
+    const bool temPropriedade = F_NotaEntradaDetalhe ? !F_NotaEntradaDetalhe->DBEdit28->text().trimmed().isEmpty()
+                                                      : !vazio(campo("ID_PROPRIEDADE_RURAL"));
+    if ((calculo == QLatin1String("METODO_C") || calculo == QLatin1String("METODO_F")) && temPropriedade) {
+        auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ trim(ci.uf) AS uf
+  FROM zorva_pec.propriedade_rural pr
+  LEFT JOIN zorva_fin.cep c ON c.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
+ WHERE pr.id_propriedade_rural = :id_propriedade_rural)SQL"),
+                      {{"id_propriedade_rural", campo("ID_PROPRIEDADE_RURAL").value()}});
+        campo("UF").setValue(q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("UF")).value());
+    }
+
+    // 4. accounting account and cost object under the unified chart of accounts
+    if (plano_contas_unificado == 1) {
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").asFloat());
+        const auto conta = [&](const char *c) {
+            return Q_ContaContabil->isEmpty() ? QVariant() : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
+        };
+        if (conta("POSSUI_OBJETO_CUSTO").toInt() >= 1) {
+            auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
+  FROM zorva_ger.objeto_custo o
+  JOIN zorva_fis.conta_contabil_objeto_custo co ON co.codigo_objeto_custo = o.codigo_objeto_custo
+ WHERE co.codigo_conta_contabil = :codigo_conta_contabil
+   AND o.codigo_objeto_custo = :codigo_objeto_custo
+   AND o.ativo = 1)SQL"),
+                          {{"codigo_conta_contabil", conta("CODIGO_CONTA_CONTABIL")},
+                           {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}});
+            if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
+                recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+                       ui::MsgType::Error);
+        }
+        if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !vazio(campo("CODIGO_OBJETO_CUSTO")))
+            campo("CODIGO_OBJETO_CUSTO").setValue(QVariant());
+        if (!vazio(campo("CODIGO_EMPENHO"))) {
+            auto q = AbreComValores(SqlEmpenhoDaEmpresa(), {{"codigo_empenho", campo("CODIGO_EMPENHO").value()},
+                                                  {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
+            if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() != 1 ||
+                q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() != 1)
+                recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no "
+                                      "cadastro de Plano de Contas! "),
+                       ui::MsgType::Error);
+        }
+    }
+
+    // 5. an active category
+    {
+        auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ coalesce(ativa, 0) AS ativa\n"
+                                     "  FROM zorva_mat.categoria_nota_entrada\n"
+                                     " WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada"),
+                      {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
+        if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVA")).asInteger() == 0)
+            recusa(QStringLiteral("Categoria de Entrada informada não está ativa! "), ui::MsgType::Error);
+    }
+
+    // 6. billed on the credit or cash category
+    if (ModoAutomatica()) {
+        if (!Q_Parametros->active() || Q_Parametros->isEmpty())
+            AbreParametros();
+        if (!Q_Parametros->isEmpty()) {
+            const QVariant categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA").value();
+            for (const char *c : {"CATEGORIA_A_PRAZO", "CATEGORIA_A_VISTA"}) {
+                const QVariant p = Q_Parametros->fieldByName(QString::fromLatin1(c)).value();
+                if (!p.isNull() && !categoria.isNull() && p.toLongLong() == categoria.toLongLong())
+                    campo("SITUACAO").setValue(QStringLiteral("F"));
+            }
+        }
+    }
+
+    // 7. in NF-e production, outgoing and entry invoices are numbered one save at a time
+    if (utiliza_nfe == 1 && tipo_ambiente == 1 && nova)
+        ExecutaComValores(QStringLiteral("LOCK TABLE /*PRG# 3336*/ zorva_mat.nota_entrada, zorva_mat.nota_saida IN EXCLUSIVE MODE"),
+                {});
+
+    // 8. an active supplier
+    if (!vazio(campo("ID_ENTIDADE")) && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
+        recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+                              "Entidades! "),
+               ui::MsgType::Error);
+
+    // 9. an active carrier
+    if (!vazio(campo("SEQUENCIAL_TRANSPORTADORA")) && campo("SEQUENCIAL_TRANSPORTADORA").asFloat() != 0) {
+        const QVariant entidade = BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
+                                             QStringLiteral("sequencial_transportadora"),
+                                             campo("SEQUENCIAL_TRANSPORTADORA").value());
+        if (!entidade.isNull() && EntidadeAtiva(entidade.toDouble()) == 0)
+            recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
+                                  "de Entidades! "),
+                   ui::MsgType::Error);
+    }
+}
+
+QString TF_NotaEntrada::SqlEmpenhoDaEmpresa()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ e.ativo, e.tipo_empenho_financeiro
+  FROM zorva_ger.empenho e
+  JOIN zorva_fis.conta_contabil c ON c.conta = e.codigo_empenho
+ WHERE e.codigo_empenho = :codigo_empenho
+   AND (c.codigo_empresa = :codigo_empresa
+        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
+                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
+   AND zorva_fis.pkg_conta_contabil__possui_filhos(c.codigo_conta_contabil) = 0
+ ORDER BY e.ativo DESC
+ LIMIT 1)SQL");
+}
+
+int TF_NotaEntrada::VerificaDestacaFunrural()
+{
+    const int parametro = Q_Parametros->active() && !Q_Parametros->isEmpty()
+                              ? Q_Parametros->fieldByName(QStringLiteral("DESTACA_FUNRURAL_NOTA")).asInteger()
+                              : 0;
+    if (parametro == 1)
+        return 1;
+    const QVariant fornecedor = Q_Impressao_Nota->active() && !Q_Impressao_Nota->isEmpty()
+                                    ? Q_Impressao_Nota->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value()
+                                    : QVariant();
+    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(p.destaca_funrural, 0) AS destaca_funrural\n"
+                                 "  FROM zorva_pec.pecuarista p\n"
+                                 "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
+                                 " WHERE e.codigo_entidade = :codigo_fornecedor"),
+                  {{"codigo_fornecedor", fornecedor}});
+    return q->isEmpty() ? parametro : q->fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
+}
+
+// ---- the detail window -----------------------------------------------------------------------
+
+void TF_NotaEntrada::AbreDetalhe(Acao acao)
+{
+    if (acao != Acao::Novo && (!MainTable->active() || MainTable->isEmpty()))
+        return;
+    F_NotaEntradaDetalhe = ui::create<TF_NotaEntradaDetalhe>(this);
+    auto libera = qScopeGuard([] {
+        delete F_NotaEntradaDetalhe;
+        F_NotaEntradaDetalhe = nullptr;
+    });
+    switch (acao) {
+    case Acao::Novo:
+        F_NotaEntradaDetalhe->NovoRegistro(*MainTable);
+        break;
+    case Acao::Altera:
+        F_NotaEntradaDetalhe->AlteraRegistro(*MainTable);
+        break;
+    case Acao::Exclui:
+        F_NotaEntradaDetalhe->ExcluiRegistro(*MainTable, true, 0);
+        break;
+    }
+    NumeroProposto = -1;
+}
+
+void TF_NotaEntrada::B_NovoClick(QObject *)
+{
+    AbreDetalhe(Acao::Novo);
+}
+
+void TF_NotaEntrada::B_AlteraClick(QObject *Sender)
+{
+    TCF_NotaEntrada::B_AlteraClick(Sender);
+    AbreDetalhe(Acao::Altera);
+}
+
+void TF_NotaEntrada::B_ExcluiClick(QObject *Sender)
+{
+    TCF_NotaEntrada::B_ExcluiClick(Sender);
+    AbreDetalhe(Acao::Exclui);
+}
+
+// ---- cancellation ----------------------------------------------------------------------------
+
+void TF_NotaEntrada::GravaSelecaoNaClausula()
+{
+    LimpaClausulaIn(0);
+    const platform::db::Field &seq = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    for (platform::db::Bookmark b : DBGrid1->selectedRows()) {
+        const int linha = MainTable->rowOfBookmark(b);
+        if (linha >= 0)
+            GravaClausulaIn(0, MainTable->valueAt(linha, seq));
+    }
+}
+
+void TF_NotaEntrada::SpeedButton2Click(QObject *)
+{
+    if (!MainTable->active())
+        return;
+    MainTable->disableControls();
+    {
+        auto reativa = qScopeGuard([this] { MainTable->enableControls(); });
+        GravaSelecaoNaClausula();
+    }
+
+    auto emitente = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ coalesce(min(emitente), 1) AS emitente\n"
+                                        "  FROM zorva_nfe.nota_fiscal\n"
+                                        " WHERE sequencial_nota IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+                         {});
+    if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 &&
+        emitente->fieldByName(QStringLiteral("EMITENTE")).asInteger() == 0) {
+        ui::messageDlg(QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Zorva."),
+                       ui::MsgType::Information, ui::mbOK);
+        return;
+    }
+
+    const QVariant atual = MainTable->isEmpty() ? QVariant()
+                                                : MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+    auto automatico = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       CASE WHEN EXISTS (SELECT 1 FROM zorva_pec.item_especie_nota i
+                          WHERE i.sequencial_nota_entrada = :sequencial_nota_entrada) THEN 1 ELSE 0 END AS automatico,
+       (SELECT c.gera_faturamento_ordem_compra FROM zorva.config_zorva c) AS gera_faturamento_ordem_compra)SQL"),
+                           {{"sequencial_nota_entrada", atual}});
+    if (automatico->fieldByName(QStringLiteral("AUTOMATICO")).asInteger() == 1) {
+        const int resposta =
+            ui::messageDlg(QStringLiteral("Gerar uma nova nota para reimpressão?"), ui::MsgType::Confirmation, ui::mbYesNo);
+        platform::db::Transaction t(MainTable->database());
+        ExecutaComValores(QStringLiteral("SELECT /*PRG# 3336*/ zorva_pec.pkg_acerto__cancelar_nota(:p_sequencial_nota_entrada, "
+                               ":p_resposta)"),
+                {{"p_sequencial_nota_entrada", atual}, {"p_resposta", resposta == ui::mrYes ? 1 : 0}});
+        t.commit();
+        return;
+    }
+
+    if (MainTable->isEmpty()) {
+        ui::messageDlg(QStringLiteral("Nenhuma nota selecionada para cancelar!"), ui::MsgType::Warning, ui::mbOK);
+        return;
+    }
+    if (DBGrid1->selectedRows().isEmpty())
+        recusa(QStringLiteral("É necessário selecionar a(s) nota(s) que deseja cancelar!"), ui::MsgType::Warning);
+    MainTable->disableControls();
+    {
+        auto reativa = qScopeGuard([this] { MainTable->enableControls(); });
+        GravaSelecaoNaClausula();
+    }
+    if (ui::messageDlg(QStringLiteral("Deseja realmente cancelar a(s) nota(s) selecionada(s), e fazer a exclusão dos "
+                                      "títulos relacionados à ela?"),
+                       ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    {
+        platform::db::Transaction t(MainTable->database());
+        ExecutaComValores(QStringLiteral("UPDATE /*PRG# 3336*/ zorva_mat.nota_entrada SET situacao = 'C'\n"
+                               " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+                {});
+        ExecutaComValores(QStringLiteral("DELETE /*PRG# 3336*/ FROM zorva_fin.titulo_pagar\n"
+                               " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+                {});
+        t.commit();
+    }
+    Pesquisa();
+    ui::messageDlg(QStringLiteral("Nota(s) cancelada(s) com sucesso!"), ui::MsgType::Information, ui::mbOK);
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+void TF_NotaEntrada::EmiteNFe(double)
+{
+    // The NF-e text file is not written by this library yet.
+    FuncaoIndisponivel();
+}
+
+void TF_NotaEntrada::ExecutaRotinaImpressao(double SequencialNotaEntrada)
+{
+    const QString nome = LeConfiguracao(QStringLiteral("imprime_nota_servico_gado")).toString().trimmed();
+    const RotinaImpressaoNota rotina = RotinaImpressaoNotaRegistrada(nome);
+    if (!rotina)
+        throw ErroCarregandoDll();
+    rotina(&F_NotaEntrada, SequencialNotaEntrada);
+}
+
+void TF_NotaEntrada::B_PrintClick(QObject *Sender)
+{
+    TCF_NotaEntrada::B_PrintClick(Sender);
+    AbreParametros();
+    if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).asInteger() == 0) {
+        MensagemGrupoIcms();
+        throw platform::Abort();
+    }
+    const QVariant empresaNota = MainTable->active() && !MainTable->isEmpty()
+                                     ? MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+                                     : EmpresaEscolhida();
+    auto pais = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ count(*) AS quantidade\n"
+                                    "  FROM zorva_fis.empresa e\n"
+                                    "  JOIN zorva_fis.pais p ON p.id_pais = e.id_pais\n"
+                                    " WHERE e.codigo_empresa = :codigo_empresa\n"
+                                    "   AND p.codigo_pais = 55"),
+                     {{"codigo_empresa", empresaNota}});
+    const bool brasil = pais->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0;
+    RDprint->setProperty("Tag", 0);
+    const QList<platform::db::Bookmark> selecao = DBGrid1->selectedRows();
+    if (selecao.isEmpty())
+        recusa(QStringLiteral("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), ui::MsgType::Information);
+
+    for (platform::db::Bookmark b : selecao) {
+        if (!MainTable->bookmarkValid(b))
+            continue;
+        MainTable->gotoBookmark(b);
+        const QVariant seq = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+        numero_nota = MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat();
+        if (brasil) {
+            ReabreComValores(Q_Tributacao, {{"sequencial_nota_entrada", seq}});
+            if (Q_Tributacao->isEmpty())
+                recusa(QStringLiteral("Não foi incluído a Tributação de ICMS/IPI para a nota ") +
+                           QString::number(qint64(numero_nota)) + QStringLiteral(". Verifique!"),
+                       ui::MsgType::Information);
+        }
+        ReabreComValores(Q_Acerto, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
+        ReabreComValores(Q_Icm, {{"sequencial_nota_entrada", seq}});
+        ReabreComValores(Q_Ipi, {{"sequencial_nota_entrada", seq}});
+        ReabreComValores(Q_UFEmpresa, {{"codigo_empresa", EmpresaEscolhida()}});
+        ReabreComValores(Q_Titulo_Pagar, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
+        ReabreComValores(Q_TranspAvulsa, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
+        ReabreComValores(Q_ImpostoRenda, {{"sequencial_nota_entrada", seq}});
+
+        const int pessoaJuridica = MainTable->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger();
+        if (pessoaJuridica == 0 && utiliza_nfe == 1 && (tipo_ambiente == 1 || tipo_ambiente == 2))
+            EmiteNFe(seq.toDouble());
+        if (utiliza_nfe == 0 || (utiliza_nfe == 1 && tipo_ambiente == 2) || pessoaJuridica == 1) {
+            try {
+                ExecutaRotinaImpressao(seq.toDouble());
+            } catch (const ErroCarregandoDll &) {
+                ui::messageDlg(QStringLiteral("Não foi possível executar a impressão da(s) nota(s)!"), ui::MsgType::Error,
+                               ui::mbOK);
+            }
+        }
+    }
+}
+
+// ---- the freight file ------------------------------------------------------------------------
+
+QString TF_NotaEntrada::PastaExportacaoFrete()
+{
+    const QString pasta = qEnvironmentVariable("ZORVA_PASTA_FRETE");
+    return pasta.isEmpty() ? QDir::currentPath() : pasta;
+}
+
+QString TF_NotaEntrada::RegistroFrete(const Dataset &Q)
+{
+    const QChar q = u'"';
+    auto texto = [&](const char *c) { return Q.fieldByName(QString::fromLatin1(c)).asString(); };
+    auto campo = [&](const char *c, int n) { return q + AlinhaEsquerdaFixo(texto(c), n) + q + u','; };
+    QString linha = AlinhaEsquerdaFixo(numeroGeral(Q.fieldByName(QStringLiteral("CODIGO_EMPRESA"))), 2) + u',' +
+                    AlinhaEsquerdaFixo(numeroGeral(Q.fieldByName(QStringLiteral("NOTA_ENTRADA"))), 6) + u',';
+    if (Q.recordCount() < 2) {
+        linha += campo("RAZAO_SOCIAL_FORNECEDOR", 40) + campo("ENDERECO_FORNECEDOR", 40) +
+                 campo("CIDADE_FORNECEDOR", 20) + campo("INSCRICAO_ESTADUAL_FORNECEDOR", 20) +
+                 campo("CGC_CLIENTE", 18) + campo("PLACA_VEICULO", 8);
+    } else {
+        // Several invoices: the opening quote counts inside the width.
+        const QString diversos40 = AlinhaEsquerdaFixo(QStringLiteral("\"DIVERSOS"), 40) + q + u',';
+        linha += diversos40 + diversos40 + AlinhaEsquerdaFixo(QStringLiteral("\"DIVERSOS"), 20) + q + u',' +
+                 AlinhaEsquerdaFixo(QString(q), 20) + q + u',' + AlinhaEsquerdaFixo(QString(q), 18) + q + u',' +
+                 AlinhaEsquerdaFixo(QStringLiteral("\"DIVERSOS"), 8) + q + u',';
+    }
+    const platform::db::Field &emissao = Q.fieldByName(QStringLiteral("DATA_EMISSAO"));
+    linha += campo("UF_FORNECEDOR", 2) + campo("ESPECIE_VOLUMES", 20) + QStringLiteral("\"LENHA               \",") +
+             campo("TIPO_FRETE", 1) + campo("UF_TRANSPORTADORA", 2) +
+             AlinhaEsquerdaFixo(texto("CIDADE_TRANSPORTADORA"), 20) + q + u',' + q +
+             AlinhaEsquerdaFixo(emissao.isNull() ? QString() : emissao.asDateTime().toString(QStringLiteral("dd/MM/yyyy")), 10) +
+             q + u',' + numeroGeral(Q.fieldByName(QStringLiteral("SOMA_QUANTIDADE_VOLUMES"))) + u',' +
+             numeroGeral(Q.fieldByName(QStringLiteral("SOMA_PESO_LIQUIDO"))) + u',' +
+             numeroGeral(Q.fieldByName(QStringLiteral("SOMA_VALOR_TOTAL")));
+    return linha;
+}
+
+void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
+{
+    if (DBGrid1->selectedRows().isEmpty()) {
+        ui::messageDlg(QStringLiteral("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), ui::MsgType::Information,
+                       ui::mbOK);
+        return;
+    }
+    GravaSelecaoNaClausula();
+
+    const QDir pasta(PastaExportacaoFrete());
+    const QString atual = pasta.filePath(QStringLiteral("FRETENFE.TXT"));
+    const QString anterior = pasta.filePath(QStringLiteral("FRETENFE.OLD"));
+    if (QFile::exists(atual)) {
+        QFile::remove(anterior);
+        QFile::rename(atual, anterior); // a failed move is ignored
+    }
+    QFile arquivo(atual);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Exception(QStringLiteral("Não foi possível criar o arquivo ") + atual + QStringLiteral(": ") +
+                                  arquivo.errorString());
+
+    const QString sql = SQL_Exportacao.isEmpty() ? SqlExportacaoFrete() : SQL_Exportacao;
+    Q_Exportacao_Frete_Korumi->close();
+    Q_Exportacao_Frete_Korumi->setSql(
+        sql + QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN "
+                             "WHERE CHAVE = 0) ") +
+        QStringLiteral(" ORDER BY NOTA_ENTRADA.NOTA_ENTRADA "));
+    Q_Exportacao_Frete_Korumi->open();
+    if (Q_Exportacao_Frete_Korumi->isEmpty()) {
+        arquivo.close();
+        recusa(QStringLiteral("Não há dados Suficientes para a geração do Arquivo!!!"), ui::MsgType::Error);
+    }
+    Q_Exportacao_Frete_Korumi->first();
+    const QByteArray bytes = platform::toWindows1252(RegistroFrete(*Q_Exportacao_Frete_Korumi)) + "\r\n";
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
+        throw platform::Exception(QStringLiteral("Erro de gravação no arquivo ") + atual + QStringLiteral(": ") +
+                                  arquivo.errorString());
+    arquivo.close();
+    ui::messageDlg(QStringLiteral("Arquivo Gerado com Sucesso!!!"), ui::MsgType::Information, ui::mbOK);
+}
+
+// ---- the billing's way to one invoice ----------------------------------------------------------
+
+void TF_NotaEntrada::LeParametrosNFe(const QVariant &Empresa)
+{
+    auto vendas = AbreComValores(QStringLiteral("SELECT /*PRG# 4492*/ utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor\n"
+                                                "  FROM zorva_ven.parametros\n"
+                                                " WHERE codigo_empresa = :codigo_empresa"),
+                                 {{"codigo_empresa", Empresa}});
+    auto valor = [&](const char *c) { return vendas->isEmpty() ? 0 : vendas->fieldByName(QString::fromLatin1(c)).asInteger(); };
+    utiliza_nfe = valor("UTILIZA_NFE");
+    tipo_ambiente = valor("IDENTIFICACAO_AMBIENTE_NFE");
+    tipo_emissor = valor("TIPO_EMISSOR");
+    plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+}
+
+void TF_NotaEntrada::PreparaEmpresa(double CodigoEmpresa)
+{
+    LeParametrosNFe(CodigoEmpresa);
+    Q_Empresa->close();
+    Q_Empresa->open();
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), CodigoEmpresa);
+    DBLookupComboBox1->setKeyValue(CodigoEmpresa);
+    AbreParametros();
+    tipo_nota = QStringLiteral("NE");
+}
+
+void AbreNotaEntrada(QWidget *Owner, double CodigoEmpresa, double SequencialNotaEntrada)
+{
+    std::unique_ptr<TF_NotaEntrada> lista = ui::make<TF_NotaEntrada>(Owner);
+    lista->PreparaEmpresa(CodigoEmpresa);
+    if (lista->Q_Parametros->isEmpty() ||
+        lista->Q_Parametros->fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).asInteger() == 0)
+        return;
+    // The design text (with its emission-date bound), filtered on the invoice.
+    lista->MainTable->close();
+    lista->MainTable->setSql(TCF_NotaEntrada::SqlListaNotas(true) +
+                             QStringLiteral(" WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"));
+    lista->MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(CodigoEmpresa);
+    lista->MainTable->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(SequencialNotaEntrada);
+    lista->MainTable->open();
+    lista->B_Altera->performClick();
+}
