@@ -5,6 +5,7 @@
 #include "U_ZORVA.h"
 #include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "ui/UiSeam.h"
@@ -17,8 +18,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kAlias = QStringLiteral("Data_Base");
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAdvertencia = u".:: Advertência ::.";
 
 // Integer value of a part of a key; a part that is not a number raises.
 qint64 inteiro(const QString &texto)

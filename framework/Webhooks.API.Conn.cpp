@@ -2,6 +2,7 @@
 
 #include "U_ZORVA.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
@@ -16,7 +17,7 @@ using platform::net::HttpRequest;
 
 namespace {
 
-const QString kHost = QStringLiteral("Data_base");
+constexpr platform::TextConstant kHost = u"Data_base";
 
 // Where a call's outcome puts its log row and the resource's last message.
 struct ClasseStatus {
@@ -157,12 +158,12 @@ QString TConexao::RetornaOperacao(const QString &AOperacao)
 
 namespace {
 // The resources of an API that is configured with an address.
-const QString kSqlRecurso = QStringLiteral("  from zorva_mat.integracao_recurso ir,\n"
-                                           "       zorva_mat.integracao_api     ia\n"
-                                           " where upper(ir.nome_recurso) = upper(:NomeRecurso)\n"
-                                           "   and ir.id_integracao_api   = ia.id_integracao_api\n"
-                                           "   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                                           "   and nullif(ia.url, '') is not null");
+constexpr platform::TextConstant kSqlRecurso = u"  from zorva_mat.integracao_recurso ir,\n"
+                                              u"       zorva_mat.integracao_api     ia\n"
+                                              u" where upper(ir.nome_recurso) = upper(:NomeRecurso)\n"
+                                              u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
+                                              u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
+                                              u"   and nullif(ia.url, '') is not null";
 } // namespace
 
 bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi, const QString &nomeRecurso)
