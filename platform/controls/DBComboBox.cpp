@@ -187,10 +187,26 @@ void DBLookupComboBox::setKeyValue(const QVariant &key)
     selectKey(key);
 }
 
+void DBLookupComboBox::showKey(const QVariant &key)
+{
+    db::Field *f = isBound() ? field() : nullptr;
+    m_keyShown = f != nullptr;
+    m_shownKey = key;
+    m_fieldShown = f ? f->value() : QVariant();
+    selectKey(key);
+}
+
+QVariant DBLookupComboBox::shownKey() const
+{
+    const int i = currentIndex();
+    return i >= 0 && i < m_keys.size() ? m_keys[i] : QVariant();
+}
+
 void DBLookupComboBox::picked(int index)
 {
     if (index < 0 || index >= m_keys.size())
         return;
+    m_keyShown = false;
     if (db::Dataset *ds = listDataset())
         if (ds->active() && index < ds->recordCount() && ds->currentIndex() != index)
             ds->setRecNo(index + 1);
@@ -206,7 +222,13 @@ void DBLookupComboBox::picked(int index)
 
 void DBLookupComboBox::showField(db::Field *field)
 {
-    selectKey(field ? field->value() : QVariant());
+    const QVariant v = field ? field->value() : QVariant();
+    if (m_keyShown && field && db::variantToText(v) == db::variantToText(m_fieldShown)) {
+        selectKey(m_shownKey);
+        return;
+    }
+    m_keyShown = false;
+    selectKey(v);
 }
 
 void DBLookupComboBox::writeField(db::Field &field)

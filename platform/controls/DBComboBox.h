@@ -55,6 +55,11 @@ public:
     void setKeyValue(const QVariant &key);
     // Re-reads the rows of the list dataset.
     void reloadList();
+    // Shows the row of `key` without writing it to the field; the field's own value shows again
+    // when it changes or the user picks a row.
+    void showKey(const QVariant &key);
+    // The key of the row shown (Null when none).
+    QVariant shownKey() const;
 
 protected:
     void showField(db::Field *field) override;
@@ -72,6 +77,9 @@ private:
     QList<QVariant> m_keys;
     QVariant m_key;
     bool m_showing = false;
+    // A key shown in place of the field's value while the field keeps `m_fieldShown`.
+    bool m_keyShown = false;
+    QVariant m_shownKey, m_fieldShown;
     QMetaObject::Connection m_listLink;
 };
 

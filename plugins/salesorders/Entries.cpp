@@ -2,6 +2,7 @@
 #include "../Exports.h"
 
 #include "U_Categoria_Pedido.h"
+#include "U_Especie_Cobranca.h"
 #include "U_Frame.h"
 
 ZORVA_FRAME_EXPORTS
@@ -11,5 +12,13 @@ ZORVA_EXPORT void executa_categoria_pedido(void *, long modal)
     F_Categoria_Pedido = platform::ui::create<TF_Categoria_Pedido>();
     TF_Categoria_Pedido *form = F_Categoria_Pedido;
     QObject::connect(form, &QObject::destroyed, [] { F_Categoria_Pedido = nullptr; });
+    ExibeFormulario(form, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_especie_cobranca(void *, long modal)
+{
+    F_Especie_Cobranca = platform::ui::create<TF_Especie_Cobranca>();
+    TF_Especie_Cobranca *form = F_Especie_Cobranca;
+    QObject::connect(form, &QObject::destroyed, [] { F_Especie_Cobranca = nullptr; });
     ExibeFormulario(form, zorvaModal(modal));
 }

@@ -61,7 +61,9 @@ protected:
         // of its own entity; entity 7 has addresses of every kind, entity 8 none.
         sql(QStringLiteral(R"(
             insert into zorva.processo_notificacao (id_processo_notificacao, descricao, remetente_default)
-              values (1, 'Boletos', 'financeiro@frigocapim.example'), (5, 'Outros', 'outros@frigocapim.example');
+              values (1, 'Boletos', 'financeiro@frigocapim.example'), (5, 'Outros', 'outros@frigocapim.example')
+              on conflict (id_processo_notificacao) do update
+                set descricao = excluded.descricao, remetente_default = excluded.remetente_default;
             insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome) values
               (7, 107, 'Pecuarista Sete'), (8, 108, 'Cliente Oito'), (900, 1900, 'Faturista');
             insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) values
@@ -359,7 +361,9 @@ TEST_F(Notify, AttachmentsOfTheWindow)
 
 TEST_F(Notify, OtherAddressesAndTemplatesComeFromTheLookup)
 {
-    sql(QStringLiteral("insert into zorva.auto_texto (id_auto_texto, assunto, mensagem, id_processo_notificacao) values"
+    // the window's process offers these templates only
+    sql(QStringLiteral("delete from zorva.auto_texto where id_processo_notificacao in (1, 5);"
+                       "insert into zorva.auto_texto (id_auto_texto, assunto, mensagem, id_processo_notificacao) values"
                        "  (11, 'Boleto de <NOME>', E'Segue o boleto.\\nAtenciosamente', 1),"
                        "  (12, 'Outro processo', 'x', 5) on conflict do nothing"));
     auto f = janela();

@@ -15,6 +15,10 @@
 #include "U_ConsultaCarcacas.h"
 #include "U_DataModule_Library.h"
 #include "U_Erro.h"
+#include "U_Especie_Cobranca.h"
+#include "U_Especie_Cobranca_Detalhe.h"
+#include "U_Especie_Cobranca_Excecao.h"
+#include "U_Especie_Cobranca_Excecao_Detalhe.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
@@ -155,6 +159,44 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                              TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
                                     }),
         janela<TF_Categoria_Pedido_Detalhe>("TF_Categoria_Pedido_Detalhe"),
+        // salesorders: collection types
+        janela<TF_Especie_Cobranca>("TF_Especie_Cobranca",
+                                    [](QObject &) {
+                                        return QList<Declaracao>{{QStringLiteral("unified-chart account"),
+                                                                  TF_Especie_Cobranca::SqlContaContabilUnificada()}};
+                                    }),
+        janela<TF_Especie_Cobranca_Detalhe>(
+            "TF_Especie_Cobranca_Detalhe",
+            [](QObject &o) {
+                using D = TF_Especie_Cobranca_Detalhe;
+                auto &d = static_cast<D &>(o);
+                return QList<Declaracao>{
+                    {QStringLiteral("title species lookup"), D::SqlPesquisaEspecie()},
+                    {QStringLiteral("commitment lookup"), D::SqlPesquisaEmpenho(false)},
+                    {QStringLiteral("commitment lookup, unified chart"), D::SqlPesquisaEmpenho(true)},
+                    {QStringLiteral("acquirer lookup"), D::SqlPesquisaTipoAPI()},
+                    {QStringLiteral("API lookup"), D::SqlPesquisaAPI()},
+                    {QStringLiteral("automatic text lookup"), D::SqlPesquisaAutoTexto()},
+                    {QStringLiteral("history lookup"), D::SqlPesquisaHistorico()},
+                    {QStringLiteral("acquirer"), D::SqlCredenciadora()},
+                    {QStringLiteral("commitment, unified chart"), D::SqlEmpenhoUnificado()},
+                    {QStringLiteral("product line"), D::SqlLinhaProduto()},
+                    {QStringLiteral("product line taken"), D::SqlLinhaRepetida()},
+                    {QStringLiteral("branch and accounts of a company"), D::SqlEmpresaFilialContas()},
+                    {QStringLiteral("company taken"), D::SqlEmpresaJaInformada()},
+                    {QStringLiteral("account of the company"), D::SqlContaDaEmpresa()},
+                    {QStringLiteral("account taken"), D::SqlContaJaInformada()},
+                    {QStringLiteral("free account"), D::SqlContaLivre()},
+                    {QStringLiteral("company lookup"), d.SQLPesquisaEmpresa()},
+                    {QStringLiteral("account lookup"), d.SQLPesquisaContaContabil()}};
+            }),
+        janela<TF_Especie_Cobranca_Excecao>("TF_Especie_Cobranca_Excecao"),
+        janela<TF_Especie_Cobranca_Excecao_Detalhe>(
+            "TF_Especie_Cobranca_Excecao_Detalhe",
+            [](QObject &) {
+                return QList<Declaracao>{{QStringLiteral("product line lookup"),
+                                          TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha()}};
+            }),
         // inboundinvoices: entry-invoice categories
         janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada"),
         janela<TF_Categoria_Nota_Entrada_Detalhe>("TF_Categoria_Nota_Entrada_Detalhe"),

@@ -1,0 +1,87 @@
+// The collection types as a clerk meets them in the library the host loads.
+#include "HostDriver.h"
+#include "QStringPrinter.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::HostRun;
+using testing_support::rowsOf;
+using testing_support::runHost;
+
+namespace {
+
+QStringList argumentos(const QStringList &mais = {})
+{
+    return QStringList{QStringLiteral("--library"), QStringLiteral(ZORVA_SALESORDERS_PATH), QStringLiteral("--entry"),
+                       QStringLiteral("ex_especie_cobranca"), QStringLiteral("--modal")} +
+           mais;
+}
+
+TEST(CollectionDrivenTest, TheListShowsTheDemoTypesAndChangeOpensTheCardTypeWithItsGroupEnabled)
+{
+    const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
+    ASSERT_TRUE(lista.ok()) << lista.log();
+    const QList<QStringList> rows = rowsOf(lista.result(2));
+    ASSERT_EQ(rows.size(), 5) << lista.log();
+    QMap<QString, QString> tipos;
+    int cartao = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        tipos.insert(rows[i][0], rows[i][2]);
+        if (rows[i][0] == QLatin1String("5"))
+            cartao = i;
+    }
+    EXPECT_EQ(tipos,
+              (QMap<QString, QString>{
+                  {"1", "Cobrança"}, {"2", "Carteira"}, {"3", "Cheque-Pré"}, {"4", "À Vista"}, {"5", "Cartão"}}));
+    EXPECT_EQ(lista.result(2)[QStringLiteral("columns")].toArray().size(), 5);
+    EXPECT_TRUE(lista.result(2)[QStringLiteral("cut")].toArray().isEmpty()) << lista.log();
+    ASSERT_GE(cartao, 0);
+
+    QTemporaryDir dir;
+    QString script = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
+    for (int i = 0; i < cartao; ++i)
+        script += QStringLiteral("key Down\n");
+    script += QStringLiteral(R"(click B_Altera
+window "Espécie Cobrança Detalhe"
+text DBEdit2
+enabled edtTipoAPI
+enabled btnExcecao
+text edtMaximoParcelas
+text txtTipoAPI
+visible PnlCobrancaSemRegistro
+cells cxGridCCTitulo
+grab F_Especie_Cobranca_Detalhe %1/detalhe.png
+click B_Sair
+closed "Espécie Cobrança Detalhe"
+)")
+                  .arg(dir.path());
+    const HostRun r = runHost(argumentos(), script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    const int base = 5 + cartao; // the step "window ... Detalhe"
+    EXPECT_EQ(r.result(base + 1).toString(), QString::fromUtf8("CARTÃO DE CRÉDITO")) << r.log();
+    EXPECT_TRUE(r.result(base + 2).toBool());
+    EXPECT_TRUE(r.result(base + 3).toBool());
+    EXPECT_EQ(r.result(base + 4).toString(), "6");
+    EXPECT_EQ(r.result(base + 5).toString(), "Pampa Pagamentos S.A.");
+    EXPECT_FALSE(r.result(base + 6).toBool());
+    const QList<QStringList> contas = rowsOf(r.result(base + 7));
+    ASSERT_EQ(contas.size(), 2) << r.log();
+    EXPECT_EQ(contas[0],
+              (QStringList{"1", "Frigorífico Vale do Capim Ltda", "1120101", "Cartões de crédito a receber"}));
+    const QImage detalhe(dir.filePath(QStringLiteral("detalhe.png")));
+    EXPECT_LE(detalhe.height(), 800);
+}
+
+TEST(CollectionDrivenTest, TheReportShowsTheDemoTypes)
+{
+    const HostRun r =
+        runHost(argumentos({QStringLiteral("--close-after"), QStringLiteral("1500"), QStringLiteral("--report")}));
+    ASSERT_TRUE(r.ok()) << r.log();
+    for (const char *t :
+         {"Espécie Cobrança", "COBRANÇA BANCÁRIA", "CARTEIRA", "CHEQUE PRÉ-DATADO", "À VISTA", "CARTÃO DE CRÉDITO"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(t))) << t << r.log();
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+# The windows of the sales-order library.
+set(TEST_LINKS salesorders_windows)
