@@ -506,10 +506,17 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     cxGridCCTitulo->allowDelete = false;
     DBGridColumn *empresa = cxGridCCTitulo->addColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 65);
     empresa->editor = ColumnEditor::Button;
-    cxGridCCTitulo->addColumn(QStringLiteral("RAZAO_SOCIAL"), u("Razão Social"), 253)->readOnly = true;
+    cxGridCCTitulo->addColumn(QStringLiteral("RAZAO_SOCIAL"), u("Razão Social"), 253);
     DBGridColumn *conta = cxGridCCTitulo->addColumn(QStringLiteral("CONTA"), u("Conta Contábil"), 86);
     conta->editor = ColumnEditor::Button;
-    cxGridCCTitulo->addColumn(QStringLiteral("DESCRICAO"), u("Descrição"), 181)->readOnly = true;
+    cxGridCCTitulo->addColumn(QStringLiteral("DESCRICAO"), u("Descrição"), 181);
+    // the names are shown only: Enter and Tab go from the company to the account within the row
+    for (const char *n : {"RAZAO_SOCIAL", "DESCRICAO"}) {
+        DBGridColumn *c = cxGridCCTitulo->columnByField(QString::fromLatin1(n));
+        c->readOnly = true;
+        c->focusable = false;
+    }
+    cxGridCCTitulo->cellNavigation = CellNavigation::WithinRow;
     defineTamanhoCliente(1000, 520);
 
     // Wiring.
