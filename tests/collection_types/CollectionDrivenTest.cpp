@@ -1,6 +1,7 @@
 // The collection types as a clerk meets them in the library the host loads.
 #include "HostDriver.h"
 #include "QStringPrinter.h"
+#include "TestDatabase.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -72,6 +73,50 @@ closed "Espécie Cobrança Detalhe"
               (QStringList{"1", "Frigorífico Vale do Capim Ltda", "1120101", "Cartões de crédito a receber"}));
     const QImage detalhe(dir.filePath(QStringLiteral("detalhe.png")));
     EXPECT_LE(detalhe.height(), 800);
+}
+
+// The steps that make the list's row of a collection type current, as the list now orders them.
+QString vaiParaOTipo(const QString &id)
+{
+    const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
+    QString passos = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
+    for (const QStringList &row : rowsOf(lista.result(2))) {
+        if (row.value(0) == id)
+            return passos;
+        passos += QStringLiteral("key Down\n");
+    }
+    ADD_FAILURE() << "type " << id.toStdString() << " not listed" << lista.log();
+    return passos;
+}
+
+TEST(CollectionDrivenTest, AnAccountTypedIntoTheGridIsWrittenAtOnce)
+{
+    const QString script = vaiParaOTipo(QStringLiteral("3")) + QStringLiteral(R"(click B_Altera
+window "Espécie Cobrança Detalhe"
+click B_Adiciona
+focus cxGridCCTitulo
+type 3
+key Tab
+focus cxGridCCTitulo
+type 1
+sleep 100
+type 120101
+key Return
+sleep 300
+cells cxGridCCTitulo
+click B_Sair
+closed "Espécie Cobrança Detalhe"
+)");
+    const HostRun r = runHost(argumentos(), script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
+                  "select string_agg(ct.codigo_empresa || ':' || cc.conta, ',') "
+                  "from zorva_fin.especie_cobranca_ct_cartao ct join zorva_fis.conta_contabil cc "
+                  "on cc.codigo_conta_contabil = ct.codigo_conta_contabil where ct.id_especie_cobranca = 3")),
+              "3:1120101")
+        << r.log();
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("delete from zorva_fin.especie_cobranca_ct_cartao where id_especie_cobranca = 3"));
 }
 
 TEST(CollectionDrivenTest, TheReportShowsTheDemoTypes)
