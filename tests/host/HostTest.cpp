@@ -134,4 +134,21 @@ TEST(HostTest, LibrariesRunNoUnitCodeAtLoadBeforeTheirLoadBlock)
     }
 }
 
+// A library holding a symbol the loader makes unique (an inline variable of the standard library
+// that a QMap or std::map construction pulls in, such as std::piecewise_construct) is never
+// unloaded by dlclose: its unload then runs at process exit, after its own statics are gone.
+TEST(HostTest, LibrariesHoldNoSymbolThatKeepsThemLoaded)
+{
+    for (const char *lib : {ZORVA_CATTLEBILLING_PATH, ZORVA_SALESORDERS_PATH, ZORVA_INBOUNDINVOICES_PATH}) {
+        SCOPED_TRACE(lib);
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-C"), QString::fromUtf8(lib)});
+        ASSERT_TRUE(nm.waitForFinished(60000));
+        ASSERT_EQ(nm.exitCode(), 0);
+        const QStringList unicos =
+            QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n').filter(QStringLiteral(" u "));
+        EXPECT_TRUE(unicos.isEmpty()) << unicos.join(u'\n').toStdString();
+    }
+}
+
 } // namespace
