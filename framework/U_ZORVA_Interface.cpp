@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLineEdit>
@@ -176,6 +177,45 @@ void HabilitaCampo(QWidget *control, int flag)
 void HabilitaCampoLogico(QWidget *control, bool enable)
 {
     HabilitaCampo(control, enable ? 1 : 0);
+}
+
+platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, const QString &rotulo,
+                                            platform::db::DataSource *ds, const char *campo, const char *campoNome,
+                                            int larguraRotulo)
+{
+    using namespace platform::ui::layout;
+    auto liga = [ds](const char *coluna) {
+        return [ds, coluna](DBEdit *e) {
+            if (ds)
+                e->bind(ds, QString::fromLatin1(coluna));
+        };
+    };
+    const QString n = QString::fromLatin1(nome);
+    return Row{noMargins(), make(c.Label, QStringLiteral("Label_") + n, text(rotulo), fixedWidth(larguraRotulo)),
+               make(c.Codigo, QStringLiteral("DBEdit_") + n, liga(campo), fixedWidth(90)),
+               make(c.Busca, QStringLiteral("SpeedButton_") + n, text(QStringLiteral("...")), fixedWidth(24)),
+               grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, liga(campoNome), readOnly(),
+                         [](DBEdit *e) { e->setFocusPolicy(Qt::NoFocus); }))};
+}
+
+void PintaFundo(QWidget *w, QRgb cor)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(cor));
+    w->setPalette(p);
+}
+
+void HabilitaEPinta(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado)
+{
+    for (QWidget *w : ws) {
+        if (!w)
+            continue;
+        w->setEnabled(on);
+        if (qobject_cast<DBEdit *>(w))
+            PintaFundo(w, on ? kCorJanela : corDesligado);
+    }
 }
 
 void FocaControle(QWidget *control)

@@ -10,15 +10,25 @@
 // data-aware radio group), DBCheckBox for the check boxes, DBGrid for the grid; QLineEdit and
 // QPlainTextEdit/QTextEdit are the plain edit box and memo. A widget's tag is its "Tag"
 // property (0 when it has none).
+#include "ui/LayoutBuilder.h"
+
+#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
+class QLabel;
 class QWidget;
 
 namespace platform::controls {
+class DBEdit;
 class DBGrid;
+class SpeedButton;
 class ToolBar;
 } // namespace platform::controls
+namespace platform::db {
+class DataSource;
+}
 
 void HabilitaControles(QWidget *container, bool enable);
 void HabilitaCampos(QWidget *container, int flag);
@@ -38,6 +48,30 @@ class Field;
 // two characters long and other than "OUTROS"/"OUTRAS" (a warning and the silent abort refuse
 // it); any other means drops it.
 void VerificaDescricaoMeioPagamento(const QString &meio, platform::db::Field &descricao);
+
+// A code field of a record window: its caption, the code edit, the search button and the
+// looked-up name beside them.
+struct CampoCodigo {
+    QLabel *Label = nullptr;
+    platform::controls::DBEdit *Codigo = nullptr;
+    platform::controls::SpeedButton *Busca = nullptr;
+    platform::controls::DBEdit *Nome = nullptr;
+};
+// The row of a code field, its components named Label_<nome>, DBEdit_<nome>, SpeedButton_<nome>
+// and DBEdit_Nome<nome>, the code and the name bound to their columns of `ds`; the name is
+// read-only and takes no focus.
+platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, const QString &rotulo,
+                                            platform::db::DataSource *ds, const char *campo, const char *campoNome,
+                                            int larguraRotulo = 120);
+
+// Background colours of edits: editable (window), read-only (menu), disabled (button face).
+inline constexpr QRgb kCorJanela = 0xffffffff;
+inline constexpr QRgb kCorMenu = 0xfff0f0f0;
+inline constexpr QRgb kCorBotao = 0xfff0f0f0;
+void PintaFundo(QWidget *w, QRgb cor);
+// Enables or disables the widgets (null ones are passed over), painting the edits among them
+// white when enabled and `corDesligado` when not.
+void HabilitaEPinta(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado = kCorMenu);
 
 int TagDe(const QWidget *widget);
 void DefineTag(QWidget *widget, int tag);

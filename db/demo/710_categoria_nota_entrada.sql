@@ -14,7 +14,25 @@ INSERT INTO zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_fi
   (4410101, 'Outras despesas', 1, 1)
 ON CONFLICT DO NOTHING;
 
-INSERT INTO zorva_mat.modalidade_transporte (id_modalidade_transporte, codigo, descricao) VALUES
+-- Commitment groups: expenses, non-operating, revenue; each freight commitment in one of them.
+INSERT INTO zorva_ger.grupo_empenho (codigo_grupo_empenho, descricao, tipo) VALUES
+  (1, 'Despesas', 'D'), (2, 'Não Operacionais', 'I'), (3, 'Receitas', 'R')
+ON CONFLICT DO NOTHING;
+UPDATE zorva_ger.empenho SET codigo_grupo_empenho = 1 WHERE codigo_empenho = 4210101;
+UPDATE zorva_ger.empenho SET codigo_grupo_empenho = 2 WHERE codigo_empenho = 4310101;
+UPDATE zorva_ger.empenho SET codigo_grupo_empenho = 3 WHERE codigo_empenho = 4410101;
+
+-- The freight accounts of a unified chart: one split among cost objects, one without cost centre.
+INSERT INTO zorva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, possui_centro_custo,
+                                      codigo_conta_contabil_pai) VALUES
+  (6, 4210101, 'Fretes sobre compras', 1, NULL),
+  (7, 4310101, 'Despesas não operacionais', 0, NULL)
+ON CONFLICT DO NOTHING;
+INSERT INTO zorva_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES
+  (6, 10), (6, 20);
+
+INSERT INTO zorva_mat.modalidade_transporte (id_modalidade_transporte, codigo_modalidade_transporte,
+                                            descricao_modalidade_transp) VALUES
   (1, '01', 'Rodoviário'), (2, '02', 'Aquaviário'), (3, '03', 'Ferroviário')
 ON CONFLICT DO NOTHING;
 
@@ -57,3 +75,6 @@ UPDATE zorva_mat.categoria_nota_entrada SET
   permitir_transp_interestadual = COALESCE(permitir_transp_interestadual, 0),
   obter_conta_doc_referenciado = COALESCE(obter_conta_doc_referenciado, 0)
  WHERE sequencial_categoria_entrada BETWEEN 1 AND 12;
+
+-- Company 1 writes the NF-e in layout 4.00; the others have no version (3.10).
+UPDATE zorva_ven.parametros SET versao_xml_nfe = '4.00' WHERE codigo_empresa = 1;

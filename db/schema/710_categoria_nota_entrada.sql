@@ -7,13 +7,14 @@ CREATE TABLE IF NOT EXISTS zorva_ven.parametros (
 ALTER TABLE zorva_ven.parametros ADD COLUMN IF NOT EXISTS versao_xml_nfe varchar(10);
 
 ALTER TABLE zorva_fin.especie_titulo ADD COLUMN IF NOT EXISTS codigo_especie varchar(5);
+ALTER TABLE zorva_fis.conta_contabil ADD COLUMN IF NOT EXISTS classificacao varchar(30);
 
 CREATE TABLE IF NOT EXISTS zorva_mat.modalidade_transporte (
   id_modalidade_transporte numeric(10) PRIMARY KEY
 );
 ALTER TABLE zorva_mat.modalidade_transporte
-  ADD COLUMN IF NOT EXISTS codigo    varchar(5),
-  ADD COLUMN IF NOT EXISTS descricao varchar(100);
+  ADD COLUMN IF NOT EXISTS codigo_modalidade_transporte varchar(5),
+  ADD COLUMN IF NOT EXISTS descricao_modalidade_transp  varchar(100);
 
 CREATE TABLE IF NOT EXISTS zorva_mat.categoria_nota_entrada (
   sequencial_categoria_entrada numeric(10) PRIMARY KEY
@@ -240,3 +241,71 @@ CREATE OR REPLACE VIEW zorva_mat.v_categoria_nota_entrada AS
     FROM zorva_mat.categoria_nota_entrada c
     LEFT JOIN zorva_mat.tipo_movimentacao tm ON tm.codigo_tipo_movimentacao = c.codigo_tipo_movimentacao
     LEFT JOIN zorva_mat.tipo_movimentacao tc ON tc.codigo_tipo_movimentacao = c.tipo_movimentacao_cancelamento;
+
+------------------------------------------------------------------------------
+-- What the category detail looks up
+------------------------------------------------------------------------------
+
+-- TIPO: 'D' expenses, 'I' non-operating, 'R' revenue, others as the ERP has them.
+CREATE TABLE IF NOT EXISTS zorva_ger.grupo_empenho (
+  codigo_grupo_empenho numeric(10) PRIMARY KEY
+);
+ALTER TABLE zorva_ger.grupo_empenho
+  ADD COLUMN IF NOT EXISTS descricao varchar(100),
+  ADD COLUMN IF NOT EXISTS tipo      varchar(1);
+ALTER TABLE zorva_ger.empenho ADD COLUMN IF NOT EXISTS codigo_grupo_empenho numeric(10);
+
+-- Freight modalities of the NF-e (0 issuer, 1 recipient, 2 third party, 3 own by issuer,
+-- 4 own by recipient, 9 none; later layouts add more).
+CREATE TABLE IF NOT EXISTS zorva_fis.modalidade_frete_nfe (
+  codigo    numeric(2) PRIMARY KEY,
+  descricao varchar(200)
+);
+
+-- REINF acquisition indicators of cattle purchases.
+CREATE TABLE IF NOT EXISTS zorva_pec.indicador_aquisicao_pec (
+  codigo    varchar(2) PRIMARY KEY,
+  descricao varchar(200)
+);
+-- ICMS relief reasons of the NF-e.
+CREATE TABLE IF NOT EXISTS zorva_mat.motivo_desoneracao_icms (
+  codigo_desoneracao    numeric(2) PRIMARY KEY,
+  descricao_desoneracao varchar(200)
+);
+DO $$
+BEGIN
+  IF to_regclass('zorva_pec.v_indicador_aquisicao_pec') IS NULL THEN
+    CREATE VIEW zorva_pec.v_indicador_aquisicao_pec AS
+      SELECT codigo, descricao FROM zorva_pec.indicador_aquisicao_pec;
+  END IF;
+  IF to_regclass('zorva_mat.v_motivo_desoneracao_icms') IS NULL THEN
+    CREATE VIEW zorva_mat.v_motivo_desoneracao_icms AS
+      SELECT codigo_desoneracao, descricao_desoneracao FROM zorva_mat.motivo_desoneracao_icms;
+  END IF;
+END $$;
+
+-- The codes of the NF-e's own tables.
+INSERT INTO zorva_fis.modalidade_frete_nfe (codigo, descricao) VALUES
+  (0, 'Contratação do Frete por conta do Remetente (CIF)'),
+  (1, 'Contratação do Frete por conta do Destinatário (FOB)'),
+  (2, 'Contratação do Frete por conta de Terceiros'),
+  (3, 'Transporte Próprio por conta do Remetente'),
+  (4, 'Transporte Próprio por conta do Destinatário'),
+  (9, 'Sem Ocorrência de Transporte')
+ON CONFLICT (codigo) DO NOTHING;
+INSERT INTO zorva_pec.indicador_aquisicao_pec (codigo, descricao) VALUES
+  ('1', 'Aquisição de produtor rural pessoa física ou segurado especial em geral'),
+  ('2', 'Aquisição de produtor rural pessoa física ou segurado especial por entidade do PAA'),
+  ('3', 'Aquisição de produtor rural pessoa jurídica por entidade do PAA'),
+  ('4', 'Aquisição de produtor rural pessoa física ou segurado especial - produção isenta'),
+  ('5', 'Aquisição de produtor rural pessoa física ou segurado especial - exportação'),
+  ('6', 'Aquisição de produtor rural pessoa jurídica - produção isenta'),
+  ('7', 'Aquisição de produtor rural pessoa jurídica - exportação')
+ON CONFLICT (codigo) DO NOTHING;
+INSERT INTO zorva_mat.motivo_desoneracao_icms (codigo_desoneracao, descricao_desoneracao) VALUES
+  (1, 'Táxi'), (3, 'Produtor Agropecuário'), (4, 'Frotista/Locadora'), (5, 'Diplomático/Consular'),
+  (6, 'Utilitários e Motocicletas da Amazônia Ocidental e Áreas de Livre Comércio'), (7, 'SUFRAMA'),
+  (8, 'Venda a Órgão Público'), (9, 'Outros'), (10, 'Deficiente Condutor'),
+  (11, 'Deficiente Não Condutor'), (12, 'Órgão de fomento e desenvolvimento agropecuário'),
+  (16, 'Olimpíadas Rio 2016'), (90, 'Solicitado pelo Fisco')
+ON CONFLICT (codigo_desoneracao) DO NOTHING;

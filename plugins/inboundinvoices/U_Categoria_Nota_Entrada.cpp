@@ -4,10 +4,14 @@
 #include "U_EdicaoRegistro.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
+
+#include <QTabWidget>
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -19,111 +23,110 @@ TF_Categoria_Nota_Entrada *F_Categoria_Nota_Entrada = nullptr;
 namespace {
 
 // The stored columns the save statements write, the key apart.
-const char *const kColunasGravadas[] = {
-    "CONTABILIZAR",
-    "REGISTRO_50",
-    "REGISTRO_51",
-    "REGISTRO_53",
-    "ATIVA",
-    "PERMITIR_DIGITACAO_MANUAL",
-    "OBRIGATORIO_TITULO_PAGAR",
-    "SERVICOS",
-    "FRETE",
-    "LIVRO_FISCAL",
-    "ISENTA_VALOR_CONTABIL",
-    "ESTOQUE",
-    "CONTA_DEBITO",
-    "OBRIGATORIO_ORDEM_COMPRA",
-    "DEVOLUCAO",
-    "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
-    "VALIDAR_EMISSAO_ORDEM_COMPRA",
-    "IMPRIME_NOTA_DEVOLUCAO",
-    "CREDITA_IPI",
-    "CREDITA_ICMS",
-    "UTILIZA_QUANTIDADE_CAIXA",
-    "CALCULA_IRRF",
-    "CALCULA_CSLL",
-    "INFORMAR_EQUIPAMENTO_ITEM",
-    "EMPRESTIMO",
-    "REGISTRO_54",
-    "REGISTRO_55",
-    "REGISTRO_60M",
-    "REGISTRO_60A",
-    "REGISTRO_60I",
-    "REGISTRO_61",
-    "REGISTRO_70",
-    "REGISTRO_71",
-    "REGISTRO_74",
-    "REGISTRO_75",
-    "REGISTRO_76",
-    "REGISTRO_77",
-    "REGISTRO_88",
-    "REGISTRO_88ST",
-    "TIPO_REGISTRO_76",
-    "TIPO_REGISTRO_77",
-    "CONTROLE_PATRIMONIAL",
-    "NOTA_COMPLEMENTO",
-    "UTILIZA_INVOICE",
-    "UTILIZA_DESPESA_VIAGEM",
-    "ENTREGA_FUTURA",
-    "SOLICITAR_BOLETIM_OCORRENCIA",
-    "INCLUIR_ESC_PIS_COFINS",
-    "SOLICITA_NUMERO_RECEPCAO",
-    "CREDITO_ICMS_ATIVO_PERMANENTE",
-    "VALIDA_COMISSAO",
-    "REGISTRO_88_GRF",
-    "IMPORTACAO",
-    "EXIGE_ORDEM_COMPRA_ANIMAIS",
-    "RELACIONAR_DOCUMENTOS",
-    "POSSUI_RECEPCAO_FISICA",
-    "PERMITE_RELACIONAR_ROMANEIO",
-    "VALIDA_CANHOTO_APROVACAO_PAGAR",
-    "CREDITO_CIAP",
-    "EXIGE_ORDEM_ABASTECIMENTO",
-    "POSSUI_RECEPCAO_MATERIAL",
-    "CREDITA_DIFERENCIAL_ALIQUOTA",
-    "BENEFICIAMENTO_EXTERNO",
-    "NOTA_COMPRA_GADO",
-    "CONTRATO_DESPESA",
-    "UTILIZA_PERMISSAO_USUARIO",
-    "EXIGE_OS_MNT_APLICACAO_DIRETA",
-    "VALIDA_COMISSAO_COMPRA",
-    "INFORMAR_QTDE_AUX_MOV_ESTOQUE",
-    "VALIDA_FECHAMENTO_FRETE_COMPRA",
-    "PORTARIA_CAT108_2013",
-    "REALIZAR_APONTAMENTO_RET_REM",
-    "RESSARCIMENTO_ST",
-    "NFE_PRODUTOR_RURAL",
-    "NOTA_TRANSFERENCIA_ICMS",
-    "NFE_ESTORNO",
-    "POSSUI_REGIME_ESPECIAL",
-    "PERMITIR_TRANSP_INTERESTADUAL",
-    "OBTER_CONTA_DOC_REFERENCIADO",
-    "CODIGO_MOTIVO_DESONERACAO_ICMS",
-    "ATUALIZA_ESTOQUE_ENTRADA",
-    "TIPO_REGISTRO_54",
-    "TIPO_REGISTRO_75",
-    "TIPO_REGISTRO_88",
-    "OPERACAO_CONTROLE_PATRIMONIAL",
-    "FORMA_PGTO_SEFAZ",
-    "TIPO_DEVOLUCAO",
-    "DESCRICAO",
-    "CODIGO_TIPO_MOVIMENTACAO",
-    "CODIGO_CONTA_CONTABIL",
-    "EMPENHO_FRETE",
-    "OBJETO_CUSTO_FRETE",
-    "CODIGO_OBJETO_CUSTO",
-    "ID_MODELO_DOCUMENTO_EFD",
-    "TIPO_MOVIMENTACAO_CANCELAMENTO",
-    "SEQUENCIAL_ESPECIE_TITULO",
-    "ID_LAYOUT_NOTA_FISCAL",
-    "TIPO_OS_APLICACAO_DIRETA",
-    "CODIGO_AJUSTE_DIF_ALIQUOTA",
-    "TIPO_FRETE",
-    "ID_MODALIDADE_TRANSPORTE",
-    "DESC_MEIO_PAGAMENTO_SEFAZ",
-    "PREVIDENCIA_CONTRIBUICAO",
-    "REGIME_ESPECIAL"};
+const char *const kColunasGravadas[] = {"CONTABILIZAR",
+                                        "REGISTRO_50",
+                                        "REGISTRO_51",
+                                        "REGISTRO_53",
+                                        "ATIVA",
+                                        "PERMITIR_DIGITACAO_MANUAL",
+                                        "OBRIGATORIO_TITULO_PAGAR",
+                                        "SERVICOS",
+                                        "FRETE",
+                                        "LIVRO_FISCAL",
+                                        "ISENTA_VALOR_CONTABIL",
+                                        "ESTOQUE",
+                                        "CONTA_DEBITO",
+                                        "OBRIGATORIO_ORDEM_COMPRA",
+                                        "DEVOLUCAO",
+                                        "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
+                                        "VALIDAR_EMISSAO_ORDEM_COMPRA",
+                                        "IMPRIME_NOTA_DEVOLUCAO",
+                                        "CREDITA_IPI",
+                                        "CREDITA_ICMS",
+                                        "UTILIZA_QUANTIDADE_CAIXA",
+                                        "CALCULA_IRRF",
+                                        "CALCULA_CSLL",
+                                        "INFORMAR_EQUIPAMENTO_ITEM",
+                                        "EMPRESTIMO",
+                                        "REGISTRO_54",
+                                        "REGISTRO_55",
+                                        "REGISTRO_60M",
+                                        "REGISTRO_60A",
+                                        "REGISTRO_60I",
+                                        "REGISTRO_61",
+                                        "REGISTRO_70",
+                                        "REGISTRO_71",
+                                        "REGISTRO_74",
+                                        "REGISTRO_75",
+                                        "REGISTRO_76",
+                                        "REGISTRO_77",
+                                        "REGISTRO_88",
+                                        "REGISTRO_88ST",
+                                        "TIPO_REGISTRO_76",
+                                        "TIPO_REGISTRO_77",
+                                        "CONTROLE_PATRIMONIAL",
+                                        "NOTA_COMPLEMENTO",
+                                        "UTILIZA_INVOICE",
+                                        "UTILIZA_DESPESA_VIAGEM",
+                                        "ENTREGA_FUTURA",
+                                        "SOLICITAR_BOLETIM_OCORRENCIA",
+                                        "INCLUIR_ESC_PIS_COFINS",
+                                        "SOLICITA_NUMERO_RECEPCAO",
+                                        "CREDITO_ICMS_ATIVO_PERMANENTE",
+                                        "VALIDA_COMISSAO",
+                                        "REGISTRO_88_GRF",
+                                        "IMPORTACAO",
+                                        "EXIGE_ORDEM_COMPRA_ANIMAIS",
+                                        "RELACIONAR_DOCUMENTOS",
+                                        "POSSUI_RECEPCAO_FISICA",
+                                        "PERMITE_RELACIONAR_ROMANEIO",
+                                        "VALIDA_CANHOTO_APROVACAO_PAGAR",
+                                        "CREDITO_CIAP",
+                                        "EXIGE_ORDEM_ABASTECIMENTO",
+                                        "POSSUI_RECEPCAO_MATERIAL",
+                                        "CREDITA_DIFERENCIAL_ALIQUOTA",
+                                        "BENEFICIAMENTO_EXTERNO",
+                                        "NOTA_COMPRA_GADO",
+                                        "CONTRATO_DESPESA",
+                                        "UTILIZA_PERMISSAO_USUARIO",
+                                        "EXIGE_OS_MNT_APLICACAO_DIRETA",
+                                        "VALIDA_COMISSAO_COMPRA",
+                                        "INFORMAR_QTDE_AUX_MOV_ESTOQUE",
+                                        "VALIDA_FECHAMENTO_FRETE_COMPRA",
+                                        "PORTARIA_CAT108_2013",
+                                        "REALIZAR_APONTAMENTO_RET_REM",
+                                        "RESSARCIMENTO_ST",
+                                        "NFE_PRODUTOR_RURAL",
+                                        "NOTA_TRANSFERENCIA_ICMS",
+                                        "NFE_ESTORNO",
+                                        "POSSUI_REGIME_ESPECIAL",
+                                        "PERMITIR_TRANSP_INTERESTADUAL",
+                                        "OBTER_CONTA_DOC_REFERENCIADO",
+                                        "CODIGO_MOTIVO_DESONERACAO_ICMS",
+                                        "ATUALIZA_ESTOQUE_ENTRADA",
+                                        "TIPO_REGISTRO_54",
+                                        "TIPO_REGISTRO_75",
+                                        "TIPO_REGISTRO_88",
+                                        "OPERACAO_CONTROLE_PATRIMONIAL",
+                                        "FORMA_PGTO_SEFAZ",
+                                        "TIPO_DEVOLUCAO",
+                                        "DESCRICAO",
+                                        "CODIGO_TIPO_MOVIMENTACAO",
+                                        "CODIGO_CONTA_CONTABIL",
+                                        "EMPENHO_FRETE",
+                                        "OBJETO_CUSTO_FRETE",
+                                        "CODIGO_OBJETO_CUSTO",
+                                        "ID_MODELO_DOCUMENTO_EFD",
+                                        "TIPO_MOVIMENTACAO_CANCELAMENTO",
+                                        "SEQUENCIAL_ESPECIE_TITULO",
+                                        "ID_LAYOUT_NOTA_FISCAL",
+                                        "TIPO_OS_APLICACAO_DIRETA",
+                                        "CODIGO_AJUSTE_DIF_ALIQUOTA",
+                                        "TIPO_FRETE",
+                                        "ID_MODALIDADE_TRANSPORTE",
+                                        "DESC_MEIO_PAGAMENTO_SEFAZ",
+                                        "PREVIDENCIA_CONTRIBUICAO",
+                                        "REGIME_ESPECIAL"};
 
 // Columns a new category starts with.
 const char *const kPadraoUm[] = {"CONTABILIZAR", "REGISTRO_50", "REGISTRO_51",
@@ -200,7 +203,39 @@ QString valorGravado(const QString &coluna, bool altera)
     return u':' + coluna;
 }
 
+// The count a statement of one parameter gives.
+int contagem(const QString &sql, const QString &parametro, const QVariant &valor)
+{
+    Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setSql(sql);
+    q.paramByName(parametro).setValue(valor);
+    q.open();
+    return q.fieldByName(QStringLiteral("quantidade")).asInteger();
+}
+
 } // namespace
+
+QString TF_Categoria_Nota_Entrada::SqlObjetoCustoFreteDaConta()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG #1497*/ count(*) AS quantidade
+  FROM zorva_ger.objeto_custo o
+  JOIN zorva_fis.conta_contabil_objeto_custo co ON co.codigo_objeto_custo = o.codigo_objeto_custo
+ WHERE o.codigo_objeto_custo = :OBJETO_CUSTO_FRETE
+   AND o.ativo = 1
+   AND co.codigo_conta_contabil IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0))SQL");
+}
+
+QString TF_Categoria_Nota_Entrada::SqlContaFinanceira()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG #1497*/ count(*) AS quantidade
+  FROM zorva_ger.empenho e
+ WHERE e.codigo_empenho = :EMPENHO_FRETE
+   AND e.ativo = 1
+   AND e.tipo_empenho_financeiro = 1
+   AND EXISTS (SELECT 1 FROM zorva_fis.conta_contabil cc
+                WHERE cc.conta = e.codigo_empenho
+                  AND zorva_fis.pkg_conta_contabil__possui_filhos(cc.codigo_conta_contabil) = 0))SQL");
+}
 
 QString TF_Categoria_Nota_Entrada::SqlCategorias()
 {
@@ -227,8 +262,8 @@ QString TF_Categoria_Nota_Entrada::SqlCategorias()
        l.descricao AS desc_layout_nota_fiscal,
        (SELECT c.ressarcimento_st FROM zorva_mat.categoria_nota_entrada c
          WHERE c.sequencial_categoria_entrada = v.sequencial_categoria_entrada) AS ressarcimento_st,
-       mt.codigo AS codigo_modalidade_transporte,
-       mt.descricao AS descricao_modalidade_transp
+       mt.codigo_modalidade_transporte,
+       mt.descricao_modalidade_transp
   FROM zorva_mat.v_categoria_nota_entrada v
   LEFT JOIN zorva_fis.conta_contabil cc ON cc.codigo_conta_contabil = v.codigo_conta_contabil
   LEFT JOIN zorva_ger.empenho ef ON ef.codigo_empenho = v.empenho_frete
@@ -308,18 +343,13 @@ TF_Categoria_Nota_Entrada::TF_Categoria_Nota_Entrada(QWidget *AOwner)
         const char *campo, *titulo;
         int largura;
     };
-    for (const Coluna &c : {Coluna{"SEQUENCIAL_CATEGORIA_ENTRADA", "Código", 45},
-                            Coluna{"DESCRICAO", "Descrição", 230},
-                            Coluna{"DESCRICAO_SERVICO", "NF Serviços", 70},
-                            Coluna{"DESCRICAO_LIVRO_FISCAL", "Livro Fiscal", 70},
-                            Coluna{"DESCRICAO_CONTA_DEBITO", "Outras Trib.", 70},
-                            Coluna{"DESCRICAO_FRETE", "Transporte", 70},
-                            Coluna{"DESCRICAO_ESTOQUE", "NF Estoque", 70},
-                            Coluna{"DESCRICAO_OBRIGATORIO_ORDEM", "Ordem Compra", 80},
-                            Coluna{"DESCRICAO_OBRIGATORIO_TITULO", "Título", 45},
-                            Coluna{"DESCRICAO_DEVOLUCAO", "NF Devolução", 80},
-                            Coluna{"DESC_IMPRIME_NOTA_DEVOLUCAO", "Imprime NF Dev.", 95},
-                            Coluna{"DESC_EMPRESTIMO", "Empréstimo", 70}})
+    for (const Coluna &c :
+         {Coluna{"SEQUENCIAL_CATEGORIA_ENTRADA", "Código", 45}, Coluna{"DESCRICAO", "Descrição", 230},
+          Coluna{"DESCRICAO_SERVICO", "NF Serviços", 70}, Coluna{"DESCRICAO_LIVRO_FISCAL", "Livro Fiscal", 70},
+          Coluna{"DESCRICAO_CONTA_DEBITO", "Outras Trib.", 70}, Coluna{"DESCRICAO_FRETE", "Transporte", 70},
+          Coluna{"DESCRICAO_ESTOQUE", "NF Estoque", 70}, Coluna{"DESCRICAO_OBRIGATORIO_ORDEM", "Ordem Compra", 80},
+          Coluna{"DESCRICAO_OBRIGATORIO_TITULO", "Título", 45}, Coluna{"DESCRICAO_DEVOLUCAO", "NF Devolução", 80},
+          Coluna{"DESC_IMPRIME_NOTA_DEVOLUCAO", "Imprime NF Dev.", 95}, Coluna{"DESC_EMPRESTIMO", "Empréstimo", 70}})
         // the column's name as the server gives it: the title-click sort orders by it
         DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
     Grid = DBGrid1;
@@ -436,11 +466,10 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
 
     // 5. account code from its number
     campo("CODIGO_CONTA_CONTABIL")
-        .setValue(BuscaValor(QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"), QStringLiteral("CODIGO_CONTA_CONTABIL"),
-                             QStringLiteral("CONTA"),
-                             campo("NUMERO_CONTA_CONTABIL").isNull()
-                                 ? QVariant()
-                                 : QVariant(campo("NUMERO_CONTA_CONTABIL").asFloat())));
+        .setValue(BuscaValor(
+            QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"), QStringLiteral("CODIGO_CONTA_CONTABIL"),
+            QStringLiteral("CONTA"),
+            campo("NUMERO_CONTA_CONTABIL").isNull() ? QVariant() : QVariant(campo("NUMERO_CONTA_CONTABIL").asFloat())));
 
     // 6. cost object of the category
     if (!campo("CODIGO_OBJETO_CUSTO").isNull() &&
@@ -451,6 +480,28 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
                    "Objeto de Custo da Categoria informado não existe, verifique se foi preenchido corretamente!"),
                ui::MsgType::Error);
 
+    // 7. the freight account of a unified chart of accounts
+    TF_Categoria_Nota_Entrada_Detalhe *d =
+        findChild<TF_Categoria_Nota_Entrada_Detalhe *>(QString(), Qt::FindDirectChildrenOnly);
+    if (d && d->plano_contas_unificado == 1) {
+        d->verifica_conta_contabil(campo("EMPENHO_FRETE").asFloat());
+        platform::db::Query &conta = *d->Q_ContaContabil;
+        if (conta.fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() >= 1 &&
+            contagem(SqlObjetoCustoFreteDaConta(), QStringLiteral("OBJETO_CUSTO_FRETE"),
+                     campo("OBJETO_CUSTO_FRETE").value()) == 0)
+            recusa(QStringLiteral("Objeto de Custo do Frete não permitido para esta Conta Contábil! Verificar Tabela "
+                                  "de Rateio! "),
+                   ui::MsgType::Error);
+        if (conta.fieldByName(QStringLiteral("possui_centro_custo")).asInteger() == 0 &&
+            !campo("OBJETO_CUSTO_FRETE").isNull())
+            campo("OBJETO_CUSTO_FRETE").clear();
+        if (!campo("EMPENHO_FRETE").isNull() &&
+            contagem(SqlContaFinanceira(), QStringLiteral("EMPENHO_FRETE"), campo("EMPENHO_FRETE").value()) == 0)
+            recusa(QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
+                                  "configurá-la no cadastro de Plano de Contas! "),
+                   ui::MsgType::Error);
+    }
+
     // 8. document model of a new category in the fiscal books
     if (DataSet.state() == platform::db::DatasetState::Insert && flag("LIVRO_FISCAL") == 1 &&
         campo("CODIGO_MODELO_DOCUMENTO").isNull())
@@ -460,8 +511,11 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
     if (!campo("CODIGO_ESPECIE").asString().isEmpty() &&
         BuscaValor(QStringLiteral("ZORVA_FIN.ESPECIE_TITULO"), QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"),
                    QStringLiteral("CODIGO_ESPECIE"), campo("CODIGO_ESPECIE").asString())
-            .isNull())
+            .isNull()) {
+        if (d && !d->EspecieTitulo.Codigo->hasFocus())
+            FocaControle(d->EspecieTitulo.Codigo);
         throw platform::Abort();
+    }
 
     // 10. the closing validations are exclusive, the purchase-commission one first
     if (flag("VALIDA_COMISSAO_COMPRA") == 1) {
@@ -485,9 +539,21 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
 
     // 13. special regime
     if (flag("POSSUI_REGIME_ESPECIAL") == 1) {
+        // the refusal takes the clerk to the field on page "Opções", sub-page "Outras"
+        auto recusaEmOutras = [d](const QString &texto, auto controle) {
+            ui::messageDlg(texto, ui::MsgType::Error, ui::mbOK);
+            if (d) {
+                d->PageControl1->setCurrentWidget(d->TabSheet2);
+                d->PageControl_Opcoes->setCurrentIndex(2);
+                FocaControle(d->*controle);
+            }
+            throw platform::Abort();
+        };
         if (campo("REGIME_ESPECIAL").asString().trimmed().isEmpty())
-            recusa(QStringLiteral("É necessário informar o Regime Especial! "), ui::MsgType::Error);
+            recusaEmOutras(QStringLiteral("É necessário informar o Regime Especial! "),
+                           &TF_Categoria_Nota_Entrada_Detalhe::DBEdit_RegimeEspecial);
         if (campo("CODIGO_MOTIVO_DESONERACAO_ICMS").asString().trimmed().isEmpty())
-            recusa(QStringLiteral("É necessário informar o Motivo do Regime Especial! "), ui::MsgType::Error);
+            recusaEmOutras(QStringLiteral("É necessário informar o Motivo do Regime Especial! "),
+                           &TF_Categoria_Nota_Entrada_Detalhe::DBLookupComboBox_Motivo);
     }
 }

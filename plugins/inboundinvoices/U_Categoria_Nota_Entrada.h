@@ -35,6 +35,10 @@ public:
     static QString SqlInsere();
     static QString SqlAltera();
     static QString SqlExclui();
+    // Counts for the checks of a unified chart of accounts: the freight cost object among those
+    // of the freight account's codes, and the freight account as a financial leaf account.
+    static QString SqlObjetoCustoFreteDaConta();
+    static QString SqlContaFinanceira();
 
 protected:
     explicit TF_Categoria_Nota_Entrada(QWidget *AOwner = nullptr);

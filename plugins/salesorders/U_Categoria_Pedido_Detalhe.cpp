@@ -28,30 +28,15 @@ TF_Categoria_Pedido_Detalhe *F_Categoria_Pedido_Detalhe = nullptr;
 
 namespace {
 
-// The window colour, and those of read-only edits (menu) and of disabled species (button face).
-constexpr QRgb kCorJanela = 0xffffffff;
-constexpr QRgb kCorMenu = 0xfff0f0f0;
-constexpr QRgb kCorBotao = 0xfff0f0f0;
-
+// Edits are painted with the shared colours.
 void pinta(QWidget *w, QRgb c)
 {
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(c));
-    w->setPalette(p);
+    PintaFundo(w, c);
 }
 
-// Enables or disables the widgets, painting the edits among them.
 void habilita(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado = kCorMenu)
 {
-    for (QWidget *w : ws) {
-        if (!w)
-            continue;
-        w->setEnabled(on);
-        if (qobject_cast<DBEdit *>(w))
-            pinta(w, on ? kCorJanela : corDesligado);
-    }
+    HabilitaEPinta(ws, on, corDesligado);
 }
 
 void funcaoIndisponivel()
@@ -156,15 +141,8 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                         w->bind(ds, QString::fromLatin1(campo));
                                 });
     };
-    auto codigo = [&liga](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo,
-                          const char *campoNome) {
-        const QString n = QString::fromLatin1(nome);
-        return Row{noMargins(), make(c.Label, QStringLiteral("Label_") + n, text(u(rotulo)), fixedWidth(120)),
-                   make(c.Codigo, QStringLiteral("DBEdit_") + n, liga(campo), fixedWidth(90)),
-                   make(c.Busca, QStringLiteral("SpeedButton_") + n, text(QStringLiteral("...")), fixedWidth(24)),
-                   grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, liga(campoNome), readOnly(),
-                             [](DBEdit *e) { e->setFocusPolicy(Qt::NoFocus); }))};
-    };
+    auto codigo = [ds](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo,
+                       const char *campoNome) { return LinhaCampoCodigo(c, nome, u(rotulo), ds, campo, campoNome); };
     auto radio = [](const QStringList &itens, const QStringList &valores, int colunas) {
         return [itens, valores, colunas](DBRadioGroup *g) {
             g->setItems(itens);

@@ -4,6 +4,7 @@
 // changed one keeps locked every setting that decided how its existing orders were processed.
 // Options enable, hide or clear one another by the rules of their handlers.
 #include "C_DetailGrid2.h"
+#include "U_ZORVA_Interface.h"
 
 #include <QHash>
 
@@ -19,14 +20,6 @@ class DBLookupComboBox;
 class DBRadioGroup;
 class DBText;
 } // namespace platform::controls
-
-// A code field: its caption, the code edit, the search button and the looked-up name.
-struct CampoCodigo {
-    QLabel *Label = nullptr;
-    platform::controls::DBEdit *Codigo = nullptr;
-    platform::controls::SpeedButton *Busca = nullptr;
-    platform::controls::DBEdit *Nome = nullptr;
-};
 
 class TF_Categoria_Pedido_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT

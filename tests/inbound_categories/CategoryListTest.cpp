@@ -1,45 +1,22 @@
 // The entry-invoice category list: a new category's settings, the checks before a category is
 // posted and what the save statements store.
+#include "Categorias.h"
 #include "QStringPrinter.h"
-#include "GravaRegistro.h"
-#include "TestDatabase.h"
-#include "U_Categoria_Nota_Entrada.h"
-#include "U_Categoria_Nota_Entrada_Detalhe.h"
-#include "ui/ScriptedUi.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBEdit.h"
+#include "controls/ToolBar.h"
 
+#include <QApplication>
+#include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace categorias_entrada_test;
 using testing_support::TestDatabase;
+namespace ui = platform::ui;
 
 namespace {
-
-struct Lista {
-    platform::ui::ScriptedUi ui;
-    std::unique_ptr<TF_Categoria_Nota_Entrada> w_ = platform::ui::make<TF_Categoria_Nota_Entrada>();
-    TF_Categoria_Nota_Entrada &w = *w_;
-    platform::db::Query &q = *w.Q_Categoria;
-    Lista() { w.show(); }
-    platform::db::Field &f(const char *coluna) const { return q.fieldByName(QString::fromLatin1(coluna)); }
-    bool grava()
-    {
-        return testing_support::gravaRegistro(q);
-    }
-    QString novaValida()
-    {
-        q.insert();
-        f("DESCRICAO").setValue(QStringLiteral("TESTE"));
-        f("DESC_MEIO_PAGAMENTO_SEFAZ").setValue(QStringLiteral("CARTEIRA"));
-        f("CODIGO_MODELO_DOCUMENTO").setValue(QStringLiteral("55"));
-        return f("SEQUENCIAL_CATEGORIA_ENTRADA").asString();
-    }
-};
-
-QString sql(const QString &s)
-{
-    return TestDatabase::instance().scalar(s);
-}
 
 class InboundCategoryListTest : public testing::Test {
 protected:
@@ -53,13 +30,24 @@ TEST_F(InboundCategoryListTest, ANewCategoryStartsWithItsSettings)
     const struct {
         const char *coluna;
         QString valor;
-    } casos[] = {{"ATIVA", "1"},           {"CONTABILIZAR", "1"},          {"REGISTRO_50", "1"},
-                 {"REGISTRO_53", "1"},     {"PERMITIR_DIGITACAO_MANUAL", "1"}, {"REGISTRO_54", "0"},
-                 {"REGISTRO_88ST", "0"},   {"EMPRESTIMO", "0"},            {"NFE_ESTORNO", "0"},
-                 {"CODIGO_MOTIVO_DESONERACAO_ICMS", "9"}, {"ATUALIZA_ESTOQUE_ENTRADA", "N"},
-                 {"TIPO_REGISTRO_75", "I"}, {"OPERACAO_CONTROLE_PATRIMONIAL", "A"},
-                 {"FORMA_PGTO_SEFAZ", "99"}, {"TIPO_DEVOLUCAO", "V"},      {"EMPENHO_FRETE", ""},
-                 {"REGIME_ESPECIAL", ""},  {"TIPO_FRETE", ""}};
+    } casos[] = {{"ATIVA", "1"},
+                 {"CONTABILIZAR", "1"},
+                 {"REGISTRO_50", "1"},
+                 {"REGISTRO_53", "1"},
+                 {"PERMITIR_DIGITACAO_MANUAL", "1"},
+                 {"REGISTRO_54", "0"},
+                 {"REGISTRO_88ST", "0"},
+                 {"EMPRESTIMO", "0"},
+                 {"NFE_ESTORNO", "0"},
+                 {"CODIGO_MOTIVO_DESONERACAO_ICMS", "9"},
+                 {"ATUALIZA_ESTOQUE_ENTRADA", "N"},
+                 {"TIPO_REGISTRO_75", "I"},
+                 {"OPERACAO_CONTROLE_PATRIMONIAL", "A"},
+                 {"FORMA_PGTO_SEFAZ", "99"},
+                 {"TIPO_DEVOLUCAO", "V"},
+                 {"EMPENHO_FRETE", ""},
+                 {"REGIME_ESPECIAL", ""},
+                 {"TIPO_FRETE", ""}};
     for (const auto &c : casos)
         EXPECT_EQ(l.f(c.coluna).asString(), c.valor) << c.coluna;
     EXPECT_TRUE(l.f("TIPO_FRETE").isNull());
@@ -74,7 +62,11 @@ TEST_F(InboundCategoryListTest, TheChecksBeforeAPostRefuseInTheirOrder)
         std::function<void(Lista &)> prepara;
         QString mensagem; // empty: the save passes
     } casos[] = {
-        {"reversal NF-e first", [](Lista &l) { l.f("NFE_ESTORNO").setValue(1); l.f("DESC_MEIO_PAGAMENTO_SEFAZ").clear(); },
+        {"reversal NF-e first",
+         [](Lista &l) {
+             l.f("NFE_ESTORNO").setValue(1);
+             l.f("DESC_MEIO_PAGAMENTO_SEFAZ").clear();
+         },
          "Para NFe de Estorno"},
         {"reversal movement", [](Lista &l) { l.f("IMPRIME_NOTA_DEVOLUCAO").setValue(1); },
          "Atenção! Tipo de Movimentação Estorno (Saída) não informado.\rEsse tipo"},
@@ -85,7 +77,11 @@ TEST_F(InboundCategoryListTest, TheChecksBeforeAPostRefuseInTheirOrder)
         {"payment 99 two chars", [](Lista &l) { l.f("DESC_MEIO_PAGAMENTO_SEFAZ").setValue("CX"); }, ""},
         {"unknown cost object", [](Lista &l) { l.f("CODIGO_OBJETO_CUSTO").setValue(987654); },
          "Objeto de Custo da Categoria"},
-        {"new without model", [](Lista &l) { l.f("LIVRO_FISCAL").setValue(1); l.f("CODIGO_MODELO_DOCUMENTO").clear(); },
+        {"new without model",
+         [](Lista &l) {
+             l.f("LIVRO_FISCAL").setValue(1);
+             l.f("CODIGO_MODELO_DOCUMENTO").clear();
+         },
          "Modelo do Documento"},
         {"unknown species, silent", [](Lista &l) { l.f("CODIGO_ESPECIE").setValue("ZZ"); }, "-"},
         {"special regime without text", [](Lista &l) { l.f("POSSUI_REGIME_ESPECIAL").setValue(1); },
@@ -132,7 +128,8 @@ TEST_F(InboundCategoryListTest, ASaveStoresTheAdjustedSwitchesAndTheListShowsThe
     EXPECT_EQ(l.f("DESCRICAO_SERVICO").asString(), "Não");
     const QString onde = " from zorva_mat.categoria_nota_entrada where sequencial_categoria_entrada = " + chave;
     EXPECT_EQ(sql("select concat_ws(',', servicos, valida_comissao, valida_fechamento_frete_compra, "
-                  "realizar_apontamento_ret_rem, informar_qtde_aux_mov_estoque)" + onde),
+                  "realizar_apontamento_ret_rem, informar_qtde_aux_mov_estoque)" +
+                  onde),
               "0,1,0,0,0");
 
     // a change: a changed category without model saves; nulls of the update's columns are stored
@@ -145,9 +142,76 @@ TEST_F(InboundCategoryListTest, ASaveStoresTheAdjustedSwitchesAndTheListShowsThe
     l.f("FORMA_PGTO_SEFAZ").setValue("01");
     ASSERT_TRUE(l.grava()) << l.ui.lastMessage().toStdString();
     EXPECT_EQ(sql("select concat_ws(',', tipo_devolucao, possui_regime_especial, "
-                  "coalesce(desc_meio_pagamento_sefaz, 'nulo'))" + onde),
+                  "coalesce(desc_meio_pagamento_sefaz, 'nulo'))" +
+                  onde),
               "V,0,nulo");
     TestDatabase::instance().exec("delete" + onde);
+}
+
+TEST_F(InboundCategoryListTest, AUnifiedChartChecksTheFreightAccountAndItsCostObjectAtTheSave)
+{
+    const struct {
+        const char *nome;
+        int unificado;
+        QVariant conta, objeto;
+        QString mensagem;      // empty: saved
+        QString objetoGravado; // stored freight cost object when saved
+    } casos[] = {
+        {"chart not unified: nothing checked", 0, 4410101, 987, "", "987"},
+        {"account with cost objects, none given", 1, 4210101, QVariant(), "Verificar Tabela de Rateio!", ""},
+        {"account with cost objects, another one", 1, 4210101, 30, "Verificar Tabela de Rateio!", ""},
+        {"account with cost objects, an inactive one", 1, 4210101, 40, "Verificar Tabela de Rateio!", ""},
+        {"account with cost objects, one of them", 1, 4210101, 20, "", "20"},
+        {"account without cost centre drops the cost object", 1, 4310101, 10, "", "nulo"},
+        {"commitment without an account", 1, 4410101, QVariant(), "Conta Contábil inválida", ""},
+        {"parent account", 1, 31101, QVariant(), "Conta Contábil inválida", ""},
+        {"no freight account", 1, QVariant(), QVariant(), "", "nulo"},
+    };
+    for (const auto &c : casos) {
+        Lista l;
+        l.d.plano_contas_unificado = c.unificado;
+        const QString chave = l.novaValida();
+        l.f("EMPENHO_FRETE").setValue(c.conta);
+        l.f("OBJETO_CUSTO_FRETE").setValue(c.objeto);
+        const bool gravou = l.grava();
+        EXPECT_EQ(gravou, c.mensagem.isEmpty()) << c.nome << ": " << l.ui.lastMessage().toStdString();
+        if (!c.mensagem.isEmpty())
+            EXPECT_TRUE(l.ui.lastMessage().contains(c.mensagem)) << c.nome << ": " << l.ui.lastMessage().toStdString();
+        if (gravou)
+            EXPECT_EQ(sql("select coalesce(objeto_custo_frete::text, 'nulo') from zorva_mat.categoria_nota_entrada "
+                          "where sequencial_categoria_entrada = " +
+                          chave),
+                      c.objetoGravado)
+                << c.nome;
+        TestDatabase::instance().exec(
+            "delete from zorva_mat.categoria_nota_entrada where sequencial_categoria_entrada = " + chave);
+    }
+}
+
+TEST_F(InboundCategoryListTest, ASpecialRegimeRefusalTakesTheClerkToItsFieldOnTheOtherOptions)
+{
+    Lista l;
+    l.ui.onModal([&](QDialog &) {
+        QApplication::setActiveWindow(&l.d);
+        l.f("DESCRICAO").setValue(QStringLiteral("REGIME"));
+        l.f("DESC_MEIO_PAGAMENTO_SEFAZ").setValue(QStringLiteral("CARTEIRA"));
+        l.f("POSSUI_REGIME_ESPECIAL").setValue(1);
+        l.d.RegimeEspecialClick();
+        l.d.B_Grava->click();
+        EXPECT_EQ(l.ui.lastMessage(), "É necessário informar o Regime Especial! ");
+        EXPECT_EQ(l.d.PageControl1->currentWidget(), l.d.TabSheet2);
+        EXPECT_EQ(l.d.PageControl_Opcoes->currentIndex(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), l.d.DBEdit_RegimeEspecial);
+        l.f("REGIME_ESPECIAL").setValue(QStringLiteral("RE 1"));
+        l.f("CODIGO_MOTIVO_DESONERACAO_ICMS").clear();
+        l.d.PageControl1->setCurrentIndex(0);
+        l.d.B_Grava->click();
+        EXPECT_EQ(l.ui.lastMessage(), "É necessário informar o Motivo do Regime Especial! ");
+        EXPECT_EQ(l.d.PageControl_Opcoes->currentIndex(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), l.d.DBLookupComboBox_Motivo);
+        return ui::mrCancel;
+    });
+    l.d.NovoRegistro(l.q);
 }
 
 } // namespace

@@ -198,8 +198,32 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                           TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha()}};
             }),
         // inboundinvoices: entry-invoice categories
-        janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada"),
-        janela<TF_Categoria_Nota_Entrada_Detalhe>("TF_Categoria_Nota_Entrada_Detalhe"),
+        janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada",
+                                          [](QObject &) {
+                                              return QList<Declaracao>{
+                                                  {QStringLiteral("freight cost object of the account"),
+                                                   TF_Categoria_Nota_Entrada::SqlObjetoCustoFreteDaConta()},
+                                                  {QStringLiteral("financial freight account"),
+                                                   TF_Categoria_Nota_Entrada::SqlContaFinanceira()}};
+                                          }),
+        janela<TF_Categoria_Nota_Entrada_Detalhe>(
+            "TF_Categoria_Nota_Entrada_Detalhe",
+            [](QObject &) {
+                using D = TF_Categoria_Nota_Entrada_Detalhe;
+                return QList<Declaracao>{
+                    {QStringLiteral("entry movement search"), D::SqlPesquisaMovimentacao()},
+                    {QStringLiteral("account search"), D::SqlPesquisaConta()},
+                    {QStringLiteral("cost object search"), D::SqlPesquisaObjetoCusto()},
+                    {QStringLiteral("species search"), D::SqlPesquisaEspecie()},
+                    {QStringLiteral("commitment search"), D::SqlPesquisaEmpenho(false)},
+                    {QStringLiteral("account commitment search"), D::SqlPesquisaEmpenho(true)},
+                    {QStringLiteral("cost objects of the account"), D::SqlPesquisaObjetoCustoDaConta()},
+                    {QStringLiteral("exit movement search"), D::SqlPesquisaMovimentacaoSaida()},
+                    {QStringLiteral("layout search"), D::SqlPesquisaLayout()},
+                    {QStringLiteral("model search"), D::SqlPesquisaModelo()},
+                    {QStringLiteral("modality search"), D::SqlPesquisaModalidade()},
+                    {QStringLiteral("commitment with its group"), D::SqlEmpenhoComGrupo()}};
+            }),
     };
     return lista;
 }

@@ -372,4 +372,47 @@ NotaEntradaAvulsa::~NotaEntradaAvulsa()
                .arg(seq));
 }
 
+CategoriaNotaEntrada::CategoriaNotaEntrada(const CategoriaNotaEntradaDados &d)
+    : m_sequencial(proximo("zorva_mat.sq_categoria_nota_entrada"))
+{
+    const QString k = n(m_sequencial);
+    executa("insert into zorva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao) values ($1, $2)",
+            {k, d.descricao});
+    // every switch off, then the settings of a new category
+    executa("update zorva_mat.categoria_nota_entrada c set (contabilizar, registro_50, registro_51, registro_53, "
+            "  ativa, permitir_digitacao_manual, codigo_motivo_desoneracao_icms, atualiza_estoque_entrada, "
+            "  tipo_registro_54, tipo_registro_75, tipo_registro_88, operacao_controle_patrimonial, "
+            "  forma_pgto_sefaz, desc_meio_pagamento_sefaz, tipo_devolucao) = "
+            "  (1, 1, 1, 1, 1, 1, 9, 'N', 'I', 'I', 'I', 'A', '99', 'CARTEIRA', 'V') "
+            "where sequencial_categoria_entrada = $1",
+            {k});
+    const QByteArray zera =
+        QStringLiteral("DO $$ DECLARE s text; BEGIN "
+                       "SELECT string_agg(format('%I = COALESCE(%I, 0)', column_name, column_name), ', ') INTO s "
+                       "  FROM information_schema.columns WHERE table_schema = 'zorva_mat' "
+                       "   AND table_name = 'categoria_nota_entrada' AND data_type = 'numeric' "
+                       "   AND numeric_precision = 1 AND column_name <> 'finalidade_emissao'; "
+                       "EXECUTE 'UPDATE zorva_mat.categoria_nota_entrada SET ' || s || "
+                       "  ' WHERE sequencial_categoria_entrada = %1'; END $$")
+            .arg(k)
+            .toUtf8();
+    executa(zera.constData());
+    for (const auto &c : d.colunas) {
+        // The column is a name of the test's own; the value is bound.
+        const QByteArray sql = QStringLiteral("update zorva_mat.categoria_nota_entrada set %1 = $2 "
+                                              "where sequencial_categoria_entrada = $1")
+                                   .arg(c.first)
+                                   .toUtf8();
+        executa(sql.constData(), {k, c.second});
+    }
+}
+
+CategoriaNotaEntrada::~CategoriaNotaEntrada()
+{
+    const QString k = n(m_sequencial);
+    remove(
+        QStringLiteral("entry-invoice category ") + k,
+        QStringLiteral("delete from zorva_mat.categoria_nota_entrada where sequencial_categoria_entrada = %1").arg(k));
+}
+
 } // namespace testing_support

@@ -227,4 +227,24 @@ private:
     qint64 m_sequencial = 0;
 };
 
+// An entry-invoice category as a new one starts (every switch 0 but the defaults of a new
+// category, payment means "99" described), with the columns given as text values ("" stores
+// null); removed at the end of its scope.
+struct CategoriaNotaEntradaDados {
+    QString descricao = QStringLiteral("CATEGORIA DE TESTE");
+    QList<QPair<QString, QString>> colunas; // column, value
+};
+
+class CategoriaNotaEntrada {
+public:
+    explicit CategoriaNotaEntrada(const CategoriaNotaEntradaDados &dados = {});
+    ~CategoriaNotaEntrada();
+    CategoriaNotaEntrada(const CategoriaNotaEntrada &) = delete;
+    CategoriaNotaEntrada &operator=(const CategoriaNotaEntrada &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
 } // namespace testing_support
