@@ -43,7 +43,11 @@ QString u(const char *s)
     return QString::fromUtf8(s);
 }
 
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+// The caption of the exit checks' warning boxes.
+QString advertencia()
+{
+    return QStringLiteral(".:: Advertência ::.");
+}
 
 // The switches a changed category keeps locked: they decided how its invoices were processed.
 const char *const kTravadas[] = {"BENEFICIAMENTO_EXTERNO",
@@ -393,62 +397,67 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                 {QStringLiteral("Geral"),
                  panel(
                      make<QWidget>("TabSheet_Geral"),
-                     Row{panel(
-                             make(GroupBox_Comportamento, "GroupBox_Comportamento", title(u("Comportamento"))),
-                             Row{Column{
-                                     caixa("SERVICOS", "Notas de Serviços"),
-                                     caixa("FRETE", "Conhecimento de Transporte"),
-                                     caixa("ESTOQUE", "Notas de Estoque e Aplicação Direta"),
-                                     caixa("DEVOLUCAO", "Notas de Devolução"),
-                                     Row{noMargins(),
-                                         make(Label_TipoDevolucao, "Label_TipoDevolucao", text(u("Tipo Devolução"))),
-                                         make(RG_TipoDevolucao, "RG_TipoDevolucao", liga("TIPO_DEVOLUCAO"),
-                                              radio({u("Venda"), u("Transferência")}, {"V", "T"}, 2)),
-                                         stretch()},
-                                     caixa("EMPRESTIMO", "Empréstimo"),
-                                     codigo(EmpenhoFrete, "EmpenhoFrete", "Empenho", "EMPENHO_FRETE",
-                                            "DESCRICAO_EMPENHO_FRETE", 95),
-                                     codigo(ObjCustoFrete, "ObjCustoFrete", "Objeto Custo", "OBJETO_CUSTO_FRETE",
-                                            "DESCRICAO_OBJ_CUSTO_FRETE", 95),
-                                     caixa("OBTER_CONTA_DOC_REFERENCIADO", "Obter Contas no Documento Referenciado"),
-                                     caixa("CONTROLE_PATRIMONIAL", "Controle Patrimonial"),
-                                     make(RG_OperacaoControlePatrimonial, "RG_OperacaoControlePatrimonial",
-                                          liga("OPERACAO_CONTROLE_PATRIMONIAL"),
-                                          radio({u("Aquisição"), u("Transferência"), u("Retorno Conserto")},
-                                                {"A", "T", "R"}, 3)),
-                                     caixa("NOTA_COMPLEMENTO", "Notas de Complemento"),
-                                     Row{noMargins(),
-                                         make(Label_FinalidadeEmissao, "Label_FinalidadeEmissao",
-                                              text(u("Finalidade Emissão")), hidden()),
-                                         make(RG_FinalidadeEmissao, "RG_FinalidadeEmissao", liga("FINALIDADE_EMISSAO"),
-                                              radio({u("Complemento"), u("Ajuste")}, {"2", "3"}, 2), hidden()),
-                                         stretch()},
-                                     caixa("CREDITO_CIAP", "Nota de Crédito de CIAP"),
-                                     caixa("NOTA_COMPRA_GADO", "Nota Compra de Gado"), stretch()},
-                                 Column{
-                                     panel(make(GroupBox_Faturamento, "GroupBox_Faturamento", title(u("Faturamento"))),
-                                           Column{codigo(Layout, "Layout", "Layout Impressão", "ID_LAYOUT_NOTA_FISCAL",
-                                                         "DESC_LAYOUT_NOTA_FISCAL")}),
-                                     caixa("BENEFICIAMENTO_EXTERNO",
-                                           "Retorno Industrialização(Beneficiamento Externo) / Retorno de "
-                                           "Armazenagem"),
-                                     caixa("REALIZAR_APONTAMENTO_RET_REM",
-                                           "Realizar apontamento de Retorno por Nota de Remessa"),
-                                     caixa("OBRIGATORIO_ORDEM_COMPRA", "Obrigatório informar Ordem de Compra"),
-                                     caixa("CONTRATO_DESPESA", "Obrigatório infromar Contrato de Despesas"),
-                                     make(RG_TituloPagar, "RG_TituloPagar", title(u("Título Pagar")),
-                                          liga("OBRIGATORIO_TITULO_PAGAR"),
-                                          radio({u("Obrigatório"), u("Não permitido lançamento"), u("Indiferente")},
-                                                {"1", "2", "0"}, 3)),
-                                     caixa("IMPRIME_NOTA_DEVOLUCAO", "Imprime Notas"),
-                                     panel(make(GroupBox_TipoMovEstorno, "GroupBox_TipoMovEstorno"),
-                                           Column{codigo(TipoMovEstorno, "TipoMovEstorno",
-                                                         "Tipo de Movimentação  Estorno (Saída)",
-                                                         "TIPO_MOVIMENTACAO_CANCELAMENTO",
-                                                         "DESCRICAO_TP_MOV_CANCELAMENTO", 230)}),
-                                     caixa("NFE_PRODUTOR_RURAL", "NF-e de Produtor Rural"),
-                                     caixa("NOTA_TRANSFERENCIA_ICMS", "Nota de Transferência de ICMS"),
-                                     caixa("NFE_ESTORNO", "NF-e de Estorno"), stretch()}}),
+                     Row{Column{
+                             noMargins(),
+                             panel(make(GroupBox_Comportamento, "GroupBox_Comportamento", title(u("Comportamento"))),
+                                   Row{Column{caixa("SERVICOS", "Notas de Serviços"),
+                                              caixa("FRETE", "Conhecimento de Transporte"),
+                                              caixa("ESTOQUE", "Notas de Estoque e Aplicação Direta"),
+                                              caixa("DEVOLUCAO", "Notas de Devolução"),
+                                              Row{noMargins(),
+                                                  make(Label_TipoDevolucao, "Label_TipoDevolucao",
+                                                       text(u("Tipo Devolução"))),
+                                                  make(RG_TipoDevolucao, "RG_TipoDevolucao", liga("TIPO_DEVOLUCAO"),
+                                                       radio({u("Venda"), u("Transferência")}, {"V", "T"}, 2)),
+                                                  stretch()},
+                                              caixa("EMPRESTIMO", "Empréstimo"),
+                                              codigo(EmpenhoFrete, "EmpenhoFrete", "Empenho", "EMPENHO_FRETE",
+                                                     "DESCRICAO_EMPENHO_FRETE", 95),
+                                              codigo(ObjCustoFrete, "ObjCustoFrete", "Objeto Custo",
+                                                     "OBJETO_CUSTO_FRETE", "DESCRICAO_OBJ_CUSTO_FRETE", 95),
+                                              caixa("OBTER_CONTA_DOC_REFERENCIADO",
+                                                    "Obter Contas no Documento Referenciado"),
+                                              caixa("CONTROLE_PATRIMONIAL", "Controle Patrimonial"),
+                                              make(RG_OperacaoControlePatrimonial, "RG_OperacaoControlePatrimonial",
+                                                   liga("OPERACAO_CONTROLE_PATRIMONIAL"),
+                                                   radio({u("Aquisição"), u("Transferência"), u("Retorno Conserto")},
+                                                         {"A", "T", "R"}, 3)),
+                                              caixa("NOTA_COMPLEMENTO", "Notas de Complemento"),
+                                              Row{noMargins(),
+                                                  make(Label_FinalidadeEmissao, "Label_FinalidadeEmissao",
+                                                       text(u("Finalidade Emissão")), hidden()),
+                                                  make(RG_FinalidadeEmissao, "RG_FinalidadeEmissao",
+                                                       liga("FINALIDADE_EMISSAO"),
+                                                       radio({u("Complemento"), u("Ajuste")}, {"2", "3"}, 2), hidden()),
+                                                  stretch()},
+                                              caixa("CREDITO_CIAP", "Nota de Crédito de CIAP"),
+                                              caixa("NOTA_COMPRA_GADO", "Nota Compra de Gado"), stretch()},
+                                       Column{panel(make(GroupBox_Faturamento, "GroupBox_Faturamento",
+                                                         title(u("Faturamento"))),
+                                                    Column{codigo(Layout, "Layout", "Layout Impressão",
+                                                                  "ID_LAYOUT_NOTA_FISCAL", "DESC_LAYOUT_NOTA_FISCAL")}),
+                                              caixa("BENEFICIAMENTO_EXTERNO",
+                                                    "Retorno Industrialização(Beneficiamento Externo) / Retorno de "
+                                                    "Armazenagem"),
+                                              caixa("REALIZAR_APONTAMENTO_RET_REM",
+                                                    "Realizar apontamento de Retorno por Nota de Remessa"),
+                                              caixa("OBRIGATORIO_ORDEM_COMPRA", "Obrigatório informar Ordem de Compra"),
+                                              caixa("CONTRATO_DESPESA", "Obrigatório infromar Contrato de Despesas"),
+                                              make(RG_TituloPagar, "RG_TituloPagar", title(u("Título Pagar")),
+                                                   liga("OBRIGATORIO_TITULO_PAGAR"),
+                                                   radio({u("Obrigatório"), u("Não permitido lançamento"),
+                                                          u("Indiferente")},
+                                                         {"1", "2", "0"}, 3)),
+                                              caixa("IMPRIME_NOTA_DEVOLUCAO", "Imprime Notas"),
+                                              panel(make(GroupBox_TipoMovEstorno, "GroupBox_TipoMovEstorno"),
+                                                    Column{codigo(TipoMovEstorno, "TipoMovEstorno",
+                                                                  "Tipo de Movimentação  Estorno (Saída)",
+                                                                  "TIPO_MOVIMENTACAO_CANCELAMENTO",
+                                                                  "DESCRICAO_TP_MOV_CANCELAMENTO", 250)}),
+                                              caixa("NFE_PRODUTOR_RURAL", "NF-e de Produtor Rural"),
+                                              caixa("NOTA_TRANSFERENCIA_ICMS", "Nota de Transferência de ICMS"),
+                                              caixa("NFE_ESTORNO", "NF-e de Estorno"), stretch()}}),
+                             stretch()},
                          Column{panel(make(GroupBox_Recuperacao, "GroupBox_Recuperacao",
                                            title(u("Recuperação de Impostos"))),
                                       Column{caixa("CREDITA_IPI", "IPI"), caixa("CREDITA_ICMS", "ICMS"),
@@ -920,20 +929,17 @@ void TF_Categoria_Nota_Entrada_Detalhe::TravaEdicaoOuInsercao(bool alterando)
 
 // ---- rules between options ----------------------------------------------------------------------
 
-void TF_Categoria_Nota_Entrada_Detalhe::FreteHabilita(bool on, bool greyed)
+void TF_Categoria_Nota_Entrada_Detalhe::FreteHabilita(bool on)
 {
     HabilitaEPinta({EmpenhoFrete.Label, EmpenhoFrete.Codigo, EmpenhoFrete.Busca, ObjCustoFrete.Label,
                     ObjCustoFrete.Codigo, ObjCustoFrete.Busca},
                    on);
-    if (on && greyed)
-        for (QWidget *w : {EmpenhoFrete.Codigo, ObjCustoFrete.Codigo})
-            PintaFundo(w, kCorMenu);
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::FreteClick()
 {
     const bool frete = Caixa(QStringLiteral("FRETE"))->isChecked();
-    FreteHabilita(frete, false);
+    FreteHabilita(frete);
     PageControl_Fiscal->setTabVisible(PageControl_Fiscal->indexOf(TabSheet_Complemento), frete);
     Caixa(QStringLiteral("OBTER_CONTA_DOC_REFERENCIADO"))->setEnabled(frete);
     if (!frete)
@@ -942,10 +948,12 @@ void TF_Categoria_Nota_Entrada_Detalhe::FreteClick()
 
 void TF_Categoria_Nota_Entrada_Detalhe::ObterContaDocReferenciadoClick()
 {
-    const bool obter = Caixa(QStringLiteral("OBTER_CONTA_DOC_REFERENCIADO"))->isChecked();
-    FreteHabilita(!obter, false);
+    // the freight accounts stay closed to a category that is no freight bill
+    const bool livre = !Caixa(QStringLiteral("OBTER_CONTA_DOC_REFERENCIADO"))->isChecked() &&
+                       Caixa(QStringLiteral("FRETE"))->isChecked();
+    FreteHabilita(livre);
     for (QWidget *w : {EmpenhoFrete.Nome, ObjCustoFrete.Nome})
-        w->setEnabled(!obter);
+        w->setEnabled(livre);
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::LivroFiscalClick()
@@ -1369,7 +1377,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbEmpenhoFreteExit(QObject *)
              tipo != QLatin1String("D") && tipo != QLatin1String("I"))
         aviso = u("Empenho deve pertencer a um grupo \"Despesas\" ou \"Não Operacionais\"!");
     if (!aviso.isEmpty()) {
-        ui::messageBox(aviso, kAdvertencia, ui::MB_ICONWARNING);
+        ui::messageBox(aviso, advertencia(), ui::MB_ICONWARNING);
         AvisaNaSaida();
         return;
     }
@@ -1393,7 +1401,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbObjCustoFreteExit(QObject *)
     else if (achado->paramByName(QStringLiteral("ATIVO")).value().toInt() != 1)
         aviso = u("\"Objeto de Custo\" não ativado!");
     if (!aviso.isEmpty()) {
-        ui::messageBox(aviso, kAdvertencia, ui::MB_ICONWARNING);
+        ui::messageBox(aviso, advertencia(), ui::MB_ICONWARNING);
         AvisaNaSaida();
         return;
     }

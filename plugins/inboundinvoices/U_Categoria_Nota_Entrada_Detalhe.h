@@ -169,7 +169,7 @@ private:
     // The oldest lookup dialog over `sql` filtered by the typed word; Null when nothing was chosen.
     QVariant PesquisaPalavra(const QString &sql, int resultado);
     void TravaEdicaoOuInsercao(bool alterando);
-    void FreteHabilita(bool on, bool greyed);
+    void FreteHabilita(bool on);
 
     QHash<QString, platform::controls::DBCheckBox *> m_caixas;
     bool m_gravando = false;

@@ -132,6 +132,15 @@ TEST_F(InboundCategoryDetailTest, AChangedCategoryKeepsItsBehaviourLockedAndTheS
         EXPECT_EQ(presos, (QStringList{"OBTER_CONTA_DOC_REFERENCIADO", "PORTARIA_CAT108_2013", "POSSUI_REGIME_ESPECIAL",
                                        "REALIZAR_APONTAMENTO_RET_REM"}));
         EXPECT_FALSE(habilitado(l.d.TipoMovEstorno.Codigo));
+        // the freight accounts open with "Conhecimento de Transporte" and close with the
+        // accounts of the referenced document
+        EXPECT_FALSE(habilitado(l.d.EmpenhoFrete.Codigo));
+        l.d.Caixa("FRETE")->click();
+        EXPECT_TRUE(habilitado(l.d.EmpenhoFrete.Codigo));
+        EXPECT_TRUE(habilitado(l.d.ObjCustoFrete.Busca));
+        l.d.Caixa("OBTER_CONTA_DOC_REFERENCIADO")->click();
+        EXPECT_FALSE(habilitado(l.d.EmpenhoFrete.Codigo));
+        EXPECT_FALSE(habilitado(l.d.ObjCustoFrete.Nome));
         // "Importação" opens the two ordinance switches; "Imprime Notas" the reversal movement type
         l.d.Caixa("IMPORTACAO")->click();
         EXPECT_TRUE(habilitado(l.d.Caixa("PORTARIA_CAT108_2013")));

@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,55 @@ TEST(InboundCategoryDrivenTest, TheReportShowsTheDemoCategories)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Categoria Nota Entrada"))) << r.log();
     EXPECT_TRUE(r.out.contains(QStringLiteral("CONHECIMENTO DE TRANSPORTE"))) << r.log();
     EXPECT_TRUE(r.out.contains(QStringLiteral("IMPORTAÇÃO COM REGIME ESPECIAL"))) << r.log();
+}
+
+TEST(InboundCategoryDrivenTest, TheDetailSearchesWithF3AndChecksItsCodeFields)
+{
+    const HostRun r = runHost(argumentos(), QStringLiteral(R"(
+window "Categoria Nota Entrada"
+click B_Novo
+window "Detalhes Categoria Nota Entrada"
+focus DBEdit_EspecieTitulo
+key F3
+window F_PesquisaGlobal2
+cells DBGrid1
+close
+window "Detalhes Categoria Nota Entrada"
+select PageControl1 Opções
+items PageControl_Opcoes
+select PageControl_Opcoes Frete
+items DBLookupComboBox_TipoFrete
+focus DBEdit_ModalidadeTransporte
+type 99
+key Tab
+message
+answer OK
+window "Detalhes Categoria Nota Entrada"
+enabled DBEdit_EmpenhoFrete
+focus DBEdit_ModalidadeTransporte
+key Ctrl+A Delete Tab
+close
+message
+answer Não
+closed "Detalhes Categoria Nota Entrada"
+)"));
+    ASSERT_TRUE(r.ok()) << r.log();
+    // F3 in the species opens its search over the title species
+    const QList<QStringList> especies = rowsOf(r.result(7));
+    ASSERT_GE(especies.size(), 3) << r.log();
+    EXPECT_EQ(especies[0], (QStringList{"DM", "Duplicata mercantil"}));
+    EXPECT_EQ(r.result(11).toArray().size(), 3);
+    // codes 0 to 4 and 9 of the freight modalities, as code and description
+    const QJsonArray modalidades = r.result(13).toArray();
+    EXPECT_EQ(modalidades.size(), 6);
+    EXPECT_TRUE(modalidades.first().toString().startsWith(QStringLiteral("0 - "))) << r.log();
+    // an unknown transport modality is refused when left
+    EXPECT_EQ(r.result(17)[QStringLiteral("text")].toString(),
+              QStringLiteral("Modalidade de Transporte não encontrada!"));
+    // a new category is no freight bill: its freight account is closed
+    EXPECT_FALSE(r.result(20).toBool());
+    EXPECT_EQ(r.result(24)[QStringLiteral("text")].toString(),
+              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
 }
 
 } // namespace
