@@ -39,16 +39,6 @@ TF_Especie_Cobranca_Detalhe *F_Especie_Cobranca_Detalhe = nullptr;
 
 namespace {
 
-constexpr QRgb kCorJanela = 0xffffffff;
-constexpr QRgb kCorMenu = 0xfff0f0f0;
-
-void pinta(QWidget *w, QRgb c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(c));
-    w->setPalette(p);
-}
-
 QString u(const char *s)
 {
     return QString::fromUtf8(s);
@@ -643,7 +633,7 @@ void TF_Especie_Cobranca_Detalhe::FormShow(QObject *Sender)
     cxDBRadioGroup1->setEnabled(novo);
     for (DBEdit *e : {DBEdit4, DBEdit5}) {
         e->setEnabled(novo);
-        pinta(e, novo ? kCorJanela : kCorMenu);
+        PintaFundo(e, novo ? kCorJanela : kCorMenu);
     }
     B_Especie->setEnabled(novo);
     b_empenho->setEnabled(novo);
@@ -724,7 +714,7 @@ void TF_Especie_Cobranca_Detalhe::HabilitaCartao(bool flag)
         for (SpeedButton *b : {btnTipoAPI, btnAPI, btnAutoTextoEmailNotificacao, btnHistoricoTituloCartao})
             b->setEnabled(true);
         edtMaximoParcelas->setReadOnly(false);
-        pinta(edtMaximoParcelas, kCorJanela);
+        PintaFundo(edtMaximoParcelas, kCorJanela);
         if (Editando() && q->fieldByName(QStringLiteral("PREC_ACRESC_PRE_AUTORIZADO")).isNull())
             q->fieldByName(QStringLiteral("PREC_ACRESC_PRE_AUTORIZADO")).setValue(10);
         return;
@@ -738,7 +728,7 @@ void TF_Especie_Cobranca_Detalhe::HabilitaCartao(bool flag)
          {edtTipoAPI, edtAPI, edtAcrescimoPreAutorizacao, edtAutoTextoEmailNotificacao, edtHistoricoTituloCartao})
         HabilitaCampoLogico(e, false);
     edtMaximoParcelas->setReadOnly(true);
-    pinta(edtMaximoParcelas, kCorMenu);
+    PintaFundo(edtMaximoParcelas, kCorMenu);
     for (SpeedButton *b : {btnTipoAPI, btnAPI, btnAutoTextoEmailNotificacao, btnHistoricoTituloCartao})
         b->setEnabled(false);
 }
@@ -778,7 +768,7 @@ void TF_Especie_Cobranca_Detalhe::cbValidaValorMinimoParcelaClick(QObject *)
 void TF_Especie_Cobranca_Detalhe::HabilitaValorMinimoParcela(bool flag)
 {
     edtValorMinimoParcela->setEnabled(flag);
-    pinta(edtValorMinimoParcela, flag ? kCorJanela : kCorMenu);
+    PintaFundo(edtValorMinimoParcela, flag ? kCorJanela : kCorMenu);
     if (flag)
         return;
     // the disabled edit reads 0, which the next post stores
