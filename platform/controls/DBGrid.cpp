@@ -180,6 +180,9 @@ public:
         QVariant v = value;
         if (col->onValidate)
             col->onValidate(*col, v);
+        // A check that stored and posted the value itself leaves nothing to write.
+        if (ds->state() == db::DatasetState::Browse && col->onValidate && f->value() == v)
+            return;
         ds->edit();
         f->setValue(v);
     }

@@ -2,6 +2,7 @@
 
 #include "U_Categoria_Pedido.h"
 #include "U_EdicaoRegistro.h"
+#include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBCheckBox.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 
 using namespace platform::controls;
+using platform::db::Dataset;
 using platform::db::DataSource;
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -37,11 +39,6 @@ void pinta(QWidget *w, QRgb c)
 void habilita(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado = kCorMenu)
 {
     HabilitaEPinta(ws, on, corDesligado);
-}
-
-void funcaoIndisponivel()
-{
-    ui::messageDlg(QStringLiteral("Função ainda não disponível."), ui::MsgType::Information, ui::mbOK);
 }
 
 QString u(const char *s)
@@ -380,26 +377,135 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     DBLookupComboBox_MeioPagamento->setListSource(DS_MeioPagamento);
     DBLookupComboBox_MeioPagamento->setKeyField(QStringLiteral("CODIGO"));
     DBLookupComboBox_MeioPagamento->setListField(QStringLiteral("CODIGO_DESCRICAO"));
-    cxGridEmpresas->addColumn(QStringLiteral("CODIGO_EMPRESA"), u("Código"), 70);
-    cxGridEmpresas->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Empresa"), 300);
-    cxGridAjustes->addColumn(QStringLiteral("FINALIDADE"), QStringLiteral("Finalidade"), 120);
-    cxGridAjustes->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
-    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_DOC_FISCAL"), u("Código Ajuste Doc. Fiscal"), 130);
-    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), u("Código Ajuste Apuração ICMS"), 140);
-    cxGridAjustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), u("Código"), 60);
-    cxGridAjustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), u("Histórico ICMS"), 200);
     defineTamanhoCliente(980, 600);
 
-    // Searches and child-row commands that are not part of this version.
-    for (CampoCodigo *c :
-         {&Empenho, &ObjetoCusto, &Historico, &TipoMovimentacao, &EspecieTitulo, &AlmoxarifadoRefaturamento,
-          &CategoriaRemessa, &EspecieDebito, &EspecieCredito, &Layout, &Almoxarifado, &ModeloDocumento})
-        c->Busca->onClick = [](QObject *) { funcaoIndisponivel(); };
-    for (SpeedButton *b : {B_IncluiAjuste, B_ExcluiAjuste, B_IncluiEmpresa, B_ExcluiEmpresa})
-        b->onClick = [](QObject *) { funcaoIndisponivel(); };
-    Adiciona1->onClick = [](QObject *) { funcaoIndisponivel(); };
-    Exclui1->onClick = [](QObject *) { funcaoIndisponivel(); };
+    // Child rows: adjustments per UF with their purposes, and the allowed companies.
+    Qr_Finalidade = new Query(this, QStringLiteral("Data_Base"));
+    Qr_Finalidade->setObjectName(QStringLiteral("Qr_Finalidade"));
+    Qr_Finalidade->setSql(SqlFinalidade());
+    DS_Finalidade = new DataSource(this);
+    DS_Finalidade->setDataSet(Qr_Finalidade);
+    auto filhos = [this](Query *&q, platform::db::UpdateSQL *&upd, DataSource *&ds, const char *nome,
+                         const char *nomeUpd, const QString &sql, const QString &tabela, const QString &chave,
+                         const QStringList &colunas, const QStringList &alteradas) {
+        q = new Query(this, QStringLiteral("Data_Base"));
+        q->setObjectName(QString::fromLatin1(nome));
+        q->setSql(sql);
+        q->setCachedUpdates(true);
+        upd = new platform::db::UpdateSQL(this);
+        upd->setObjectName(QString::fromLatin1(nomeUpd));
+        QStringList valores, atribuicoes;
+        for (const QString &c : colunas)
+            valores << u':' + c;
+        for (const QString &c : alteradas)
+            atribuicoes << c + QStringLiteral(" = :") + c;
+        upd->insertSql =
+            QStringList{QStringLiteral("INSERT INTO %1\n  (%2)\nVALUES\n  (%3)")
+                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))};
+        upd->modifySql = QStringList{QStringLiteral("UPDATE %1\n   SET %2\n WHERE %3 = :OLD_%3")
+                                         .arg(tabela, atribuicoes.join(QStringLiteral(",\n       ")), chave)};
+        upd->deleteSql = QStringList{QStringLiteral("DELETE FROM %1\n WHERE %2 = :OLD_%2").arg(tabela, chave)};
+        q->setUpdateObject(upd);
+        ds = new DataSource(this);
+        ds->setDataSet(q);
+    };
+    filhos(Qr_Categoria_Ajustes_efd, Upd_Categoria_Ajustes_efd, DS_Categoria_Ajustes_efd, "Qr_Categoria_Ajustes_efd",
+           "Upd_Categoria_Ajustes_efd", SqlAjustes(), QStringLiteral("zorva_ven.categoria_ajustes_efd"),
+           QStringLiteral("ID_CATEGORIA_AJUSTES_EFD"),
+           {"ID_CATEGORIA_AJUSTES_EFD", "SEQUENCIAL_CATEGORIA_PEDIDO", "FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL",
+            "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"},
+           {"FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL", "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"});
+    filhos(Q_CategoriaPedidoEmpresa, Upd_CategoriaPedidoEmpresa, DS_CategoriaPedidoEmpresa, "Q_CategoriaPedidoEmpresa",
+           "Upd_CategoriaPedidoEmpresa", SqlEmpresas(), QStringLiteral("zorva_ven.categoria_pedido_empresa"),
+           QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"),
+           {"ID_CATEGORIA_PEDIDO_EMPRESA", "SEQUENCIAL_CATEGORIA_PEDIDO", "CODIGO_EMPRESA"}, {"CODIGO_EMPRESA"});
+
+    cxGridAjustes->setDataSource(DS_Categoria_Ajustes_efd);
+    cxGridAjustes->cellNavigation = CellNavigation::ToNextRow;
+    cxGridAjustes->allowInsert = false;
+    cxGridAjustes->allowDelete = false;
+    DBGridColumn *finalidade =
+        cxGridAjustes->addColumn(QStringLiteral("FINALIDADE"), QStringLiteral("Finalidade"), 190);
+    finalidade->editor = ColumnEditor::Lookup;
+    finalidade->lookupSource = DS_Finalidade;
+    finalidade->lookupKeyField = QStringLiteral("CODIGO_FINALIDADE");
+    finalidade->lookupListField = QStringLiteral("DESCRICAO_FINALIDADE");
+    DBGridColumn *uf = cxGridAjustes->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
+    uf->readOnly = true;
+    uf->focusable = false;
+    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_DOC_FISCAL"), u("Código Ajuste Doc. Fiscal"), 150);
+    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), u("Código Ajuste Apuração ICMS"), 170);
+    DBGridColumn *historico = cxGridAjustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), u("Código"), 70);
+    historico->editor = ColumnEditor::Button;
+    historico->onButtonClick = [this](DBGridColumn &) { cxGridAjustesHistoricoButtonClick(); };
+    historico->onValidate = [this](DBGridColumn &, QVariant &v) { cxGridAjustesHistoricoValidate(v); };
+    cxGridAjustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), u("Histórico ICMS"), 260)->readOnly = true;
+
+    cxGridEmpresas->setDataSource(DS_CategoriaPedidoEmpresa);
+    cxGridEmpresas->cellNavigation = CellNavigation::ToNextRow;
+    cxGridEmpresas->allowInsert = false;
+    cxGridEmpresas->allowDelete = false;
+    DBGridColumn *empresa = cxGridEmpresas->addColumn(QStringLiteral("CODIGO_EMPRESA"), u("Código"), 70);
+    empresa->editor = ColumnEditor::Button;
+    empresa->onButtonClick = [this](DBGridColumn &) { cxGridEmpresasCodigoButtonClick(); };
+    empresa->onValidate = [this](DBGridColumn &, QVariant &v) { cxGridEmpresasCodigoValidate(v); };
+    cxGridEmpresas->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Empresa"), 400)->readOnly = true;
+    PopupMenu2->attachTo(cxGridEmpresas);
     Modifica1->setVisible(false);
+
+    Qr_Categoria_Ajustes_efd->beforeOpen = [this](Dataset &d) { Qr_Categoria_Ajustes_efdBeforeOpen(d); };
+    Qr_Categoria_Ajustes_efd->afterOpen = [this](Dataset &d) { Qr_Categoria_Ajustes_efdAfterOpen(d); };
+    Qr_Categoria_Ajustes_efd->afterInsert = [this](Dataset &d) { Qr_Categoria_Ajustes_efdAfterInsert(d); };
+    Qr_Categoria_Ajustes_efd->beforePost = [this](Dataset &d) { Qr_Categoria_Ajustes_efdBeforePost(d); };
+    Qr_Categoria_Ajustes_efd->afterPost = [this](Dataset &d) { Qr_Categoria_Ajustes_efdAfterPost(d); };
+    Qr_Categoria_Ajustes_efd->afterDelete = [this](Dataset &d) { Qr_Categoria_Ajustes_efdAfterDelete(d); };
+    Q_CategoriaPedidoEmpresa->beforeOpen = [this](Dataset &) {
+        Q_CategoriaPedidoEmpresa->paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(ChaveCategoria());
+    };
+    Q_CategoriaPedidoEmpresa->afterInsert = [this](Dataset &d) { Q_CategoriaPedidoEmpresaAfterInsert(d); };
+    Q_CategoriaPedidoEmpresa->afterPost = [this](Dataset &d) { Q_CategoriaPedidoEmpresaAfterPost(d); };
+    Q_CategoriaPedidoEmpresa->afterDelete = [this](Dataset &d) { Q_CategoriaPedidoEmpresaAfterDelete(d); };
+    B_IncluiAjuste->onClick = [this](QObject *s) { B_IncluiAjusteClick(s); };
+    B_ExcluiAjuste->onClick = [this](QObject *s) { B_ExcluiAjusteClick(s); };
+    B_IncluiEmpresa->onClick = [this](QObject *s) { B_IncluiEmpresaClick(s); };
+    B_ExcluiEmpresa->onClick = [this](QObject *s) { B_ExcluiEmpresaClick(s); };
+    Adiciona1->onClick = [this](QObject *s) { Adiciona1Click(s); };
+    Exclui1->onClick = [this](QObject *s) { Exclui1Click(s); };
+
+    // Code fields: search button, F3 in the edit (on the header only while the button is
+    // enabled) and the check when the edit is left.
+    using Handler = void (TF_Categoria_Pedido_Detalhe::*)(QObject *);
+    struct Codigo {
+        CampoCodigo *campo;
+        Handler busca, saida;
+        bool cabecalho;
+    };
+    using T = TF_Categoria_Pedido_Detalhe;
+    for (const Codigo &c :
+         {Codigo{&Empenho, &T::SpeedButton_EmpenhoClick, &T::DBEdit_EmpenhoExit, true},
+          Codigo{&ObjetoCusto, &T::SpeedButton_ObjetoCustoClick, &T::DBEdit_ObjetoCustoExit, true},
+          Codigo{&Historico, &T::SpeedButton_HistoricoClick, &T::DBEdit_HistoricoExit, true},
+          Codigo{&TipoMovimentacao, &T::SpeedButton_TipoMovimentacaoClick, &T::DBEdit_TipoMovimentacaoExit, true},
+          Codigo{&EspecieTitulo, &T::SpeedButton_EspecieTituloClick, &T::DBEdit_EspecieTituloExit, false},
+          Codigo{&AlmoxarifadoRefaturamento, &T::SpeedButton_AlmoxarifadoRefaturamentoClick,
+                 &T::DBEdit_AlmoxarifadoRefaturamentoExit, false},
+          Codigo{&CategoriaRemessa, &T::SpeedButton_CategoriaRemessaClick, &T::DBEdit_CategoriaRemessaExit, false},
+          Codigo{&EspecieDebito, &T::SpeedButton_EspecieDebitoClick, &T::DBEdit_EspecieDebitoExit, false},
+          Codigo{&EspecieCredito, &T::SpeedButton_EspecieCreditoClick, &T::DBEdit_EspecieCreditoExit, false},
+          Codigo{&Layout, &T::SpeedButton_LayoutClick, &T::DBEdit_LayoutExit, false},
+          Codigo{&Almoxarifado, &T::SpeedButton_AlmoxarifadoClick, &T::DBEdit_AlmoxarifadoExit, false},
+          Codigo{&ModeloDocumento, &T::SpeedButton_ModeloDocumentoClick, &T::DBEdit_ModeloDocumentoExit, false}}) {
+        CampoCodigo *campo = c.campo;
+        const Handler busca = c.busca, saida = c.saida;
+        campo->Busca->onClick = [this, busca](QObject *s) { (this->*busca)(s); };
+        campo->Codigo->onExit = [this, saida](QObject *s) { (this->*saida)(s); };
+        AoPressionarTecla(campo->Codigo, [this, campo, busca, cabecalho = c.cabecalho](int &key) {
+            if (key != Qt::Key_F3 || (cabecalho && !campo->Busca->isEnabled()))
+                return;
+            key = 0;
+            (this->*busca)(campo->Busca);
+        });
+    }
 
     // Enabling rules.
     RG_Operacao->onChange = [this](QObject *) { RG_OperacaoClick(); };
@@ -433,6 +539,14 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
 
 TF_Categoria_Pedido_Detalhe::~TF_Categoria_Pedido_Detalhe()
 {
+    for (Query *q : {Qr_Categoria_Ajustes_efd, Q_CategoriaPedidoEmpresa}) {
+        q->beforeOpen = nullptr;
+        q->afterOpen = nullptr;
+        q->afterInsert = nullptr;
+        q->beforePost = nullptr;
+        q->afterPost = nullptr;
+        q->afterDelete = nullptr;
+    }
     if (F_Categoria_Pedido_Detalhe == this)
         F_Categoria_Pedido_Detalhe = nullptr;
 }
@@ -510,6 +624,8 @@ void TF_Categoria_Pedido_Detalhe::FormShow(QObject *Sender)
         DBEdit_Descricao->setFocus(Qt::OtherFocusReason);
     // 15
     PermissaoEmpresaClick();
+    Q_CategoriaPedidoEmpresa->close();
+    Q_CategoriaPedidoEmpresa->open();
     // 16: the remittance group as a whole; what the lock disabled inside it stays so
     if (Editando()) {
         const QString operacao = q->fieldByName(QStringLiteral("OPERACAO")).asString();
@@ -535,6 +651,10 @@ void TF_Categoria_Pedido_Detalhe::FormShow(QObject *Sender)
     ConsistenciaEntradaClick();
     // 20
     PageControl_Fiscal->setCurrentIndex(0);
+    Qr_Finalidade->close();
+    Qr_Finalidade->open();
+    Qr_Categoria_Ajustes_efd->close();
+    Qr_Categoria_Ajustes_efd->open();
     MeioPagamentoClick();
 }
 

@@ -29,15 +29,7 @@ namespace {
 class CategoryDetailTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::attachLibrary(); }
-    void SetUp() override
-    {
-        auto &db = TestDatabase::instance();
-        db.exec(QStringLiteral("delete from zorva.permissao_usuario"));
-        db.exec(QStringLiteral(
-            "update zorva.config_zorva set plano_contas_unificado = 0, calculo_faturamento = 'METODO_A'"));
-        db.exec(QStringLiteral("update zorva_ven.parametros set utiliza_nfe = 1, identificacao_ambiente_nfe = 1 "
-                               "where codigo_empresa = 1"));
-    }
+    void SetUp() override { configuracaoInicial(); }
 };
 
 // Whether a control is enabled within its window (its containers included).
@@ -320,19 +312,6 @@ TEST_F(CategoryDetailTest, WithoutTheUpdateRightTheDetailIsReadOnly)
         return int(ui::mrCancel);
     });
     l.w.B_Altera->performClick();
-}
-
-TEST_F(CategoryDetailTest, SearchesAndChildRowCommandsSayTheyAreNotAvailableYet)
-{
-    Lista l;
-    l.ui.onModal([&](QDialog &) {
-        l.d.Empenho.Busca->click();
-        EXPECT_EQ(l.ui.lastMessage(), "Função ainda não disponível.");
-        l.d.B_IncluiAjuste->click();
-        EXPECT_EQ(l.ui.messages.size(), 2);
-        return int(ui::mrCancel);
-    });
-    l.w.B_Novo->performClick();
 }
 
 TEST_F(CategoryDetailTest, SavingFromTheDetailPostsAppliesAndCommits)

@@ -3,6 +3,8 @@
 #include "QStringPrinter.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,6 +57,57 @@ closed "Detalhes Categoria Pedido"
     // the window fits the screen
     const QImage detalhe(dir.filePath(QStringLiteral("detalhe.png")));
     EXPECT_LE(detalhe.height(), 800);
+}
+
+TEST(CategoryDrivenTest, TheAdjustmentsOfACategoryAreListedAndAnEntryMovementTypeIsWarnedAbout)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(argumentos(), QStringLiteral(R"(
+window "Categorias Pedido"
+click B_Altera
+window "Detalhes Categoria Pedido"
+text DBEdit_Descricao
+select PageControl1 Fiscal
+select PageControl_Fiscal "Apuração ICMS/IPI"
+cells cxGridAjustes
+enabled B_ExcluiAjuste
+grab F_Categoria_Pedido_Detalhe %1/ajustes.png
+close
+closed "Detalhes Categoria Pedido"
+window "Categorias Pedido"
+click B_Novo
+window "Detalhes Categoria Pedido"
+focus DBEdit_TipoMovimentacao
+type 4
+key Tab
+message
+answer OK
+window "Detalhes Categoria Pedido"
+text DBEdit_TipoMovimentacao
+close
+message
+answer Não
+closed "Detalhes Categoria Pedido"
+)")
+                                                .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(4).toString(), "Venda mercado interno");
+    const QJsonObject grade = r.result(7).toObject();
+    QStringList titulos;
+    for (const QJsonValue &t : grade[QStringLiteral("columns")].toArray())
+        titulos << t.toString();
+    EXPECT_EQ(titulos, (QStringList{"Finalidade", "UF", "Código Ajuste Doc. Fiscal", "Código Ajuste Apuração ICMS",
+                                    "Código", "Histórico ICMS"}));
+    const QList<QStringList> linhas = rowsOf(r.result(7));
+    ASSERT_EQ(linhas.size(), 2) << r.log();
+    EXPECT_EQ(linhas[0].mid(0, 3), (QStringList{"Apuração do ICMS", "MS", ""}));
+    EXPECT_EQ(linhas[1], (QStringList{"Emissão de Documento Fiscal", "SP", "SP10090721", "SP020721", "1",
+                                      "Crédito presumido na saída de carne bovina"}));
+    EXPECT_TRUE(r.result(8).toBool());
+    // the entry movement type: warned about and kept
+    const QJsonObject aviso = r.result(18).toObject();
+    EXPECT_EQ(aviso[QStringLiteral("text")].toString(), "Tipo de Movimentação não cadastrada ou não é do tipo Saída!");
+    EXPECT_EQ(r.result(21).toString(), "4");
 }
 
 TEST(CategoryDrivenTest, TheReportShowsTheSameRows)

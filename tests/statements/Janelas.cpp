@@ -158,7 +158,30 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                             {QStringLiteral("financial commitment"),
                                              TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
                                     }),
-        janela<TF_Categoria_Pedido_Detalhe>("TF_Categoria_Pedido_Detalhe"),
+        janela<TF_Categoria_Pedido_Detalhe>(
+            "TF_Categoria_Pedido_Detalhe",
+            [](QObject &) {
+                using D = TF_Categoria_Pedido_Detalhe;
+                return QList<Declaracao>{
+                    {QStringLiteral("commitments"), D::SqlBuscaEmpenho(false)},
+                    {QStringLiteral("accounts"), D::SqlBuscaEmpenho(true)},
+                    {QStringLiteral("cost objects"), D::SqlBuscaObjetoCusto(false)},
+                    {QStringLiteral("cost objects of an account"), D::SqlBuscaObjetoCusto(true)},
+                    {QStringLiteral("histories"), D::SqlBuscaHistorico()},
+                    {QStringLiteral("movement types"), D::SqlBuscaTipoMovimentacao()},
+                    {QStringLiteral("title species"), D::SqlBuscaEspecieTitulo()},
+                    {QStringLiteral("layouts"), D::SqlBuscaLayout()},
+                    {QStringLiteral("categories"), D::SqlBuscaCategoria()},
+                    {QStringLiteral("warehouses"), D::SqlBuscaAlmoxarifado()},
+                    {QStringLiteral("commission species"), D::SqlBuscaEspecieComissao(QStringLiteral("D"))},
+                    {QStringLiteral("document models"), D::SqlBuscaModeloDocumento()},
+                    {QStringLiteral("commitment of an account"), D::SqlEmpenhoDaConta(true)},
+                    {QStringLiteral("commitment"), D::SqlEmpenhoDaConta(false)},
+                    {QStringLiteral("states"), D::SqlBuscaEstado()},
+                    {QStringLiteral("ICMS histories"), D::SqlBuscaHistoricoIcms()},
+                    {QStringLiteral("companies not allowed yet"), D::SqlBuscaEmpresa(1)},
+                    {QStringLiteral("duplicate adjustment"), D::SqlAjusteDuplicado()}};
+            }),
         // salesorders: collection types
         janela<TF_Especie_Cobranca>("TF_Especie_Cobranca",
                                     [](QObject &) {

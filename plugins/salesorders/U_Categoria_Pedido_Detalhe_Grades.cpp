@@ -1,0 +1,420 @@
+// "Detalhes Categoria Pedido": the child rows of a category, the ICMS adjustments per purpose
+// and UF and the companies allowed to use it. Each row is written at once, in a transaction of
+// its own, when it is posted or deleted; a category that exists only in the window is saved
+// before a row is added to it.
+#include "U_Categoria_Pedido_Detalhe.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "U_Categoria_Pedido.h"
+#include "U_EdicaoRegistro.h"
+#include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
+#include "controls/DBGrid.h"
+#include "core/Errors.h"
+#include "db/Transaction.h"
+#include "ui/UiSeam.h"
+
+#include <QTabWidget>
+
+using namespace platform::controls;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Field;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+namespace {
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+bool vazio(const Field &f)
+{
+    return f.isNull() || f.asString().trimmed().isEmpty();
+}
+
+// Writes the row just posted or deleted, in a transaction of its own. When the database refuses
+// it the cached change is dropped, so the grid never shows a row the database does not hold.
+void gravaAgora(Dataset &ds)
+{
+    auto &q = static_cast<Query &>(ds);
+    try {
+        platform::db::Transaction t(q.database());
+        q.applyUpdates();
+        t.commit();
+    } catch (...) {
+        q.cancelUpdates();
+        throw;
+    }
+    q.commitUpdates();
+}
+
+void focaColuna(DBGrid *grade, const char *coluna)
+{
+    FocaControle(grade);
+    grade->setFocus(Qt::OtherFocusReason);
+    const int i = grade->visibleIndexOf(QString::fromLatin1(coluna));
+    if (i >= 0)
+        grade->setSelectedIndex(i);
+}
+
+} // namespace
+
+// ---- statements -----------------------------------------------------------------------------------
+
+QString TF_Categoria_Pedido_Detalhe::SqlAjustes()
+{
+    return QStringLiteral(R"SQL(SELECT a.id_categoria_ajustes_efd,
+       a.sequencial_categoria_pedido,
+       a.finalidade,
+       a.uf,
+       a.codigo_ajuste_doc_fiscal,
+       a.codigo_ajuste_apuracao,
+       a.id_historico_icms,
+       e.nome,
+       f.descricao_finalidade,
+       h.descricao AS descricao_icms
+  FROM zorva_ven.categoria_ajustes_efd a
+  JOIN zorva_ven.categoria_pedido c ON c.sequencial_categoria_pedido = a.sequencial_categoria_pedido
+  JOIN zorva_mat.estado e ON e.uf = a.uf
+  JOIN zorva_ven.v_finalidade f ON f.codigo_finalidade = a.finalidade
+  LEFT JOIN zorva_fis.historico_icms h ON h.id_historico_icms = a.id_historico_icms
+ WHERE a.sequencial_categoria_pedido = :sequencial_categoria_pedido
+ ORDER BY a.uf, a.finalidade, a.id_categoria_ajustes_efd)SQL");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlFinalidade()
+{
+    return QStringLiteral("SELECT codigo_finalidade, descricao_finalidade\n  FROM zorva_ven.v_finalidade\n"
+                          " ORDER BY descricao_finalidade");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlEmpresas()
+{
+    return QStringLiteral(R"SQL(SELECT ce.*, e.razao_social
+  FROM zorva_ven.categoria_pedido_empresa ce
+  JOIN zorva_fis.empresa e ON e.codigo_empresa = ce.codigo_empresa
+ WHERE ce.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO
+ ORDER BY ce.id_categoria_pedido_empresa)SQL");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlAjusteDuplicado()
+{
+    return QStringLiteral(R"SQL(SELECT count(*) AS quantidade
+  FROM zorva_ven.categoria_ajustes_efd
+ WHERE sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO
+   AND finalidade = :FINALIDADE
+   AND uf = :UF
+   AND id_categoria_ajustes_efd <> :ID_CATEGORIA_AJUSTES_EFD)SQL");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlBuscaEstado()
+{
+    return QStringLiteral("SELECT nome AS \"Estado\", uf AS \"UF      \"\n  FROM zorva_mat.estado\n ORDER BY uf");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlBuscaHistoricoIcms()
+{
+    return QStringLiteral(R"SQL(SELECT id_historico_icms AS "Código Histórico",
+       descricao AS "Descrição",
+       codigo_subitem AS "Código SubItem",
+       descricao_fundamentacao_legal AS "Fundamentação Legal"
+  FROM zorva_fis.historico_icms
+ ORDER BY descricao)SQL");
+}
+
+QString TF_Categoria_Pedido_Detalhe::SqlBuscaEmpresa(qint64 categoria)
+{
+    // The key is the category's own number, written as a number.
+    return QStringLiteral(R"SQL(SELECT /*PRG# 4273*/ e.codigo_empresa AS "Código", e.razao_social AS "Razão Social"
+  FROM zorva_fis.empresa e
+ WHERE NOT EXISTS (SELECT 1
+                     FROM zorva_ven.categoria_pedido_empresa ce
+                    WHERE ce.codigo_empresa = e.codigo_empresa
+                      AND ce.sequencial_categoria_pedido = %1)
+ ORDER BY e.codigo_empresa)SQL")
+        .arg(categoria);
+}
+
+// ---- shared -------------------------------------------------------------------------------------------
+
+QVariant TF_Categoria_Pedido_Detalhe::ChaveCategoria() const
+{
+    Query *q = Categoria();
+    return q && q->active() ? q->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).value() : QVariant();
+}
+
+void TF_Categoria_Pedido_Detalhe::GravaCategoriaAntes(bool tambemAlterada)
+{
+    Query *q = Categoria();
+    if (!q || !(q->state() == DatasetState::Insert || (tambemAlterada && q->state() == DatasetState::Edit)))
+        return;
+    Grava();
+    Altera();
+}
+
+// ---- adjustments per UF -------------------------------------------------------------------------------
+
+void TF_Categoria_Pedido_Detalhe::AtualizaExcluiAjuste()
+{
+    B_ExcluiAjuste->setEnabled(Qr_Categoria_Ajustes_efd->active() && !Qr_Categoria_Ajustes_efd->isEmpty());
+}
+
+void TF_Categoria_Pedido_Detalhe::B_IncluiAjusteClick(QObject *)
+{
+    GravaCategoriaAntes(true);
+    const QVariant uf = F_PesquisaGlobal5->Open(SqlBuscaEstado(), 2, 2, 1, pgWordSearch);
+    if (uf.isNull())
+        return;
+    Qr_Categoria_Ajustes_efd->insert();
+    Qr_Categoria_Ajustes_efd->fieldByName(QStringLiteral("UF")).setValue(platform::db::variantToText(uf).trimmed());
+    focaColuna(cxGridAjustes, "CODIGO_AJUSTE_DOC_FISCAL");
+}
+
+void TF_Categoria_Pedido_Detalhe::B_ExcluiAjusteClick(QObject *)
+{
+    if (!Qr_Categoria_Ajustes_efd->active() || Qr_Categoria_Ajustes_efd->isEmpty())
+        return;
+    if (ui::messageDlg(QStringLiteral("Deseja excluir o registro?"), ui::MsgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
+        return;
+    Qr_Categoria_Ajustes_efd->deleteRecord();
+}
+
+void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoButtonClick()
+{
+    const QVariant id = F_PesquisaGlobal5->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch);
+    if (id.isNull())
+        return;
+    Query *q = Qr_Categoria_Ajustes_efd;
+    if (!EmEdicao(q))
+        q->edit();
+    q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS")).setValue(id);
+    q->fieldByName(QStringLiteral("DESCRICAO_ICMS"))
+        .setValue(BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
+                             QStringLiteral("ID_HISTORICO_ICMS"), id));
+}
+
+void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoValidate(QVariant &Value)
+{
+    Query *q = Qr_Categoria_Ajustes_efd;
+    const QString texto = platform::db::variantToText(Value).trimmed();
+    Field &id = q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS"));
+    Field &descricao = q->fieldByName(QStringLiteral("DESCRICAO_ICMS"));
+    if (texto.isEmpty()) {
+        if (!EmEdicao(q))
+            q->edit();
+        Value = QVariant();
+        descricao.clear();
+        return;
+    }
+    // Retyping the row's own history leaves the row as it is.
+    if (!id.isNull() && texto == id.asString())
+        return;
+    bool numero = false;
+    texto.toDouble(&numero);
+    const QVariant achado = numero ? BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
+                                                QStringLiteral("ID_HISTORICO_ICMS"), texto)
+                                   : QVariant();
+    if (!EmEdicao(q))
+        q->edit();
+    if (achado.isNull()) {
+        descricao.clear();
+        ui::messageDlg(u("Código Histórico ICMS ") + texto + u(" inválido ou não cadastrado."), ui::MsgType::Warning,
+                       ui::mbOK);
+        focaColuna(cxGridAjustes, "ID_HISTORICO_ICMS");
+        throw platform::Abort();
+    }
+    descricao.setValue(achado);
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforeOpen(Dataset &)
+{
+    Qr_Categoria_Ajustes_efd->paramByName(QStringLiteral("sequencial_categoria_pedido")).setValue(ChaveCategoria());
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterOpen(Dataset &)
+{
+    AtualizaExcluiAjuste();
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterInsert(Dataset &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ID_CATEGORIA_AJUSTES_EFD"))
+        .setValue(ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_CATEGORIA_AJUSTES_EFD")));
+    DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(ChaveCategoria());
+    DataSet.fieldByName(QStringLiteral("FINALIDADE")).setValue(QStringLiteral("ED"));
+}
+
+void TF_Categoria_Pedido_Detalhe::RecusaAjuste(const QString &texto, int tipo, const char *coluna)
+{
+    ui::messageDlg(texto, static_cast<ui::MsgType>(tipo), ui::mbOK);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(PageControl_Fiscal))
+            PageControl1->setCurrentIndex(i);
+    for (int i = 0; i < PageControl_Fiscal->count(); ++i)
+        if (PageControl_Fiscal->widget(i)->isAncestorOf(cxGridAjustes))
+            PageControl_Fiscal->setCurrentIndex(i);
+    focaColuna(cxGridAjustes, coluna);
+    throw platform::Abort();
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &DataSet)
+{
+    auto campo = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
+    const int informacao = int(ui::MsgType::Information), alerta = int(ui::MsgType::Warning);
+    // 1, 2: the purpose
+    if (vazio(campo("FINALIDADE")))
+        RecusaAjuste(QStringLiteral("O campo Finalidade deve ser informado!"), informacao, "FINALIDADE");
+    if (BuscaValor(QStringLiteral("ZORVA_VEN.V_FINALIDADE"), QStringLiteral("CODIGO_FINALIDADE"),
+                   QStringLiteral("CODIGO_FINALIDADE"), campo("FINALIDADE").asString())
+            .isNull()) {
+        campo("DESCRICAO_FINALIDADE").clear();
+        RecusaAjuste(u("Finalidade não cadastrada."), alerta, "FINALIDADE");
+    }
+    // 3: SP and PA need an adjustment code and the history
+    const QString uf = campo("UF").asString().trimmed();
+    if (uf == QLatin1String("SP") || uf == QLatin1String("PA")) {
+        if (vazio(campo("CODIGO_AJUSTE_DOC_FISCAL")) && vazio(campo("CODIGO_AJUSTE_APURACAO")))
+            RecusaAjuste(u("Atenção! Para a UF \"") + uf +
+                             u("\".\rO campo \"Código Ajuste Doc. Fiscal\" ou \"Código Ajuste Apuração ICMS\" deve "
+                               "ser informado."),
+                         alerta, "CODIGO_AJUSTE_DOC_FISCAL");
+        if (campo("ID_HISTORICO_ICMS").isNull())
+            RecusaAjuste(QStringLiteral("O campo Histórico ICMS deve ser informado!"), informacao, "ID_HISTORICO_ICMS");
+    }
+    // 4: one row per purpose and UF
+    if (ExisteAjusteEfdDuplicado())
+        RecusaAjuste(u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."), alerta,
+                     "FINALIDADE");
+}
+
+bool TF_Categoria_Pedido_Detalhe::ExisteAjusteEfdDuplicado()
+{
+    Query *a = Qr_Categoria_Ajustes_efd;
+    Query q(this, QStringLiteral("Data_Base"));
+    q.setSql(SqlAjusteDuplicado());
+    for (const char *c : {"SEQUENCIAL_CATEGORIA_PEDIDO", "FINALIDADE", "UF", "ID_CATEGORIA_AJUSTES_EFD"})
+        q.paramByName(QString::fromLatin1(c)).setValue(a->fieldByName(QString::fromLatin1(c)).value());
+    q.open();
+    return q.fieldByName(QStringLiteral("quantidade")).asInteger() > 0;
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterPost(Dataset &DataSet)
+{
+    gravaAgora(DataSet);
+    AtualizaExcluiAjuste();
+}
+
+void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterDelete(Dataset &DataSet)
+{
+    gravaAgora(DataSet);
+    AtualizaExcluiAjuste();
+}
+
+// ---- allowed companies -------------------------------------------------------------------------------
+
+void TF_Categoria_Pedido_Detalhe::B_IncluiEmpresaClick(QObject *)
+{
+    GravaCategoriaAntes(false);
+    Q_CategoriaPedidoEmpresa->insert();
+    cxGridEmpresas->setFocus(Qt::OtherFocusReason);
+    cxGridEmpresas->setSelectedIndex(0);
+    cxGridEmpresasCodigoButtonClick();
+}
+
+void TF_Categoria_Pedido_Detalhe::Adiciona1Click(QObject *Sender)
+{
+    B_IncluiEmpresaClick(Sender);
+}
+
+void TF_Categoria_Pedido_Detalhe::B_ExcluiEmpresaClick(QObject *)
+{
+    GravaCategoriaAntes(false);
+    if (!Q_CategoriaPedidoEmpresa->active() || Q_CategoriaPedidoEmpresa->isEmpty())
+        return;
+    if (ui::messageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    Q_CategoriaPedidoEmpresa->deleteRecord();
+}
+
+void TF_Categoria_Pedido_Detalhe::Exclui1Click(QObject *Sender)
+{
+    B_ExcluiEmpresaClick(Sender);
+}
+
+void TF_Categoria_Pedido_Detalhe::cxGridEmpresasCodigoButtonClick()
+{
+    GravaCategoriaAntes(false);
+    const QVariant chave = ChaveCategoria();
+    if (chave.isNull())
+        return;
+    const QVariant codigo = F_PesquisaGlobal5->Open(SqlBuscaEmpresa(qint64(chave.toDouble())), 1, 1, 1, pgWordSearch);
+    if (codigo.isNull())
+        return;
+    Query *q = Q_CategoriaPedidoEmpresa;
+    if (!EmEdicao(q))
+        q->edit();
+    q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigo);
+    const QVariant razao = BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                                      QStringLiteral("CODIGO_EMPRESA"), codigo);
+    q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(razao.isNull() ? QVariant(QString()) : razao);
+    q->post();
+}
+
+void TF_Categoria_Pedido_Detalhe::cxGridEmpresasCodigoValidate(QVariant &Value)
+{
+    Query *q = Q_CategoriaPedidoEmpresa;
+    const QString texto = platform::db::variantToText(Value).trimmed();
+    Field &codigo = q->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    if (!codigo.isNull() && texto == codigo.asString())
+        return;
+    bool numero = false;
+    const qint64 empresa = texto.toLongLong(&numero);
+    QString recusa;
+    QVariant razao;
+    if (numero) {
+        razao = BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                           QStringLiteral("CODIGO_EMPRESA"), empresa);
+        if (razao.isNull())
+            recusa = u("Empresa ") + texto + u(" não cadastrada.");
+        else if (!BuscaValor(QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO_EMPRESA"),
+                             QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"), empresa,
+                             QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO = ") +
+                                 QString::number(qint64(ChaveCategoria().toDouble())))
+                      .isNull())
+            recusa = u("Empresa ") + texto + u(" já permitida para esta categoria.");
+    } else {
+        recusa = u("Empresa ") + texto + u(" não cadastrada.");
+    }
+    if (!recusa.isEmpty()) {
+        ui::messageDlg(recusa, ui::MsgType::Warning, ui::mbOK);
+        throw platform::Abort();
+    }
+    // The valid company is stored and posted here; the grid then finds its value in place.
+    if (!EmEdicao(q))
+        q->edit();
+    codigo.setValue(empresa);
+    q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(razao);
+    q->post();
+    Value = codigo.value();
+}
+
+void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterInsert(Dataset &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"))
+        .setValue(ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_CATEGORIA_PEDIDO_EMPRESA")));
+    DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(ChaveCategoria());
+}
+
+void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterPost(Dataset &DataSet)
+{
+    gravaAgora(DataSet);
+}
+
+void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterDelete(Dataset &DataSet)
+{
+    gravaAgora(DataSet);
+}
