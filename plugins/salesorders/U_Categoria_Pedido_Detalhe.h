@@ -178,7 +178,7 @@ public:
     static QString SqlBuscaModeloDocumento();
     static QString SqlBuscaEstado();
     static QString SqlBuscaHistoricoIcms();
-    static QString SqlBuscaEmpresa(qint64 categoria);
+    static QString SqlBuscaEmpresa();
     static QString SqlEmpenhoDaConta(bool planoUnificado);
 
 private:

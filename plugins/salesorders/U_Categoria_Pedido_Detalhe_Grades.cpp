@@ -125,17 +125,15 @@ QString TF_Categoria_Pedido_Detalhe::SqlBuscaHistoricoIcms()
  ORDER BY descricao)SQL");
 }
 
-QString TF_Categoria_Pedido_Detalhe::SqlBuscaEmpresa(qint64 categoria)
+QString TF_Categoria_Pedido_Detalhe::SqlBuscaEmpresa()
 {
-    // The key is the category's own number, written as a number.
     return QStringLiteral(R"SQL(SELECT /*PRG# 4273*/ e.codigo_empresa AS "Código", e.razao_social AS "Razão Social"
   FROM zorva_fis.empresa e
  WHERE NOT EXISTS (SELECT 1
                      FROM zorva_ven.categoria_pedido_empresa ce
                     WHERE ce.codigo_empresa = e.codigo_empresa
-                      AND ce.sequencial_categoria_pedido = %1)
- ORDER BY e.codigo_empresa)SQL")
-        .arg(categoria);
+                      AND ce.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO)
+ ORDER BY e.codigo_empresa)SQL");
 }
 
 // ---- shared -------------------------------------------------------------------------------------------
@@ -351,7 +349,10 @@ void TF_Categoria_Pedido_Detalhe::cxGridEmpresasCodigoButtonClick()
     const QVariant chave = ChaveCategoria();
     if (chave.isNull())
         return;
-    const QVariant codigo = F_PesquisaGlobal5->Open(SqlBuscaEmpresa(qint64(chave.toDouble())), 1, 1, 1, pgWordSearch);
+    // the category's key is bound, never written into the text
+    const QVariant codigo = F_PesquisaGlobal5->Open(SqlBuscaEmpresa(), 1, 1, 1, pgWordSearch, {}, [&chave](Query &q) {
+        q.paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(chave);
+    });
     if (codigo.isNull())
         return;
     Query *q = Q_CategoriaPedidoEmpresa;

@@ -179,7 +179,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("commitment"), D::SqlEmpenhoDaConta(false)},
                     {QStringLiteral("states"), D::SqlBuscaEstado()},
                     {QStringLiteral("ICMS histories"), D::SqlBuscaHistoricoIcms()},
-                    {QStringLiteral("companies not allowed yet"), D::SqlBuscaEmpresa(1)},
+                    {QStringLiteral("companies not allowed yet"), D::SqlBuscaEmpresa()},
                     {QStringLiteral("duplicate adjustment"), D::SqlAjusteDuplicado()}};
             }),
         // salesorders: collection types
