@@ -251,7 +251,8 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
     sql(QStringLiteral(R"(
         insert into zorva_mat.natureza_operacao (codigo_natureza_operacao, tipo_natureza, operacao_st_dief, operacao_st_dief_sem)
           values (5102, 'S', 'ST', 'SEM'), (1102, 'E', 'STE', 'SEME');
-        insert into zorva_mat.estado (uf, nome, codigo_regiao_uf) values ('MS', 'Mato Grosso do Sul', 5);
+        insert into zorva_mat.estado (uf, nome, codigo_regiao_uf) values ('MS', 'Mato Grosso do Sul', 5)
+          on conflict (uf) do update set codigo_regiao_uf = excluded.codigo_regiao_uf;
         insert into zorva_fin.cliente (codigo_cliente, uf) values (1, 'MS'), (2, '  '), (4, 'GO');
         insert into zorva_fis.situacao_tributaria (codigo_situacao_tributaria, tributacao_monofasica) values
           ('002', 1), ('0102', 1), ('061', 1), ('010', 1), ('015', 0), ('02', 1);
