@@ -7,6 +7,7 @@
 #include "controls/DBCheckBox.h"
 #include "controls/DBGrid.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -277,7 +278,21 @@ TEST_F(CategoryChildRowsTest, AllowedCompaniesAreOfferedOnceAndStayWhenTheCatego
         };
         EXPECT_EQ(digita("77"), u8"recusada: Empresa 77 não cadastrada.");
         EXPECT_EQ(digita("1"), u8"recusada: Empresa 1 já permitida para esta categoria.");
-        EXPECT_EQ(digita("2"), "Carnes Serra Azul S.A.");
+        // a valid one typed into the grid's cell is posted with its name and written at once
+        d.B_IncluiEmpresa->click(); // its search cancelled
+        QApplication::setActiveWindow(&d);
+        d.cxGridEmpresas->setFocus();
+        d.cxGridEmpresas->setSelectedIndex(0);
+        QTest::keyClick(d.cxGridEmpresas, Qt::Key_F2);
+        QWidget *editor = d.cxGridEmpresas->cellEditor();
+        auto *linha = editor ? editor->findChild<QLineEdit *>() : nullptr;
+        EXPECT_TRUE(linha);
+        if (linha) {
+            QTest::keyClicks(linha, QStringLiteral("2"));
+            QTest::keyClick(linha, Qt::Key_Return);
+        }
+        EXPECT_EQ(e.state(), platform::db::DatasetState::Browse);
+        EXPECT_EQ(e.fieldByName("RAZAO_SOCIAL").asString(), "Carnes Serra Azul S.A.");
         EXPECT_EQ(empresas(cat.sequencial()), "1 2 3");
 
         // removed after the question
