@@ -122,7 +122,7 @@ TEST_F(CategoryChildRowsTest, AnAdjustmentIsCheckedBeforeItIsWrittenAndEachRefus
     l.w.B_Altera->performClick();
 }
 
-TEST_F(CategoryChildRowsTest, TheHistoryCellTakesAKnownIdAndRefusesAnUnknownOne)
+TEST_F(CategoryChildRowsTest, AnAdjustmentsHistoryIsTypedOrSearchedAndItsRowIsWrittenRefusedOrRemovedAtOnce)
 {
     CategoriaPedido cat;
     TestDatabase::instance().exec(
@@ -159,6 +159,18 @@ TEST_F(CategoryChildRowsTest, TheHistoryCellTakesAKnownIdAndRefusesAnUnknownOne)
         EXPECT_EQ(a.fieldByName("ID_HISTORICO_ICMS").asString(), "4");
         EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(), u8"Ajuste extra-apuração de substituição tributária");
         a.post();
+        EXPECT_EQ(ajustes(cat.sequencial()), "ED/PA/PA01/4");
+
+        // a change the database refuses is not kept in the grid either
+        TestDatabase::instance().exec(QStringLiteral("alter table zorva_ven.categoria_ajustes_efd add constraint "
+                                                     "teste_recusa check (codigo_ajuste_doc_fiscal <> 'RECUSADO')"));
+        a.edit();
+        a.fieldByName("CODIGO_AJUSTE_DOC_FISCAL").setValue(QStringLiteral("RECUSADO"));
+        EXPECT_THROW(a.post(), platform::DatabaseError);
+        TestDatabase::instance().exec(
+            QStringLiteral("alter table zorva_ven.categoria_ajustes_efd drop constraint teste_recusa"));
+        EXPECT_EQ(a.fieldByName("CODIGO_AJUSTE_DOC_FISCAL").asString(), "PA01");
+        EXPECT_FALSE(a.updatesPending());
         EXPECT_EQ(ajustes(cat.sequencial()), "ED/PA/PA01/4");
 
         // removed after the question
