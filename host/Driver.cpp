@@ -511,8 +511,11 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
         QPointer<QWidget> current(m_current);
         const QString text = args[0];
         later(this, [current, text] {
-            if (QWidget *t = keyTarget(current))
-                QTest::keyClicks(t, text);
+            // Like a keyboard: each character goes to whatever holds the focus when it is
+            // typed, so the rest of a value reaches the editor its first key opened.
+            for (const QChar c : text)
+                if (QWidget *t = keyTarget(current))
+                    QTest::keyClicks(t, QString(c));
         });
         return Outcome::Done;
     }

@@ -98,9 +98,7 @@ focus cxGridCCTitulo
 type 3
 key Tab
 focus cxGridCCTitulo
-type 1
-sleep 100
-type 120101
+type 1120101
 key Return
 sleep 300
 cells cxGridCCTitulo
