@@ -112,6 +112,13 @@ TEST_F(CategoryChildRowsTest, AnAdjustmentIsCheckedBeforeItIsWrittenAndEachRefus
         a.post();
         EXPECT_EQ(ajustes(cat.sequencial()), "AP/MS// ED/MS// ED/SP//1");
 
+        // PA asks for the codes as SP does
+        incluiAjuste(l, "Pará");
+        l.ui.clear();
+        EXPECT_THROW(a.post(), platform::Abort);
+        EXPECT_TRUE(l.ui.lastMessage().startsWith(u8"Atenção! Para a UF \"PA\".\r")) << qPrintable(l.ui.lastMessage());
+        a.cancel();
+
         // a cancelled state search adds nothing
         l.ui.onModal([](QDialog &) { return int(ui::mrCancel); });
         d.B_IncluiAjuste->click();
