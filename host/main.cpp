@@ -2,13 +2,23 @@
 //
 //   zorvahost --library PATH --entry NAME [--modal | --modeless] [--language N] [--company N]
 //             [--close-after MS] [--report] [--script FILE]
+//   zorvahost --library PATH --entry NAME --freight-bills N[,N...] [--period FROM,TO] [--company N]
+//             [--report]
 //
 // The session comes from the usual PG* environment variables. The application role's password
 // is read from ZORVA_ROLE_PASSWORD. --close-after closes the library's windows after a while
 // (unattended runs) and --report prints what they showed. --script runs a clerk's steps against
 // the windows (docs/end-to-end-driver.md) and closes them after the last one; the exit code is
 // 3 when a step failed.
+//
+// --freight-bills calls the entry as a freight-bill print export: the host reads its freight-bill
+// list of the company and the period (dates yyyy-mm-dd, today when not given) with pending bills
+// only, selects the bills of these numbers in that order and hands the list to the export; with
+// --report the printed pages are written to standard output as text instead of going to the
+// printer. A bill the list does not show, or an error of the export, ends the host with exit code 1.
 #include "Driver.h"
+#include "FreightBills.h"
+#include "core/Errors.h"
 #include "HostSession.h"
 
 #include <QAbstractItemView>
@@ -16,6 +26,7 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -82,6 +93,34 @@ void reportWindows()
     std::fflush(stdout);
 }
 
+// The pages of the freight-bill list's printer, each as its lines of text.
+void reportPages(const platform::textprint::TextPrinter &printer)
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Latin1);
+    const QStringList lines = QString(decoder(printer.textFile())).split(QStringLiteral("\r\n"));
+    const int perPage = printer.TamanhoQteLinhas;
+    const int pages = int(printer.pages().size());
+    for (int p = 0; p < pages; ++p) {
+        std::printf("page %d of %d\n", p + 1, pages);
+        for (int l = 0; l < perPage && p * perPage + l < lines.size(); ++l)
+            std::printf("%s\n", lines[p * perPage + l].toUtf8().constData());
+    }
+    std::fflush(stdout);
+}
+
+// "2026-12-14,2026-12-20": two dates, the first not after the second.
+bool period(const QString &text, QDate &from, QDate &to)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2)
+        return false;
+    from = QDate::fromString(parts[0].trimmed(), Qt::ISODate);
+    to = QDate::fromString(parts[1].trimmed(), Qt::ISODate);
+    return from.isValid() && to.isValid() && from <= to;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,6 +139,11 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("report"), QStringLiteral("Print the windows shown before closing them.")});
     cli.addOption({QStringLiteral("script"), QStringLiteral("Run the steps of this script (- for standard input)."),
                    QStringLiteral("file")});
+    cli.addOption({QStringLiteral("freight-bills"),
+                   QStringLiteral("Call the entry as a freight-bill print export with these bills selected."),
+                   QStringLiteral("numbers")});
+    cli.addOption({QStringLiteral("period"), QStringLiteral("Emission period of the freight-bill list."),
+                   QStringLiteral("from,to")});
     cli.process(app);
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
@@ -115,6 +159,22 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("--close-after must be a number of milliseconds from 0 to 86400000"));
     if (cli.isSet(QStringLiteral("close-after")) && cli.isSet(QStringLiteral("script")))
         return fail(QStringLiteral("--close-after and --script exclude each other"));
+    const bool freight = cli.isSet(QStringLiteral("freight-bills"));
+    QList<qint64> freightBills;
+    QDate from = QDate::currentDate(), to = from;
+    if (freight) {
+        for (const QString &n : cli.value(QStringLiteral("freight-bills")).split(u',')) {
+            int number = 0;
+            if (!wholeNumber(n, 1, 999999999, number))
+                return fail(QStringLiteral("--freight-bills must be freight-bill numbers separated by commas"));
+            freightBills << number;
+        }
+        if (cli.isSet(QStringLiteral("script")) || cli.isSet(QStringLiteral("close-after")))
+            return fail(QStringLiteral("--freight-bills excludes --script and --close-after"));
+    }
+    if (cli.isSet(QStringLiteral("period")) && (!freight || !period(cli.value(QStringLiteral("period")), from, to)))
+        return fail(QStringLiteral("--period must be two dates yyyy-mm-dd, the first not after the second, "
+                                   "with --freight-bills"));
     std::unique_ptr<host::Driver> driver;
     if (cli.isSet(QStringLiteral("script"))) {
         const QString name = cli.value(QStringLiteral("script"));
@@ -219,6 +279,31 @@ int main(int argc, char **argv)
     }
 
     int rc = 0;
+    if (freight) {
+        // The list as the host's window would show it, the bills selected, handed to the export.
+        host::FreightBills list(conn.c);
+        list.empresa = companyCode;
+        list.dataInicial = from;
+        list.dataFinal = to;
+        list.impressora().entrega = !cli.isSet(QStringLiteral("report"));
+        try {
+            list.FiltrarTipo();
+            for (qint64 n : freightBills)
+                if (!list.seleciona(n))
+                    throw platform::Exception(QStringLiteral("freight bill %1 is not in the list").arg(n));
+            dbsync(nullptr, conn.c, nullptr);
+            zorva::FreightBillList *variable = &list;
+            using PrintFn = void (*)(zorva::FreightBillList **);
+            reinterpret_cast<PrintFn>(dlsym(lib, entryName.constData()))(&variable);
+            if (cli.isSet(QStringLiteral("report")))
+                reportPages(list.impressora().impressora);
+            libexit();
+        } catch (const std::exception &e) {
+            rc = fail(QString::fromUtf8(e.what()));
+        }
+        dlclose(lib);
+        return rc;
+    }
     try {
         dbsync(nullptr, conn.c, nullptr);
         entry(nullptr, modal ? 1 : 0);

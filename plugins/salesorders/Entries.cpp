@@ -4,6 +4,7 @@
 #include "U_Categoria_Pedido.h"
 #include "U_Especie_Cobranca.h"
 #include "U_Frame.h"
+#include "U_Impressao_Frete_CTRC.h"
 
 ZORVA_FRAME_EXPORTS
 
@@ -21,4 +22,16 @@ ZORVA_EXPORT void ex_especie_cobranca(void *, long modal)
     TF_Especie_Cobranca *form = F_Especie_Cobranca;
     QObject::connect(form, &QObject::destroyed, [] { F_Especie_Cobranca = nullptr; });
     ExibeFormulario(form, zorvaModal(modal));
+}
+
+// Freight-bill printouts: the argument is the address of the caller's variable holding its
+// freight-bill list.
+ZORVA_EXPORT void ex_Impressao_Frete_CTRC_Quessa(zorva::FreightBillList **form)
+{
+    ImpressaoFreteCTRC_Quessa(form);
+}
+
+ZORVA_EXPORT void ex_impressao_frete_ctrc_velmaro(zorva::FreightBillList **form)
+{
+    ImpressaoFreteCTRC_Velmaro(form);
 }

@@ -22,6 +22,7 @@
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_Impressao_Frete_CTRC.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_Listagem.h"
 #include "U_LoginFaturamento.h"
@@ -220,6 +221,12 @@ const QList<JanelaVerificada> &janelasVerificadas()
                 return QList<Declaracao>{{QStringLiteral("product line lookup"),
                                           TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha()}};
             }),
+        // salesorders: freight-bill printouts (no window of their own)
+        {QStringLiteral("freight-bill printouts"), [] { return std::make_shared<QObject>(); },
+         [](QObject &) {
+             return QList<Declaracao>{{QStringLiteral("collection type of the freight note"),
+                                       SqlEspecieCobrancaFrete()}};
+         }},
         // inboundinvoices: entry-invoice categories
         janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada",
                                           [](QObject &) {
