@@ -217,6 +217,48 @@ TEST_F(LayoutTest, HostListReadsTheBillsOfTheFilterInTheirForms)
     EXPECT_EQ(lista.selecionados(), 0);
 }
 
+// Line breaks become blanks only within the length of the trimmed text, counted from the start.
+TEST(FreightBillsRemoveChar, FlattensLineBreaksWithinTheTrimmedLength)
+{
+    const host::FreightBills lista(nullptr);
+    const struct {
+        const char *texto, *esperado;
+    } casos[] = {
+        {"A\rB\nC\r\nD", "A B C  D"},
+        {"SEM QUEBRA", "SEM QUEBRA"},
+        {"", ""},
+        {"A\r\n", "A\r\n"},          // trimmed length 1: the trailing break stays
+        {"  A\rB\r\n", "  A\rB\r\n"}, // trimmed length 3 covers "  A" only
+        {"\tA\nB", "\tA B"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(lista.RemoveChar(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+TEST(FreightPrintoutHostTest, BadFreightArgumentsEndWithOneLineError)
+{
+    const QStringList base{"--library", ZORVA_SALESORDERS_PATH, "--entry", "ex_Impressao_Frete_CTRC_Quessa"};
+    const struct {
+        QStringList args;
+        const char *mensagem;
+    } casos[] = {
+        {{"--freight-bills", "12,x"}, "--freight-bills must be"},
+        {{"--freight-bills", ""}, "--freight-bills must be"},
+        {{"--freight-bills", "12", "--period", "2026-12-20,2026-12-14"}, "--period must be"},
+        {{"--freight-bills", "12", "--period", "2026-12-14"}, "--period must be"},
+        {{"--period", "2026-12-14,2026-12-20"}, "--period must be"},
+        {{"--freight-bills", "12", "--close-after", "10"}, "--freight-bills excludes"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const testing_support::HostRun r = testing_support::runHost(base + c.args);
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 1) << r.log();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mensagem))) << r.log();
+    }
+}
+
 // zorvahost loads the library, reads its list of the demo week, selects three bills and calls
 // each export; --report shows the pages. The bills keep their situation.
 TEST(FreightPrintoutHostTest, HostPrintsTheSelectedBillsThroughEachExport)
