@@ -12,6 +12,7 @@
 // the last ten days, the last hundred days, the last year; then one adviser on any date. The
 // time of the first showing in the new session is printed first. After each search the grid's
 // listing ("Listagem") is laid out once over the rows found: its time and the statements it sent.
+#include "BenchSession.h"
 #include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
@@ -35,36 +36,6 @@
 #include <vector>
 
 namespace {
-
-bool prepara(PGconn *c)
-{
-    const QByteArray senha = qgetenv("ZORVA_ROLE_PASSWORD");
-    const char *valores[] = {senha.constData()};
-    PGresult *r = PQexecParams(c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, valores, nullptr, nullptr, 0);
-    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "bench_billing_list: %s", PQresultErrorMessage(r));
-    PQclear(r);
-    if (!ok)
-        return false;
-    for (const char *sql : {"set role zorva_user", "call zorva.set_nls_parameters()", "select zorva.pkg_zorva__set_empresa(1)"}) {
-        r = PQexec(c, sql);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "bench_billing_list: %s", PQresultErrorMessage(r));
-            PQclear(r);
-            return false;
-        }
-        PQclear(r);
-    }
-    return true;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Times every opening of a query between its before-open and after-open events.
 struct Cronometro {
@@ -100,21 +71,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int vezes = 5;
-    QByteArray banco = qgetenv("PGDATABASE");
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a == "--runs" && i + 1 < argc)
-            vezes = std::max(1, std::atoi(argv[++i]));
-        else
-            banco = a;
-    }
-    const QByteArray conninfo = "application_name=bench_billing_list" + (banco.isEmpty() ? QByteArray() : " dbname=" + banco);
-    PGconn *conn = PQconnectdb(conninfo.constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "bench_billing_list: cannot connect: %s", PQerrorMessage(conn));
-        return 1;
-    }
-    if (!prepara(conn))
+    PGconn *conn = abreSessaoBench(argc, argv, "bench_billing_list", vezes);
+    if (!conn)
         return 1;
 
     CarregaBiblioteca();

@@ -393,8 +393,11 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
     // "F&rete" writes the freight file; the cancellation is an extra tool button.
     B_Pesquisa_Principal->setText(QStringLiteral("F&rete"));
     B_Pesquisa_Principal->setVisible(true);
-    SpeedButton2 = ToolBar1->addButton(QStringLiteral("&Cancela Nota"), QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("Cancela o registro corrente"));
+    SpeedButton2 = new SpeedButton(QStringLiteral("&Cancela Nota"), ToolBar1, QStringLiteral("SpeedButton2"),
+                                   QStringLiteral("Cancela o registro corrente"));
+    SpeedButton2->setGlyph(QStyle::SP_DialogCancelButton);
+    ToolBar1->insertItemAfter(B_Print, SpeedButton2);
+    SpeedButton2->setFixedWidth(SpeedButton2->sizeHint().width() + 8);
 
     using namespace platform::ui::layout;
     Column{noMargins(), spacing(0),

@@ -167,9 +167,9 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
                                   Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
                                                          QStringLiteral("Acerto Pessoa Jurídica"))}),
                             rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
-                            make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(95)),
+                            make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(115)),
                             rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
-                            make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(95)),
+                            make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(115)),
                             stretch()},
                         Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
                               make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
@@ -256,6 +256,27 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     DBMemo2->setMaxLength(520);
     for (DBEdit *e : {DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10, DBEdit31, DBEdit32})
         e->setAlignment(Qt::AlignRight);
+    const struct {
+        DBGrid *grade;
+        const char *campo, *titulo;
+        int largura;
+    } colunas[] = {{DBGrid_Tributacao, "imposto", "Imposto", 60},
+                   {DBGrid_Tributacao, "tipo_tributacao", "Tributação", 70},
+                   {DBGrid_Tributacao, "codigo_natureza_operacao", "Natureza", 70},
+                   {DBGrid_Tributacao, "base_calculo", "Base Cálculo", 100},
+                   {DBGrid_Tributacao, "aliquota", "Alíquota", 70},
+                   {DBGrid_Tributacao, "imposto_creditado", "Imposto Creditado", 110},
+                   {DBGrid_Itens, "descricao", "Descrição", 260},
+                   {DBGrid_Itens, "quantidade", "Quantidade", 80},
+                   {DBGrid_Itens, "valor_unitario", "Valor Unitário", 100},
+                   {DBGrid_Itens, "valor_total", "Valor Total", 100},
+                   {DBGrid_Itens, "aliquota_icms", "Alíquota ICMS", 90},
+                   {DBGrid_ItensEspecie, "descricao", "Espécie", 200},
+                   {DBGrid_ItensEspecie, "quantidade", "Quantidade", 80},
+                   {DBGrid_ItensEspecie, "valor_unitario", "Valor Unitário", 100},
+                   {DBGrid_ItensEspecie, "valor_total", "Valor Total", 100}};
+    for (const auto &c : colunas)
+        c.grade->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
     DBGrid_Vencimentos->addColumn(QStringLiteral("numero_titulo"), QStringLiteral("Título"), 80);
     DBGrid_Vencimentos->addColumn(QStringLiteral("data_vencimento"), QStringLiteral("Vencimento"), 80);
     DBGrid_Vencimentos->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90);

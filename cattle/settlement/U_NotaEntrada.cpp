@@ -187,6 +187,9 @@ void TF_NotaEntrada::B_LocalizaClick(QObject *)
 
 void TF_NotaEntrada::DBLookupComboBox1CloseUp(QObject *)
 {
+    // the company's row stays current: the detail window shows its name
+    if (Q_Empresa->active())
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), EmpresaEscolhida());
     AbreParametros();
     Pesquisa();
 }

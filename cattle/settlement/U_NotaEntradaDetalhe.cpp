@@ -150,7 +150,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
         lista->verifica_conta_contabil(Valor("CODIGO_EMPENHO").toDouble());
 
     // 5.
-    if (lista && lista->Q_Empresa->active() && !lista->Q_Empresa->isEmpty())
+    if (lista && lista->Q_Empresa->active() && lista->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), lista->EmpresaEscolhida()))
         Label_Empresa->setText(lista->Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
     GuardaInicio();
 

@@ -3,12 +3,14 @@
 // header's exit checks and number proposals, and the billing's way to one invoice.
 #include "EntryInvoiceFixture.h"
 #include "QStringPrinter.h"
+#include "C_PesquisaGlobal5.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -330,4 +332,33 @@ TEST_F(EntryInvoiceDetail, TheBillingOpensOneInvoiceThroughAHiddenList)
     AbreNotaEntrada(nullptr, c.empresa.codigo(), double(outra.sequencial()));
     EXPECT_EQ(roteiro.modalWindows, QStringList{QStringLiteral("F_NotaEntradaDetalhe")});
     EXPECT_EQ(mostrada, QStringLiteral("56/1"));
+}
+
+TEST_F(EntryInvoiceDetail, ThePropertyLookupOffersTheSuppliersPropertiesWithItsEntityBound)
+{
+    Cenario c;
+    Pecuarista outro; // another rancher's property is not offered
+    NotaEntradaAvulsa n(c.empresa, c.fornecedor, c.nota(5));
+    Lista l(c);
+    QStringList oferecidas;
+    QString texto;
+    abre(l, [&](TF_NotaEntradaDetalhe &det) {
+        det.MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(QVariant());
+        det.MainTable->fieldByName(QStringLiteral("Propriedade Rural")).setValue(QVariant());
+        l.ui.onModal([&](QDialog &) {
+            platform::db::Query &q = *F_PesquisaGlobal5->Query;
+            texto = q.sqlText();
+            for (int i = 0; i < q.recordCount(); ++i)
+                oferecidas << QString::number(q.valueAt(i, *q.fields().first()).toLongLong());
+            return ui::mrOk;
+        });
+        det.SpeedButton5Click(det.SpeedButton5);
+        EXPECT_EQ(det.MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asLargeInt(),
+                  c.fornecedor.idPropriedadeRural());
+        EXPECT_EQ(det.MainTable->fieldByName(QStringLiteral("Propriedade Rural")).asString(),
+                  QStringLiteral("Fazenda de Teste"));
+    });
+    EXPECT_EQ(oferecidas, QStringList{QString::number(c.fornecedor.idPropriedadeRural())});
+    EXPECT_TRUE(texto.contains(QStringLiteral(":ID_ENTIDADE")));
+    EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.fornecedor.idEntidade()))));
 }
