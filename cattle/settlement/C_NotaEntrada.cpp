@@ -249,12 +249,145 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
        a.id_acerto, a.id_ordem_compra_gado, a.id_propriedade_rural, ent.nome AS pecuarista,
        pr.descricao AS propriedade_rural, a.valor_bruto, a.icms_origem, a.valor_funrural,
        a.valor_adiantamento, a.valor_despesas, a.valor_liquido, a.valor_bonus_fidelidade,
-       a.valor_bonus_qualidade, substr(a.nota_fiscal_produtor, 1, 70) AS notas_produtor
+       a.valor_bonus_qualidade,
+       substr(zorva_pec.pkg_lote_abate__notas_fiscais(a.id_ordem_compra_gado), 1, 70) AS notas_produtor
   FROM zorva_pec.acerto a
   LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural
   LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
  WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
    AND a.situacao_acerto = 'C')SQL"));
+    // The settlement's payment lines (and the invoice's titles) as promissory notes print them.
+    const QString promissorias = QStringLiteral(R"SQL(
+       zorva_pec.data_extenso(%1) AS vencimento_extenso,
+       to_char(%1, 'MM/YYYY') AS mes_ano,
+       to_char(%1, 'DD') AS dia,
+       %2 AS valor,
+       %3 AS sequencial_titulo_pagar,
+       ent.nome AS pecuarista,
+       pr.inscricao_produtor,
+       ci.uf,
+       ci.descricao AS cidade,
+       coalesce(pr.endereco, ent.endereco) AS endereco,
+       coalesce(pr.cnpj_propriedade, ent.cpf_cnpj) AS cpf_cnpj,
+       n.nota_entrada,
+       n.valor_total AS valor_nota,
+       n.data_emissao AS data_nota,
+       zorva_pec.data_extenso(localtimestamp) AS hoje_extenso,
+       (SELECT sum(i.quantidade_cabecas) FROM zorva_pec.item_especie_nota i
+         WHERE i.sequencial_nota_entrada = n.sequencial_nota_entrada) AS cabecas
+  FROM zorva_pec.acerto a
+  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
+  LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade)SQL");
+    consulta(Q_AcertoFormaPagamento, "Q_AcertoFormaPagamento",
+             QStringLiteral("SELECT /*PRG# 3336*/") +
+                 promissorias.arg(QStringLiteral("fp.data"), QStringLiteral("fp.valor"),
+                                  QStringLiteral("fp.sequencial_titulo_pagar")) +
+                 QStringLiteral(R"SQL(
+  JOIN zorva_pec.acerto_forma_pagamento fp ON fp.id_acerto = a.id_acerto
+ WHERE a.id_acerto = :ID_ACERTO
+   AND fp.situacao_pagamento = 'C'
+ /*FILTRO*/
+ ORDER BY fp.data)SQL"));
+    consulta(Q_ImprimeTitulo, "Q_ImprimeTitulo",
+             QStringLiteral("SELECT /*PRG# 3336*/") +
+                 promissorias.arg(QStringLiteral("t.data_vencimento"), QStringLiteral("t.valor"),
+                                  QStringLiteral("t.sequencial_titulo_pagar")) +
+                 QStringLiteral(R"SQL(
+  JOIN zorva_fin.titulo_pagar t ON t.sequencial_nota_entrada = n.sequencial_nota_entrada
+  JOIN zorva_fin.especie_titulo et ON et.codigo_especie = t.especie_titulo
+ WHERE a.id_acerto = :ID_ACERTO
+   AND et.contabilizar = 1
+ ORDER BY t.data_vencimento)SQL"));
+    consulta(Q_UpdateTitulo, "Q_UpdateTitulo", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ t.*
+  FROM zorva_fin.titulo_pagar t
+ WHERE t.sequencial_titulo_pagar IN (SELECT fp.sequencial_titulo_pagar FROM zorva_pec.acerto_forma_pagamento fp
+                                      WHERE fp.id_acerto = :ID_ACERTO))SQL"));
+    consulta(Q_TranspOC, "Q_TranspOC", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       r.placa_caminhao AS placa,
+       (SELECT sum(ir.quantidade) FROM zorva_pec.item_recebimento_gado ir
+         WHERE ir.id_recebimento_gado = r.id_recebimento_gado) AS quantidade,
+       (SELECT count(*) FROM zorva_pec.recebimento_gado r2
+          JOIN zorva_mat.nota_entrada n2 ON n2.id_ordem_compra_gado = r2.id_ordem_compra_gado
+         WHERE n2.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS linhas
+  FROM zorva_mat.nota_entrada n
+  JOIN zorva_pec.recebimento_gado r ON r.id_ordem_compra_gado = n.id_ordem_compra_gado
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND (r.id_propriedade_rural = n.id_propriedade_rural OR n.id_propriedade_rural IS NULL)
+ ORDER BY r.id_recebimento_gado)SQL"));
+    // Producer invoices of an order and property, by species group and by species.
+    const QString produtor = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao,
+       sum(i.valor_icms) AS valor_icms,
+       sum(i.valor) AS valor_total
+  FROM zorva_pec.nota_fiscal_produtor nf
+  JOIN zorva_pec.item_nota_fiscal_produtor i ON i.id_nota_fiscal_produtor = nf.id_nota_fiscal_produtor
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE %1
+ /*FILTRO*/
+ GROUP BY nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao
+ ORDER BY nf.numero_nota_fiscal_produtor)SQL");
+    consulta(Q_NotaFiscalProdutor, "Q_NotaFiscalProdutor",
+             produtor.arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                         "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                                         "   AND e.id_grupo_especie = :ID_GRUPO_ESPECIE")));
+    consulta(Q_NFPAcerto, "Q_NFPAcerto",
+             produtor.arg(QStringLiteral("nf.id_acerto = :ID_ACERTO")));
+    const QString produtorEspecie = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+       nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao, i.quantidade,
+       trunc(i.valor_icms, 2) AS valor_icms,
+       trunc(i.valor_icms, 2) - coalesce((SELECT max(p.desconto_icms) FROM zorva_pec.pauta_compra_gado p
+                                           WHERE p.especie_pauta = i.id_especie_gado
+                                             AND p.uf = :UF), 0) AS icms_menos_pauta,
+       i.valor AS valor_total
+  FROM zorva_pec.nota_fiscal_produtor nf
+  JOIN zorva_pec.item_nota_fiscal_produtor i ON i.id_nota_fiscal_produtor = nf.id_nota_fiscal_produtor
+ WHERE %1
+ /*FILTRO*/
+ ORDER BY nf.numero_nota_fiscal_produtor)SQL");
+    consulta(Q_NotaFiscalProdutorEspecie, "Q_NotaFiscalProdutorEspecie",
+             produtorEspecie.arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                                "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                                                "   AND i.id_especie_gado = :ID_ESPECIE_GADO")));
+    consulta(Q_NFPEspecieAcerto, "Q_NFPEspecieAcerto",
+             produtorEspecie.arg(QStringLiteral("nf.id_acerto = :ID_ACERTO")));
+    // The price list of the price species of an order's lots.
+    const QString pauta = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.sexo, p.valor, p.especie_pauta, p.descricao,
+       p.desconto_icms
+  FROM zorva_pec.pauta_compra_gado p
+ WHERE p.uf = :UF
+   AND p.especie_pauta IN (SELECT lp.especie_pauta FROM zorva_pec.lote_abate_preco lp
+                             JOIN zorva_pec.lote_abate l ON l.id_lote_abate = lp.id_lote_abate
+                            WHERE %1
+                            /*FILTROA*/)
+   %2
+ /*FILTRO*/
+ ORDER BY p.sexo, p.valor, p.especie_pauta)SQL");
+    const QString chave1 = QStringLiteral("AND p.especie_pauta IN (SELECT numero FROM zorva.clausula_in WHERE chave = 1)");
+    consulta(Q_PautaGado, "Q_PautaGado", pauta.arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), chave1));
+    consulta(Q_PautaGadoAcerto, "Q_PautaGadoAcerto",
+             pauta.arg(QStringLiteral("l.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al "
+                                      "WHERE al.id_acerto = :ID_ACERTO)"),
+                       QString()));
+    consulta(Q_PautaGadoDevolucao, "Q_PautaGadoDevolucao",
+             pauta.arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), QString()));
+    consulta(Q_LoteAbate, "Q_LoteAbate", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ l.id_lote_abate, l.numero_lote,
+       l.integral, count(*) OVER () AS quantidade
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :id_ordem_compra_gado
+   AND l.id_acerto IS NOT NULL
+ ORDER BY l.numero_lote)SQL"));
+    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ DISTINCT lp.especie_pauta
+  FROM zorva_pec.lote_abate_preco lp
+  JOIN zorva_pec.acerto_lote al ON al.id_lote_abate = lp.id_lote_abate
+ WHERE al.id_acerto = :ID_ACERTO)SQL"));
     consulta(Q_Fatura, "Q_Fatura", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
        t.numero_titulo, t.data_vencimento, t.valor
   FROM zorva_fin.titulo_pagar t

@@ -165,6 +165,10 @@ void TF_NotaEntrada::FormShow(QObject *Sender)
     Pesquisa();
     SQL_Exportacao = Q_Exportacao_Frete_Korumi->sqlText();
     SQL_Somas = Q_SomaPesoNotas->sqlText();
+    SQL_AcertoFormaPagamento = Q_AcertoFormaPagamento->sqlText();
+    SQL_NFP_Acerto = Q_NFPAcerto->sqlText();
+    SQL_PautaGadoAcerto = Q_PautaGadoAcerto->sqlText();
+    SQL_NFPEspecieAcerto = Q_NFPEspecieAcerto->sqlText();
     SpeedButton2->setEnabled(SpeedButton2->isEnabled() && !MainTable->isEmpty());
     tipo_nota = QStringLiteral("NE");
 }

@@ -45,7 +45,7 @@ public:
     QString tipo_nota;
     // Texts kept at show for the print routines and the freight file.
     QString SQL_Exportacao;
-    QString SQL_Somas;
+    QString SQL_Somas, SQL_AcertoFormaPagamento, SQL_NFP_Acerto, SQL_PautaGadoAcerto, SQL_NFPEspecieAcerto;
 
     // The next invoice number of the chosen company, as a proposal: the number itself is taken
     // when the new invoice is saved (see MainTableBeforePost).
@@ -66,6 +66,8 @@ public:
     // The company chosen in the filter panel.
     QVariant EmpresaEscolhida() const;
     void Pesquisa();
+    // Opens Q_Parametros (cattle parameters) for the chosen company.
+    void AbreParametros();
 
     // How the number now in a new invoice was proposed, so the save takes it through the
     // numbering of its series (a number typed by the clerk is kept as typed).
@@ -129,7 +131,6 @@ private:
     void EmiteNFe(double SequencialNotaEntrada);
     void ExecutaRotinaImpressao(double SequencialNotaEntrada);
     bool SemDireitoExcluir = false;
-    void AbreParametros();
     void HabilitaCancelaExclui();
     void GravaSelecaoNaClausula();
     void MensagemGrupoIcms();

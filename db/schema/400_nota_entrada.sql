@@ -333,3 +333,49 @@ BEGIN
   END IF;
 END
 $$;
+
+------------------------------------------------------------------------------
+-- What the print routines of entry invoices read besides the invoice
+------------------------------------------------------------------------------
+
+-- Title kinds: CONTABILIZAR 1 for the kinds whose payable titles print as promissory notes.
+CREATE TABLE IF NOT EXISTS zorva_fin.especie_titulo (
+  sequencial_especie_titulo numeric(10) PRIMARY KEY
+);
+ALTER TABLE zorva_fin.especie_titulo
+  ADD COLUMN IF NOT EXISTS codigo_especie varchar(5),
+  ADD COLUMN IF NOT EXISTS contabilizar   numeric(1) DEFAULT 0;
+
+-- The species group of a cattle species (the producer invoices are summed by group).
+ALTER TABLE zorva_pec.especie_gado
+  ADD COLUMN IF NOT EXISTS id_grupo_especie numeric(10);
+
+-- The purchase price list of cattle per price species and state: the value by sex and the
+-- ICMS discount of the list.
+CREATE TABLE IF NOT EXISTS zorva_pec.pauta_compra_gado (
+  id_pauta_compra_gado numeric(10) PRIMARY KEY
+);
+ALTER TABLE zorva_pec.pauta_compra_gado
+  ADD COLUMN IF NOT EXISTS especie_pauta numeric(10),
+  ADD COLUMN IF NOT EXISTS uf            varchar(2),
+  ADD COLUMN IF NOT EXISTS sexo          char(1),
+  ADD COLUMN IF NOT EXISTS descricao     varchar(60),
+  ADD COLUMN IF NOT EXISTS valor         numeric(15,2),
+  ADD COLUMN IF NOT EXISTS desconto_icms numeric(15,2) DEFAULT 0;
+
+-- PKG_LOTE_ABATE.NOTAS_FISCAIS: the numbers of an order's producer invoices, joined by ", ".
+CREATE OR REPLACE FUNCTION zorva_pec.pkg_lote_abate__notas_fiscais(p_id_ordem_compra_gado numeric)
+RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT string_agg(n.numero_nota_fiscal_produtor::text, ', ' ORDER BY n.numero_nota_fiscal_produtor)
+    FROM zorva_pec.nota_fiscal_produtor n
+   WHERE n.id_ordem_compra_gado = p_id_ordem_compra_gado
+$$;
+
+-- A date in words: "5 de Março de 2026".
+CREATE OR REPLACE FUNCTION zorva_pec.data_extenso(p_data timestamp)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT extract(day FROM p_data)::int || ' de '
+         || (ARRAY['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro',
+                   'Outubro', 'Novembro', 'Dezembro'])[extract(month FROM p_data)::int]
+         || ' de ' || extract(year FROM p_data)::int
+$$;

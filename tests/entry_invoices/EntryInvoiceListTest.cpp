@@ -525,3 +525,40 @@ TEST_F(EntryInvoiceList, AMissingPrintRoutineIsReportedForEveryInvoiceAndMissing
     l.clica(l.w.B_Print);
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("ATENÇÃO: É necessário selecionar a(s) nota(s) !"));
 }
+
+TEST_F(EntryInvoiceList, TheFunruralIsShownByTheCompanyOrElseByTheRancher)
+{
+    Cenario c;
+    NotaEntradaAvulsa n(c.empresa, c.fornecedor, c.nota(5));
+    exec(QStringLiteral("update zorva_ven.entidade set codigo_entidade = %1 where id_entidade = %2")
+             .arg(c.fornecedor.codigoFornecedor())
+             .arg(c.fornecedor.idEntidade()));
+    Lista l(c);
+    const struct {
+        int parametro, pecuarista;
+        qint64 fornecedor;
+        int esperado;
+    } casos[] = {{1, 0, c.fornecedor.codigoFornecedor(), 1},
+                 {0, 2, c.fornecedor.codigoFornecedor(), 2},
+                 {0, 0, c.fornecedor.codigoFornecedor(), 0},
+                 {2, 0, -1, 2}};
+    for (const auto &caso : casos) {
+        exec(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = %1 where codigo_empresa = %2;"
+                            "update zorva_pec.pecuarista set destaca_funrural = %3 where id_entidade = %4;"
+                            "update zorva_mat.nota_entrada set codigo_fornecedor = %5 where sequencial_nota_entrada = %6")
+                 .arg(caso.parametro)
+                 .arg(c.empresa.codigo())
+                 .arg(caso.pecuarista)
+                 .arg(c.fornecedor.idEntidade())
+                 .arg(caso.fornecedor)
+                 .arg(n.sequencial()));
+        l.w.AbreParametros();
+        l.w.Q_Impressao_Nota->close();
+        l.w.Q_Impressao_Nota->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(n.sequencial());
+        l.w.Q_Impressao_Nota->open();
+        EXPECT_EQ(l.w.VerificaDestacaFunrural(), caso.esperado) << caso.parametro << " " << caso.pecuarista;
+    }
+    exec(QStringLiteral("update zorva_mat.nota_entrada set codigo_fornecedor = %1 where sequencial_nota_entrada = %2")
+             .arg(c.fornecedor.codigoFornecedor())
+             .arg(n.sequencial()));
+}
