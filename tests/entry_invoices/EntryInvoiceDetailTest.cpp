@@ -5,11 +5,15 @@
 #include "QStringPrinter.h"
 #include "C_PesquisaGlobal5.h"
 #include "U_NotaEntradaDetalhe.h"
+#include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
+#include "controls/DBMemo.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -361,4 +365,47 @@ TEST_F(EntryInvoiceDetail, ThePropertyLookupOffersTheSuppliersPropertiesWithItsE
     EXPECT_EQ(oferecidas, QStringList{QString::number(c.fornecedor.idPropriedadeRural())});
     EXPECT_TRUE(texto.contains(QStringLiteral(":ID_ENTIDADE")));
     EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.fornecedor.idEntidade()))));
+}
+
+TEST_F(EntryInvoiceDetail, TheHeaderInterlocksReturnAndCondemnationLegalPersonKeysAndMemos)
+{
+    Cenario c;
+    NotaEntradaAvulsa n(c.empresa, c.fornecedor, c.nota(15));
+    Lista l(c);
+    abre(l, [&](TF_NotaEntradaDetalhe &det) {
+        platform::db::Field &tipo = det.MainTable->fieldByName(QStringLiteral("TIPO"));
+        // "Devolução" and "Condenação" exclude each other
+        det.DBCheckBox2->click();
+        EXPECT_EQ(tipo.asString(), QStringLiteral("D"));
+        det.DBCheckBox3->click();
+        EXPECT_EQ(tipo.asString(), QStringLiteral("C"));
+        EXPECT_FALSE(det.DBCheckBox2->isChecked());
+        EXPECT_TRUE(det.DBCheckBox3->isChecked());
+
+        // the legal person's own invoice: number, species and series are typed; unchecked again,
+        // the company's numbering comes back
+        det.MainTable->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).setValue(1);
+        det.DBCheckBox5Click(det.DBCheckBox5);
+        EXPECT_TRUE(det.MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).isNull());
+        EXPECT_TRUE(det.DBEdit25->isEnabled());
+        det.MainTable->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).setValue(0);
+        det.DBCheckBox5Click(det.DBCheckBox5);
+        EXPECT_EQ(det.MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).asLargeInt(), 16);
+        EXPECT_EQ(det.MainTable->fieldByName(QStringLiteral("SERIE")).asString(), QStringLiteral("1"));
+        EXPECT_FALSE(det.DBEdit25->isEnabled());
+
+        // F3 in the currency edit does nothing while its lookup is off (the invoice is not new)
+        ASSERT_FALSE(det.b_moeda->isEnabled());
+        const int janelas = int(l.ui.modalWindows.size());
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QCoreApplication::sendEvent(det.DBEdit35, &f3);
+        EXPECT_EQ(int(l.ui.modalWindows.size()), janelas);
+
+        // Enter types no line break in the observations
+        det.DBMemo1->setFocus();
+        det.DBMemo1->setPlainText(QStringLiteral("linha"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(det.DBMemo1, &enter);
+        EXPECT_FALSE(det.DBMemo1->toPlainText().contains(u'\n'));
+    });
 }
