@@ -65,6 +65,10 @@ TF_ItemFaturamentoDetalhe::TF_ItemFaturamentoDetalhe(QWidget *AOwner) : TCF_Item
     B_Novo->setVisible(false);
     B_Grava->setVisible(false);
     Template_Separator1->setVisible(false);
+    // The FUNDEPEC recalculation is hidden until Ctrl+F12.
+    btnFundepec->setVisible(false);
+    btnFundepec->setEnabled(false);
+    onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { FormKeyDown(key, mods); };
 }
 
 TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
@@ -718,8 +722,6 @@ void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *) { FuncaoIndisponive
 void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton14Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::btnFundepecClick(QObject *) { FuncaoIndisponivel(); }
 
 // Leaving ---------------------------------------------------------------------------------
 

@@ -36,6 +36,9 @@ struct TFormularioAcerto {
         platform::Currency desconto_pf;
         platform::Currency adiantamento;
         platform::Currency adiantamento_compra;
+        int gerando_acerto = 0;
+        double NumeroLote = 0;
+        platform::Currency ValorCalculado;
     } valores;
     QString *situacao_acerto = &valores.situacao_acerto;
     int *conta_lotes = &valores.conta_lotes;
@@ -43,6 +46,16 @@ struct TFormularioAcerto {
     platform::Currency *desconto_pf = &valores.desconto_pf;
     platform::Currency *adiantamento = &valores.adiantamento;
     platform::Currency *adiantamento_compra = &valores.adiantamento_compra;
+    int *gerando_acerto = &valores.gerando_acerto;
+    double *NumeroLote = &valores.NumeroLote; // the lot being processed
+    platform::Currency *ValorCalculado = &valores.ValorCalculado; // the Funrural rate of the lots
+    // Drawn once (0..399) when the settlement form is created.
+    int ValorRandomico = 0;
+    // The entry invoice and the complement invoice of the settlement.
+    double nota_entrada = 0;
+    double nota_entrada_complemento = 0;
+    // The shortcuts box "&Utilizar 2.3 para a Alíquota Desconto".
+    bool utiliza23 = false;
 
     // Actions of the settlement form: refresh of the settlement record, and its delete button.
     std::function<void()> AtivaQueryAcerto;
@@ -109,6 +122,7 @@ public:
     void SpeedButton13Click(QObject *Sender) override;
     void SpeedButton14Click(QObject *Sender) override;
     void B_CalcularTFSAClick(QObject *Sender) override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     void btnFundepecClick(QObject *Sender) override;
     void btnDisponibilidadeCaixaClick(QObject *Sender) override;
     void CheckBox2Click(QObject *Sender) override;
@@ -119,6 +133,18 @@ public:
     void Q_OcorrenciaAcertoBeforeOpen(platform::db::Dataset &DataSet) override;
     void Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void FormResize(QObject *Sender) override;
+
+    // Early-slaughter incentive and state-fund fees (U_ItemFaturamentoLotes.cpp).
+    platform::Currency BuscaValorIncentivoPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate);
+    void GeraItemPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate, double vSequencialNota,
+                         int vComplemento);
+    void RetiraIncentivoPrecoce(double vId_Lote_Abate);
+    void CalculaFundepec();
+    void CalculaFundeinfra();
+    void CalculaFundesa();
+    void DesfazFundepec();
+    void DesfazFundeinfra();
+    void DesfazFundesa();
 
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
@@ -137,6 +163,10 @@ private:
     // The divergence error of the payment forms, shown when the payment tab has lines that
     // diverge: true refuses the command.
     bool RecusaFormaPagamentoDivergente();
+    // Runs a fee routine of the settlement, then refreshes the settlement and its payment lines
+    // also when the routine fails.
+    void RotinaTaxa(const char *rotina);
+    void AtualizaAcerto();
 };
 
 extern TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe;
