@@ -424,7 +424,7 @@ TDocumentoPecuarista DocumentoPecuarista(double idPropriedadeRural, double idPec
                         "  LEFT JOIN zorva_fin.cep ce ON ce.cep = pr.cep\n"
                         "  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade\n"
                         " WHERE pr.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                        "   AND e.codigo_entidade = :ID_PECUARISTA"),
+                        "   AND e.id_entidade = :ID_PECUARISTA"),
          [&](Query &q) {
              q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(idPropriedadeRural);
              q.paramByName(QStringLiteral("ID_PECUARISTA")).setAsFloat(idPecuarista);

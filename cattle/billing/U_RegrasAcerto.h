@@ -96,7 +96,7 @@ bool VerificaTransferencia(double codigoEmpresa);
 // The producer invoices of an order whose base or ICMS differ from the sums of their items.
 bool NotasProdutorDivergentes(double idOrdemCompra);
 
-// The rancher's tax id, state and person type for a property and a rancher code.
+// The rancher's tax id, state and person type for a property and a rancher (entity id).
 struct TDocumentoPecuarista {
     QString cnpj, uf, tipoEntidade;
 };

@@ -7,6 +7,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
+#include "core/Errors.h"
 
 #include <QDialog>
 
@@ -371,4 +372,41 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
     sql(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = 1 where codigo_empresa = %1").arg(n(empresa.codigo())));
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency());
     sql(QStringLiteral("delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar between 99101 and 99103"));
+}
+
+TEST_F(SettlementItemsWindow, ReturnsAndIvaOccurrencesGuardTheirTabs)
+{
+    Acerto acerto(ordem);
+    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (9905, 'Retencao IVA', 'D') "
+                       "on conflict do nothing;"
+                       "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
+                       "  id_retencao_iva) values ((select coalesce(max(id_ocorrencia_acerto), 0) + 1 from "
+                       "  zorva_pec.ocorrencia_acerto), %1, 9905, 10, 77)")
+            .arg(acerto.id()));
+    const QString pais = scalar(QStringLiteral("select coalesce(codigo_pais_empresa::text, 'null') from zorva.config_zorva"));
+    abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
+        EXPECT_FALSE(j.ExisteDevolucao(acerto.id()));
+        sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
+                           "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 5 from zorva_pec.acerto_devolucao")
+                .arg(acerto.id()));
+        ui.clear();
+        EXPECT_TRUE(j.ExisteDevolucao(acerto.id()));
+        EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção! Operação não permitida, existe devolução lançada neste "
+                                                   "acerto. \rPara continuar exclua a devolução!"));
+        // An occurrence of the IVA withholding stays in country 5860 only.
+        ASSERT_EQ(j.Q_OcorrenciaAcerto->recordCount(), 1);
+        sql(QStringLiteral("update zorva.config_zorva set codigo_pais_empresa = 5860"));
+        EXPECT_THROW(j.Q_OcorrenciaAcerto->deleteRecord(), platform::Abort);
+        EXPECT_TRUE(ui.lastMessage().startsWith(QStringLiteral("Esta Ocorrência não pode ser excluida")));
+        EXPECT_EQ(j.Q_OcorrenciaAcerto->recordCount(), 1);
+        sql(QStringLiteral("update zorva.config_zorva set codigo_pais_empresa = 1058"));
+        j.Q_OcorrenciaAcerto->setCachedUpdates(true);
+        j.Q_OcorrenciaAcerto->deleteRecord();
+        EXPECT_EQ(j.Q_OcorrenciaAcerto->recordCount(), 0);
+        j.Q_OcorrenciaAcerto->cancelUpdates();
+    });
+    sql(QStringLiteral("update zorva.config_zorva set codigo_pais_empresa = %1;"
+                       "delete from zorva_pec.ocorrencia_acerto where id_acerto = %2")
+            .arg(pais)
+            .arg(acerto.id()));
 }
