@@ -38,17 +38,17 @@ public:
     platform::db::Query *Q_Acerto;
     platform::db::Query *Q_Consulta_Acerto;
     platform::db::Query *Q_Parametros;
-    platform::db::DataSource *DS_ItemNota, *DS_ItemEspecieNota, *DS_Tributacao, *DS_Outra_Tributacao,
-        *DS_Titulo_Pagar, *DS_Acerto;
+    platform::db::DataSource *DS_ItemNota, *DS_ItemEspecieNota, *DS_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
+        *DS_Acerto;
 
     QLabel *Label_Empresa;
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6;
 
     // "Corpo da Nota": header fields.
-    QLabel *Label_Fornecedor, *Label_Propriedade, *Label_Especie, *Label_Serie, *Label_Nota, *Label_A,
-        *Label_Categoria, *Label_Empenho, *Label_ObjetoCusto, *Label_Emissao, *Label_Entrada, *Label_Transportadora,
-        *Label_OrdemCompra, *Label_Moeda;
+    QLabel *Label_Fornecedor, *Label_Propriedade, *Label_Especie, *Label_Serie, *Label_Nota, *Label_A, *Label_Categoria,
+        *Label_Empenho, *Label_ObjetoCusto, *Label_Emissao, *Label_Entrada, *Label_Transportadora, *Label_OrdemCompra,
+        *Label_Moeda;
     platform::controls::DBEdit *DBEdit1, *DBEdit28, *DBEdit3, *DBEdit4, *DBEdit25, *DBEdit33, *DBEdit26, *DBEdit2,
         *DBEdit11, *DBEdit12, *DBEdit27, *DBEdit34, *DBEdit35, *DBEdit37, *DBEdit36, *DBEdit5, *DBEdit6, *DBEdit7,
         *DBEdit8, *DBEdit9, *DBEdit10, *DBEdit30, *DBEdit31, *DBEdit32, *DBEdit29, *DBEdit13;

@@ -7,9 +7,9 @@
 #include "U_NotaEntradaDetalhe.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
+#include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
-#include "controls/DBCheckBox.h"
 #include "controls/DBGrid.h"
 #include "core/DateTime.h"
 #include "core/Encoding.h"
@@ -137,7 +137,8 @@ void TF_NotaEntrada::MensagemGrupoIcms()
 {
     ui::seam().messageBox(QStringLiteral("Grupo de Icms não configurado nos parâmetros de Compra de Gado (Aba "
                                          "Faturamento) para a Empresa") +
-                              EmpresaEscolhida().toString() + QStringLiteral(".\nPara continuar faça a parametrização necessária."),
+                              EmpresaEscolhida().toString() +
+                              QStringLiteral(".\nPara continuar faça a parametrização necessária."),
                           QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
@@ -152,8 +153,8 @@ void TF_NotaEntrada::FormShow(QObject *Sender)
     const QVariant empresa = EmpresaAtual();
     if (!empresa.isNull())
         Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
-    DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
-                                                        : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    DBLookupComboBox1->setKeyValue(
+        Q_Empresa->isEmpty() ? QVariant() : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     Q_Acerto->close();
     Q_Acerto->open();
     Q_GrupoICMS->close();
@@ -284,7 +285,8 @@ QVariant TF_NotaEntrada::MaiorNumeroGravado(RegraNumero Regra, const QVariant &E
         const qint64 proximo = q->fieldByName(QStringLiteral("NUMERO")).asLargeInt();
         return QVariant::fromValue(proximo - 1);
     }
-    auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 1754*/
+    auto q =
+        AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 1754*/
        greatest((SELECT max(s.nota_saida) FROM zorva_mat.nota_saida s
                   WHERE s.codigo_empresa = :codigo_empresa
                     AND upper(s.especie) = upper(:especie)
@@ -294,10 +296,10 @@ QVariant TF_NotaEntrada::MaiorNumeroGravado(RegraNumero Regra, const QVariant &E
                     AND upper(n.especie) = upper(:especie)
                     AND n.serie = :serie
                     AND (n.origem IN ('D', 'F') OR :todas_origens = 1))) AS maior)SQL"),
-                  {{"codigo_empresa", Empresa},
-                   {"especie", Especie},
-                   {"serie", Serie},
-                   {"todas_origens", (Regra == RegraNumero::Sugerida && Serie == QLatin1String("6")) ? 1 : 0}});
+                       {{"codigo_empresa", Empresa},
+                        {"especie", Especie},
+                        {"serie", Serie},
+                        {"todas_origens", (Regra == RegraNumero::Sugerida && Serie == QLatin1String("6")) ? 1 : 0}});
     return q->fieldByName(QStringLiteral("MAIOR")).value();
 }
 
@@ -305,11 +307,12 @@ double TF_NotaEntrada::ProximoNumeroNF()
 {
     ReabreComValores(Q_ParametroVendas, {{"codigo_empresa", EmpresaEscolhida()}});
     auto parametro = [&](const char *c) {
-        return Q_ParametroVendas->isEmpty() ? QVariant() : Q_ParametroVendas->fieldByName(QString::fromLatin1(c)).value();
+        return Q_ParametroVendas->isEmpty() ? QVariant()
+                                            : Q_ParametroVendas->fieldByName(QString::fromLatin1(c)).value();
     };
     if (utiliza_nfe == 1 && tipo_ambiente == 1) {
         ReabreComValores(Q_NumeroNFe, {{"CODIGO_EMPRESA", EmpresaEscolhida()},
-                             {"TIPO", tipo_nota.isEmpty() ? QStringLiteral("NE") : tipo_nota}});
+                                       {"TIPO", tipo_nota.isEmpty() ? QStringLiteral("NE") : tipo_nota}});
         RegraUltimoNumeroNF = RegraNumero::NFe;
         return Q_NumeroNFe->fieldByName(QStringLiteral("NUMERO")).asFloat();
     }
@@ -385,9 +388,11 @@ void TF_NotaEntrada::MainTableAfterInsert(Dataset &DataSet)
     if (!Q_Parametros->active() || Q_Parametros->isEmpty())
         AbreParametros();
     if (!Q_Parametros->isEmpty()) {
-        campo("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value());
+        campo("SEQUENCIAL_CATEGORIA_ENTRADA")
+            .setValue(Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value());
         campo("OBSERVACOES").setValue(Q_Parametros->fieldByName(QStringLiteral("OBSERVACAO_CORPO_NOTA")).value());
-        campo("OBSERVACOES_ADICIONAIS").setValue(Q_Parametros->fieldByName(QStringLiteral("OBSERVACAO_ADICIONAL")).value());
+        campo("OBSERVACOES_ADICIONAIS")
+            .setValue(Q_Parametros->fieldByName(QStringLiteral("OBSERVACAO_ADICIONAL")).value());
     }
     campo("ACERTO_PESSOA_JURIDICA").setValue(0);
     if (ModoServico())
@@ -453,25 +458,25 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
    AND serie = :serie
    AND origem = 'F'
    AND sequencial_nota_entrada <> :sequencial_nota_entrada)SQL"),
-                      {{"nota_entrada", campo("NOTA_ENTRADA").value()},
-                       {"codigo_empresa", campo("CODIGO_EMPRESA").value()},
-                       {"especie", campo("ESPECIE").value()},
-                       {"serie", campo("SERIE").value()},
-                       {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}});
+                                {{"nota_entrada", campo("NOTA_ENTRADA").value()},
+                                 {"codigo_empresa", campo("CODIGO_EMPRESA").value()},
+                                 {"especie", campo("ESPECIE").value()},
+                                 {"serie", campo("SERIE").value()},
+                                 {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}});
         if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
             recusa(QStringLiteral("Nota de Entrada já Cadastrada!!"), ui::MsgType::Warning);
     }
 
     // 3. the state of the rural property
     const bool temPropriedade = F_NotaEntradaDetalhe ? !F_NotaEntradaDetalhe->DBEdit28->text().trimmed().isEmpty()
-                                                      : !vazio(campo("ID_PROPRIEDADE_RURAL"));
+                                                     : !vazio(campo("ID_PROPRIEDADE_RURAL"));
     if ((calculo == QLatin1String("METODO_C") || calculo == QLatin1String("METODO_F")) && temPropriedade) {
         auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ trim(ci.uf) AS uf
   FROM zorva_pec.propriedade_rural pr
   LEFT JOIN zorva_fin.cep c ON c.cep = pr.cep
   LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
  WHERE pr.id_propriedade_rural = :id_propriedade_rural)SQL"),
-                      {{"id_propriedade_rural", campo("ID_PROPRIEDADE_RURAL").value()}});
+                                {{"id_propriedade_rural", campo("ID_PROPRIEDADE_RURAL").value()}});
         campo("UF").setValue(q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("UF")).value());
     }
 
@@ -479,7 +484,8 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
     if (plano_contas_unificado == 1) {
         verifica_conta_contabil(campo("CODIGO_EMPENHO").asFloat());
         const auto conta = [&](const char *c) {
-            return Q_ContaContabil->isEmpty() ? QVariant() : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
+            return Q_ContaContabil->isEmpty() ? QVariant()
+                                              : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
         };
         if (conta("POSSUI_OBJETO_CUSTO").toInt() >= 1) {
             auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
@@ -488,31 +494,33 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
  WHERE co.codigo_conta_contabil = :codigo_conta_contabil
    AND o.codigo_objeto_custo = :codigo_objeto_custo
    AND o.ativo = 1)SQL"),
-                          {{"codigo_conta_contabil", conta("CODIGO_CONTA_CONTABIL")},
-                           {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}});
+                                    {{"codigo_conta_contabil", conta("CODIGO_CONTA_CONTABIL")},
+                                     {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}});
             if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
-                recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+                recusa(QStringLiteral(
+                           "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
                        ui::MsgType::Error);
         }
         if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !vazio(campo("CODIGO_OBJETO_CUSTO")))
             campo("CODIGO_OBJETO_CUSTO").setValue(QVariant());
         if (!vazio(campo("CODIGO_EMPENHO"))) {
             auto q = AbreComValores(SqlEmpenhoDaEmpresa(), {{"codigo_empenho", campo("CODIGO_EMPENHO").value()},
-                                                  {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
+                                                            {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
             if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() != 1 ||
                 q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() != 1)
-                recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no "
-                                      "cadastro de Plano de Contas! "),
-                       ui::MsgType::Error);
+                recusa(
+                    QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no "
+                                   "cadastro de Plano de Contas! "),
+                    ui::MsgType::Error);
         }
     }
 
     // 5. an active category
     {
         auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ coalesce(ativa, 0) AS ativa\n"
-                                     "  FROM zorva_mat.categoria_nota_entrada\n"
-                                     " WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada"),
-                      {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
+                                               "  FROM zorva_mat.categoria_nota_entrada\n"
+                                               " WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada"),
+                                {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
         if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVA")).asInteger() == 0)
             recusa(QStringLiteral("Categoria de Entrada informada não está ativa! "), ui::MsgType::Error);
     }
@@ -533,8 +541,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 7. in NF-e production, outgoing and entry invoices are numbered one save at a time
     if (utiliza_nfe == 1 && tipo_ambiente == 1 && nova)
-        ExecutaComValores(QStringLiteral("LOCK TABLE /*PRG# 3336*/ zorva_mat.nota_entrada, zorva_mat.nota_saida IN EXCLUSIVE MODE"),
-                {});
+        ExecutaComValores(
+            QStringLiteral("LOCK TABLE /*PRG# 3336*/ zorva_mat.nota_entrada, zorva_mat.nota_saida IN EXCLUSIVE MODE"),
+            {});
 
     // 8. an active supplier
     if (!vazio(campo("ID_ENTIDADE")) && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
@@ -544,9 +553,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 9. an active carrier
     if (!vazio(campo("SEQUENCIAL_TRANSPORTADORA")) && campo("SEQUENCIAL_TRANSPORTADORA").asFloat() != 0) {
-        const QVariant entidade = BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
-                                             QStringLiteral("sequencial_transportadora"),
-                                             campo("SEQUENCIAL_TRANSPORTADORA").value());
+        const QVariant entidade =
+            BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
+                       QStringLiteral("sequencial_transportadora"), campo("SEQUENCIAL_TRANSPORTADORA").value());
         if (!entidade.isNull() && EntidadeAtiva(entidade.toDouble()) == 0)
             recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
                                   "de Entidades! "),
@@ -579,10 +588,10 @@ int TF_NotaEntrada::VerificaDestacaFunrural()
                                     ? Q_Impressao_Nota->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value()
                                     : QVariant();
     auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(p.destaca_funrural, 0) AS destaca_funrural\n"
-                                 "  FROM zorva_pec.pecuarista p\n"
-                                 "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
-                                 " WHERE e.codigo_entidade = :codigo_fornecedor"),
-                  {{"codigo_fornecedor", fornecedor}});
+                                           "  FROM zorva_pec.pecuarista p\n"
+                                           "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
+                                           " WHERE e.codigo_entidade = :codigo_fornecedor"),
+                            {{"codigo_fornecedor", fornecedor}});
     return q->isEmpty() ? parametro : q->fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
 }
 
@@ -598,15 +607,9 @@ void TF_NotaEntrada::AbreDetalhe(Acao acao)
         F_NotaEntradaDetalhe = nullptr;
     });
     switch (acao) {
-    case Acao::Novo:
-        F_NotaEntradaDetalhe->NovoRegistro(*MainTable);
-        break;
-    case Acao::Altera:
-        F_NotaEntradaDetalhe->AlteraRegistro(*MainTable);
-        break;
-    case Acao::Exclui:
-        F_NotaEntradaDetalhe->ExcluiRegistro(*MainTable, true, 0);
-        break;
+    case Acao::Novo: F_NotaEntradaDetalhe->NovoRegistro(*MainTable); break;
+    case Acao::Altera: F_NotaEntradaDetalhe->AlteraRegistro(*MainTable); break;
+    case Acao::Exclui: F_NotaEntradaDetalhe->ExcluiRegistro(*MainTable, true, 0); break;
     }
     NumeroProposto = -1;
 }
@@ -651,10 +654,11 @@ void TF_NotaEntrada::SpeedButton2Click(QObject *)
         GravaSelecaoNaClausula();
     }
 
-    auto emitente = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ coalesce(min(emitente), 1) AS emitente\n"
-                                        "  FROM zorva_nfe.nota_fiscal\n"
-                                        " WHERE sequencial_nota IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-                         {});
+    auto emitente = AbreComValores(
+        QStringLiteral("SELECT /*PRG# 3336*/ coalesce(min(emitente), 1) AS emitente\n"
+                       "  FROM zorva_nfe.nota_fiscal\n"
+                       " WHERE sequencial_nota IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+        {});
     if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 &&
         emitente->fieldByName(QStringLiteral("EMITENTE")).asInteger() == 0) {
         ui::messageDlg(QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Zorva."),
@@ -662,20 +666,21 @@ void TF_NotaEntrada::SpeedButton2Click(QObject *)
         return;
     }
 
-    const QVariant atual = MainTable->isEmpty() ? QVariant()
-                                                : MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+    const QVariant atual =
+        MainTable->isEmpty() ? QVariant() : MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
     auto automatico = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
        CASE WHEN EXISTS (SELECT 1 FROM zorva_pec.item_especie_nota i
                           WHERE i.sequencial_nota_entrada = :sequencial_nota_entrada) THEN 1 ELSE 0 END AS automatico,
        (SELECT c.gera_faturamento_ordem_compra FROM zorva.config_zorva c) AS gera_faturamento_ordem_compra)SQL"),
-                           {{"sequencial_nota_entrada", atual}});
+                                     {{"sequencial_nota_entrada", atual}});
     if (automatico->fieldByName(QStringLiteral("AUTOMATICO")).asInteger() == 1) {
-        const int resposta =
-            ui::messageDlg(QStringLiteral("Gerar uma nova nota para reimpressão?"), ui::MsgType::Confirmation, ui::mbYesNo);
+        const int resposta = ui::messageDlg(QStringLiteral("Gerar uma nova nota para reimpressão?"),
+                                            ui::MsgType::Confirmation, ui::mbYesNo);
         platform::db::Transaction t(MainTable->database());
-        ExecutaComValores(QStringLiteral("SELECT /*PRG# 3336*/ zorva_pec.pkg_acerto__cancelar_nota(:p_sequencial_nota_entrada, "
-                               ":p_resposta)"),
-                {{"p_sequencial_nota_entrada", atual}, {"p_resposta", resposta == ui::mrYes ? 1 : 0}});
+        ExecutaComValores(
+            QStringLiteral("SELECT /*PRG# 3336*/ zorva_pec.pkg_acerto__cancelar_nota(:p_sequencial_nota_entrada, "
+                           ":p_resposta)"),
+            {{"p_sequencial_nota_entrada", atual}, {"p_resposta", resposta == ui::mrYes ? 1 : 0}});
         t.commit();
         return;
     }
@@ -697,12 +702,14 @@ void TF_NotaEntrada::SpeedButton2Click(QObject *)
         return;
     {
         platform::db::Transaction t(MainTable->database());
-        ExecutaComValores(QStringLiteral("UPDATE /*PRG# 3336*/ zorva_mat.nota_entrada SET situacao = 'C'\n"
-                               " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-                {});
-        ExecutaComValores(QStringLiteral("DELETE /*PRG# 3336*/ FROM zorva_fin.titulo_pagar\n"
-                               " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-                {});
+        ExecutaComValores(
+            QStringLiteral("UPDATE /*PRG# 3336*/ zorva_mat.nota_entrada SET situacao = 'C'\n"
+                           " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+            {});
+        ExecutaComValores(
+            QStringLiteral("DELETE /*PRG# 3336*/ FROM zorva_fin.titulo_pagar\n"
+                           " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
+            {});
         t.commit();
     }
     Pesquisa();
@@ -730,7 +737,8 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
 {
     TCF_NotaEntrada::B_PrintClick(Sender);
     AbreParametros();
-    if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).asInteger() == 0) {
+    if (Q_Parametros->isEmpty() ||
+        Q_Parametros->fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).asInteger() == 0) {
         MensagemGrupoIcms();
         throw platform::Abort();
     }
@@ -738,11 +746,11 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
                                      ? MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
                                      : EmpresaEscolhida();
     auto pais = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ count(*) AS quantidade\n"
-                                    "  FROM zorva_fis.empresa e\n"
-                                    "  JOIN zorva_fis.pais p ON p.id_pais = e.id_pais\n"
-                                    " WHERE e.codigo_empresa = :codigo_empresa\n"
-                                    "   AND p.codigo_pais = 55"),
-                     {{"codigo_empresa", empresaNota}});
+                                              "  FROM zorva_fis.empresa e\n"
+                                              "  JOIN zorva_fis.pais p ON p.id_pais = e.id_pais\n"
+                                              " WHERE e.codigo_empresa = :codigo_empresa\n"
+                                              "   AND p.codigo_pais = 55"),
+                               {{"codigo_empresa", empresaNota}});
     const bool brasil = pais->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0;
     RDprint->setProperty("Tag", 0);
     const QList<platform::db::Bookmark> selecao = DBGrid1->selectedRows();
@@ -777,8 +785,8 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
             try {
                 ExecutaRotinaImpressao(seq.toDouble());
             } catch (const ErroCarregandoDll &) {
-                ui::messageDlg(QStringLiteral("Não foi possível executar a impressão da(s) nota(s)!"), ui::MsgType::Error,
-                               ui::mbOK);
+                ui::messageDlg(QStringLiteral("Não foi possível executar a impressão da(s) nota(s)!"),
+                               ui::MsgType::Error, ui::mbOK);
             }
         }
     }
@@ -814,7 +822,8 @@ QString TF_NotaEntrada::RegistroFrete(const Dataset &Q)
     linha += campo("UF_FORNECEDOR", 2) + campo("ESPECIE_VOLUMES", 20) + QStringLiteral("\"LENHA               \",") +
              campo("TIPO_FRETE", 1) + campo("UF_TRANSPORTADORA", 2) +
              AlinhaEsquerdaFixo(texto("CIDADE_TRANSPORTADORA"), 20) + q + u',' + q +
-             AlinhaEsquerdaFixo(emissao.isNull() ? QString() : emissao.asDateTime().toString(QStringLiteral("dd/MM/yyyy")), 10) +
+             AlinhaEsquerdaFixo(
+                 emissao.isNull() ? QString() : emissao.asDateTime().toString(QStringLiteral("dd/MM/yyyy")), 10) +
              q + u',' + numeroGeral(Q.fieldByName(QStringLiteral("SOMA_QUANTIDADE_VOLUMES"))) + u',' +
              numeroGeral(Q.fieldByName(QStringLiteral("SOMA_PESO_LIQUIDO"))) + u',' +
              numeroGeral(Q.fieldByName(QStringLiteral("SOMA_VALOR_TOTAL")));
@@ -845,8 +854,9 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
     const QString sql = SQL_Exportacao.isEmpty() ? SqlExportacaoFrete() : SQL_Exportacao;
     Q_Exportacao_Frete_Korumi->close();
     Q_Exportacao_Frete_Korumi->setSql(
-        sql + QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN "
-                             "WHERE CHAVE = 0) ") +
+        sql +
+        QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN "
+                       "WHERE CHAVE = 0) ") +
         QStringLiteral(" ORDER BY NOTA_ENTRADA.NOTA_ENTRADA "));
     Q_Exportacao_Frete_Korumi->open();
     if (Q_Exportacao_Frete_Korumi->isEmpty()) {
@@ -866,11 +876,14 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
 
 void TF_NotaEntrada::LeParametrosNFe(const QVariant &Empresa)
 {
-    auto vendas = AbreComValores(QStringLiteral("SELECT /*PRG# 4492*/ utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor\n"
-                                                "  FROM zorva_ven.parametros\n"
-                                                " WHERE codigo_empresa = :codigo_empresa"),
-                                 {{"codigo_empresa", Empresa}});
-    auto valor = [&](const char *c) { return vendas->isEmpty() ? 0 : vendas->fieldByName(QString::fromLatin1(c)).asInteger(); };
+    auto vendas =
+        AbreComValores(QStringLiteral("SELECT /*PRG# 4492*/ utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor\n"
+                                      "  FROM zorva_ven.parametros\n"
+                                      " WHERE codigo_empresa = :codigo_empresa"),
+                       {{"codigo_empresa", Empresa}});
+    auto valor = [&](const char *c) {
+        return vendas->isEmpty() ? 0 : vendas->fieldByName(QString::fromLatin1(c)).asInteger();
+    };
     utiliza_nfe = valor("UTILIZA_NFE");
     tipo_ambiente = valor("IDENTIFICACAO_AMBIENTE_NFE");
     tipo_emissor = valor("TIPO_EMISSOR");

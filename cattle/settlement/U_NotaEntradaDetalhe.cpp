@@ -129,8 +129,9 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     // 2. and 6.
     ReabreComValores(Q_Parametros, {{"codigo_empresa", empresa}});
     utiliza_nfe = Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NFE")).asInteger();
-    tipo_ambiente =
-        Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE")).asInteger();
+    tipo_ambiente = Q_Parametros->isEmpty()
+                        ? 0
+                        : Q_Parametros->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE")).asInteger();
 
     // 3.
     const bool nfe = utiliza_nfe == 1;
@@ -150,7 +151,8 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
         lista->verifica_conta_contabil(Valor("CODIGO_EMPENHO").toDouble());
 
     // 5.
-    if (lista && lista->Q_Empresa->active() && lista->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), lista->EmpresaEscolhida()))
+    if (lista && lista->Q_Empresa->active() &&
+        lista->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), lista->EmpresaEscolhida()))
         Label_Empresa->setText(lista->Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
     GuardaInicio();
 
@@ -172,7 +174,8 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     ReabreComValores(Q_Tributacao, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
     ReabreComValores(Q_Outra_Tributacao, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"CODIGO_PAIS", codigoPais}});
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3),
-                                !codigoPais.isNull() && QString::number(codigoPais.toLongLong()) == QLatin1String("55"));
+                                !codigoPais.isNull() &&
+                                    QString::number(codigoPais.toLongLong()) == QLatin1String("55"));
 
     // 8.
     ReabreComValores(Q_Titulo_Pagar, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"empresa", empresa}});
@@ -198,7 +201,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     DBEdit33->setVisible(complemento);
     const bool objetoCusto = LeConfiguracao(QStringLiteral("Utiliza_Objeto_Custo_Entrada")).toInt() == 1;
     for (QWidget *w : std::initializer_list<QWidget *>{Label_Empenho, DBEdit11, SpeedButton3, DBText_Empenho,
-                                                      Label_ObjetoCusto, DBEdit12, SpeedButton2, DBText_ObjetoCusto})
+                                                       Label_ObjetoCusto, DBEdit12, SpeedButton2, DBText_ObjetoCusto})
         w->setVisible(objetoCusto);
 
     // 11. (category and currency are chosen when the invoice is created)
@@ -340,9 +343,8 @@ void TF_NotaEntradaDetalhe::UPD_Grava(platform::db::Database &db)
     platform::db::UpdateSQL *upd = MainTable->updateObject();
     if (!upd)
         return;
-    upd->apply(*MainTable, platform::db::UpdateStatus::Modified, db, [this](const QString &nome, bool) {
-        return MainTable->fieldByName(nome).value();
-    });
+    upd->apply(*MainTable, platform::db::UpdateStatus::Modified, db,
+               [this](const QString &nome, bool) { return MainTable->fieldByName(nome).value(); });
 }
 
 void TF_NotaEntradaDetalhe::B_NovoClick(QObject *Sender)
@@ -399,11 +401,12 @@ void TF_NotaEntradaDetalhe::DBEdit25Exit(QObject *)
 {
     if (!MainTable || MainTable->state() != DatasetState::Insert)
         return;
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ count(*) AS quantidade\n"
-                                           "  FROM zorva_mat.nota_entrada\n"
-                                           " WHERE nota_entrada = :nota_entrada\n"
-                                           "   AND codigo_fornecedor = :codigo_fornecedor"),
-                            {{"nota_entrada", Valor("NOTA_ENTRADA")}, {"codigo_fornecedor", Valor("CODIGO_FORNECEDOR")}});
+    auto q =
+        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ count(*) AS quantidade\n"
+                                      "  FROM zorva_mat.nota_entrada\n"
+                                      " WHERE nota_entrada = :nota_entrada\n"
+                                      "   AND codigo_fornecedor = :codigo_fornecedor"),
+                       {{"nota_entrada", Valor("NOTA_ENTRADA")}, {"codigo_fornecedor", Valor("CODIGO_FORNECEDOR")}});
     if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
         recusa(QStringLiteral("ATENÇÃO: Esta nota já esta cadastrada no sistema, verifique !!"), ui::MsgType::Error);
 }
@@ -464,9 +467,10 @@ void TF_NotaEntradaDetalhe::DBEdit11Exit(QObject *)
             recusa(QStringLiteral("Conta Contábil Desativada!!"), ui::MsgType::Warning);
         return;
     }
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ ativo, tipo_empenho_financeiro FROM zorva_ger.empenho\n"
-                                           " WHERE codigo_empenho = :codigo_empenho"),
-                            {{"codigo_empenho", empenho}});
+    auto q =
+        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ ativo, tipo_empenho_financeiro FROM zorva_ger.empenho\n"
+                                      " WHERE codigo_empenho = :codigo_empenho"),
+                       {{"codigo_empenho", empenho}});
     if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
         recusa(QStringLiteral("Empenho Desativado!!"), ui::MsgType::Warning);
     if (q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() == 0)
@@ -493,10 +497,12 @@ void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
     const QVariant codigo = Valor("SEQUENCIAL_TRANSPORTADORA");
     if (!preenchido(codigo) || codigo.toDouble() == 0)
         return;
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ razao_social, id_entidade FROM zorva_ven.transportadora\n"
-                                           " WHERE sequencial_transportadora = :sequencial_transportadora"),
-                            {{"sequencial_transportadora", codigo}});
-    Escreve("RAZAO_SOCIAL_TRANSPORTADORA", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
+    auto q =
+        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ razao_social, id_entidade FROM zorva_ven.transportadora\n"
+                                      " WHERE sequencial_transportadora = :sequencial_transportadora"),
+                       {{"sequencial_transportadora", codigo}});
+    Escreve("RAZAO_SOCIAL_TRANSPORTADORA",
+            q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
     const QVariant entidade = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("ID_ENTIDADE")).value();
     if (preenchido(entidade) && EntidadeAtiva(entidade.toDouble()) == 0)
         recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
@@ -636,7 +642,8 @@ QString TF_NotaEntradaDetalhe::SqlPesquisaPropriedade()
 
 QString TF_NotaEntradaDetalhe::SqlPesquisaCategoria()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ c.descricao AS "Descrição", c.sequencial_categoria_entrada AS "Código"
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3337*/ c.descricao AS "Descrição", c.sequencial_categoria_entrada AS "Código"
   FROM zorva_mat.categoria_nota_entrada c
  WHERE c.ativa = 1)SQL");
 }
@@ -645,7 +652,8 @@ QString TF_NotaEntradaDetalhe::SqlPesquisaEmpenho(bool PlanoUnificado)
 {
     return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ e.codigo_empenho AS "Código", e.descricao AS "Descrição"
   FROM zorva_ger.empenho e
- WHERE 1 = 1)SQL") + (PlanoUnificado ? QString::fromUtf8(kContaDaEmpresa) : QString());
+ WHERE 1 = 1)SQL") +
+           (PlanoUnificado ? QString::fromUtf8(kContaDaEmpresa) : QString());
 }
 
 QString TF_NotaEntradaDetalhe::SqlPesquisaObjetoCusto(bool DaConta)
@@ -653,15 +661,17 @@ QString TF_NotaEntradaDetalhe::SqlPesquisaObjetoCusto(bool DaConta)
     return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ o.descricao AS "Descrição", o.codigo_objeto_custo AS "Código"
   FROM zorva_ger.objeto_custo o
  WHERE o.ativo = 1)SQL") +
-           (DaConta ? QStringLiteral("\n   AND o.codigo_objeto_custo IN (SELECT co.codigo_objeto_custo\n"
-                                     "                                  FROM zorva_fis.conta_contabil_objeto_custo co\n"
-                                     "                                 WHERE co.codigo_conta_contabil = :codigo_conta_contabil)")
+           (DaConta ? QStringLiteral(
+                          "\n   AND o.codigo_objeto_custo IN (SELECT co.codigo_objeto_custo\n"
+                          "                                  FROM zorva_fis.conta_contabil_objeto_custo co\n"
+                          "                                 WHERE co.codigo_conta_contabil = :codigo_conta_contabil)")
                     : QString());
 }
 
 QString TF_NotaEntradaDetalhe::SqlPesquisaTransportadora()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.sequencial_transportadora AS "Código", t.razao_social AS "Razão Social"
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3337*/ t.sequencial_transportadora AS "Código", t.razao_social AS "Razão Social"
   FROM zorva_ven.transportadora t
  WHERE EXISTS (SELECT 1 FROM zorva_ven.v_entidade e WHERE e.id_entidade = t.id_entidade))SQL");
 }

@@ -1,9 +1,9 @@
 // The entry-invoice detail window as the list opens it: read-only showings, the tabs and number
 // edits by the company's settings, saving with the invoice's taxes in one transaction, the
 // header's exit checks and number proposals, and the billing's way to one invoice.
+#include "C_PesquisaGlobal5.h"
 #include "EntryInvoiceFixture.h"
 #include "QStringPrinter.h"
-#include "C_PesquisaGlobal5.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
@@ -62,11 +62,12 @@ TEST_F(EntryInvoiceDetail, ClosedCancelledDeniedAndLockedInvoicesAreShownReadOnl
     NotaEntradaDados nd;
     nd.numero = 300;
     NotaEntrada faturada(acerto, nd);
-    exec(QStringLiteral("update zorva_mat.nota_entrada set sequencial_categoria_entrada = 1 where "
-                        "sequencial_nota_entrada = %1;"
-                        "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
-                        "id_especie_gado, quantidade, valor_total) values (nextval('zorva_pec.sq_item_especie_nota'), %1, "
-                        "1, 1, 1)")
+    exec(QStringLiteral(
+             "update zorva_mat.nota_entrada set sequencial_categoria_entrada = 1 where "
+             "sequencial_nota_entrada = %1;"
+             "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
+             "id_especie_gado, quantidade, valor_total) values (nextval('zorva_pec.sq_item_especie_nota'), %1, "
+             "1, 1, 1)")
              .arg(faturada.sequencial()));
     NotaEntradaAvulsaDados cancelada = c.nota(301), denegada = c.nota(302);
     cancelada.situacao = QStringLiteral("C");
@@ -121,7 +122,8 @@ TEST_F(EntryInvoiceDetail, TabsAndNumberEditsFollowTheCompanysSettings)
         SCOPED_TRACE(caso.nome);
         Cenario c;
         if (caso.uruguai)
-            exec(QStringLiteral("update zorva_fis.empresa set id_pais = 5860 where codigo_empresa = %1").arg(c.empresa.codigo()));
+            exec(QStringLiteral("update zorva_fis.empresa set id_pais = 5860 where codigo_empresa = %1")
+                     .arg(c.empresa.codigo()));
         NotaEntradaAvulsaDados d = c.nota(10);
         d.acertoPessoaJuridica = caso.pessoaJuridica;
         NotaEntradaAvulsa n(c.empresa, c.fornecedor, d);
@@ -149,9 +151,10 @@ TEST_F(EntryInvoiceDetail, SaveRegeneratesTheTaxesNewDoesNotAndExitDropsTheHeade
         o.comTributacao = false;
         return o;
     }());
-    const QString estado = QStringLiteral("select coalesce(observacoes, '-') || '/' || (select count(*) from "
-                                          "zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
-                                          "from zorva_mat.nota_entrada n where n.sequencial_nota_entrada = %1");
+    const QString estado =
+        QStringLiteral("select coalesce(observacoes, '-') || '/' || (select count(*) from "
+                       "zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
+                       "from zorva_mat.nota_entrada n where n.sequencial_nota_entrada = %1");
     Lista l(c);
 
     // "Sair" after changing the header: the change is lost
@@ -183,14 +186,16 @@ TEST_F(EntryInvoiceDetail, SaveRegeneratesTheTaxesNewDoesNotAndExitDropsTheHeade
 TEST_F(EntryInvoiceDetail, AFailingTaxRoutineRollsTheWholeSaveBack)
 {
     Cenario c;
-    exec(QStringLiteral(
-             "create function pg_temp.recusa_tributo() returns trigger language plpgsql as $$ begin "
-             "if exists (select 1 from zorva_mat.nota_entrada n where n.sequencial_nota_entrada = new.sequencial_nota_entrada "
-             "and n.codigo_empresa = %1) then raise exception 'tributo recusado'; end if; return new; end $$;"
-             "create trigger recusa_tributo before insert on zorva_mat.tributacao_entrada for each row "
-             "execute function pg_temp.recusa_tributo()")
-             .arg(c.empresa.codigo()));
-    auto solta = qScopeGuard([] { exec(QStringLiteral("drop trigger recusa_tributo on zorva_mat.tributacao_entrada")); });
+    exec(
+        QStringLiteral(
+            "create function pg_temp.recusa_tributo() returns trigger language plpgsql as $$ begin "
+            "if exists (select 1 from zorva_mat.nota_entrada n where n.sequencial_nota_entrada = new.sequencial_nota_entrada "
+            "and n.codigo_empresa = %1) then raise exception 'tributo recusado'; end if; return new; end $$;"
+            "create trigger recusa_tributo before insert on zorva_mat.tributacao_entrada for each row "
+            "execute function pg_temp.recusa_tributo()")
+            .arg(c.empresa.codigo()));
+    auto solta =
+        qScopeGuard([] { exec(QStringLiteral("drop trigger recusa_tributo on zorva_mat.tributacao_entrada")); });
     Lista l(c);
     abre(
         l,
@@ -222,11 +227,12 @@ TEST_F(EntryInvoiceDetail, HeaderExitsRefuseWithTheirMessages)
     Pecuarista inativo;
     exec(QStringLiteral("update zorva_ven.entidade set ativa = 0 where id_entidade = %1").arg(inativo.idEntidade()));
     const int k = 880000 + c.empresa.codigo();
-    exec(QStringLiteral("insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) values "
-                        "(%1, 'Inativo', 0, 1), (%1 + 1, 'Não financeiro', 1, 0);"
-                        "insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values (%1, 'Parado', 0);"
-                        "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade) "
-                        "values (%1, 'Parada', %2)")
+    exec(QStringLiteral(
+             "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) values "
+             "(%1, 'Inativo', 0, 1), (%1 + 1, 'Não financeiro', 1, 0);"
+             "insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values (%1, 'Parado', 0);"
+             "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade) "
+             "values (%1, 'Parada', %2)")
              .arg(k)
              .arg(inativo.idEntidade()));
     auto limpa = qScopeGuard([&] {
@@ -244,7 +250,8 @@ TEST_F(EntryInvoiceDetail, HeaderExitsRefuseWithTheirMessages)
         QString mensagem;
     } casos[] = {
         {"CODIGO_FORNECEDOR", inativo.codigoFornecedor(), &D::DBEdit1Exit, 0,
-         QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
+         QStringLiteral(
+             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
         {"NOTA_ENTRADA", 40, &D::DBEdit25Exit, 0,
          QStringLiteral("ATENÇÃO: Esta nota já esta cadastrada no sistema, verifique !!")},
         {"CODIGO_EMPENHO", 999999999, &D::DBEdit11Exit, 0, QStringLiteral("Empenho Desativado!!")},

@@ -53,8 +53,9 @@ struct Cenario {
                      const testing_support::PecuaristaDados &p = {})
         : fornecedor(p), vendas(empresa, d)
     {
-        exec(QStringLiteral("update zorva_pec.parametros set sequencial_grupo_icms = 1, categoria_a_prazo = 6, "
-                            "observacao_corpo_nota = 'Corpo', observacao_adicional = 'Adicional' where codigo_empresa = %1")
+        exec(QStringLiteral(
+                 "update zorva_pec.parametros set sequencial_grupo_icms = 1, categoria_a_prazo = 6, "
+                 "observacao_corpo_nota = 'Corpo', observacao_adicional = 'Adicional' where codigo_empresa = %1")
                  .arg(empresa.codigo()));
     }
     ~Cenario()
@@ -126,7 +127,8 @@ struct Lista {
     bool grava(const std::function<void(bool)> &noCommit = {})
     {
         try {
-            AplicaEmTransacao(q, [this] { q.post(); }, noCommit, false, [] {});
+            AplicaEmTransacao(
+                q, [this] { q.post(); }, noCommit, false, [] {});
             return true;
         } catch (const platform::Abort &) {
             return false;

@@ -62,8 +62,12 @@ TEST_F(EntryInvoiceList, EachModeListsItsInvoicesInItsColour)
 
 TEST_F(EntryInvoiceList, ANumberEndingInSixZerosIsSkipped)
 {
-    const std::pair<qint64, qint64> casos[] = {{3000000, 3000001}, {2000000, 2000001}, {12000000, 12000001},
-                                               {999999, 999999},   {1000, 1000},       {1000001, 1000001},
+    const std::pair<qint64, qint64> casos[] = {{3000000, 3000001},
+                                               {2000000, 2000001},
+                                               {12000000, 12000001},
+                                               {999999, 999999},
+                                               {1000, 1000},
+                                               {1000001, 1000001},
                                                {0, 0}};
     for (const auto &[numero, esperado] : casos)
         EXPECT_EQ(TF_NotaEntrada::PulaSeisZeros(numero), esperado) << numero;
@@ -177,12 +181,13 @@ TEST_F(EntryInvoiceList, TwoClerksSavingNewInvoicesAtOnceGetDistinctNumbers)
         return v;
     };
     roda(QStringLiteral("begin"));
-    const QString numeroOutro = roda(QStringLiteral("select zorva.proximo_numero('NOTA_ENTRADA', 40, 1, '%1', 'NFE', '1')")
-                                         .arg(c.empresa.codigo()));
+    const QString numeroOutro = roda(
+        QStringLiteral("select zorva.proximo_numero('NOTA_ENTRADA', 40, 1, '%1', 'NFE', '1')").arg(c.empresa.codigo()));
     EXPECT_EQ(numeroOutro, QStringLiteral("41"));
-    roda(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
-                        "nota_entrada, especie, serie, origem, situacao, sequencial_categoria_entrada, codigo_indice) "
-                        "values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3, 'NFe', '1', 'F', 'F', 1, 1)")
+    roda(QStringLiteral(
+             "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
+             "nota_entrada, especie, serie, origem, situacao, sequencial_categoria_entrada, codigo_indice) "
+             "values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3, 'NFe', '1', 'F', 'F', 1, 1)")
              .arg(c.empresa.codigo())
              .arg(c.fornecedor.codigoFornecedor())
              .arg(numeroOutro));
@@ -201,7 +206,8 @@ TEST_F(EntryInvoiceList, TwoClerksSavingNewInvoicesAtOnceGetDistinctNumbers)
     l.f("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(1);
     l.f("NOTA_ENTRADA").setValue(77);
     ASSERT_TRUE(l.grava());
-    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_mat.nota_entrada where codigo_empresa = %1 and nota_entrada = 77")
+    EXPECT_EQ(sql(QStringLiteral(
+                      "select count(*) from zorva_mat.nota_entrada where codigo_empresa = %1 and nota_entrada = 77")
                       .arg(c.empresa.codigo())),
               QStringLiteral("1"));
 }
@@ -240,7 +246,8 @@ TEST_F(EntryInvoiceList, TheChecksBeforeASaveRefuseWithTheirMessages)
          [&](Lista &l) { l.f("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(90000 + c.empresa.codigo()); },
          QStringLiteral("Categoria de Entrada informada não está ativa! ")},
         {"inactive supplier", "'METODO_A'", [&](Lista &l) { l.f("ID_ENTIDADE").setValue(inativo.idEntidade()); },
-         QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
+         QStringLiteral(
+             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
         {"inactive carrier", "'METODO_A'", [&](Lista &l) { l.f("SEQUENCIAL_TRANSPORTADORA").setValue(transportadora); },
          QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
                         "Entidades! ")},
@@ -261,9 +268,10 @@ TEST_F(EntryInvoiceList, TheChecksBeforeASaveRefuseWithTheirMessages)
             l.q.cancel();
         }
     }
-    exec(QStringLiteral("delete from zorva_mat.nota_entrada where codigo_empresa = %1 and sequencial_nota_entrada <> %2")
-             .arg(c.empresa.codigo())
-             .arg(existente.sequencial()));
+    exec(
+        QStringLiteral("delete from zorva_mat.nota_entrada where codigo_empresa = %1 and sequencial_nota_entrada <> %2")
+            .arg(c.empresa.codigo())
+            .arg(existente.sequencial()));
 }
 
 TEST_F(EntryInvoiceList, ASaveTakesTheStateOfThePropertyAndTheSituationOfABilledCategory)
@@ -281,9 +289,10 @@ TEST_F(EntryInvoiceList, ASaveTakesTheStateOfThePropertyAndTheSituationOfABilled
         l.f("SITUACAO").setValue(QStringLiteral("A"));
         const QString seq = l.f("SEQUENCIAL_NOTA_ENTRADA").asString();
         ASSERT_TRUE(l.grava());
-        EXPECT_EQ(sql(QStringLiteral("select uf || situacao from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
-                          .arg(seq)),
-                  modo == l.w.RadioButton2 ? QStringLiteral("MSF") : QStringLiteral("MSA"));
+        EXPECT_EQ(
+            sql(QStringLiteral("select uf || situacao from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                    .arg(seq)),
+            modo == l.w.RadioButton2 ? QStringLiteral("MSF") : QStringLiteral("MSA"));
     }
 }
 
@@ -292,14 +301,15 @@ TEST_F(EntryInvoiceList, UnderTheUnifiedChartTheCostObjectMustBelongToTheAccount
     Cenario c;
     const int e = c.empresa.codigo();
     const qint64 empenho = 7700000 + e, outro = 7710000 + e, conta = 770000 + e, semCentro = 771000 + e;
-    exec(QStringLiteral("insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) values "
-                        "(%1, 'Compras', 1, 1), (%2, 'Outra empresa', 1, 1), (%2 + 1, 'Sem centro', 1, 1);"
-                        "insert into zorva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, "
-                        "possui_centro_custo, codigo_empresa) values (%3, %1, 'Compras', 1, %5), "
-                        "(%4, %2 + 1, 'Sem centro', 0, %5);"
-                        "insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values "
-                        "(%3, 'Abate', 1), (%3 + 1, 'Desossa', 1), (%3 + 2, 'Fora da conta', 1);"
-                        "insert into zorva_fis.conta_contabil_objeto_custo values (%3, %3), (%3, %3 + 1)")
+    exec(QStringLiteral(
+             "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) values "
+             "(%1, 'Compras', 1, 1), (%2, 'Outra empresa', 1, 1), (%2 + 1, 'Sem centro', 1, 1);"
+             "insert into zorva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, "
+             "possui_centro_custo, codigo_empresa) values (%3, %1, 'Compras', 1, %5), "
+             "(%4, %2 + 1, 'Sem centro', 0, %5);"
+             "insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values "
+             "(%3, 'Abate', 1), (%3 + 1, 'Desossa', 1), (%3 + 2, 'Fora da conta', 1);"
+             "insert into zorva_fis.conta_contabil_objeto_custo values (%3, %3), (%3, %3 + 1)")
              .arg(empenho)
              .arg(outro)
              .arg(conta)
@@ -323,10 +333,15 @@ TEST_F(EntryInvoiceList, UnderTheUnifiedChartTheCostObjectMustBelongToTheAccount
         QString objetoGravado;
     } casos[] = {
         {"object of the account", empenho, conta + 1, {}, QString::number(conta + 1)},
-        {"object outside the account", empenho, conta + 2,
-         QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "), {}},
+        {"object outside the account",
+         empenho,
+         conta + 2,
+         QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+         {}},
         {"account without cost centre clears the object", outro + 1, conta, {}, QString()},
-        {"commitment that is no account of the company", outro, 0,
+        {"commitment that is no account of the company",
+         outro,
+         0,
          QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no cadastro de "
                         "Plano de Contas! "),
          {}},
@@ -438,7 +453,8 @@ TEST_F(EntryInvoiceList, InvoicesOfTheOutsideEmitterAreCancelledThere)
 {
     Cenario c;
     NotaEntradaAvulsa n1(c.empresa, c.fornecedor, c.nota(70));
-    exec(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente) values (%1, %1, 0)")
+    exec(QStringLiteral(
+             "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente) values (%1, %1, 0)")
              .arg(n1.sequencial()));
     Lista l(c, 1, 1, 1);
     l.seleciona(70, {70});
@@ -518,7 +534,8 @@ TEST_F(EntryInvoiceList, AMissingPrintRoutineIsReportedForEveryInvoiceAndMissing
     l.seleciona(92, {92, 90});
     l.clica(l.w.B_Print);
     ASSERT_EQ(l.ui.messages.size(), 1);
-    EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Não foi incluído a Tributação de ICMS/IPI para a nota 92. Verifique!"));
+    EXPECT_EQ(l.ui.lastMessage(),
+              QStringLiteral("Não foi incluído a Tributação de ICMS/IPI para a nota 92. Verifique!"));
 
     l.ui.clear();
     l.seleciona(90, {});
@@ -543,9 +560,10 @@ TEST_F(EntryInvoiceList, TheFunruralIsShownByTheCompanyOrElseByTheRancher)
                  {0, 0, c.fornecedor.codigoFornecedor(), 0},
                  {2, 0, -1, 2}};
     for (const auto &caso : casos) {
-        exec(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = %1 where codigo_empresa = %2;"
-                            "update zorva_pec.pecuarista set destaca_funrural = %3 where id_entidade = %4;"
-                            "update zorva_mat.nota_entrada set codigo_fornecedor = %5 where sequencial_nota_entrada = %6")
+        exec(QStringLiteral(
+                 "update zorva_pec.parametros set destaca_funrural_nota = %1 where codigo_empresa = %2;"
+                 "update zorva_pec.pecuarista set destaca_funrural = %3 where id_entidade = %4;"
+                 "update zorva_mat.nota_entrada set codigo_fornecedor = %5 where sequencial_nota_entrada = %6")
                  .arg(caso.parametro)
                  .arg(c.empresa.codigo())
                  .arg(caso.pecuarista)

@@ -37,12 +37,13 @@ struct Frete : Cenario {
     qint64 transportadora;
     explicit Frete(const PecuaristaDados &p) : Cenario({}, p), transportadora(80000 + empresa.codigo())
     {
-        exec(QStringLiteral("update zorva_mat.fornecedor set endereco = 'Rua das Palmeiras', numero = '15', "
-                            "cidade = 'Três Lagoas', rg_inscricao = '28.555.111-0' where codigo_fornecedor = %1;"
-                            "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, uf, cidade, "
-                            "placa_veiculo) values (%2, 'Boiadeira Ltda', 'MS', 'Campo Grande', 'HQX4B21')")
-                 .arg(fornecedor.codigoFornecedor())
-                 .arg(transportadora));
+        exec(
+            QStringLiteral("update zorva_mat.fornecedor set endereco = 'Rua das Palmeiras', numero = '15', "
+                           "cidade = 'Três Lagoas', rg_inscricao = '28.555.111-0' where codigo_fornecedor = %1;"
+                           "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, uf, cidade, "
+                           "placa_veiculo) values (%2, 'Boiadeira Ltda', 'MS', 'Campo Grande', 'HQX4B21')")
+                .arg(fornecedor.codigoFornecedor())
+                .arg(transportadora));
     }
     ~Frete()
     {
@@ -83,9 +84,9 @@ TEST_F(FreightFile, OneInvoiceOfAForeignSupplierWritesItsRecordWithBlankFiscalFi
     const QString esperado =
         QString::number(f.empresa.codigo()).left(2) + QStringLiteral(",4521  ,\"") +
         pad(QStringLiteral("Estância San José"), 40) + QStringLiteral("\",\"") +
-        pad(QStringLiteral("Rua das Palmeiras 15"), 40) + QStringLiteral("\",\"") + pad(QStringLiteral("Três Lagoas"), 20) +
-        QStringLiteral("\",\"") + QString(20, u' ') + QStringLiteral("\",\"") + QString(18, u' ') +
-        QStringLiteral("\",\"HQX4B21 \",\"  \",\"") + pad(QStringLiteral("CARGA"), 20) +
+        pad(QStringLiteral("Rua das Palmeiras 15"), 40) + QStringLiteral("\",\"") +
+        pad(QStringLiteral("Três Lagoas"), 20) + QStringLiteral("\",\"") + QString(20, u' ') + QStringLiteral("\",\"") +
+        QString(18, u' ') + QStringLiteral("\",\"HQX4B21 \",\"  \",\"") + pad(QStringLiteral("CARGA"), 20) +
         QStringLiteral("\",\"LENHA               \",\"1\",\"MS\",") + pad(QStringLiteral("Campo Grande"), 20) +
         QStringLiteral("\",\"05/03/2026\",3,18200.5,1250.5\r\n");
     QByteArray bytes = arquivo("FRETENFE.TXT");
@@ -108,16 +109,17 @@ TEST_F(FreightFile, SeveralInvoicesWriteDiversosAndAddUpWeightAndValue)
     l.seleciona(1234567, {1234567});
     l.clica(l.w.B_Pesquisa_Principal);
     const QString um = QString::fromLatin1(arquivo("FRETENFE.TXT"));
-    EXPECT_TRUE(um.contains(QStringLiteral(",123456,\"Um Nome de Fornecedor Bem Mais Comprido \","))) << um.toStdString();
+    EXPECT_TRUE(um.contains(QStringLiteral(",123456,\"Um Nome de Fornecedor Bem Mais Comprido \",")))
+        << um.toStdString();
 
     // three invoices, chosen out of order: the lowest number leads
     l.seleciona(1234569, {1234569, 1234567, 1234568});
     l.clica(l.w.B_Pesquisa_Principal);
     const QString tres = QString::fromLatin1(arquivo("FRETENFE.TXT"));
-    const QString diversos = QStringLiteral(",123456,\"DIVERSOS") + QString(31, u' ') + QStringLiteral("\",\"DIVERSOS") +
-                             QString(31, u' ') + QStringLiteral("\",\"DIVERSOS") + QString(11, u' ') + QStringLiteral("\",\"") +
-                             QString(19, u' ') + QStringLiteral("\",\"") + QString(17, u' ') +
-                             QStringLiteral("\",\"DIVERSO\",\"MS\",\"CARGA");
+    const QString diversos = QStringLiteral(",123456,\"DIVERSOS") + QString(31, u' ') +
+                             QStringLiteral("\",\"DIVERSOS") + QString(31, u' ') + QStringLiteral("\",\"DIVERSOS") +
+                             QString(11, u' ') + QStringLiteral("\",\"") + QString(19, u' ') + QStringLiteral("\",\"") +
+                             QString(17, u' ') + QStringLiteral("\",\"DIVERSO\",\"MS\",\"CARGA");
     EXPECT_TRUE(tres.contains(diversos)) << tres.toStdString();
     EXPECT_TRUE(tres.endsWith(QStringLiteral("\"05/03/2026\",2,60.25,600.6\r\n"))) << tres.toStdString();
     // the previous file is kept as FRETENFE.OLD
