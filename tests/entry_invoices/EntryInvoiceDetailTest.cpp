@@ -416,3 +416,24 @@ TEST_F(EntryInvoiceDetail, TheHeaderInterlocksReturnAndCondemnationLegalPersonKe
         EXPECT_FALSE(det.DBMemo1->toPlainText().contains(u'\n'));
     });
 }
+
+TEST_F(EntryInvoiceDetail, UnderMetodoCANewInvoiceTakesTheListsNumberWhenShown)
+{
+    Cenario c;
+    NotaEntradaAvulsaDados ontem = c.nota(90);
+    ontem.emissao = QDate::currentDate().addDays(-1);
+    NotaEntradaAvulsa n1(c.empresa, c.fornecedor, ontem), n2(c.empresa, c.fornecedor, c.nota(30));
+    Configuracao calculo("calculo_faturamento", QStringLiteral("'METODO_C'"));
+    Configuracao inac("integracao_INAC", QStringLiteral("1"));
+    Lista l(c);
+    abre(
+        l,
+        [&](TF_NotaEntradaDetalhe &det) {
+            // the greatest number of the latest emission date, plus one
+            EXPECT_EQ(det.MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).asLargeInt(), 31);
+            // the INAC group shows in "Serviço", with its tax button
+            EXPECT_FALSE(det.GroupBox_INAC->isHidden());
+            EXPECT_FALSE(det.B_GeraTributacaoINAC->isHidden());
+        },
+        true);
+}
