@@ -676,13 +676,15 @@ void TF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *)
         VinculaNotaFiscalProdutor(propriedade, 0, id_acerto(), Acerto->idOrdemCompra);
     // 3. Its state.
     reabre(*Q_Estado, [&](Query &q) { q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade); });
-    // 4. The only available lot of a new settlement is added by the lot action, which is not part
-    //    of this version: the available lots are only counted.
-    if (inserindo())
+    // 4. The only available lot of a new settlement is added at once.
+    if (acertoNovo()) {
         reabre(*Q_ContaLotes, [&](Query &q) {
             q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
             q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
         });
+        if (!Q_ContaLotes->isEmpty() && Q_ContaLotes->fieldByName(QStringLiteral("QTDE")).asInteger() == 1)
+            SpeedButton4Click(SpeedButton4);
+    }
 }
 
 // Shortcuts, cash availability and the actions of later versions ----------------------------
@@ -709,8 +711,6 @@ void TF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick(QObject *)
     FuncaoIndisponivel();
 }
 
-void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *) { FuncaoIndisponivel(); }

@@ -156,6 +156,8 @@ private:
     platform::db::Field &campo(const char *nome) const;
     double id_acerto() const;
     bool inserindo() const;
+    // Being inserted, or saved so far only to link its producer invoices (no lot, no invoice).
+    bool acertoNovo() const;
     void HabilitaNotaPessoaJuridica(bool Value);
     void HabilitaNotaComplemento(bool Value);
     void reabre(platform::db::Query &q, const std::function<void(platform::db::Query &)> &bind);
@@ -167,6 +169,11 @@ private:
     // also when the routine fails.
     void RotinaTaxa(const char *rotina);
     void AtualizaAcerto();
+    // The lot actions (U_ItemFaturamentoLotes.cpp).
+    double EscolheLote(bool &parar);
+    void CalculaLote(double lote, platform::Currency &incentivo);
+    void FinalizaLotes();
+    void ZeraValores();
 };
 
 extern TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe;

@@ -2,6 +2,10 @@
 // (FUNDEPEC, Fundeinfra, Fundesa), the TFSA discount and the hidden FUNDEPEC button.
 #include "U_ItemFaturamentoDetalhe.h"
 
+#include "C_PesquisaGlobal5.h"
+#include "U_CalculoAcerto.h"
+#include "core/Format.h"
+
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -19,12 +23,12 @@ namespace {
 constexpr platform::TextConstant kAlias = u"Data_Base";
 
 // Runs `sql` (a call of a package routine) with the given parameters.
-void executa(const QString &sql, const QList<std::pair<const char *, double>> &params)
+void executa(const QString &sql, const QList<std::pair<const char *, QVariant>> &params)
 {
     Query q(nullptr, kAlias);
     q.setSql(sql);
     for (const auto &[nome, valor] : params)
-        q.paramByName(QString::fromLatin1(nome)).setAsFloat(valor);
+        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
     q.execSQL();
 }
 
@@ -127,16 +131,17 @@ void TF_ItemFaturamentoDetalhe::AtualizaAcerto()
 
 void TF_ItemFaturamentoDetalhe::RotinaTaxa(const char *rotina)
 {
-    struct Atualiza {
-        TF_ItemFaturamentoDetalhe *w;
-        ~Atualiza() noexcept(false) { w->AtualizaAcerto(); }
-    };
     const double acerto = id_acerto();
-    Atualiza atualiza{this};
-    // The routine's name is one of this file's fixed names, never outside input.
-    executa(QStringLiteral("SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__%1(:P_ID_ACERTO, :P_CODIGO_EMPRESA)")
-                .arg(QLatin1String(rotina)),
-            {{"P_ID_ACERTO", acerto}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
+    try {
+        // The routine's name is one of this file's fixed names, never outside input.
+        executa(QStringLiteral("SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__%1(:P_ID_ACERTO, :P_CODIGO_EMPRESA)")
+                    .arg(QLatin1String(rotina)),
+                {{"P_ID_ACERTO", acerto}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
+    } catch (...) {
+        AtualizaAcerto();
+        throw;
+    }
+    AtualizaAcerto();
 }
 
 void TF_ItemFaturamentoDetalhe::CalculaFundepec() { RotinaTaxa("calcular_fundepec"); }
@@ -219,4 +224,515 @@ void TF_ItemFaturamentoDetalhe::FormKeyDown(int &Key, Qt::KeyboardModifiers Shif
         btnFundepec->setVisible(mostra);
         btnFundepec->setEnabled(mostra);
     }
+}
+
+// Lots ------------------------------------------------------------------------------------
+
+namespace {
+
+void aviso(const QString &texto)
+{
+    ui::messageBox(texto, QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+QVariant valorDe(const QString &sql, const QList<std::pair<const char *, QVariant>> &params)
+{
+    Query q(nullptr, kAlias);
+    q.setSql(sql);
+    for (const auto &[nome, valor] : params)
+        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.fields().first()->value();
+}
+
+// The lots of the order the clerk may add: in no settlement that is not cancelled, released for
+// billing, with carcass weighings.
+QString sqlPesquisaLote()
+{
+    return QStringLiteral(
+        "SELECT /*PRG# 3331*/ l.id_lote_abate AS \"Lote\", l.data AS \"Data Abate\",\n"
+        "       substr(zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, :ID_PROPRIEDADE_RURAL,\n"
+        "                                                       l.id_lote_abate), 1, 20) AS \"Especie\",\n"
+        "       sum(q.quantidade) OVER () AS \"Quantidade\"\n"
+        "  FROM zorva_pec.lote_abate l\n"
+        "  CROSS JOIN LATERAL (SELECT coalesce(sum(lc.quantidade), 0) AS quantidade\n"
+        "                        FROM zorva_pec.lote_abate_curral lc\n"
+        "                        JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado\n"
+        "                        JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado\n"
+        "                       WHERE lc.id_lote_abate = l.id_lote_abate\n"
+        "                         AND r.id_ordem_compra_gado = l.id_ordem_compra_gado) q\n"
+        " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+        "   AND l.data_liberacao_fat IS NOT NULL\n"
+        "   AND EXISTS (SELECT 1 FROM zorva_pec.carcaca_pesagem c WHERE c.id_lote_abate = l.id_lote_abate)\n"
+        "   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al\n"
+        "                     JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto\n"
+        "                    WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0)");
+}
+
+} // namespace
+
+bool TF_ItemFaturamentoDetalhe::acertoNovo() const
+{
+    return inserindo()
+           || (campo("SEQUENCIAL_NOTA_ENTRADA").isNull() && Q_LotesAbatidos->active() && Q_LotesAbatidos->isEmpty());
+}
+
+void TF_ItemFaturamentoDetalhe::ZeraValores()
+{
+    for (Currency *v : {&valor_bruto, &despesas_acessorias, &subtotal, &subtotal_nota, &desconto, &aliquota_funrural,
+                        &adiantamento, &total_liquido, &bonus_fidelidade, &bonus_qualidade, &perc_bonus_fidelidade,
+                        &perc_bonus_qualidade})
+        *v = Currency();
+}
+
+// Step 8: the lot to process (0: none); `parar` when a guard stopped the action.
+double TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
+{
+    TFormularioAcerto &a = *Acerto;
+    parar = false;
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    if (*a.exclusao != 0) {
+        ZeraValores();
+        return Q_LotesAbatidos->isEmpty() ? 0 : Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+    }
+    if (campo("ACERTO_PESSOA_JURIDICA").asInteger() != 1) {
+        reabre(*Q_NotaFiscalProdutor, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+        if (Q_NotaFiscalProdutor->isEmpty()) {
+            aviso(QStringLiteral("Operação não permitida! \r Nota Fiscal do produtor não informada!"));
+            PageControl2->setCurrentWidget(TS_DocumentosReferenciados);
+            parar = true;
+            return 0;
+        }
+    }
+    *a.gerando_acerto = 1;
+    if (acertoNovo() && !a.nfTerceiros) {
+        reabre(*Q_ContaLotes, [&](Query &q) {
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
+        });
+        if (!Q_ContaLotes->isEmpty() && Q_ContaLotes->fieldByName(QStringLiteral("QTDE")).asInteger() == 1)
+            return Q_ContaLotes->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+    }
+    if (CheckBox2->isChecked()) {
+        const std::pair<QLineEdit *, const char *> exigidos[] = {
+            {Edit4, "O número da nota fiscal de complemento precisa ser informado!"},
+            {Edit5, "A espécie da nota fiscal de complemento precisa ser informada!"},
+            {Edit6, "A série da nota fiscal de complemento precisa ser informada!"}};
+        for (const auto &[edit, texto] : exigidos)
+            if (edit->text().trimmed().isEmpty()) {
+                ui::messageBox(QString::fromUtf8(texto), QStringLiteral("Informação"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                parar = true;
+                return 0;
+            }
+    }
+    const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
+    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaLote(), 1, 1, 4, pgWordSearch, {}, [&](Query &q) {
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
+        q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
+    });
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+// Step 11, 2 to 7: the Funrural rate, the incentive, the computation and the settlement's values.
+void TF_ItemFaturamentoDetalhe::CalculaLote(double lote, Currency &incentivo)
+{
+    TFormularioAcerto &a = *Acerto;
+    const auto parametro = [this](const char *nome) {
+        return Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QString::fromLatin1(nome)).asInteger();
+    };
+    *a.NumeroLote = lote;
+    // 2. The Funrural rate.
+    reabre(*Q_Entidade, [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value()); });
+    Currency &aliquota = *a.ValorCalculado;
+    if (parametro("UTILIZA_ALIQUOTA_DESCONTO") != 0) {
+        aliquota = BuscaAliquotaFunrural(a.codigoEmpresa, campo("CODIGO_ENTIDADE").asFloat());
+    } else if (Q_Entidade->isEmpty() || Q_Entidade->fieldByName(QStringLiteral("TIPO_ENTIDADE")).asString() != QLatin1String("F")) {
+        aliquota = Currency();
+    } else if (*a.situacao_acerto == QLatin1String("N")) {
+        // 2.25 plus the settlement form's draw in ten-thousandths: the same for every lot.
+        aliquota = a.utiliza23 ? Currency::fromUnits(23000) : Currency::fromUnits(22500 + a.ValorRandomico);
+    } else {
+        aliquota = platform::db::variantToCurrency(
+            valorDe(QStringLiteral("SELECT /*PRG# 3331*/ aliquota_funrural FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
+                    {{"ID_ACERTO", id_acerto()}}));
+    }
+    const QVariant livre = valorDe(QStringLiteral(" SELECT /*PRG #3331*/ coalesce(FUNRURAL_LIVRE,0) FUNRURAL_LIVRE\n"
+                                                  "   FROM zorva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
+                                   {{"ID_ORDEM_COMPRA_GADO", a.idOrdemCompra}});
+    if (livre.toInt() == 1)
+        aliquota = Currency();
+    // 3. The incentive.
+    incentivo = incentivo + BuscaValorIncentivoPrecoce(a.codigoEmpresa, id_acerto(), lote);
+    // 4. The lot's state, the items sharing the ICMS advance, the property's state.
+    const QVariant integral = valorDe(QStringLiteral("SELECT /*PRG# 3331*/ id_lote_abate, integral FROM zorva_pec.lote_abate\n"
+                                                     " WHERE id_lote_abate = :ID_LOTE_ABATE"),
+                                      {{"ID_LOTE_ABATE", lote}});
+    const QVariant itens = valorDe(QStringLiteral(
+        "SELECT /*PRG# 3331*/ count(DISTINCT (coalesce(p.id_especie_gado_nota, cp.id_especie_gado), p.id_lote_abate)) AS quantidade_item\n"
+        "  FROM zorva_pec.lote_abate_preco p\n"
+        "  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate\n"
+        "  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado\n"
+        "  LEFT JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = p.id_classificacao_pesagem\n"
+        " WHERE p.tipo_peso = CASE WHEN coalesce(o.peso_morto, 0) = 0 THEN 'V' ELSE 'M' END\n"
+        "   AND (p.id_lote_abate = :ID_LOTE_ABATE\n"
+        "        OR p.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al WHERE al.id_acerto = :ID_ACERTO))"),
+        {{"ID_LOTE_ABATE", lote}, {"ID_ACERTO", id_acerto()}});
+    if (!Q_Estado->active())
+        reabre(*Q_Estado, [&](Query &q) {
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
+        });
+    const QString uf = Q_Estado->isEmpty() ? QString() : Q_Estado->fieldByName(QStringLiteral("UF")).asString();
+    const QString ufEmpresa = valorDe(QStringLiteral("SELECT /*PRG# 3331*/ uf FROM zorva_fis.empresa WHERE codigo_empresa = :CODIGO_EMPRESA"),
+                                      {{"CODIGO_EMPRESA", a.codigoEmpresa}})
+                                  .toString();
+    const bool foraEstado = uf != ufEmpresa;
+    // 5. Subtotals and bonuses.
+    calculo_acerto::SubTotal sub;
+    calculo_acerto::Bonus bonus;
+    Currency icmsFrete;
+    if (!integral.isNull()) {
+        calculo_acerto::Entrada e;
+        e.idLoteAbate = lote;
+        e.idAcerto = id_acerto();
+        e.codigoEmpresa = a.codigoEmpresa;
+        e.aliquotaFunrural = aliquota;
+        e.situacao = integral.toInt() == 1 ? 1 : 0;
+        e.despesa = *a.desconto_pf;
+        e.uf = uf;
+        e.quantidadeItem = itens.toInt();
+        e.valorIncentivo = incentivo;
+        e.ratearItensValorUn = parametro("AGRUPAR_ITENS_VALOR_UNITARIO");
+        e.adiantamentoIcms = *a.adiantamento;
+        if (foraEstado) {
+            Query n(nullptr, kAlias);
+            n.setSql(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(sum(valor_icms), 0) AS icms,\n"
+                                    "       coalesce(sum(valor_icms_frete_rec_origem), 0) AS frete\n"
+                                    "  FROM zorva_pec.nota_fiscal_produtor WHERE id_acerto = :ID_ACERTO"));
+            n.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+            n.open();
+            despesas_acessorias = n.fieldByName(QStringLiteral("ICMS")).asCurrency();
+            icmsFrete = n.fieldByName(QStringLiteral("FRETE")).asCurrency();
+            e.adiantamentoIcms = despesas_acessorias + icmsFrete;
+        }
+        sub = calculo_acerto::CalculaSubTotal(e);
+        if (valorDe(QStringLiteral("SELECT /*PRG# 3331*/ programa_bonus FROM zorva_pec.parametro_ordem_compra_gado\n"
+                                   " WHERE codigo_empresa = :CODIGO_EMPRESA"),
+                    {{"CODIGO_EMPRESA", a.codigoEmpresa}})
+                .toInt()
+            == 1) {
+            e.adiantamentoIcms = *a.adiantamento;
+            bonus = calculo_acerto::CalculaBonus(lote, id_acerto(), calculo_acerto::CalculaSubTotalBonus(e));
+        }
+    }
+    // 6. Totals.
+    calculo_acerto::EntradaTotais t;
+    t.idLoteAbate = lote;
+    t.codigoEmpresa = a.codigoEmpresa;
+    t.aliquotaFunrural = aliquota;
+    t.funrural = sub.funrural;
+    t.adiantamento = *a.adiantamento + *a.adiantamento_compra;
+    t.bonusFidelidade = bonus.fidelidade;
+    t.bonusQualidade = bonus.qualidade;
+    calculo_acerto::Totais r;
+    if (foraEstado) {
+        t.idAcerto = parametro("GERA_ICMS_NFP") == 1 && campo("ACERTO_PESSOA_JURIDICA").asInteger() != 1 ? id_acerto() : 0;
+        t.subtotalNota = sub.subtotalNota;
+        r = calculo_acerto::CalculaTotais(t, true);
+    } else {
+        t.idAcerto = id_acerto();
+        t.subtotalNota = sub.subtotalSemAdianta;
+        r = calculo_acerto::CalculaTotais(t, false);
+        despesas_acessorias = r.icmsOrigem;
+        icmsFrete = Currency();
+    }
+    valor_bruto = r.valorBruto;
+    subtotal_nota = r.subtotalNota;
+    subtotal = r.subtotal;
+    desconto = r.desconto;
+    adiantamento = r.adiantamentos;
+    bonus_fidelidade = r.bonusFidelidade;
+    bonus_qualidade = r.bonusQualidade;
+    aliquota_funrural = aliquota;
+    total_liquido = r.totalLiquido;
+    reabre(*Q_Adiantamentos, [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra); });
+    if ((!Q_Adiantamentos->isEmpty() && Q_Adiantamentos->fieldByName(QStringLiteral("DEDUZ_ACERTO_FINAL")).asInteger() != 0)
+        || deduz_adiantamento != 0)
+        total_liquido = total_liquido - adiantamento;
+    perc_bonus_fidelidade = bonus.existe ? bonus.percFidelidade : Currency();
+    perc_bonus_qualidade = bonus.existe ? bonus.percQualidade : Currency();
+    // 7. The settlement's values.
+    const auto grava = [this](const char *coluna, Currency v) {
+        if (platform::db::Field *f = MainTable->findField(QString::fromLatin1(coluna)))
+            f->setAsCurrency(v);
+    };
+    grava("VALOR_BRUTO", subtotal);
+    grava("VALOR_LIQUIDO", total_liquido);
+    grava("ICMS_ORIGEM", despesas_acessorias);
+    grava("ICMS_ORIGEM_FRETE", icmsFrete);
+    grava("ALIQUOTA_FUNRURAL", aliquota_funrural);
+    grava("VALOR_FUNRURAL", desconto);
+    grava("VALOR_ADIANTAMENTO", adiantamento);
+    grava("ADIANTAMENTO_COMPRA", *a.adiantamento_compra);
+    grava("VALOR_DESPESAS", *a.desconto_pf);
+    grava("VALOR_BONUS_FIDELIDADE", bonus_fidelidade);
+    grava("VALOR_BONUS_QUALIDADE", bonus_qualidade);
+    grava("BONUS_FIDELIDADE", perc_bonus_fidelidade);
+    grava("BONUS_QUALIDADE", perc_bonus_qualidade);
+    grava("VALOR_INCENTIVO", incentivo);
+    const bool fundepec = parametro("DESCONTAR_FUNDEPEC") == 1;
+    if (fundepec)
+        grava("ALIQUOTA_FUNDEPEC", Q_Parametros->fieldByName(QStringLiteral("ALIQUOTA_FUNDEPEC")).asCurrency());
+    // The same values on the stored settlement, whatever columns the settlement form's record holds.
+    Query u(nullptr, kAlias);
+    u.setSql(QStringLiteral(
+        "UPDATE /*PRG# 3331*/ zorva_pec.acerto\n"
+        "   SET valor_bruto = :VALOR_BRUTO, valor_liquido = :VALOR_LIQUIDO, icms_origem = :ICMS_ORIGEM,\n"
+        "       icms_origem_frete = :ICMS_ORIGEM_FRETE, aliquota_funrural = :ALIQUOTA_FUNRURAL,\n"
+        "       valor_funrural = :VALOR_FUNRURAL, valor_adiantamento = :VALOR_ADIANTAMENTO,\n"
+        "       adiantamento_compra = :ADIANTAMENTO_COMPRA, valor_despesas = :VALOR_DESPESAS,\n"
+        "       valor_bonus_fidelidade = :VALOR_BONUS_FIDELIDADE, valor_bonus_qualidade = :VALOR_BONUS_QUALIDADE,\n"
+        "       bonus_fidelidade = :BONUS_FIDELIDADE, bonus_qualidade = :BONUS_QUALIDADE,\n"
+        "       valor_incentivo = :VALOR_INCENTIVO,\n"
+        "       aliquota_fundepec = CASE WHEN :FUNDEPEC = 1 THEN :ALIQUOTA_FUNDEPEC ELSE aliquota_fundepec END\n"
+        " WHERE id_acerto = :ID_ACERTO"));
+    const std::pair<const char *, Currency> valores[] = {
+        {"VALOR_BRUTO", subtotal}, {"VALOR_LIQUIDO", total_liquido}, {"ICMS_ORIGEM", despesas_acessorias},
+        {"ICMS_ORIGEM_FRETE", icmsFrete}, {"ALIQUOTA_FUNRURAL", aliquota_funrural}, {"VALOR_FUNRURAL", desconto},
+        {"VALOR_ADIANTAMENTO", adiantamento}, {"ADIANTAMENTO_COMPRA", *a.adiantamento_compra},
+        {"VALOR_DESPESAS", *a.desconto_pf}, {"VALOR_BONUS_FIDELIDADE", bonus_fidelidade},
+        {"VALOR_BONUS_QUALIDADE", bonus_qualidade}, {"BONUS_FIDELIDADE", perc_bonus_fidelidade},
+        {"BONUS_QUALIDADE", perc_bonus_qualidade}, {"VALOR_INCENTIVO", incentivo},
+        {"ALIQUOTA_FUNDEPEC", Q_Parametros->isEmpty() ? Currency()
+                                                      : Q_Parametros->fieldByName(QStringLiteral("ALIQUOTA_FUNDEPEC")).asCurrency()}};
+    for (const auto &[nome, valor] : valores)
+        u.paramByName(QString::fromLatin1(nome)).setAsCurrency(valor);
+    u.paramByName(QStringLiteral("FUNDEPEC")).setAsInteger(fundepec ? 1 : 0);
+    u.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+    u.execSQL();
+}
+
+// Step 14: always at the end of the add action.
+void TF_ItemFaturamentoDetalhe::FinalizaLotes()
+{
+    TFormularioAcerto &a = *Acerto;
+    *a.exclusao = 0;
+    reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    Q_AcertoNotaFiscal->first();
+    const bool comLotes = Q_LotesAbatidos->active() && !Q_LotesAbatidos->isEmpty();
+    B_CalcularTFSA->setEnabled(comLotes);
+    const auto parametro = [this](const char *nome) {
+        return Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QString::fromLatin1(nome)).asInteger();
+    };
+    if (comLotes && !a.nfTerceiros) {
+        if (parametro("DESCONTAR_FUNDEPEC") == 1)
+            CalculaFundepec();
+        if (parametro("DESCONTAR_FUNDEINFRA") == 1)
+            CalculaFundeinfra();
+        if (parametro("FUNDESA_CALCULAR") == 1)
+            CalculaFundesa();
+    }
+    if (MainTable->active() && campo("DEVOLUCAO_FINANCEIRA").isNull()) {
+        const QVariant padrao = valorDe(QStringLiteral("SELECT /*PRG# 3331*/ devolucao_financeira_default FROM zorva_mat.parametro_materiais\n"
+                                                       " WHERE codigo_empresa = :CODIGO_EMPRESA"),
+                                        {{"CODIGO_EMPRESA", a.codigoEmpresa}});
+        if (!padrao.isNull()) {
+            if (MainTable->state() == DatasetState::Browse)
+                MainTable->edit();
+            campo("DEVOLUCAO_FINANCEIRA").setValue(padrao);
+        }
+    }
+    habilitaTxtTotais();
+}
+
+void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
+{
+    TFormularioAcerto &a = *Acerto;
+    // 1, 2. A closed settlement; the producer invoices first.
+    if (VerificaAcertoEncerrado())
+        return;
+    const bool pj = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
+    if (!pj && (!Q_NotaFiscalProdutor->active() || Q_NotaFiscalProdutor->isEmpty())) {
+        VinculaNotaFiscalProdutor(campo("ID_PROPRIEDADE_RURAL").asFloat(), 0, id_acerto(), a.idOrdemCompra);
+        if (Q_NotaFiscalProdutor->isEmpty()) {
+            aviso(QStringLiteral("Operação não permitida! \rInforme as notas ficais do produtor"));
+            PageControl2->setCurrentWidget(TS_DocumentosReferenciados);
+            return;
+        }
+    }
+    // 3, 4. The stored entry invoice.
+    if (campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
+        const QVariant gravada = valorDe(QStringLiteral(" select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = :ID_ACERTO"),
+                                         {{"ID_ACERTO", id_acerto()}});
+        if (!gravada.isNull()) {
+            MainTable->cancel();
+            if (a.AtivaQueryAcerto)
+                a.AtivaQueryAcerto();
+            MainTable->edit();
+        }
+        if (campo("SEQUENCIAL_NOTA_ENTRADA").isNull())
+            *a.situacao_acerto = QStringLiteral("N");
+    }
+    if (MainTable->state() == DatasetState::Browse)
+        MainTable->edit();
+    // 5. The incentive so far.
+    Currency incentivo = campo("VALOR_INCENTIVO").asCurrency();
+    if (incentivo < Currency())
+        incentivo = Currency();
+    // 6. A legal entity's invoices first.
+    if (pj) {
+        if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty())
+            reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+        if (!Q_AcertoNotaFiscal->isEmpty()) {
+            aviso(QStringLiteral("Atenção! Antes de remover/adicionar Lotes no Acerto é preciso excluir as Notas relacionadas no grupo NF PJ / NFe."));
+            return;
+        }
+    }
+    // 7. Advances on the invoice.
+    const double notaAtual = Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
+                                 ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()
+                                 : 0;
+    reabre(*Q_AdiantamentosNotaEntrada,
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(notaAtual); });
+    if (!Q_AdiantamentosNotaEntrada->isEmpty()) {
+        aviso(QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua os Adiantamentos Lançados neste Acerto."));
+        PageControl1->setCurrentWidget(TS_Adiantamentos);
+        return;
+    }
+    // 8. The lot.
+    bool parar = false;
+    const double lote = EscolheLote(parar);
+    if (parar)
+        return;
+    // 9. A partial lot starts from nothing.
+    if (Q_LotesAbatidos->isEmpty() || Q_LotesAbatidos->fieldByName(QStringLiteral("INTEGRAL")).asInteger() == 0)
+        ZeraValores();
+    // 10.
+    if (lote == 0) {
+        FinalizaLotes();
+        return;
+    }
+    // 11 to 13 as one unit of work: nothing of it stays when any step fails.
+    const bool removendo = *a.exclusao != 0;
+    try {
+        platform::db::Transaction t(base());
+        CalculaLote(lote, incentivo);
+        *a.conta_lotes += 1;
+        Grava();
+        MainTable->edit();
+        *a.situacao_acerto = QStringLiteral("A");
+        executa(QStringLiteral("update ZORVA_pec.ACERTO set sequencial_categoria_entrada = :CATEGORIA where id_acerto = :ID_ACERTO"),
+                {{"CATEGORIA", a.categoriaEntrada}, {"ID_ACERTO", id_acerto()}});
+        // 12. The whole-lot flag from the lot's first price row.
+        Query preco(nullptr, kAlias);
+        preco.setSql(QStringLiteral(" Select /*PRG# 3331*/ id_lote_abate, quantidade, quantidade_acerto from ZORVA_PEC.LOTE_ABATE_PRECO\n"
+                                    "  where id_lote_abate = :ID_LOTE_ABATE\n"
+                                    "  order by id_lote_abate_preco limit 1"));
+        preco.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(lote);
+        preco.open();
+        const bool inteiro = preco.isEmpty()
+                             || preco.fieldByName(QStringLiteral("QUANTIDADE")).value()
+                                    == preco.fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).value();
+        executa(QStringLiteral("update /*PRG# 3331*/ ZORVA_pec.lote_abate set integral = :INTEGRAL where id_lote_abate = :ID_LOTE_ABATE"),
+                {{"INTEGRAL", inteiro ? 1 : 0}, {"ID_LOTE_ABATE", lote}});
+        // 13. The link and the incentive item.
+        if (!removendo) {
+            executa(QStringLiteral(" insert into /*PRG# 3331*/ ZORVA_PEC.ACERTO_LOTE (id_acerto_lote, id_acerto, id_lote_abate)\n"
+                                   " values (nextval('zorva_pec.sq_acerto_lote'), :ID_ACERTO, :ID_LOTE_ABATE)"),
+                    {{"ID_ACERTO", id_acerto()}, {"ID_LOTE_ABATE", lote}});
+            if (!a.nfTerceiros)
+                GeraItemPrecoce(a.codigoEmpresa, id_acerto(), lote, a.nota_entrada, 0);
+        }
+        t.commit();
+    } catch (const platform::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        // The record of the settlement form read again: the stored settlement is as before.
+        *a.conta_lotes = std::max(0, *a.conta_lotes - 1);
+        if (MainTable->state() != DatasetState::Browse)
+            MainTable->cancel();
+        if (a.AtivaQueryAcerto)
+            a.AtivaQueryAcerto();
+        AtivaQuery();
+        const QString mensagem = dynamic_cast<const platform::Exception *>(&e)
+                                     ? static_cast<const platform::Exception &>(e).message()
+                                     : QString::fromUtf8(e.what());
+        throw platform::Exception(QStringLiteral("Problemas ao gerar o Acerto, por favor exclua o acerto e refaça o processo.\rErro: ")
+                                  + mensagem);
+    }
+    AtivaQuery();
+    if (a.AtivaQueryAcerto)
+        a.AtivaQueryAcerto();
+    if (MainTable->state() == DatasetState::Browse)
+        MainTable->edit();
+    // 14.
+    FinalizaLotes();
+}
+
+void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
+{
+    TFormularioAcerto &a = *Acerto;
+    // 1 to 4. The guards.
+    if (VerificaAcertoEncerrado())
+        return;
+    if (campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1) {
+        if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty())
+            reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+        if (!Q_AcertoNotaFiscal->isEmpty()) {
+            aviso(QStringLiteral("Atenção! Antes de remover/adicionar Lotes no Acerto é preciso excluir as Notas relacionadas no grupo NF PJ / NFe."));
+            return;
+        }
+    }
+    reabre(*Q_AdiantamentosNotaEntrada, [&](Query &q) {
+        q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(campo("SEQUENCIAL_NOTA_ENTRADA").asFloat());
+    });
+    if (!Q_AdiantamentosNotaEntrada->isEmpty()) {
+        aviso(QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua os Adiantamentos Lançados neste Acerto."));
+        PageControl1->setCurrentWidget(TS_Adiantamentos);
+        return;
+    }
+    reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+    if (!Q_Devolucao->isEmpty()) {
+        aviso(QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua as Devoluções Lançadas neste Acerto."));
+        PageControl1->setCurrentWidget(TS_Devolucoes);
+        return;
+    }
+    if (Q_LotesAbatidos->isEmpty())
+        return;
+    // 5.
+    HabilitaNotaPessoaJuridica(a.nfTerceiros);
+    *a.gerando_acerto = 1;
+    *a.exclusao = 1;
+    const double lote = Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+    const bool parcial = Q_LotesAbatidos->fieldByName(QStringLiteral("INTEGRAL")).asInteger() == 0;
+    // 6 to 9 as one unit of work; after a failure the lists show the settlement as before.
+    try {
+        platform::db::Transaction t(base());
+        if (parcial)
+            executa(QStringLiteral("update /*PRG# 3331*/ ZORVA_pec.lote_abate set integral = 1 where id_lote_abate = :ID_LOTE_ABATE"),
+                    {{"ID_LOTE_ABATE", lote}});
+        RetiraIncentivoPrecoce(lote);
+        executa(QStringLiteral(" delete /*PRG# 3331*/ from ZORVA_pec.acerto_lote where id_acerto = :ID_ACERTO and id_lote_abate = :ID_LOTE_ABATE"),
+                {{"ID_ACERTO", id_acerto()}, {"ID_LOTE_ABATE", lote}});
+        AtivaQuery();
+        SpeedButton4Click(SpeedButton4);
+        if (Q_LotesAbatidos->isEmpty())
+            executa(QStringLiteral(" delete /*PRG# 3331*/ from ZORVA_pec.ocorrencia_acerto where id_acerto = :ID_ACERTO"),
+                    {{"ID_ACERTO", id_acerto()}});
+        t.commit();
+    } catch (...) {
+        *a.exclusao = 0;
+        AtivaQuery();
+        throw;
+    }
+    Q_OcorrenciaAcerto->close();
+    Q_OcorrenciaAcerto->open();
+    // 10, 11.
+    const Currency resto = campo("VALOR_BRUTO").asCurrency() - TotalNotasPessoaJuridica(id_acerto())
+                           + platform::db::variantToCurrency(valorDe(
+                               QStringLiteral("SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO)"), {{"ID_ACERTO", id_acerto()}}));
+    NumEdit2->setText(platform::formatCurrency(QStringLiteral("#,###,##0.00"), std::max(resto, Currency())));
+    DesfazFundepec();
+    DesfazFundeinfra();
+    DesfazFundesa();
+    habilitaTxtTotais();
 }

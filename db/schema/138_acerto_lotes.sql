@@ -209,3 +209,7 @@ BEGIN
   END IF;
 END
 $$;
+
+-- The financial treatment of returns a new settlement of the company starts with.
+ALTER TABLE zorva_mat.parametro_materiais
+  ADD COLUMN IF NOT EXISTS devolucao_financeira_default varchar(2);

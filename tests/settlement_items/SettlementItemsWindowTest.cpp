@@ -104,10 +104,13 @@ TEST_F(SettlementItemsWindow, NewSettlementTakesTheOnlyOwnerAndPropertyAndLinksT
         EXPECT_TRUE(j.SpeedButton4->isEnabled()) << "the property's exit enables adding lots";
         EXPECT_EQ(j.DBText_Proprietario->text(), QStringLiteral("Pecuarista de Teste"));
     });
-    // Linking saved the new settlement first; its producer invoices point at it.
-    EXPECT_EQ(*a.situacao_acerto, QStringLiteral("NFP"));
+    // Linking saved the new settlement first; its producer invoices point at it. The property's
+    // only lot was then added and the settlement computed.
+    EXPECT_EQ(*a.situacao_acerto, QStringLiteral("A"));
     const QString acerto = scalar(QStringLiteral("select max(id_acerto) from zorva_pec.acerto where id_ordem_compra_gado = %1")
                                       .arg(n(ordem.id())));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.acerto_lote where id_acerto = %1").arg(acerto)),
+              QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where id_acerto = %1").arg(acerto)),
               QStringLiteral("2"));
 }
