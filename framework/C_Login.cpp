@@ -3,6 +3,7 @@
 #include "controls/Navigation.h"
 #include "core/Errors.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QLabel>
@@ -96,4 +97,18 @@ bool TCF_Login::ConectaLogin(const QString &usuario, const QString &senha)
     Database_Login->close();
     Database_Login->setParams({});
     return conectou;
+}
+
+QString TCF_Login::SqlCodigoUsuario()
+{
+    return QStringLiteral("SELECT user_id FROM zorva.all_users WHERE username = upper(:USERNAME)");
+}
+
+int TCF_Login::CodigoUsuario(const QString &usuario)
+{
+    platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setSql(SqlCodigoUsuario());
+    q.paramByName(QStringLiteral("USERNAME")).setValue(usuario.trimmed());
+    q.open();
+    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("USER_ID")).asInteger();
 }

@@ -39,6 +39,10 @@ public:
     // server's reason is not kept, so no password can reach a message or a log.
     bool ConectaLogin(const QString &usuario, const QString &senha);
 
+    // The number of a database user by its name (0 when it has none).
+    static int CodigoUsuario(const QString &usuario);
+    static QString SqlCodigoUsuario();
+
 protected:
     explicit TCF_Login(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_Login"));
 };

@@ -38,11 +38,7 @@ void TF_LoginFaturamento::B_OkClick(QObject *Sender)
     conectou = ConectaLogin(usuario, senha) ? 1 : 0;
     if (conectou == 1) {
         current_user = usuario;
-        platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql(SqlCodigoUsuario());
-        q.paramByName(QStringLiteral("USERNAME")).setValue(usuario.trimmed());
-        q.open();
-        codigo_user = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("USER_ID")).asInteger();
+        codigo_user = CodigoUsuario(usuario);
     }
     closeForm();
 }
@@ -64,9 +60,4 @@ bool TF_LoginFaturamento::Permite(QWidget *owner)
     });
     F_LoginFaturamento->showModal();
     return F_LoginFaturamento->conectou == 1;
-}
-
-QString TF_LoginFaturamento::SqlCodigoUsuario()
-{
-    return QStringLiteral("SELECT user_id FROM zorva.all_users WHERE username = upper(:USERNAME)");
 }

@@ -18,8 +18,6 @@ public:
 
     // Asks the permission on behalf of `owner`: true when it is granted.
     static bool Permite(QWidget *owner);
-    // The number of a database user by its name.
-    static QString SqlCodigoUsuario();
 
 protected:
     explicit TF_LoginFaturamento(QWidget *AOwner = nullptr);

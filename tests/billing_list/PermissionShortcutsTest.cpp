@@ -1,6 +1,7 @@
 // The billing permission dialog (a second connection with the typed user and password) and the
 // shortcuts dialog it guards, as the billing list and its search dialog open them.
 #include "DemoWeek.h"
+#include "PapelLogin.h"
 #include "TestDatabase.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
@@ -29,25 +30,10 @@ protected:
     {
         testing_support::attachLibrary();
         demoWeekToToday();
-        TestDatabase::instance().exec(QStringLiteral("DO $$ BEGIN "
-                                                     "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
-                                                     "CREATE ROLE %1 LOGIN; END IF; END $$; "
-                                                     "ALTER ROLE %1 LOGIN PASSWORD '%2'")
-                                          .arg(kUsuario, kSenha));
+        testing_support::criaPapelLogin(kUsuario, kSenha);
     }
     void SetUp() override { TestDatabase::instance().exec(QStringLiteral("delete from zorva.permissao_usuario")); }
 };
-
-// Whether the server asks this test's connections for a password at all (a cluster that trusts
-// its local socket lets any password through, and then only right answers can be tested).
-bool servidorPedeSenha()
-{
-    return TestDatabase::instance()
-               .scalar(QStringLiteral("select count(*) from pg_hba_file_rules "
-                                      "where type = 'local' and auth_method = 'trust' "
-                                      "and ('all' = any(user_name) or '%1' = any(user_name))")
-                           .arg(kUsuario)) == QLatin1String("0");
-}
 
 // Types into the invisible dialog as the clerk would, presses Enter, and returns the dialog's
 // answer with what it left behind.
@@ -96,7 +82,7 @@ TEST_F(PermissionShortcutsTest, TheRightPasswordGrantsAndNamesTheUser)
 
 TEST_F(PermissionShortcutsTest, WrongEmptyOrLowerCasedPasswordsAreRefusedWithoutAWord)
 {
-    if (!servidorPedeSenha())
+    if (!testing_support::servidorPedeSenha(kUsuario))
         GTEST_SKIP() << "the cluster trusts its local socket: no password is checked";
     struct Caso {
         const char *nome;

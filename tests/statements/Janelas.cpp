@@ -32,6 +32,8 @@
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_JustificativaOrdemCompraGado.h"
+#include "U_LoginOrdemCompra.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
@@ -114,6 +116,16 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                     }),
         janela<TF_OrdemCompra>("TF_OrdemCompra"),
         janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe"),
+        janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
+        janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
+                                    [](QObject &) {
+                                        return QList<Declaracao>{
+                                            {QStringLiteral("user number"), TF_LoginOrdemCompra::SqlCodigoUsuario()},
+                                            {QStringLiteral("origin demands the conference"),
+                                             SqlExigeConferenciaAssinatura()},
+                                            {QStringLiteral("conference of the receptions"),
+                                             SqlConferenciaRecebimentos()}};
+                                    }),
         // cattlebilling: entry invoices
         janela<TF_NotaEntrada>("TF_NotaEntrada",
                                [](QObject &) {

@@ -1,0 +1,28 @@
+#pragma once
+// A login role of the test cluster with a password of its own, for the login dialogs, and
+// whether the cluster asks that role for its password at all.
+#include "TestDatabase.h"
+
+namespace testing_support {
+
+inline void criaPapelLogin(const QString &usuario, const QString &senha)
+{
+    TestDatabase::instance().exec(QStringLiteral("DO $$ BEGIN "
+                                                 "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                                                 "CREATE ROLE %1 LOGIN; END IF; END $$; "
+                                                 "ALTER ROLE %1 LOGIN PASSWORD '%2'")
+                                      .arg(usuario, senha));
+}
+
+// A cluster that trusts its local socket lets any password through, and then only right
+// answers can be tested.
+inline bool servidorPedeSenha(const QString &usuario)
+{
+    return TestDatabase::instance()
+               .scalar(QStringLiteral("select count(*) from pg_hba_file_rules "
+                                      "where type = 'local' and auth_method = 'trust' "
+                                      "and ('all' = any(user_name) or '%1' = any(user_name))")
+                           .arg(usuario)) == QLatin1String("0");
+}
+
+} // namespace testing_support
