@@ -362,6 +362,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     MainTable->afterInsert = [this](platform::db::Dataset &ds) { MainTableAfterInsert(ds); };
     MainTable->afterScroll = [this](platform::db::Dataset &ds) { MainTableAfterScroll(ds); };
     MainTable->beforePost = [this](platform::db::Dataset &ds) { MainTableBeforePost(ds); };
+    MainTable->beforeDelete = [this](platform::db::Dataset &ds) { MainTableBeforeDelete(ds); };
     DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
     DBPlanner2->onFieldsToItem = [this](PlannerItem &i, int row) { DBPeriodSource1FieldsToItem(i, row); };
     DBPlanner2->onItemDblClick = [this](const PlannerItem &i) { DBPlanner2ItemDblClick(i); };
@@ -381,6 +382,7 @@ TF_OrdemCompra::~TF_OrdemCompra()
     MainTable->afterInsert = nullptr;
     MainTable->afterScroll = nullptr;
     MainTable->beforePost = nullptr;
+    MainTable->beforeDelete = nullptr;
     DBPlanner2->onFieldsToItem = nullptr;
 }
 
@@ -582,13 +584,7 @@ void TF_OrdemCompra::MainTableAfterInsert(platform::db::Dataset &)
         campo(c).setValue(0);
     campo("TIPO_FRETE").setValue(QStringLiteral("C"));
     campo("TIPO_ABATE").setValue(QStringLiteral("P"));
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 7184*/ count(*) AS quantidade\n"
-                            "  FROM zorva_pec.ordem_compra_gado\n"
-                            " WHERE data_abate = :DATA_ABATE"));
-    q.paramByName(QStringLiteral("DATA_ABATE")).setValue(hoje);
-    q.open();
-    campo("CAMPO_RESOURCE").setValue(q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger());
+    campo("CAMPO_RESOURCE").setValue(OrdensNoDia(hoje, numero));
     for (const auto &par : kNomesExibidos)
         campo(par[0]).setValue(campo(par[1]).value());
     if (F_OrdemCompraDetalhe)
@@ -602,23 +598,9 @@ void TF_OrdemCompra::MainTableBeforePost(platform::db::Dataset &)
         if (exibido.value() != exibido.oldValue() || MainTable->state() == platform::db::DatasetState::Insert)
             MainTable->fieldByName(QString::fromLatin1(par[1])).setValue(exibido.value());
     }
-    if (MainTable->state() != platform::db::DatasetState::Edit || v_atualizando_situacao ||
-        (F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->v_atualizando_situacao))
+    if (v_atualizando_situacao || (F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->v_atualizando_situacao))
         return;
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ situacao\n"
-                            "  FROM zorva_pec.ordem_compra_gado\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
-        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).oldValue());
-    q.open();
-    if (!q.isEmpty() &&
-        q.fieldByName(QStringLiteral("SITUACAO")).asString() !=
-            MainTable->fieldByName(QStringLiteral("SITUACAO")).oldValue().toString()) {
-        ui::showMessage(QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi "
-                                       "atualizada por Outro processo!"));
-        platform::abortSilently();
-    }
+    ValidaGravacao();
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(PlannerItem &Item, int row)

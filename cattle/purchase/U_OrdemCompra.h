@@ -14,6 +14,8 @@ class DBDateEdit;
 struct PlannerItem;
 } // namespace platform::controls
 
+class TF_SEFAZ;
+
 class TF_OrdemCompra : public TF_EntryGrid5 {
     Q_OBJECT
 public:
@@ -70,8 +72,30 @@ public:
     void MainTableAfterOpen(platform::db::Dataset &DataSet) override;
     virtual void B_NovoClick(QObject *Sender);
     virtual void MainTableAfterInsert(platform::db::Dataset &DataSet);
-    // Refuses an edited order whose stored situation another process changed meanwhile.
+    // Runs the checks before an order is saved (none while a state operation rewrites the
+    // situation); the first that fails ends the post after its message.
     virtual void MainTableBeforePost(platform::db::Dataset &DataSet);
+    // Removes the order's modification records first.
+    virtual void MainTableBeforeDelete(platform::db::Dataset &DataSet);
+
+    // The taxpayer-registry window of the save checks, made on first use and freed with the list.
+    TF_SEFAZ *F_SEFAZ = nullptr;
+    // The checks of the current row, in their order; refusals end in a silent abort.
+    void ValidaGravacao();
+    // The property belongs to the owner; warns otherwise.
+    bool ValidaPropriedade(const QVariant &id_proprietario, const QVariant &id_propriedade);
+    // A slaughter for a third party needs a third-party warehouse of the rancher with an address.
+    bool validarOCTerceiro();
+    // The order has no settlement at all (false on a database error).
+    bool ValidaSeExistenciaAcerto();
+    // A reception of the order carries the row's old property and owner (false on a database error).
+    bool ValidaNecessidadeAtualizaRecebimento();
+    // An entry invoice belongs to the order (false on a database error).
+    bool ValidaNecessidadeAtualizaNotaFiscal();
+    // The reason of the property's newest block when it is blocked and not approved; empty otherwise.
+    QString MotivoBloqueio(const QVariant &idPropriedade);
+    static QString SqlVerificaSituacao();
+    static QString SqlPrecoOriginacao();
     virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
     virtual void DBLookupComboBox1CloseUp(QObject *Sender);
     virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);
@@ -88,6 +112,10 @@ protected:
 
 private:
     void ExecutaAcao(int acao);
+    void ConsultaContribuinte();
+    // The number of other orders (of every company) slaughtered on that day.
+    int OrdensNoDia(const QVariant &dataAbate, const QVariant &exceto);
+    void TransportaPecuaristaPropriedade();
 };
 
 extern TF_OrdemCompra *F_OrdemCompra;

@@ -78,6 +78,14 @@ struct Calendario {
     }
 };
 
+// The rancher and property a new order needs before it may be saved, typed into the list's row.
+inline void preencheCabecalho(platform::db::Query &ordem, const Pecuarista &p)
+{
+    ordem.fieldByName(QStringLiteral("Código Pecuarista")).setValue(p.idEntidade());
+    ordem.fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setValue(p.idEntidade());
+    ordem.fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(p.idPropriedadeRural());
+}
+
 // The list shown on the calendar's line.
 struct Lista {
     ui::ScriptedUi ui;

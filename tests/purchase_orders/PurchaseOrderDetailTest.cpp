@@ -141,6 +141,7 @@ TEST_F(PurchaseOrderDetail, NewOrderGetsItsDefaultsAndLandsOnTheCalendar)
         auto &w = detalhe(d);
         numero = w.Lista()->MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asLargeInt();
         EXPECT_EQ(w.DBText_Numero->text(), QString::number(numero));
+        preencheCabecalho(*w.Lista()->MainTable, c.pecuarista);
         w.B_Grava->performClick();
         return ui::mrOk;
     });
@@ -458,6 +459,7 @@ TEST_F(PurchaseOrderDetail, NewInTheWindowSavesTheOrderAndStartsAnotherOne)
         EXPECT_EQ(w.PageControl1->currentWidget(), w.TabNegociacao);
         EXPECT_EQ(w.v_id_modifica_oc, 0);
         EXPECT_TRUE(w.DBEdit_CodigoAssessor->isEnabled());
+        preencheCabecalho(*ordem, c.pecuarista);
         w.B_Grava->performClick();
         return ui::mrOk;
     });

@@ -114,7 +114,12 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                         return QList<Declaracao>{{QStringLiteral("user number"),
                                                                   TF_LoginFaturamento::SqlCodigoUsuario()}};
                                     }),
-        janela<TF_OrdemCompra>("TF_OrdemCompra"),
+        janela<TF_OrdemCompra>("TF_OrdemCompra",
+                               [](QObject &) {
+                                   return QList<Declaracao>{
+                                       {QStringLiteral("newest block of a property"), TF_OrdemCompra::SqlVerificaSituacao()},
+                                       {QStringLiteral("price table in force"), TF_OrdemCompra::SqlPrecoOriginacao()}};
+                               }),
         janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe"),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
         janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
