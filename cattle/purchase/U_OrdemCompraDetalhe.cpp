@@ -137,6 +137,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
         if (!m_mostrando)
             PageControl2Change(i);
     });
+    LigaCabecalho();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
@@ -1000,10 +1001,6 @@ bool TF_OrdemCompraDetalhe::Aprovar(Query &)
 }
 void TF_OrdemCompraDetalhe::AtivaBotoes() {}
 void TF_OrdemCompraDetalhe::AtualizaSituacao() {}
-void TF_OrdemCompraDetalhe::AtivaEntidade(int) {}
-void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {}
-void TF_OrdemCompraDetalhe::RegraTipoFrete() {}
-void TF_OrdemCompraDetalhe::AtualizaResponsavelAbate() {}
 void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}

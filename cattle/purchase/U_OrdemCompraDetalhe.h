@@ -117,7 +117,27 @@ public:
     void AbreContasBancarias();
     void AbrePrecoOriginacao();
 
+    // The header's lookups: the statement of each, and a chosen value runs the edit's exit rule.
+    static QString SqlPesquisaEntidade(int codigoTipo, bool soPecuaristas);
+    static QString SqlPesquisaPropriedade();
+    static QString SqlPesquisaResponsavel();
+    static QString SqlPesquisaMoeda();
+    static QString SqlPesquisaTransportadora();
+    static QString SqlPesquisaComprador();
+    // The entity is related to the entity type of that code (6 adviser, 5 owner).
+    bool EntidadeDoTipo(const QVariant &idEntidade, int codigoTipo);
+    // Every item of the order takes the price-list value of the order's state and its species.
+    void AtualizaValorPauta();
+
     // Handlers.
+    virtual void DBEdit_CodigoAssessorExit(QObject *Sender);
+    virtual void DBEdit_CodigoPecuaristaExit(QObject *Sender);
+    virtual void DBEdit_PropriedadeExit(QObject *Sender);
+    virtual void DBEdit_CodigoResponsavelExit(QObject *Sender);
+    virtual void DBEdit7Exit(QObject *Sender);
+    virtual void DBEdit_MoedaExit(QObject *Sender);
+    virtual void DBEdit_TransportadoraExit(QObject *Sender);
+    virtual void DBEdit_PrazoNegociadoExit(QObject *Sender);
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
     void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
@@ -155,6 +175,15 @@ private:
     void VerificaPecuarista();
     bool TemAcertoAtivo();
     bool m_mostrando = false;
+    // The entity AtivaEntidade found (id Null when none).
+    struct {
+        QVariant id;
+        QString nome;
+    } m_entidade;
+    void LigaCabecalho();
+    void PesquisaCabecalho(platform::controls::DBEdit *Edit, const QString &Sql, const char *Campo,
+                           const std::function<void(platform::db::Query &)> &Parametros = {});
+    void PesquisaComprador();
 };
 
 extern TF_OrdemCompraDetalhe *F_OrdemCompraDetalhe;

@@ -44,13 +44,6 @@ ALTER TABLE zorva_pec.recebimento_gado
   ADD COLUMN IF NOT EXISTS pecuarista_principal     numeric(1) DEFAULT 0,
   ADD COLUMN IF NOT EXISTS id_entidade_proprietario numeric(10) REFERENCES zorva_ven.entidade;
 
--- The price list of cattle purchases per state and species.
-CREATE TABLE IF NOT EXISTS zorva_pec.pauta_compra_gado (
-  id_pauta_compra_gado numeric(10) PRIMARY KEY,
-  uf                   varchar(2) NOT NULL,
-  id_especie_gado      numeric(10) NOT NULL,
-  valor                numeric(15,4) NOT NULL
-);
 CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_pauta_compra_gado;
 
 -- Warehouses: a third-party stock (TERCEIROS = 2) belongs to the related entity.
@@ -105,3 +98,6 @@ CREATE TABLE IF NOT EXISTS zorva_pec.modifica_oc_prazo (
   id_modifica_oc       numeric(10),
   id_ordem_compra_gado numeric(10) NOT NULL
 );
+
+ALTER TABLE zorva_pec.propriedade_rural
+  ADD COLUMN IF NOT EXISTS telefone varchar(20);

@@ -20,6 +20,16 @@ using namespace testing_support;
 using namespace platform::controls;
 namespace ui = platform::ui;
 
+inline void sql(const QString &s)
+{
+    TestDatabase::instance().exec(s);
+}
+
+inline QString scalar(const QString &s)
+{
+    return TestDatabase::instance().scalar(s);
+}
+
 inline void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);

@@ -18,16 +18,6 @@ protected:
     static void SetUpTestSuite() { attachLibrary(); }
 };
 
-void sql(const QString &s)
-{
-    TestDatabase::instance().exec(s);
-}
-
-QString scalar(const QString &s)
-{
-    return TestDatabase::instance().scalar(s);
-}
-
 struct Resultado {
     bool recusado = false;
     QString texto;

@@ -120,7 +120,18 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                        {QStringLiteral("newest block of a property"), TF_OrdemCompra::SqlVerificaSituacao()},
                                        {QStringLiteral("price table in force"), TF_OrdemCompra::SqlPrecoOriginacao()}};
                                }),
-        janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe"),
+        janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe",
+                                      [](QObject &) {
+                                          using D = TF_OrdemCompraDetalhe;
+                                          return QList<Declaracao>{
+                                              {QStringLiteral("adviser lookup"), D::SqlPesquisaEntidade(6, false)},
+                                              {QStringLiteral("rancher lookup"), D::SqlPesquisaEntidade(5, true)},
+                                              {QStringLiteral("property lookup"), D::SqlPesquisaPropriedade()},
+                                              {QStringLiteral("responsible lookup"), D::SqlPesquisaResponsavel()},
+                                              {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
+                                              {QStringLiteral("carrier lookup"), D::SqlPesquisaTransportadora()},
+                                              {QStringLiteral("buyer lookup"), D::SqlPesquisaComprador()}};
+                                      }),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
         janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
                                     [](QObject &) {

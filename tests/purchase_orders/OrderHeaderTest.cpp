@@ -1,0 +1,289 @@
+// The order detail's header as the buyer fills it: the exit rules of the adviser, rancher,
+// property, slaughter responsible, buyer, currency and carrier, and the freight-type rule.
+#include "Ordens.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBEdit.h"
+#include "core/Errors.h"
+
+using namespace purchase_test;
+using platform::db::Query;
+
+namespace {
+
+class OrderHeader : public testing::Test {
+protected:
+    static void SetUpTestSuite() { attachLibrary(); }
+};
+
+TF_OrdemCompraDetalhe &detalhe(QDialog &d)
+{
+    return static_cast<TF_OrdemCompraDetalhe &>(d);
+}
+
+// An adviser entity (type 6) of its own.
+struct Assessor {
+    qint64 id = 0;
+    explicit Assessor(const QString &nome, int ativa = 1)
+    {
+        id = scalar(QStringLiteral("select nextval('zorva_ven.sq_entidade')")).toLongLong();
+        sql(QStringLiteral("insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) "
+                           "values (%1, %1, '%2', 'F', %3);"
+                           "insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
+                           "id_tipo_entidade) values (nextval('zorva_ven.sq_relacionamento_entidade'), %1, 6)")
+                .arg(id)
+                .arg(nome)
+                .arg(ativa));
+    }
+    ~Assessor()
+    {
+        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_entidade_acessor = null where id_entidade_acessor = %1;"
+                           "delete from zorva_ven.relacionamento_entidade where id_entidade = %1;"
+                           "delete from zorva_ven.entidade where id_entidade = %1")
+                .arg(id));
+    }
+};
+
+struct Saida {
+    bool abortou = false;
+    QString texto;
+    ui::MsgType tipo = ui::MsgType::Information;
+};
+
+// Types `valor` into the row's field and leaves the edit.
+Saida sai(TF_OrdemCompraDetalhe &w, const char *campo, const QVariant &valor, void (TF_OrdemCompraDetalhe::*saida)(QObject *),
+          ui::ScriptedUi &u)
+{
+    u.clear();
+    Query &o = *w.Lista()->MainTable;
+    if (o.state() == platform::db::DatasetState::Browse)
+        o.edit();
+    o.fieldByName(QString::fromUtf8(campo)).setValue(valor);
+    Saida s;
+    try {
+        (w.*saida)(nullptr);
+    } catch (const platform::Abort &) {
+        s.abortou = true;
+    }
+    if (!u.messages.isEmpty()) {
+        s.texto = u.messages.last().text;
+        s.tipo = u.messages.last().type;
+    }
+    return s;
+}
+
+TEST_F(OrderHeader, AdviserAndRancherExitRules)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Assessor valido(QStringLiteral("Assessor Valido")), inativo(QStringLiteral("Assessor Inativo"), 0);
+    PecuaristaDados dj;
+    dj.tipoEntidade = QStringLiteral("J");
+    dj.nome = QStringLiteral("Agropecuaria Juridica");
+    Pecuarista juridica(dj);
+    sql(QStringLiteral("update zorva_pec.pecuarista set destaca_funrural = 1, previdencia_contribuicao = 'S' "
+                       "where id_entidade = %1")
+            .arg(juridica.idEntidade()));
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        Query &o = *w.Lista()->MainTable;
+        auto campo = [&o](const char *n) { return o.fieldByName(QString::fromUtf8(n)).asString(); };
+        using T = ui::MsgType;
+        const QString naoAssessor = QStringLiteral("O Código selecionado não é um assessor valido! ");
+        struct Caso {
+            const char *nome;
+            QVariant codigo;
+            bool abortou;
+            QString texto;
+            T tipo;
+            QString codigoDepois, nomeDepois;
+        };
+        const QList<Caso> assessores = {
+            {"empty", QVariant(), false, {}, T::Information, {}, {}},
+            {"zero", 0, false, {}, T::Information, QStringLiteral("0"), {}},
+            {"unknown", 987654, false, naoAssessor, T::Information, {}, {}},
+            {"inactive", inativo.id, true,
+             QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de "
+                            "Entidades! "),
+             T::Error, QString::number(inativo.id), {}},
+            {"a rancher is no adviser", c.pecuarista.idEntidade(), false, naoAssessor, T::Information, {}, {}},
+            {"valid", valido.id, false, {}, T::Information, QString::number(valido.id), QStringLiteral("Assessor Valido")},
+        };
+        for (const Caso &k : assessores) {
+            SCOPED_TRACE(k.nome);
+            o.fieldByName(QStringLiteral("Assessor Pecuário")).setValue(QVariant());
+            const Saida s = sai(w, "Código Assessor", k.codigo, &TF_OrdemCompraDetalhe::DBEdit_CodigoAssessorExit, l.ui);
+            EXPECT_EQ(s.abortou, k.abortou);
+            EXPECT_EQ(s.texto.toStdString(), k.texto.toStdString());
+            if (!k.texto.isEmpty())
+                EXPECT_EQ(s.tipo, k.tipo);
+            EXPECT_EQ(campo("Código Assessor").toStdString(), k.codigoDepois.toStdString());
+            EXPECT_EQ(campo("Assessor Pecuário").toStdString(), k.nomeDepois.toStdString());
+        }
+
+        // an unknown rancher keeps its code and loses the name
+        Saida s = sai(w, "Código Pecuarista", 987654, &TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit, l.ui);
+        EXPECT_EQ(s.texto, QStringLiteral("O Código selecionado não é um pecuarista válido! "));
+        EXPECT_EQ(campo("Código Pecuarista"), QStringLiteral("987654"));
+        EXPECT_TRUE(campo("Pecuarista").isEmpty());
+        // a legal person with Funrural highlighted, on a changed rancher: Funrural 1, class and name follow
+        s = sai(w, "Código Pecuarista", juridica.idEntidade(), &TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit, l.ui);
+        EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+        EXPECT_EQ(campo("Pecuarista"), QStringLiteral("Agropecuaria Juridica"));
+        EXPECT_EQ(campo("PREVIDENCIA"), QStringLiteral("Segurado Especial"));
+        EXPECT_EQ(campo("Funrural"), QStringLiteral("1"));
+        EXPECT_EQ(campo("ID_ENTIDADE_PROPRIETARIO"), QString::number(juridica.idEntidade()));
+        EXPECT_TRUE(w.CB_Funrural->isVisibleTo(&w));
+        // the order's own rancher without the highlight: Funrural 0, the box hidden
+        s = sai(w, "Código Pecuarista", c.pecuarista.idEntidade(), &TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit,
+                l.ui);
+        EXPECT_EQ(campo("Funrural"), QStringLiteral("0"));
+        EXPECT_FALSE(w.CB_Funrural->isVisibleTo(&w));
+        // a slaughter for a third party needs the rancher's warehouse; with none the responsible is not set
+        o.fieldByName(QStringLiteral("TIPO_ABATE")).setValue(QStringLiteral("T"));
+        s = sai(w, "Código Pecuarista", c.pecuarista.idEntidade(), &TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit,
+                l.ui);
+        EXPECT_TRUE(s.abortou);
+        EXPECT_TRUE(s.texto.startsWith(QStringLiteral("É Necessário Cadastrar um Almoxarifado")));
+        EXPECT_EQ(s.tipo, T::Warning);
+        // inactive rancher
+        sql(QStringLiteral("update zorva_ven.entidade set ativa = 0 where id_entidade = %1").arg(juridica.idEntidade()));
+        o.fieldByName(QStringLiteral("TIPO_ABATE")).setValue(QStringLiteral("P"));
+        s = sai(w, "Código Pecuarista", juridica.idEntidade(), &TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit, l.ui);
+        EXPECT_TRUE(s.abortou);
+        EXPECT_EQ(s.tipo, T::Error);
+        o.cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+}
+
+TEST_F(OrderHeader, PropertyResponsibleBuyerCurrencyAndCarrier)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Pecuarista outro;
+    const qint64 prop = c.pecuarista.idPropriedadeRural();
+    // a second property of the order's rancher, in SP through its postal code
+    const qint64 segunda = scalar(QStringLiteral("select nextval('zorva_pec.sq_propriedade_rural')")).toLongLong();
+    // a city of SP with one postal code of its own
+    const qint64 cidade = 990000000 + segunda;
+    const QString cepSp = QStringLiteral("S%1").arg(segunda);
+    sql(QStringLiteral("insert into zorva_fin.cidade (id_cidade, descricao, uf) values (%1, 'Cidade Paulista', 'SP');"
+                       "insert into zorva_fin.cep (cep, codigo_cidade) values ('%2', %1);"
+                       "insert into zorva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, "
+                       "distancia_asfalto, distancia_terra) values (%3, %4, 'Fazenda Paulista', '%2', 100, 20)")
+            .arg(cidade)
+            .arg(cepSp)
+            .arg(segunda)
+            .arg(c.pecuarista.idEntidade()));
+    auto limpa = qScopeGuard([&] {
+        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_propriedade_rural = %1 where id_ordem_compra_gado = %2;"
+                           "delete from zorva_pec.historico_bloqueio_propriedade where id_propriedade_rural = %3;"
+                           "delete from zorva_pec.propriedade_rural where id_propriedade_rural = %3;"
+                           "delete from zorva_fin.cep where codigo_cidade = %4;"
+                           "delete from zorva_fin.cidade where id_cidade = %4")
+                .arg(prop)
+                .arg(id)
+                .arg(segunda)
+                .arg(cidade));
+    });
+    auto pauta = [&] {
+        return scalar(QStringLiteral("select string_agg(valor_pauta::text, ',') from zorva_pec.item_ordem_compra_gado "
+                                     "where id_ordem_compra_gado = %1")
+                          .arg(id));
+    };
+    sql(QStringLiteral("update zorva_pec.item_ordem_compra_gado set valor_pauta = 7 where id_ordem_compra_gado = %1;"
+                       "insert into zorva_pec.pauta_compra_gado (id_pauta_compra_gado, uf, especie_pauta, valor) "
+                       "values (%2, 'SP', 1, 321.50)")
+            .arg(id)
+            .arg(segunda));
+    auto limpaPauta = qScopeGuard(
+        [&] { sql(QStringLiteral("delete from zorva_pec.pauta_compra_gado where id_pauta_compra_gado = %1").arg(segunda)); });
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        Query &o = *w.Lista()->MainTable;
+        auto campo = [&o](const char *n) { return o.fieldByName(QString::fromUtf8(n)).asString(); };
+        auto propriedade = [&](const QVariant &v) {
+            w.GuardaEntradaUF = campo("ID_PROPRIEDADE_RURAL");
+            Saida s = sai(w, "ID_PROPRIEDADE_RURAL", v, &TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit, l.ui);
+            return s;
+        };
+        // unchanged: the price list values stay
+        w.GuardaSaidaUF = QString::number(prop);
+        Saida s = propriedade(prop);
+        EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+        EXPECT_EQ(pauta(), QStringLiteral("7.00"));
+        // another rancher's property
+        s = propriedade(outro.idPropriedadeRural());
+        EXPECT_EQ(s.texto, QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."));
+        // changed to the SP property: name, distances and the SP price list
+        s = propriedade(segunda);
+        EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+        EXPECT_EQ(campo("Propriedade Rural"), QStringLiteral("Fazenda Paulista"));
+        EXPECT_EQ(campo("UF"), QStringLiteral("SP"));
+        EXPECT_EQ(campo("Cidade"), QStringLiteral("Cidade Paulista"));
+        EXPECT_EQ(pauta(), QStringLiteral("321.50"));
+        // a state without a price list gives 0
+        o.fieldByName(QStringLiteral("UF")).setValue(QStringLiteral("XX"));
+        w.AtualizaValorPauta();
+        EXPECT_EQ(pauta(), QStringLiteral("0.00"));
+        // blocked, and the approved block typed by id
+        sql(QStringLiteral("insert into zorva_pec.historico_bloqueio_propriedade (id_historico_bloqueio_propriedade, "
+                           "id_propriedade_rural, tipo, motivo) values "
+                           "(nextval('zorva_pec.sq_historico_bloqueio_propriedade'), %1, 'B', 'Embargo')")
+                .arg(segunda));
+        s = propriedade(segunda);
+        EXPECT_EQ(s.texto, QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo"));
+        EXPECT_EQ(l.ui.messages.last().caption, QStringLiteral("Atenção"));
+        sql(QStringLiteral("update zorva_pec.historico_bloqueio_propriedade set situacao_aprovacao = 'A' "
+                           "where id_propriedade_rural = %1")
+                .arg(segunda));
+        EXPECT_TRUE(propriedade(segunda).texto.isEmpty());
+
+        // slaughter by others fills the responsible with the rancher; back clears it
+        o.fieldByName(QStringLiteral("TIPO_ABATE")).setValue(QStringLiteral("T"));
+        w.AtualizaResponsavelAbate();
+        EXPECT_EQ(campo("RESPONSAVEL_ABATE"), QStringLiteral("Pecuarista de Teste"));
+        o.fieldByName(QStringLiteral("TIPO_ABATE")).setValue(QStringLiteral("P"));
+        w.AtualizaResponsavelAbate();
+        EXPECT_TRUE(campo("RESPONSAVEL_ABATE").isEmpty());
+        o.fieldByName(QStringLiteral("TIPO_ABATE")).setValue(QStringLiteral("T"));
+        w.DBEdit_CodigoResponsavel->setText(QStringLiteral("987654"));
+        s = sai(w, "CODIGO_RESPONSAVEL_ABATE", 987654, &TF_OrdemCompraDetalhe::DBEdit_CodigoResponsavelExit, l.ui);
+        EXPECT_TRUE(s.abortou);
+        EXPECT_EQ(s.texto, QStringLiteral("Responsável não encontrado, ou não cadastrado"));
+
+        // buyer
+        s = sai(w, "Código Funcionário", 987654, &TF_OrdemCompraDetalhe::DBEdit7Exit, l.ui);
+        EXPECT_EQ(s.texto, QStringLiteral("O Código selecionado não é um Funcionário Comprador válido! "));
+        EXPECT_TRUE(campo("Código Funcionário").isEmpty());
+        // currency: only the configured ones have a description
+        sql(QStringLiteral("update zorva.config_zorva set moeda_nacional = 1, moeda_estrangeira1 = 2, "
+                           "moeda_estrangeira2 = null"));
+        sai(w, "Código Moeda", 2, &TF_OrdemCompraDetalhe::DBEdit_MoedaExit, l.ui);
+        EXPECT_EQ(campo("Descrição Moeda"), QStringLiteral("Dólar"));
+        sai(w, "Código Moeda", 3, &TF_OrdemCompraDetalhe::DBEdit_MoedaExit, l.ui);
+        EXPECT_TRUE(campo("Descrição Moeda").isEmpty());
+        // the producer's freight clears the carrier and locks its lookup
+        const QString transportadora = scalar(QStringLiteral("select min(sequencial_transportadora) from zorva_ven.transportadora"));
+        if (!transportadora.isEmpty()) {
+            sai(w, "Código Transportadora", transportadora, &TF_OrdemCompraDetalhe::DBEdit_TransportadoraExit, l.ui);
+            EXPECT_FALSE(campo("Razão Social Transportadora").isEmpty());
+        }
+        o.fieldByName(QStringLiteral("Tipo Frete")).setValue(QStringLiteral("P"));
+        w.RegraTipoFrete();
+        EXPECT_TRUE(campo("Código Transportadora").isEmpty());
+        EXPECT_TRUE(campo("Razão Social Transportadora").isEmpty());
+        EXPECT_FALSE(w.btnTransportadora->isEnabled());
+        o.cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+}
+
+} // namespace
