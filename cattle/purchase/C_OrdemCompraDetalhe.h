@@ -53,6 +53,13 @@ public:
     platform::controls::SpeedButton *btnResponsavel;
     platform::controls::DBText *DBText_Responsavel;
     platform::controls::DBMemo *DBMemo_Roteiro;
+    // The origin of the cattle and the rancher's signature card.
+    platform::controls::DBEdit *DBEdt_Procedencia;
+    platform::controls::SpeedButton *b_destino_abate;
+    platform::controls::DBText *DBText_Procedencia;
+    QWidget *pnlCartaoAssinatura;
+    QLabel *lblCartaoAssinatura;
+    platform::controls::SpeedButton *bVisualizarCartaoAssinatura = nullptr;
     // The buyer panel.
     QWidget *Panel5;
     platform::controls::DBEdit *DBEdit7;

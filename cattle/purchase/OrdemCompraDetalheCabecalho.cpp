@@ -192,6 +192,7 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     DBEdit_Transportadora->onExit = [this](QObject *s) { DBEdit_TransportadoraExit(s); };
     DBEdit_PrazoNegociado->onExit = [this](QObject *s) { DBEdit_PrazoNegociadoExit(s); };
     RG_TipoFrete->onChange = [this](QObject *) { RegraTipoFrete(); };
+    LigaProcedencia();
     RG_TipoAbate->onChange = [this](QObject *) { AtualizaResponsavelAbate(); };
 
     // F3 clicks the edit's lookup button; the currency's and the carrier's only while enabled.

@@ -1001,7 +1001,6 @@ bool TF_OrdemCompraDetalhe::Aprovar(Query &)
 }
 void TF_OrdemCompraDetalhe::AtivaBotoes() {}
 void TF_OrdemCompraDetalhe::AtualizaSituacao() {}
-void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtivaQuery() {}

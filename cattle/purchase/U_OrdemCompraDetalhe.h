@@ -124,6 +124,14 @@ public:
     static QString SqlPesquisaMoeda();
     static QString SqlPesquisaTransportadora();
     static QString SqlPesquisaComprador();
+    static QString SqlPesquisaProcedencia();
+    static QString SqlCartaoAssinatura();
+    // Where the rancher's signature card is written to be opened: a folder of the user's own,
+    // under the file-name part of the stored name only.
+    static QString PastaCartaoAssinatura();
+    static QString CaminhoCartaoAssinatura(const QString &nomeGravado);
+    // Writes the rancher's card into that folder and opens it with the desktop's program.
+    void AbreCartaoAssinatura();
     // The entity is related to the entity type of that code (6 adviser, 5 owner).
     bool EntidadeDoTipo(const QVariant &idEntidade, int codigoTipo);
     // Every item of the order takes the price-list value of the order's state and its species.
@@ -136,6 +144,7 @@ public:
     virtual void DBEdit_CodigoResponsavelExit(QObject *Sender);
     virtual void DBEdit7Exit(QObject *Sender);
     virtual void DBEdit_MoedaExit(QObject *Sender);
+    virtual void DBEdt_ProcedenciaExit(QObject *Sender);
     virtual void DBEdit_TransportadoraExit(QObject *Sender);
     virtual void DBEdit_PrazoNegociadoExit(QObject *Sender);
     void FormCreate(QObject *Sender) override;
@@ -181,6 +190,7 @@ private:
         QString nome;
     } m_entidade;
     void LigaCabecalho();
+    void LigaProcedencia();
     void PesquisaCabecalho(platform::controls::DBEdit *Edit, const QString &Sql, const char *Campo,
                            const std::function<void(platform::db::Query &)> &Parametros = {});
     void PesquisaComprador();

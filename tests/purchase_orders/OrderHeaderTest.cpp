@@ -6,6 +6,11 @@
 #include "controls/DBEdit.h"
 #include "core/Errors.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
 using namespace purchase_test;
 using platform::db::Query;
 
@@ -286,4 +291,121 @@ TEST_F(OrderHeader, PropertyResponsibleBuyerCurrencyAndCarrier)
     l.w.B_Altera->performClick();
 }
 
+TEST_F(OrderHeader, CardFileStaysInTheUsersOwnFolder)
+{
+    const QString pasta = QDir::cleanPath(TF_OrdemCompraDetalhe::PastaCartaoAssinatura());
+    for (const QString &nome : {QStringLiteral("../../x.pdf"), QStringLiteral("C:\\a\\b.pdf"), QStringLiteral("/etc/passwd"),
+                                QString(), QStringLiteral(".."), QStringLiteral("C:..")}) {
+        const QString caminho = QDir::cleanPath(TF_OrdemCompraDetalhe::CaminhoCartaoAssinatura(nome));
+        EXPECT_EQ(QFileInfo(caminho).absolutePath(), pasta) << nome.toStdString();
+        EXPECT_FALSE(QFileInfo(caminho).fileName().isEmpty()) << nome.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(TF_OrdemCompraDetalhe::CaminhoCartaoAssinatura(QStringLiteral("C:\\a\\b.pdf"))).fileName(),
+              QStringLiteral("b.pdf"));
+}
+
+// Receives what the window hands to the desktop to open.
+class Abertos : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void abre(const QUrl &u) { urls << u; }
+};
+
+TEST_F(OrderHeader, OriginAndSignatureCardPanel)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    const qint64 pec = c.pecuarista.idEntidade();
+    const qint64 exige = id * 10 + 1, livre = id * 10 + 2;
+    sql(QStringLiteral("insert into zorva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, ativo, "
+                       "rastreado, exige_conferencia_assinatura) values (%1, 'C%1', 'Com conferência', 'P', 1, 1, 1), "
+                       "(%2, 'L%2', 'Sem conferência', 'P', 1, 0, 0)")
+            .arg(exige)
+            .arg(livre));
+    auto limpa = qScopeGuard([&] {
+        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_destino_abate = null where id_ordem_compra_gado = %1;"
+                           "delete from zorva_pec.destino_abate where id_destino_abate in (%2, %3);"
+                           "delete from zorva_pec.pecuarista_assinatura where id_pecuarista = %4")
+                .arg(id)
+                .arg(exige)
+                .arg(livre)
+                .arg(pec));
+    });
+    Abertos abertos;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
+    auto solta = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        Query &o = *w.Lista()->MainTable;
+        auto origem = [&](const QString &sigla) {
+            return sai(w, "SIGLA", sigla, &TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit, l.ui);
+        };
+        auto cor = [&] { return w.pnlCartaoAssinatura->palette().color(QPalette::Window); };
+        // unknown origin
+        Saida s = origem(QStringLiteral("NAOHA"));
+        EXPECT_EQ(s.texto, QStringLiteral("Sigla não cadastrada ou inativa!!"));
+        EXPECT_EQ(s.tipo, ui::MsgType::Warning);
+        EXPECT_TRUE(o.fieldByName(QStringLiteral("SIGLA")).asString().isEmpty());
+        // an origin without the conference hides the panel whatever the card
+        origem(QStringLiteral("L%1").arg(livre));
+        EXPECT_EQ(o.fieldByName(QStringLiteral("DESCRICAO_DESTINO_ABATE")).asString(), QStringLiteral("Sem conferência"));
+        EXPECT_FALSE(w.pnlCartaoAssinatura->isVisibleTo(&w));
+        // the conference without a card: red, no view button
+        origem(QStringLiteral("C%1").arg(exige));
+        EXPECT_EQ(o.fieldByName(QStringLiteral("RASTREADO")).asInteger(), 1);
+        EXPECT_TRUE(w.pnlCartaoAssinatura->isVisibleTo(&w));
+        EXPECT_EQ(w.lblCartaoAssinatura->text(), QStringLiteral("Cartão de Assinatura não Anexado no Cadastro de Pecuarista"));
+        EXPECT_EQ(cor(), QColor(Qt::red));
+        EXPECT_FALSE(w.bVisualizarCartaoAssinatura->isVisibleTo(&w));
+        // an expired card
+        sql(QStringLiteral("insert into zorva_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, "
+                           "data_inclusao, data_vigencia, cartao_assinatura_nome, cartao_assinatura_arquivo) values "
+                           "(nextval('zorva_pec.sq_pecuarista_assinatura'), %1, now() - interval '2 days', '2026-03-01', "
+                           "'velho.pdf', 'x')")
+                .arg(pec));
+        w.VerificaCartaoAssinatura();
+        EXPECT_EQ(w.lblCartaoAssinatura->text(), QStringLiteral("Cartão de Assinatura Expirado em 01/03/2026"));
+        EXPECT_FALSE(w.bVisualizarCartaoAssinatura->isVisibleTo(&w));
+        // a valid card newer than it: green, the view button before the exit button, and it opens
+        sql(QStringLiteral("insert into zorva_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, "
+                           "data_inclusao, cartao_assinatura_nome, cartao_assinatura_arquivo) values "
+                           "(nextval('zorva_pec.sq_pecuarista_assinatura'), %1, now(), '..\\..\\cartao.pdf', "
+                           "'%PDF-1.4 cartao')")
+                .arg(pec));
+        w.VerificaCartaoAssinatura();
+        EXPECT_EQ(w.lblCartaoAssinatura->text(), QStringLiteral("Cartão de Assinatura Anexado"));
+        EXPECT_EQ(cor(), QColor(0, 185, 0));
+        EXPECT_TRUE(w.bVisualizarCartaoAssinatura->isVisibleTo(&w));
+        EXPECT_EQ(w.ToolBar1->indexOf(w.bVisualizarCartaoAssinatura) + 1, w.ToolBar1->indexOf(w.B_Sair));
+        w.bVisualizarCartaoAssinatura->performClick();
+        EXPECT_EQ(abertos.urls.size(), 1);
+        const QString arquivo = abertos.urls.value(0).toLocalFile();
+        EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("cartao.pdf"));
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(arquivo).absolutePath()),
+                  QDir::cleanPath(TF_OrdemCompraDetalhe::PastaCartaoAssinatura()));
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4 cartao"));
+        EXPECT_EQ(QFile::permissions(TF_OrdemCompraDetalhe::PastaCartaoAssinatura()) &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
+        // a card row without a name
+        sql(QStringLiteral("insert into zorva_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, "
+                           "data_inclusao) values (nextval('zorva_pec.sq_pecuarista_assinatura'), %1, now() + interval '1 minute')")
+                .arg(pec));
+        l.ui.clear();
+        w.AbreCartaoAssinatura();
+        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Cartão de Assinatura não Anexado! Verifique."));
+        o.cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+}
+
 } // namespace
+
+#include "OrderHeaderTest.moc"

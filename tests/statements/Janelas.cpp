@@ -130,7 +130,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                               {QStringLiteral("responsible lookup"), D::SqlPesquisaResponsavel()},
                                               {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
                                               {QStringLiteral("carrier lookup"), D::SqlPesquisaTransportadora()},
-                                              {QStringLiteral("buyer lookup"), D::SqlPesquisaComprador()}};
+                                              {QStringLiteral("buyer lookup"), D::SqlPesquisaComprador()},
+                                              {QStringLiteral("origin lookup"), D::SqlPesquisaProcedencia()},
+                                              {QStringLiteral("signature card"), D::SqlCartaoAssinatura()}};
                                       }),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
         janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
