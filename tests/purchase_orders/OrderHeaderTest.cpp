@@ -122,8 +122,9 @@ TEST_F(OrderHeader, AdviserAndRancherExitRules)
             const Saida s = sai(w, "Código Assessor", k.codigo, &TF_OrdemCompraDetalhe::DBEdit_CodigoAssessorExit, l.ui);
             EXPECT_EQ(s.abortou, k.abortou);
             EXPECT_EQ(s.texto.toStdString(), k.texto.toStdString());
-            if (!k.texto.isEmpty())
+            if (!k.texto.isEmpty()) {
                 EXPECT_EQ(s.tipo, k.tipo);
+            }
             EXPECT_EQ(campo("Código Assessor").toStdString(), k.codigoDepois.toStdString());
             EXPECT_EQ(campo("Assessor Pecuário").toStdString(), k.nomeDepois.toStdString());
         }

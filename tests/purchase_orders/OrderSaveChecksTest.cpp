@@ -149,8 +149,9 @@ TEST_F(OrderSaveChecks, EachRuleRefusesWithItsMessage)
         EXPECT_EQ(r.texto.toStdString(), k.texto.toStdString());
         if (r.recusado) {
             EXPECT_EQ(r.kind, k.kind);
-            if (k.kind == K::Dialog)
+            if (k.kind == K::Dialog) {
                 EXPECT_EQ(r.tipo, k.tipo);
+            }
         }
     }
 }
