@@ -364,7 +364,7 @@ void TF_ItemFaturamentoDetalhe::CalculaLote(double lote, Currency &incentivo)
     // 3. The incentive.
     incentivo = incentivo + BuscaValorIncentivoPrecoce(a.codigoEmpresa, id_acerto(), lote);
     // 4. The lot's state, the items sharing the ICMS advance, the property's state.
-    const QVariant integral = valorDe(QStringLiteral("SELECT /*PRG# 3331*/ id_lote_abate, integral FROM zorva_pec.lote_abate\n"
+    const QVariant integral = valorDe(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(integral, 1) AS integral FROM zorva_pec.lote_abate\n"
                                                      " WHERE id_lote_abate = :ID_LOTE_ABATE"),
                                       {{"ID_LOTE_ABATE", lote}});
     const QVariant itens = valorDe(QStringLiteral(
@@ -643,6 +643,8 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
                 GeraItemPrecoce(a.codigoEmpresa, id_acerto(), lote, a.nota_entrada, 0);
         }
         t.commit();
+        // The window deletes the settlement on closing when its lots are all removed again.
+        vPossuiLotes = 1;
     } catch (const platform::Abort &) {
         throw;
     } catch (const std::exception &e) {

@@ -1,0 +1,289 @@
+// "Detalhe do Acerto": adding and removing the slaughter lots of a settlement: the Funrural rate,
+// the lot chosen, the settlement posted with the lot's link as one unit of work, and the removal.
+#include "C_PesquisaGlobal5.h"
+#include "Fixtures.h"
+#include "U_ItemFaturamentoDetalhe.h"
+#include "controls/DBText.h"
+#include "core/Errors.h"
+
+#include <QDialog>
+
+using namespace settlement_test;
+using platform::Currency;
+using testing_support::Empresa;
+using testing_support::OrdemCompra;
+using testing_support::Pecuarista;
+namespace ui = platform::ui;
+
+namespace {
+
+Currency c(const char *texto)
+{
+    return Currency::fromText(QString::fromLatin1(texto));
+}
+
+class LotActions : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::attachLibrary(); }
+
+    void SetUp() override
+    {
+        recebeLotes(ordem, pecuarista.idPropriedadeRural());
+        novoAcerto();
+    }
+    void TearDown() override
+    {
+        sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto in (select id_acerto from zorva_pec.acerto "
+                           "where id_ordem_compra_gado = %1)")
+                .arg(ordem.id()));
+    }
+
+    // A settlement of the property saved without lots, its producer invoice linked.
+    void novoAcerto()
+    {
+        idAcerto = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto')")).toLongLong();
+        sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, usuario) "
+                           "values (%1, %2, %3, current_date, 'faturista')")
+                .arg(n(idAcerto), n(ordem.id()), n(pecuarista.idPropriedadeRural())));
+        const qint64 nota = notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
+        sql(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
+                .arg(idAcerto)
+                .arg(nota));
+        a = std::make_unique<TFormularioAcerto>();
+        a->codigoEmpresa = empresa.codigo();
+        a->idOrdemCompra = ordem.id();
+        a->categoriaEntrada = 77;
+        a->AtivaQueryAcerto = [this] {
+            const QVariant chave = registro->fieldByName(QStringLiteral("ID_ACERTO")).value();
+            registro->close();
+            registro->open();
+            registro->locate(QStringLiteral("ID_ACERTO"), chave);
+        };
+        a->ExcluiAcerto = [this] { ++exclusoes; };
+        w->Acerto = a.get();
+    }
+
+    // Opens the window on the settlement and runs `passo` while it is shown.
+    void abre(const std::function<void(TF_ItemFaturamentoDetalhe &)> &passo)
+    {
+        registro = registroAcerto(ordem.id());
+        ui.onModal([&](QDialog &) {
+            EXPECT_TRUE(registro->locate(QStringLiteral("ID_ACERTO"), idAcerto));
+            passo(*w);
+            return int(ui::mrCancel);
+        });
+        registro->open();
+        registro->locate(QStringLiteral("ID_ACERTO"), idAcerto);
+        w->AlteraRegistro(*registro);
+    }
+
+    QString acerto(const char *colunas) const
+    {
+        return scalar(QStringLiteral("select %1 from zorva_pec.acerto where id_acerto = %2").arg(QLatin1String(colunas), n(idAcerto)));
+    }
+    QString links() const
+    {
+        return scalar(QStringLiteral("select count(*) from zorva_pec.acerto_lote where id_acerto = %1").arg(idAcerto));
+    }
+
+    ui::ScriptedUi ui;
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem{empresa, pecuarista};
+    qint64 idAcerto = 0;
+    std::unique_ptr<TFormularioAcerto> a;
+    std::unique_ptr<TF_ItemFaturamentoDetalhe> w = ui::make<TF_ItemFaturamentoDetalhe>();
+    std::unique_ptr<platform::db::Query> registro;
+    int exclusoes = 0;
+};
+
+} // namespace
+
+TEST_F(LotActions, AddingTheOnlyLotComputesAndPostsTheSettlement)
+{
+    abre([&](TF_ItemFaturamentoDetalhe &j) {
+        *a->ValorCalculado = c("9"); // replaced by the rancher's rate
+        a->ValorRandomico = 0;
+        j.SpeedButton4Click(j.SpeedButton4);
+        // 20 heads, 5400 kg at 300 per arroba: 108000; Funrural 2.25% = 2430
+        EXPECT_EQ(j.subtotal, c("105570.00"));
+        EXPECT_EQ(j.desconto, c("2430.00"));
+        EXPECT_EQ(j.total_liquido, c("105570.00"));
+        EXPECT_EQ(j.Q_LotesAbatidos->recordCount(), 1);
+        EXPECT_EQ(*a->situacao_acerto, QStringLiteral("A"));
+        EXPECT_EQ(*a->conta_lotes, 1);
+        EXPECT_EQ(*a->exclusao, 0);
+        for (auto *t : j.TextosTotais)
+            EXPECT_FALSE(t->isHidden()) << t->objectName().toStdString();
+    });
+    EXPECT_EQ(acerto("valor_bruto || '/' || valor_funrural || '/' || valor_liquido || '/' || aliquota_funrural || '/' || "
+                     "sequencial_categoria_entrada"),
+              QStringLiteral("105570.00/2430.00/105570.00/2.2500/77"));
+    EXPECT_EQ(links(), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select integral from zorva_pec.lote_abate where id_lote_abate = %1").arg(ordem.lotes().first())),
+              QStringLiteral("1"));
+}
+
+TEST_F(LotActions, FunruralRateOfTheLots)
+{
+    struct Caso {
+        const char *nome;
+        QString parametro, ordemSql, tipoEntidade;
+        int sorteio;
+        bool caixa23, existente;
+        const char *esperada;
+    } casos[] = {
+        {"company rates", QStringLiteral("utiliza_aliquota_desconto = 1"), {}, QStringLiteral("F"), 0, false, false, "1.5"},
+        {"natural person, draw 0", {}, {}, QStringLiteral("F"), 0, false, false, "2.25"},
+        {"natural person, draw 399", {}, {}, QStringLiteral("F"), 399, false, false, "2.2899"},
+        {"box of 2.3 ticked", {}, {}, QStringLiteral("F"), 399, true, false, "2.3"},
+        {"existing settlement keeps its rate", {}, {}, QStringLiteral("F"), 0, false, true, "1.75"},
+        {"legal entity", {}, {}, QStringLiteral("J"), 0, false, false, "0"},
+        {"order free of Funrural", QStringLiteral("utiliza_aliquota_desconto = 1"), QStringLiteral("funrural_livre = 1"),
+         QStringLiteral("F"), 0, false, false, "0"},
+    };
+    for (const Caso &k : casos) {
+        sql(QStringLiteral("update zorva_pec.parametros set utiliza_aliquota_desconto = 0 where codigo_empresa = %1;"
+                           "update zorva_pec.ordem_compra_gado set funrural_livre = 0 where id_ordem_compra_gado = %2;"
+                           "update zorva_ven.entidade set tipo_entidade = '%3' where id_entidade = %4")
+                .arg(n(empresa.codigo()), n(ordem.id()), k.tipoEntidade, n(pecuarista.idEntidade())));
+        if (!k.parametro.isEmpty())
+            sql(QStringLiteral("update zorva_pec.parametros set %1 where codigo_empresa = %2").arg(k.parametro, n(empresa.codigo())));
+        if (!k.ordemSql.isEmpty())
+            sql(QStringLiteral("update zorva_pec.ordem_compra_gado set %1 where id_ordem_compra_gado = %2").arg(k.ordemSql, n(ordem.id())));
+        sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(idAcerto));
+        if (k.existente)
+            sql(QStringLiteral("update zorva_pec.acerto set aliquota_funrural = 1.75 where id_acerto = %1").arg(idAcerto));
+        a->ValorRandomico = k.sorteio;
+        a->utiliza23 = k.caixa23;
+        *a->situacao_acerto = k.existente ? QStringLiteral("A") : QString();
+        abre([&](TF_ItemFaturamentoDetalhe &j) {
+            if (k.existente) { // an entry invoice exists: the lot comes from the lookup
+                if (j.MainTable->state() == platform::db::DatasetState::Browse)
+                    j.MainTable->edit();
+                j.MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(990001);
+                ui.onModal([&](QDialog &d) {
+                    auto &pesquisa = static_cast<TF_PesquisaGlobal5 &>(d);
+                    EXPECT_TRUE(pesquisa.Query->locate(QStringLiteral("Lote"), ordem.lotes().first())) << k.nome;
+                    return int(ui::mrOk);
+                });
+            }
+            sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
+                               "values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1) on conflict do nothing")
+                    .arg(ordem.lotes().first()));
+            j.SpeedButton4Click(j.SpeedButton4);
+            EXPECT_EQ(*a->ValorCalculado, c(k.esperada)) << k.nome;
+            EXPECT_EQ(j.aliquota_funrural, c(k.esperada)) << k.nome;
+        });
+        ui.clear();
+    }
+}
+
+TEST_F(LotActions, CancelledLookupStillFinishesAndTheLookupOffersOnlyFreeWeighedLots)
+{
+    const QList<qint64> &lotes = ordem.lotes();
+    // A second released lot of the order, not weighed.
+    sql(QStringLiteral("insert into zorva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, data, "
+                       "  data_liberacao_fat, situacao_lote, integral) "
+                       "values (nextval('zorva_pec.sq_lote_abate'), %1, 99, current_date, current_date, 'C', 1)")
+            .arg(ordem.id()));
+    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
+                       "values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1)")
+            .arg(lotes.first()));
+    sql(QStringLiteral("update zorva_mat.parametro_materiais set devolucao_financeira_default = 'OC' where codigo_empresa = %1")
+            .arg(empresa.codigo()));
+    sql(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = 990002 where id_acerto = %1").arg(idAcerto));
+    abre([&](TF_ItemFaturamentoDetalhe &j) {
+        ui.onModal([&](QDialog &d) {
+            auto &pesquisa = static_cast<TF_PesquisaGlobal5 &>(d);
+            EXPECT_EQ(pesquisa.Query->recordCount(), 1) << "only the lot with carcass weighings";
+            return int(ui::mrCancel);
+        });
+        j.SpeedButton4Click(j.SpeedButton4);
+        EXPECT_EQ(j.MainTable->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA")).asString(), QStringLiteral("OC"));
+        EXPECT_FALSE(j.B_CalcularTFSA->isEnabled());
+    });
+    EXPECT_EQ(links(), QStringLiteral("0"));
+}
+
+TEST_F(LotActions, RemovingTheOnlyLotClearsValuesOccurrencesAndTheSettlementOnClosing)
+{
+    a->ValorRandomico = 0;
+    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (78, 'OUTRA', 'D') "
+                       "on conflict do nothing"));
+    abre([&](TF_ItemFaturamentoDetalhe &j) {
+        j.SpeedButton4Click(j.SpeedButton4);
+        ASSERT_EQ(links(), QStringLiteral("1"));
+        sql(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
+                           "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 78, 10)")
+                .arg(idAcerto));
+        j.SpeedButton6Click(j.SpeedButton6);
+        EXPECT_EQ(links(), QStringLiteral("0"));
+        EXPECT_TRUE(j.Q_LotesAbatidos->isEmpty());
+        for (Currency v : {j.subtotal, j.subtotal_nota, j.desconto, j.total_liquido, j.valor_bruto})
+            EXPECT_EQ(v, Currency());
+        EXPECT_EQ(*a->exclusao, 0);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(idAcerto)),
+                  QStringLiteral("0"));
+        for (auto *t : j.TextosTotais)
+            EXPECT_TRUE(t->isHidden());
+        ui::CloseAction acao = ui::CloseAction::Hide;
+        j.FormClose(&j, acao);
+        EXPECT_EQ(exclusoes, 1) << "closing the window deletes the settlement without lots";
+    });
+}
+
+TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
+{
+    const qint64 lote = ordem.lotes().first();
+    qint64 nota = 0;
+    testing_support::Acerto outroAcerto(ordem); // links the lot: removed below, it lends its invoice
+    notaAcerto(outroAcerto.id(), empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+    sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(outroAcerto.id()));
+    sql(QStringLiteral("update zorva_pec.parametros set utiliza_novilho_precoce = 1, id_especie_gado_novilho = 4 where codigo_empresa = %1;"
+                       "update zorva_pec.lote_abate set eh_novilho_precoce = 1, valor_incentivo = 50 where id_lote_abate = %2;"
+                       "update zorva_pec.lote_abate_preco set quantidade_acerto = 5 where id_lote_abate = %2")
+            .arg(n(empresa.codigo()), n(lote)));
+    const QString antes = acerto("coalesce(valor_bruto, 0) || '/' || coalesce(valor_liquido, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)");
+    const char *tabelas[] = {"zorva_pec.acerto", "zorva_pec.lote_abate", "zorva_pec.acerto_lote", "zorva_pec.item_especie_nota"};
+    sql(QStringLiteral("create or replace function pg_temp.falha() returns trigger language plpgsql as "
+                       "$$begin raise exception 'passo recusado'; end$$"));
+    for (const char *tabela : tabelas) {
+        sql(QStringLiteral("create trigger falha_passo before insert or update on %1 for each row execute function pg_temp.falha()")
+                .arg(QLatin1String(tabela)));
+        a->nota_entrada = double(nota);
+        abre([&](TF_ItemFaturamentoDetalhe &j) {
+            try {
+                j.SpeedButton4Click(j.SpeedButton4);
+                ADD_FAILURE() << tabela << ": no failure";
+            } catch (const platform::Exception &e) {
+                EXPECT_TRUE(e.message().startsWith(
+                    QStringLiteral("Problemas ao gerar o Acerto, por favor exclua o acerto e refaça o processo.\rErro: ")))
+                    << tabela;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("passo recusado"))) << tabela;
+            }
+            EXPECT_TRUE(j.Q_LotesAbatidos->isEmpty()) << tabela;
+        });
+        sql(QStringLiteral("drop trigger falha_passo on %1").arg(QLatin1String(tabela)));
+        EXPECT_EQ(acerto("coalesce(valor_bruto, 0) || '/' || coalesce(valor_liquido, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)"),
+                  antes)
+            << tabela;
+        EXPECT_EQ(links(), QStringLiteral("0")) << tabela;
+        EXPECT_EQ(scalar(QStringLiteral("select integral || '/' || incentivo_utilizado from zorva_pec.lote_abate where id_lote_abate = %1")
+                             .arg(lote)),
+                  QStringLiteral("1/0"))
+            << tabela;
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(nota)),
+                  QStringLiteral("0"))
+            << tabela;
+    }
+    // Without a failure the partial lot is flagged, linked and its incentive item written.
+    a->nota_entrada = double(nota);
+    abre([&](TF_ItemFaturamentoDetalhe &j) { j.SpeedButton4Click(j.SpeedButton4); });
+    EXPECT_EQ(links(), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select integral || '/' || incentivo_utilizado from zorva_pec.lote_abate where id_lote_abate = %1")
+                         .arg(lote)),
+              QStringLiteral("0/1"));
+    EXPECT_EQ(acerto("valor_incentivo"), QStringLiteral("50.00"));
+    sql(QStringLiteral("delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(nota));
+}
