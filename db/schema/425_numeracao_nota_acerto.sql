@@ -1,0 +1,48 @@
+-- Numbers of the entry invoices that the posting of settlements creates. Every number comes
+-- from the one numbering of entry invoices (zorva.proximo_numero, series 'NOTA_ENTRADA', key:
+-- company, species in upper case, series), inside the caller's transaction, so two clerks
+-- posting at the same moment never get the same number and a posting that rolls back gives its
+-- number back.
+
+-- The next entry-invoice number of a company for the posting of a settlement.
+--   p_utiliza_nfe, p_tipo_ambiente: the company's NF-e switch and environment (1: production,
+--   2: homologation), as the settlement window holds them.
+-- Numbering by species and series (the sales parameters' raw-material species and series, one
+-- series shared with outgoing invoices) when the company controls its numbering outside
+-- METODO_C, or when NF-e is on and not in homologation; in NF-e production the number is the
+-- NF-e number of entry invoices, taken from that same series. Otherwise the invoices of origin
+-- 'F' and 'D' of the cattle parameters' series are numbered on (species 'NF'); a company's first
+-- invoice of such a series gets 1.
+CREATE OR REPLACE FUNCTION zorva_pec.pkg_acerto__proximo_numero_nf(p_codigo_empresa numeric,
+                                                                   p_utiliza_nfe numeric,
+                                                                   p_tipo_ambiente numeric)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresa   numeric := trunc(p_codigo_empresa);
+  v_especie   text;
+  v_serie     text;
+  v_controla  numeric;
+  v_metodo_c  boolean;
+  v_e         numeric := coalesce(p_utiliza_nfe, 0);
+  v_t         numeric := coalesce(p_tipo_ambiente, 0);
+BEGIN
+  SELECT p.especie_materia_prima, p.serie_materia_prima, p.controla_numeracao_nota
+    INTO v_especie, v_serie, v_controla
+    FROM zorva_ven.parametros p
+   WHERE p.codigo_empresa = v_empresa;
+  v_metodo_c := coalesce((SELECT c.calculo_faturamento FROM zorva.config_zorva c LIMIT 1), '') = 'METODO_C';
+  IF (NOT v_metodo_c AND coalesce(v_controla, 0) <> 0) OR (v_e <> 0 AND NOT (v_e = 1 AND v_t = 2)) THEN
+    IF v_e = 1 AND v_t = 1 THEN
+      RETURN zorva_mat.gerar_numero_nfe(v_empresa, 'NE')::bigint;
+    END IF;
+    RETURN zorva_mat.proximo_numero_nota(v_empresa, v_especie, v_serie);
+  END IF;
+  SELECT p.serie INTO v_serie FROM zorva_pec.parametros p WHERE p.codigo_empresa = v_empresa;
+  RETURN zorva.proximo_numero('NOTA_ENTRADA',
+                              (SELECT max(n.nota_entrada) FROM zorva_mat.nota_entrada n
+                                WHERE n.codigo_empresa = v_empresa
+                                  AND n.serie = v_serie
+                                  AND n.origem IN ('F', 'D'))::bigint,
+                              1, v_empresa::text, 'NF', coalesce(v_serie, ''));
+END
+$$;
