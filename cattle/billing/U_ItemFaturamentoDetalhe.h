@@ -123,6 +123,8 @@ public:
     void SpeedButton14Click(QObject *Sender) override;
     void B_CalcularTFSAClick(QObject *Sender) override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    // The lookup of the lots the clerk may add.
+    static QString SqlPesquisaLote();
     void btnFundepecClick(QObject *Sender) override;
     void btnDisponibilidadeCaixaClick(QObject *Sender) override;
     void CheckBox2Click(QObject *Sender) override;

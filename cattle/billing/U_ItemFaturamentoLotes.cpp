@@ -245,9 +245,11 @@ QVariant valorDe(const QString &sql, const QList<std::pair<const char *, QVarian
     return q.isEmpty() ? QVariant() : q.fields().first()->value();
 }
 
+} // namespace
+
 // The lots of the order the clerk may add: in no settlement that is not cancelled, released for
 // billing, with carcass weighings.
-QString sqlPesquisaLote()
+QString TF_ItemFaturamentoDetalhe::SqlPesquisaLote()
 {
     return QStringLiteral(
         "SELECT /*PRG# 3331*/ l.id_lote_abate AS \"Lote\", l.data AS \"Data Abate\",\n"
@@ -268,8 +270,6 @@ QString sqlPesquisaLote()
         "                     JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto\n"
         "                    WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0)");
 }
-
-} // namespace
 
 bool TF_ItemFaturamentoDetalhe::acertoNovo() const
 {
@@ -326,7 +326,7 @@ double TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
             }
     }
     const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
-    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaLote(), 1, 1, 4, pgWordSearch, {}, [&](Query &q) {
+    const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaLote(), 1, 1, 4, pgWordSearch, {}, [&](Query &q) {
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
         q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
     });

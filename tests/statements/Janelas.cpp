@@ -23,6 +23,7 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_Impressao_Frete_CTRC.h"
+#include "U_CalculoAcerto.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_Listagem.h"
 #include "U_LoginFaturamento.h"
@@ -107,7 +108,14 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                   {QStringLiteral("pesquisa pecuarista"),
                                                    TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
                                                   {QStringLiteral("pesquisa propriedade"),
-                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()}};
+                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
+                                                  {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()},
+                                                  {QStringLiteral("Q_CalculaSubTotal"), calculo_acerto::SqlCalculaSubTotal()},
+                                                  {QStringLiteral("Q_CalculaSubTotalBonus"),
+                                                   calculo_acerto::SqlCalculaSubTotalBonus()},
+                                                  {QStringLiteral("Q_Bonus"), calculo_acerto::SqlBonus()},
+                                                  {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
+                                                  {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
                                           }),
         janela<TF_LoginFaturamento>("TF_LoginFaturamento",
                                     [](QObject &) {
