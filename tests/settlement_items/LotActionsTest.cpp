@@ -287,3 +287,76 @@ TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
     EXPECT_EQ(acerto("valor_incentivo"), QStringLiteral("50.00"));
     sql(QStringLiteral("delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(nota));
 }
+
+TEST_F(LotActions, GuardsStopTheActionsBeforeAnythingIsWritten)
+{
+    const QString semNota = QStringLiteral("Operação não permitida! \rInforme as notas ficais do produtor");
+    const QString notasPj =
+        QStringLiteral("Atenção! Antes de remover/adicionar Lotes no Acerto é preciso excluir as Notas relacionadas no grupo NF PJ / NFe.");
+    const QString adiantamentos = QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua os Adiantamentos Lançados neste Acerto.");
+    const QString complemento = QStringLiteral("O número da nota fiscal de complemento precisa ser informado!");
+    const QString devolucoes = QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua as Devoluções Lançadas neste Acerto.");
+    qint64 nota = 0;
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        bool remove;
+        QString mensagem;
+        std::function<QWidget *(TF_ItemFaturamentoDetalhe &)> aba;
+    } casos[] = {
+        {"no producer invoice",
+         [&] { sql(QStringLiteral("delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado = %1").arg(ordem.id())); },
+         false, semNota, [](TF_ItemFaturamentoDetalhe &j) -> QWidget * { return j.TS_DocumentosReferenciados; }},
+        {"legal entity's invoices",
+         [&] {
+             sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1").arg(idAcerto));
+             notaAcerto(idAcerto, empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+         },
+         false, notasPj, nullptr},
+        {"advances on the invoice",
+         [&] {
+             notaAcerto(idAcerto, empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+             sql(QStringLiteral("insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, "
+                                "  sequencial_nota_entrada, valor) values (%1, %1, 10)")
+                     .arg(nota));
+         },
+         false, adiantamentos, [](TF_ItemFaturamentoDetalhe &j) -> QWidget * { return j.TS_Adiantamentos; }},
+        {"complement number missing",
+         [&] { sql(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = 990003 where id_acerto = %1").arg(idAcerto)); },
+         false, complemento, nullptr},
+        {"returned animals",
+         [&] {
+             sql(QStringLiteral("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
+                                "values (nextval('zorva_pec.sq_acerto_lote'), %1, %2);"
+                                "insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, quantidade, valor_unitario) "
+                                "values (nextval('zorva_pec.sq_acerto_devolucao'), %1, 1, 10)")
+                     .arg(n(idAcerto), n(ordem.lotes().first())));
+         },
+         true, devolucoes, [](TF_ItemFaturamentoDetalhe &j) -> QWidget * { return j.TS_Devolucoes; }},
+    };
+    for (const Caso &k : casos) {
+        sql(QStringLiteral("delete from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(ordem.id()));
+        novoAcerto();
+        k.prepara();
+        const QString antes = acerto("coalesce(valor_bruto, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)");
+        const QString lotes = links();
+        abre([&](TF_ItemFaturamentoDetalhe &j) {
+            if (QLatin1String(k.nome) == QLatin1String("complement number missing")) {
+                j.CheckBox2->setEnabled(true);
+                j.CheckBox2->setChecked(true);
+            }
+            ui.clear();
+            if (k.remove)
+                j.SpeedButton6Click(j.SpeedButton6);
+            else
+                j.SpeedButton4Click(j.SpeedButton4);
+            EXPECT_EQ(ui.lastMessage(), k.mensagem) << k.nome;
+            if (k.aba) {
+                EXPECT_TRUE(j.PageControl1->currentWidget() == k.aba(j) || j.PageControl2->currentWidget() == k.aba(j)) << k.nome;
+            }
+        });
+        EXPECT_EQ(acerto("coalesce(valor_bruto, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)"), antes) << k.nome;
+        EXPECT_EQ(links(), lotes) << k.nome;
+        sql(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1").arg(nota));
+    }
+}
