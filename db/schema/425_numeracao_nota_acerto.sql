@@ -46,3 +46,18 @@ BEGIN
                               1, v_empresa::text, 'NF', coalesce(v_serie, ''));
 END
 $$;
+
+-- What the item calculation of a settlement's entry invoice reads of the carcasses: the current
+-- accounts a carcass weighing was charged to (one set when only one side of it was billed), and
+-- the difference registrations of carcass weighings.
+ALTER TABLE zorva_pec.carcaca_pesagem
+  ADD COLUMN IF NOT EXISTS sequencial_conta_corrente1 numeric(12),
+  ADD COLUMN IF NOT EXISTS sequencial_conta_corrente2 numeric(12);
+
+CREATE TABLE IF NOT EXISTS zorva_pec.registro_abate_dif (
+  id_registro_abate_dif numeric(12) PRIMARY KEY,
+  id_carcaca_pesagem    numeric(12) NOT NULL REFERENCES zorva_pec.carcaca_pesagem ON DELETE CASCADE,
+  observacao            varchar(400)
+);
+CREATE INDEX IF NOT EXISTS registro_abate_dif_carcaca ON zorva_pec.registro_abate_dif (id_carcaca_pesagem);
+CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_registro_abate_dif;
