@@ -722,7 +722,12 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
                     {{"ID_ACERTO", id_acerto()}});
         t.commit();
     } catch (...) {
+        // Nothing of the removal stays: the record (its incentive) and the lots as stored.
         *a.exclusao = 0;
+        if (MainTable->state() != DatasetState::Browse)
+            MainTable->cancel();
+        if (a.AtivaQueryAcerto)
+            a.AtivaQueryAcerto();
         AtivaQuery();
         throw;
     }
