@@ -94,6 +94,45 @@ NumeroNota NumeroNotaNova(const AmbienteNota &a, double categoriaEntrada, qint64
     return n;
 }
 
+Cabecalho CalculaCabecalho(const DadosCabecalho &d, bool atualizacao)
+{
+    using platform::Currency;
+    const bool mostraFunrural = d.destacaFunrural == 1 || d.destacaFunrural == 2;
+    const Currency icmsDespesa =
+        d.imprimeDespesas == 1 && d.ratearIcms == 0 ? d.icmsOrigem + d.icmsOrigemFrete : Currency();
+    Cabecalho c;
+    c.despesasAcessorias = icmsDespesa;
+    c.valorTotal = d.valorBruto;
+    if (d.bonusFidelidade.sign() > 0 || d.bonusQualidade.sign() > 0)
+        c.valorTotal += d.bonusFidelidade + d.bonusQualidade;
+    if (d.destacaFunrural == 2)
+        c.valorTotal += d.valorFunrural;
+    c.descontos = d.deduzAdiantamento == 0 && d.destacaFunrural == 1 ? d.valorFunrural : Currency();
+    c.valorIcms = d.icmsOrigem;
+    if (!atualizacao) {
+        c.totalProdutos = d.deduzAdiantamento != 0
+                              ? d.valorLiquido
+                              : d.valorBruto + (mostraFunrural ? d.valorFunrural : Currency()) - icmsDespesa;
+        return c;
+    }
+    c.valorTotal -= d.debitoComplemento;
+    c.totalProdutos = (d.deduzAdiantamento != 0
+                           ? d.valorLiquido - d.debitoComplemento
+                           : d.valorBruto - d.debitoComplemento + (mostraFunrural ? d.valorFunrural : Currency())) -
+                      icmsDespesa;
+    return c;
+}
+
+void ExcluiNota(double notaEntrada, double notaComplemento, double idOrdemCompra)
+{
+    Query q(nullptr, kAlias);
+    q.setSql(QStringLiteral("SELECT zorva_pec.pkg_acerto__exclui_nota_acerto(:NOTA, :COMPLEMENTO, :ORDEM)"));
+    q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada);
+    q.paramByName(QStringLiteral("COMPLEMENTO")).setAsFloat(notaComplemento);
+    q.paramByName(QStringLiteral("ORDEM")).setAsFloat(idOrdemCompra);
+    q.open();
+}
+
 TNotaEntrada proximoNumeroNotaEntradaEspecieSerie(const AmbienteNota &a)
 {
     TNotaEntrada n;

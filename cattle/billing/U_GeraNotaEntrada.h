@@ -2,6 +2,8 @@
 // The entry invoice that posting a settlement creates: its number, series and species. Numbers
 // are taken in the caller's transaction from the one numbering of entry invoices, so no other
 // clerk gets the same number at the same moment and a posting that rolls back gives it back.
+#include "core/Currency.h"
+
 #include <QString>
 
 namespace gera_nota_entrada {
@@ -40,6 +42,27 @@ struct TNotaEntrada {
     QString especie;
 };
 TNotaEntrada proximoNumeroNotaEntradaEspecieSerie(const AmbienteNota &a);
+
+// The money columns of the invoice header, from the posted settlement.
+struct DadosCabecalho {
+    platform::Currency valorBruto, bonusFidelidade, bonusQualidade, valorFunrural, valorLiquido, icmsOrigem,
+        icmsOrigemFrete;
+    platform::Currency debitoComplemento; // D, the complement debit of the settlement
+    int destacaFunrural = 0;              // M: 1 Funrural as a discount, 2 added to the total
+    int deduzAdiantamento = 0;            // the configuration's DEDUZ_ADIANTAMENTO_NOTA_GADO
+    int imprimeDespesas = 0;              // the order's accessory expenses switch
+    int ratearIcms = 0;                   // the company's RATEAR_ICMS_ITENS
+};
+struct Cabecalho {
+    platform::Currency despesasAcessorias, valorTotal, descontos, totalProdutos, valorIcms;
+};
+// A new invoice's header (`atualizacao` false) or the update of an existing one after a lot was
+// added (D subtracted; the ICMS taken from the products' total also when the advance is deducted).
+Cabecalho CalculaCabecalho(const DadosCabecalho &d, bool atualizacao);
+
+// Removes the invoice and its complement with everything that hangs on them, as one statement in
+// the caller's transaction; the titles of the order's advances survive, unlinked.
+void ExcluiNota(double notaEntrada, double notaComplemento, double idOrdemCompra);
 
 // The SQL texts, for the statement checks.
 QString SqlProximoNumeroNF();

@@ -61,3 +61,30 @@ CREATE TABLE IF NOT EXISTS zorva_pec.registro_abate_dif (
 );
 CREATE INDEX IF NOT EXISTS registro_abate_dif_carcaca ON zorva_pec.registro_abate_dif (id_carcaca_pesagem);
 CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_registro_abate_dif;
+
+-- Removes the entry invoice p_nota of a settlement and its complement p_complemento with what
+-- hangs on them, as one statement (all or nothing in the caller's transaction): items, advance
+-- rows, the settlement's invoice rows, the payable titles (the titles of the order's advances are
+-- kept, unlinked from the invoice), the invoice's tax rows, the settlements' links and the
+-- invoices.
+CREATE OR REPLACE FUNCTION zorva_pec.pkg_acerto__exclui_nota_acerto(p_nota numeric, p_complemento numeric,
+                                                                    p_id_ordem_compra_gado numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = p_nota;
+  DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = p_complemento;
+  DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = p_nota;
+  DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = p_complemento;
+  DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_nota_fiscal WHERE sequencial_nota_entrada = p_nota;
+  UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL
+   WHERE sequencial_nota_entrada = p_nota
+     AND sequencial_titulo_pagar IN (SELECT a.sequencial_titulo_pagar FROM zorva_pec.adiantamento_compra_gado a
+                                      WHERE a.id_ordem_compra_gado = p_id_ordem_compra_gado);
+  DELETE /*PRG# 3321*/ FROM zorva_fin.titulo_pagar WHERE sequencial_nota_entrada = p_nota;
+  DELETE /*PRG# 3321*/ FROM zorva_fin.titulo_pagar WHERE sequencial_nota_entrada = p_complemento;
+  UPDATE /*PRG# 3321*/ zorva_pec.acerto SET sequencial_nota_entrada = NULL, sequencial_nota_complemento = NULL
+   WHERE sequencial_nota_entrada = p_nota;
+  DELETE FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
+  DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
+END
+$$;

@@ -1,0 +1,152 @@
+// The header of a settlement's entry invoice (a new one and the update after a lot was added) and
+// the removal of an invoice with what hangs on it.
+#include "Builders.h"
+#include "QStringPrinter.h"
+#include "TestDatabase.h"
+#include "U_DataModule_Library.h"
+#include "U_GeraNotaEntrada.h"
+#include "db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace gera_nota_entrada;
+using platform::Currency;
+using testing_support::TestDatabase;
+
+namespace {
+
+Currency c(const char *texto)
+{
+    return Currency::fromText(QString::fromLatin1(texto));
+}
+
+QString t(Currency v)
+{
+    return v.toString();
+}
+
+TEST(EntryInvoiceHeader, ValuesByFunruralModeAdvanceDeductionExpensesAndBonuses)
+{
+    // gross 1000, Funrural 15, net 900, ICMS at origin 40 + freight 10, D 100
+    struct Caso {
+        int m, deduz, imprime, ratear;
+        const char *fidelidade, *qualidade;
+        bool atualizacao;
+        const char *despesas, *total, *descontos, *produtos;
+    } casos[] = {
+        // new invoice
+        {0, 0, 0, 0, "0", "0", false, "0", "1000", "0", "1000"},
+        {1, 0, 0, 0, "0", "0", false, "0", "1000", "15", "1015"},
+        {2, 0, 0, 0, "0", "0", false, "0", "1015", "0", "1015"},
+        {1, 1, 0, 0, "0", "0", false, "0", "1000", "0", "900"},
+        {0, 0, 1, 0, "0", "0", false, "50", "1000", "0", "950"},
+        {0, 0, 1, 1, "0", "0", false, "0", "1000", "0", "1000"},  // ICMS spread over the items
+        {0, 1, 1, 0, "0", "0", false, "50", "1000", "0", "900"},  // net value unchanged
+        {0, 0, 0, 0, "0", "7", false, "0", "1007", "0", "1000"},  // one positive bonus adds both
+        {0, 0, 0, 0, "5", "-2", false, "0", "1003", "0", "1000"},
+        {0, 0, 0, 0, "0", "-2", false, "0", "1000", "0", "1000"}, // no positive bonus
+        // update after a lot was added: D subtracted
+        {0, 0, 0, 0, "0", "0", true, "0", "900", "0", "900"},
+        {1, 0, 1, 0, "0", "0", true, "50", "900", "15", "865"},
+        {2, 0, 0, 0, "0", "0", true, "0", "915", "0", "915"},
+        {0, 1, 1, 0, "0", "0", true, "50", "900", "0", "750"}, // 900 - 100 - 50, deducted too
+        {0, 1, 1, 1, "0", "0", true, "0", "900", "0", "800"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(testing::Message() << "M " << k.m << " deduz " << k.deduz << " imprime " << k.imprime << " ratear "
+                                        << k.ratear << " bonus " << k.fidelidade << "/" << k.qualidade
+                                        << (k.atualizacao ? " update" : " new"));
+        DadosCabecalho d;
+        d.valorBruto = c("1000");
+        d.valorFunrural = c("15");
+        d.valorLiquido = c("900");
+        d.icmsOrigem = c("40");
+        d.icmsOrigemFrete = c("10");
+        d.debitoComplemento = c("100");
+        d.bonusFidelidade = c(k.fidelidade);
+        d.bonusQualidade = c(k.qualidade);
+        d.destacaFunrural = k.m;
+        d.deduzAdiantamento = k.deduz;
+        d.imprimeDespesas = k.imprime;
+        d.ratearIcms = k.ratear;
+        const Cabecalho h = CalculaCabecalho(d, k.atualizacao);
+        EXPECT_EQ(t(h.despesasAcessorias), t(c(k.despesas)));
+        EXPECT_EQ(t(h.valorTotal), t(c(k.total)));
+        EXPECT_EQ(t(h.descontos), t(c(k.descontos)));
+        EXPECT_EQ(t(h.totalProdutos), t(c(k.produtos)));
+        EXPECT_EQ(t(h.valorIcms), t(c("40")));
+    }
+}
+
+class EntryInvoiceRemoval : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::attachLibrary(); }
+    static void sql(const QString &s) { TestDatabase::instance().exec(s); }
+    static QString scalar(const QString &s) { return TestDatabase::instance().scalar(s); }
+};
+
+TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvanceTitles)
+{
+    testing_support::Empresa empresa;
+    testing_support::Pecuarista pecuarista;
+    testing_support::OrdemCompra ordem{empresa, pecuarista};
+    testing_support::Acerto acerto{ordem};
+    testing_support::Acerto outro{ordem};
+    testing_support::NotaEntrada nota{acerto};
+    testing_support::NotaEntrada vizinha{outro};
+    const QString i = QString::number(nota.sequencial()), v = QString::number(vizinha.sequencial()),
+                  o = QString::number(ordem.id()), e = QString::number(empresa.codigo());
+    // rows the builders do not know, removed before them
+    struct Limpeza {
+        QString notas;
+        ~Limpeza()
+        {
+            sql(QStringLiteral("delete from zorva_pec.adiantamento_compra_gado where id_adiantamento_compra_gado = 990001;"
+                               "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 990001 "
+                               "   or sequencial_nota_entrada in (%1);"
+                               "delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada in (%1);"
+                               "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada in (%1)")
+                    .arg(notas));
+        }
+    } limpeza{i + u',' + v};
+    for (const QString &n : {i, v})
+        sql(QStringLiteral(
+                "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
+                "  quantidade, valor_unitario, valor_total, codigo_unidade_medida) "
+                "values (nextval('zorva_pec.sq_item_especie_nota'), %1, 1, 1, 1, 1, 'CB');"
+                "insert into zorva_mat.tributacao_entrada (sequencial_nota_entrada, tipo_imposto, tipo_tributacao, "
+                "  base_calculo, aliquota, imposto_creditado, codigo_natureza_operacao) values (%1, 9, 1, 1, 0, 0, 1101);"
+                "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
+                "values ((select coalesce(max(sequencial_titulo_pagar), 0) + 1 from zorva_fin.titulo_pagar), %2, %1, 10);"
+                "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
+                "  valor) values ((select coalesce(max(id_adiantamento_nota_entrada), 0) + 1 "
+                "                  from zorva_pec.adiantamento_nota_entrada), %1, 5)")
+                .arg(n, e));
+    // an advance of the order whose payable title was linked to the invoice
+    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
+                       "values (990001, %1, %2, 300);"
+                       "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
+                       "  sequencial_titulo_pagar, valor) values (990001, %3, 990001, 300)")
+            .arg(e, i, o));
+
+    const QString conta = QStringLiteral(
+        "select (select count(*) from zorva_mat.nota_entrada where sequencial_nota_entrada = %1) || '/' || "
+        "(select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1) || '/' || "
+        "(select count(*) from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1) || '/' || "
+        "(select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1) || '/' || "
+        "(select count(*) from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1) || '/' || "
+        "(select count(*) from zorva_pec.acerto where sequencial_nota_entrada = %1)");
+    {
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        ExcluiNota(nota.sequencial(), 0, ordem.id());
+        acao.commit();
+    }
+    EXPECT_EQ(scalar(conta.arg(i)), QStringLiteral("0/0/0/0/0/0"));
+    // the advance's title survives, unlinked; the other settlement's invoice is untouched
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(sequencial_nota_entrada::text, 'null') from zorva_fin.titulo_pagar "
+                                    " where sequencial_titulo_pagar = 990001")),
+              QStringLiteral("null"));
+    EXPECT_EQ(scalar(conta.arg(v)), QStringLiteral("1/1/1/1/1/1"));
+}
+
+} // namespace
