@@ -1,6 +1,7 @@
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 
 #include "C_PesquisaGlobal.h"
+#include "U_AdicionaDEPARA.h"
 #include "C_PesquisaGlobal2.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_EdicaoRegistro.h"
@@ -32,11 +33,6 @@ using namespace platform::ui::layout;
 TF_Categoria_Nota_Entrada_Detalhe *F_Categoria_Nota_Entrada_Detalhe = nullptr;
 
 namespace {
-
-void funcaoIndisponivel()
-{
-    ui::messageDlg(QStringLiteral("Função ainda não disponível."), ui::MsgType::Information, ui::mbOK);
-}
 
 QString u(const char *s)
 {
@@ -349,24 +345,15 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
         return Row{noMargins(), grow(make(grade, QString::fromLatin1(nome))),
                    Column{noMargins(), primeiro, segundo, stretch()}};
     };
-    auto mapeamento = [](const char *tipo) {
+    // A FROM-TO list: its grid beside add, change and delete (wired with the lists).
+    auto mapeamento = [](DBGrid *&grade, const char *tipo) {
         const QString t = QString::fromLatin1(tipo);
-        return panel(
-            make<QWidget>(QStringLiteral("TabSheet_DePara") + t),
-            Row{grow(make<DBGrid>(QStringLiteral("DBGrid_DePara") + t,
-                                  [](DBGrid *g) {
-                                      g->addColumn(QStringLiteral("CODIGO_DE"), QStringLiteral("DE"), 70);
-                                      g->addColumn(QStringLiteral("DESCRICAO_DE"), u("Descrição"), 220);
-                                      g->addColumn(QStringLiteral("CODIGO_PARA"), QStringLiteral("PARA"), 70);
-                                      g->addColumn(QStringLiteral("DESCRICAO_PARA"), u("Descrição"), 220);
-                                  })),
-                Column{make<SpeedButton>(QStringLiteral("B_Adiciona") + t, text(QStringLiteral("Adiciona")),
-                                         [](SpeedButton *b) { b->onClick = [](QObject *) { funcaoIndisponivel(); }; }),
-                       make<SpeedButton>(QStringLiteral("B_Modifica") + t, text(QStringLiteral("Modifica")),
-                                         [](SpeedButton *b) { b->onClick = [](QObject *) { funcaoIndisponivel(); }; }),
-                       make<SpeedButton>(QStringLiteral("B_Exclui") + t, text(QStringLiteral("Exclui")),
-                                         [](SpeedButton *b) { b->onClick = [](QObject *) { funcaoIndisponivel(); }; }),
-                       stretch()}});
+        return panel(make<QWidget>(QStringLiteral("TabSheet_DePara") + t),
+                     Row{grow(make(grade, QStringLiteral("DBGrid_DePara") + t)),
+                         Column{make<SpeedButton>(QStringLiteral("B_Adiciona") + t, text(QStringLiteral("Adiciona"))),
+                                make<SpeedButton>(QStringLiteral("B_Modifica") + t, text(QStringLiteral("Modifica"))),
+                                make<SpeedButton>(QStringLiteral("B_Exclui") + t, text(QStringLiteral("Exclui"))),
+                                stretch()}});
     };
     const QStringList tiposRegistro{u("Item"), u("Ativo Permanente"), u("Lenha / Serviços"),
                                     u("Energia / Telecomunicação")};
@@ -616,10 +603,11 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                 {u("Importação XML"),
                  panel(make<QWidget>("TabSheet_ImportacaoXML"),
                        Column{grow(tabs(make(PageControl_Importacao, "PageControl_Importacao"),
-                                        {{QStringLiteral("CFOP"), mapeamento("CFOP")},
-                                         {QStringLiteral("CST ICMS"), mapeamento("CSTICMS")},
-                                         {QStringLiteral("CST IPI"), mapeamento("CSTIPI")},
-                                         {QStringLiteral("CST PIS/COFINS"), mapeamento("CSTPisCofins")}}))})},
+                                        {{QStringLiteral("CFOP"), mapeamento(DBGrid_DeParaCFOP, "CFOP")},
+                                         {QStringLiteral("CST ICMS"), mapeamento(DBGrid_DeParaCSTICMS, "CSTICMS")},
+                                         {QStringLiteral("CST IPI"), mapeamento(DBGrid_DeParaCSTIPI, "CSTIPI")},
+                                         {QStringLiteral("CST PIS/COFINS"),
+                                          mapeamento(DBGrid_DeParaCSTPisCofins, "CSTPisCofins")}}))})},
                 {u("Usuários"),
                  panel(make<QWidget>("TabSheet_Usuarios"),
                        Column{caixa("UTILIZA_PERMISSAO_USUARIO", "Utiliza Permissão Usuário"),
@@ -649,27 +637,8 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
         e->setCharCase(CharCase::UpperCase);
     DBText_Codigo->setEnabled(false);
 
-    DBGrid_Estados->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
-    DBGrid_Estados->addColumn(QStringLiteral("NOME_UF"), QStringLiteral("Nome"), 200);
-    DBGrid_Ajustes->addColumn(QStringLiteral("FINALIDADE"), QStringLiteral("Finalidade"), 120);
-    DBGrid_Ajustes->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
-    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE"), u("Código Ajuste Doc. Fiscal"), 130);
-    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), u("Código Ajuste Apuração ICMS"), 140);
-    DBGrid_Ajustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), u("Código"), 60);
-    DBGrid_Ajustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), u("Histórico ICMS"), 200);
-    DBGrid_NatFrete->addColumn(QStringLiteral("CODIGO_CREDITO"), u("Base de Crédito"), 110);
-    DBGrid_NatFrete->addColumn(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"), u("Situação Tributária"), 120);
-    DBGrid_NatFrete->addColumn(QStringLiteral("NATUREZA_FRETE"), QStringLiteral("Natureza Frete"), 350);
-    DBGrid_Usuarios->addColumn(QStringLiteral("USUARIO"), u("Usuário"), 200);
     defineTamanhoCliente(1010, 660);
-
-    // Child-row commands that are not part of this version.
-    for (SpeedButton *b : {B_IncluiEstado, B_ExcluiEstado, B_IncluiAjuste, B_ExcluiAjuste, btn_AddComplemento,
-                           btn_ExcluirComplemento, btnAdiciona, btnExclui})
-        b->onClick = [](QObject *) { funcaoIndisponivel(); };
-    Adiciona1->onClick = [](QObject *) { funcaoIndisponivel(); };
-    Modifica1->onClick = [](QObject *) { funcaoIndisponivel(); };
-    Exclui1->onClick = [](QObject *) { funcaoIndisponivel(); };
+    CriaListas();
 
     // Searches, F3 and exit checks of the code fields.
     struct Ligacao {
@@ -739,6 +708,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     DBLookupComboBox_MeioPagamento->onEnter = [this](QObject *) { MeioPagamentoClick(); };
     DBLookupComboBox_MeioPagamento->onExit = [this](QObject *) { MeioPagamentoClick(); };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        ui::guarded([this] { PageControl1Change(); });
         if (PageControl1->currentWidget() == TabSheet2)
             ui::guarded([this] { TabSheet2Show(); });
     });
@@ -849,7 +819,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::FormShow(QObject *Sender)
     // 11
     for (const char *c : kFechamentos)
         Caixa(QString::fromLatin1(c))->setVisible(ligada("SERVICOS"));
-    // 12: the mapping grids and the user list belong to the lists kept outside this window
+    // 12: the lists kept beside the category, for its key
+    AbreListas();
     // 13
     habilitaTipoOrdemServico();
     habilitaApontamentoRetornoRemessa();

@@ -8,13 +8,21 @@
 #include "U_ZORVA_Interface.h"
 
 #include <QHash>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QTabWidget;
 
+class TF_AdicionaDEPARA;
+
+namespace platform::db {
+class UpdateSQL;
+}
+
 namespace platform::controls {
 class DBCheckBox;
+class DBGridColumn;
 class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
@@ -61,8 +69,10 @@ public:
     platform::controls::DBEdit *DBEdit_AjusteDifal;
     platform::controls::DBGrid *DBGrid_Ajustes, *DBGrid_NatFrete;
     platform::controls::SpeedButton *B_IncluiAjuste, *B_ExcluiAjuste, *btn_AddComplemento, *btn_ExcluirComplemento;
-    // "Importação XML".
+    // "Importação XML": one FROM-TO list per kind of code.
     QTabWidget *PageControl_Importacao;
+    platform::controls::DBGrid *DBGrid_DeParaCFOP, *DBGrid_DeParaCSTICMS, *DBGrid_DeParaCSTIPI,
+        *DBGrid_DeParaCSTPisCofins;
     // "Usuários".
     platform::controls::DBGrid *DBGrid_Usuarios;
     platform::controls::SpeedButton *btnAdiciona, *btnExclui;
@@ -70,6 +80,10 @@ public:
     // The window's own queries.
     platform::db::Query *Q_Parametros, *Q_ContaContabil, *Q_MeioPagamento, *Q_Previdencia, *Q_ModalidadeFrete,
         *Q_Motivo;
+    // The lists a category keeps beside itself, each row written at once.
+    platform::db::Query *Q_CAT_ENTRADA_NAT_FRETE, *Q_NaturezaFrete, *Qr_Categoria_Ajustes_efd, *Qr_Finalidade,
+        *Q_CategoriaExcecaoUfCfop, *qryCategoriaEntradaUsuario;
+    platform::db::Query *q_NatOperacao, *q_CSTICMS, *q_CSTIPI, *q_CstPisCofins;
 
     // The check box of a stored column (null for a column without one).
     platform::controls::DBCheckBox *Caixa(const QString &coluna) const { return m_caixas.value(coluna.toUpper()); }
@@ -77,6 +91,7 @@ public:
     // Read at each showing: 1 when the chart of accounts is unified (a commitment code is then an
     // account number).
     int plano_contas_unificado = 0;
+    // The codes typed in the FROM-TO dialog, for the post of a mapping row.
     QString vCodigo_De, vCodigo_Para;
 
     void FormShow(QObject *Sender) override;
@@ -84,6 +99,34 @@ public:
     void B_NovoClick(QObject *Sender) override;
     void Grava() override;
     virtual void TabSheet2Show();
+    void B_GravaClick(QObject *Sender) override;
+    virtual void PageControl1Change();
+
+    // Freight natures of the transport complement.
+    virtual void btn_AddComplementoClick(QObject *Sender);
+    virtual void btn_ExcluirComplementoClick(QObject *Sender);
+    virtual void DBGrid1EditButtonClick(platform::controls::DBGridColumn &Column);
+    // EFD adjustments per state.
+    virtual void B_IncluiAjusteClick(QObject *Sender);
+    virtual void B_ExcluiAjusteClick(QObject *Sender);
+    virtual void HistoricoIcmsButtonClick();
+    virtual void HistoricoIcmsValidate(QVariant &Value);
+    virtual void Qr_Categoria_Ajustes_efdBeforePost(platform::db::Dataset &DataSet);
+    bool ExisteAjusteEfdDuplicado(const QVariant &finalidade, const QVariant &uf, const QVariant &historico,
+                                  const QVariant &id, const QVariant &categoria);
+    // States of interstate transport.
+    virtual void B_IncluiEstadoClick(QObject *Sender);
+    virtual void B_ExcluiEstadoClick(QObject *Sender);
+    // Allowed users.
+    virtual void btnAdicionaClick(QObject *Sender);
+    virtual void btnExcluiClick(QObject *Sender);
+    // FROM-TO lists: `tipo` is 0 CFOP, 1 CST ICMS, 2 CST IPI, 3 CST PIS/COFINS.
+    virtual void AdicionaDePara(int tipo);
+    virtual void ModificaDePara(int tipo);
+    virtual void ExcluiDePara(int tipo);
+    platform::db::Query *QueryDePara(int tipo) const;
+    // The FROM-TO dialog while it exists (owned by this window).
+    TF_AdicionaDEPARA *dialogoDePara() const { return m_dePara.get(); }
 
     void habilitaTipoOrdemServico();
     void habilitaApontamentoRetornoRemessa();
@@ -157,6 +200,20 @@ public:
     static QString SqlPesquisaModelo();
     static QString SqlPesquisaModalidade();
     static QString SqlEmpenhoComGrupo();
+    static QString SqlNaturezaFrete();
+    static QString SqlNaturezasFrete();
+    static QString SqlAjustes();
+    static QString SqlFinalidade();
+    static QString SqlAjusteDuplicado();
+    static QString SqlBuscaEstado();
+    static QString SqlBuscaHistoricoIcms();
+    static QString SqlEstados();
+    static QString SqlBuscaEstadoLivre();
+    static QString SqlUsuarios();
+    static QString SqlBuscaUsuario();
+    static QString SqlDePara(int tipo);
+    static QString SqlBaseCredito();
+    static QString SqlSituacaoPisCofins();
 
 private:
     platform::db::Query *Categoria() const;
@@ -173,6 +230,20 @@ private:
 
     QHash<QString, platform::controls::DBCheckBox *> m_caixas;
     bool m_gravando = false;
+
+    // The lists kept beside the category.
+    void CriaListas();
+    void AbreListas();
+    QVariant ChaveCategoria() const;
+    // A category being changed or inserted is saved first and put back into edit.
+    void GravaCategoriaAntes();
+    [[noreturn]] void RecusaAjuste(const QString &texto, int tipo, const char *coluna);
+    // Brings the adjustments forward with the cursor in the column.
+    void FocaAjuste(const char *coluna);
+    bool m_focandoAjuste = false;
+    void AtualizaExcluiAjuste();
+    TF_AdicionaDEPARA &DialogoDePara(int tipo);
+    std::unique_ptr<TF_AdicionaDEPARA> m_dePara;
 
 protected:
     explicit TF_Categoria_Nota_Entrada_Detalhe(QWidget *AOwner = nullptr);

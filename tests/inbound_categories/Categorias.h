@@ -6,6 +6,9 @@
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "ui/ScriptedUi.h"
 
+#include <QDialog>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace categorias_entrada_test {
@@ -34,6 +37,20 @@ struct Lista {
         return q.locate(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), QVariant(chave));
     }
 };
+
+// Opens the detail on a saved category and runs `passos` while it is shown.
+inline void altera(Lista &l, qint64 chave, const std::function<void()> &passos)
+{
+    ASSERT_TRUE(l.vaPara(chave));
+    bool visto = false;
+    l.ui.onModal([&](QDialog &) {
+        visto = true;
+        passos();
+        return platform::ui::mrCancel;
+    });
+    l.d.AlteraRegistro(l.q);
+    EXPECT_TRUE(visto);
+}
 
 inline QString sql(const QString &s)
 {

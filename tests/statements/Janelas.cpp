@@ -10,6 +10,7 @@
 #include "U_CEP.h"
 #include "U_Categoria_Pedido.h"
 #include "U_Categoria_Nota_Entrada.h"
+#include "U_AdicionaDEPARA.h"
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "U_Categoria_Pedido_Detalhe.h"
 #include "U_ConsultaCarcacas.h"
@@ -290,8 +291,27 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("layout search"), D::SqlPesquisaLayout()},
                     {QStringLiteral("model search"), D::SqlPesquisaModelo()},
                     {QStringLiteral("modality search"), D::SqlPesquisaModalidade()},
-                    {QStringLiteral("commitment with its group"), D::SqlEmpenhoComGrupo()}};
+                    {QStringLiteral("commitment with its group"), D::SqlEmpenhoComGrupo()},
+                    {QStringLiteral("credit base search"), D::SqlBaseCredito()},
+                    {QStringLiteral("PIS/COFINS situation search"), D::SqlSituacaoPisCofins()},
+                    {QStringLiteral("duplicate adjustment"), D::SqlAjusteDuplicado()},
+                    {QStringLiteral("state search"), D::SqlBuscaEstado()},
+                    {QStringLiteral("ICMS history search"), D::SqlBuscaHistoricoIcms()},
+                    {QStringLiteral("free state search"), D::SqlBuscaEstadoLivre()},
+                    {QStringLiteral("application user search"), D::SqlBuscaUsuario()}};
             }),
+        {QStringLiteral("TF_AdicionaDEPARA"),
+         [] {
+             return std::shared_ptr<QObject>(
+                 platform::ui::make<TF_AdicionaDEPARA>(nullptr, QStringLiteral("CFOP"), nullptr));
+         },
+         [](QObject &) {
+             QList<Declaracao> out;
+             for (const char *modo : {"CFOP", "CST ICMS", "CST IPI", "CST PIS/COFINS"})
+                 out.append({QStringLiteral("search ") + QString::fromLatin1(modo),
+                             TF_AdicionaDEPARA::SqlPesquisa(QString::fromLatin1(modo))});
+             return out;
+         }},
     };
     return lista;
 }

@@ -1,0 +1,162 @@
+-- The rows an incoming-invoice category keeps beside itself, each written as it is
+-- posted or deleted: freight natures of the PIS/COFINS transport complement, EFD
+-- adjustments per state, states of interstate transport, allowed users, and the
+-- FROM-TO code lists that replace a supplier's codes when an XML invoice is imported.
+-- Also the code tables and lists they read.
+
+------------------------------------------------------------------------------
+-- What the lists read
+------------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS zorva_mat.estado (
+  uf varchar(2) PRIMARY KEY
+);
+ALTER TABLE zorva_mat.estado
+  ADD COLUMN IF NOT EXISTS nome varchar(60);
+
+INSERT INTO zorva_mat.estado (uf, nome) VALUES
+  ('AC', 'Acre'), ('AL', 'Alagoas'), ('AP', 'Amapá'), ('AM', 'Amazonas'), ('BA', 'Bahia'),
+  ('CE', 'Ceará'), ('DF', 'Distrito Federal'), ('ES', 'Espírito Santo'), ('GO', 'Goiás'),
+  ('MA', 'Maranhão'), ('MT', 'Mato Grosso'), ('MS', 'Mato Grosso do Sul'), ('MG', 'Minas Gerais'),
+  ('PA', 'Pará'), ('PB', 'Paraíba'), ('PR', 'Paraná'), ('PE', 'Pernambuco'), ('PI', 'Piauí'),
+  ('RJ', 'Rio de Janeiro'), ('RN', 'Rio Grande do Norte'), ('RS', 'Rio Grande do Sul'),
+  ('RO', 'Rondônia'), ('RR', 'Roraima'), ('SC', 'Santa Catarina'), ('SP', 'São Paulo'),
+  ('SE', 'Sergipe'), ('TO', 'Tocantins')
+ON CONFLICT (uf) DO NOTHING;
+
+-- TIPO, ESTORNO and EXTRA_APURACAO tell apart the adjustments of purpose 'D'.
+CREATE TABLE IF NOT EXISTS zorva_fis.historico_icms (
+  id_historico_icms numeric(10) PRIMARY KEY
+);
+ALTER TABLE zorva_fis.historico_icms
+  ADD COLUMN IF NOT EXISTS descricao                     varchar(200),
+  ADD COLUMN IF NOT EXISTS codigo_subitem                varchar(10),
+  ADD COLUMN IF NOT EXISTS descricao_fundamentacao_legal varchar(500),
+  ADD COLUMN IF NOT EXISTS tipo                          varchar(1),
+  ADD COLUMN IF NOT EXISTS estorno                       numeric(1) DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS extra_apuracao                numeric(1) DEFAULT 0;
+
+-- Purposes of an EFD adjustment of an incoming invoice.
+CREATE TABLE IF NOT EXISTS zorva_mat.finalidade_ajuste (
+  codigo_finalidade    varchar(2) PRIMARY KEY,
+  descricao_finalidade varchar(100)
+);
+CREATE OR REPLACE VIEW zorva_mat.v_finalidade AS
+  SELECT codigo_finalidade, descricao_finalidade FROM zorva_mat.finalidade_ajuste;
+
+INSERT INTO zorva_mat.finalidade_ajuste (codigo_finalidade, descricao_finalidade) VALUES
+  ('CP', 'Crédito Presumido'),
+  ('D', 'Débito / Estorno'),
+  ('ED', 'Emissão de Documento Fiscal'),
+  ('AP', 'Apuração do ICMS')
+ON CONFLICT (codigo_finalidade) DO NOTHING;
+
+CREATE TABLE IF NOT EXISTS zorva_fis.base_credito_pis_cofins (
+  codigo_credito numeric(3) PRIMARY KEY
+);
+ALTER TABLE zorva_fis.base_credito_pis_cofins ADD COLUMN IF NOT EXISTS descricao varchar(200);
+
+CREATE TABLE IF NOT EXISTS zorva_fis.situacao_tributaria (
+  codigo_situacao_tributaria varchar(5) PRIMARY KEY
+);
+ALTER TABLE zorva_fis.situacao_tributaria ADD COLUMN IF NOT EXISTS descricao varchar(200);
+
+CREATE TABLE IF NOT EXISTS zorva_fis.situacao_tributaria_ipi (
+  codigo_situacao_ipi varchar(3) PRIMARY KEY
+);
+ALTER TABLE zorva_fis.situacao_tributaria_ipi ADD COLUMN IF NOT EXISTS descricao varchar(200);
+
+-- The code is a number; the lists of a category keep it as text.
+CREATE TABLE IF NOT EXISTS zorva_fis.situacao_tributaria_pis_cofins (
+  codigo_situacao_pis_cofins numeric(3) PRIMARY KEY
+);
+ALTER TABLE zorva_fis.situacao_tributaria_pis_cofins ADD COLUMN IF NOT EXISTS descricao varchar(200);
+
+-- The database users that may run the application: the members of the application role,
+-- by name and code. Only the catalogue is read; the search word is bound by the caller.
+CREATE OR REPLACE VIEW zorva.v_usuario_aplicacao AS
+  SELECT u.rolname::varchar AS name, u.oid::bigint::numeric AS codigo
+    FROM pg_catalog.pg_auth_members m
+    JOIN pg_catalog.pg_roles a ON a.oid = m.roleid
+    JOIN pg_catalog.pg_roles u ON u.oid = m.member
+   WHERE a.rolname = 'zorva_user';
+
+------------------------------------------------------------------------------
+-- The lists of a category
+------------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS zorva_mat.categoria_entrada_nat_frete (
+  id_categoria_entrada_nat_frete numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada   numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  codigo_credito                 numeric(3),
+  codigo_situacao_pis_cofins     varchar(3),
+  natureza_frete                 numeric(1)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_categoria_entrada_nat_frete;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.categoria_ajustes_efd (
+  id_categoria_ajustes_efd     numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  finalidade                   varchar(2),
+  uf                           varchar(2),
+  codigo_ajuste                varchar(10),
+  codigo_ajuste_apuracao       varchar(10),
+  id_historico_icms            numeric(10)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_categoria_ajustes_efd;
+CREATE INDEX IF NOT EXISTS categoria_ajustes_efd_categoria
+  ON zorva_mat.categoria_ajustes_efd (sequencial_categoria_entrada, finalidade, uf);
+
+CREATE TABLE IF NOT EXISTS zorva_mat.categoria_excecao_uf_cfop (
+  id_categoria_excecao_uf_cfop numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  uf                           varchar(2) NOT NULL
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_categoria_excecao_uf_cfop;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.categoria_entrada_usuario (
+  id_categoria_entrada_usuario numeric(10) PRIMARY KEY,
+  usuario                      varchar(128) NOT NULL,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_categoria_entrada_usuario;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.depara_natureza_operacao (
+  id_depara_natureza_operacao   numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada  numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  codigo_natureza_operacao_de   numeric(10),
+  codigo_natureza_operacao_para numeric(10)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_depara_natureza_operacao;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.depara_situacao_tributaria (
+  id_depara_st                 numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  codigo_st_de                 varchar(5),
+  codigo_st_para               varchar(5)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_depara_situacao_tributaria;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.depara_situacao_tributaria_ipi (
+  id_depara_st_ipi             numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  codigo_situacao_ipi_de       varchar(3),
+  codigo_situacao_ipi_para     varchar(3)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_depara_st_ipi;
+
+CREATE TABLE IF NOT EXISTS zorva_mat.depara_st_pis_cofins (
+  id_depara_st_pis_cofins      numeric(10) PRIMARY KEY,
+  sequencial_categoria_entrada numeric(10) NOT NULL
+    REFERENCES zorva_mat.categoria_nota_entrada ON DELETE CASCADE,
+  codigo_st_pis_cofins_de      varchar(3),
+  codigo_st_pis_cofins_para    varchar(3)
+);
+CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_depara_st_pis_cofins;
