@@ -18,7 +18,7 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO zorva_mat.natureza_operacao (codigo_natureza_operacao, nome) VALUES
   (1101, 'Compra para industrialização'),
-  (1102, 'Compra para comercialização'),
+  (1401, 'Compra para industrialização em operação com substituição tributária'),
   (2101, 'Compra para industrialização (interestadual)'),
   (1556, 'Compra de material para uso ou consumo')
 ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET nome = excluded.nome;
@@ -50,7 +50,7 @@ ON CONFLICT DO NOTHING;
 INSERT INTO zorva_mat.depara_natureza_operacao (id_depara_natureza_operacao, sequencial_categoria_entrada,
                                                 codigo_natureza_operacao_de, codigo_natureza_operacao_para) VALUES
   (nextval('zorva_mat.sq_depara_natureza_operacao'), 3, 5101, 1101),
-  (nextval('zorva_mat.sq_depara_natureza_operacao'), 3, 5910, 1102),
+  (nextval('zorva_mat.sq_depara_natureza_operacao'), 3, 5910, 1401),
   -- 1999 is no nature of operation: the pair is kept but not listed
   (nextval('zorva_mat.sq_depara_natureza_operacao'), 3, 6101, 1999);
 INSERT INTO zorva_mat.natureza_operacao (codigo_natureza_operacao, nome) VALUES

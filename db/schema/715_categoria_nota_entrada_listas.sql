@@ -8,33 +8,8 @@
 -- What the lists read
 ------------------------------------------------------------------------------
 
-CREATE TABLE IF NOT EXISTS zorva_mat.estado (
-  uf varchar(2) PRIMARY KEY
-);
-ALTER TABLE zorva_mat.estado
-  ADD COLUMN IF NOT EXISTS nome varchar(60);
-
-INSERT INTO zorva_mat.estado (uf, nome) VALUES
-  ('AC', 'Acre'), ('AL', 'Alagoas'), ('AP', 'Amapá'), ('AM', 'Amazonas'), ('BA', 'Bahia'),
-  ('CE', 'Ceará'), ('DF', 'Distrito Federal'), ('ES', 'Espírito Santo'), ('GO', 'Goiás'),
-  ('MA', 'Maranhão'), ('MT', 'Mato Grosso'), ('MS', 'Mato Grosso do Sul'), ('MG', 'Minas Gerais'),
-  ('PA', 'Pará'), ('PB', 'Paraíba'), ('PR', 'Paraná'), ('PE', 'Pernambuco'), ('PI', 'Piauí'),
-  ('RJ', 'Rio de Janeiro'), ('RN', 'Rio Grande do Norte'), ('RS', 'Rio Grande do Sul'),
-  ('RO', 'Rondônia'), ('RR', 'Roraima'), ('SC', 'Santa Catarina'), ('SP', 'São Paulo'),
-  ('SE', 'Sergipe'), ('TO', 'Tocantins')
-ON CONFLICT (uf) DO NOTHING;
-
--- TIPO, ESTORNO and EXTRA_APURACAO tell apart the adjustments of purpose 'D'.
-CREATE TABLE IF NOT EXISTS zorva_fis.historico_icms (
-  id_historico_icms numeric(10) PRIMARY KEY
-);
-ALTER TABLE zorva_fis.historico_icms
-  ADD COLUMN IF NOT EXISTS descricao                     varchar(200),
-  ADD COLUMN IF NOT EXISTS codigo_subitem                varchar(10),
-  ADD COLUMN IF NOT EXISTS descricao_fundamentacao_legal varchar(500),
-  ADD COLUMN IF NOT EXISTS tipo                          varchar(1),
-  ADD COLUMN IF NOT EXISTS estorno                       numeric(1) DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS extra_apuracao                numeric(1) DEFAULT 0;
+-- The states and the ICMS histories (with TIPO, ESTORNO and EXTRA_APURACAO, which tell
+-- apart the adjustments of purpose 'D') come with the sales-order categories (705).
 
 -- Purposes of an EFD adjustment of an incoming invoice.
 CREATE TABLE IF NOT EXISTS zorva_mat.finalidade_ajuste (

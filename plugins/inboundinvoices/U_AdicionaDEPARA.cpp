@@ -123,8 +123,7 @@ TF_AdicionaDEPARA::TF_AdicionaDEPARA(QWidget *AOwner, const QString &vNomeTela,
     };
     Column{margins(6, 6, 6, 6),
            Row{rotulo("Label_DE", "DE"), make(edt_CodigoDE, "edt_CodigoDE", fixedWidth(80)),
-               make(b_pesquisaCodigoDE, "b_pesquisaCodigoDE", glyph(QStyle::SP_FileDialogContentsView),
-                    fixedWidth(24)),
+               make(b_pesquisaCodigoDE, "b_pesquisaCodigoDE", glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
                descricao(txt_DescricaoDE, "txt_DescricaoDE")},
            Row{rotulo("Label_PARA", "PARA"), make(edt_CodigoPara, "edt_CodigoPara", fixedWidth(80)),
                make(b_PesquisaCodigoPARA, "b_PesquisaCodigoPARA", glyph(QStyle::SP_FileDialogContentsView),
@@ -252,9 +251,8 @@ void TF_AdicionaDEPARA::B_NovoClick(QObject *)
     edt_CodigoDE->clear();
     edt_CodigoPara->clear();
     FocaControle(edt_CodigoDE);
-    for (Query *q : {Q_NatOperacao, Q_NatOperacaoPara, q_SitTributariaICMS, Q_SitTributariaICMSPara,
-                     Q_SitTributariaIPI, Q_SitTributariaIPIPara, Q_SitTributariaPISCofins,
-                     Q_SitTributariaPISCofinsPara})
+    for (Query *q : {Q_NatOperacao, Q_NatOperacaoPara, q_SitTributariaICMS, Q_SitTributariaICMSPara, Q_SitTributariaIPI,
+                     Q_SitTributariaIPIPara, Q_SitTributariaPISCofins, Q_SitTributariaPISCofinsPara})
         q->close();
     Grava();
     Novo();

@@ -9,6 +9,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_AdicionaDEPARA.h"
 #include "U_EdicaoRegistro.h"
+#include "U_LinhasFilhas.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBCheckBox.h"
@@ -23,9 +24,9 @@
 #include <QTabWidget>
 
 using namespace platform::controls;
-using platform::db::DataSource;
 using platform::db::Dataset;
 using platform::db::DatasetState;
+using platform::db::DataSource;
 using platform::db::Field;
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -48,49 +49,24 @@ bool confirmaExclusao()
            ui::mrYes;
 }
 
-// Writes the row just posted or deleted, in a transaction of its own. When the database refuses
-// it the cached change is dropped, so the list never shows a row the database does not hold.
-void gravaAgora(Dataset &ds)
-{
-    auto &q = static_cast<Query &>(ds);
-    try {
-        platform::db::Transaction t(q.database());
-        q.applyUpdates();
-        t.commit();
-    } catch (...) {
-        q.cancelUpdates();
-        throw;
-    }
-    q.commitUpdates();
-}
-
 void reabre(Query *q)
 {
     q->close();
     q->open();
 }
 
-void focaColuna(DBGrid *grade, const char *coluna)
-{
-    FocaControle(grade);
-    grade->setFocus(Qt::OtherFocusReason);
-    const int i = grade->visibleIndexOf(QString::fromLatin1(coluna));
-    if (i >= 0)
-        grade->setSelectedIndex(i);
-}
-
 // One kind of FROM-TO list.
 struct TipoDePara {
-    const char *modo;    // the dialog's mode
-    const char *sufixo;  // of its grid and buttons
-    const char *nome;    // of its query
-    const char *tabela;  // its table
-    const char *chave;   // key column
+    const char *modo;   // the dialog's mode
+    const char *sufixo; // of its grid and buttons
+    const char *nome;   // of its query
+    const char *tabela; // its table
+    const char *chave;  // key column
     const char *sequencia;
-    const char *de, *para;   // FROM and TO columns
-    bool atualizaCategoria;  // the update also writes the category
+    const char *de, *para;  // FROM and TO columns
+    bool atualizaCategoria; // the update also writes the category
     enum { Numero, Texto, TextoAparado } grava;
-    const char *exclui;  // caption of the pop-up menu's delete entry
+    const char *exclui; // caption of the pop-up menu's delete entry
 };
 
 const TipoDePara kTiposDePara[] = {
@@ -212,12 +188,7 @@ QString TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaEstado()
 
 QString TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaHistoricoIcms()
 {
-    return QStringLiteral(R"SQL(SELECT id_historico_icms AS "Código Histórico",
-       descricao AS "Descrição",
-       codigo_subitem AS "Código SubItem",
-       descricao_fundamentacao_legal AS "Fundamentação Legal"
-  FROM zorva_fis.historico_icms
- ORDER BY descricao)SQL");
+    return SqlPesquisaHistoricoIcms();
 }
 
 QString TF_Categoria_Nota_Entrada_Detalhe::SqlEstados()
@@ -348,15 +319,15 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         for (const QString &c : onde)
             condicoes << c + QStringLiteral(" = :OLD_") + c;
         const QString where = condicoes.join(QStringLiteral("\n   AND "));
-        upd->insertSql = QStringList{QStringLiteral("INSERT INTO %1\n  (%2)\nVALUES\n  (%3)")
-                                         .arg(tabela, colunas.join(QStringLiteral(", ")),
-                                              valores.join(QStringLiteral(", ")))};
+        upd->insertSql =
+            QStringList{QStringLiteral("INSERT INTO %1\n  (%2)\nVALUES\n  (%3)")
+                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))};
         upd->modifySql = QStringList{QStringLiteral("UPDATE %1\n   SET %2\n WHERE %3")
                                          .arg(tabela, atribuicoes.join(QStringLiteral(",\n       ")), where)};
         upd->deleteSql = QStringList{QStringLiteral("DELETE FROM %1\n WHERE %2").arg(tabela, where)};
         q->setUpdateObject(upd);
-        q->afterPost = [](Dataset &d) { gravaAgora(d); };
-        q->afterDelete = [](Dataset &d) { gravaAgora(d); };
+        q->afterPost = [](Dataset &d) { GravaLinhaAgora(d); };
+        q->afterDelete = [](Dataset &d) { GravaLinhaAgora(d); };
     };
     const QString categoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
 
@@ -383,8 +354,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         col->editor = ColumnEditor::Button;
         col->onButtonClick = [this](DBGridColumn &col) { DBGrid1EditButtonClick(col); };
     }
-    DBGridColumn *natureza = DBGrid_NatFrete->addColumn(QStringLiteral("NATUREZA_FRETE"),
-                                                         QStringLiteral("Natureza Frete"), 420);
+    DBGridColumn *natureza =
+        DBGrid_NatFrete->addColumn(QStringLiteral("NATUREZA_FRETE"), QStringLiteral("Natureza Frete"), 420);
     natureza->editor = ColumnEditor::Lookup;
     natureza->lookupSource = dsNaturezas;
     natureza->lookupKeyField = QStringLiteral("ID_NATUREZA_FRETE");
@@ -415,18 +386,19 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     };
     Qr_Categoria_Ajustes_efd->beforePost = [this](Dataset &d) { Qr_Categoria_Ajustes_efdBeforePost(d); };
     Qr_Categoria_Ajustes_efd->afterPost = [this](Dataset &d) {
-        gravaAgora(d);
+        GravaLinhaAgora(d);
         AtualizaExcluiAjuste();
     };
     Qr_Categoria_Ajustes_efd->afterDelete = [this](Dataset &d) {
-        gravaAgora(d);
+        GravaLinhaAgora(d);
         AtualizaExcluiAjuste();
     };
     DBGrid_Ajustes->setDataSource(dsAjustes);
     DBGrid_Ajustes->cellNavigation = CellNavigation::ToNextRow;
     DBGrid_Ajustes->allowInsert = false;
     DBGrid_Ajustes->allowDelete = false;
-    DBGridColumn *finalidade = DBGrid_Ajustes->addColumn(QStringLiteral("FINALIDADE"), QStringLiteral("Finalidade"), 150);
+    DBGridColumn *finalidade =
+        DBGrid_Ajustes->addColumn(QStringLiteral("FINALIDADE"), QStringLiteral("Finalidade"), 150);
     finalidade->editor = ColumnEditor::Lookup;
     finalidade->lookupSource = dsFinalidade;
     finalidade->lookupKeyField = QStringLiteral("CODIGO_FINALIDADE");
@@ -464,7 +436,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     };
     for (auto *evento : {&Q_CategoriaExcecaoUfCfop->afterPost, &Q_CategoriaExcecaoUfCfop->afterDelete})
         *evento = [this](Dataset &d) {
-            gravaAgora(d);
+            GravaLinhaAgora(d);
             TranspInterestadualClick();
         };
     DBGrid_Estados->setDataSource(dsEstados);
@@ -497,7 +469,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         QStringList alteradas{de, para};
         if (t.atualizaCategoria)
             alteradas.prepend(categoria);
-        gravavel(q, QString::fromLatin1(t.tabela), {categoria, de, para, chave}, alteradas, {categoria, de, para, chave});
+        gravavel(q, QString::fromLatin1(t.tabela), {categoria, de, para, chave}, alteradas,
+                 {categoria, de, para, chave});
         // saved by the dialog's own save, not at each post
         q->afterPost = nullptr;
         q->afterDelete = nullptr;
@@ -548,7 +521,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu_DePara") + s);
         menu->addItem(QStringLiteral("Adiciona"), QStringLiteral("Adiciona_") + s, QKeySequence(Qt::Key_Insert))
             ->onClick = [adiciona](QObject *) { adiciona->performClick(); };
-        menu->addItem(QStringLiteral("Modifica"), QStringLiteral("Modifica_") + s, shortcutKeys(QStringLiteral("Enter")))
+        menu->addItem(QStringLiteral("Modifica"), QStringLiteral("Modifica_") + s,
+                      shortcutKeys(QStringLiteral("Enter")))
             ->onClick = [modifica](QObject *) { modifica->performClick(); };
         menu->addItem(QString::fromLatin1(t.exclui), QStringLiteral("Exclui_") + s,
                       shortcutKeys(QStringLiteral("Ctrl+Del")))
@@ -656,7 +630,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::B_IncluiAjusteClick(QObject *)
         Qr_Categoria_Ajustes_efd->open();
     Qr_Categoria_Ajustes_efd->append();
     Qr_Categoria_Ajustes_efd->fieldByName(QStringLiteral("UF")).setValue(platform::db::variantToText(uf).trimmed());
-    focaColuna(DBGrid_Ajustes, "CODIGO_AJUSTE");
+    FocaColunaGrade(DBGrid_Ajustes, "CODIGO_AJUSTE");
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::B_ExcluiAjusteClick(QObject *)
@@ -671,49 +645,14 @@ void TF_Categoria_Nota_Entrada_Detalhe::B_ExcluiAjusteClick(QObject *)
 
 void TF_Categoria_Nota_Entrada_Detalhe::HistoricoIcmsButtonClick()
 {
-    const QVariant id = F_PesquisaGlobal2->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch);
-    if (id.isNull())
-        return;
-    Query *q = Qr_Categoria_Ajustes_efd;
-    if (!EmEdicao(q))
-        q->edit();
-    q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS")).setValue(id);
-    q->fieldByName(QStringLiteral("DESCRICAO_ICMS"))
-        .setValue(BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
-                             QStringLiteral("ID_HISTORICO_ICMS"), id));
+    EscolheHistoricoIcms(*Qr_Categoria_Ajustes_efd,
+                         F_PesquisaGlobal2->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch));
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::HistoricoIcmsValidate(QVariant &Value)
 {
-    Query *q = Qr_Categoria_Ajustes_efd;
-    const QString texto = platform::db::variantToText(Value).trimmed();
-    Field &id = q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS"));
-    Field &descricao = q->fieldByName(QStringLiteral("DESCRICAO_ICMS"));
-    if (texto.isEmpty()) {
-        if (!EmEdicao(q))
-            q->edit();
-        Value = QVariant();
-        descricao.clear();
-        return;
-    }
-    // Retyping the row's own history leaves the row as it is.
-    if (!id.isNull() && texto == id.asString())
-        return;
-    bool numero = false;
-    const double valor = texto.toDouble(&numero);
-    const QVariant achado = numero ? BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
-                                                QStringLiteral("ID_HISTORICO_ICMS"), valor)
-                                   : QVariant();
-    if (!EmEdicao(q))
-        q->edit();
-    if (achado.isNull()) {
-        descricao.clear();
-        ui::messageDlg(u("Código Histórico ICMS ") + texto + u(" inválido ou não cadastrado."), ui::MsgType::Warning,
-                       ui::mbOK);
-        FocaAjuste("ID_HISTORICO_ICMS");
-        throw platform::Abort();
-    }
-    descricao.setValue(achado);
+    // retyping the row's own history leaves the row as it is
+    ValidaHistoricoIcms(*Qr_Categoria_Ajustes_efd, Value, [this] { FocaAjuste("ID_HISTORICO_ICMS"); });
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::RecusaAjuste(const QString &texto, int tipo, const char *coluna)
@@ -735,7 +674,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::FocaAjuste(const char *coluna)
     for (int i = 0; i < PageControl_Fiscal->count(); ++i)
         if (PageControl_Fiscal->widget(i)->isAncestorOf(DBGrid_Ajustes))
             PageControl_Fiscal->setCurrentIndex(i);
-    focaColuna(DBGrid_Ajustes, coluna);
+    FocaColunaGrade(DBGrid_Ajustes, coluna);
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &DataSet)
@@ -798,10 +737,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::B_IncluiEstadoClick(QObject *)
     q->append();
     q->fieldByName(QStringLiteral("UF")).setValue(estado);
     q->fieldByName(QStringLiteral("NOME_UF"))
-        .setValue(BuscaValor(QStringLiteral("ZORVA_MAT.ESTADO"), QStringLiteral("NOME"), QStringLiteral("UF"),
-                             estado));
+        .setValue(BuscaValor(QStringLiteral("ZORVA_MAT.ESTADO"), QStringLiteral("NOME"), QStringLiteral("UF"), estado));
     q->post();
-    focaColuna(DBGrid_Estados, "UF");
+    FocaColunaGrade(DBGrid_Estados, "UF");
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::B_ExcluiEstadoClick(QObject *)

@@ -111,4 +111,33 @@ closed "Detalhes Categoria Nota Entrada"
               QStringLiteral("Dados alterados. Deseja gravar o registro?"));
 }
 
+TEST(InboundCategoryDrivenTest, TheCfopListOfADemoCategoryShowsItsPairsWithBothDescriptions)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(argumentos(), QStringLiteral(R"(
+window "Categoria Nota Entrada"
+click DBGrid1 40 10
+key Down Down
+click B_Altera
+window "Detalhes Categoria Nota Entrada"
+text DBEdit_Descricao
+select PageControl1 "Importação XML"
+cells DBGrid_DeParaCFOP
+grab F_Categoria_Nota_Entrada_Detalhe %1/importacao.png
+close
+closed "Detalhes Categoria Nota Entrada"
+)")
+                                                .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(6).toString(), QStringLiteral("COMPRA PARA ESTOQUE"));
+    EXPECT_EQ(r.result(8)[QStringLiteral("columns")].toArray().size(), 4);
+    // the pair whose TO code is no nature of operation is not listed
+    EXPECT_EQ(rowsOf(r.result(8)),
+              (QList<QStringList>{
+                  {"5101", "Venda de produção do estabelecimento", "1101", "Compra para industrialização"},
+                  {"5910", "Remessa em bonificação", "1401",
+                   "Compra para industrialização em operação com substituição tributária"}}))
+        << r.log();
+}
+
 } // namespace

@@ -80,8 +80,8 @@ TEST_F(InboundCategoryListsTest, EveryAddSavesACategoryBeingEditedFirstAndAddsNo
              return d.btnAdiciona;
          },
          true},
-        {"mapping",
-         [](TF_Categoria_Nota_Entrada_Detalhe &d) { return d.findChild<SpeedButton *>("B_AdicionaCFOP"); }, true},
+        {"mapping", [](TF_Categoria_Nota_Entrada_Detalhe &d) { return d.findChild<SpeedButton *>("B_AdicionaCFOP"); },
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.lista);
@@ -193,12 +193,13 @@ TEST_F(InboundCategoryListsTest, AdjustmentsArePostedAtOnceAndRefuseAMissingFiel
             a.post();
         }
         novo("D", 22);
-        recusa(QString::fromUtf8("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
-                                 "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
-               "FINALIDADE");
-        EXPECT_EQ(conta("select count(*) from zorva_mat.categoria_ajustes_efd where sequencial_categoria_entrada = " +
-                        k),
-                  "4");
+        recusa(
+            QString::fromUtf8("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
+                              "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
+            "FINALIDADE");
+        EXPECT_EQ(
+            conta("select count(*) from zorva_mat.categoria_ajustes_efd where sequencial_categoria_entrada = " + k),
+            "4");
 
         // delete after the question, the list read again
         ASSERT_TRUE(a.locate("ID_HISTORICO_ICMS", 23));
@@ -222,19 +223,22 @@ TEST_F(InboundCategoryListsTest, TheTypedHistoryIsLookedUpAndRetypingTheCurrentO
     altera(l, cat.sequencial(), [&] {
         platform::db::Query &a = *l.d.Qr_Categoria_Ajustes_efd;
         ASSERT_EQ(a.recordCount(), 1);
-        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(), QString::fromUtf8("Crédito presumido na entrada de gado"));
+        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(),
+                  QString::fromUtf8("Crédito presumido na entrada de gado"));
         DBGridColumn &h = *l.d.DBGrid_Ajustes->columnByField("ID_HISTORICO_ICMS");
         QVariant v = QStringLiteral("21");
         h.onValidate(h, v);
         EXPECT_EQ(a.state(), platform::db::DatasetState::Browse);
-        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(), QString::fromUtf8("Crédito presumido na entrada de gado"));
+        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(),
+                  QString::fromUtf8("Crédito presumido na entrada de gado"));
         v = QStringLiteral("999");
         EXPECT_THROW(h.onValidate(h, v), platform::Abort);
         EXPECT_EQ(l.ui.lastMessage(), QString::fromUtf8("Código Histórico ICMS 999 inválido ou não cadastrado."));
         EXPECT_TRUE(a.fieldByName("DESCRICAO_ICMS").asString().isEmpty());
         v = QStringLiteral("22");
         h.onValidate(h, v);
-        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(), QString::fromUtf8("Estorno de crédito de entradas isentas"));
+        EXPECT_EQ(a.fieldByName("DESCRICAO_ICMS").asString(),
+                  QString::fromUtf8("Estorno de crédito de entradas isentas"));
         v = QString();
         h.onValidate(h, v);
         EXPECT_TRUE(v.isNull());
@@ -247,12 +251,11 @@ TEST_F(InboundCategoryListsTest, AStateListedByAnyCategoryIsNotOfferedAndDeleteF
 {
     CategoriaNotaEntrada outra;
     CategoriaNotaEntrada cat({QStringLiteral("COM ESTADOS"), {{"PERMITIR_TRANSP_INTERESTADUAL", "0"}}});
-    TestDatabase::instance().exec(
-        QStringLiteral("insert into zorva_mat.categoria_excecao_uf_cfop values "
-                       "(nextval('zorva_mat.sq_categoria_excecao_uf_cfop'), %1, 'RR'), "
-                       "(nextval('zorva_mat.sq_categoria_excecao_uf_cfop'), %2, 'AC')")
-            .arg(outra.sequencial())
-            .arg(cat.sequencial()));
+    TestDatabase::instance().exec(QStringLiteral("insert into zorva_mat.categoria_excecao_uf_cfop values "
+                                                 "(nextval('zorva_mat.sq_categoria_excecao_uf_cfop'), %1, 'RR'), "
+                                                 "(nextval('zorva_mat.sq_categoria_excecao_uf_cfop'), %2, 'AC')")
+                                      .arg(outra.sequencial())
+                                      .arg(cat.sequencial()));
     Lista l;
     altera(l, cat.sequencial(), [&] {
         platform::db::Query &e = *l.d.Q_CategoriaExcecaoUfCfop;
@@ -309,7 +312,8 @@ TEST_F(InboundCategoryListsTest, OnlyMembersOfTheApplicationRoleNotYetListedAreO
         QStringList oferecidos;
         l.ui.onModal([&](QDialog &) {
             oferecidos = coluna(*F_PesquisaGlobal->Query, "Usuário");
-            EXPECT_TRUE(F_PesquisaGlobal->Query->locate(QString::fromUtf8("Usuário"), QStringLiteral("comprador_insumos")));
+            EXPECT_TRUE(
+                F_PesquisaGlobal->Query->locate(QString::fromUtf8("Usuário"), QStringLiteral("comprador_insumos")));
             F_PesquisaGlobal->B_OK->performClick();
             return ui::mrOk;
         });

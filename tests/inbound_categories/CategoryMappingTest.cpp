@@ -106,12 +106,12 @@ TEST_F(InboundCategoryMappingTest, EachKindStoresTheTrimmedCodesInItsColumnType)
             botao(l.d, "B_Adiciona", c.tipo)->performClick();
             EXPECT_EQ(F_AdicionaDEPARA, nullptr); // freed once its showing ended
             EXPECT_EQ(pares(*l.d.QueryDePara(c.tipo), c.tipo), QStringList{QString::fromLatin1(c.gravado)});
-            const QString gravado = sql(QStringLiteral("select %2::text || '>' || %3::text from %1 "
-                                                       "where sequencial_categoria_entrada = %4")
-                                            .arg(QString::fromLatin1(tabelas[c.tipo][0]),
-                                                 QString::fromLatin1(tabelas[c.tipo][1]),
-                                                 QString::fromLatin1(tabelas[c.tipo][2]))
-                                            .arg(cat.sequencial()));
+            const QString gravado =
+                sql(QStringLiteral("select %2::text || '>' || %3::text from %1 "
+                                   "where sequencial_categoria_entrada = %4")
+                        .arg(QString::fromLatin1(tabelas[c.tipo][0]), QString::fromLatin1(tabelas[c.tipo][1]),
+                             QString::fromLatin1(tabelas[c.tipo][2]))
+                        .arg(cat.sequencial()));
             EXPECT_EQ(gravado, QString::fromLatin1(c.gravado));
         }
     });
@@ -220,12 +220,15 @@ TEST_F(InboundCategoryMappingTest, ACfopThatIsNoNumberFailsItsConversion)
 TEST_F(InboundCategoryMappingTest, APairWithAMissingCodeIsNotListedAndDoubleClickOpensAPairToChange)
 {
     CategoriaNotaEntrada cat;
-    TestDatabase::instance().exec(QStringLiteral("insert into zorva_fis.situacao_tributaria_ipi values ('98', 'Temp')"));
-    const QString k = QString::number(cat.sequencial());
     TestDatabase::instance().exec(
-        "insert into zorva_mat.depara_situacao_tributaria_ipi values "
-        "(nextval('zorva_mat.sq_depara_st_ipi'), " + k + ", '50', '98'), "
-        "(nextval('zorva_mat.sq_depara_st_ipi'), " + k + ", '03', '49')");
+        QStringLiteral("insert into zorva_fis.situacao_tributaria_ipi values ('98', 'Temp')"));
+    const QString k = QString::number(cat.sequencial());
+    TestDatabase::instance().exec("insert into zorva_mat.depara_situacao_tributaria_ipi values "
+                                  "(nextval('zorva_mat.sq_depara_st_ipi'), " +
+                                  k +
+                                  ", '50', '98'), "
+                                  "(nextval('zorva_mat.sq_depara_st_ipi'), " +
+                                  k + ", '03', '49')");
     TestDatabase::instance().exec(QStringLiteral("delete from zorva_fis.situacao_tributaria_ipi where "
                                                  "codigo_situacao_ipi = '98'"));
     Lista l;
@@ -233,7 +236,8 @@ TEST_F(InboundCategoryMappingTest, APairWithAMissingCodeIsNotListedAndDoubleClic
         platform::db::Query &q = *l.d.q_CSTIPI;
         EXPECT_EQ(pares(q, 2), QStringList{"03>49"});
         EXPECT_EQ(sql("select count(*) from zorva_mat.depara_situacao_tributaria_ipi "
-                      "where sequencial_categoria_entrada = " + k),
+                      "where sequencial_categoria_entrada = " +
+                      k),
                   "2");
         // add → close → change → delete → add: one dialog at a time, each freed
         l.ui.onModal([](QDialog &) {
@@ -262,7 +266,8 @@ TEST_F(InboundCategoryMappingTest, APairWithAMissingCodeIsNotListedAndDoubleClic
         EXPECT_EQ(l.d.dialogoDePara(), nullptr);
         EXPECT_TRUE(pares(q, 2).isEmpty());
         EXPECT_EQ(sql("select string_agg(codigo_situacao_ipi_de || '>' || codigo_situacao_ipi_para, ',') "
-                      "from zorva_mat.depara_situacao_tributaria_ipi where sequencial_categoria_entrada = " + k),
+                      "from zorva_mat.depara_situacao_tributaria_ipi where sequencial_categoria_entrada = " +
+                      k),
                   "50>98");
 
         l.ui.onModal([](QDialog &) {
