@@ -506,9 +506,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         g->setDataSource(ds);
         g->setReadOnly(true);
         g->addColumn(de, QStringLiteral("DE"), 70);
-        g->addColumn(QStringLiteral("DESCRICAO_DE"), u("Descrição"), 250);
+        g->addColumn(QStringLiteral("DESCRICAO_DE"), u("Descrição"), 340);
         g->addColumn(para, QStringLiteral("PARA"), 70);
-        g->addColumn(QStringLiteral("DESCRICAO_PARA"), u("Descrição"), 250);
+        g->addColumn(QStringLiteral("DESCRICAO_PARA"), u("Descrição"), 340);
 
         const QString s = QString::fromLatin1(t.sufixo);
         auto *adiciona = findChild<SpeedButton *>(QStringLiteral("B_Adiciona") + s);
