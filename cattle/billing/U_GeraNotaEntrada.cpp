@@ -1,5 +1,7 @@
 #include "U_GeraNotaEntrada.h"
 
+#include "U_ZORVA.h"
+#include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "db/Query.h"
 
@@ -35,6 +37,18 @@ Parametros leParametros(double codigoEmpresa, double categoriaEntrada)
     p.especieMateriaPrima = q.fieldByName(QStringLiteral("ESPECIE_MATERIA_PRIMA")).asString();
     p.serieGado = q.fieldByName(QStringLiteral("SERIE")).asString();
     return p;
+}
+
+// Runs a statement; a database failure carries `mensagem` before the database's own.
+int executa(Query &q, const QString &mensagem)
+{
+    try {
+        return q.execSQL();
+    } catch (const platform::DatabaseError &e) {
+        if (mensagem.isEmpty())
+            throw;
+        throw platform::DatabaseError(mensagem + e.message(), e.sqlState(), e.detail(), e.hint(), e.constraint());
+    }
 }
 
 } // namespace
@@ -141,6 +155,81 @@ TNotaEntrada proximoNumeroNotaEntradaEspecieSerie(const AmbienteNota &a)
     n.serie = p.serieMateriaPrima;
     n.especie = p.especieMateriaPrima;
     return n;
+}
+
+double CriaNotaEntrada(const NovaNota &n)
+{
+    const QString erroInclusao = QStringLiteral("Problemas ao Incluir a Nota de Entrada (Acerto): \r");
+    {
+        Query lock(nullptr, kAlias);
+        lock.setSql(QStringLiteral("LOCK TABLE zorva_mat.nota_saida IN ROW SHARE MODE"));
+        executa(lock, QString());
+    }
+    const double sequencial = ProximoSequencial(QStringLiteral("zorva_mat.sq_nota_entrada"));
+    const NumeroNota numero = NumeroNotaNova(n.ambiente, n.categoriaEntrada, qint64(sequencial));
+    const Cabecalho &c = n.cabecalho;
+
+    Query q(nullptr, kAlias);
+    q.setSql(QStringLiteral(
+        "INSERT /*PRG# 3321*/ INTO zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_fornecedor, codigo_empresa, "
+        "  nota_entrada, serie, especie, data_emissao, data_entrada, despesas_acessorias, valor_total, descontos, "
+        "  total_produtos, senha, nota_saida, origem, conferida, base_icms, aliquota_icms, valor_icms, isentos_icms, "
+        "  outras_icms, base_ipi, aliquota_ipi, valor_ipi, outras_ipi, frete, situacao, tipo_frete, forma_pgto_sefaz, "
+        "  desc_meio_pagamento_sefaz, sequencial_categoria_entrada, data_livro, id_propriedade_rural, codigo_indice) "
+        "VALUES (:SEQ, :FORNECEDOR, :EMPRESA, :NUMERO, :SERIE, :ESPECIE, CAST(:EMISSAO AS date), CAST(:ENTRADA AS date), "
+        "  :DESPESAS, :TOTAL, :DESCONTOS, coalesce(:PRODUTOS, 0), nextval('zorva_mat.sq_senha_nota'), 0, 'F', 'N', 0, "
+        "  coalesce(:ALIQUOTA_ICMS, 0), coalesce(:VALOR_ICMS, 0), 0, 0, 0, 0, 0, 0, 0, 'F', :TIPO_FRETE, :FORMA_PGTO, "
+        "  :DESC_PGTO, :CATEGORIA, CAST(:EMISSAO AS date), :PROPRIEDADE, :INDICE)"));
+    auto p = [&q](const char *nome) -> platform::db::Param & { return q.paramByName(QString::fromLatin1(nome)); };
+    p("SEQ").setAsFloat(sequencial);
+    p("FORNECEDOR").setAsFloat(n.codigoFornecedor);
+    p("EMPRESA").setAsFloat(n.ambiente.codigoEmpresa);
+    p("NUMERO").setAsFloat(double(numero.notaEntrada));
+    p("SERIE").setAsString(numero.serie);
+    p("ESPECIE").setAsString(numero.especie);
+    p("EMISSAO").setAsDate(n.dataEmissao);
+    p("ENTRADA").setAsDate(n.dataEntrada);
+    p("DESPESAS").setAsCurrency(c.despesasAcessorias);
+    p("TOTAL").setAsCurrency(c.valorTotal);
+    p("DESCONTOS").setAsCurrency(c.descontos);
+    p("PRODUTOS").setAsCurrency(c.totalProdutos);
+    p("ALIQUOTA_ICMS").setAsCurrency(n.aliquotaIcms);
+    p("VALOR_ICMS").setAsCurrency(c.valorIcms);
+    p("TIPO_FRETE").setAsString(n.tipoFrete);
+    p("FORMA_PGTO").setAsString(n.formaPgtoSefaz);
+    p("DESC_PGTO").setAsString(n.descMeioPagamentoSefaz);
+    p("CATEGORIA").setAsFloat(n.categoriaEntrada);
+    p("PROPRIEDADE").setAsFloat(n.idPropriedadeRural);
+    p("INDICE").setAsFloat(n.codigoIndice);
+    executa(q, erroInclusao);
+
+    // The settlement's link and its invoice row of kind "F", which the settlement list shows.
+    Query v(nullptr, kAlias);
+    v.setSql(QStringLiteral(
+        "WITH vinculo AS (UPDATE /*PRG# 3321*/ zorva_pec.acerto SET sequencial_nota_entrada = :SEQ "
+        "                  WHERE id_acerto = :ID_ACERTO RETURNING id_acerto) "
+        "INSERT INTO zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, numero_nota, serie, "
+        "  especie, valor, data_emissao, data_entrada, sequencial_nota_entrada) "
+        "SELECT nextval('zorva_pec.sq_acerto_nota_fiscal'), vinculo.id_acerto, 'F', n.nota_entrada, n.serie, n.especie, "
+        "       n.valor_total, n.data_emissao, n.data_entrada, n.sequencial_nota_entrada "
+        "  FROM vinculo, zorva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = :SEQ"));
+    v.paramByName(QStringLiteral("SEQ")).setAsFloat(sequencial);
+    v.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(n.idAcerto);
+    if (executa(v, erroInclusao) == 0)
+        throw platform::DatabaseError(erroInclusao + QStringLiteral("Acerto %1 não encontrado").arg(n.idAcerto, 0, 'f', 0));
+
+    calculo_itens_nota::GravaItensNotaNova(sequencial, n.agrupar, n.existeLote, n.itens);
+
+    Query t(nullptr, kAlias);
+    t.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:SEQ)"));
+    t.paramByName(QStringLiteral("SEQ")).setAsFloat(sequencial);
+    try {
+        t.open();
+    } catch (const platform::DatabaseError &e) {
+        throw platform::DatabaseError(QStringLiteral("Erro ao gerar a Tributação Nota de Entrada: \r") + e.message(),
+                                      e.sqlState(), e.detail(), e.hint(), e.constraint());
+    }
+    return sequencial;
 }
 
 } // namespace gera_nota_entrada

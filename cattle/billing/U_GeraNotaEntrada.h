@@ -2,7 +2,10 @@
 // The entry invoice that posting a settlement creates: its number, series and species. Numbers
 // are taken in the caller's transaction from the one numbering of entry invoices, so no other
 // clerk gets the same number at the same moment and a posting that rolls back gives it back.
+#include "CalculoItensNota.h"
 #include "core/Currency.h"
+
+#include <QDate>
 
 #include <QString>
 
@@ -63,6 +66,27 @@ Cabecalho CalculaCabecalho(const DadosCabecalho &d, bool atualizacao);
 // Removes the invoice and its complement with everything that hangs on them, as one statement in
 // the caller's transaction; the titles of the order's advances survive, unlinked.
 void ExcluiNota(double notaEntrada, double notaComplemento, double idOrdemCompra);
+
+// What a new invoice of a settlement is made of.
+struct NovaNota {
+    AmbienteNota ambiente;
+    double idAcerto = 0, codigoFornecedor = 0, idPropriedadeRural = 0, categoriaEntrada = 0;
+    QDate dataEmissao, dataEntrada;
+    Cabecalho cabecalho;
+    platform::Currency aliquotaIcms;
+    QString tipoFrete, formaPgtoSefaz, descMeioPagamentoSefaz;
+    double codigoIndice = 0;
+    int agrupar = 0;          // the company's agrupar_itens_valor_unitario
+    bool existeLote = false;  // the lot being added exists
+    calculo_itens_nota::Entrada itens;
+};
+// Creates the settlement's entry invoice in the caller's transaction (never commits): the
+// outgoing invoices locked in row-share mode, the number by the company's rule, the header, the
+// settlement's link, its invoice row of kind "F", the items and the taxes. Returns the invoice.
+// Failures raise "Problemas ao Incluir a Nota de Entrada (Acerto): \r" (header and link),
+// "Erro ao gerar o Item da Nota de Entrada: \r" or "Erro ao gerar a Tributação Nota de Entrada: \r"
+// followed by the database's message; the caller's rollback leaves nothing of the invoice.
+double CriaNotaEntrada(const NovaNota &n);
 
 // The SQL texts, for the statement checks.
 QString SqlProximoNumeroNF();

@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
 #include "U_GeraNotaEntrada.h"
+#include "core/Errors.h"
 #include "db/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,75 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
                                     " where sequencial_titulo_pagar = 990001")),
               QStringLiteral("null"));
     EXPECT_EQ(scalar(conta.arg(v)), QStringLiteral("1/1/1/1/1/1"));
+}
+
+} // namespace
+
+namespace {
+
+class EntryInvoiceCreation : public EntryInvoiceRemoval {};
+
+TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothing)
+{
+    testing_support::Empresa empresa;
+    testing_support::Pecuarista pecuarista;
+    testing_support::OrdemCompra ordem{empresa, pecuarista};
+    testing_support::Acerto acerto{ordem};
+    const QString e = QString::number(empresa.codigo());
+    sql(QStringLiteral("update zorva_pec.parametros set serie = '7' where codigo_empresa = %1").arg(e));
+    NovaNota n;
+    n.ambiente = {double(empresa.codigo()), 0, 0};
+    n.idAcerto = double(acerto.id());
+    n.codigoFornecedor = double(pecuarista.codigoFornecedor());
+    n.idPropriedadeRural = double(ordem.idPropriedadeRural());
+    n.dataEmissao = n.dataEntrada = QDate(2026, 12, 17);
+    n.cabecalho.valorTotal = c("1000");
+    n.cabecalho.totalProdutos = c("1000");
+    n.existeLote = true;
+    n.itens.idAcerto = n.idAcerto;
+    n.itens.codigoEmpresa = n.ambiente.codigoEmpresa;
+    n.itens.destacaFunrural = 1;
+    n.itens.uf = QStringLiteral("MS");
+
+    // a settlement that is not there: nothing is left and the number comes back
+    {
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        NovaNota errada = n;
+        errada.idAcerto = 999999;
+        try {
+            CriaNotaEntrada(errada);
+            ADD_FAILURE() << "created";
+        } catch (const platform::DatabaseError &erro) {
+            EXPECT_TRUE(erro.message().startsWith(QStringLiteral("Problemas ao Incluir a Nota de Entrada (Acerto): \r")))
+                << erro.what();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_mat.nota_entrada where codigo_empresa = %1").arg(e)),
+              QStringLiteral("0"));
+
+    double seq = 0;
+    {
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        seq = CriaNotaEntrada(n);
+        acao.commit();
+    }
+    const QString s = QString::number(qint64(seq));
+    // rule 3 (no own numbering): the invoice's key, cattle series, species NF
+    EXPECT_EQ(scalar(QStringLiteral("select (nota_entrada = sequencial_nota_entrada) || ' ' || serie || ' ' || especie || ' ' "
+                                    "  || origem || situacao || conferida || ' ' || valor_total || ' ' || (senha is not null) "
+                                    "  from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                         .arg(s)),
+              QStringLiteral("true 7 NF FFN 1000.00 true"));
+    EXPECT_EQ(scalar(QStringLiteral("select (select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = %1) || ' ' || "
+                                    "(select tipo_nota || ' ' || serie || ' ' || valor from zorva_pec.acerto_nota_fiscal "
+                                    "  where id_acerto = %1 and sequencial_nota_entrada = %2) || ' ' || "
+                                    "(select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %2) || ' ' || "
+                                    "(select count(*) from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %2)")
+                         .arg(QString::number(acerto.id()), s)),
+              s + QStringLiteral(" F 7 1000.00 1 1"));
+    sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1;"
+                       "delete from zorva_pec.acerto_nota_fiscal where sequencial_nota_entrada = %1")
+            .arg(s));
 }
 
 } // namespace
