@@ -51,6 +51,15 @@ int executa(Query &q, const QString &mensagem)
     }
 }
 
+// The invoice's taxes generated again; a failure carries `mensagem` before the database's own.
+void geraTributacao(double notaEntrada, const QString &mensagem)
+{
+    Query t(nullptr, kAlias);
+    t.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:SEQ)"));
+    t.paramByName(QStringLiteral("SEQ")).setAsFloat(notaEntrada);
+    executa(t, mensagem);
+}
+
 } // namespace
 
 QString SqlParametrosNumeracao()
@@ -220,16 +229,38 @@ double CriaNotaEntrada(const NovaNota &n)
 
     calculo_itens_nota::GravaItensNotaNova(sequencial, n.agrupar, n.existeLote, n.itens);
 
-    Query t(nullptr, kAlias);
-    t.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:SEQ)"));
-    t.paramByName(QStringLiteral("SEQ")).setAsFloat(sequencial);
-    try {
-        t.open();
-    } catch (const platform::DatabaseError &e) {
-        throw platform::DatabaseError(QStringLiteral("Erro ao gerar a Tributação Nota de Entrada: \r") + e.message(),
-                                      e.sqlState(), e.detail(), e.hint(), e.constraint());
-    }
+    geraTributacao(sequencial, QStringLiteral("Erro ao gerar a Tributação Nota de Entrada: \r"));
     return sequencial;
+}
+
+void AtualizaNotaEntrada(double notaEntrada, double codigoFornecedor, const Cabecalho &c, int agrupar,
+                         const calculo_itens_nota::Entrada &itens)
+{
+    Query q(nullptr, kAlias);
+    q.setSql(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_mat.nota_entrada SET codigo_fornecedor = :FORNECEDOR, "
+                            "  despesas_acessorias = :DESPESAS, valor_total = coalesce(:TOTAL, 0), "
+                            "  total_produtos = coalesce(:PRODUTOS, 0), valor_icms = coalesce(:VALOR_ICMS, 0), "
+                            "  descontos = :DESCONTOS "
+                            "WHERE sequencial_nota_entrada = :SEQ"));
+    q.paramByName(QStringLiteral("FORNECEDOR")).setAsFloat(codigoFornecedor);
+    q.paramByName(QStringLiteral("DESPESAS")).setAsCurrency(c.despesasAcessorias);
+    q.paramByName(QStringLiteral("TOTAL")).setAsCurrency(c.valorTotal);
+    q.paramByName(QStringLiteral("PRODUTOS")).setAsCurrency(c.totalProdutos);
+    q.paramByName(QStringLiteral("VALOR_ICMS")).setAsCurrency(c.valorIcms);
+    q.paramByName(QStringLiteral("DESCONTOS")).setAsCurrency(c.descontos);
+    q.paramByName(QStringLiteral("SEQ")).setAsFloat(notaEntrada);
+    executa(q, QStringLiteral("Erro ao atualizar Nota Entrada: \r"));
+
+    Query d(nullptr, kAlias);
+    d.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:SEQ)"));
+    d.paramByName(QStringLiteral("SEQ")).setAsFloat(notaEntrada);
+    d.open();
+
+    calculo_itens_nota::GravaItensNotaExistente(notaEntrada, agrupar, itens);
+
+    if (notaEntrada <= 0)
+        return;
+    geraTributacao(notaEntrada, QStringLiteral("Erro ao gerar a Tributação Faturamento da Nota Entrada: \r"));
 }
 
 } // namespace gera_nota_entrada

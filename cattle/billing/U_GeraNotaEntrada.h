@@ -88,6 +88,13 @@ struct NovaNota {
 // followed by the database's message; the caller's rollback leaves nothing of the invoice.
 double CriaNotaEntrada(const NovaNota &n);
 
+// Brings an existing invoice up to date after a lot was added (mode "A"), in the caller's
+// transaction: the header (failure: "Erro ao atualizar Nota Entrada: \r"), the IRRF/CSLL undone,
+// the items rewritten, the taxes generated again (failure: "Erro ao gerar a Tributação
+// Faturamento da Nota Entrada: \r"; the caller's rollback keeps the invoice as it was).
+void AtualizaNotaEntrada(double notaEntrada, double codigoFornecedor, const Cabecalho &c, int agrupar,
+                         const calculo_itens_nota::Entrada &itens);
+
 // The SQL texts, for the statement checks.
 QString SqlProximoNumeroNF();
 QString SqlParametrosNumeracao();

@@ -220,3 +220,39 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntryInvoiceCreation, AnExistingInvoiceIsBroughtUpToDate)
+{
+    testing_support::Empresa empresa;
+    testing_support::Pecuarista pecuarista;
+    testing_support::OrdemCompra ordem{empresa, pecuarista};
+    testing_support::Acerto acerto{ordem};
+    testing_support::NotaEntrada nota{acerto};
+    const QString s = QString::number(nota.sequencial());
+    Cabecalho h;
+    h.valorTotal = c("900");
+    h.totalProdutos = c("850");
+    h.descontos = c("15");
+    h.valorIcms = c("40");
+    calculo_itens_nota::Entrada itens;
+    itens.idAcerto = double(acerto.id());
+    itens.codigoEmpresa = empresa.codigo();
+    itens.destacaFunrural = 1;
+    {
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        AtualizaNotaEntrada(double(nota.sequencial()), double(pecuarista.codigoFornecedor()), h, 0, itens);
+        acao.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select valor_total || ' ' || total_produtos || ' ' || descontos || ' ' || valor_icms || ' ' || "
+                                    "  (select count(*) from zorva_pec.item_especie_nota i where i.sequencial_nota_entrada = n.sequencial_nota_entrada "
+                                    "     and i.id_especie_gado = 1 and i.incentivo_precoce = 0) || ' ' || "
+                                    "  (select count(*) from zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
+                                    "  from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
+                         .arg(s)),
+              QStringLiteral("900.00 850.00 15.00 40.00 1 1"));
+    sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1").arg(s));
+}
+
+} // namespace
