@@ -7,11 +7,11 @@
 #include "C_PesquisaGlobal5.h"
 #include "U_Categoria_Pedido.h"
 #include "U_EdicaoRegistro.h"
+#include "U_LinhasFilhas.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
-#include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QTabWidget>
@@ -33,31 +33,6 @@ QString u(const char *s)
 bool vazio(const Field &f)
 {
     return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
-// Writes the row just posted or deleted, in a transaction of its own. When the database refuses
-// it the cached change is dropped, so the grid never shows a row the database does not hold.
-void gravaAgora(Dataset &ds)
-{
-    auto &q = static_cast<Query &>(ds);
-    try {
-        platform::db::Transaction t(q.database());
-        q.applyUpdates();
-        t.commit();
-    } catch (...) {
-        q.cancelUpdates();
-        throw;
-    }
-    q.commitUpdates();
-}
-
-void focaColuna(DBGrid *grade, const char *coluna)
-{
-    FocaControle(grade);
-    grade->setFocus(Qt::OtherFocusReason);
-    const int i = grade->visibleIndexOf(QString::fromLatin1(coluna));
-    if (i >= 0)
-        grade->setSelectedIndex(i);
 }
 
 } // namespace
@@ -117,12 +92,7 @@ QString TF_Categoria_Pedido_Detalhe::SqlBuscaEstado()
 
 QString TF_Categoria_Pedido_Detalhe::SqlBuscaHistoricoIcms()
 {
-    return QStringLiteral(R"SQL(SELECT id_historico_icms AS "Código Histórico",
-       descricao AS "Descrição",
-       codigo_subitem AS "Código SubItem",
-       descricao_fundamentacao_legal AS "Fundamentação Legal"
-  FROM zorva_fis.historico_icms
- ORDER BY descricao)SQL");
+    return SqlPesquisaHistoricoIcms();
 }
 
 QString TF_Categoria_Pedido_Detalhe::SqlBuscaEmpresa()
@@ -168,7 +138,7 @@ void TF_Categoria_Pedido_Detalhe::B_IncluiAjusteClick(QObject *)
         return;
     Qr_Categoria_Ajustes_efd->insert();
     Qr_Categoria_Ajustes_efd->fieldByName(QStringLiteral("UF")).setValue(platform::db::variantToText(uf).trimmed());
-    focaColuna(cxGridAjustes, "CODIGO_AJUSTE_DOC_FISCAL");
+    FocaColunaGrade(cxGridAjustes, "CODIGO_AJUSTE_DOC_FISCAL");
 }
 
 void TF_Categoria_Pedido_Detalhe::B_ExcluiAjusteClick(QObject *)
@@ -183,49 +153,13 @@ void TF_Categoria_Pedido_Detalhe::B_ExcluiAjusteClick(QObject *)
 
 void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoButtonClick()
 {
-    const QVariant id = F_PesquisaGlobal5->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch);
-    if (id.isNull())
-        return;
-    Query *q = Qr_Categoria_Ajustes_efd;
-    if (!EmEdicao(q))
-        q->edit();
-    q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS")).setValue(id);
-    q->fieldByName(QStringLiteral("DESCRICAO_ICMS"))
-        .setValue(BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
-                             QStringLiteral("ID_HISTORICO_ICMS"), id));
+    EscolheHistoricoIcms(*Qr_Categoria_Ajustes_efd, F_PesquisaGlobal5->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch));
 }
 
 void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoValidate(QVariant &Value)
 {
-    Query *q = Qr_Categoria_Ajustes_efd;
-    const QString texto = platform::db::variantToText(Value).trimmed();
-    Field &id = q->fieldByName(QStringLiteral("ID_HISTORICO_ICMS"));
-    Field &descricao = q->fieldByName(QStringLiteral("DESCRICAO_ICMS"));
-    if (texto.isEmpty()) {
-        if (!EmEdicao(q))
-            q->edit();
-        Value = QVariant();
-        descricao.clear();
-        return;
-    }
-    // Retyping the row's own history leaves the row as it is.
-    if (!id.isNull() && texto == id.asString())
-        return;
-    bool numero = false;
-    texto.toDouble(&numero);
-    const QVariant achado = numero ? BuscaValor(QStringLiteral("ZORVA_FIS.HISTORICO_ICMS"), QStringLiteral("DESCRICAO"),
-                                                QStringLiteral("ID_HISTORICO_ICMS"), texto)
-                                   : QVariant();
-    if (!EmEdicao(q))
-        q->edit();
-    if (achado.isNull()) {
-        descricao.clear();
-        ui::messageDlg(u("Código Histórico ICMS ") + texto + u(" inválido ou não cadastrado."), ui::MsgType::Warning,
-                       ui::mbOK);
-        focaColuna(cxGridAjustes, "ID_HISTORICO_ICMS");
-        throw platform::Abort();
-    }
-    descricao.setValue(achado);
+    ValidaHistoricoIcms(*Qr_Categoria_Ajustes_efd, Value,
+                        [this] { FocaColunaGrade(cxGridAjustes, "ID_HISTORICO_ICMS"); });
 }
 
 void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforeOpen(Dataset &)
@@ -255,7 +189,7 @@ void TF_Categoria_Pedido_Detalhe::RecusaAjuste(const QString &texto, int tipo, c
     for (int i = 0; i < PageControl_Fiscal->count(); ++i)
         if (PageControl_Fiscal->widget(i)->isAncestorOf(cxGridAjustes))
             PageControl_Fiscal->setCurrentIndex(i);
-    focaColuna(cxGridAjustes, coluna);
+    FocaColunaGrade(cxGridAjustes, coluna);
     throw platform::Abort();
 }
 
@@ -302,13 +236,13 @@ bool TF_Categoria_Pedido_Detalhe::ExisteAjusteEfdDuplicado()
 
 void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterPost(Dataset &DataSet)
 {
-    gravaAgora(DataSet);
+    GravaLinhaAgora(DataSet);
     AtualizaExcluiAjuste();
 }
 
 void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterDelete(Dataset &DataSet)
 {
-    gravaAgora(DataSet);
+    GravaLinhaAgora(DataSet);
     AtualizaExcluiAjuste();
 }
 
@@ -412,10 +346,10 @@ void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterInsert(Dataset &D
 
 void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterPost(Dataset &DataSet)
 {
-    gravaAgora(DataSet);
+    GravaLinhaAgora(DataSet);
 }
 
 void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterDelete(Dataset &DataSet)
 {
-    gravaAgora(DataSet);
+    GravaLinhaAgora(DataSet);
 }
