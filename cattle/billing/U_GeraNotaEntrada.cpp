@@ -184,11 +184,16 @@ double CriaNotaEntrada(const NovaNota &n)
         "  nota_entrada, serie, especie, data_emissao, data_entrada, despesas_acessorias, valor_total, descontos, "
         "  total_produtos, senha, nota_saida, origem, conferida, base_icms, aliquota_icms, valor_icms, isentos_icms, "
         "  outras_icms, base_ipi, aliquota_ipi, valor_ipi, outras_ipi, frete, situacao, tipo_frete, forma_pgto_sefaz, "
-        "  desc_meio_pagamento_sefaz, sequencial_categoria_entrada, data_livro, id_propriedade_rural, codigo_indice) "
+        "  desc_meio_pagamento_sefaz, sequencial_categoria_entrada, data_livro, id_propriedade_rural, codigo_indice, uf) "
         "VALUES (:SEQ, :FORNECEDOR, :EMPRESA, :NUMERO, :SERIE, :ESPECIE, CAST(:EMISSAO AS date), CAST(:ENTRADA AS date), "
         "  :DESPESAS, :TOTAL, :DESCONTOS, coalesce(:PRODUTOS, 0), nextval('zorva_mat.sq_senha_nota'), 0, 'F', 'N', 0, "
         "  coalesce(:ALIQUOTA_ICMS, 0), coalesce(:VALOR_ICMS, 0), 0, 0, 0, 0, 0, 0, 0, 'F', :TIPO_FRETE, :FORMA_PGTO, "
-        "  :DESC_PGTO, :CATEGORIA, CAST(:EMISSAO AS date), :PROPRIEDADE, :INDICE)"));
+        "  :DESC_PGTO, :CATEGORIA, CAST(:EMISSAO AS date), :PROPRIEDADE, :INDICE, "
+        // the state of the property's postal code, written only under METODO_C and METODO_F
+        "  (SELECT ci.uf FROM zorva_pec.propriedade_rural pr "
+        "     JOIN zorva_fin.cep ce ON ce.cep = pr.cep JOIN zorva_fin.cidade ci ON ci.id_cidade = ce.codigo_cidade "
+        "    WHERE pr.id_propriedade_rural = :PROPRIEDADE "
+        "      AND (SELECT cz.calculo_faturamento FROM zorva.config_zorva cz LIMIT 1) IN ('METODO_C', 'METODO_F')))"));
     auto p = [&q](const char *nome) -> platform::db::Param & { return q.paramByName(QString::fromLatin1(nome)); };
     p("SEQ").setAsFloat(sequencial);
     p("FORNECEDOR").setAsFloat(n.codigoFornecedor);

@@ -219,6 +219,34 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
             .arg(s));
 }
 
+// The state of the property's postal code goes into the invoice only under METODO_C and METODO_F.
+TEST_F(EntryInvoiceCreation, TheStateIsWrittenOnlyUnderMethodsCAndF)
+{
+    testing_support::Empresa empresa;
+    testing_support::Pecuarista pecuarista{testing_support::PecuaristaDados{.cep = QStringLiteral("79108-600")}};
+    testing_support::OrdemCompra ordem{empresa, pecuarista};
+    const QString uf = scalar(QStringLiteral("select ci.uf from zorva_fin.cep ce join zorva_fin.cidade ci "
+                                             "  on ci.id_cidade = ce.codigo_cidade where ce.cep = '79108-600'"));
+    const QString antes = scalar(QStringLiteral("select coalesce(calculo_faturamento, '') from zorva.config_zorva limit 1"));
+    for (const char *metodo : {"METODO_C", "METODO_F", "OUTRO"}) {
+        SCOPED_TRACE(metodo);
+        testing_support::Acerto acerto{ordem};
+        sql(QStringLiteral("update zorva.config_zorva set calculo_faturamento = '%1'").arg(QLatin1String(metodo)));
+        NovaNota n;
+        n.ambiente = {double(empresa.codigo()), 0, 0};
+        n.idAcerto = double(acerto.id());
+        n.idPropriedadeRural = double(pecuarista.idPropriedadeRural());
+        n.dataEmissao = n.dataEntrada = QDate(2026, 12, 17);
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        const double seq = CriaNotaEntrada(n);
+        EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select coalesce(uf, 'none') from zorva_mat.nota_entrada "
+                                        " where sequencial_nota_entrada = %1")
+                             .arg(qint64(seq)), true),
+                  QLatin1String(metodo) == QLatin1String("OUTRO") ? QStringLiteral("none") : uf);
+    }
+    sql(QStringLiteral("update zorva.config_zorva set calculo_faturamento = nullif('%1', '')").arg(antes));
+}
+
 } // namespace
 
 namespace {
