@@ -84,6 +84,13 @@ public:
     // "Negociação": inner pages.
     QTabWidget *PageControl2;
     QWidget *TabGeral, *TabPesoVivo, *TabPropriedadeRecebimento, *TabPesoVivoLote;
+    // The rancher and property at which the cattle are received.
+    platform::controls::DBEdit *edtPecuaristaReceb;
+    platform::controls::SpeedButton *btnPecuaristaReceb;
+    platform::controls::DBText *DBText_PecuaristaReceb;
+    platform::controls::DBEdit *edtPropriedadeReceb;
+    platform::controls::SpeedButton *btnPropriedadeReceb;
+    platform::controls::DBText *DBText_PropriedadeReceb;
     platform::controls::DBDateEdit *DBDateEdit_Embarque;
     platform::controls::DBDateEdit *DBDateEdit_Abate;
     platform::controls::DBRadioGroup *RG_TipoAbate;

@@ -193,6 +193,7 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     DBEdit_PrazoNegociado->onExit = [this](QObject *s) { DBEdit_PrazoNegociadoExit(s); };
     RG_TipoFrete->onChange = [this](QObject *) { RegraTipoFrete(); };
     LigaProcedencia();
+    LigaRecebimento();
     RG_TipoAbate->onChange = [this](QObject *) { AtualizaResponsavelAbate(); };
 
     // F3 clicks the edit's lookup button; the currency's and the carrier's only while enabled.
@@ -369,17 +370,8 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
                               "Distância Total"})
             campo(c).setValue(QVariant());
     } else {
-        if (!Lista() || !Lista()->ValidaPropriedade(campo("ID_ENTIDADE_PROPRIETARIO").value(), id)) {
-            Foca(edit);
+        if (!AceitaPropriedade(campo("ID_ENTIDADE_PROPRIETARIO").value(), id, edit))
             return;
-        }
-        const QString motivo = Lista()->MotivoBloqueio(id);
-        if (!motivo.isEmpty()) {
-            ui::messageBox(QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") + motivo.trimmed(),
-                           QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
-            Foca(edit);
-            return;
-        }
         Query p(this, QStringLiteral("Data_Base"));
         p.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ p.descricao, p.numero_car, coalesce(p.distancia_asfalto, 0) AS distancia_asfalto,
        coalesce(p.distancia_terra, 0) AS distancia_terra, p.latitude, p.longitude, c.descricao AS cidade, c.uf
@@ -610,4 +602,96 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
         Label_AliquotaFunrural->clear();
         v_aliquota_funrural = 0;
     }
+}
+
+// ---- the receiving rancher and property --------------------------------------------------------
+
+void TF_OrdemCompraDetalhe::LigaRecebimento()
+{
+    btnPecuaristaReceb->setToolTip(QStringLiteral("Pesquisa Proprietários"));
+    btnPropriedadeReceb->setToolTip(QStringLiteral("Pesquisa Propriedades Rurais"));
+    btnPecuaristaReceb->onClick = [this](QObject *) {
+        PesquisaCabecalho(edtPecuaristaReceb, SqlPesquisaEntidade(5, true), "CODIGO_ENTIDADE_RECEB");
+    };
+    btnPropriedadeReceb->onClick = [this](QObject *) {
+        if (!CodigoInformado(Ordem().fieldByName(QStringLiteral("CODIGO_ENTIDADE_RECEB")).asString())) {
+            ui::messageDlg(QStringLiteral("Informe o pecuarista!!"), ui::MsgType::Warning, ui::mbOK);
+            platform::abortSilently();
+        }
+        PesquisaCabecalho(edtPropriedadeReceb, SqlPesquisaPropriedade(), "ID_PROPRIEDADE_RURAL_RECEB", [this](Query &q) {
+            q.paramByName(QStringLiteral("CODIGO_ENTIDADE"))
+                .setValue(Ordem().fieldByName(QStringLiteral("CODIGO_ENTIDADE_RECEB")).asString().trimmed());
+        });
+    };
+    edtPecuaristaReceb->onExit = [this](QObject *s) { edtPecuaristaRecebExit(s); };
+    edtPropriedadeReceb->onExit = [this](QObject *s) { edtPropriedadeRecebExit(s); };
+    for (const auto &[edit, b] : {std::pair<DBEdit *, SpeedButton *>{edtPecuaristaReceb, btnPecuaristaReceb},
+                                  std::pair<DBEdit *, SpeedButton *>{edtPropriedadeReceb, btnPropriedadeReceb}})
+        AoPressionarTecla(edit, [b = b](int &key) {
+            if (key == Qt::Key_F3) {
+                key = 0;
+                b->performClick();
+            }
+        });
+}
+
+void TF_OrdemCompraDetalhe::edtPecuaristaRecebExit(QObject *)
+{
+    Query &o = Ordem();
+    if (!OrdemEmEdicao())
+        o.edit();
+    auto campo = [&o](const char *n) -> Field & { return o.fieldByName(QString::fromUtf8(n)); };
+    const QString codigo = campo("CODIGO_ENTIDADE_RECEB").asString().trimmed();
+    if (!CodigoInformado(codigo)) {
+        campo("NOME_ENTIDADE_RECEB").setValue(QVariant());
+        campo("ID_ENTIDADE_PROPRIETARIO_RECEB").setValue(QVariant());
+        return;
+    }
+    AtivaEntidade(codigo.toInt());
+    campo("ID_ENTIDADE_PROPRIETARIO_RECEB").setValue(m_entidade.id);
+    if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toDouble()) != 1) {
+        ui::messageDlg(InativoPecuarista(), ui::MsgType::Error, ui::mbOK);
+        platform::abortSilently();
+    }
+    if (m_entidade.id.isNull() || !EntidadeDoTipo(m_entidade.id, 5)) {
+        ui::messageDlg(QStringLiteral("O Código selecionado não é um pecuarista válido! "), ui::MsgType::Information,
+                       ui::mbOK);
+        Foca(edtPecuaristaReceb);
+        campo("NOME_ENTIDADE_RECEB").setValue(QVariant());
+        return;
+    }
+    campo("NOME_ENTIDADE_RECEB").setValue(m_entidade.nome);
+}
+
+void TF_OrdemCompraDetalhe::edtPropriedadeRecebExit(QObject *)
+{
+    Query &o = Ordem();
+    if (!OrdemEmEdicao())
+        o.edit();
+    auto campo = [&o](const char *n) -> Field & { return o.fieldByName(QString::fromUtf8(n)); };
+    const QVariant id = campo("ID_PROPRIEDADE_RURAL_RECEB").value();
+    if (id.isNull() || campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() == 0) {
+        campo("DESC_PROPRIEDADE_RECEBIMENTO").setValue(QVariant());
+        return;
+    }
+    if (!AceitaPropriedade(campo("ID_ENTIDADE_PROPRIETARIO_RECEB").value(), id, edtPropriedadeReceb))
+        return;
+    campo("DESC_PROPRIEDADE_RECEBIMENTO")
+        .setValue(BuscaValor(QStringLiteral("ZORVA_PEC.PROPRIEDADE_RURAL"), QStringLiteral("DESCRICAO"),
+                             QStringLiteral("ID_PROPRIEDADE_RURAL"), id));
+}
+
+bool TF_OrdemCompraDetalhe::AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit)
+{
+    if (!Lista() || !Lista()->ValidaPropriedade(idProprietario, idPropriedade)) {
+        Foca(edit);
+        return false;
+    }
+    const QString motivo = Lista()->MotivoBloqueio(idPropriedade);
+    if (motivo.isEmpty())
+        return true;
+    ui::messageBox(QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") + motivo.trimmed(),
+                   QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+    Foca(edit);
+    return false;
 }

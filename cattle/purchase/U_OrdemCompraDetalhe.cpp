@@ -517,6 +517,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     Q_Roteiro->paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(campo("ID_PROPRIEDADE_RURAL").value());
     Q_Roteiro->open();
     VerificaCartaoAssinatura();
+    AtualizaResponsavelAbate();
     AtivaMonitoramento();
     PageControl1->setTabVisible(
         PageControl1->indexOf(TabApiIntegracao),

@@ -145,6 +145,8 @@ public:
     virtual void DBEdit7Exit(QObject *Sender);
     virtual void DBEdit_MoedaExit(QObject *Sender);
     virtual void DBEdt_ProcedenciaExit(QObject *Sender);
+    virtual void edtPecuaristaRecebExit(QObject *Sender);
+    virtual void edtPropriedadeRecebExit(QObject *Sender);
     virtual void DBEdit_TransportadoraExit(QObject *Sender);
     virtual void DBEdit_PrazoNegociadoExit(QObject *Sender);
     void FormCreate(QObject *Sender) override;
@@ -191,6 +193,9 @@ private:
     } m_entidade;
     void LigaCabecalho();
     void LigaProcedencia();
+    void LigaRecebimento();
+    // The owner's property, not blocked: otherwise its message and the edit takes the focus.
+    bool AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit);
     void PesquisaCabecalho(platform::controls::DBEdit *Edit, const QString &Sql, const char *Campo,
                            const std::function<void(platform::db::Query &)> &Parametros = {});
     void PesquisaComprador();

@@ -407,6 +407,49 @@ TEST_F(OrderHeader, OriginAndSignatureCardPanel)
     l.w.B_Altera->performClick();
 }
 
+TEST_F(OrderHeader, ReceivingRancherAndProperty)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Pecuarista recebe, outro;
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        Query &o = *w.Lista()->MainTable;
+        auto campo = [&o](const char *n) { return o.fieldByName(QString::fromUtf8(n)).asString(); };
+        auto rancher = [&](const QVariant &v) {
+            return sai(w, "CODIGO_ENTIDADE_RECEB", v, &TF_OrdemCompraDetalhe::edtPecuaristaRecebExit, l.ui);
+        };
+        auto property = [&](const QVariant &v) {
+            return sai(w, "ID_PROPRIEDADE_RURAL_RECEB", v, &TF_OrdemCompraDetalhe::edtPropriedadeRecebExit, l.ui);
+        };
+        // the property's lookup needs a receiving rancher first
+        l.ui.clear();
+        EXPECT_THROW(w.btnPropriedadeReceb->onClick(w.btnPropriedadeReceb), platform::Abort);
+        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Informe o pecuarista!!"));
+        Saida s = rancher(987654);
+        EXPECT_EQ(s.texto, QStringLiteral("O Código selecionado não é um pecuarista válido! "));
+        EXPECT_TRUE(campo("NOME_ENTIDADE_RECEB").isEmpty());
+        s = rancher(recebe.idEntidade());
+        EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+        EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), QStringLiteral("Pecuarista de Teste"));
+        EXPECT_EQ(campo("ID_ENTIDADE_PROPRIETARIO_RECEB"), QString::number(recebe.idEntidade()));
+        s = property(outro.idPropriedadeRural());
+        EXPECT_EQ(s.texto, QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."));
+        EXPECT_TRUE(campo("DESC_PROPRIEDADE_RECEBIMENTO").isEmpty());
+        s = property(recebe.idPropriedadeRural());
+        EXPECT_TRUE(s.texto.isEmpty()) << s.texto.toStdString();
+        EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), QStringLiteral("Fazenda de Teste"));
+        s = rancher(0);
+        EXPECT_TRUE(campo("NOME_ENTIDADE_RECEB").isEmpty());
+        EXPECT_TRUE(campo("ID_ENTIDADE_PROPRIETARIO_RECEB").isEmpty());
+        o.cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+}
+
 } // namespace
 
 #include "OrderHeaderTest.moc"
