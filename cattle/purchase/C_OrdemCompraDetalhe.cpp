@@ -108,6 +108,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
             panel(make(Panel5, "Panel5"),
                   Column{noMargins(), rotulo("Label_Comprador", "Comprador"),
                          make(DBEdit7, "DBEdit7", liga("Código Funcionário"), fixedWidth(70)),
+                         busca(SpeedButton14, "SpeedButton14"),
                          make(DBText26, "DBText26", liga("Comprador Ordem Compra"), minWidth(160)), stretch()})},
         grow(tabs(
             make(PageControl1, "PageControl1"),

@@ -63,6 +63,7 @@ public:
     // The buyer panel.
     QWidget *Panel5;
     platform::controls::DBEdit *DBEdit7;
+    platform::controls::SpeedButton *SpeedButton14;
     platform::controls::DBText *DBText26;
 
     // Lower header.

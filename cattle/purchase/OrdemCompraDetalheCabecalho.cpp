@@ -174,8 +174,7 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     btnTransportadora->onClick = [this](QObject *) {
         PesquisaCabecalho(DBEdit_Transportadora, SqlPesquisaTransportadora(), "Código Transportadora");
     };
-    if (SpeedButton *comprador = findChild<SpeedButton *>(QStringLiteral("SpeedButton14")))
-        comprador->onClick = [this](QObject *) { PesquisaComprador(); };
+    SpeedButton14->onClick = [this](QObject *) { PesquisaComprador(); };
 
     DBEdit_CodigoAssessor->onEnter = [this](QObject *) {
         vAssessorAnterior = Ordem().fieldByName(QStringLiteral("Código Assessor")).asInteger();
@@ -200,7 +199,8 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     const std::pair<DBEdit *, SpeedButton *> teclas[] = {
         {DBEdit_CodigoAssessor, btnAssessor},         {DBEdit_CodigoPecuarista, btnPecuarista},
         {DBEdit_Propriedade, btnPropriedade},         {DBEdit_IntegracaoApi, btnPropriedade},
-        {DBEdit_CodigoResponsavel, btnResponsavel},   {DBEdit_Moeda, btnMoeda},
+        {DBEdit_CodigoResponsavel, btnResponsavel},   {DBEdit7, SpeedButton14},
+        {DBEdit_Moeda, btnMoeda},
         {DBEdit_Transportadora, btnTransportadora}};
     for (const auto &[edit, b] : teclas) {
         const bool soHabilitado = b == btnMoeda || b == btnTransportadora;

@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -448,6 +449,35 @@ TEST_F(OrderHeader, ReceivingRancherAndProperty)
         return ui::mrCancel;
     });
     l.w.B_Altera->performClick();
+}
+
+TEST_F(OrderHeader, F3OpensTheLookupOfItsEdit)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    QStringList abertas;
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        const std::pair<QWidget *, const char *> casos[] = {{w.DBEdit7, "F_PesquisaGlobal"},
+                                                            {w.DBEdit_IntegracaoApi, "F_PesquisaGlobal5"},
+                                                            {w.DBEdt_Procedencia, "F_PesquisaGlobal5"}};
+        for (const auto &[edit, janela] : casos) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            l.ui.onModal([&](QDialog &lookup) {
+                abertas << lookup.objectName();
+                return ui::mrCancel;
+            });
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(edit, &f3);
+            EXPECT_EQ(abertas.value(abertas.size() - 1), QString::fromLatin1(janela));
+        }
+        w.Lista()->MainTable->cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+    EXPECT_EQ(abertas.size(), 3);
 }
 
 } // namespace
