@@ -1,6 +1,7 @@
 #include "U_FaturamentoEntrada.h"
 
 #include "U_ConsultaCarcacas.h"
+#include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_LoginFaturamento.h"
 #include "U_FaturamentoPesquisa.h"
@@ -8,6 +9,7 @@
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
 #include "core/TextConstant.h"
+#include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
@@ -211,8 +213,14 @@ void TF_FaturamentoEntrada::DBGrid1TitleClick(DBGridColumn *Column)
 
 void TF_FaturamentoEntrada::AbreDetalhe()
 {
-    // The settlement form of the order.
-    FuncaoIndisponivel();
+    // The settlement form of the order, owned by the application; released however it ends.
+    F_FaturamentoDetalhe = ui::create<TF_FaturamentoDetalhe>();
+    ui::Application::instance().own(F_FaturamentoDetalhe);
+    auto libera = qScopeGuard([] {
+        delete F_FaturamentoDetalhe;
+        F_FaturamentoDetalhe = nullptr;
+    });
+    F_FaturamentoDetalhe->showModal();
 }
 
 void TF_FaturamentoEntrada::B_AlteraClick(QObject *Sender)

@@ -25,6 +25,27 @@ QColor colorFromRef(int ref)
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
+QColor colorFromName(const QString &name)
+{
+    static const struct {
+        const char *name;
+        int ref;
+    } named[] = {{"clBlack", 0x000000},   {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
+                 {"clNavy", 0x800000},    {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
+                 {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},    {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
+                 {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+                 {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}};
+    const QString t = name.trimmed();
+    for (const auto &n : named)
+        if (t.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return colorFromRef(n.ref);
+    bool ok = false;
+    const qlonglong v = t.startsWith(u'$') ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return QColor();
+    return colorFromRef(int(v));
+}
+
 Field *DBGridColumn::field() const
 {
     Dataset *ds = m_grid ? m_grid->dataset() : nullptr;

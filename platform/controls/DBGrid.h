@@ -243,5 +243,8 @@ private:
 
 // A colour given as the ERP's colour integer (red in the lowest byte, then green, then blue).
 QColor colorFromRef(int ref);
+// A colour given by name as the ERP stores it: a colour constant ("clGreen", "clNavy"...), a
+// colour integer in decimal or as "$00BBGGRR". An unknown name gives an invalid colour.
+QColor colorFromName(const QString &name);
 
 } // namespace platform::controls

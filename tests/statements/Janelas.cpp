@@ -20,6 +20,8 @@
 #include "U_Especie_Cobranca_Detalhe.h"
 #include "U_Especie_Cobranca_Excecao.h"
 #include "U_Especie_Cobranca_Excecao_Detalhe.h"
+#include "U_FaturamentoDetalhe.h"
+#include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
@@ -118,6 +120,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                   {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
                                                   {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
                                           }),
+        janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
+        janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_LoginFaturamento>("TF_LoginFaturamento",
                                     [](QObject &) {
                                         return QList<Declaracao>{{QStringLiteral("user number"),

@@ -1,0 +1,1014 @@
+#include "U_FaturamentoDetalhe.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "U_FaturamentoDetalheObservacao.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_FaturamentoEntradaAtalhos.h"
+#include "U_LoginFaturamento.h"
+#include "U_OrdemCompra.h"
+#include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBNumericEdit.h"
+#include "controls/ToolBar.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "db/Transaction.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
+
+#include <QScopeGuard>
+
+using namespace platform::controls;
+using platform::Currency;
+using platform::db::Dataset;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_FaturamentoDetalhe *F_FaturamentoDetalhe = nullptr;
+
+namespace {
+
+using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// A statement of the form run once with its values bound.
+std::unique_ptr<Query> consulta(const QString &sql, Parametros valores)
+{
+    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    for (const auto &[nome, valor] : valores)
+        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
+    return q;
+}
+
+// The first column of the first row (null without rows).
+QVariant valorDe(const QString &sql, Parametros valores)
+{
+    auto q = consulta(sql, valores);
+    q->open();
+    return q->isEmpty() ? QVariant() : q->fields().first()->value();
+}
+
+void executa(const QString &sql, Parametros valores)
+{
+    consulta(sql, valores)->execSQL();
+}
+
+Dataset *listaOrdens()
+{
+    return F_FaturamentoEntrada && F_FaturamentoEntrada->MainTable->active() && !F_FaturamentoEntrada->MainTable->isEmpty()
+               ? F_FaturamentoEntrada->MainTable
+               : nullptr;
+}
+
+QVariant campoLista(const char *nome)
+{
+    Dataset *lista = listaOrdens();
+    const platform::db::Field *f = lista ? lista->findField(QString::fromUtf8(nome)) : nullptr;
+    return f ? f->value() : QVariant();
+}
+
+void defineParametro(Query &q, const char *nome, const QVariant &valor)
+{
+    q.paramByName(QString::fromLatin1(nome)).setValue(valor);
+}
+
+constexpr const char *kFormatoReais = "R$ ##,###,##0.00";
+const char *const kCamposReais[] = {"VALOR_BRUTO",         "ICMS_ORIGEM",           "VALOR_ADIANTAMENTO",
+                                    "VALOR_LIQUIDO",       "VALOR_LIQUIDO_TELA",    "VALOR_FUNRURAL",
+                                    "VALOR_FUNDEPEC",      "VALOR_BONUS_FIDELIDADE", "VALOR_BONUS_QUALIDADE",
+                                    "Valor Total",         "VALOR_INCENTIVO",       "CUSTO_LIQUIDO",
+                                    "CUSTO_TOTAL",         "VALOR_FUNDEINFRA",      "VALOR_FUNDESA",
+                                    "TOTAL_PRECO_OC"};
+const char *const kCamposPercentuais[] = {"ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEINFRA"};
+const char *const kCamposDecimais[] = {"VALOR_DESPESAS", "VALOR_IRRF", "VALOR_CSLL", "BONUS_FIDELIDADE",
+                                       "BONUS_QUALIDADE"};
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+} // namespace
+
+TF_FaturamentoDetalhe::TF_FaturamentoDetalhe(QWidget *AOwner)
+    : TCF_FaturamentoDetalhe(AOwner, QStringLiteral("F_FaturamentoDetalhe"))
+{
+    if (!F_FaturamentoDetalhe)
+        F_FaturamentoDetalhe = this;
+}
+
+TF_FaturamentoDetalhe::~TF_FaturamentoDetalhe()
+{
+    if (F_FaturamentoDetalhe == this)
+        F_FaturamentoDetalhe = nullptr;
+}
+
+QVariant TF_FaturamentoDetalhe::OrdemCompra() const
+{
+    return campoLista("Número Ordem Compra");
+}
+
+QVariant TF_FaturamentoDetalhe::Empresa() const
+{
+    return campoLista("Empresa");
+}
+
+double TF_FaturamentoDetalhe::AcertoAtual() const
+{
+    return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asFloat() : 0;
+}
+
+// ---- creation, showing, closing ----------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::FormCreate(QObject *Sender)
+{
+    TCF_FaturamentoDetalhe::FormCreate(Sender);
+
+    // The order header reads the billing list's current row.
+    if (F_FaturamentoEntrada) {
+        platform::db::DataSource *ds = F_FaturamentoEntrada->DS_MainTable;
+        const std::pair<DBEdit *, const char *> campos[] = {
+            {DBEdit_Numero, "Número Ordem Compra"},   {DBEdit_CodigoAssessor, "Código Assessor"},
+            {DBEdit_Assessor, "Assessor Pecuário"},   {DBEdit_CodigoPecuarista, "Código Pecuarista"},
+            {DBEdit_Pecuarista, "Pecuarista"},        {DBEdit_CodigoPropriedade, "ID_PROPRIEDADE_RURAL"},
+            {DBEdit_Propriedade, "Propriedade Rural"}, {DBEdit_Cidade, "Cidade"},
+            {DBEdit_UF, "UF"},                         {DBEdit_KmAsfalto, "Distância Asfalto"},
+            {DBEdit_KmTerra, "Distância Terra"},       {DBEdit_KmTotal, "Distância Total"},
+            {DBEdit_Abertura, "Data"},                 {DBEdit_DataFechamento, "DATA_FECHAMENTO"},
+            {DBEdit_UsuarioFechamento, "USUARIO_FECHAMENTO"}, {DBEdit_Situacao, "Descrição Situação"},
+            {DBEdit_DataAprovacao, "DATA_APROVACAO"}, {DBEdit_UsuarioAprovacao, "USUARIO_APROVACAO"},
+            {DBEdit_Comprador, "Comprador"},          {DBEdit_Previdencia, "PREVIDENCIA"}};
+        for (const auto &[edit, campo] : campos)
+            edit->bind(ds, QString::fromUtf8(campo));
+    }
+
+    Q_Parametros->close();
+    defineParametro(*Q_Parametros, "CODIGO_EMPRESA", Empresa());
+    defineParametro(*Q_Parametros, "ID_ORDEM_COMPRA_GADO", OrdemCompra());
+    Q_Parametros->open();
+
+    // Due dates from the slaughter date, the issue date (still empty) or the shipment date.
+    const QString forma = Q_Parametros->isEmpty()
+                              ? QString()
+                              : Q_Parametros->fieldByName(QStringLiteral("FORMA_CALCULO_VENCIMENTO")).asString();
+    QVariant dataFaturamento;
+    if (forma == QLatin1String("A"))
+        dataFaturamento = campoLista("Data Abate");
+    else if (forma == QLatin1String("F"))
+        dataFaturamento = cxDateEdit1->date().isValid() ? QVariant(platform::makeDateTime(cxDateEdit1->date())) : QVariant();
+    else
+        dataFaturamento = campoLista("Data Embarque");
+    Q_FormaPagamentoOC->close();
+    defineParametro(*Q_FormaPagamentoOC, "DATA_FATURAMENTO", dataFaturamento);
+    defineParametro(*Q_FormaPagamentoOC, "ID_ORDEM_COMPRA_GADO", OrdemCompra());
+    Q_FormaPagamentoOC->open();
+
+    F_FaturamentoDetalheObservacao = ui::create<TF_FaturamentoDetalheObservacao>(this);
+
+    // The shortcuts dialog shows the current settlement's rate.
+    if (F_FaturamentoEntradaAtalhos)
+        F_FaturamentoEntradaAtalhos->AliquotaFunruralAcerto = [this] {
+            if (!Q_Acerto->active() || Q_Acerto->isEmpty())
+                return QString();
+            return Q_Acerto->fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).displayText();
+        };
+}
+
+void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
+{
+    // 1.
+    TCF_FaturamentoDetalhe::FormShow(Sender);
+    FaturamentoDetalheAberto = true;
+
+    // 2. The company's invoice number mask.
+    const QVariant empresaLista =
+        F_FaturamentoEntrada && F_FaturamentoEntrada->Q_Empresa->active() && !F_FaturamentoEntrada->Q_Empresa->isEmpty()
+            ? F_FaturamentoEntrada->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+            : Empresa();
+    Q_NotaEntradaParametro->close();
+    defineParametro(*Q_NotaEntradaParametro, "CODIGO_EMPRESA", empresaLista);
+    Q_NotaEntradaParametro->open();
+
+    // 3. The invoice legend, as the database names the situations.
+    const std::pair<const char *, QLabel *> legendas[] = {
+        {"D", lblNaoEmitidas}, {"A", lblEmitidas}, {"C", lblCanceladas}, {"R", lblDenegadas}};
+    for (const auto &[situacao, rotulo] : legendas) {
+        SP_DESCRICAO_SITUACAO_TELAS->close();
+        defineParametro(*SP_DESCRICAO_SITUACAO_TELAS, "SITUACAO", QString::fromLatin1(situacao));
+        SP_DESCRICAO_SITUACAO_TELAS->open();
+        if (SP_DESCRICAO_SITUACAO_TELAS->isEmpty())
+            continue;
+        rotulo->setText(SP_DESCRICAO_SITUACAO_TELAS->fieldByName(QStringLiteral("SITUACAO")).asString());
+        const QColor cor = colorFromName(SP_DESCRICAO_SITUACAO_TELAS->fieldByName(QStringLiteral("COR_LABEL")).asString());
+        if (cor.isValid()) {
+            QPalette p = rotulo->palette();
+            p.setColor(QPalette::WindowText, cor);
+            rotulo->setPalette(p);
+        }
+    }
+    SP_DESCRICAO_SITUACAO_TELAS->close();
+
+    // 4.
+    vMetodoPisCofins = LeConfiguracao(QStringLiteral("METODO_PIS_COFINS")).toString();
+    Atalhos1->setShortcut(F_FaturamentoEntrada ? F_FaturamentoEntrada->Atalhos1->shortcut() : QKeySequence());
+
+    // 5.
+    Q_VenParametros->close();
+    defineParametro(*Q_VenParametros, "CODIGO_EMPRESA", Empresa());
+    Q_VenParametros->open();
+    utiliza_nfe = Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("UTILIZA_NFE")).asInteger();
+    tipo_ambiente =
+        Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE")).asInteger();
+    tipo_emissor = Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("TIPO_EMISSOR")).asInteger();
+
+    // 6.
+    ValorRandomico = ui::random(400);
+    gerando_acerto = 0;
+    adiantamento = Currency();
+    adiantamento_compra = Currency();
+
+    // 7.
+    AbreAcerto();
+    if (!Q_Acerto->isEmpty())
+        AbreNotaEntrada();
+
+    // 8.
+    Q_Parametros->close();
+    defineParametro(*Q_Parametros, "CODIGO_EMPRESA", Empresa());
+    defineParametro(*Q_Parametros, "ID_ORDEM_COMPRA_GADO", OrdemCompra());
+    Q_Parametros->open();
+    Q_CodSEFAZ->close();
+    defineParametro(*Q_CodSEFAZ, "COD_SEFAZ", QVariant());
+    defineParametro(*Q_CodSEFAZ, "DESC_MEIO_PAGAMENTO_SEFAZ", QVariant());
+    Q_CodSEFAZ->open();
+    Q_CodSEFAZ->edit();
+    Q_PgtoSEFAZ->close();
+    Q_PgtoSEFAZ->open();
+    DBLKPgtoSEFAZ->reloadList();
+
+    // 9.
+    QVariant categoria = Q_Acerto->isEmpty() ? QVariant()
+                                             : Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
+    if (categoria.isNull() && !Q_Parametros->isEmpty())
+        categoria = Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value();
+    edtCategoriaEntrada->setValue(categoria.isNull() ? std::optional<double>() : std::optional<double>(categoria.toDouble()));
+    edtCategoriaEntradaExit(edtCategoriaEntrada);
+
+    // 10.
+    desconto_pf = 0;
+    AbreEntidade();
+
+    // 11.
+    HabilitaBotoes();
+
+    // 12.
+    cxDateEdit1->setDate(DataHoraServidor().date());
+    AjustaDataEntrada();
+
+    // 13.
+    AbreNotasAcerto();
+
+    // 14.
+    Q_Parametro->close();
+    defineParametro(*Q_Parametro, "CODIGO_EMPRESA", Empresa());
+    Q_Parametro->open();
+    B_Bonus->setVisible(campoLista("PARTICIPA_PROGRAMA_BONUS").toInt() == 1 && !Q_Parametro->isEmpty() &&
+                        Q_Parametro->fieldByName(QStringLiteral("PROGRAMA_BONUS")).asInteger() == 1);
+    HabilitaBonus();
+
+    // 15.
+    AtualizaBotaoEncerrar();
+
+    // 16.
+    if (!Q_Acerto->isEmpty()) {
+        QString codigo, descricao;
+        FormaPagamentoSefazNota(Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value(), codigo, descricao);
+        Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).setValue(codigo);
+        Q_CodSEFAZ->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).setValue(descricao);
+    }
+    DBLKPgtoSEFAZExit(DBLKPgtoSEFAZ);
+}
+
+void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
+{
+    TCF_FaturamentoDetalhe::FormCloseQuery(Sender, CanClose);
+}
+
+void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
+{
+    // The advances this connection chose while the form was open.
+    executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.temp_adiantamento_nota_entrada"), {});
+    TCF_FaturamentoDetalhe::FormClose(Sender, Action);
+    // The shortcuts dialog serves the list again.
+    if (F_FaturamentoEntradaAtalhos)
+        F_FaturamentoEntradaAtalhos->Habilita(true, true, false, false);
+}
+
+void TF_FaturamentoDetalhe::FormDestroy(QObject *Sender)
+{
+    if (F_FaturamentoEntradaAtalhos)
+        F_FaturamentoEntradaAtalhos->AliquotaFunruralAcerto = nullptr;
+    if (F_FaturamentoDetalheObservacao && F_FaturamentoDetalheObservacao->parent() == this) {
+        delete F_FaturamentoDetalheObservacao;
+        F_FaturamentoDetalheObservacao = nullptr;
+    }
+    TCF_FaturamentoDetalhe::FormDestroy(Sender);
+}
+
+void TF_FaturamentoDetalhe::B_SairClick(QObject *Sender)
+{
+    TCF_FaturamentoDetalhe::B_SairClick(Sender);
+}
+
+// ---- the settlement list -----------------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::AbreAcerto()
+{
+    Q_Acerto->close();
+    defineParametro(*Q_Acerto, "ID_ORDEM_COMPRA_GADO", OrdemCompra());
+    Q_Acerto->open();
+}
+
+void TF_FaturamentoDetalhe::AbreNotaEntrada()
+{
+    Q_NotaEntrada->close();
+    defineParametro(*Q_NotaEntrada, "SEQUENCIAL_NOTA_ENTRADA",
+                    Q_Acerto->isEmpty() ? QVariant() : Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
+    Q_NotaEntrada->open();
+}
+
+void TF_FaturamentoDetalhe::AbreEntidade()
+{
+    Q_Entidade->close();
+    defineParametro(*Q_Entidade, "ID_ENTIDADE", campoLista("ID_ENTIDADE_PROPRIETARIO"));
+    defineParametro(*Q_Entidade, "CODIGO_TIPO_ENTIDADE", 3);
+    Q_Entidade->open();
+}
+
+void TF_FaturamentoDetalhe::AtivaQueryAcerto()
+{
+    const double atual = AcertoAtual();
+    AbreAcerto();
+    if (atual == 0 || !Q_Acerto->locate(QStringLiteral("ID_ACERTO"), atual))
+        Q_Acerto->first();
+    CheckBox1->setChecked(!Q_Acerto->isEmpty() &&
+                          Q_Acerto->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1);
+}
+
+void TF_FaturamentoDetalhe::HabilitaBotoes()
+{
+    const bool temAcertos = Q_Acerto->active() && !Q_Acerto->isEmpty();
+    for (SpeedButton *b : {SpeedButton5, SpeedButton6, SpeedButton8})
+        b->setEnabled(temAcertos);
+}
+
+void TF_FaturamentoDetalhe::AtualizaBotaoEncerrar()
+{
+    const bool encerrado = Q_Acerto->active() && !Q_Acerto->isEmpty() &&
+                           Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() == 1;
+    B_Encerrar->setText(encerrado ? QStringLiteral("&Liberar") : QStringLiteral("&Encerrar"));
+    B_Encerrar->setToolTip(encerrado ? QStringLiteral("Libera Acerto") : QStringLiteral("Encerra Acerto"));
+}
+
+void TF_FaturamentoDetalhe::HabilitaBonus()
+{
+    B_Bonus->setEnabled(Q_Acerto->active() && Q_Acerto->isEmpty());
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoAfterOpen(Dataset &DataSet)
+{
+    auto formata = [&](const auto &nomes, const char *formato) {
+        for (const char *nome : nomes)
+            if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
+                f->setDisplayFormat(QString::fromUtf8(formato));
+    };
+    formata(kCamposReais, kFormatoReais);
+    formata(kCamposPercentuais, "##,###,##0.00 %");
+    formata(std::initializer_list<const char *>{"ALIQUOTA_FUNDEPEC"}, "##,###,##0.0000");
+    formata(kCamposDecimais, "##,###,##0.00");
+    CheckBox1->setChecked(!DataSet.isEmpty() &&
+                          DataSet.fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1);
+    // The payment means is chosen only before the order's first settlement.
+    DBLKPgtoSEFAZ->setEnabled(DataSet.isEmpty());
+    dbeDescricaoMeioPagamento->setEnabled(DataSet.isEmpty());
+    DBLKPgtoSEFAZExit(DBLKPgtoSEFAZ);
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoNewRecord(Dataset &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("VALOR_INCENTIVO")).setValue(0);
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoAfterInsert(Dataset &DataSet)
+{
+    auto campo = [&](const char *nome) -> platform::db::Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
+    campo("ID_ACERTO").setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ACERTO")));
+    campo("ID_ORDEM_COMPRA_GADO").setValue(OrdemCompra());
+    const QDate emissao = cxDateEdit1->date();
+    const QDate entrada = cxDateEdit2->date();
+    campo("DATA").setValue(emissao.isValid() ? QVariant(platform::makeDateTime(emissao)) : QVariant());
+    campo("DATA_ENTRADA").setValue(entrada.isValid() ? QVariant(platform::makeDateTime(entrada)) : QVariant());
+    campo("USUARIO").setValue(UsuarioBanco());
+    campo("SITUACAO_ACERTO").setValue(QStringLiteral("C"));
+    for (const char *nome : {"VALOR_BRUTO", "ICMS_ORIGEM", "ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEPEC", "VALOR_ADIANTAMENTO",
+                             "VALOR_LIQUIDO", "VALOR_DESPESAS", "ADIANTAMENTO_COMPRA"})
+        campo(nome).setAsCurrency(Currency());
+    campo("SUBTOTALIZA").setValue(0);
+    const QVariant devolucao = F_FaturamentoEntrada && F_FaturamentoEntrada->Q_ParametrosMateriais->active() &&
+                                       !F_FaturamentoEntrada->Q_ParametrosMateriais->isEmpty()
+                                   ? F_FaturamentoEntrada->Q_ParametrosMateriais
+                                         ->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT"))
+                                         .value()
+                                   : QVariant();
+    campo("DEVOLUCAO_FINANCEIRA").setValue(devolucao);
+    campo("ACERTO_PESSOA_JURIDICA").setValue(CheckBox1->isChecked() ? 1 : 0);
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoAfterScroll(Dataset &DataSet)
+{
+    if (DataSet.isEmpty()) {
+        AbreNotasAcerto();
+        AtualizaBotaoEncerrar();
+        return;
+    }
+    if (!DataSet.fieldByName(QStringLiteral("DESCRICAO_CATEGORIA")).asString().trimmed().isEmpty()) {
+        QVariant categoria = DataSet.fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
+        if (categoria.isNull())
+            categoria = DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
+        edtCategoriaEntrada->setValue(categoria.isNull() ? std::optional<double>()
+                                                         : std::optional<double>(categoria.toDouble()));
+        edtCategoriaEntradaExit(edtCategoriaEntrada);
+    }
+    AbreNotasAcerto();
+    AtualizaBotaoEncerrar();
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoBeforeDelete(Dataset &DataSet)
+{
+    if (TituloBaixadoAcerto(DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asFloat(), true))
+        throw platform::Abort();
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoAfterDelete(Dataset &)
+{
+    gerando_acerto = 0;
+    HabilitaBonus();
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoUpdateError()
+{
+    Q_Acerto->cancel();
+    Q_Acerto->edit();
+}
+
+void TF_FaturamentoDetalhe::DBGrid1DrawColumnCell(int Row, const DBGridColumn &, CellStyle &Style)
+{
+    if (!Q_Acerto->active() || Row < 0 || Row >= Q_Acerto->recordCount())
+        return;
+    if (Style.selected && DBGrid1->hasFocus()) {
+        Style.foreground = Qt::white;
+        return;
+    }
+    auto valor = [&](const char *nome) { return Q_Acerto->valueAt(Row, Q_Acerto->fieldByName(QString::fromLatin1(nome))).toInt(); };
+    if (valor("ENCERRADO") != 1)
+        return;
+    if (valor("CANCELADO") == 0 && valor("DEVOLUCAO") == 0)
+        Style.foreground = Label_Encerrados->palette().color(QPalette::WindowText);
+    else if (valor("CANCELADO") == 1)
+        Style.foreground = Label_Cancelados->palette().color(QPalette::WindowText);
+}
+
+void TF_FaturamentoDetalhe::DBGrid1TitleClick(DBGridColumn *Column)
+{
+    CliqueTitulo(Column);
+}
+
+// ---- the settlement actions ----------------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
+{
+    // Another clerk may have closed or released the settlement meanwhile.
+    if (Q_Acerto->active() && !Q_Acerto->isEmpty()) {
+        const QVariant encerrado =
+            valorDe(QStringLiteral("SELECT /*PRG# 3321*/ encerrado FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
+                    {{"ID_ACERTO", AcertoAtual()}});
+        if (encerrado.toInt() != Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() || encerrado.isNull())
+            AtivaQueryAcerto();
+    }
+    if (!VerificaAcaoAcerto(Sender))
+        return;
+    ExecutaAcaoAcerto(Sender);
+    HabilitaBonus();
+    HabilitaBotoes();
+}
+
+bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *)
+{
+    return true;
+}
+
+void TF_FaturamentoDetalhe::ExecutaAcaoAcerto(QObject *Sender)
+{
+    const bool novo = Sender == SpeedButton4 || Sender == Adiciona1;
+    const bool altera = Sender == SpeedButton5 || Sender == Modifica1;
+    const bool exclui = Sender == SpeedButton6 || Sender == Exclui1;
+    // Whatever happens, the buttons and the invoice grid follow the settlement list.
+    auto depois = qScopeGuard([this] {
+        HabilitaBotoes();
+        AbreNotasAcerto();
+    });
+    AbreEntidade();
+    if (novo) {
+        if (Q_Entidade->isEmpty()) {
+            ui::messageDlg(QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "), ui::MsgType::Information,
+                           ui::mbOK);
+            return;
+        }
+        situacao_acerto = QStringLiteral("N");
+        AbreItensAcerto(true);
+    } else if (altera && !Q_Acerto->isEmpty()) {
+        situacao_acerto = QStringLiteral("A");
+        if (nota_entrada == 0)
+            nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+        AbreItensAcerto(false);
+    } else if (exclui && !Q_Acerto->isEmpty()) {
+        ExcluiAcertoAtual();
+    }
+}
+
+void TF_FaturamentoDetalhe::AbreItensAcerto(bool)
+{
+    // The settlement items window.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
+{
+    if (Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() != 0) {
+        ui::messageDlg(QStringLiteral("Exclusão não permitida! Nota já impressa!"), ui::MsgType::Information, ui::mbOK);
+        return;
+    }
+    // A settlement whose payable titles were already settled stays.
+    Q_AcertoBeforeDelete(*Q_Acerto);
+    const double acerto = AcertoAtual();
+    nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+    nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asFloat();
+    const QVariant nota = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+    const QVariant complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).value();
+    try {
+        platform::db::Transaction transacao(Q_Acerto->database());
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO"),
+                {{"ID_ACERTO", acerto}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"), {{"ID_ACERTO", acerto}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto = :ID_ACERTO"),
+                {{"ID_ACERTO", acerto}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada = :NOTA"),
+                {{"NOTA", nota}});
+        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+                               " WHERE sequencial_nota_entrada = :NOTA"),
+                {{"NOTA", nota}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
+                {{"NOTA", nota}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = :NOTA"),
+                {{"NOTA", nota}});
+        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_mat.nota_entrada SET nota_saida = NULL\n"
+                               " WHERE sequencial_nota_entrada = :NOTA"),
+                {{"NOTA", nota}});
+        for (const QVariant &n : {nota, complemento})
+            valorDe(QStringLiteral("SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:NOTA)"),
+                    {{"NOTA", n}});
+        for (const QVariant &n : {nota, complemento})
+            executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
+                    {{"NOTA", n}});
+        transacao.commit();
+    } catch (const platform::Abort &) {
+        throw;
+    } catch (const platform::Exception &e) {
+        throw platform::Exception(QStringLiteral("Erro ao excluir o acerto \r") + e.message());
+    }
+    AtivaQueryAcerto();
+}
+
+void TF_FaturamentoDetalhe::ExcluiAcerto()
+{
+    const QVariant ordem = OrdemCompra();
+    // The settlements of the order and their entry invoices.
+    const QString acertos = QStringLiteral("SELECT a.id_acerto FROM zorva_pec.acerto a WHERE a.id_ordem_compra_gado = :OC");
+    const QString notas = QStringLiteral("SELECT a.sequencial_nota_entrada FROM zorva_pec.acerto a\n"
+                                         " WHERE a.id_ordem_compra_gado = :OC AND a.sequencial_nota_entrada IS NOT NULL");
+    const QStringList comandos = {
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_lote WHERE id_acerto IN (%1)").arg(acertos),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto IN (%1)").arg(acertos),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+                       " WHERE sequencial_nota_entrada IN (%1)")
+            .arg(notas),
+        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+                       " WHERE sequencial_titulo_pagar IN (SELECT ad.sequencial_titulo_pagar\n"
+                       "                                     FROM zorva_pec.adiantamento_compra_gado ad\n"
+                       "                                    WHERE ad.id_ordem_compra_gado = :OC)"),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_nota_fiscal WHERE id_acerto IN (%1)").arg(acertos),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto IN (%1)").arg(acertos),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_devolucao WHERE id_acerto IN (%1)").arg(acertos),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_ordem_compra_gado = :OC"),
+    };
+    platform::db::Transaction transacao(Q_Acerto->database());
+    for (const QString &sql : comandos)
+        executa(sql, {{"OC", ordem}});
+    transacao.commit();
+}
+
+void TF_FaturamentoDetalhe::AbreNotasAcerto()
+{
+    Q_ExibeNF->close();
+    defineParametro(*Q_ExibeNF, "ID_ACERTO", AcertoAtual() == 0 ? QVariant() : QVariant(AcertoAtual()));
+    Q_ExibeNF->open();
+}
+
+// ---- order detail, shortcuts and the windows of later versions ----------------------------------
+
+void TF_FaturamentoDetalhe::B_GravaClick(QObject *)
+{
+    const QVariant ordem = OrdemCompra();
+    if (!ordem.isNull())
+        TF_OrdemCompra::AbreDetalheRecebida(this, ordem.toDouble());
+}
+
+void TF_FaturamentoDetalhe::Atalhos1Click(QObject *)
+{
+    if (!F_FaturamentoEntradaAtalhos || !TF_LoginFaturamento::Permite(this))
+        return;
+    F_FaturamentoEntradaAtalhos->Habilita(false, false, false, false);
+    F_FaturamentoEntradaAtalhos->show();
+    F_FaturamentoEntradaAtalhos->raise();
+}
+
+void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
+{
+    // The deductions dialog of the settlement.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::SpeedButton8Click(QObject *)
+{
+    // The financial documents of the settlement.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::SpeedButton15Click(QObject *)
+{
+    // The e-document manager on the order.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::btnEnviaEmailPecuaristaClick(QObject *)
+{
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::B_EncerrarClick(QObject *)
+{
+    // Closing and releasing a settlement.
+    FuncaoIndisponivel();
+}
+
+void TF_FaturamentoDetalhe::B_BonusClick(QObject *)
+{
+    // The rancher bonuses of the order.
+    FuncaoIndisponivel();
+}
+
+// ---- dates ------------------------------------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::AjustaDataEntrada()
+{
+    const QDate emissao = cxDateEdit1->date();
+    const bool diaAnterior = !Q_Parametros->isEmpty() &&
+                             Q_Parametros->fieldByName(QStringLiteral("DATA_ENTRADA_INFERIOR_SAIDA")).asInteger() == 1;
+    cxDateEdit2->setDate(emissao.isValid() && diaAnterior ? emissao.addDays(-1) : emissao);
+}
+
+void TF_FaturamentoDetalhe::cxDateEdit1Exit(QObject *)
+{
+    AjustaDataEntrada();
+}
+
+// ---- entry category and payment means ---------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::edtCategoriaEntradaExit(QObject *)
+{
+    lblDescricaoCategoria->clear();
+    const std::optional<double> categoria = edtCategoriaEntrada->value();
+    try {
+        if (categoria)
+            lblDescricaoCategoria->setText(BuscaValor(QStringLiteral("ZORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
+                                                      QStringLiteral("DESCRICAO"),
+                                                      QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), *categoria,
+                                                      QStringLiteral("VISIBILIDADE = 'F'"))
+                                               .toString());
+    } catch (const platform::Exception &) {
+        // The description stays empty.
+    }
+    if (categoria && DBLKPgtoSEFAZ->isEnabled() && Q_CodSEFAZ->active()) {
+        QString codigo, descricao;
+        FormaPagamentoSefazCategoria(*categoria, codigo, descricao);
+        if (Q_CodSEFAZ->state() == platform::db::DatasetState::Browse)
+            Q_CodSEFAZ->edit();
+        Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).setValue(codigo);
+        Q_CodSEFAZ->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).setValue(descricao);
+        DBLKPgtoSEFAZExit(DBLKPgtoSEFAZ);
+    }
+}
+
+void TF_FaturamentoDetalhe::edtCategoriaEntradaKeyDown(QObject *, int &Key)
+{
+    if (Key == Qt::Key_F3) {
+        Key = 0;
+        spbCategoriaEntrada->performClick();
+    }
+}
+
+void TF_FaturamentoDetalhe::spbCategoriaEntradaClick(QObject *)
+{
+    edtCategoriaEntrada->setFocus();
+    if (!F_PesquisaGlobal5)
+        return;
+    const QVariant v = F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT /*PRG# 3321*/ sequencial_categoria_entrada AS \"Código\", descricao AS \"Descrição\"\n"
+                       "  FROM zorva_mat.categoria_nota_entrada\n"
+                       " WHERE visibilidade = 'F'\n"
+                       "   AND coalesce(imprime_nota_devolucao, 0) = 1"),
+        1, 2, 1, pgWordSearch);
+    if (v.isNull() || v.toString().isEmpty())
+        return;
+    edtCategoriaEntrada->setValue(v.toDouble());
+    edtCategoriaEntradaExit(edtCategoriaEntrada);
+}
+
+void TF_FaturamentoDetalhe::DBLKPgtoSEFAZExit(QObject *)
+{
+    const bool outros = Q_CodSEFAZ->active() && !Q_CodSEFAZ->isEmpty() &&
+                        Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).asString() == QLatin1String("99");
+    HabilitaCampoLogico(dbeDescricaoMeioPagamento, outros);
+}
+
+void TF_FaturamentoDetalhe::FormaPagamentoSefazCategoria(const QVariant &categoria, QString &codigo, QString &descricao)
+{
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
+                                     "  FROM zorva_mat.categoria_nota_entrada\n"
+                                     " WHERE sequencial_categoria_entrada = :CATEGORIA"),
+                      {{"CATEGORIA", categoria}});
+    q->open();
+    codigo = q->isEmpty() ? QStringLiteral("99") : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
+    descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
+}
+
+void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada, QString &codigo, QString &descricao)
+{
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
+                                     "  FROM zorva_mat.nota_entrada\n"
+                                     " WHERE sequencial_nota_entrada = :NOTA_ENTRADA"),
+                      {{"NOTA_ENTRADA", notaEntrada}});
+    q->open();
+    codigo = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
+    descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
+}
+
+bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
+{
+    const double categoria = edtCategoriaEntrada->value().value_or(0);
+    auto recusa = [](const QString &texto) {
+        ui::messageBox(QStringLiteral("Atenção!\r") + texto, kAtencao, ui::MB_ICONWARNING);
+        return false;
+    };
+    if (categoria <= 0)
+        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada! (Detalhes do Faturamento de Entrada)"));
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
+                                     "  FROM zorva_mat.categoria_nota_entrada\n"
+                                     " WHERE sequencial_categoria_entrada = :CATEGORIA"),
+                      {{"CATEGORIA", categoria}});
+    q->open();
+    if (q->isEmpty())
+        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! (Detalhes do Faturamento de Entrada)"));
+    if (q->fieldByName(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO")).asInteger() != 1)
+        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! A opção Imprime Nota deve estar Marcada. "));
+    return true;
+}
+
+double TF_FaturamentoDetalhe::CategoriaContabiliza()
+{
+    return valorDe(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(contabilizar, 0)\n"
+                                  "  FROM zorva_mat.categoria_nota_entrada\n"
+                                  " WHERE sequencial_categoria_entrada = :CATEGORIA"),
+                   {{"CATEGORIA", edtCategoriaEntrada->value().value_or(0)}})
+        .toDouble();
+}
+
+bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto)
+{
+    if (vCodPgto != QLatin1String("99"))
+        return true;
+    auto aviso = [](const QString &texto) { ui::messageDlg(texto, ui::MsgType::Warning, ui::mbOK); };
+    bool valido = true;
+    if (vNomePgto.isEmpty()) {
+        aviso(QStringLiteral("Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é necessário informar a "
+                             "Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
+        valido = false;
+    }
+    if (vNomePgto.length() < 2) {
+        aviso(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser diferente "
+                             "de \"OUTROS\"! Por favor, verifique!"));
+        valido = false;
+    }
+    const QString maiuscula = vNomePgto.toUpper();
+    if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS")) {
+        aviso(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por favor, verifique!"));
+        return false;
+    }
+    return valido;
+}
+
+void TF_FaturamentoDetalhe::inserirObservacoesNota(Dataset &DataSet)
+{
+    if (DataSet.state() != platform::db::DatasetState::Edit)
+        return;
+    for (const char *coluna : {"OBSERVACOES", "OBSERVACOES_ADICIONAIS"}) {
+        platform::db::Field &f = DataSet.fieldByName(QString::fromLatin1(coluna));
+        if (!f.asString().isEmpty())
+            continue;
+        // The greatest text of all entry invoices; the column is one of the two above.
+        f.setValue(valorDe(QStringLiteral("SELECT /*PRG# 3321*/ max(%1) FROM zorva_mat.nota_entrada")
+                               .arg(QString::fromLatin1(coluna).toLower()),
+                           {}));
+    }
+}
+
+bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
+{
+    auto q = consulta(QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ tp.data_baixa, tp.sequencial_titulo_pagar
+  FROM zorva_fin.titulo_pagar tp
+ WHERE tp.sequencial_titulo_pagar IN (SELECT afp.sequencial_titulo_pagar
+                                        FROM zorva_pec.acerto_forma_pagamento afp
+                                       WHERE afp.id_acerto = :ID_ACERTO
+                                         AND afp.id_historico_ocorrencia_dev IS NULL)
+   AND tp.data_baixa IS NOT NULL
+ ORDER BY tp.sequencial_titulo_pagar)SQL"),
+                      {{"ID_ACERTO", ID_Acerto}});
+    q->open();
+    if (q->isEmpty())
+        return false;
+    if (Alertar) {
+        QString texto = QStringLiteral("Atenção!\r\rO Acerto não pode ser modificado. Existem títulos a pagar baixados.\r"
+                                       "Chave     Data Baixa\r");
+        for (platform::db::RecordWalk w(*q); w.next();)
+            texto += q->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asString() + QStringLiteral("    ") +
+                     q->fieldByName(QStringLiteral("DATA_BAIXA")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral("\r");
+        ui::messageBox(texto, kAtencao, ui::MB_ICONWARNING);
+    }
+    return true;
+}
+
+Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(double id_acerto)
+{
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"),
+                      {{"ID_ACERTO", id_acerto}});
+    q->open();
+    return q->isEmpty() ? Currency() : q->fieldByName(QStringLiteral("VALOR")).asCurrency();
+}
+
+Currency TF_FaturamentoDetalhe::ValorOcorrenciaNFComplementoDebito(double ID_Acerto)
+{
+    auto q = consulta(QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ coalesce(sum(oa.valor), 0) AS valor
+  FROM zorva_pec.ocorrencia_acerto oa
+  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
+ WHERE oa.id_acerto = :ID_ACERTO
+   AND o.gera_nota_complemento = 1
+   AND o.tipo = 'D')SQL"),
+                      {{"ID_ACERTO", ID_Acerto}});
+    q->open();
+    return q->fieldByName(QStringLiteral("VALOR")).asCurrency();
+}
+
+// ---- the invoice grid and the return invoices ----------------------------------------------------
+
+QLabel *TF_FaturamentoDetalhe::LegendaSituacao(const QString &situacao) const
+{
+    if (situacao == QLatin1String("A"))
+        return lblEmitidas;
+    if (situacao == QLatin1String("C"))
+        return lblCanceladas;
+    if (situacao == QLatin1String("R"))
+        return lblDenegadas;
+    return lblNaoEmitidas;
+}
+
+void TF_FaturamentoDetalhe::Q_ExibeNFAfterOpen(Dataset &DataSet)
+{
+    if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860 && Q_NotaEntradaParametro->active() &&
+        !Q_NotaEntradaParametro->isEmpty()) {
+        const QString mascara = Q_NotaEntradaParametro->fieldByName(QStringLiteral("MASCARA_NUMERO_DOCUMENTO")).asString();
+        platform::db::Field &nota = DataSet.fieldByName(QStringLiteral("NOTA"));
+        nota.setDisplayFormat(mascara);
+        nota.setEditMask(mascara);
+    }
+    DataSet.fieldByName(QStringLiteral("VALOR_TOTAL")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
+void TF_FaturamentoDetalhe::DBGridDevolucoesDrawColumnCell(int Row, const DBGridColumn &, CellStyle &Style)
+{
+    if (!Q_ExibeNF->active() || Row < 0 || Row >= Q_ExibeNF->recordCount())
+        return;
+    if (Style.selected && DBGridDevolucoes->hasFocus()) {
+        Style.foreground = Qt::white;
+        return;
+    }
+    const QString situacao = Q_ExibeNF->valueAt(Row, Q_ExibeNF->fieldByName(QStringLiteral("SITUACAO"))).toString();
+    Style.foreground = LegendaSituacao(situacao)->palette().color(QPalette::WindowText);
+}
+
+void TF_FaturamentoDetalhe::ExcluiNotaDevolucao()
+{
+    // An authorised return invoice must be cancelled first.
+    auto notas = consulta(Q_ExibeNF->sqlText(), {{"ID_ACERTO", AcertoAtual()}});
+    notas->open();
+    for (platform::db::RecordWalk w(*notas); w.next();) {
+        if (notas->fieldByName(QStringLiteral("TIPO_NOTA")).asString() == QLatin1String("D") &&
+            notas->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
+            ui::messageBox(QStringLiteral("A NF de Devolução (") + notas->fieldByName(QStringLiteral("NOTA")).asString() +
+                               QStringLiteral(") já foi impressa, portanto não pode ser excluída.\r"
+                                              "Caso deseje excluí-la, por favor cancele-a primeiro"),
+                           kAtencao, ui::MB_ICONWARNING);
+            throw platform::Abort();
+        }
+    }
+    ExcluiNotaDevolucaoSaida();
+    ExcluiNotaDevolucaoEntrada();
+}
+
+namespace {
+
+// Removes a return invoice of a settlement: printed ('I') it stays and the action stops;
+// cancelled or denied it is only unlinked; otherwise it is unlinked and deleted with its rows.
+void removeDevolucao(double acerto, const QString &situacao, const QVariant &nota, const QString &impressa,
+                     const QString &vinculo, const QStringList &remocoes)
+{
+    if (situacao == QLatin1String("I")) {
+        ui::messageBox(impressa, kAtencao, ui::MB_ICONWARNING);
+        throw platform::Abort();
+    }
+    platform::db::Transaction transacao(*platform::db::findDatabase(QStringLiteral("Data_Base")));
+    executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO").arg(vinculo),
+            {{"ID_ACERTO", acerto}});
+    if (situacao != QLatin1String("C") && situacao != QLatin1String("R"))
+        for (const QString &sql : remocoes)
+            executa(sql, {{"NOTA", nota}});
+    transacao.commit();
+}
+
+} // namespace
+
+void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
+{
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
+                                     "  FROM zorva_pec.acerto a\n"
+                                     "  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
+                                     " WHERE a.id_acerto = :ID_ACERTO"),
+                      {{"ID_ACERTO", AcertoAtual()}});
+    q->open();
+    const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
+    const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value();
+    removeDevolucao(AcertoAtual(), situacao, nota,
+                    QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser excluída!.\r"
+                                   "Para prosseguir, cancele e depois exclua a Nota de Devolução (Saída) do Acerto."),
+                    QStringLiteral("seq_nota_saida_devolucao"),
+                    {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA"),
+                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA"),
+                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA")});
+    AbreNotasAcerto();
+}
+
+void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
+{
+    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
+                                     "       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
+                                     "  FROM zorva_pec.acerto a\n"
+                                     "  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
+                                     " WHERE a.id_acerto = :ID_ACERTO"),
+                      {{"ID_ACERTO", AcertoAtual()}});
+    q->open();
+    const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
+    const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+    removeDevolucao(AcertoAtual(), situacao, nota,
+                    QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser excluída!.\r"
+                                   "Para prosseguir, cancele e depois exclua a Nota de Devolução (Entrada) do Acerto."),
+                    QStringLiteral("seq_nota_entrada_devolucao"),
+                    {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA"),
+                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA"),
+                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA")});
+    AbreNotasAcerto();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// "Detalhes do Faturamento de Entrada": the settlements of the billing list's current purchase
+// order, one per rancher and rural property, with the fiscal documents of the current one, the
+// entry category and SEFAZ payment means of the invoices to come, and the deletion of a
+// settlement. The list shows it modally. Every other window of the settlement reads this form
+// through F_FaturamentoDetalhe: Q_Acerto's current record is the settlement being worked on.
+#include "C_FaturamentoDetalhe.h"
+#include "core/Currency.h"
+
+class TF_FaturamentoDetalheObservacao;
+
+// An entry invoice's number, series and species.
+struct TNotaEntrada {
+    double numero_nota = 0;
+    QString serie;
+    QString especie;
+};
+
+class TF_FaturamentoDetalhe : public TCF_FaturamentoDetalhe {
+    Q_OBJECT
+public:
+    ~TF_FaturamentoDetalhe() override;
+
+    // 'N' while a new settlement is being entered, 'A' while one is being changed.
+    QString situacao_acerto;
+    // The entry invoice and the complement invoice of the settlement being changed or deleted.
+    double nota_entrada = 0;
+    double nota_entrada_complemento = 0;
+    // Advances chosen in the deductions dialog.
+    platform::Currency adiantamento;
+    platform::Currency adiantamento_compra;
+    int desconto_pf = 0;
+    // 1 while the items or calculation windows generate a settlement.
+    int gerando_acerto = 0;
+    // Drawn from 0 to 399 when the window is shown.
+    int ValorRandomico = 0;
+    QString vMetodoPisCofins;
+    int utiliza_nfe = 0;
+    int tipo_ambiente = 0;
+    int tipo_emissor = 0;
+    // Working values of the posting and items windows.
+    double titulo_pagar = 0;
+    double acerto_forma_pagamento = 0;
+    QString situacao_outroacerto;
+    platform::Currency ValorCalculado;
+    double NumeroLote = 0;
+    int conta_lotes = 0;
+    double id_acerto = 0;
+    int exclusao = 0;
+
+    // Public routines.
+    void AtivaQueryAcerto();
+    void HabilitaBotoes();
+    void AtualizaBotaoEncerrar();
+    // Deletes every settlement of the order with its invoices (the payable titles stay).
+    void ExcluiAcerto();
+    // Reopens the invoice grid for the current settlement.
+    void AbreNotasAcerto();
+    // The action of a settlement button or grid item: "Novo Acerto"/"&Adiciona",
+    // "Altera Acerto"/"&Modifica", "Exclui Acerto"/"&Exclui".
+    void ExecutaAcaoAcerto(QObject *Sender);
+
+    // Category, payment means and lookups of the settlement.
+    void FormaPagamentoSefazCategoria(const QVariant &categoria, QString &codigo, QString &descricao);
+    void FormaPagamentoSefazNota(const QVariant &notaEntrada, QString &codigo, QString &descricao);
+    bool ValidaCategoriaEntrada();
+    double CategoriaContabiliza();
+    bool ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto);
+    void inserirObservacoesNota(platform::db::Dataset &DataSet);
+    bool TituloBaixadoAcerto(double ID_Acerto, bool Alertar);
+    platform::Currency ValorDevolucaoAcerto(double id_acerto);
+    platform::Currency ValorOcorrenciaNFComplementoDebito(double ID_Acerto);
+
+    // Return invoices of the current settlement.
+    void ExcluiNotaDevolucao();
+    void ExcluiNotaDevolucaoSaida();
+    void ExcluiNotaDevolucaoEntrada();
+
+    // The legend label of a document situation letter.
+    QLabel *LegendaSituacao(const QString &situacao) const;
+
+    // Handlers.
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormCloseQuery(QObject *Sender, bool &CanClose) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    void Q_AcertoAfterOpen(platform::db::Dataset &DataSet) override;
+    void Q_AcertoNewRecord(platform::db::Dataset &DataSet) override;
+    void Q_AcertoAfterInsert(platform::db::Dataset &DataSet) override;
+    void Q_AcertoAfterScroll(platform::db::Dataset &DataSet) override;
+    void Q_AcertoBeforeDelete(platform::db::Dataset &DataSet) override;
+    void Q_AcertoAfterDelete(platform::db::Dataset &DataSet) override;
+    // Cancels the failed change of the current record and puts it back in edit state.
+    void Q_AcertoUpdateError();
+    void Q_ExibeNFAfterOpen(platform::db::Dataset &DataSet) override;
+    void DBGrid1DrawColumnCell(int Row, const platform::controls::DBGridColumn &Column,
+                               platform::controls::CellStyle &Style) override;
+    void DBGridDevolucoesDrawColumnCell(int Row, const platform::controls::DBGridColumn &Column,
+                                        platform::controls::CellStyle &Style) override;
+    void DBGrid1TitleClick(platform::controls::DBGridColumn *Column) override;
+    void SpeedButton4Click(QObject *Sender) override;
+    void SpeedButton1Click(QObject *Sender) override;
+    void SpeedButton8Click(QObject *Sender) override;
+    void SpeedButton15Click(QObject *Sender) override;
+    void btnEnviaEmailPecuaristaClick(QObject *Sender) override;
+    void B_EncerrarClick(QObject *Sender) override;
+    void B_BonusClick(QObject *Sender) override;
+    void Atalhos1Click(QObject *Sender) override;
+    void cxDateEdit1Exit(QObject *Sender) override;
+    void edtCategoriaEntradaExit(QObject *Sender) override;
+    void edtCategoriaEntradaKeyDown(QObject *Sender, int &Key) override;
+    void spbCategoriaEntradaClick(QObject *Sender) override;
+    void DBLKPgtoSEFAZExit(QObject *Sender) override;
+
+    // The order, company and current settlement as the form reads them.
+    QVariant OrdemCompra() const;
+    QVariant Empresa() const;
+    double AcertoAtual() const;
+    // Whether the order has no settlement: "&Bônus" can be used only then.
+    void HabilitaBonus();
+
+protected:
+    explicit TF_FaturamentoDetalhe(QWidget *AOwner = nullptr);
+
+private:
+    // "Data Entrada" from "Data Emissão" by the company's rule.
+    void AjustaDataEntrada();
+    void AbreAcerto();
+    void AbreNotaEntrada();
+    void AbreEntidade();
+    // The checks that run before an action on a settlement: false stops the action.
+    bool VerificaAcaoAcerto(QObject *Sender);
+    // Opens the settlement items window on Q_Acerto for a new settlement or for a change.
+    void AbreItensAcerto(bool novo);
+    void ExcluiAcertoAtual();
+};
+
+extern TF_FaturamentoDetalhe *F_FaturamentoDetalhe;

@@ -1,0 +1,51 @@
+#pragma once
+// The settlement form as the billing list opens it: the list stands on one order, the form is
+// made and shown over it with a scripted UI. Rows of an order beyond the builders' are added
+// with plain statements and removed by the fixture.
+#include "Builders.h"
+#include "TestDatabase.h"
+#include "U_FaturamentoDetalhe.h"
+#include "U_FaturamentoEntrada.h"
+#include "ui/Form.h"
+#include "ui/ScriptedUi.h"
+
+#include <memory>
+
+namespace settlement_test {
+
+// Runs a statement as administrator and returns the first column of its first row.
+QString sql(const QString &texto);
+
+// Puts the billing list on one order of a company, as its search would find it.
+void posicionaLista(TF_FaturamentoEntrada &lista, int empresa, qint64 ordem);
+
+// A producer invoice of the order (the settlement form lists orders that have one).
+qint64 notaProdutor(const testing_support::OrdemCompra &ordem, int numero = 501);
+
+// An entry invoice of a settlement, linked by a kind "F" row when `vinculada`, with its
+// category and NF-e record (situation `situacaoNfe`, none when empty).
+struct NotaDados {
+    bool vinculada = true;
+    QString situacao = QStringLiteral("F");
+    QString situacaoNfe = QStringLiteral("A");
+    qint64 categoria = 9101;
+};
+qint64 notaEntrada(qint64 acerto, const NotaDados &dados = {});
+
+// The list and the form shown on the order.
+struct Detalhe {
+    platform::ui::ScriptedUi ui;
+    std::unique_ptr<TF_FaturamentoEntrada> lista_;
+    std::unique_ptr<TF_FaturamentoDetalhe> w_;
+    TF_FaturamentoDetalhe *w = nullptr;
+
+    Detalhe(int empresa, qint64 ordem);
+    ~Detalhe();
+    // The row values of Q_Acerto by its settlement id.
+    QVariant valor(qint64 acerto, const char *campo) const;
+};
+
+// Every suite: the library attached, the demo week brought to today, the test categories.
+void preparaSuite();
+
+} // namespace settlement_test
