@@ -16,6 +16,7 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
 #include "db/Transaction.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
@@ -87,7 +88,7 @@ const char *const kCamposPercentuais[] = {"ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEIN
 const char *const kCamposDecimais[] = {"VALOR_DESPESAS", "VALOR_IRRF", "VALOR_CSLL", "BONUS_FIDELIDADE",
                                        "BONUS_QUALIDADE"};
 
-const QString kAtencao = QStringLiteral("Atenção");
+constexpr platform::TextConstant kAtencao = u"Atenção";
 
 } // namespace
 

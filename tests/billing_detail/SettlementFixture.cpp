@@ -31,6 +31,7 @@ void preparaSuite()
 
 void posicionaLista(TF_FaturamentoEntrada &lista, int empresa, qint64 ordem)
 {
+    lista.Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
     platform::db::Query &q = *lista.MainTable;
     q.close();
     q.setSql(TCF_OrdemCompra::SqlListaOrdens());

@@ -6,6 +6,7 @@
 #include "DemoWeek.h"
 #include "TestDatabase.h"
 #include "U_ConsultaCarcacas.h"
+#include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
@@ -331,7 +332,8 @@ TEST_F(BillingListTest, ViewAllListsOrdersWithoutProducerInvoicesWithoutDetail)
     ASSERT_TRUE(l.vaiParaOrdem(2));
     EXPECT_TRUE(l.w.B_Altera->isEnabled());
     l.w.B_Altera->performClick();
-    EXPECT_EQ(l.ui.lastMessage(), "Função ainda não disponível.");
+    EXPECT_EQ(l.ui.modalWindows.value(l.ui.modalWindows.size() - 1), "F_FaturamentoDetalhe");
+    EXPECT_EQ(F_FaturamentoDetalhe, nullptr);
     EXPECT_EQ(l.w.MainTable->recNo(), 1);
     EXPECT_EQ(l.ordens().size(), 7);
 }

@@ -204,6 +204,7 @@ TEST_F(PermissionShortcutsTest, RealSettlementIsOfferedOnlyForOrdersWithoutProdu
 TEST_F(PermissionShortcutsTest, RateCheckBoxFollowsTheOrderOnlyOnceASettlementFormWasOpened)
 {
     // The demo company uses the discount rate and calls it "Funrural".
+    FaturamentoDetalheAberto = false; // another test of the program may have opened one
     auto restaura = qScopeGuard([] { FaturamentoDetalheAberto = false; });
     Lista l;
     const bool funruralLivre = l.w.MainTable->fieldByName(QStringLiteral("Funrural")).asInteger() == 1;
