@@ -24,7 +24,7 @@ const char *const kColunasAcerto = R"SQL(SELECT /*PRG# 3321*/
        a.valor_bruto, a.icms_origem, a.icms_origem_frete, a.aliquota_funrural, a.valor_funrural,
        a.valor_adiantamento, a.valor_despesas, a.valor_liquido, a.valor_liquido AS "Valor Total",
        a.encerrado, a.cancelado, a.situacao_acerto,
-       ln.nfp,
+       %3 AS nfp,
        a.nota_fiscal_produtor, a.id_nota_fiscal_produtor, nfp.numero_nota_fiscal_produtor,
        concat('Série: ', nfp.serie, ' Emissão: ', to_char(nfp.data_emissao, 'DD/MM/YYYY'), ' Valor Total: ',
               ' Total: ', nfp.valor_total) AS descricao_nfp,
@@ -68,26 +68,30 @@ const char *const kColunasAcerto = R"SQL(SELECT /*PRG# 3321*/
   LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
   LEFT JOIN zorva_pec.nota_fiscal_produtor nfp ON nfp.id_nota_fiscal_produtor = a.id_nota_fiscal_produtor
   LEFT JOIN zorva_mat.fornecedor f ON f.id_entidade = o.id_entidade_proprietario
-  -- The price of the lots by the order's weight kind, per arroba when the company buys by it.
+  -- The price of the lots by the weight kind of the order, per arroba when the company buys by it.
   CROSS JOIN LATERAL (
         SELECT round(sum(lp.peso_liquido * lp.valor_unitario)
                      / CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(o.codigo_empresa) = '@'
                             THEN 15 ELSE 1 END, 4) AS total_preco_oc
           FROM zorva_pec.lote_abate_preco lp
          WHERE lp.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END
-           AND lp.id_lote_abate IN (%4)) tp
-  -- Each settlement once per text of producer invoices its order's released lots give: the
-  -- order must have producer invoices and released lots.
-  CROSS JOIN LATERAL (
-        SELECT DISTINCT %3 AS nfp
-          FROM zorva_pec.lote_abate l
-         WHERE l.id_ordem_compra_gado = a.id_ordem_compra_gado
-           AND l.data_liberacao_fat IS NOT NULL) ln)SQL";
+           AND lp.id_lote_abate IN (%4)) tp)SQL";
+
+// The producer invoices of the order's released lots, each lot's text once, in lot order: a
+// settlement is listed once even when its lots came with different invoices.
+const char *const kNotasDosLotes = R"SQL((SELECT string_agg(x.nf, ', ' ORDER BY x.primeiro)
+          FROM (SELECT zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate) AS nf, min(l.id_lote_abate) AS primeiro
+                  FROM zorva_pec.lote_abate l
+                 WHERE l.id_ordem_compra_gado = a.id_ordem_compra_gado
+                   AND l.data_liberacao_fat IS NOT NULL
+                 GROUP BY 1) x))SQL";
 
 const char *const kCondicaoAcerto = R"SQL(
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
    AND a.situacao_acerto = 'C'
    AND EXISTS (SELECT 1 FROM zorva_pec.nota_fiscal_produtor np WHERE np.id_ordem_compra_gado = a.id_ordem_compra_gado)
+   AND EXISTS (SELECT 1 FROM zorva_pec.lote_abate l
+                WHERE l.id_ordem_compra_gado = a.id_ordem_compra_gado AND l.data_liberacao_fat IS NOT NULL)
    AND %1 (SELECT 1 FROM zorva_pec.acerto_nota_fiscal anf
              WHERE anf.id_acerto = a.id_acerto
                AND anf.sequencial_nota_entrada = a.sequencial_nota_entrada
@@ -109,7 +113,8 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
                      "       nc.especie AS especie_nota_complemento, nc.valor_total AS valor_total_nota_complemento"),
                  QStringLiteral("n.situacao"),
                  QStringLiteral("substr(coalesce(zorva_pec.pkg_lote_abate__notas_fiscais_acerto(a.id_acerto),\n"
-                                "                       zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate)), 1, 70)"),
+                                "                       %1), 1, 70)")
+                     .arg(QLatin1String(kNotasDosLotes)),
                  QStringLiteral("SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al WHERE al.id_acerto = a.id_acerto")) +
         QStringLiteral("\n  LEFT JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada\n"
                        "  JOIN zorva_mat.categoria_nota_entrada ct ON ct.sequencial_categoria_entrada = n.sequencial_categoria_entrada\n"
@@ -125,7 +130,7 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
                      "       0 AS nota_entrada_complemento, '' AS serie_nota_complemento,\n"
                      "       '' AS especie_nota_complemento, 0 AS valor_total_nota_complemento"),
                  QStringLiteral("' '"),
-                 QStringLiteral("substr(zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate), 1, 70)"),
+                 QStringLiteral("substr(%1, 1, 70)").arg(QLatin1String(kNotasDosLotes)),
                  QStringLiteral("SELECT lo.id_lote_abate FROM zorva_pec.lote_abate lo\n"
                                 "                             WHERE lo.id_ordem_compra_gado = a.id_ordem_compra_gado")) +
         QString::fromUtf8(kCondicaoAcerto).arg(QStringLiteral("NOT EXISTS"));

@@ -53,7 +53,7 @@ SELECT 2004, n.codigo_empresa, n.codigo_fornecedor, 4601, n.serie, 'NFe', n.data
 UPDATE zorva_pec.acerto SET seq_nota_saida_devolucao = 1, seq_nota_entrada_devolucao = 2004 WHERE id_acerto = 4;
 INSERT INTO zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, id_especie_gado, tipo, quantidade,
                                         valor_unitario, valor_total, observacao)
-VALUES (1, 4, 1, 'C', 1, 3250.000000, 3250.00, 'Animal devolvido na recepção');
+VALUES (nextval('zorva_pec.sq_acerto_devolucao'), 4, 1, 'C', 1, 3250.000000, 3250.00, 'Animal devolvido na recepção');
 INSERT INTO zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, sequencial_nota_entrada,
                                              data_cancelamento)
 SELECT 1, 5, 1005, n.data_emissao + interval '2 days' FROM zorva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = 1005;
