@@ -1,6 +1,12 @@
 #pragma once
 // What the benchmarks of the windows share: a session prepared as the host prepares its own
-// (application role, formats, company 1) and the median of the timings.
+// (application role, formats, company 1), the median of the timings and a timer of a query's
+// openings.
+#include "db/Dataset.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -10,3 +16,29 @@ typedef struct pg_conn PGconn;
 // after `programa`) when a step fails.
 PGconn *abreSessaoBench(int argc, char **argv, const char *programa, int &vezes);
 double mediana(std::vector<double> v);
+
+// Times every opening of a query between its before-open and after-open events.
+struct Cronometro {
+    platform::db::Dataset &ds;
+    QElapsedTimer t;
+    std::vector<double> ms;
+    std::function<void(platform::db::Dataset &)> antes, depois;
+    explicit Cronometro(platform::db::Dataset &d) : ds(d), antes(d.beforeOpen), depois(d.afterOpen)
+    {
+        ds.beforeOpen = [this](platform::db::Dataset &x) {
+            if (antes)
+                antes(x);
+            t.start();
+        };
+        ds.afterOpen = [this](platform::db::Dataset &x) {
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (depois)
+                depois(x);
+        };
+    }
+    ~Cronometro()
+    {
+        ds.beforeOpen = antes;
+        ds.afterOpen = depois;
+    }
+};

@@ -35,35 +35,6 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-// Times every opening of a query between its before-open and after-open events.
-struct Cronometro {
-    platform::db::Dataset &ds;
-    QElapsedTimer t;
-    std::vector<double> ms;
-    std::function<void(platform::db::Dataset &)> antes, depois;
-    explicit Cronometro(platform::db::Dataset &d) : ds(d), antes(d.beforeOpen), depois(d.afterOpen)
-    {
-        ds.beforeOpen = [this](platform::db::Dataset &x) {
-            if (antes)
-                antes(x);
-            t.start();
-        };
-        ds.afterOpen = [this](platform::db::Dataset &x) {
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
-            if (depois)
-                depois(x);
-        };
-    }
-    ~Cronometro()
-    {
-        ds.beforeOpen = antes;
-        ds.afterOpen = depois;
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {

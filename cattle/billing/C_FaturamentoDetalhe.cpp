@@ -77,14 +77,18 @@ const char *const kColunasAcerto = R"SQL(SELECT /*PRG# 3321*/
          WHERE lp.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END
            AND lp.id_lote_abate IN (%4)) tp)SQL";
 
-// The producer invoices of the order's released lots, each lot's text once, in lot order: a
-// settlement is listed once even when its lots came with different invoices.
-const char *const kNotasDosLotes = R"SQL((SELECT string_agg(x.nf, ', ' ORDER BY x.primeiro)
-          FROM (SELECT zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate) AS nf, min(l.id_lote_abate) AS primeiro
-                  FROM zorva_pec.lote_abate l
-                 WHERE l.id_ordem_compra_gado = a.id_ordem_compra_gado
-                   AND l.data_liberacao_fat IS NOT NULL
-                 GROUP BY 1) x))SQL";
+// The producer invoices of the order's released lots, each lot's text once, in lot order, read
+// once for the whole list: a settlement is listed once even when its lots came with different
+// invoices.
+const char *const kNotasDosLotes = R"SQL(WITH notas_lotes AS (
+SELECT string_agg(x.nf, ', ' ORDER BY x.primeiro) AS nfp
+  FROM (SELECT zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate) AS nf, min(l.id_lote_abate) AS primeiro
+          FROM zorva_pec.lote_abate l
+         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND l.data_liberacao_fat IS NOT NULL
+         GROUP BY 1) x)
+)SQL";
+const char *const kNotasDaOrdem = "(SELECT nl.nfp FROM notas_lotes nl)";
 
 const char *const kCondicaoAcerto = R"SQL(
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
@@ -114,7 +118,7 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
                  QStringLiteral("n.situacao"),
                  QStringLiteral("substr(coalesce(zorva_pec.pkg_lote_abate__notas_fiscais_acerto(a.id_acerto),\n"
                                 "                       %1), 1, 70)")
-                     .arg(QLatin1String(kNotasDosLotes)),
+                     .arg(QLatin1String(kNotasDaOrdem)),
                  QStringLiteral("SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al WHERE al.id_acerto = a.id_acerto")) +
         QStringLiteral("\n  LEFT JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada\n"
                        "  JOIN zorva_mat.categoria_nota_entrada ct ON ct.sequencial_categoria_entrada = n.sequencial_categoria_entrada\n"
@@ -130,11 +134,11 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
                      "       0 AS nota_entrada_complemento, '' AS serie_nota_complemento,\n"
                      "       '' AS especie_nota_complemento, 0 AS valor_total_nota_complemento"),
                  QStringLiteral("' '"),
-                 QStringLiteral("substr(%1, 1, 70)").arg(QLatin1String(kNotasDosLotes)),
+                 QStringLiteral("substr(%1, 1, 70)").arg(QLatin1String(kNotasDaOrdem)),
                  QStringLiteral("SELECT lo.id_lote_abate FROM zorva_pec.lote_abate lo\n"
                                 "                             WHERE lo.id_ordem_compra_gado = a.id_ordem_compra_gado")) +
         QString::fromUtf8(kCondicaoAcerto).arg(QStringLiteral("NOT EXISTS"));
-    return comNota + QStringLiteral("\nUNION\n") + semNota + QStringLiteral("\nORDER BY id_acerto");
+    return QLatin1String(kNotasDosLotes) + comNota + QStringLiteral("\nUNION\n") + semNota + QStringLiteral("\nORDER BY id_acerto");
 }
 
 namespace {
