@@ -168,7 +168,7 @@ QString saida(const QString &from, const QString &situacao)
 {
     return QString::fromUtf8(kSelecaoNota)
         .arg(QStringLiteral("coalesce(nf.emitente, 0)"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("ns"),
-             QStringLiteral("nota_fiscal"), QStringLiteral("data_saida"), QStringLiteral("NS"),
+             QStringLiteral("nota_saida"), QStringLiteral("data_saida"), QStringLiteral("NS"),
              QStringLiteral("ns.sequencial_categoria_pedido"), situacao)
         .arg(QStringLiteral("(SELECT cp.id_modelo_documento_efd FROM zorva_ven.categoria_pedido cp "
                             "WHERE cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido)"),

@@ -37,20 +37,27 @@ UPDATE zorva_nfe.nota_fiscal SET situacao = 'G' WHERE id_nota_fiscal = 1014;
 
 -- Order 5: the closed settlement 4 returned animals with an outgoing and an entry return
 -- invoice; the cancelled settlement 5 keeps its cancelled invoice on record.
-INSERT INTO zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_fiscal, serie, especie, data_emissao,
-                                  data_saida, valor_total, situacao, sequencial_categoria_pedido)
-SELECT 1, 1, 30211, '2', 'NFe', date_trunc('day', a.data) + interval '1 day', date_trunc('day', a.data) + interval '1 day',
-       3250.00, 'I', NULL
-  FROM zorva_pec.acerto a WHERE a.id_acerto = 4;
-INSERT INTO zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, serie,
-                                    especie, data_emissao, data_entrada, sequencial_categoria_entrada,
-                                    id_ordem_compra_gado, tipo, origem, situacao, conferida, nota_saida, valor_total,
-                                    usuario, data_cadastro)
-SELECT 2004, n.codigo_empresa, n.codigo_fornecedor, 4601, n.serie, 'NFe', n.data_emissao + interval '1 day',
-       n.data_entrada + interval '1 day', 6, n.id_ordem_compra_gado, 'D', 'F', 'F', 'N', 0, 3250.00, 'faturista',
-       n.data_cadastro + interval '1 day'
-  FROM zorva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = 1004;
-UPDATE zorva_pec.acerto SET seq_nota_saida_devolucao = 1, seq_nota_entrada_devolucao = 2004 WHERE id_acerto = 4;
+WITH saida AS (
+  INSERT INTO zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie, data_emissao,
+                                    data_saida, valor_total, situacao)
+  SELECT (SELECT coalesce(max(sequencial_nota_saida), 0) + 1 FROM zorva_mat.nota_saida), 1, 30211, '2', 'NFe',
+         date_trunc('day', a.data) + interval '1 day', date_trunc('day', a.data) + interval '1 day', 3250.00, 'I'
+    FROM zorva_pec.acerto a WHERE a.id_acerto = 4
+  RETURNING sequencial_nota_saida),
+entrada AS (
+  INSERT INTO zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, serie,
+                                      especie, data_emissao, data_entrada, sequencial_categoria_entrada,
+                                      id_ordem_compra_gado, tipo, origem, situacao, conferida, nota_saida, valor_total,
+                                      usuario, data_cadastro)
+  SELECT nextval('zorva_mat.sq_nota_entrada') + 5000, n.codigo_empresa, n.codigo_fornecedor, 4601, n.serie, 'NFe',
+         n.data_emissao + interval '1 day', n.data_entrada + interval '1 day', 6, n.id_ordem_compra_gado, 'D', 'F', 'F',
+         'N', 0, 3250.00, 'faturista', n.data_cadastro + interval '1 day'
+    FROM zorva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = 1004
+  RETURNING sequencial_nota_entrada)
+UPDATE zorva_pec.acerto
+   SET seq_nota_saida_devolucao = (SELECT sequencial_nota_saida FROM saida),
+       seq_nota_entrada_devolucao = (SELECT sequencial_nota_entrada FROM entrada)
+ WHERE id_acerto = 4;
 INSERT INTO zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, id_especie_gado, tipo, quantidade,
                                         valor_unitario, valor_total, observacao)
 VALUES (nextval('zorva_pec.sq_acerto_devolucao'), 4, 1, 'C', 1, 3250.000000, 3250.00, 'Animal devolvido na recepção');

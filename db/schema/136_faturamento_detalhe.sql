@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS zorva_mat.nota_saida (
 );
 ALTER TABLE zorva_mat.nota_saida
   ADD COLUMN IF NOT EXISTS codigo_empresa              numeric(4),
-  ADD COLUMN IF NOT EXISTS nota_fiscal                 numeric(10),
+  ADD COLUMN IF NOT EXISTS nota_saida                  numeric(10),
   ADD COLUMN IF NOT EXISTS serie                       varchar(5),
   ADD COLUMN IF NOT EXISTS especie                     varchar(5),
   ADD COLUMN IF NOT EXISTS data_emissao                timestamp(0),

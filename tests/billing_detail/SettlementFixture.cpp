@@ -95,13 +95,15 @@ qint64 notaEntrada(qint64 acerto, const NotaDados &d)
     return seq;
 }
 
-Detalhe::Detalhe(int empresa, qint64 ordem)
+Detalhe::Detalhe(int empresa, qint64 ordem, int sorteio)
 {
     lista_ = ui::make<TF_FaturamentoEntrada>();
     lista_->show();
     posicionaLista(*lista_, empresa, ordem);
     w_ = ui::make<TF_FaturamentoDetalhe>();
     w = w_.get();
+    if (sorteio >= 0)
+        ui.answerRandom(sorteio);
     w->show();
 }
 

@@ -39,7 +39,8 @@ struct Detalhe {
     std::unique_ptr<TF_FaturamentoDetalhe> w_;
     TF_FaturamentoDetalhe *w = nullptr;
 
-    Detalhe(int empresa, qint64 ordem);
+    // `sorteio`: the value of the form's random draw, when not negative.
+    Detalhe(int empresa, qint64 ordem, int sorteio = -1);
     ~Detalhe();
     // The row values of Q_Acerto by its settlement id.
     QVariant valor(qint64 acerto, const char *campo) const;

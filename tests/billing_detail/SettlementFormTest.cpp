@@ -2,6 +2,7 @@
 // actions on a settlement (delete refused, failing half-way, done), the dates of the invoices.
 #include "QStringPrinter.h"
 #include "SettlementFixture.h"
+#include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
@@ -386,6 +387,84 @@ TEST_F(SettlementFormTest, DueDatesCountFromTheDateTheCompanyChooses)
                                     QStringLiteral("dd/MM/yyyy")),
                   c.esperado);
     }
+}
+
+TEST_F(SettlementFormTest, ShowingSetsTheFormFromTheOrderAndTheCompany)
+{
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem(empresa, pecuarista), bonus(empresa, pecuarista);
+    notaProdutor(ordem);
+    notaProdutor(bonus);
+    exec(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set programa_bonus = 1 where codigo_empresa = %1;"
+                        "update zorva_pec.ordem_compra_gado set participa_programa_bonus = 1 where id_ordem_compra_gado = %2")
+             .arg(empresa.codigo())
+             .arg(bonus.id()));
+    {
+        SCOPED_TRACE("an order in the bonus programme without settlements");
+        Detalhe d(empresa.codigo(), bonus.id(), 137);
+        EXPECT_EQ(d.w->ValorRandomico, 137);
+        EXPECT_TRUE(d.w->B_Bonus->isVisible());
+        EXPECT_TRUE(d.w->B_Bonus->isEnabled());
+        EXPECT_FALSE(d.w->SpeedButton5->isEnabled());
+        EXPECT_FALSE(d.w->SpeedButton6->isEnabled());
+        EXPECT_TRUE(d.w->SpeedButton4->isEnabled());
+        EXPECT_TRUE(d.w->DBLKPgtoSEFAZ->isEnabled());
+        EXPECT_EQ(d.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
+        // The legend as the database names the situations; the shortcuts key of the company.
+        EXPECT_EQ(d.w->lblDenegadas->text(), QStringLiteral("* Denegadas"));
+        EXPECT_EQ(d.w->Atalhos1->shortcut(), QKeySequence::fromString(sql(QStringLiteral(
+                                                 "select funcao from zorva_pec.parametros where codigo_empresa = 1"))));
+    }
+    {
+        SCOPED_TRACE("an order with a closed settlement, not in the programme");
+        Acerto acerto(ordem, {.encerrado = true});
+        Detalhe d(empresa.codigo(), ordem.id());
+        EXPECT_FALSE(d.w->B_Bonus->isVisible());
+        EXPECT_TRUE(d.w->SpeedButton6->isEnabled());
+        EXPECT_FALSE(d.w->DBLKPgtoSEFAZ->isEnabled());
+        EXPECT_EQ(d.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+        EXPECT_EQ(d.w->B_Encerrar->toolTip(), QStringLiteral("Libera Acerto"));
+    }
+}
+
+TEST_F(SettlementFormTest, ANewSettlementNeedsTheRancherAsSupplier)
+{
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem(empresa, pecuarista);
+    notaProdutor(ordem);
+    Detalhe d(empresa.codigo(), ordem.id());
+    d.w->SpeedButton4->performClick();
+    EXPECT_EQ(d.ui.lastMessage(), QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "));
+    EXPECT_TRUE(d.w->situacao_acerto.isEmpty());
+    exec(QStringLiteral("insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
+                        "  id_tipo_entidade) values (nextval('zorva_ven.sq_relacionamento_entidade'), %1, 3)")
+             .arg(pecuarista.idEntidade()));
+    d.ui.clear();
+    d.w->SpeedButton4->performClick();
+    EXPECT_EQ(d.w->situacao_acerto, QStringLiteral("N"));
+    EXPECT_NE(d.ui.lastMessage(), QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "));
+}
+
+TEST_F(SettlementFormTest, ObservationsOfAnEditedInvoiceStartFromTheDefaultText)
+{
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem(empresa, pecuarista);
+    notaProdutor(ordem);
+    Acerto acerto(ordem);
+    const qint64 nota = notaEntrada(acerto.id());
+    Detalhe d(empresa.codigo(), ordem.id());
+    platform::db::Query &q = *d.w->Q_NotaEntrada;
+    ASSERT_EQ(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asLargeInt(), nota);
+    const QString maior = sql(QStringLiteral("select max(observacoes_adicionais) from zorva_mat.nota_entrada"));
+    d.w->inserirObservacoesNota(q); // browsing: nothing changes
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("OBSERVACOES_ADICIONAIS")).isNull());
+    q.edit();
+    d.w->inserirObservacoesNota(q);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBSERVACOES_ADICIONAIS")).asString(), maior);
+    q.cancel();
 }
 
 } // namespace

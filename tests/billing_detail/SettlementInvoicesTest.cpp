@@ -60,7 +60,7 @@ qint64 notaSaida(int empresa, const QString &situacao, const QString &nfe = {})
                             "values (%1, '%2', 1, 0)")
                  .arg(idNfe)
                  .arg(nfe));
-    return id(QStringLiteral("insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_fiscal, serie, "
+    return id(QStringLiteral("insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, "
                              "  especie, data_emissao, data_saida, valor_total, situacao, id_nota_fiscal) "
                              "select coalesce(max(sequencial_nota_saida), 0) + 1, %1, 300 + coalesce(max(sequencial_nota_saida), 0), "
                              "  '2', 'NFe', date '2026-01-08', date '2026-01-08', 250, '%2', %3 "
@@ -261,7 +261,7 @@ TEST_F(SettlementInvoicesTest, ReturnInvoicesAreRemovedUnlessPrinted)
         } catch (const platform::Abort &) {
             abortou = true;
         }
-        const QString numero = saida ? sql(QStringLiteral("select nota_fiscal from zorva_mat.nota_saida where sequencial_nota_saida = %1")
+        const QString numero = saida ? sql(QStringLiteral("select nota_saida from zorva_mat.nota_saida where sequencial_nota_saida = %1")
                                                .arg(saida))
                                      : QString();
         EXPECT_EQ(abortou, !c.mensagem.isEmpty());
