@@ -1,7 +1,6 @@
--- What the settlement form of the demo orders shows: the cattle categories of the form, the
--- kind "F" links of the posted settlements to their entry invoices, an e-invoice in every
--- situation of the legend, a settlement with its return invoices and a cancelled document, a
--- settled payable title, and an order in the bonus programme.
+-- What the settlement form of the demo orders shows: the cattle categories of the form, an
+-- e-invoice in every situation of the legend, a settlement with its return invoices and a
+-- cancelled document, a settled payable title, and an order in the bonus programme.
 
 -- The categories the settlement form offers: cattle purchase prints its invoices; the freight
 -- category is offered but refused by the check.
@@ -18,15 +17,6 @@ UPDATE zorva_pec.acerto SET sequencial_categoria_entrada = 6;
 UPDATE zorva_mat.nota_entrada SET sequencial_categoria_entrada = 6
  WHERE sequencial_nota_entrada IN (SELECT sequencial_nota_entrada FROM zorva_pec.acerto);
 UPDATE zorva_ven.parametros SET tipo_emissor = 1, serie_materia_prima = '1', especie_materia_prima = 'NFe';
-
--- Every posted settlement but one (order 9, shown without its invoice) links its entry invoice.
-INSERT INTO zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, sequencial_nota_entrada,
-                                          numero_nota, serie, especie, valor, data_emissao, data_entrada)
-SELECT 500 + a.id_acerto, a.id_acerto, 'F', n.sequencial_nota_entrada, n.nota_entrada, n.serie, n.especie,
-       n.valor_total, n.data_emissao, n.data_entrada
-  FROM zorva_pec.acerto a
-  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
- WHERE a.id_ordem_compra_gado <> 9;
 
 -- Who created the e-invoices; one denied.
 UPDATE zorva_nfe.nota_fiscal nf
