@@ -37,8 +37,13 @@ QString sqlDistinct()
 {
     QString sql = TCF_FaturamentoDetalhe::SqlAcerto();
     sql.replace(QStringLiteral("SELECT /*PRG# 3321*/"), QStringLiteral("SELECT DISTINCT /*PRG# 3321*/"));
-    sql.replace(QStringLiteral("(SELECT nl.nfp FROM notas_lotes nl)"),
-                QStringLiteral("zorva_pec.pkg_lote_abate__notas_fiscais(l2.id_lote_abate)"));
+    // The producer invoices of the receptions in each lot's pens.
+    sql.replace(QStringLiteral("zorva_pec.pkg_lote_abate__notas_fiscais(a.id_ordem_compra_gado)"),
+                QStringLiteral("(SELECT string_agg(DISTINCT n2.numero_nota_fiscal_produtor::text, ', ')\n"
+                               "   FROM zorva_pec.lote_abate_curral lc2\n"
+                               "   JOIN zorva_pec.item_recebimento_gado ir2 ON ir2.id_item_recebimento_gado = lc2.id_item_recebimento_gado\n"
+                               "   JOIN zorva_pec.nota_fiscal_produtor n2 ON n2.id_recebimento_gado = ir2.id_recebimento_gado\n"
+                               "  WHERE lc2.id_lote_abate = l2.id_lote_abate)"));
     sql.replace(QStringLiteral("\n WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
                 QStringLiteral("\n  JOIN zorva_pec.nota_fiscal_produtor np2 ON np2.id_ordem_compra_gado = a.id_ordem_compra_gado\n"
                                "  JOIN zorva_pec.lote_abate l2 ON l2.id_ordem_compra_gado = a.id_ordem_compra_gado\n"

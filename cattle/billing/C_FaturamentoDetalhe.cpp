@@ -77,18 +77,9 @@ const char *const kColunasAcerto = R"SQL(SELECT /*PRG# 3321*/
          WHERE lp.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END
            AND lp.id_lote_abate IN (%4)) tp)SQL";
 
-// The producer invoices of the order's released lots, each lot's text once, in lot order, read
-// once for the whole list: a settlement is listed once even when its lots came with different
-// invoices.
-const char *const kNotasDosLotes = R"SQL(WITH notas_lotes AS (
-SELECT string_agg(x.nf, ', ' ORDER BY x.primeiro) AS nfp
-  FROM (SELECT zorva_pec.pkg_lote_abate__notas_fiscais(l.id_lote_abate) AS nf, min(l.id_lote_abate) AS primeiro
-          FROM zorva_pec.lote_abate l
-         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-           AND l.data_liberacao_fat IS NOT NULL
-         GROUP BY 1) x)
-)SQL";
-const char *const kNotasDaOrdem = "(SELECT nl.nfp FROM notas_lotes nl)";
+// Without producer invoices of its own, a settlement shows those of its order (a settlement is
+// listed once whatever invoices its lots came with).
+const char *const kNotasDaOrdem = "zorva_pec.pkg_lote_abate__notas_fiscais(a.id_ordem_compra_gado)";
 
 const char *const kCondicaoAcerto = R"SQL(
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
@@ -138,7 +129,7 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
                  QStringLiteral("SELECT lo.id_lote_abate FROM zorva_pec.lote_abate lo\n"
                                 "                             WHERE lo.id_ordem_compra_gado = a.id_ordem_compra_gado")) +
         QString::fromUtf8(kCondicaoAcerto).arg(QStringLiteral("NOT EXISTS"));
-    return QLatin1String(kNotasDosLotes) + comNota + QStringLiteral("\nUNION\n") + semNota + QStringLiteral("\nORDER BY id_acerto");
+    return comNota + QStringLiteral("\nUNION\n") + semNota + QStringLiteral("\nORDER BY id_acerto");
 }
 
 namespace {

@@ -1,7 +1,8 @@
 -- What the settlement form of an order reads besides the settlement tables: the invoice columns
--- of its invoice grid, the return invoices' taxes and items, the e-invoice texts, and the
--- settlement package's functions (invoice numbers, producer invoices, returned value, expenses
--- and TFSA switches).
+-- of its invoice grid, the outgoing return invoices' taxes and items, the e-invoice texts, and
+-- the settlement package's functions (invoice numbers, producer invoices of a settlement,
+-- expenses and TFSA switches). The returned value of a settlement, the producer invoices of an
+-- order and the items of an entry invoice are in 137_acerto_itens.sql and 400_nota_entrada.sql.
 
 ------------------------------------------------------------------------------
 -- Columns read by the settlement list and its invoice grid
@@ -91,16 +92,6 @@ CREATE TABLE zorva_mat.item_nota_servico (
 );
 CREATE INDEX item_nota_servico_nota ON zorva_mat.item_nota_servico (sequencial_nota_saida);
 
-CREATE TABLE zorva_pec.item_descricao_nota (
-  id_item_descricao_nota  numeric(12) PRIMARY KEY,
-  sequencial_nota_entrada numeric(12) NOT NULL,
-  descricao               varchar(4000),
-  quantidade              numeric(12,3),
-  valor_unitario          numeric(15,6),
-  valor_total             numeric(15,2)
-);
-CREATE INDEX item_descricao_nota_nota ON zorva_pec.item_descricao_nota (sequencial_nota_entrada);
-
 ------------------------------------------------------------------------------
 -- Package functions of the settlement
 ------------------------------------------------------------------------------
@@ -136,25 +127,6 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
     LEFT JOIN zorva_fin.cep c ON c.cep = pr.cep
     LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
    WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado;
-$$;
-
--- The value of the animals a settlement returned: heads times unit value, or the value alone.
-CREATE FUNCTION zorva_pec.pkg_acerto__valor_devolucao_acerto(p_id_acerto numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-  SELECT coalesce(sum(CASE WHEN d.tipo = 'C' THEN round(coalesce(d.quantidade, 0) * coalesce(d.valor_unitario, 0), 2)
-                           ELSE coalesce(d.valor_total, 0) END), 0)
-    FROM zorva_pec.acerto_devolucao d
-   WHERE d.id_acerto = p_id_acerto;
-$$;
-
--- The producer invoices of a slaughter lot: those of the receptions its pens hold.
-CREATE FUNCTION zorva_pec.pkg_lote_abate__notas_fiscais(p_id_lote_abate numeric)
-RETURNS varchar LANGUAGE sql STABLE AS $$
-  SELECT string_agg(DISTINCT n.numero_nota_fiscal_produtor::text, ', ')::varchar
-    FROM zorva_pec.lote_abate_curral lc
-    JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
-    JOIN zorva_pec.nota_fiscal_produtor n ON n.id_recebimento_gado = ir.id_recebimento_gado
-   WHERE lc.id_lote_abate = p_id_lote_abate;
 $$;
 
 -- The producer invoices a settlement took.

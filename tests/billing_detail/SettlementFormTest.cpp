@@ -105,7 +105,7 @@ TEST_F(SettlementFormTest, SettlementListColumnsPerCase)
           {"FORMA_PGTO_SEFAZ", QStringLiteral("0")},
           {"ID_NOTA_FISCAL", QStringLiteral("0")},
           {"VALOR_FUNDEPEC", QStringLiteral("50")},
-          {"NFP", QString()},
+          {"NFP", QStringLiteral("501")}, // no producer invoice of its own: the order's
           {"TOTAL_PRECO_OC", precoLotes}}},
         {"without lots, legal entity: the order's lots are priced",
          semLotes.id(),
