@@ -524,6 +524,7 @@ VALUES
     Q_Acerto->onNewRecord = [this](platform::db::Dataset &ds) { Q_AcertoNewRecord(ds); };
     Q_Acerto->afterInsert = [this](platform::db::Dataset &ds) { Q_AcertoAfterInsert(ds); };
     Q_Acerto->afterScroll = [this](platform::db::Dataset &ds) { Q_AcertoAfterScroll(ds); };
+    Q_Acerto->beforePost = [this](platform::db::Dataset &ds) { Q_AcertoBeforePost(ds); };
     Q_Acerto->beforeDelete = [this](platform::db::Dataset &ds) { Q_AcertoBeforeDelete(ds); };
     Q_Acerto->afterDelete = [this](platform::db::Dataset &ds) { Q_AcertoAfterDelete(ds); };
     Q_ExibeNF->afterOpen = [this](platform::db::Dataset &ds) { Q_ExibeNFAfterOpen(ds); };
@@ -562,6 +563,7 @@ TCF_FaturamentoDetalhe::~TCF_FaturamentoDetalhe()
     }
     Q_Acerto->onNewRecord = nullptr;
     Q_Acerto->afterInsert = nullptr;
+    Q_Acerto->beforePost = nullptr;
     Q_Acerto->beforeDelete = nullptr;
     Q_Acerto->afterDelete = nullptr;
     DBGrid1->onDrawCell = nullptr;
@@ -578,6 +580,7 @@ void TCF_FaturamentoDetalhe::Q_AcertoAfterOpen(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoNewRecord(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterInsert(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterScroll(platform::db::Dataset &) {}
+void TCF_FaturamentoDetalhe::Q_AcertoBeforePost(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoBeforeDelete(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterDelete(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_ExibeNFAfterOpen(platform::db::Dataset &) {}

@@ -4,8 +4,10 @@
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
+#include "U_ItemFaturamentoDetalhe.h"
 #include "U_LoginFaturamento.h"
 #include "U_OrdemCompra.h"
+#include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
@@ -174,6 +176,9 @@ void TF_FaturamentoDetalhe::FormCreate(QObject *Sender)
                 return QString();
             return Q_Acerto->fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).displayText();
         };
+
+    // 4. The settlement items window lives as long as this form.
+    F_ItemFaturamentoDetalhe = ui::create<TF_ItemFaturamentoDetalhe>(this);
 }
 
 void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
@@ -257,7 +262,7 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
     edtCategoriaEntradaExit(edtCategoriaEntrada);
 
     // 10.
-    desconto_pf = 0;
+    desconto_pf = Currency();
     AbreEntidade();
 
     // 11.
@@ -294,6 +299,14 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
 void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
 {
     TCF_FaturamentoDetalhe::FormCloseQuery(Sender, CanClose);
+    if (!CanClose)
+        return;
+    // Advances of the order that no settlement deducted.
+    const Currency bruto = Q_Acerto->active() && !Q_Acerto->isEmpty()
+                               ? Q_Acerto->fieldByName(QStringLiteral("VALOR_BRUTO")).asCurrency()
+                               : Currency();
+    CanClose = VerificaDescontoAdiantamento(OrdemCompra().toDouble(), Empresa().toDouble(), bruto,
+                                            [this] { ExcluiAcerto(); }, [this] { AtivaQueryAcerto(); });
 }
 
 void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
@@ -504,8 +517,59 @@ void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
     HabilitaBotoes();
 }
 
-bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *)
+bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
 {
+    const bool novo = Sender == SpeedButton4 || Sender == Adiciona1;
+    const bool altera = Sender == SpeedButton5 || Sender == Modifica1;
+    const bool exclui = Sender == SpeedButton6 || Sender == Exclui1;
+    const bool comAcerto = Q_Acerto->active() && !Q_Acerto->isEmpty();
+    // 1. The entry category.
+    const double categoriaAcerto =
+        comAcerto ? Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).asFloat() : 0;
+    if (edtCategoriaEntrada->value().value_or(0) == 0 && categoriaAcerto == 0) {
+        ui::messageBox(QStringLiteral("Atenção! Informe a Categoria de Entrada!"), QStringLiteral("Atenção"),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        edtCategoriaEntrada->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // 2, 3. The category and the payment means of the invoice.
+    if (!ValidaCategoriaEntrada()) {
+        edtCategoriaEntrada->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!ValidaCodFormaPgtoSefaz(Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).asString(),
+                                 dbeDescricaoMeioPagamento->text())) {
+        dbeDescricaoMeioPagamento->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // 4. The producer invoices against their items.
+    if (!CheckBox1->isChecked() && NotasProdutorDivergentes(OrdemCompra().toDouble())) {
+        ui::messageDlg(QStringLiteral("Atenção! Essa Ordem de Compra possui Notas do Produtor com divergência de valor na "
+                                      "Base e Valor de ICMS! A soma dos valores dos itens não conferem com a nota! Por "
+                                      "favor, verifique!"),
+                       ui::MsgType::Error, ui::mbOK);
+        return false;
+    }
+    // 5. The registration of a legal entity in the state registry.
+    if (novo && !VerificaCNPJAtivo(campoLista("ID_PROPRIEDADE_RURAL").toDouble(), campoLista("ID_PECUARISTA").toDouble(),
+                                   Empresa().toDouble()))
+        return false;
+    // 6. A change takes "NF de Terceiros" from the settlement.
+    if (altera && comAcerto)
+        CheckBox1->setChecked(Q_Acerto->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1);
+    // 7. The lots go before the settlement: the clerk removes them in the items window.
+    if (exclui && comAcerto && ContaLotesAcerto(AcertoAtual()) > 0) {
+        const double acerto = AcertoAtual();
+        ui::messageBox(QStringLiteral("Atenção!\rAntes de Excluir este Acerto é necessário excluir os Lotes Abatidos "
+                                      "relacionados a este Acerto."),
+                       QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+        ExecutaAcaoAcerto(SpeedButton5);
+        if (ContaLotesAcerto(acerto) > 0)
+            return false;
+    }
+    // 8. A transfer order.
+    if (campoLista("compra_transferencia").toInt() == 1 && !VerificaTransferencia(Empresa().toDouble()))
+        return false;
     return true;
 }
 
@@ -538,10 +602,63 @@ void TF_FaturamentoDetalhe::ExecutaAcaoAcerto(QObject *Sender)
     }
 }
 
-void TF_FaturamentoDetalhe::AbreItensAcerto(bool)
+void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
 {
-    // The settlement items window.
-    FuncaoIndisponivel();
+    if (!F_ItemFaturamentoDetalhe)
+        F_ItemFaturamentoDetalhe = ui::create<TF_ItemFaturamentoDetalhe>(this);
+    TFormularioAcerto a;
+    a.codigoEmpresa = Empresa().toDouble();
+    a.idOrdemCompra = OrdemCompra().toDouble();
+    a.codigoPecuarista = campoLista("Código Pecuarista").toDouble();
+    a.funcao = Atalhos1->shortcut().toString();
+    a.categoriaEntrada = edtCategoriaEntrada->value().value_or(0);
+    a.nfTerceiros = CheckBox1->isChecked();
+    a.situacao_acerto = &situacao_acerto;
+    a.conta_lotes = &conta_lotes;
+    a.exclusao = &exclusao;
+    a.desconto_pf = &desconto_pf;
+    a.adiantamento = &adiantamento;
+    a.adiantamento_compra = &adiantamento_compra;
+    a.AtivaQueryAcerto = [this] { AtivaQueryAcerto(); };
+    a.ExcluiAcerto = [this] { ExecutaAcaoAcerto(SpeedButton6); };
+    TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
+    itens->Acerto = &a;
+    auto solta = qScopeGuard([itens] { itens->Acerto = nullptr; });
+    if (novo)
+        itens->NovoRegistro(*Q_Acerto);
+    else
+        itens->AlteraRegistro(*Q_Acerto);
+}
+
+void TF_FaturamentoDetalhe::GeraDevolucao()
+{
+    ::GeraDevolucao(AcertoAtual(), Empresa().toDouble(), [this] { ExcluiNotaDevolucao(); });
+}
+
+void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)
+{
+    TGravacaoAcerto g;
+    g.codigoEmpresa = Empresa().toDouble();
+    g.idOrdemCompra = OrdemCompra().toDouble();
+    g.situacao_acerto = situacao_acerto;
+    g.nota_entrada = &nota_entrada;
+    g.dataEmissao = cxDateEdit1->date();
+    g.textoDataEmissao = cxDateEdit1->text();
+    g.devolucaoFinanceiraDefault =
+        F_FaturamentoEntrada && F_FaturamentoEntrada->Q_ParametrosMateriais->active() &&
+                !F_FaturamentoEntrada->Q_ParametrosMateriais->isEmpty()
+            ? F_FaturamentoEntrada->Q_ParametrosMateriais->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT")).asString()
+            : QString();
+    g.somaDevolucaoNotaEntrada =
+        Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QStringLiteral("SOMA_DEVOLUCAO_NOTA_ENTRADA")).asInteger();
+    TNotaPessoaJuridica nota;
+    if (F_ItemFaturamentoDetalhe) {
+        nota = F_ItemFaturamentoDetalhe->NotaPessoaJuridica();
+        g.notaPessoaJuridica = &nota;
+    }
+    const double acerto = DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asFloat();
+    g.tituloBaixadoAcerto = [this, acerto] { return TituloBaixadoAcerto(acerto, true); };
+    VerificaGravacaoAcerto(DataSet, g);
 }
 
 void TF_FaturamentoDetalhe::ExcluiAcertoAtual()

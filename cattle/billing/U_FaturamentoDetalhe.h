@@ -29,7 +29,8 @@ public:
     // Advances chosen in the deductions dialog.
     platform::Currency adiantamento;
     platform::Currency adiantamento_compra;
-    int desconto_pf = 0;
+    // Expenses of the settlement being entered (its VALOR_DESPESAS).
+    platform::Currency desconto_pf;
     // 1 while the items or calculation windows generate a settlement.
     int gerando_acerto = 0;
     // Drawn from 0 to 399 when the window is shown.
@@ -73,6 +74,9 @@ public:
 
     // Return invoices of the current settlement.
     void ExcluiNotaDevolucao();
+    // After the returned animals of the current settlement changed: its return invoices removed
+    // when it has no returns of value, generated otherwise.
+    void GeraDevolucao();
     void ExcluiNotaDevolucaoSaida();
     void ExcluiNotaDevolucaoEntrada();
 
@@ -91,6 +95,8 @@ public:
     void Q_AcertoNewRecord(platform::db::Dataset &DataSet) override;
     void Q_AcertoAfterInsert(platform::db::Dataset &DataSet) override;
     void Q_AcertoAfterScroll(platform::db::Dataset &DataSet) override;
+    // The checks before a settlement record is saved (a refusal leaves it in edit).
+    void Q_AcertoBeforePost(platform::db::Dataset &DataSet) override;
     void Q_AcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void Q_AcertoAfterDelete(platform::db::Dataset &DataSet) override;
     // Cancels the failed change of the current record and puts it back in edit state.

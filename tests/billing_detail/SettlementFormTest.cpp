@@ -5,6 +5,7 @@
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
+#include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 
@@ -211,17 +212,15 @@ struct Exclusao {
     Exclusao(bool encerrado = false, bool tituloBaixado = false)
     {
         notaProdutor(ordem);
+        // A settlement of a category and without lots: the checks before a delete let it through.
         acerto = sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
-                                    "  data, usuario, encerrado) values (nextval('zorva_pec.sq_acerto'), %1, %2, "
-                                    "  date '2026-01-06', 'faturista', %3) returning id_acerto")
+                                    "  data, usuario, encerrado, sequencial_categoria_entrada) "
+                                    "values (nextval('zorva_pec.sq_acerto'), %1, %2, date '2026-01-06', 'faturista', %3, 9101) "
+                                    "returning id_acerto")
                          .arg(ordem.id())
                          .arg(ordem.idPropriedadeRural())
                          .arg(encerrado ? 1 : 0))
                      .toLongLong();
-        exec(QStringLiteral("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
-                            "values (nextval('zorva_pec.sq_acerto_lote'), %1, %2)")
-                 .arg(acerto)
-                 .arg(ordem.lotes().first()));
         nota = notaEntrada(acerto);
         titulo = sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
                                     "  sequencial_nota_entrada, data_baixa, valor) "
@@ -435,6 +434,9 @@ TEST_F(SettlementFormTest, ANewSettlementNeedsTheRancherAsSupplier)
     OrdemCompra ordem(empresa, pecuarista);
     notaProdutor(ordem);
     Detalhe d(empresa.codigo(), ordem.id());
+    // A category, so that the checks before the action let it through.
+    d.w->edtCategoriaEntrada->setValue(9101);
+    d.w->edtCategoriaEntrada->onExit(d.w->edtCategoriaEntrada);
     d.w->SpeedButton4->performClick();
     EXPECT_EQ(d.ui.lastMessage(), QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "));
     EXPECT_TRUE(d.w->situacao_acerto.isEmpty());

@@ -313,7 +313,7 @@ TEST_F(SettlementItemsWindow, LegalEntityGrossValueOneCentOffItsInvoicesKeepsThe
     });
     // With the returned value making up the cent, the window may close.
     sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
-                       "values (nextval('zorva_pec.sq_acerto_devolucao'), %1, 'V', 0.01)")
+                       "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 0.01 from zorva_pec.acerto_devolucao")
             .arg(acerto.id()));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         ui.clear();

@@ -579,7 +579,7 @@ TEST_F(SettlementRules, ReturnInvoicesAreRemovedWhenTheSettlementHasNoReturns)
     GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
     EXPECT_EQ(remocoes, 1) << "no returns";
     sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
-                       "values (nextval('zorva_pec.sq_acerto_devolucao'), %1, 'V', 0)")
+                       "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 0 from zorva_pec.acerto_devolucao")
             .arg(acerto.id()));
     GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
     EXPECT_EQ(remocoes, 2) << "returns of no value";
