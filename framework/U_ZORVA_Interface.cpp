@@ -25,10 +25,14 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLineEdit>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -438,4 +442,22 @@ void VerificaDescricaoMeioPagamento(const QString &meio, platform::db::Field &de
     if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS"))
         recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por "
                               "favor, verifique!"));
+}
+
+// The user's own folder inside the temporary folder: a real folder (not a link) that belongs to
+// the user and that no one else may enter, so no one else can plant a link in it; a fresh one
+// when that name is taken by anything else.
+QString PastaTemporariaPropria()
+{
+    const QString pasta = QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-%1").arg(geteuid()));
+    const QByteArray caminho = QFile::encodeName(pasta);
+    mkdir(caminho.constData(), 0700);
+    struct stat st {};
+    if (lstat(caminho.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 077) == 0)
+        return pasta;
+    QByteArray modelo = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-XXXXXX")));
+    if (!mkdtemp(modelo.data()))
+        throw platform::Exception(QStringLiteral("Não foi possível criar uma pasta temporária em %1").arg(QDir::tempPath()));
+    return QFile::decodeName(modelo);
 }

@@ -89,6 +89,10 @@ void ExportaGridExcel(platform::controls::DBGrid *grid);
 bool AbreArquivo(const QString &arquivo);
 bool ImprimeArquivo(const QString &arquivo);
 
+// The user's own folder inside the temporary folder: a real folder (not a link) that belongs to
+// the user and that no one else may enter; a fresh one when that name is taken by anything else.
+QString PastaTemporariaPropria();
+
 // Merges the PDF files in list order into the file `nome` of the user's temporary folder and
 // returns its path. Only the file name part of `nome` is used.
 QString MesclaPDF(const QStringList &arquivos, const QString &nome);

@@ -13,29 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-// The user's own folder inside the temporary folder: a real folder (not a link) that belongs to
-// the user and that no one else may enter, so no one else can plant a link in it; a fresh one
-// when that name is taken by anything else.
-QString pastaTemporariaPropria()
-{
-    const QString pasta = QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-%1").arg(geteuid()));
-    const QByteArray caminho = QFile::encodeName(pasta);
-    mkdir(caminho.constData(), 0700);
-    struct stat st {};
-    if (lstat(caminho.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & 077) == 0)
-        return pasta;
-    QByteArray modelo = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-XXXXXX")));
-    if (!mkdtemp(modelo.data()))
-        throw platform::Exception(QStringLiteral("Não foi possível criar uma pasta temporária em %1").arg(QDir::tempPath()));
-    return QFile::decodeName(modelo);
-}
-} // namespace
 
 QString MesclaPDF(const QStringList &arquivos, const QString &nome)
 {
-    const QString saida = QDir(pastaTemporariaPropria()).filePath(QFileInfo(nome).fileName());
+    const QString saida = QDir(PastaTemporariaPropria()).filePath(QFileInfo(nome).fileName());
     // whatever stands under that name (a link above all) goes, it is not written through
     unlink(QFile::encodeName(saida).constData());
     platform::exports::mergePdf(arquivos, saida);

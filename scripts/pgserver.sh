@@ -12,6 +12,7 @@
 #   log/            server log
 #   role_password   password of the application role zorva_user (mode 600)
 #   clerk_password  password of the demo clerk login faturista (mode 600)
+#   chave_senhas    the key that seals remembered mail passwords (mode 600)
 #   env.sh          exports PGHOST, PGPORT and the passwords above
 #
 # Logins: the superuser postgres only for the operating-system user running
@@ -101,6 +102,7 @@ ensure_secret() {
 write_env() {
   ensure_secret "$STATE/role_password"
   ensure_secret "$STATE/clerk_password"
+  ensure_secret "$STATE/chave_senhas"
   local tmp=$ENVFILE.tmp
   {
     echo "# Written by scripts/pgserver.sh: connection to the project's own PostgreSQL server."
@@ -113,6 +115,8 @@ write_env() {
     printf 'export ZORVA_ROLE_PASSWORD="$(cat %q)"\n' "$STATE/role_password"
     # shellcheck disable=SC2016
     printf 'export ZORVA_CLERK_PASSWORD="$(cat %q)"\n' "$STATE/clerk_password"
+    # the key that seals remembered passwords: a file outside code and database
+    printf 'export ZORVA_CHAVE_SENHAS_FILE=%q\n' "$STATE/chave_senhas"
   } >"$tmp"
   chmod 644 "$tmp"
   mv -f "$tmp" "$ENVFILE"

@@ -17,6 +17,8 @@ ZORVA_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries used by the plug-ins
   nlohmann-json3-dev libqpdf-dev qpdf libxlsxwriter-dev libzint-dev openssl
+  # the mail client (SMTP, TLS) and the sealing of stored secrets
+  libcurl4-openssl-dev libssl-dev
   # PDF checks in the tests, headless display, a font with the Portuguese glyphs
   poppler-utils xvfb xauth fonts-dejavu-core
   # Arial-compatible metrics for the report layouts

@@ -369,10 +369,12 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     DBPlanner2->onItemMove = [this](const PlannerItem &i, const QDate &de, const QDate &para) {
         DBPlanner2ItemMove(i, de, para);
     };
-    for (SpeedButton *b : {b_enviar, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    for (SpeedButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
         b->onClick = [this](QObject *s) { AindaNaoDisponivel(s); };
     btnReprogramar->onClick = [this](QObject *s) { btnReprogramarClick(s); };
     btnFecharPrevisao->onClick = [this](QObject *s) { btnFecharPrevisaoClick(s); };
+    b_enviar->onClick = [this](QObject *s) { b_enviarClick(s); };
+    CriaRelatorios();
 }
 
 TF_OrdemCompra::~TF_OrdemCompra()

@@ -6,6 +6,7 @@
 #include "C_EntryGrid5.h"
 
 #include <QLabel>
+#include <functional>
 
 namespace platform::controls {
 class DBPlanner;
@@ -13,6 +14,9 @@ class DBLookupComboBox;
 class DBDateEdit;
 struct PlannerItem;
 } // namespace platform::controls
+namespace platform::report {
+class Report;
+}
 
 class TF_SEFAZ;
 
@@ -107,6 +111,38 @@ public:
     virtual void btnReprogramarClick(QObject *Sender);
     virtual void btnFecharPrevisaoClick(QObject *Sender);
 
+    // Closing and approval operations on the current order (U_OrdemCompraOperacoes.cpp).
+    // "Stops" show their message and raise the silent abort.
+    void validaFormaPagamento(double id_ordem_compra);
+    bool ValidaPlanejamentos();
+    bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
+    void fecharOrdemCompraGado();
+    void gerarAnexoParaAprovacao();
+    void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
+    void InsereLog(double ordem_compra, const QString &tipo);
+    bool VerificaSituacao(bool validar_recebimento);
+    void AtualizaPrecosNegociacao();
+    // Whether the order detail allows adding to an approved or received order; unset, the open
+    // detail window's habilitaBotaoInclui (false without one).
+    std::function<bool()> habilitaBotaoInclui;
+
+    // The order printout and the approval attachment with their queries, and the print and
+    // e-mail buttons (U_OrdemCompraRelatorio.cpp, U_OrdemCompraEmail.cpp).
+    platform::db::Query *Q_Relatorio;
+    platform::db::Query *Q_RelatorioAdiantamento;
+    platform::db::Query *QNegociacaoEspecie;
+    platform::db::Query *Q_Forma_Pagamento;
+    platform::report::Report *ppReport1;
+    platform::report::Report *ppReportAnexo;
+    // Opens the printout queries for an order.
+    void AbreConsultasRelatorio(const QVariant &idOrdemCompra);
+    void FechaConsultasRelatorio();
+    // Writes a report as a PDF of that name into the user's own temporary folder (no print
+    // dialog) and returns the file's path; empty when nothing was written.
+    QString GravaRelatorioPDF(platform::report::Report &relatorio, const QString &nome);
+    void B_PrintClick(QObject *Sender) override;
+    virtual void b_enviarClick(QObject *Sender);
+
 protected:
     explicit TF_OrdemCompra(QWidget *AOwner = nullptr);
 
@@ -116,6 +152,7 @@ private:
     // The number of other orders (of every company) slaughtered on that day.
     int OrdensNoDia(const QVariant &dataAbate, const QVariant &exceto);
     void TransportaPecuaristaPropriedade();
+    void CriaRelatorios();
 };
 
 extern TF_OrdemCompra *F_OrdemCompra;

@@ -113,6 +113,9 @@ void ToolBar::addItem(QWidget *item)
 
 void ToolBar::insertItem(int index, QWidget *item)
 {
+    // an item already on the bar moves to the new place
+    if (m_layout->indexOf(item) >= 0)
+        m_layout->removeWidget(item);
     item->setParent(this);
     if (auto *b = qobject_cast<SpeedButton *>(item))
         b->setFixedSize(m_buttonSize);

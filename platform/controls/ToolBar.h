@@ -47,7 +47,7 @@ public:
     QSize buttonSize() const { return m_buttonSize; }
     void setButtonSize(const QSize &s);
 
-    // Items from left to right.
+    // Items from left to right. Inserting an item already on the bar moves it.
     void addItem(QWidget *item);
     void insertItem(int index, QWidget *item);
     void insertItemAfter(QWidget *after, QWidget *item);

@@ -34,10 +34,12 @@
 #include "U_NotaEntrada.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_Notify.h"
+#include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_LoginOrdemCompra.h"
+#include "U_OrdemCompraJustificativaPreco.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
@@ -157,6 +159,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                             {QStringLiteral("conference of the receptions"),
                                              SqlConferenciaRecebimentos()}};
                                     }),
+        janela<TF_AutenticaSenha>("TF_AutenticaSenha"),
+        janela<TF_OrdemCompraJustificativaPreco>("TF_OrdemCompraJustificativaPreco"),
         // cattlebilling: entry invoices
         janela<TF_NotaEntrada>("TF_NotaEntrada",
                                [](QObject &) {

@@ -77,6 +77,8 @@ QString removeOrdens(const QString &filtro)
                "delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado in %1;"
                "delete from zorva_pec.recebimento_gado where id_ordem_compra_gado in %1;"
                "delete from zorva_pec.pesagem_gado where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.adiantamento_compra_gado where id_ordem_compra_gado in %1;"
                "delete from zorva_pec.ordem_compra_gado where id_ordem_compra_gado in %1")
         .arg(ordens);
 }
@@ -114,6 +116,7 @@ Empresa::~Empresa()
                               "delete from zorva_mat.parametro_materiais where codigo_empresa = %1;"
                               "delete from zorva_pec.parametro_ordem_compra_gado where codigo_empresa = %1;"
                               "delete from zorva_pec.parametros where codigo_empresa = %1;"
+                              "delete from zorva_pec.alcada_compra_diaria where codigo_empresa = %1;"
                               "delete from zorva.empresa_usuario where codigo_empresa = %1;"
                               "delete from zorva_fis.empresa where codigo_empresa = %1")
                    .arg(c));
