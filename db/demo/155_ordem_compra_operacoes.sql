@@ -53,8 +53,8 @@ INSERT INTO zorva_fin.banco (codigo_banco, nome) VALUES (748, 'Banco Cooperativo
 ON CONFLICT (codigo_banco) DO UPDATE SET nome = excluded.nome;
 
 -- The price table of the demo plant, with order 33 negotiated above it.
-INSERT INTO zorva_pec.preco_originacao (id_preco_originacao, descricao, vigencia_inicial, vigencia_final)
-VALUES (1, 'Tabela Boi Gordo Regional', current_date - 30, current_date + 60);
+INSERT INTO zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, vigencia_inicial, vigencia_final)
+VALUES (1, 1, 'Tabela Boi Gordo Regional', current_date - 30, current_date + 60);
 INSERT INTO zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, id_especie_gado,
                                              unidade_compra, valor_base, valor_margem_negociacao)
 SELECT row_number() OVER (ORDER BY id_especie_gado), 1, id_especie_gado, '@', 290.00, 5.00

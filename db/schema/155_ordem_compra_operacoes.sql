@@ -79,26 +79,29 @@ CREATE SEQUENCE zorva_ger.sq_workflow_anexo;
 ------------------------------------------------------------------------------
 -- Price tables of cattle origination and the order's negotiated prices.
 ------------------------------------------------------------------------------
-CREATE TABLE zorva_pec.preco_originacao (
+CREATE TABLE IF NOT EXISTS zorva_pec.preco_originacao (
   id_preco_originacao      numeric(10) PRIMARY KEY,
-  descricao                varchar(100) NOT NULL,
+  codigo_empresa           numeric(4),
+  descricao                varchar(100),
+  situacao                 char(1) DEFAULT 'A',
+  encerrada                numeric(1) DEFAULT 0,
   utiliza_preco_dias_prazo numeric(1) DEFAULT 0,
-  vigencia_inicial         timestamp(0),
-  vigencia_final           timestamp(0)
+  vigencia_inicial         date,
+  vigencia_final           date
 );
-CREATE SEQUENCE zorva_pec.sq_preco_originacao;
+CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_preco_originacao;
 
 -- UNIDADE_COMPRA: '@' per arroba, 'K' per kilogram.
-CREATE TABLE zorva_pec.preco_originacao_item (
+CREATE TABLE IF NOT EXISTS zorva_pec.preco_originacao_item (
   id_preco_originacao_item numeric(10) PRIMARY KEY,
   id_preco_originacao      numeric(10) NOT NULL REFERENCES zorva_pec.preco_originacao ON DELETE CASCADE,
-  id_especie_gado          numeric(10) NOT NULL REFERENCES zorva_pec.especie_gado,
-  unidade_compra           varchar(1) DEFAULT '@',
-  valor_base               numeric(15,2) DEFAULT 0,
-  valor_margem_negociacao  numeric(15,2) DEFAULT 0,
-  UNIQUE (id_preco_originacao, id_especie_gado)
+  id_especie_gado          numeric(10) NOT NULL,
+  valor_base               numeric(15,4) NOT NULL DEFAULT 0,
+  valor_margem_negociacao  numeric(15,4) NOT NULL DEFAULT 0
 );
-CREATE SEQUENCE zorva_pec.sq_preco_originacao_item;
+ALTER TABLE zorva_pec.preco_originacao_item
+  ADD COLUMN IF NOT EXISTS unidade_compra varchar(1) DEFAULT '@';
+CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_preco_originacao_item;
 
 CREATE TABLE zorva_pec.preco_originacao_item_oc (
   id_preco_originacao_item_oc numeric(10) PRIMARY KEY,

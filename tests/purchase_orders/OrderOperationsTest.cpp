@@ -223,12 +223,13 @@ TEST_F(OrderOperations, ClosingAboveTheTableNeedsAJustificationTypedInTheDialog)
 TEST_F(OrderOperations, ANegotiatedPriceAboveTableAndMarginAsksTheJustificationToo)
 {
     Cenario c;
-    sql(QStringLiteral("insert into zorva_pec.preco_originacao (id_preco_originacao, descricao) values (%1, 'T');"
+    sql(QStringLiteral("insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao) values (%1, %3, 'T');"
                        "insert into zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, "
                        "id_especie_gado, valor_base, valor_margem_negociacao) values (%1, %1, 1, 290, 5);"
                        "update zorva_pec.ordem_compra_gado set id_preco_originacao = %1 where id_ordem_compra_gado = %2")
             .arg(800000 + c.empresa.codigo())
-            .arg(c.id()));
+            .arg(c.id())
+            .arg(c.empresa.codigo()));
     TF_OrdemCompra &l = c.abre();
     l.AtualizaPrecosNegociacao();
     EXPECT_EQ(valor(QStringLiteral("select valor_tabela || '/' || valor_negociado from zorva_pec.preco_originacao_item_oc "
