@@ -369,8 +369,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     DBPlanner2->onItemMove = [this](const PlannerItem &i, const QDate &de, const QDate &para) {
         DBPlanner2ItemMove(i, de, para);
     };
-    for (SpeedButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
-        b->onClick = [this](QObject *s) { AindaNaoDisponivel(s); };
+    SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
+    SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
+    SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
+    SpeedButton4->onClick = [this](QObject *s) { SpeedButton4Click(s); };
     btnReprogramar->onClick = [this](QObject *s) { btnReprogramarClick(s); };
     btnFecharPrevisao->onClick = [this](QObject *s) { btnFecharPrevisaoClick(s); };
     b_enviar->onClick = [this](QObject *s) { b_enviarClick(s); };

@@ -17,6 +17,7 @@ struct PlannerItem;
 namespace platform::report {
 class Report;
 }
+class TF_OrdemCompraDetalhe;
 
 class TF_SEFAZ;
 
@@ -57,6 +58,11 @@ public:
     bool TemPermissaoAprovacao() const;
     // State buttons by the situation of the table's current order.
     void AtivaBotoes(platform::db::Query &M_Table);
+    // The state buttons "&Fechar", "&Cancelar", "C&alcular" and "A&provar" (U_OrdemCompraEstados.cpp).
+    virtual void SpeedButton1Click(QObject *Sender);
+    virtual void SpeedButton2Click(QObject *Sender);
+    virtual void SpeedButton3Click(QObject *Sender);
+    virtual void SpeedButton4Click(QObject *Sender);
     // Month and period of the calendar around the base date; the base day first on screen.
     void ReposicionarCalendario();
     // Sets MainTable's filter to every parameter off but the company and line.
@@ -153,6 +159,12 @@ private:
     int OrdensNoDia(const QVariant &dataAbate, const QVariant &exceto);
     void TransportaPecuaristaPropriedade();
     void CriaRelatorios();
+    QString SituacaoAtual() const;
+    void DefineSituacao(const QString &situacao, const QString &descricao);
+    // Edits the row, runs `altera` and saves it with the detail's situation flag set.
+    void GravaSituacao(TF_OrdemCompraDetalhe &detalhe, const std::function<void()> &altera);
+    // The approver's login before an approval.
+    bool ConfirmaLoginAprovacao(QObject *Sender);
 };
 
 extern TF_OrdemCompra *F_OrdemCompra;

@@ -116,4 +116,13 @@ struct Lista {
     }
 };
 
+// The stored situation and closing of an order.
+inline QString naOrdemDaLista(qint64 id)
+{
+    return TestDatabase::instance().scalar(
+        QStringLiteral("select situacao || coalesce(usuario_fechamento, '-') from zorva_pec.ordem_compra_gado "
+                       "where id_ordem_compra_gado = %1")
+            .arg(id));
+}
+
 } // namespace purchase_test

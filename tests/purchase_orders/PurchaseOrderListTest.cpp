@@ -1,7 +1,9 @@
 // The purchase-order list on its slaughter calendar: which orders become cards, where and how
 // they look, the state buttons by situation, dragging a card to another day and deleting.
 #include "Ordens.h"
+#include "U_OrdemCompraDetalhe.h"
 #include "controls/DBDateEdit.h"
+#include "core/Errors.h"
 
 using namespace purchase_test;
 
@@ -19,10 +21,11 @@ TEST_F(PurchaseOrderList, CalendarShowsTheLinesOrdersWithin14DaysAsColouredCards
                  ca = c.ordem(QStringLiteral("CA"), 14), ap = c.ordem(QStringLiteral("AP"), -14),
                  fora = c.ordem(QStringLiteral("PE"), 15), outra = c.ordem(QStringLiteral("RE"), 1, c.outraLinha);
     TestDatabase::instance().exec(
-        QStringLiteral("update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
-                       "situacao_negociacao_m_futuro = 'A' where id_ordem_compra_gado = %1;"
-                       "insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
-                       "id_ordem_compra_gado, status) values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %2, 'B')")
+        QStringLiteral(
+            "update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
+            "situacao_negociacao_m_futuro = 'A' where id_ordem_compra_gado = %1;"
+            "insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
+            "id_ordem_compra_gado, status) values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %2, 'B')")
             .arg(fe)
             .arg(pe));
     Lista l(c.linha);
@@ -38,10 +41,8 @@ TEST_F(PurchaseOrderList, CalendarShowsTheLinesOrdersWithin14DaysAsColouredCards
         qint64 id;
         int dia, posicao;
         QColor letra;
-    } esperado[] = {{pe, 0, 0, Qt::black},
-                    {fe, 0, 1, Qt::red},
-                    {ca, 14, 0, QColor(255, 0, 255)},
-                    {ap, -14, 0, Qt::blue}};
+    } esperado[] = {
+        {pe, 0, 0, Qt::black}, {fe, 0, 1, Qt::red}, {ca, 14, 0, QColor(255, 0, 255)}, {ap, -14, 0, Qt::blue}};
     for (const auto &e : esperado) {
         SCOPED_TRACE(e.id);
         const PlannerItem *i = l.item(e.id);
@@ -100,7 +101,7 @@ TEST_F(PurchaseOrderList, StateButtonsFollowTheSituationAndTheApprovalRight)
     const struct {
         qint64 id;
         bool b1, b2, b3, b4;
-    } casos[] = {{pe, true, true, false, false}, {fe, true, false, false, false}, {ca, false, true, false, false},
+    } casos[] = {{pe, true, true, false, false},   {fe, true, false, false, false}, {ca, false, true, false, false},
                  {ap, false, false, false, false}, {re, false, false, true, false}, {ac, false, false, true, false}};
     {
         Lista l(c.linha);
@@ -115,10 +116,12 @@ TEST_F(PurchaseOrderList, StateButtonsFollowTheSituationAndTheApprovalRight)
         EXPECT_EQ(l.w.SpeedButton1->toolTip(), QStringLiteral("Fecha Ordem Compra")); // AC leaves it as own
     }
     // with the approval right, approving (and undoing it) opens up
-    db.exec(QStringLiteral("insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (%1, 'FATURISTA')")
-                .arg(c.empresa.codigo()));
+    db.exec(
+        QStringLiteral("insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (%1, 'FATURISTA')")
+            .arg(c.empresa.codigo()));
     auto tira = qScopeGuard([&] {
-        db.exec(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1").arg(c.empresa.codigo()));
+        db.exec(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1")
+                    .arg(c.empresa.codigo()));
     });
     Lista l(c.linha);
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), fe));
@@ -168,9 +171,10 @@ TEST_F(PurchaseOrderList, DeleteAsksAndRemovesTheOrder)
     l.ui.answer(ui::mrYes);
     l.w.B_Exclui->performClick();
     EXPECT_TRUE(l.w.DBPlanner2->items().isEmpty());
-    EXPECT_EQ(TestDatabase::instance().scalar(
-                  QStringLiteral("select count(*) from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1").arg(id)),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        TestDatabase::instance().scalar(
+            QStringLiteral("select count(*) from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1").arg(id)),
+        QStringLiteral("0"));
     c.ordens.back().release(); // already gone
 }
 
@@ -185,21 +189,25 @@ TEST_F(PurchaseOrderList, MoveIsRefusedWhenAnotherProcessChangedTheSituation)
     Lista l(c.linha);
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
     auto &db = TestDatabase::instance();
-    db.exec(QStringLiteral("update zorva_pec.ordem_compra_gado set situacao = 'FE' where id_ordem_compra_gado = %1").arg(id));
+    db.exec(QStringLiteral("update zorva_pec.ordem_compra_gado set situacao = 'FE' where id_ordem_compra_gado = %1")
+                .arg(id));
     const PlannerItem item = *l.w.DBPlanner2->selectedItem();
     EXPECT_ANY_THROW(l.w.DBPlanner2ItemMove(item, QDate::currentDate(), QDate::currentDate().addDays(3)));
     EXPECT_EQ(l.ui.lastMessage(),
-              QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!"));
+              QStringLiteral(
+                  "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!"));
     EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Edit); // the row stays in edit
     l.w.MainTable->cancel();
     EXPECT_EQ(db.scalar(QStringLiteral("select data_abate::date = current_date from zorva_pec.ordem_compra_gado "
-                                       "where id_ordem_compra_gado = %1").arg(id)),
+                                       "where id_ordem_compra_gado = %1")
+                            .arg(id)),
               QStringLiteral("t"));
     // while a state operation updates the situation itself, the check stands aside
     l.w.v_atualizando_situacao = true;
     l.w.DBPlanner2ItemMove(item, QDate::currentDate(), QDate::currentDate().addDays(3));
     EXPECT_EQ(db.scalar(QStringLiteral("select data_abate::date - current_date from zorva_pec.ordem_compra_gado "
-                                       "where id_ordem_compra_gado = %1").arg(id)),
+                                       "where id_ordem_compra_gado = %1")
+                            .arg(id)),
               QStringLiteral("3"));
 }
 
@@ -254,6 +262,45 @@ TEST_F(PurchaseOrderList, OrderValueIsTheExactRoundedSumOfItsItems)
     // 18.3333 x 301.17 x 7 = 38650.0797... and 0.1 x 0.2 x 3 = 0.06: 38650.14 after rounding
     EXPECT_EQ(valor.asCurrency().toString(), QStringLiteral("38650.14"));
     EXPECT_EQ(valor.displayText(), QStringLiteral("38.650,14"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseOrderList, StateButtonsRunTheirChecksAndLeaveTheOrderWhileItsOperationsAreMissing)
+{
+    Calendario c;
+    const qint64 pe = c.ordem(QStringLiteral("PE"), 0), re = c.ordem(QStringLiteral("RE"), 1),
+                 ap = c.ordem(QStringLiteral("AP"), 2);
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("update zorva_pec.parametros set aprovacao_ordem_compra = 1 where codigo_empresa = %1")
+                .arg(c.empresa.codigo()));
+    Lista l(c.linha);
+    const QString naoDisponivel = QStringLiteral("Função ainda não disponível.");
+    // closing asks for the payment forms first
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), pe));
+    EXPECT_THROW(l.w.SpeedButton1->performClick(), platform::Abort);
+    EXPECT_TRUE(l.ui.lastMessage().startsWith(QStringLiteral("Somente é permitido fazer o fechamento")));
+    db.exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                           "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento) "
+                           "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, 100, current_date, 'VI')")
+                .arg(pe));
+    const struct {
+        qint64 ordem;
+        SpeedButton *botao;
+    } casos[] = {{pe, l.w.SpeedButton1}, {pe, l.w.SpeedButton2}, {re, l.w.SpeedButton3}, {ap, l.w.SpeedButton4}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.botao->objectName().toStdString());
+        ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), k.ordem));
+        const QString antes = naOrdemDaLista(k.ordem);
+        l.ui.clear();
+        k.botao->performClick();
+        EXPECT_EQ(l.ui.lastMessage(), naoDisponivel);
+        EXPECT_EQ(naOrdemDaLista(k.ordem), antes);
+        EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);
+        EXPECT_EQ(F_OrdemCompraDetalhe, nullptr); // the hidden detail went with the click
+    }
 }
 
 } // namespace
