@@ -2,6 +2,8 @@
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,16 @@ int main(int argc, char **argv)
     // folder (ZORVA_CLERK_PASSWORD of the server's env.sh), for this process and the hosts it starts.
     if (qEnvironmentVariableIsEmpty("PGPASSWORD") && !qEnvironmentVariableIsEmpty("ZORVA_CLERK_PASSWORD"))
         qputenv("PGPASSWORD", qgetenv("ZORVA_CLERK_PASSWORD"));
+    // Every test program keeps its temporary files in a folder of its own, so two runs on one
+    // machine (and the hosts they start) never meet in the user's shared temporary folder.
+    QTemporaryDir temporaria;
+    // Others may pass through it, as through the system's own: a print scheduler's filters run as
+    // another user and write into the folders a test opens to them below it.
+    if (temporaria.isValid()) {
+        QFile::setPermissions(temporaria.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ExeGroup | QFile::ExeOther);
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    }
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     auto &db = testing_support::TestDatabase::instance();
