@@ -2,7 +2,7 @@
 #include "../Exports.h"
 
 #include "U_Categoria_Pedido.h"
-#include "U_Especie_Cobranca.h"
+#include "U_TipoCobranca.h"
 #include "U_Frame.h"
 #include "U_Impressao_Frete_CTRC.h"
 

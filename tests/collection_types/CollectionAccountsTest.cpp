@@ -2,7 +2,7 @@
 // offered, the refusals, and rows written as they are posted or deleted, apart from the
 // collection type's own save.
 #include "C_PesquisaGlobal.h"
-#include "Especies.h"
+#include "TiposCobranca.h"
 #include "QStringPrinter.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"

@@ -2,7 +2,7 @@
 // selector, what a saved type keeps locked, the minimum amounts it keeps, and the lookups and exit
 // checks of its code fields.
 #include "C_PesquisaGlobal.h"
-#include "Especies.h"
+#include "TiposCobranca.h"
 #include "QStringPrinter.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"

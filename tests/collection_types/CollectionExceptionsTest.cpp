@@ -1,9 +1,9 @@
 // The card surcharge exceptions per product line: the list, its record window, the line's lookup
 // and exit check, and the checks before an exception is written.
-#include "Especies.h"
+#include "TiposCobranca.h"
 #include "QStringPrinter.h"
-#include "U_Especie_Cobranca_Excecao.h"
-#include "U_Especie_Cobranca_Excecao_Detalhe.h"
+#include "U_TipoCobranca_Excecao.h"
+#include "U_TipoCobranca_Excecao_Detalhe.h"
 #include "U_PesquisaBase.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"

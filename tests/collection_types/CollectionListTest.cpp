@@ -1,6 +1,6 @@
 // The collection-type list: the rows it shows, a new type's settings, the checks before a type is
 // posted (as the record window saves it) and what the save statements store.
-#include "Especies.h"
+#include "TiposCobranca.h"
 #include "QStringPrinter.h"
 #include "controls/DBGrid.h"
 #include "controls/DBRadioGroup.h"

@@ -1,7 +1,7 @@
-#include "U_Especie_Cobranca_Excecao.h"
+#include "U_TipoCobranca_Excecao.h"
 
-#include "U_Especie_Cobranca_Detalhe.h"
-#include "U_Especie_Cobranca_Excecao_Detalhe.h"
+#include "U_TipoCobranca_Detalhe.h"
+#include "U_TipoCobranca_Excecao_Detalhe.h"
 #include "controls/DBGrid.h"
 #include "ui/LayoutBuilder.h"
 

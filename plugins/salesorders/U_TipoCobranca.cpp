@@ -1,7 +1,7 @@
-#include "U_Especie_Cobranca.h"
+#include "U_TipoCobranca.h"
 
 #include "U_EdicaoRegistro.h"
-#include "U_Especie_Cobranca_Detalhe.h"
+#include "U_TipoCobranca_Detalhe.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBGrid.h"

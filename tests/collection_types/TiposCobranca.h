@@ -3,8 +3,8 @@
 // of the tests' own.
 #include "GravaRegistro.h"
 #include "TestDatabase.h"
-#include "U_Especie_Cobranca.h"
-#include "U_Especie_Cobranca_Detalhe.h"
+#include "U_TipoCobranca.h"
+#include "U_TipoCobranca_Detalhe.h"
 #include "core/Errors.h"
 #include "ui/ScriptedUi.h"
 

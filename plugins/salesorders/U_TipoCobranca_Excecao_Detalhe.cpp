@@ -1,8 +1,8 @@
-#include "U_Especie_Cobranca_Excecao_Detalhe.h"
+#include "U_TipoCobranca_Excecao_Detalhe.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "U_EdicaoRegistro.h"
-#include "U_Especie_Cobranca_Detalhe.h"
+#include "U_TipoCobranca_Detalhe.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
