@@ -1,5 +1,7 @@
 #include "U_ZORVA_Interface.h"
 
+#include "U_PesquisaBase.h"
+
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -460,4 +462,18 @@ QString PastaTemporariaPropria()
     if (!mkdtemp(modelo.data()))
         throw platform::Exception(QStringLiteral("Não foi possível criar uma pasta temporária em %1").arg(QDir::tempPath()));
     return QFile::decodeName(modelo);
+}
+
+void LigaCampoCodigo(CampoCodigo &c, std::function<void(QObject *)> busca, std::function<void(QObject *)> saida,
+                     bool f3SoHabilitado)
+{
+    c.Busca->onClick = std::move(busca);
+    c.Codigo->onExit = std::move(saida);
+    platform::controls::SpeedButton *botao = c.Busca;
+    AoPressionarTecla(c.Codigo, [botao, f3SoHabilitado](int &key) {
+        if (key != Qt::Key_F3 || (f3SoHabilitado && !botao->isEnabled()))
+            return;
+        key = 0;
+        botao->performClick();
+    });
 }

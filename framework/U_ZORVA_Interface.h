@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -63,6 +64,10 @@ struct CampoCodigo {
 platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, const QString &rotulo,
                                             platform::db::DataSource *ds, const char *campo, const char *campoNome,
                                             int larguraRotulo = 120);
+// Wires a code field: its search button, F3 in the code edit (when `f3SoHabilitado`, only while
+// the button is enabled) running the button's search, and the check when the edit is left.
+void LigaCampoCodigo(CampoCodigo &c, std::function<void(QObject *)> busca, std::function<void(QObject *)> saida,
+                     bool f3SoHabilitado);
 
 // Background colours of edits: editable (window), read-only (menu), disabled (button face).
 inline constexpr QRgb kCorJanela = 0xffffffff;

@@ -660,15 +660,9 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
           Ligacao{&Layout, &T::B_LayoutClick, &T::DBEditLayoutExit, false},
           Ligacao{&ModeloDocumento, &T::SpeedButton2Click, &T::DBEdit9Exit, false},
           Ligacao{&ModalidadeTransporte, &T::b_modalidadeClick, &T::DBEdtModalidadeTranspPadraoExit, false}}) {
-        CampoCodigo *c = l.campo;
-        c->Busca->onClick = [this, f = l.busca](QObject *s) { (this->*f)(s); };
-        c->Codigo->onExit = [this, f = l.saida](QObject *s) { (this->*f)(s); };
-        AoPressionarTecla(c->Codigo, [c, so = l.f3SoHabilitado](int &key) {
-            if (key != Qt::Key_F3 || (so && !c->Busca->isEnabled()))
-                return;
-            key = 0;
-            c->Busca->performClick();
-        });
+        LigaCampoCodigo(
+            *l.campo, [this, f = l.busca](QObject *s) { (this->*f)(s); },
+            [this, f = l.saida](QObject *s) { (this->*f)(s); }, l.f3SoHabilitado);
     }
 
     // Rules between options.

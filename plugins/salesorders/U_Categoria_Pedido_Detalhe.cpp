@@ -495,16 +495,9 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
           Codigo{&Layout, &T::SpeedButton_LayoutClick, &T::DBEdit_LayoutExit, false},
           Codigo{&Almoxarifado, &T::SpeedButton_AlmoxarifadoClick, &T::DBEdit_AlmoxarifadoExit, false},
           Codigo{&ModeloDocumento, &T::SpeedButton_ModeloDocumentoClick, &T::DBEdit_ModeloDocumentoExit, false}}) {
-        CampoCodigo *campo = c.campo;
-        const Handler busca = c.busca, saida = c.saida;
-        campo->Busca->onClick = [this, busca](QObject *s) { (this->*busca)(s); };
-        campo->Codigo->onExit = [this, saida](QObject *s) { (this->*saida)(s); };
-        AoPressionarTecla(campo->Codigo, [this, campo, busca, cabecalho = c.cabecalho](int &key) {
-            if (key != Qt::Key_F3 || (cabecalho && !campo->Busca->isEnabled()))
-                return;
-            key = 0;
-            (this->*busca)(campo->Busca);
-        });
+        LigaCampoCodigo(
+            *c.campo, [this, f = c.busca](QObject *s) { (this->*f)(s); },
+            [this, f = c.saida](QObject *s) { (this->*f)(s); }, c.cabecalho);
     }
 
     // Enabling rules.
