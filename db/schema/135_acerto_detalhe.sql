@@ -78,10 +78,17 @@ CREATE TABLE zorva_pec.adiantamento_nota_entrada (
 CREATE INDEX adiantamento_nota_entrada_nota ON zorva_pec.adiantamento_nota_entrada (sequencial_nota_entrada);
 
 -- The advances a clerk chose for the invoice being made: rows of this connection only.
+-- ID_ADIANTAMENTO_COMPRA_GADO is the advance's payable title when TITULO_PAGAR is 1, else the
+-- order advance's own key; TIPO 'COMPRA', 'FINANCEIRO' or an order-advance type.
 CREATE TABLE zorva_pec.temp_adiantamento_nota_entrada_dados (
   id_adiantamento_compra_gado numeric(10),
   sequencial_titulo_pagar     numeric(12),
   valor                       numeric(15,2) DEFAULT 0,
+  codigo_empenho              numeric(10),
+  valor_maximo                numeric(15,2),
+  tipo                        varchar(30),
+  id_ordem_compra_gado        numeric(10),
+  titulo_pagar                numeric(1) DEFAULT 0,
   id_sessao                   text NOT NULL DEFAULT zorva.id_sessao()
 );
 CALL zorva.cria_visao_da_sessao('zorva_pec.temp_adiantamento_nota_entrada_dados', 'temp_adiantamento_nota_entrada');
