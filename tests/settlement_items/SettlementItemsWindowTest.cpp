@@ -358,7 +358,7 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
     EXPECT_TRUE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
     TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(seq);
     EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_acerto_forma_pagamento::text, ',' order by 1) "
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_acerto_forma_pagamento::text, ',' order by id_acerto_forma_pagamento) "
                                     "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
                          .arg(acerto.id())),
               QStringLiteral("99102,99103"));
