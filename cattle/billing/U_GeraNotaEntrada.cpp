@@ -39,8 +39,9 @@ Parametros leParametros(double codigoEmpresa, double categoriaEntrada)
     return p;
 }
 
-// Runs a statement; a database failure carries `mensagem` before the database's own.
-int executa(Query &q, const QString &mensagem)
+} // namespace
+
+int ExecutaComMensagem(Query &q, const QString &mensagem)
 {
     try {
         return q.execSQL();
@@ -51,13 +52,15 @@ int executa(Query &q, const QString &mensagem)
     }
 }
 
+namespace {
+
 // The invoice's taxes generated again; a failure carries `mensagem` before the database's own.
 void geraTributacao(double notaEntrada, const QString &mensagem)
 {
     Query t(nullptr, kAlias);
     t.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:SEQ)"));
     t.paramByName(QStringLiteral("SEQ")).setAsFloat(notaEntrada);
-    executa(t, mensagem);
+    ExecutaComMensagem(t, mensagem);
 }
 
 } // namespace
@@ -172,7 +175,7 @@ double CriaNotaEntrada(const NovaNota &n)
     {
         Query lock(nullptr, kAlias);
         lock.setSql(QStringLiteral("LOCK TABLE zorva_mat.nota_saida IN ROW SHARE MODE"));
-        executa(lock, QString());
+        ExecutaComMensagem(lock, QString());
     }
     const double sequencial = ProximoSequencial(QStringLiteral("zorva_mat.sq_nota_entrada"));
     const NumeroNota numero = NumeroNotaNova(n.ambiente, n.categoriaEntrada, qint64(sequencial));
@@ -215,7 +218,7 @@ double CriaNotaEntrada(const NovaNota &n)
     p("CATEGORIA").setAsFloat(n.categoriaEntrada);
     p("PROPRIEDADE").setAsFloat(n.idPropriedadeRural);
     p("INDICE").setAsFloat(n.codigoIndice);
-    executa(q, erroInclusao);
+    ExecutaComMensagem(q, erroInclusao);
 
     // The settlement's link and its invoice row of kind "F", which the settlement list shows.
     Query v(nullptr, kAlias);
@@ -229,7 +232,7 @@ double CriaNotaEntrada(const NovaNota &n)
         "  FROM vinculo, zorva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = :SEQ"));
     v.paramByName(QStringLiteral("SEQ")).setAsFloat(sequencial);
     v.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(n.idAcerto);
-    if (executa(v, erroInclusao) == 0)
+    if (ExecutaComMensagem(v, erroInclusao) == 0)
         throw platform::DatabaseError(erroInclusao + QStringLiteral("Acerto %1 não encontrado").arg(n.idAcerto, 0, 'f', 0));
 
     calculo_itens_nota::GravaItensNotaNova(sequencial, n.agrupar, n.existeLote, n.itens);
@@ -254,7 +257,7 @@ void AtualizaNotaEntrada(double notaEntrada, double codigoFornecedor, const Cabe
     q.paramByName(QStringLiteral("VALOR_ICMS")).setAsCurrency(c.valorIcms);
     q.paramByName(QStringLiteral("DESCONTOS")).setAsCurrency(c.descontos);
     q.paramByName(QStringLiteral("SEQ")).setAsFloat(notaEntrada);
-    executa(q, QStringLiteral("Erro ao atualizar Nota Entrada: \r"));
+    ExecutaComMensagem(q, QStringLiteral("Erro ao atualizar Nota Entrada: \r"));
 
     Query d(nullptr, kAlias);
     d.setSql(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:SEQ)"));

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace platform::db {
+class Query;
+}
+
 #include <QString>
 
 namespace gera_nota_entrada {
@@ -94,6 +98,10 @@ double CriaNotaEntrada(const NovaNota &n);
 // Faturamento da Nota Entrada: \r"; the caller's rollback keeps the invoice as it was).
 void AtualizaNotaEntrada(double notaEntrada, double codigoFornecedor, const Cabecalho &c, int agrupar,
                          const calculo_itens_nota::Entrada &itens);
+
+// Runs a statement; a database failure is raised with `mensagem` before the database's own
+// message (unchanged when `mensagem` is empty). Returns the rows affected.
+int ExecutaComMensagem(platform::db::Query &q, const QString &mensagem);
 
 // The SQL texts, for the statement checks.
 QString SqlProximoNumeroNF();
