@@ -23,6 +23,7 @@
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
+#include <QCheckBox>
 #include <QScopeGuard>
 
 using namespace platform::controls;
@@ -591,11 +592,15 @@ void TF_FaturamentoDetalhe::ExecutaAcaoAcerto(QObject *Sender)
             return;
         }
         situacao_acerto = QStringLiteral("N");
+        // A new settlement has no invoice yet: the last settlement's must not be written to.
+        nota_entrada = 0;
+        nota_entrada_complemento = 0;
         AbreItensAcerto(true);
     } else if (altera && !Q_Acerto->isEmpty()) {
         situacao_acerto = QStringLiteral("A");
-        if (nota_entrada == 0)
-            nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+        // The invoices of the settlement being changed, not those of the one changed before it.
+        nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+        nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asFloat();
         AbreItensAcerto(false);
     } else if (exclui && !Q_Acerto->isEmpty()) {
         ExcluiAcertoAtual();
@@ -619,6 +624,13 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.desconto_pf = &desconto_pf;
     a.adiantamento = &adiantamento;
     a.adiantamento_compra = &adiantamento_compra;
+    a.gerando_acerto = &gerando_acerto;
+    a.NumeroLote = &NumeroLote;
+    a.ValorCalculado = &ValorCalculado;
+    a.nota_entrada = &nota_entrada;
+    a.nota_entrada_complemento = &nota_entrada_complemento;
+    a.ValorRandomico = ValorRandomico;
+    a.utiliza23 = [] { return F_FaturamentoEntradaAtalhos && F_FaturamentoEntradaAtalhos->CheckBox1->isChecked(); };
     a.AtivaQueryAcerto = [this] { AtivaQueryAcerto(); };
     a.ExcluiAcerto = [this] { ExecutaAcaoAcerto(SpeedButton6); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;

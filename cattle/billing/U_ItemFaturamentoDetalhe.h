@@ -39,6 +39,8 @@ struct TFormularioAcerto {
         int gerando_acerto = 0;
         double NumeroLote = 0;
         platform::Currency ValorCalculado;
+        double nota_entrada = 0;
+        double nota_entrada_complemento = 0;
     } valores;
     QString *situacao_acerto = &valores.situacao_acerto;
     int *conta_lotes = &valores.conta_lotes;
@@ -49,13 +51,15 @@ struct TFormularioAcerto {
     int *gerando_acerto = &valores.gerando_acerto;
     double *NumeroLote = &valores.NumeroLote; // the lot being processed
     platform::Currency *ValorCalculado = &valores.ValorCalculado; // the Funrural rate of the lots
-    // Drawn once (0..399) when the settlement form is created.
+    // The entry invoice and the complement invoice of the settlement (0: none); the posting sets
+    // the entry invoice when it creates one.
+    double *nota_entrada = &valores.nota_entrada;
+    double *nota_entrada_complemento = &valores.nota_entrada_complemento;
+    // Drawn once (0..399) when the settlement form is shown.
     int ValorRandomico = 0;
-    // The entry invoice and the complement invoice of the settlement.
-    double nota_entrada = 0;
-    double nota_entrada_complemento = 0;
-    // The shortcuts box "&Utilizar 2.3 para a Alíquota Desconto".
-    bool utiliza23 = false;
+    // Whether the shortcuts box "&Utilizar 2.3 para a Alíquota Desconto" is ticked, read when a
+    // lot is computed (the clerk may tick it while the window is open); not ticked when unset.
+    std::function<bool()> utiliza23;
 
     // Actions of the settlement form: refresh of the settlement record, and its delete button.
     std::function<void()> AtivaQueryAcerto;

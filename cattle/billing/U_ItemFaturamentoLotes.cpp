@@ -350,7 +350,7 @@ void TF_ItemFaturamentoDetalhe::CalculaLote(double lote, Currency &incentivo)
         aliquota = Currency();
     } else if (*a.situacao_acerto == QLatin1String("N")) {
         // 2.25 plus the settlement form's draw in ten-thousandths: the same for every lot.
-        aliquota = a.utiliza23 ? Currency::fromUnits(23000) : Currency::fromUnits(22500 + a.ValorRandomico);
+        aliquota = a.utiliza23 && a.utiliza23() ? Currency::fromUnits(23000) : Currency::fromUnits(22500 + a.ValorRandomico);
     } else {
         aliquota = platform::db::variantToCurrency(
             valorDe(QStringLiteral("SELECT /*PRG# 3331*/ aliquota_funrural FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
@@ -611,8 +611,13 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
         FinalizaLotes();
         return;
     }
-    // 11 to 13 as one unit of work: nothing of it stays when any step fails.
+    // 11 to 13 as one unit of work: nothing of it stays when any step fails. The rollback also
+    // takes away an entry invoice the posting created for the settlement; an invoice the settlement
+    // had before the action stays as it was, and the settlement form forgets a rolled-back one.
     const bool removendo = *a.exclusao != 0;
+    const QString situacaoAntes = *a.situacao_acerto;
+    const double notaAntes = *a.nota_entrada;
+    const double complementoAntes = *a.nota_entrada_complemento;
     try {
         platform::db::Transaction t(base());
         CalculaLote(lote, incentivo);
@@ -640,7 +645,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
                                    " values (nextval('zorva_pec.sq_acerto_lote'), :ID_ACERTO, :ID_LOTE_ABATE)"),
                     {{"ID_ACERTO", id_acerto()}, {"ID_LOTE_ABATE", lote}});
             if (!a.nfTerceiros)
-                GeraItemPrecoce(a.codigoEmpresa, id_acerto(), lote, a.nota_entrada, 0);
+                GeraItemPrecoce(a.codigoEmpresa, id_acerto(), lote, *a.nota_entrada, 0);
         }
         t.commit();
         // The window deletes the settlement on closing when its lots are all removed again.
@@ -650,6 +655,9 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
     } catch (const std::exception &e) {
         // The record of the settlement form read again: the stored settlement is as before.
         *a.conta_lotes = std::max(0, *a.conta_lotes - 1);
+        *a.situacao_acerto = situacaoAntes;
+        *a.nota_entrada = notaAntes;
+        *a.nota_entrada_complemento = complementoAntes;
         if (MainTable->state() != DatasetState::Browse)
             MainTable->cancel();
         if (a.AtivaQueryAcerto)

@@ -155,7 +155,7 @@ TEST_F(LotActions, FunruralRateOfTheLots)
         if (k.existente)
             sql(QStringLiteral("update zorva_pec.acerto set aliquota_funrural = 1.75 where id_acerto = %1").arg(idAcerto));
         a->ValorRandomico = k.sorteio;
-        a->utiliza23 = k.caixa23;
+        a->utiliza23 = [&k] { return k.caixa23; };
         *a->situacao_acerto = k.existente ? QStringLiteral("A") : QString();
         abre([&](TF_ItemFaturamentoDetalhe &j) {
             if (k.existente) { // an entry invoice exists: the lot comes from the lookup
@@ -251,7 +251,7 @@ TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
     for (const char *tabela : tabelas) {
         sql(QStringLiteral("create trigger falha_passo before insert or update on %1 for each row execute function pg_temp.falha()")
                 .arg(QLatin1String(tabela)));
-        a->nota_entrada = double(nota);
+        *a->nota_entrada = double(nota);
         abre([&](TF_ItemFaturamentoDetalhe &j) {
             try {
                 j.SpeedButton4Click(j.SpeedButton4);
@@ -263,6 +263,9 @@ TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
                 EXPECT_TRUE(e.message().contains(QStringLiteral("passo recusado"))) << tabela;
             }
             EXPECT_TRUE(j.Q_LotesAbatidos->isEmpty()) << tabela;
+            // The settlement has no invoice of its own yet: the next try posts it as new.
+            EXPECT_EQ(*a->situacao_acerto, QStringLiteral("N")) << tabela;
+            EXPECT_EQ(*a->nota_entrada, double(nota)) << tabela;
         });
         sql(QStringLiteral("drop trigger falha_passo on %1").arg(QLatin1String(tabela)));
         EXPECT_EQ(acerto("coalesce(valor_bruto, 0) || '/' || coalesce(valor_liquido, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)"),
@@ -278,7 +281,7 @@ TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
             << tabela;
     }
     // Without a failure the partial lot is flagged, linked and its incentive item written.
-    a->nota_entrada = double(nota);
+    *a->nota_entrada = double(nota);
     abre([&](TF_ItemFaturamentoDetalhe &j) { j.SpeedButton4Click(j.SpeedButton4); });
     EXPECT_EQ(links(), QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("select integral || '/' || incentivo_utilizado from zorva_pec.lote_abate where id_lote_abate = %1")
