@@ -1,7 +1,7 @@
 -- Demo of the slaughter lots of a settlement: the region 'DE', the early-slaughter
 -- incentive, a lot partly settled before, live-weight prices beside the carcass ones, the
 -- bonuses of the order in the bonus programme, the ICMS of freight on the producer invoices
--- and company 2 deducting every state fund and the TFSA.
+-- and company 2 deducting every state fund and the TFSA and buying by the kilogram.
 
 -- The Federal District is of region 'DE': its settlements spread no ICMS share over the items.
 UPDATE zorva_mat.estado SET codigo_regiao_uf = 'DE' WHERE uf = 'DF';
@@ -70,5 +70,15 @@ UPDATE zorva_pec.lote_abate l SET habilitado_ue = 1
 -- The ICMS of the freight paid at the origin: a tenth of the invoice's ICMS.
 UPDATE zorva_pec.nota_fiscal_produtor SET valor_icms_frete_rec_origem = round(valor_icms / 10, 2)
  WHERE coalesce(valor_icms, 0) > 0;
+
+-- Company 2 buys by the kilogram: the prices of its lots are per kilogram of carcass (the
+-- arroba price over 15), so a lot's value is its net weight times its price.
+UPDATE zorva_pec.parametro_ordem_compra_gado SET unidade_compra = 'K' WHERE codigo_empresa = 2;
+UPDATE zorva_pec.lote_abate_preco p
+   SET valor_unitario = round(p.valor_unitario / 15, 6),
+       valor_unitario_original = round(p.valor_unitario_original / 15, 6)
+  FROM zorva_pec.lote_abate l
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+ WHERE l.id_lote_abate = p.id_lote_abate AND o.codigo_empresa = 2;
 
 DROP TABLE demo_lote_livre;
