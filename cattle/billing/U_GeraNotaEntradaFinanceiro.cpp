@@ -11,6 +11,7 @@
 #include "ui/UiSeam.h"
 
 #include <QStringList>
+#include <optional>
 
 using platform::Currency;
 using platform::db::Query;
@@ -35,6 +36,17 @@ struct Contexto {
     QString notaFiscalProdutor, uf;
     int compraTransferencia = 0, geraIcmsNfp = 0;
     QVariant especieTransferencia, empenhoTransferencia, empenhoAVista, empenhoAPrazo, dataFaturamento;
+
+    // The occurrence balance of the settlement, read once when a step needs it.
+    Currency ocorrencias(double idAcerto) const
+    {
+        if (!m_ocorrencias)
+            m_ocorrencias = ValorOcorrencia(idAcerto);
+        return *m_ocorrencias;
+    }
+
+private:
+    mutable std::optional<Currency> m_ocorrencias;
 };
 
 Contexto leContexto(const Postagem &p)
@@ -208,10 +220,9 @@ double GravaFormasPagamento(const Postagem &p, const Contexto &c)
     exclui.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p.idAcerto);
     exclui.execSQL();
 
-    const Currency o = ValorOcorrencia(p.idAcerto);
-
     if (c.valorLiquido.sign() <= 0 || formas.isEmpty() || p.geraFinanceiro != 1)
         return 0;
+    const Currency o = c.ocorrencias(p.idAcerto);
     const bool transferencia = c.compraTransferencia == 1;
     if (transferencia)
         VerificaParametrosTransferencia(c);
@@ -282,7 +293,7 @@ void ArredondaTitulos(const Postagem &p, const Contexto &c)
     titulos.open();
     if (titulos.isEmpty())
         return;
-    const Currency o = ValorOcorrencia(p.idAcerto);
+    const Currency o = c.ocorrencias(p.idAcerto);
     Query corrige(nullptr, kAlias);
     corrige.setSql(texto("UPDATE /*PRG# 3321*/ zorva_pec.acerto_forma_pagamento SET valor = valor + :DIFERENCA "
                          " WHERE id_acerto = CAST(:ID_ACERTO AS numeric) "
