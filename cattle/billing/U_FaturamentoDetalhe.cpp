@@ -100,6 +100,7 @@ TF_FaturamentoDetalhe::TF_FaturamentoDetalhe(QWidget *AOwner)
 {
     if (!F_FaturamentoDetalhe)
         F_FaturamentoDetalhe = this;
+    CriaComponentesEncerramento();
 }
 
 TF_FaturamentoDetalhe::~TF_FaturamentoDetalhe()
@@ -797,12 +798,6 @@ void TF_FaturamentoDetalhe::SpeedButton15Click(QObject *)
 
 void TF_FaturamentoDetalhe::btnEnviaEmailPecuaristaClick(QObject *)
 {
-    FuncaoIndisponivel();
-}
-
-void TF_FaturamentoDetalhe::B_EncerrarClick(QObject *)
-{
-    // Closing and releasing a settlement.
     FuncaoIndisponivel();
 }
 

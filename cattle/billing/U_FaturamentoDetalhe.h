@@ -128,6 +128,30 @@ public:
     // Whether the order has no settlement: "&Bônus" can be used only then.
     void HabilitaBonus();
 
+    // Closing and reopening (U_FaturamentoEncerramento.cpp).
+    // The employee row of a database user: LIBERAR_ACERTO, ALTERAR_PROGRAMA_BONUS.
+    platform::db::Query *Q_Funcionario = nullptr;
+    // One row from the server: the connection is alive before a transaction starts.
+    platform::db::Query *Q_Transacao = nullptr;
+    platform::db::Query *Q_NotaDescontoTFSA = nullptr;
+    // Publishes the settlement to the webhook service ("I" closing, "D" reopening); raises
+    // "Erro ao comunicar com o WebHooks " + CR + the reason when it fails.
+    void EnviaWebhookAcertoPecuarista(const QString &id_acerto, const QString &operacao);
+    // Stops the closing (message, silent abort) when a payment line exceeds the purchase cash
+    // of its due date; returns 0 otherwise.
+    int VerificaCaixaDisponivel();
+    // True when the settlement may not be reopened (its invoices are transmitted); warns then.
+    bool VerificarNotasAutorizadas(double id_acerto, bool mensagem);
+    // The state-fund fee of an entry invoice, once, committed on its own.
+    void CalculaTFSA(double p_sequencial_nota_entrada, double p_codigo_empresa);
+    // Reopens the current settlement; `verificaAbate` runs the slaughter-day check first.
+    void LiberaAcerto(bool verificaAbate);
+    void SpeedButton3Click(QObject *Sender);
+    static QString SqlFuncionario();
+    static QString SqlCaixaDisponivel();
+    static QString SqlNotasAutorizadas();
+    static QString SqlDataAbateFechada();
+
 protected:
     explicit TF_FaturamentoDetalhe(QWidget *AOwner = nullptr);
 
@@ -142,6 +166,10 @@ private:
     // Opens the settlement items window on Q_Acerto for a new settlement or for a change.
     void AbreItensAcerto(bool novo);
     void ExcluiAcertoAtual();
+    // Closing and reopening (U_FaturamentoEncerramento.cpp).
+    void CriaComponentesEncerramento();
+    void EncerraAcerto();
+    void AbreFuncionario(const QString &usuario);
 };
 
 extern TF_FaturamentoDetalhe *F_FaturamentoDetalhe;

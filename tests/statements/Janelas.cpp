@@ -44,6 +44,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
+#include "Webhooks.API.AcertoPecuarista.h"
 #include "ui/Form.h"
 
 namespace statements_test {
@@ -122,7 +123,20 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                   {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
                                                   {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
                                           }),
-        janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
+        janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe",
+                                      [](QObject &) {
+                                          return QList<Declaracao>{
+                                              {QStringLiteral("cash of the due dates"),
+                                               TF_FaturamentoDetalhe::SqlCaixaDisponivel()},
+                                              {QStringLiteral("invoice situations"), TF_FaturamentoDetalhe::SqlNotasAutorizadas()},
+                                              {QStringLiteral("closed slaughter day"), TF_FaturamentoDetalhe::SqlDataAbateFechada()},
+                                              {QStringLiteral("TDadosAcerto"), TAcertoPecuarista::SqlDadosAcerto()},
+                                              {QStringLiteral("TFormaPagamentoAcerto"),
+                                               TAcertoPecuarista::SqlFormaPagamentoAcerto()},
+                                              {QStringLiteral("TDocumentoAcerto"), TAcertoPecuarista::SqlDocumentoAcerto()},
+                                              {QStringLiteral("TItemDocumentoAcerto"),
+                                               TAcertoPecuarista::SqlItemDocumentoAcerto()}};
+                                      }),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_LoginFaturamento>("TF_LoginFaturamento",
                                     [](QObject &) {

@@ -1,0 +1,717 @@
+// Closing and reopening a settlement from the settlement form: the document published to the
+// webhook service (a fake peer of our own), the closing undone by every failure of the delivery,
+// the purchase-cash check, the invoice-situation check and the reopening by an employee who
+// proves a password and holds the right.
+#include "FakeHttpServer.h"
+#include "PapelLogin.h"
+#include "QStringPrinter.h"
+#include "SettlementFixture.h"
+#include "U_LoginOrdemCompra.h"
+#include "Webhooks.API.AcertoPecuarista.h"
+#include "Webhooks.API.Conn.h"
+#include "controls/ToolBar.h"
+#include "core/Errors.h"
+#include "U_DataModule_Library.h"
+#include "db/Database.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+using namespace settlement_test;
+using namespace testing_support;
+namespace ui = platform::ui;
+
+namespace {
+
+void exec(const QString &texto)
+{
+    TestDatabase::instance().exec(texto);
+}
+
+const QString kSupervisor = QStringLiteral("supervisor_acerto");
+const QString kSenhaSupervisor = QStringLiteral("Curral.Norte17");
+const QString kOk = QStringLiteral(R"({"status":"OK","message":"recebido"})");
+
+class SettlementClosingTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        preparaSuite();
+        // The host hands over the server and user of its session; the webhook client's own
+        // connection opens with them.
+        platform::db::Database &db = *DataModule_Library->Database1;
+        db.detach();
+        db.setParams({QStringLiteral("SERVER NAME=") + TestDatabase::instance().conninfo(),
+                      QStringLiteral("USER NAME=faturista")});
+        db.attach(TestDatabase::instance().hostSession());
+        criaPapelLogin(kSupervisor, kSenhaSupervisor);
+        exec(QStringLiteral(
+            "insert into zorva_fin.cidade (id_cidade, descricao, uf) values (93910, 'Sinop', 'MT') on conflict do nothing;"
+            "insert into zorva_fin.cep (cep, logradouro, codigo_cidade) values ('78550000', 'Rua Teste', 93910) "
+            "on conflict do nothing;"
+            "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (77, 'TFSA', 'D') "
+            "on conflict do nothing;"
+            "update zorva_pec.especie_gado set codigo_material_recebimento = 40100 where id_especie_gado = 1;"
+            // The clerk may reopen and maintain bonuses; the supervisor only reopens.
+            "update zorva_rh.funcionario set liberar_acerto = 1, alterar_programa_bonus = 1 "
+            " where upper(trim(username)) = 'FATURISTA';"
+            "delete from zorva_rh.funcionario where codigo_funcionario = 99002;"
+            "insert into zorva_rh.funcionario (codigo_funcionario, username, liberar_acerto, alterar_programa_bonus) "
+            "values (99002, upper('%1'), 0, 0)")
+                 .arg(kSupervisor));
+        qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "1500");
+    }
+    static void TearDownTestSuite() { qunsetenv("ZORVA_INTEGRACAO_TIMEOUT_MS"); }
+
+    void SetUp() override { semWebhook(); }
+    void TearDown() override { semWebhook(); }
+
+    // The webhook resource at an address, or absent.
+    static void webhook(const QString &url)
+    {
+        semWebhook();
+        exec(QStringLiteral("insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+                            "values (9301, 'MorlentaWebhooks', %1, 'zorva', 'segredo');"
+                            "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+                            "  nome_recurso, stored_procedure) values (9302, 9301, 'AcertoPecuarista', 'acerto-pecuarista')")
+                 .arg(url.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + url + QLatin1Char('\'')));
+    }
+    static void semWebhook()
+    {
+        exec(QStringLiteral("delete from zorva_mat.integracao_log where id_integracao_recurso = 9302;"
+                            "delete from zorva_mat.integracao_recurso where id_integracao_api = 9301;"
+                            "delete from zorva_mat.integracao_api where id_integracao_api = 9301"));
+    }
+};
+
+// A posted settlement of an order of Mato Grosso (state-fund fee in use): its entry invoice
+// with an NF-e record, two payment lines, and the documents the webhook lists.
+struct Posto {
+    Empresa empresa;
+    Pecuarista pecuarista{PecuaristaDados{.cep = QStringLiteral("78550000")}};
+    OrdemCompra ordem{empresa, pecuarista};
+    Acerto acerto{ordem};
+    qint64 nota = 0;  // entry invoice (selection of the linked invoices)
+    qint64 nfe = 0;   // its NF-e record
+    QString acertoId; // as text
+
+    Posto()
+    {
+        notaProdutor(ordem, 501);
+        nota = notaEntrada(acerto.id());
+        nfe = sql(QStringLiteral("select id_nota_fiscal from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(nota))
+                  .toLongLong();
+        acertoId = QString::number(acerto.id());
+        exec(QStringLiteral("update zorva_pec.acerto set data = timestamp '2026-01-06 00:00:00', valor_liquido = 4200.75, "
+                            "  adiantamento_compra = 300 where id_acerto = %1;"
+                            "update zorva_nfe.nota_fiscal set codigo_empresa = %2, numero_documento = 7001, especie = 'NFe', "
+                            "  serie = '1', cnpj_cpf_dest = '12345678909', data_emissao = timestamp '2026-01-06 10:30:00', "
+                            "  valor_total = 4500.75, natureza_operacao = '1901 - COMPRA P/ RECRIA' where id_nota_fiscal = %3;"
+                            "update zorva_mat.nota_entrada set nota_entrada = 7001, valor_total = 4500.75 where sequencial_nota_entrada = %4;"
+                            "update zorva_pec.parametros set tfsa_utiliza = 1, aliquota_tfsa = 1, ocorrencia_tfsa = 77 "
+                            "  where codigo_empresa = %2;"
+                            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+                            "  codigo_forma_pagamento, sequencial_especie_titulo, data, valor, situacao_pagamento) values "
+                            "  (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 1, 3, timestamp '2026-02-10 00:00:00', "
+                            "   1500.50, 'C'),"
+                            "  (nextval('zorva_pec.sq_acerto_forma_pagamento') + 1000000, %1, 2, null, null, null, 'R')")
+                 .arg(acerto.id())
+                 .arg(empresa.codigo())
+                 .arg(nfe)
+                 .arg(nota));
+    }
+    ~Posto()
+    {
+        exec(QStringLiteral("delete from zorva_pec.acerto_nota_cancelada where id_acerto = %1;"
+                            "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
+                            "update zorva_pec.acerto set seq_nota_saida_devolucao = null, seq_nota_entrada_devolucao = null "
+                            "  where id_acerto = %1")
+                 .arg(acerto.id()));
+    }
+
+    int encerrado() const
+    {
+        return sql(QStringLiteral("select encerrado from zorva_pec.acerto where id_acerto = %1").arg(acerto.id())).toInt();
+    }
+    QString descontoTfsa() const
+    {
+        return sql(QStringLiteral("select desconto_tfsa from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                       .arg(nota));
+    }
+    void fecha() const { exec(QStringLiteral("update zorva_pec.acerto set encerrado = 1 where id_acerto = %1").arg(acerto.id())); }
+
+    // An NF-e record of the company.
+    qint64 documento(int numero, const QString &especie, const QString &serie, const QString &natureza = QString(),
+                     const QString &situacao = QStringLiteral("A")) const
+    {
+        return sql(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, especie, "
+                                  "  serie, cnpj_cpf_dest, data_emissao, valor_total, natureza_operacao, situacao) "
+                                  "values (nextval('zorva_mat.sq_nota_entrada') + 800000, %1, %2, '%3', '%4', '12345678909', "
+                                  "  timestamp '2026-01-06 10:30:00', 100, nullif('%5', ''), '%6') returning id_nota_fiscal")
+                       .arg(empresa.codigo())
+                       .arg(numero)
+                       .arg(especie, serie, natureza, situacao))
+            .toLongLong();
+    }
+    qint64 notaSaida(qint64 nf) const
+    {
+        return sql(QStringLiteral("insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, id_nota_fiscal) "
+                                  "values (nextval('zorva_mat.sq_nota_entrada') + 900000, %1, %2) returning sequencial_nota_saida")
+                       .arg(empresa.codigo())
+                       .arg(nf))
+            .toLongLong();
+    }
+    qint64 notaEntradaDe(qint64 nf, const QString &extras = QString()) const
+    {
+        return sql(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, "
+                                  "  id_ordem_compra_gado%4) values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3%5) "
+                                  "returning sequencial_nota_entrada")
+                       .arg(empresa.codigo())
+                       .arg(nf)
+                       .arg(ordem.id())
+                       .arg(extras.isEmpty() ? QString() : QStringLiteral(", nota_complemento, serie_complemento"),
+                            extras.isEmpty() ? QString() : QStringLiteral(", ") + extras))
+            .toLongLong();
+    }
+};
+
+// The form on the settlement's order, with a scripted UI.
+struct Formulario : Detalhe {
+    explicit Formulario(const Posto &p) : Detalhe(p.empresa.codigo(), p.ordem.id())
+    {
+        w->Q_Acerto->locate(QStringLiteral("ID_ACERTO"), p.acerto.id());
+    }
+};
+
+QString mensagemDe(const std::function<void()> &passo)
+{
+    try {
+        passo();
+    } catch (const platform::Abort &) {
+        return QStringLiteral("<abort>");
+    } catch (const platform::Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAsTheServiceReadsThem)
+{
+    Posto p;
+    // 1, 2: the outgoing return invoice and a cancelled outgoing invoice.
+    const qint64 n1 = p.documento(9001, QStringLiteral("NFe"), QStringLiteral("9"));
+    const qint64 n2 = p.documento(9002, QStringLiteral("NFe"), QStringLiteral("9"));
+    // 3: the entry return invoice; 6: a cancelled entry invoice; one equal to the producer invoice.
+    const qint64 n3 = p.documento(9003, QStringLiteral("NFe"), QStringLiteral("8"));
+    const qint64 n6 = p.documento(9006, QStringLiteral("NFe"), QStringLiteral("1"), QStringLiteral("5101"));
+    const qint64 nProdutor = p.documento(501, QStringLiteral("NFP"), QStringLiteral("1"));
+    // 7: the complement of the settlement's invoice 7001/1, with a correction record on it.
+    const qint64 n7 = p.documento(9007, QStringLiteral("NFe"), QStringLiteral("1"));
+    exec(QStringLiteral("update zorva_pec.acerto set seq_nota_saida_devolucao = %2, seq_nota_entrada_devolucao = %3 "
+                        " where id_acerto = %1;"
+                        "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, seq_nota_saida) "
+                        "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %4);"
+                        "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, sequencial_nota_entrada) "
+                        "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %5), "
+                        "         (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %6);"
+                        "insert into zorva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, "
+                        "  valor_unitario, total_item) values "
+                        "  (nextval('zorva_nfe.sq_item_nota'), %7, 'E1', 20, 225.0375, 4500.75), "
+                        "  (nextval('zorva_nfe.sq_item_nota'), %7, '3001', 1, 0.5, null), "
+                        "  (nextval('zorva_nfe.sq_item_nota'), %8, '3002', 2, 50, 100);"
+                        "insert into zorva_nfe.nota_fiscal_cce (id_cce, id_nota_fiscal_cce, id_nota_fiscal) values "
+                        "  (nextval('zorva_nfe.sq_nota_fiscal_cce'), %8, %7)")
+             .arg(p.acerto.id())
+             .arg(p.notaSaida(n1))
+             .arg(p.notaEntradaDe(n3))
+             .arg(p.notaSaida(n2))
+             .arg(p.notaEntradaDe(n6))
+             .arg(p.notaEntradaDe(nProdutor))
+             .arg(p.nfe)
+             .arg(n7));
+    p.notaEntradaDe(n7, QStringLiteral("7001, '1'"));
+
+    TConexao conexao;
+    TAcertoPecuarista modulo;
+    const QString documento = QString::fromStdString(modulo.Documento(conexao, p.acertoId, QStringLiteral("I")).dump());
+    const QString docFixo = QStringLiteral(R"({"codigo_empresa":%1,"tipo":"%2","documento":%3,"especie":"NFe","serie":"%4",)"
+                                           R"("cnpj":"12345678909","data_emissao":"2026-01-06 10:30:00","valor":%5,"itens":%6})");
+    auto doc = [&](const char *tipo, int numero, const char *serie, const QString &valor = QStringLiteral("100"),
+                   const QString &itens = QStringLiteral("[]")) {
+        return docFixo.arg(p.empresa.codigo()).arg(QLatin1String(tipo)).arg(numero).arg(QLatin1String(serie), valor, itens);
+    };
+    const QString esperado =
+        QStringLiteral(R"({"documento":"AcertoPecuarista","operacao":"insert","id_integracao":%1,"dados":{)"
+                       R"("codigo_empresa":%2,"id_acerto":%1,"data":"2026-01-06 00:00:00","cnpj":"123.456.789-09",)"
+                       R"("id_ordem_compra":%3,"valor_total":4500.75,"adiantamento":300,"saldo":4200.75,"forma_pagamento":[)"
+                       R"({"codigo_forma_pagamento":1,"codigo_especie_titulo":3,"data_vencimento":"2026-02-10 00:00:00","valor":1500.5},)"
+                       R"({"codigo_forma_pagamento":2,"codigo_especie_titulo":0,"data_vencimento":null,"valor":0}],"documentos":[)")
+            .arg(p.acerto.id())
+            .arg(p.empresa.codigo())
+            .arg(p.ordem.id()) +
+        QStringList{doc("B", 7001, "1", QStringLiteral("4500.75"),
+                        QStringLiteral(R"([{"codigo_produto":40100,"quantidade":20,"valor_unitario":225.0375,"valor_total":4500.75,)"
+                                       R"("nf_origem":"","serie_origem":"","item_origem":""},)"
+                                       R"({"codigo_produto":3001,"quantidade":1,"valor_unitario":0.5,"valor_total":0,)"
+                                       R"("nf_origem":"","serie_origem":"","item_origem":""}])")),
+                    doc("D", 9001, "9"), doc("D", 9002, "9"), doc("D", 9003, "8"), doc("N", 9006, "1"),
+                    doc("C", 9007, "1", QStringLiteral("100"),
+                        QStringLiteral(R"([{"codigo_produto":3002,"quantidade":2,"valor_unitario":50,"valor_total":100,)"
+                                       R"("nf_origem":"7001","serie_origem":"1","item_origem":"3002"}])"))}
+            .join(u',') +
+        QStringLiteral("]}}");
+    EXPECT_EQ(documento, esperado);
+
+    // A legal person's linked invoice that is not a purchase for rearing is a 'C'.
+    exec(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1;"
+                        "update zorva_nfe.nota_fiscal set natureza_operacao = '5101' where id_nota_fiscal = %2")
+             .arg(p.acerto.id())
+             .arg(p.nfe));
+    const auto pj = modulo.Documento(conexao, p.acertoId, QStringLiteral("D"));
+    EXPECT_EQ(pj["operacao"], "delete");
+    EXPECT_EQ(pj["dados"]["documentos"][0]["tipo"], "C");
+    EXPECT_EQ(pj["dados"]["documentos"][0]["documento"], 7001);
+}
+
+TEST_F(SettlementClosingTest, OwnEntryInvoiceCountsOnlyWithoutInvoiceRowsAndProducerInvoicesLeaveNothingToSend)
+{
+    Posto p;
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    exec(QStringLiteral("delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(p.acerto.id()));
+    TConexao conexao;
+    TAcertoPecuarista modulo;
+    const auto proprio = modulo.Documento(conexao, p.acertoId, QStringLiteral("I"));
+    ASSERT_EQ(proprio["dados"]["documentos"].size(), 1u);
+    EXPECT_EQ(proprio["dados"]["documentos"][0]["tipo"], "B");
+
+    // Its only document equals a producer invoice of the order: nothing to publish.
+    exec(QStringLiteral("update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = %1")
+             .arg(p.nfe));
+    EXPECT_EQ(modulo.Post_AcertoPecuarista(p.acertoId, QStringLiteral("I"), QStringLiteral("N")),
+              QStringLiteral("Não foi encontrado documento para o acerto informado"));
+    EXPECT_EQ(modulo.Post_AcertoPecuarista(QStringLiteral("0"), QStringLiteral("I"), QStringLiteral("N")),
+              QStringLiteral("Acerto não localizado, verifique!"));
+    EXPECT_TRUE(peer.requests.isEmpty());
+}
+
+TEST_F(SettlementClosingTest, ClosingPublishesTheSettlementCommitsAndCalculatesTheFeeOnce)
+{
+    Posto p;
+    FakeHttpServer peer;
+    webhook(peer.baseUrl() + QStringLiteral("/api/"));
+    peer.reply(200, kOk.toUtf8());
+    Formulario f(p);
+    ASSERT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
+    f.w->B_Encerrar->performClick();
+
+    EXPECT_EQ(p.encerrado(), 1);
+    ASSERT_EQ(peer.requests.size(), 1);
+    EXPECT_EQ(peer.requests[0].method, "POST");
+    EXPECT_EQ(peer.requests[0].path, "/api/acerto-pecuarista");
+    const auto enviado = nlohmann::ordered_json::parse(peer.requests[0].body.toStdString());
+    EXPECT_EQ(enviado["documento"], "AcertoPecuarista");
+    EXPECT_EQ(enviado["operacao"], "insert");
+    EXPECT_EQ(enviado["id_integracao"], p.acerto.id());
+    // 1 % of the invoice's 4,500.75, once.
+    EXPECT_EQ(p.descontoTfsa(), QStringLiteral("45.01"));
+    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+    EXPECT_EQ(f.w->B_Encerrar->toolTip(), QStringLiteral("Libera Acerto"));
+    EXPECT_EQ(f.w->AcertoAtual(), double(p.acerto.id()));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_mat.integracao_log where id_integracao_recurso = 9302 "
+                                 "and chave = '%1' and identificador = 'INCLUSÃO'")
+                      .arg(p.acertoId)),
+              QStringLiteral("1"));
+
+    // Closed again after a reopening: the fee is already discounted and not calculated anew.
+    exec(QStringLiteral("update zorva_pec.acerto set encerrado = 0 where id_acerto = %1;"
+                        "update zorva_mat.nota_entrada set desconto_tfsa = 12.34 where sequencial_nota_entrada = %2")
+             .arg(p.acerto.id())
+             .arg(p.nota));
+    f.w->AtivaQueryAcerto();
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Encerrar->performClick();
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(p.descontoTfsa(), QStringLiteral("12.34"));
+}
+
+TEST_F(SettlementClosingTest, EveryFailedDeliveryUndoesTheClosingAndSkipsTheFee)
+{
+    const QString prefixo = QStringLiteral("Erro ao comunicar com o WebHooks \r");
+    struct Caso {
+        const char *nome;
+        std::function<void(FakeHttpServer &)> resposta;
+        QString mensagem; // contained in what follows the prefix
+        const char *preparo = nullptr;
+        bool recusada = false;
+    };
+    const Caso casos[] = {
+        {"status other than OK", [](FakeHttpServer &s) { s.reply(200, R"({"status":"Erro","message":"Pecuarista bloqueado"})"); },
+         QStringLiteral("Pecuarista bloqueado")},
+        {"reply without status", [](FakeHttpServer &s) { s.reply(200, R"({"resultado":"ok"})"); },
+         QStringLiteral("Campos esperados: status e message")},
+        {"reply too late", [](FakeHttpServer &s) { s.reply(200, kOk.toUtf8(), 4000); }, QString()},
+        {"connection refused", [](FakeHttpServer &) {}, QString(), nullptr, true},
+        {"no payment lines", [](FakeHttpServer &) {}, QStringLiteral("Acerto não existe forma de pagamento"),
+         "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1"},
+        {"no documents", [](FakeHttpServer &) {}, QStringLiteral("Não foi encontrado documento para o acerto informado"),
+         "update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = "
+         "(select ne.id_nota_fiscal from zorva_mat.nota_entrada ne join zorva_pec.acerto a "
+         "on a.sequencial_nota_entrada = ne.sequencial_nota_entrada where a.id_acerto = %1)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        FakeHttpServer peer;
+        webhook(c.recusada ? QStringLiteral("http://127.0.0.1:%1").arg(FakeHttpServer::closedPort()) : peer.baseUrl());
+        c.resposta(peer);
+        if (c.preparo)
+            exec(QString::fromUtf8(c.preparo).arg(p.acerto.id()));
+        Formulario f(p);
+        const QString erro = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
+        EXPECT_TRUE(erro.startsWith(prefixo)) << qPrintable(erro);
+        EXPECT_GT(erro.size(), prefixo.size()) << "the reason follows the prefix";
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_TRUE(erro.contains(c.mensagem)) << qPrintable(erro);
+        }
+        EXPECT_EQ(p.encerrado(), 0);
+        EXPECT_EQ(p.descontoTfsa(), QStringLiteral("0.00"));
+        EXPECT_FALSE(TestDatabase::instance().scalar(QStringLiteral("select 1"), true).isEmpty())
+            << "the host session is usable again";
+    }
+}
+
+TEST_F(SettlementClosingTest, WithoutTheResourceOrWithItDisabledNothingIsSentAndTheSettlementCloses)
+{
+    for (bool presente : {false, true}) {
+        SCOPED_TRACE(presente ? "present without an address" : "absent");
+        Posto p;
+        FakeHttpServer peer;
+        if (presente)
+            webhook(QString());
+        Formulario f(p);
+        f.w->B_Encerrar->performClick();
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_TRUE(peer.requests.isEmpty());
+        EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+    }
+}
+
+TEST_F(SettlementClosingTest, PurchaseCashOfTheDueDateLimitsTheClosing)
+{
+    struct Caso {
+        const char *nome;
+        bool ativa;
+        const char *situacao; // of the payment line
+        const char *caixa;    // of its date, or none
+        const char *parcela;  // the order's instalment of that form and date: value, percentage
+        bool fecha;
+    };
+    // The line is 1,500.50 due on 10/02/2026; the order's total 10,000.00.
+    const Caso casos[] = {
+        {"parameter off", false, "C", "0", nullptr, true},
+        {"no line in situation C", true, "R", "0", nullptr, true},
+        {"equal cash passes", true, "C", "1500.50", nullptr, true},
+        {"one cent above", true, "C", "1500.49", nullptr, false},
+        {"no cash row", true, "C", nullptr, nullptr, false},
+        {"instalment of value 0 adds total x percentage", true, "C", "500.50", "0, 10", true},
+        {"instalment of its own value", true, "C", "500.49", "1000.00, 10", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        exec(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = %1 where codigo_empresa = %2;"
+                            "update zorva_pec.acerto_forma_pagamento set situacao_pagamento = '%3' "
+                            "  where id_acerto = %4 and codigo_forma_pagamento = 1;"
+                            "update zorva_pec.ordem_compra_gado set valor_total = 10000 where id_ordem_compra_gado = %5")
+                 .arg(c.ativa ? 1 : 0)
+                 .arg(p.empresa.codigo())
+                 .arg(QLatin1String(c.situacao))
+                 .arg(p.acerto.id())
+                 .arg(p.ordem.id()));
+        if (c.caixa)
+            exec(QStringLiteral("insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, "
+                                "  caixa_disponivel) values (nextval('zorva_pec.sq_alcada_compra_diaria'), %1, "
+                                "  timestamp '2026-02-10 00:00:00', %2)")
+                     .arg(p.empresa.codigo())
+                     .arg(QLatin1String(c.caixa)));
+        if (c.parcela)
+            exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                                "  id_ordem_compra_gado, codigo_forma_pagamento, data, valor_parcela, percentual) "
+                                "values (%1 + 9000000, %1, 1, timestamp '2026-02-10 00:00:00', %2)")
+                     .arg(p.ordem.id())
+                     .arg(QLatin1String(c.parcela)));
+        auto limpa = qScopeGuard([&] {
+            exec(QStringLiteral("delete from zorva_pec.alcada_compra_diaria where codigo_empresa = %1;"
+                                "delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %2")
+                     .arg(p.empresa.codigo())
+                     .arg(p.ordem.id()));
+        });
+        Formulario f(p);
+        f.ui.clear();
+        const QString fim = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
+        EXPECT_EQ(p.encerrado(), c.fecha ? 1 : 0);
+        if (c.fecha) {
+            EXPECT_TRUE(fim.isEmpty()) << qPrintable(fim);
+            continue;
+        }
+        EXPECT_EQ(fim, QStringLiteral("<abort>"));
+        ASSERT_FALSE(f.ui.messages.isEmpty());
+        const QString caixa = c.caixa == nullptr ? QStringLiteral("0,00") : QStringLiteral("1.500,49");
+        EXPECT_EQ(f.ui.lastMessage(),
+                  QStringLiteral("Não foi possível encerrar o Acerto porque o Valor da Parcela com vencimento para 10/02/2026 "
+                                 "excedeu o Caixa Disponível para esta data na empresa %1!\rValor Parcela: 1.500,50, "
+                                 "Caixa Disponível: %2")
+                      .arg(p.empresa.codigo())
+                      .arg(caixa));
+        EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
+    }
+}
+
+TEST_F(SettlementClosingTest, SettlementClosedMeanwhileByAnotherClerkStaysClosedAndIsPublished)
+{
+    Posto p;
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    peer.reply(200, kOk.toUtf8());
+    Formulario f(p);
+    p.fecha(); // another connection
+    f.w->B_Encerrar->performClick();
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(peer.requests.size(), 1);
+    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+}
+
+TEST_F(SettlementClosingTest, InvoiceSituationsDecideWhetherTheSettlementMayBeReopened)
+{
+    struct Caso {
+        const char *nome;
+        QStringList situacoes; // of the linked invoices, in order
+        bool recusa;
+        QString texto;
+    };
+    const QString autorizadas = QStringLiteral("Atenção! Operação não permitida. Para Liberar o Acerto, cancele as Notas Fiscais, "
+                                               "pois as mesmas estão Autorizadas!\r\r");
+    const Caso casos[] = {
+        {"typed first, authorised later", {"D", "A"}, false, {}},
+        {"only authorised", {"A"}, true, autorizadas + QStringLiteral("Numero Documento: 7001 Espécie: NFe Série: 1\r")},
+        {"denied", {"G"}, true,
+         QStringLiteral("Atenção! Operação não permitida. Existem notas denegadas!\r\rNumero Documento: 7001 Espécie: NFe Série: 1\r")},
+        {"cancelled after authorised", {"A", "C"}, true,
+         QStringLiteral("Atenção! Operação não permitida. Existem notas canceladas!\r\r"
+                        "Numero Documento: 7001 Espécie: NFe Série: 1\rNumero Documento: 9100 Espécie: NFe Série: 1\r")},
+        {"unknown letter keeps the header, no list", {"A", "X"}, true, autorizadas},
+        {"no invoices", {}, false, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        if (c.situacoes.isEmpty())
+            exec(QStringLiteral("delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(p.acerto.id()));
+        else
+            exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = '%1' where id_nota_fiscal = %2")
+                     .arg(c.situacoes[0])
+                     .arg(p.nfe));
+        for (int i = 1; i < c.situacoes.size(); ++i) {
+            const qint64 nf = p.documento(9099 + i, QStringLiteral("NFe"), QStringLiteral("1"), QString(), c.situacoes[i]);
+            exec(QStringLiteral("insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+                                "  sequencial_nota_entrada) values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'P', %2)")
+                     .arg(p.acerto.id())
+                     .arg(p.notaEntradaDe(nf)));
+        }
+        Formulario f(p);
+        f.ui.clear();
+        EXPECT_EQ(f.w->VerificarNotasAutorizadas(double(p.acerto.id()), true), c.recusa);
+        if (c.recusa) {
+            ASSERT_EQ(f.ui.messages.size(), 1);
+            EXPECT_EQ(f.ui.messages[0].text, c.texto);
+            EXPECT_EQ(f.ui.messages[0].caption, QStringLiteral("Atenção"));
+        } else {
+            EXPECT_TRUE(f.ui.messages.isEmpty()) << qPrintable(f.ui.lastMessage());
+        }
+    }
+}
+
+// The login dialog's answer: user and password typed, or cancelled.
+void entra(ui::ScriptedUi &sui, const QString &usuario, const QString &senha, bool *mostrado = nullptr)
+{
+    sui.onModal([=](QDialog &d) {
+        auto &login = static_cast<TF_LoginOrdemCompra &>(d);
+        if (mostrado)
+            *mostrado = true;
+        if (usuario.isEmpty()) {
+            login.Cancel1->trigger();
+            return int(ui::mrCancel);
+        }
+        login.Edit1->setText(usuario);
+        login.Edit2->setText(senha);
+        login.Ok1->trigger();
+        if (login.conectou != 1)
+            login.Cancel1->trigger();
+        return login.conectou == 1 ? int(ui::mrOk) : int(ui::mrCancel);
+    });
+}
+
+TEST_F(SettlementClosingTest, ReopeningTakesTheRightOfWhoProvedThePasswordAndTellsTheServiceToWithdraw)
+{
+    const QString clerk = qEnvironmentVariable("ZORVA_CLERK_PASSWORD");
+    struct Caso {
+        const char *nome;
+        QString usuario, senha;
+        int resposta; // to the confirmation
+        bool reabre;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"clerk with the right", QStringLiteral("faturista"), clerk, ui::mrYes, true, QStringLiteral("Acerto Liberado! ")},
+        {"no to the question", QStringLiteral("faturista"), clerk, ui::mrNo, false,
+         QStringLiteral("Deseja liberar o Acerto selecionado? ")},
+        {"typed user without the right while the clerk at the keyboard has it", kSupervisor, kSenhaSupervisor, ui::mrYes,
+         false, QStringLiteral("Usuário sem permissão para esta operação!")},
+        {"login cancelled", QString(), QString(), ui::mrYes, false, QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        p.fecha();
+        exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1").arg(p.nota));
+        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        peer.reply(200, kOk.toUtf8());
+        Formulario f(p);
+        ASSERT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+        f.ui.clear();
+        bool mostrado = false;
+        entra(f.ui, c.usuario, c.senha, &mostrado);
+        f.ui.answer(c.resposta);
+        f.w->B_Encerrar->performClick();
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(p.encerrado(), c.reabre ? 0 : 1);
+        EXPECT_EQ(sql(QStringLiteral("select coalesce(uso_interno, '-') from zorva_mat.nota_entrada "
+                                     "where sequencial_nota_entrada = %1")
+                          .arg(p.nota)),
+                  c.reabre ? QStringLiteral("-") : QStringLiteral("I"));
+        EXPECT_EQ(f.ui.lastMessage(), c.mensagem);
+        EXPECT_EQ(f.w->B_Encerrar->text(), c.reabre ? QStringLiteral("&Encerrar") : QStringLiteral("&Liberar"));
+        EXPECT_EQ(F_LoginOrdemCompra, nullptr) << "the dialog is released";
+        ASSERT_EQ(peer.requests.size(), c.reabre ? 1 : 0);
+        if (c.reabre) {
+            EXPECT_EQ(peer.requests[0].method, "POST");
+            const auto enviado = nlohmann::ordered_json::parse(peer.requests[0].body.toStdString());
+            EXPECT_EQ(enviado["operacao"], "delete");
+            EXPECT_EQ(enviado["dados"]["documentos"].size(), 1u);
+            EXPECT_EQ(enviado["dados"]["forma_pagamento"].size(), 2u);
+        }
+    }
+}
+
+TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
+{
+    const QString clerk = qEnvironmentVariable("ZORVA_CLERK_PASSWORD");
+    {
+        SCOPED_TRACE("a supervisor with the right authorises while the clerk at the keyboard has none");
+        Posto p;
+        p.fecha();
+        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1;"
+                            "update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 1 else 0 end "
+                            " where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'")
+                 .arg(p.nfe));
+        auto volta = qScopeGuard([] {
+            exec(QStringLiteral("update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 0 "
+                                "else 1 end where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'"));
+        });
+        Formulario f(p);
+        entra(f.ui, kSupervisor.toUpper(), kSenhaSupervisor);
+        f.ui.answer(ui::mrYes);
+        f.w->B_Encerrar->performClick();
+        EXPECT_EQ(p.encerrado(), 0);
+        EXPECT_EQ(f.ui.lastMessage(), QStringLiteral("Acerto Liberado! "));
+    }
+    if (servidorPedeSenha(kSupervisor)) {
+        SCOPED_TRACE("wrong password");
+        Posto p;
+        p.fecha();
+        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
+        Formulario f(p);
+        entra(f.ui, QStringLiteral("faturista"), QStringLiteral("errada"));
+        f.w->B_Encerrar->performClick();
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_EQ(f.ui.lastMessage(), QStringLiteral("Senha e usuário não combinam !"));
+    }
+    {
+        SCOPED_TRACE("slaughter day closed in the reckoning");
+        Posto p;
+        p.fecha();
+        const QString lote = sql(QStringLiteral("select min(id_lote_abate) from zorva_pec.acerto_lote where id_acerto = %1")
+                                     .arg(p.acerto.id()));
+        exec(QStringLiteral("insert into zorva_pcp.sigsif_apuracao_abate (id_sigsif_apuracao_abate, codigo_empresa, data_abate, "
+                            "  fechamento_data, situacao) select %1 + 7000000, %2, data, localtimestamp, 'F' "
+                            "  from zorva_pec.lote_abate where id_lote_abate = %1;"
+                            "insert into zorva_pcp.sigsif_apuracao_abate_lote values (%1 + 7000000, %1)")
+                 .arg(lote)
+                 .arg(p.empresa.codigo()));
+        auto limpa = qScopeGuard(
+            [&] { exec(QStringLiteral("delete from zorva_pcp.sigsif_apuracao_abate where id_sigsif_apuracao_abate = %1 + 7000000").arg(lote)); });
+        Formulario f(p);
+        bool mostrado = false;
+        entra(f.ui, QStringLiteral("faturista"), clerk, &mostrado);
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
+        EXPECT_FALSE(mostrado);
+        EXPECT_EQ(f.ui.lastMessage(),
+                  QStringLiteral("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. "
+                                 "Caso seja necessário reabra a apuração.!"));
+        EXPECT_EQ(p.encerrado(), 1);
+        // The hidden release button skips that check.
+        f.ui.answer(ui::mrYes);
+        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
+        f.w->SpeedButton3->performClick();
+        EXPECT_EQ(p.encerrado(), 0);
+    }
+    {
+        SCOPED_TRACE("the outside ERP refuses: silent end");
+        Posto p;
+        p.fecha();
+        exec(QStringLiteral("insert into zorva_mat.integracao_api (id_integracao_api, nome, url) values "
+                            "  (9311, 'Erp Protheus', 'http://erp.example');"
+                            "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+                            "  stored_procedure) values (9312, 9311, 'ACERTOPECUARISTA', 'zorva_mat.nao_existe')"));
+        auto limpa = qScopeGuard([] {
+            exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_api = 9311;"
+                                "delete from zorva_mat.integracao_api where id_integracao_api = 9311"));
+        });
+        Formulario f(p);
+        bool mostrado = false;
+        entra(f.ui, QStringLiteral("faturista"), clerk, &mostrado);
+        f.ui.clear();
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
+        EXPECT_FALSE(mostrado);
+        ASSERT_EQ(f.ui.messages.size(), 1) << "only the routine's own message";
+        EXPECT_TRUE(f.ui.messages[0].text.contains(QStringLiteral("nao_existe")));
+        EXPECT_EQ(p.encerrado(), 1);
+    }
+    {
+        SCOPED_TRACE("the service refuses the withdrawal: rolled back");
+        Posto p;
+        p.fecha();
+        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1;"
+                            "update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %2")
+                 .arg(p.nfe)
+                 .arg(p.nota));
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        peer.reply(200, R"({"status":"Erro","message":"Acerto já pago"})");
+        Formulario f(p);
+        entra(f.ui, QStringLiteral("faturista"), clerk);
+        f.ui.answer(ui::mrYes);
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }),
+                  QStringLiteral("Erro ao comunicar com o WebHooks \rAcerto já pago"));
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_EQ(sql(QStringLiteral("select uso_interno from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(p.nota)),
+                  QStringLiteral("I"));
+        EXPECT_EQ(F_LoginOrdemCompra, nullptr);
+    }
+}
+
+} // namespace
