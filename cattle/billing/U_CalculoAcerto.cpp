@@ -139,7 +139,7 @@ agrupado AS (
 SELECT /*PRG# 3331*/ b.subtotal + g.valor + d.valor + par.incentivo AS subtotal,
        b.subtotal + g.valor + d.valor + par.incentivo AS subtotal_nota,
        b.funrural + g.funrural AS funrural,
-       b.sem_adianta + g.valor AS subtotalsemadianta
+       b.sem_adianta + g.valor + par.incentivo AS subtotalsemadianta
   FROM par
  CROSS JOIN devolucoes d
  CROSS JOIN (SELECT coalesce(sum(e.subtotal), 0) AS subtotal, coalesce(sum(e.sem_adianta), 0) AS sem_adianta,

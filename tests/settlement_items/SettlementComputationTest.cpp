@@ -165,7 +165,8 @@ TEST_F(SettlementComputation, GroupedItemsReturnedAnimalsAndIncentive)
     e.valorIncentivo = c("10");
     s = CalculaSubTotal(e);
     EXPECT_EQ(s.subtotalNota, c("426.27"));
-    EXPECT_EQ(s.subtotalSemAdianta, c("315.27")) << "returns and incentive stay out";
+    // The net value of the same state takes the incentive from here (its totals add none).
+    EXPECT_EQ(s.subtotalSemAdianta, c("325.27")) << "returned animals stay out, the incentive joins";
 }
 
 TEST_F(SettlementComputation, BonusesFollowTheProgrammeAndUeAndAddTheStoredOnes)

@@ -3,6 +3,7 @@
 // do Acerto" with the rancher and the property filled in and the producer invoices linked.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "TestDatabase.h"
 #include "QStringPrinter.h"
 
 #include <QImage>
@@ -13,12 +14,10 @@
 using testing_support::driveBillingList;
 using testing_support::HostRun;
 
-TEST(SettlementItemsDrivenTest, NewSettlementOfAnOrderWithOneOwnerAndOnePropertyIsFilledIn)
-{
-    demoWeekToToday();
-    QTemporaryDir dir;
-    // Order 1 is the list's first row.
-    const QString script = QStringLiteral(R"(
+namespace {
+
+// "Novo Acerto" of order 1, the list's first row: steps 1 to 8.
+const QString kNovoAcertoDaOrdem1 = QStringLiteral(R"(
 window "Faturamento de Entrada"
 focus DBGrid1
 key Ctrl+Home
@@ -27,6 +26,15 @@ window "Detalhes do Faturamento de Entrada"
 text DBEdit_Numero
 click SpeedButton4
 window "Detalhe do Acerto"
+)");
+
+} // namespace
+
+TEST(SettlementItemsDrivenTest, NewSettlementOfAnOrderWithOneOwnerAndOnePropertyIsFilledIn)
+{
+    demoWeekToToday();
+    QTemporaryDir dir;
+    const QString script = kNovoAcertoDaOrdem1 + QStringLiteral(R"(
 text DBEdit1
 text DBText_Proprietario
 text DBEdit2
@@ -65,4 +73,59 @@ window "Faturamento de Entrada"
     // The new settlement was saved: the form lists it.
     EXPECT_EQ(testing_support::rowsOf(r.result(22)).size(), 1) << r.log();
 
+}
+
+TEST(SettlementItemsDrivenTest, TheOnlyLotOfANewSettlementIsAddedWithItsValuesAndRemovedAgain)
+{
+    demoWeekToToday();
+    // Order 1 as the demo has it: without settlements, its lot free.
+    testing_support::TestDatabase::instance().exec(QStringLiteral(
+        "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada in "
+        "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
+        "delete from zorva_mat.nota_entrada where sequencial_nota_entrada in "
+        "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
+        "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_ordem_compra_gado = 1;"
+        "update zorva_pec.lote_abate set id_acerto = null, integral = 1, incentivo_utilizado = 0 "
+        " where id_ordem_compra_gado = 1;"
+        "delete from zorva_pec.acerto where id_ordem_compra_gado = 1"));
+    QTemporaryDir dir;
+    // Order 1: 18 young bulls in one lot of 5456.1 kg of carcass at 312.00 per arroba, an
+    // early-slaughter incentive of 250.00, a rancher who is a natural person (1.5% of Funrural).
+    const QString script = kNovoAcertoDaOrdem1 + QStringLiteral(R"(
+cells DBGrid1
+text DBText_TotalPrecoOC
+text DBText_Incentivo
+text DBText_CustoTotal
+text DBText_Funrural
+text DBText_AliquotaFunrural
+text DBText_CustoLiquido
+text DBText_TotalPagar
+grab F_ItemFaturamentoDetalhe %1/lote.png
+click SpeedButton6
+cells DBGrid1
+visible DBText_TotalPagar
+close
+closed F_ItemFaturamentoDetalhe
+window "Detalhes do Faturamento de Entrada"
+cells DBGrid1
+)")
+                               .arg(dir.path());
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(testing_support::rowsOf(r.result(9)).size(), 1) << r.log();
+    // 5456.1 kg / 15 x 312.00 = 113486.88 negotiated; Funrural 1.5% of it = 1702.30;
+    // to pay: 113486.88 - 1702.30 + 250.00 = 112034.58.
+    EXPECT_EQ(r.result(10).toString(), QStringLiteral("R$ 113.486,88")) << r.log();
+    EXPECT_EQ(r.result(11).toString(), QStringLiteral("R$ 250,00"));
+    EXPECT_EQ(r.result(12).toString(), QStringLiteral("R$ 113.736,88"));
+    EXPECT_EQ(r.result(13).toString(), QStringLiteral("R$ 1.702,30"));
+    EXPECT_EQ(r.result(14).toString(), QStringLiteral("1,50 %"));
+    EXPECT_EQ(r.result(15).toString(), QStringLiteral("R$ 112.034,58"));
+    EXPECT_EQ(r.result(16).toString(), QStringLiteral("R$ 112.034,58"));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("lote.png"))).isNull());
+    // Removed again: no lot, no totals.
+    EXPECT_TRUE(testing_support::rowsOf(r.result(19)).isEmpty()) << r.log();
+    EXPECT_FALSE(r.result(20).toBool());
+    // Closed without lots, the settlement is gone.
+    EXPECT_TRUE(testing_support::rowsOf(r.result(24)).isEmpty()) << r.log();
 }
