@@ -533,7 +533,7 @@ void TF_OrdemCompra::AtivaBotoes(Query &M_Table)
     };
     auto aplica = [](SpeedButton *b, const Estado &e, QStyle::StandardPixmap proprio) {
         b->setEnabled(e.on);
-        b->setGlyph(e.desfaz ? QStyle::SP_ArrowBack : proprio);
+        b->setGlyph(e.desfaz ? ImageRetorna : proprio);
         b->setToolTip(QString::fromUtf8(e.hint));
     };
     const Estado fecha{true, false, "Fecha Ordem Compra"}, cancela{false, false, "Cancela Aprovação"},
@@ -557,10 +557,10 @@ void TF_OrdemCompra::AtivaBotoes(Query &M_Table)
     } else {
         return;
     }
-    aplica(SpeedButton1, e1, QStyle::SP_DialogApplyButton);
-    aplica(SpeedButton2, e2, QStyle::SP_DialogCancelButton);
-    aplica(SpeedButton3, e3, QStyle::SP_FileDialogDetailedView);
-    aplica(SpeedButton4, e4, QStyle::SP_DialogYesButton);
+    aplica(SpeedButton1, e1, ImageFechar);
+    aplica(SpeedButton2, e2, ImageCancelar);
+    aplica(SpeedButton3, e3, ImageCalcular);
+    aplica(SpeedButton4, e4, ImageAprovar);
 }
 
 void TF_OrdemCompra::MainTableAfterInsert(platform::db::Dataset &)

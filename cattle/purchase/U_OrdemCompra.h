@@ -6,6 +6,7 @@
 #include "C_EntryGrid5.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <functional>
 
 namespace platform::controls {
@@ -50,6 +51,14 @@ public:
     platform::controls::SpeedButton *SpeedButton2;
     platform::controls::SpeedButton *SpeedButton3;
     platform::controls::SpeedButton *SpeedButton4;
+
+    // The glyphs of the state buttons (the list's and the detail's): close, cancel, approve and
+    // the undo arrow.
+    static constexpr QStyle::StandardPixmap ImageFechar = QStyle::SP_DialogApplyButton;
+    static constexpr QStyle::StandardPixmap ImageCancelar = QStyle::SP_DialogCancelButton;
+    static constexpr QStyle::StandardPixmap ImageCalcular = QStyle::SP_FileDialogDetailedView;
+    static constexpr QStyle::StandardPixmap ImageAprovar = QStyle::SP_DialogYesButton;
+    static constexpr QStyle::StandardPixmap ImageRetorna = QStyle::SP_ArrowBack;
 
     static QString SqlOrdens();
     static QString SqlEmpresa();
@@ -161,6 +170,8 @@ private:
     void CriaRelatorios();
     QString SituacaoAtual() const;
     void DefineSituacao(const QString &situacao, const QString &descricao);
+    // The end of a state button: the row back to browsing and the buttons set again.
+    void Conclui();
     // Edits the row, runs `altera` and saves it with the detail's situation flag set.
     void GravaSituacao(TF_OrdemCompraDetalhe &detalhe, const std::function<void()> &altera);
     // The approver's login before an approval.

@@ -138,6 +138,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
             PageControl2Change(i);
     });
     LigaCabecalho();
+    CriaBarraEstados();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
@@ -974,34 +975,6 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 // ---- the order's other parts -----------------------------------------------------------------------
 
-namespace {
-
-bool AindaNaoDisponivel()
-{
-    ui::showMessage(QStringLiteral("Função ainda não disponível."));
-    return false;
-}
-
-} // namespace
-
-bool TF_OrdemCompraDetalhe::Fechar(Query &)
-{
-    return AindaNaoDisponivel();
-}
-bool TF_OrdemCompraDetalhe::Cancelar(Query &)
-{
-    return AindaNaoDisponivel();
-}
-bool TF_OrdemCompraDetalhe::Calcular(Query &)
-{
-    return AindaNaoDisponivel();
-}
-bool TF_OrdemCompraDetalhe::Aprovar(Query &)
-{
-    return AindaNaoDisponivel();
-}
-void TF_OrdemCompraDetalhe::AtivaBotoes() {}
-void TF_OrdemCompraDetalhe::AtualizaSituacao() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtivaQuery() {}

@@ -83,16 +83,48 @@ public:
     // The divergent-weights question at close; true when a lot was updated.
     bool AtualizaPesosDivergentes();
 
-    // The state operations on the list's row: true when the order moved (none is built yet:
-    // each says so and leaves the order as it is).
+    // The state operations on the row of M_Table (the list's query) (U_OrdemCompraMaquinaEstados.cpp):
+    // the move, or its undo when the order already is in the target situation, by the order
+    // package. True when a move ran, false when the user answered No; a refused precondition
+    // shows its message and raises the silent abort.
     bool Fechar(platform::db::Query &M_Table);
     bool Cancelar(platform::db::Query &M_Table);
     bool Calcular(platform::db::Query &M_Table);
+    // In one transaction with the approval document sent to the webhook service: a refusal of
+    // the service undoes the approval.
     bool Aprovar(platform::db::Query &M_Table);
+    // The state buttons, their glyphs and hints and the editing controls by the situation.
+    void AtivaBotoes(platform::db::Query &M_Table);
+    void AtivaBotoes();
+    // Writes the stored situation into the list's row and saves it (situation flag set).
+    void AtualizaSituacao();
+    // With order approval on: the header's adviser, rancher, property and responsible codes.
+    void HabilitaCabecalho(bool habilita);
+    // The order's approval document to the webhook service ("I" approved, "D" withdrawn); raises
+    // when the service could not take it.
+    void EnviaWebhookOrdemCompraAnimais(const QString &AId_OrdemCompraAnimais, const QString &AOperacao);
+    // With the monitoring integration and its number required, a blank TAC number refuses.
+    bool ValidaNumeroMonitoramentoTac();
+    // The right to change negotiated values (the items' rule).
+    virtual bool ValidaAlteracaoValorNegociado();
+    // Opens a modification of an approved order (the protected block of "&Modificar").
+    void HabilitaModificacao();
+    // The approver's login: true only when the password of the session's own user was typed.
+    static bool ConfirmaLoginUsuarioSessao(QWidget *owner);
+
+    // The state tool bar.
+    platform::controls::ToolBar *ToolBar2 = nullptr;
+    platform::controls::SpeedButton *SpeedButton25 = nullptr;
+    platform::controls::SpeedButton *SpeedButton28 = nullptr;
+    platform::controls::SpeedButton *SpeedButton38 = nullptr;
+    platform::controls::SpeedButton *btnModificar = nullptr;
+    platform::controls::SpeedButton *btnCalcularAcerto_OLD = nullptr;
+    virtual void SpeedButton25Click(QObject *Sender);
+    virtual void SpeedButton28Click(QObject *Sender);
+    virtual void SpeedButton38Click(QObject *Sender);
+    virtual void btnModificarClick(QObject *Sender);
 
     // Members of the order's other parts; each runs its part's rule.
-    void AtivaBotoes();
-    void AtualizaSituacao();
     void AtivaEntidade(int codigo);
     void atualizaAliquotaFunrural();
     void RegraTipoFrete();
@@ -192,6 +224,12 @@ private:
         QString nome;
     } m_entidade;
     void LigaCabecalho();
+    void CriaBarraEstados();
+    // A control of a later part of the window, found by its name (null while it is not there).
+    QWidget *Controle(const char *nome) const;
+    // Writes `altera` into the row and saves it with the situation flag set.
+    void GravaNaLinha(const std::function<void()> &altera);
+    void TravasAprovacao();
     void LigaProcedencia();
     void LigaRecebimento();
     // The owner's property, not blocked: otherwise its message and the edit takes the focus.

@@ -1,7 +1,8 @@
 // The list's four state buttons: each runs the detail's state operation on the list's current
-// order through a hidden detail window made for the click, mirrors the new situation in the
-// list's row and saves it with the detail's situation flag set (the save checks' concurrency test
-// stands aside: the situation was just changed by the operation itself).
+// order through a hidden detail window made for the click, mirrors the move in the list's row
+// (by the situation the order had before it) and saves it with the detail's situation flag set
+// (the save checks' concurrency test stands aside: the situation was just changed by the
+// operation itself).
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -30,6 +31,15 @@ void TF_OrdemCompra::GravaSituacao(TF_OrdemCompraDetalhe &detalhe, const std::fu
         *MainTable, [this] { MainTable->post(); }, {}, false, [this] { MainTable->edit(); });
 }
 
+void TF_OrdemCompra::Conclui()
+{
+    // Everything the operation wrote is saved: the row the detail left in edit goes back to
+    // browsing, so no later scroll posts it again.
+    if (EmEdicao(MainTable))
+        MainTable->cancel();
+    AtivaBotoes(*MainTable);
+}
+
 void TF_OrdemCompra::DefineSituacao(const QString &situacao, const QString &descricao)
 {
     MainTable->fieldByName(QStringLiteral("Situação")).setValue(situacao);
@@ -41,7 +51,7 @@ void TF_OrdemCompra::SpeedButton1Click(QObject *)
 {
     if (MainTable->isEmpty())
         return;
-    auto ativa = qScopeGuard([this] { AtivaBotoes(*MainTable); });
+    auto ativa = qScopeGuard([this] { Conclui(); });
     if (SituacaoAtual() == QLatin1String("FE") && !ValidaPlanejamentos())
         return;
     const double numero = MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asFloat();
@@ -77,12 +87,13 @@ void TF_OrdemCompra::SpeedButton2Click(QObject *)
 {
     if (MainTable->isEmpty())
         return;
-    auto ativa = qScopeGuard([this] { AtivaBotoes(*MainTable); });
+    auto ativa = qScopeGuard([this] { Conclui(); });
     auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
+    const QString antes = SituacaoAtual();
     if (!detalhe->Cancelar(*MainTable))
         return;
-    GravaSituacao(*detalhe, [this] {
-        if (SituacaoAtual() != QLatin1String("CA"))
+    GravaSituacao(*detalhe, [this, antes] {
+        if (antes != QLatin1String("CA"))
             DefineSituacao(QStringLiteral("CA"), QStringLiteral("Cancelada"));
         else
             DefineSituacao(QStringLiteral("PE"), QStringLiteral("Pendente"));
@@ -95,12 +106,13 @@ void TF_OrdemCompra::SpeedButton3Click(QObject *)
 {
     if (MainTable->isEmpty())
         return;
-    auto ativa = qScopeGuard([this] { AtivaBotoes(*MainTable); });
+    auto ativa = qScopeGuard([this] { Conclui(); });
     auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
+    const QString antes = SituacaoAtual();
     if (!detalhe->Calcular(*MainTable))
         return;
-    GravaSituacao(*detalhe, [this] {
-        if (SituacaoAtual() != QLatin1String("AC"))
+    GravaSituacao(*detalhe, [this, antes] {
+        if (antes != QLatin1String("AC"))
             DefineSituacao(QStringLiteral("AC"), QStringLiteral("Calculada"));
         else
             DefineSituacao(QStringLiteral("RE"), QStringLiteral("Recebida"));
@@ -111,7 +123,7 @@ void TF_OrdemCompra::SpeedButton4Click(QObject *Sender)
 {
     if (MainTable->isEmpty())
         return;
-    auto ativa = qScopeGuard([this] { AtivaBotoes(*MainTable); });
+    auto ativa = qScopeGuard([this] { Conclui(); });
     if (!ConfirmaLoginAprovacao(Sender))
         return;
     if (!TemPermissaoAprovacao()) {
@@ -119,10 +131,11 @@ void TF_OrdemCompra::SpeedButton4Click(QObject *Sender)
         return;
     }
     auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
+    const QString antes = SituacaoAtual();
     if (!detalhe->Aprovar(*MainTable))
         return;
     const double numero = MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asFloat();
-    if (SituacaoAtual() != QLatin1String("AP")) {
+    if (antes != QLatin1String("AP")) {
         GravaSituacao(*detalhe, [this] { DefineSituacao(QStringLiteral("AP"), QStringLiteral("Aprovada")); });
         InsereLog(numero, QStringLiteral("AP"));
     } else {
@@ -136,9 +149,7 @@ void TF_OrdemCompra::SpeedButton4Click(QObject *Sender)
     }
 }
 
-bool TF_OrdemCompra::ConfirmaLoginAprovacao(QObject *Sender)
+bool TF_OrdemCompra::ConfirmaLoginAprovacao(QObject *)
 {
-    // The order login that confirms the approver's password is not built yet.
-    AindaNaoDisponivel(Sender);
-    return false;
+    return TF_OrdemCompraDetalhe::ConfirmaLoginUsuarioSessao(this);
 }

@@ -129,8 +129,6 @@ TEST_F(PurchaseOrderList, StateButtonsFollowTheSituationAndTheApprovalRight)
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), ap));
     EXPECT_TRUE(l.w.SpeedButton4->isEnabled());
     EXPECT_EQ(l.w.SpeedButton4->toolTip(), QStringLiteral("Desfazer aprovação"));
-    l.w.SpeedButton4->performClick();
-    EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
 }
 
 TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
@@ -268,39 +266,25 @@ TEST_F(PurchaseOrderList, OrderValueIsTheExactRoundedSumOfItsItems)
 
 namespace {
 
-TEST_F(PurchaseOrderList, StateButtonsRunTheirChecksAndLeaveTheOrderWhileItsOperationsAreMissing)
+TEST_F(PurchaseOrderList, StateButtonsCheckThePaymentFormsBeforeTheCloseAndLeaveTheRowSaved)
 {
     Calendario c;
-    const qint64 pe = c.ordem(QStringLiteral("PE"), 0), re = c.ordem(QStringLiteral("RE"), 1),
-                 ap = c.ordem(QStringLiteral("AP"), 2);
+    const qint64 pe = c.ordem(QStringLiteral("PE"), 0);
     auto &db = TestDatabase::instance();
-    db.exec(QStringLiteral("update zorva_pec.parametros set aprovacao_ordem_compra = 1 where codigo_empresa = %1")
-                .arg(c.empresa.codigo()));
     Lista l(c.linha);
-    const QString naoDisponivel = QStringLiteral("Função ainda não disponível.");
     // closing asks for the payment forms first
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), pe));
     EXPECT_THROW(l.w.SpeedButton1->performClick(), platform::Abort);
     EXPECT_TRUE(l.ui.lastMessage().startsWith(QStringLiteral("Somente é permitido fazer o fechamento")));
+    EXPECT_EQ(naOrdemDaLista(pe), QStringLiteral("PE-"));
     db.exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
                            "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento) "
                            "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, 100, current_date, 'VI')")
                 .arg(pe));
-    const struct {
-        qint64 ordem;
-        SpeedButton *botao;
-    } casos[] = {{pe, l.w.SpeedButton1}, {pe, l.w.SpeedButton2}, {re, l.w.SpeedButton3}, {ap, l.w.SpeedButton4}};
-    for (const auto &k : casos) {
-        SCOPED_TRACE(k.botao->objectName().toStdString());
-        ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), k.ordem));
-        const QString antes = naOrdemDaLista(k.ordem);
-        l.ui.clear();
-        k.botao->performClick();
-        EXPECT_EQ(l.ui.lastMessage(), naoDisponivel);
-        EXPECT_EQ(naOrdemDaLista(k.ordem), antes);
-        EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);
-        EXPECT_EQ(F_OrdemCompraDetalhe, nullptr); // the hidden detail went with the click
-    }
+    l.w.SpeedButton1->performClick();
+    EXPECT_EQ(naOrdemDaLista(pe).left(2), QStringLiteral("FE"));
+    EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(F_OrdemCompraDetalhe, nullptr); // the hidden detail went with the click
 }
 
 } // namespace
