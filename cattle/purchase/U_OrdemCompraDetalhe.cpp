@@ -139,11 +139,15 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     });
     LigaCabecalho();
     CriaBarraEstados();
+    LigaItens();
+    LigaFormasPagamento();
+    LigaTabelaDesconto();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
 {
     Q_GuiaRecolhimento->afterOpen = nullptr;
+    DesligaItensPagamentoDescontos();
     if (F_OrdemCompraDetalhe == this)
         F_OrdemCompraDetalhe = nullptr;
 }
@@ -846,6 +850,9 @@ void TF_OrdemCompraDetalhe::FormKeyPress(QObject *Sender, QChar &Key)
 
 void TF_OrdemCompraDetalhe::PostaPendentes()
 {
+    // A payment form still being typed is written with the order (its after-post writes it).
+    if (Q_FormaPagamento->active() && EmEdicao(Q_FormaPagamento))
+        Q_FormaPagamento->post();
     if (Q_LoteAbate->active() && EmEdicao(Q_LoteAbate)) {
         Q_LoteAbate->post();
         if (Q_LoteAbate->cachedUpdates())
@@ -977,11 +984,6 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtivaQuery() {}
-void TF_OrdemCompraDetalhe::DigitaValorComissao() {}
-void TF_OrdemCompraDetalhe::AbreFormasPagamento() {}
-void TF_OrdemCompraDetalhe::AbreContratoVenda() {}
-void TF_OrdemCompraDetalhe::AbreTabelaDesconto() {}
 void TF_OrdemCompraDetalhe::AtualizaVinculoRecebimento(bool) {}
 bool TF_OrdemCompraDetalhe::AgruparPorIdade()
 {

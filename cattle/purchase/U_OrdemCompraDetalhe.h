@@ -6,6 +6,9 @@
 // "F" by the billing. While it is shown the lot-price package generates its rows
 // (g_gerar_registros), and closing it submits a new modification of the order for approval.
 #include "C_OrdemCompraDetalhe.h"
+#include "core/Currency.h"
+
+#include <optional>
 
 class TF_OrdemCompra;
 
@@ -105,7 +108,8 @@ public:
     void EnviaWebhookOrdemCompraAnimais(const QString &AId_OrdemCompraAnimais, const QString &AOperacao);
     // With the monitoring integration and its number required, a blank TAC number refuses.
     bool ValidaNumeroMonitoramentoTac();
-    // The right to change negotiated values (the items' rule).
+    // The right to change an item's negotiated value and term: no active settlement, the session
+    // user's own login and the employee's right.
     virtual bool ValidaAlteracaoValorNegociado();
     // Opens a modification of an approved order (the protected block of "&Modificar").
     void HabilitaModificacao();
@@ -168,6 +172,100 @@ public:
     bool EntidadeDoTipo(const QVariant &idEntidade, int codigoTipo);
     // Every item of the order takes the price-list value of the order's state and its species.
     void AtualizaValorPauta();
+
+    // ---- What is bought, how it is paid and the order's carcass discounts ----------------------
+    // The items ("&Itens"): one row per species bought; the dialog TF_OrdemCompraItens edits them.
+    platform::db::Query *Q_ItemOrdemCompra = nullptr;
+    platform::db::DataSource *DS_ItemOrdemCompra = nullptr;
+    platform::db::UpdateSQL *UDT_ItemOrdemCompra = nullptr;
+    QLabel *Label_TotalCompra = nullptr;
+    platform::controls::DBText *DBText_Cabeca = nullptr;
+    platform::controls::DBText *DBText_TotalCompra = nullptr;
+    QLabel *Label_ValorComissao = nullptr;
+    platform::controls::DBEdit *DBEdit_ValorComissao = nullptr;
+    // The sales contracts linked to the order (read, never shown).
+    platform::db::Query *Q_ContratoVenda = nullptr;
+    platform::db::UpdateSQL *UDT_ContratoVenda = nullptr;
+    // The payment forms ("Forma de Pagamento"), edited in their grid and written row by row.
+    platform::db::Query *Q_FormaPagamento = nullptr;
+    platform::db::DataSource *DS_FormaPagamento = nullptr;
+    platform::db::UpdateSQL *UDT_FormaPagamento = nullptr;
+    platform::controls::SpeedButton *btnDisponibilidadeCaixa = nullptr;
+    // The order's discount table ("&Tabela de Descontos").
+    platform::db::Query *Q_TabelaDesconto = nullptr;
+    platform::db::DataSource *DS_TabelaDesconto = nullptr;
+    platform::db::UpdateSQL *UDT_TabelaDesconto = nullptr;
+    platform::controls::DBGrid *tbvTabelaDesconto = nullptr;
+    platform::controls::SpeedButton *btnIncluirTabelaDesconto = nullptr;
+    platform::controls::SpeedButton *btnAlterarTabelaDesconto = nullptr;
+
+    // Add, change and delete an item (the item buttons and the tab's pop-up items).
+    virtual void btnIncluiItemClick(QObject *Sender);
+    virtual void btnAlteraItemClick(QObject *Sender);
+    virtual void btnExcluiItemClick(QObject *Sender);
+    // Shows or hides the order's commission value; enables it only while it is shown.
+    void HabilitaValorComissao(bool habilita);
+    // The order's heads, value, price-list total, ICMS and Funrural from its items, into the
+    // order row; then every payment form's instalment.
+    void CalculaTotais();
+    // Keeps the order's discount table in step with the species bought (inside the caller's
+    // transaction when one is active).
+    void IncluiDescontoEspecie(const QVariant &id_ordem_compra_gado, const QVariant &id_especie_gado,
+                               const QVariant &codigo_empresa);
+    void RemoveDescontoEspecie(const QVariant &id_item_ordem_compra_gado, const QVariant &id_ordem_compra_gado,
+                               const QVariant &id_especie_gado, const QVariant &codigo_empresa);
+    // The slaughter lots' negotiation allows changing the items (every call passes until the
+    // lots bring their rule).
+    bool validarLoteEncerradoComNegociacaoOC();
+    virtual void Q_ItemOrdemCompraBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_ItemOrdemCompraBeforeDelete(platform::db::Dataset &DataSet);
+    // The price checks of an item by the company's parameters; each sets the item's situation or
+    // refuses the item with its message.
+    void ValidaCotaItem();
+    void ValidaPrecoOriginacaoItem();
+    void ValidaPrecoNegociadoItem();
+
+    // Payment forms.
+    virtual void btnIncluiFormaPagamentoClick(QObject *Sender);
+    virtual void btnExcluiFormaPagamentoClick(QObject *Sender);
+    virtual void btnDisponibilidadeCaixaClick(QObject *Sender);
+    // The term chosen with the code column's button, or typed into it.
+    void EscolheFormaPagamento(const QVariant &codigo, bool atualizaCaixa);
+    void EscolheEspecieTitulo(const QVariant &codigo);
+    void AtualizaCaixaParcela();
+    void GravaValoresParcelas();
+    virtual void pageControlItensChange(int index);
+    virtual void Q_FormaPagamentoBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoAfterPost(platform::db::Dataset &DataSet);
+
+    // Discount table.
+    virtual void btnIncluirTabelaDescontoClick(QObject *Sender);
+    virtual void btnAlterarTabelaDescontoClick(QObject *Sender);
+
+    // The order's negotiated price of a species (none when the order does not negotiate it).
+    struct PrecoNegociadoEspecie {
+        platform::Currency valorTabela, valorNegociado, margem;
+    };
+    std::optional<PrecoNegociadoEspecie> PrecoNegociado(const QVariant &id_especie_gado);
+    // What the item dialog reads of the order and of the company's parameters.
+    platform::db::Query &OrdemCompra() const { return Ordem(); }
+    int ParametroCompraItem(const char *coluna) const { return ParametroCompraInt(coluna); }
+    int ParametroEmpresaItem(const char *coluna) const { return ParametroInt(coluna); }
+    QString ParametroCompraTexto(const char *coluna) const;
+
+private:
+    void LigaItens();
+    void LigaFormasPagamento();
+    void LigaTabelaDesconto();
+    void DesligaItensPagamentoDescontos();
+    // A query of this window whose edits are kept in a cache written by its own update object.
+    platform::db::Query *ConsultaGravavel(const char *nome, const char *sql, platform::db::UpdateSQL *&udt,
+                                          platform::db::DataSource **ds = nullptr);
+    void CopiaCamposItem();
+    void DefineSituacaoItem(const QString &situacao, const QString &descricao);
+    void TresFaixas(platform::Currency base, platform::Currency margem);
+
+public:
 
     // Handlers.
     virtual void DBEdit_CodigoAssessorExit(QObject *Sender);

@@ -618,13 +618,6 @@ void TF_OrdemCompraDetalhe::TravasAprovacao()
     DBGrid_FormaPagamento->setReadOnly(true);
 }
 
-bool TF_OrdemCompraDetalhe::ValidaAlteracaoValorNegociado()
-{
-    // The right to change negotiated values comes with the order's items.
-    ui::showMessage(QStringLiteral("Função ainda não disponível."));
-    return false;
-}
-
 void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)
 {
     Query &ordem = Ordem();
