@@ -540,9 +540,10 @@ TEST_F(OrderStateMachine, ModifyingAnApprovedOrderReopensItOnceAndRefusesReceive
     });
     EXPECT_EQ(naOrdem(QStringLiteral("id_modifica_oc"), recebida), QStringLiteral("-"));
     naJanela(l, ap, [&](TF_OrdemCompraDetalhe &w) {
-        // the negotiated-value right comes with the items: until then the button stops there
+        // the negotiated-value right asks the session user's login: a cancelled login stops there silently
+        l.ui.clear();
         w.btnModificar->performClick();
-        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+        EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
         EXPECT_EQ(naOrdem(QStringLiteral("id_modifica_oc"), ap), QStringLiteral("-"));
         w.HabilitaModificacao();
         EXPECT_EQ(naOrdem(QStringLiteral("situacao"), ap), QStringLiteral("FE"));
