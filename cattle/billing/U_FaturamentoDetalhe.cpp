@@ -801,12 +801,6 @@ void TF_FaturamentoDetalhe::btnEnviaEmailPecuaristaClick(QObject *)
     FuncaoIndisponivel();
 }
 
-void TF_FaturamentoDetalhe::B_BonusClick(QObject *)
-{
-    // The rancher bonuses of the order.
-    FuncaoIndisponivel();
-}
-
 // ---- dates ------------------------------------------------------------------------------------------
 
 void TF_FaturamentoDetalhe::AjustaDataEntrada()

@@ -1,7 +1,9 @@
 // Closing and reopening the current settlement of the settlement form: the purchase-cash check,
 // the closing and its publication to the webhook service in one transaction, the state-fund
-// fee, and the reopening by an employee who proves a password and holds the right.
+// fee, and the reopening by an employee who proves a password and holds the right. Also the
+// bonus button, the other action an employee's right allows.
 #include "ConsultaComValores.h"
+#include "U_Bonus.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_ZORVA.h"
@@ -316,4 +318,21 @@ void TF_FaturamentoDetalhe::SpeedButton3Click(QObject *)
         return;
     LiberaAcerto(false);
     AtualizaBotaoEncerrar();
+}
+
+// ---- the bonuses ----------------------------------------------------------------------------------
+
+void TF_FaturamentoDetalhe::B_BonusClick(QObject *)
+{
+    AbreFuncionario(UsuarioBanco());
+    if (Q_Funcionario->isEmpty() || Q_Funcionario->fieldByName(QStringLiteral("ALTERAR_PROGRAMA_BONUS")).asInteger() != 1) {
+        ui::messageDlg(QStringLiteral("Funcionário sem permissão para esta Operação!"), ui::MsgType::Error, ui::mbOK);
+        return;
+    }
+    F_Bonus = ui::create<TF_Bonus>(this);
+    auto libera = qScopeGuard([] {
+        delete F_Bonus;
+        F_Bonus = nullptr;
+    });
+    F_Bonus->showModal();
 }

@@ -20,6 +20,8 @@
 #include "U_TipoCobranca_Detalhe.h"
 #include "U_TipoCobranca_Excecao.h"
 #include "U_TipoCobranca_Excecao_Detalhe.h"
+#include "U_Bonus.h"
+#include "U_BonusDetalhe.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
@@ -138,6 +140,12 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                TAcertoPecuarista::SqlItemDocumentoAcerto()}};
                                       }),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
+        janela<TF_Bonus>("TF_Bonus"),
+        janela<TF_BonusDetalhe>("TF_BonusDetalhe",
+                                [](QObject &) {
+                                    return QList<Declaracao>{
+                                        {QStringLiteral("lot lookup"), TF_BonusDetalhe::SqlPesquisaLote()}};
+                                }),
         janela<TF_LoginFaturamento>("TF_LoginFaturamento",
                                     [](QObject &) {
                                         return QList<Declaracao>{{QStringLiteral("user number"),
