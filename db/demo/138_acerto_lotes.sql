@@ -1,7 +1,8 @@
 -- Demo of the slaughter lots of a settlement: the region 'DE', the early-slaughter
 -- incentive, a lot partly settled before, live-weight prices beside the carcass ones, the
--- bonuses of the order in the bonus programme, the ICMS of freight on the producer invoices
--- and company 2 deducting every state fund and the TFSA and buying by the kilogram.
+-- bonuses of the order in the bonus programme, an order from a property in another state with
+-- ICMS and ICMS of freight on its producer invoice, and company 2 deducting every state fund
+-- and the TFSA and buying by the kilogram.
 
 -- The Federal District is of region 'DE': its settlements spread no ICMS share over the items.
 UPDATE zorva_mat.estado SET codigo_regiao_uf = 'DE' WHERE uf = 'DF';
@@ -50,6 +51,11 @@ SELECT setval('zorva_pec.sq_lote_abate_preco',
               greatest((SELECT max(id_lote_abate_preco) FROM zorva_pec.lote_abate_preco),
                        (SELECT last_value FROM zorva_pec.sq_lote_abate_preco))::bigint);
 
+-- Order 1 takes part in company 1's bonus programme (the settlement form's demo says so too;
+-- that file runs later, the bonus rows below need it now).
+UPDATE zorva_pec.parametro_ordem_compra_gado SET programa_bonus = 1 WHERE codigo_empresa = 1;
+UPDATE zorva_pec.ordem_compra_gado SET participa_programa_bonus = 1 WHERE id_ordem_compra_gado = 1;
+
 -- The orders in the bonus programme: a loyalty bonus of 1.5%, and per lot 0.5% for weight,
 -- 0.3% for finish and 0.2% for age; their first lot is enabled for the U.E. bonus of 1%.
 INSERT INTO zorva_pec.bonus_pecuarista (id_bonus_pecuarista, id_ordem_compra_gado, bonus_fidelidade)
@@ -66,6 +72,21 @@ UPDATE zorva_pec.lote_abate l SET habilitado_ue = 1
                              FROM zorva_pec.lote_abate l2
                              JOIN zorva_pec.bonus_pecuarista b ON b.id_ordem_compra_gado = l2.id_ordem_compra_gado
                             GROUP BY l2.id_ordem_compra_gado);
+
+-- Order 20 of company 2 (Goiás) comes from a property in Mato Grosso do Sul: its producer
+-- invoice carries ICMS of 12% on every item, which company 2 carries as an accessory expense
+-- spread over the items of its settlements.
+UPDATE zorva_pec.parametros SET imprime_despesas_acessorias_oc = 1 WHERE codigo_empresa = 2;
+UPDATE zorva_pec.propriedade_rural SET cep = '79180-000' WHERE id_propriedade_rural = 308;
+UPDATE zorva_pec.item_nota_fiscal_produtor i
+   SET base_calculo_icms = i.valor, aliquota_icms = 12, valor_icms = round(i.valor * 0.12, 2)
+  FROM zorva_pec.nota_fiscal_produtor n
+ WHERE n.id_nota_fiscal_produtor = i.id_nota_fiscal_produtor AND n.id_ordem_compra_gado = 20;
+UPDATE zorva_pec.nota_fiscal_produtor n
+   SET base_calculo_icms = t.base, aliquota_icms = 12, valor_icms = t.icms
+  FROM (SELECT i.id_nota_fiscal_produtor, sum(i.base_calculo_icms) AS base, sum(i.valor_icms) AS icms
+          FROM zorva_pec.item_nota_fiscal_produtor i GROUP BY i.id_nota_fiscal_produtor) t
+ WHERE t.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor AND n.id_ordem_compra_gado = 20;
 
 -- The ICMS of the freight paid at the origin: a tenth of the invoice's ICMS.
 UPDATE zorva_pec.nota_fiscal_produtor SET valor_icms_frete_rec_origem = round(valor_icms / 10, 2)

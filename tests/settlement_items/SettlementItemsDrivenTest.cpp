@@ -90,11 +90,14 @@ TEST(SettlementItemsDrivenTest, TheOnlyLotOfANewSettlementIsAddedWithItsValuesAn
         "delete from zorva_pec.acerto where id_ordem_compra_gado = 1"));
     QTemporaryDir dir;
     // Order 1: 18 young bulls in one lot of 5456.1 kg of carcass at 312.00 per arroba, an
-    // early-slaughter incentive of 250.00, a rancher who is a natural person (1.5% of Funrural).
+    // early-slaughter incentive of 250.00, a rancher who is a natural person (1.5% of Funrural),
+    // in the bonus programme: loyalty 1.5% and U.E. 1%, weight 0.5%, finish 0.3%, age 0.2%.
     const QString script = kNovoAcertoDaOrdem1 + QStringLiteral(R"(
 cells DBGrid1
 text DBText_TotalPrecoOC
 text DBText_Incentivo
+text DBText_BonusQualidade
+text DBText_BonusFidelidade
 text DBText_CustoTotal
 text DBText_Funrural
 text DBText_AliquotaFunrural
@@ -113,19 +116,22 @@ cells DBGrid1
     const HostRun r = driveBillingList(script);
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(testing_support::rowsOf(r.result(9)).size(), 1) << r.log();
-    // 5456.1 kg / 15 x 312.00 = 113486.88 negotiated; Funrural 1.5% of it = 1702.30;
-    // to pay: 113486.88 - 1702.30 + 250.00 = 112034.58.
+    // 5456.1 kg / 15 x 312.00 = 113486.88 negotiated; Funrural 1.5% of it = 1702.30. The bonuses
+    // are rates of 113486.88 - 1702.30 = 111784.58: loyalty 1676.77 + U.E. 1117.85 = 2794.62;
+    // quality 558.92 + 335.35 + 223.57 = 1117.84. To pay: 111784.58 + 250.00 + 2794.62 + 1117.84.
     EXPECT_EQ(r.result(10).toString(), QStringLiteral("R$ 113.486,88")) << r.log();
     EXPECT_EQ(r.result(11).toString(), QStringLiteral("R$ 250,00"));
-    EXPECT_EQ(r.result(12).toString(), QStringLiteral("R$ 113.736,88"));
-    EXPECT_EQ(r.result(13).toString(), QStringLiteral("R$ 1.702,30"));
-    EXPECT_EQ(r.result(14).toString(), QStringLiteral("1,50 %"));
-    EXPECT_EQ(r.result(15).toString(), QStringLiteral("R$ 112.034,58"));
-    EXPECT_EQ(r.result(16).toString(), QStringLiteral("R$ 112.034,58"));
+    EXPECT_EQ(r.result(12).toString(), QStringLiteral("R$ 1.117,84"));
+    EXPECT_EQ(r.result(13).toString(), QStringLiteral("R$ 2.794,62"));
+    EXPECT_EQ(r.result(14).toString(), QStringLiteral("R$ 117.649,34"));
+    EXPECT_EQ(r.result(15).toString(), QStringLiteral("R$ 1.702,30"));
+    EXPECT_EQ(r.result(16).toString(), QStringLiteral("1,50 %"));
+    EXPECT_EQ(r.result(17).toString(), QStringLiteral("R$ 115.947,04"));
+    EXPECT_EQ(r.result(18).toString(), QStringLiteral("R$ 115.947,04"));
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("lote.png"))).isNull());
     // Removed again: no lot, no totals.
-    EXPECT_TRUE(testing_support::rowsOf(r.result(19)).isEmpty()) << r.log();
-    EXPECT_FALSE(r.result(20).toBool());
+    EXPECT_TRUE(testing_support::rowsOf(r.result(21)).isEmpty()) << r.log();
+    EXPECT_FALSE(r.result(22).toBool());
     // Closed without lots, the settlement is gone.
-    EXPECT_TRUE(testing_support::rowsOf(r.result(24)).isEmpty()) << r.log();
+    EXPECT_TRUE(testing_support::rowsOf(r.result(26)).isEmpty()) << r.log();
 }
