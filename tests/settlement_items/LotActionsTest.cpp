@@ -279,6 +279,10 @@ TEST_F(LotActions, AFailingStepLeavesNothingOfTheAction)
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(nota)),
                   QStringLiteral("0"))
             << tabela;
+        // The rollback is the removal: an invoice the form held before the action stays.
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(nota)),
+                  QStringLiteral("1"))
+            << tabela;
     }
     // Without a failure the partial lot is flagged, linked and its incentive item written.
     *a->nota_entrada = double(nota);
