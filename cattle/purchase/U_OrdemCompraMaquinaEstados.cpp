@@ -248,23 +248,25 @@ bool TF_OrdemCompraDetalhe::Calcular(Query &M_Table)
 
 bool TF_OrdemCompraDetalhe::Aprovar(Query &M_Table)
 {
-    platform::db::Transaction t(M_Table.database());
     const QVariant ordem = NumeroOrdem(M_Table);
     const QString numero = QString::number(qint64(ordem.toDouble()));
-    if (campoTexto(M_Table, "Situação") == QLatin1String("AP")) {
-        if (!Pergunta("Deseja desfazer aprovação?"))
-            return false;
-        ExecutaMovimento("desfazer_aprovar", ordem);
+    const bool desfaz = campoTexto(M_Table, "Situação") == QLatin1String("AP");
+    if (!Pergunta(desfaz ? "Deseja desfazer aprovação?" : "Deseja aprovar a ordem selecionada?"))
+        return false;
+    try {
+        platform::db::Transaction t(M_Table.database());
+        ExecutaMovimento(desfaz ? "desfazer_aprovar" : "aprovar", ordem);
         AtualizaSituacao();
-        EnviaWebhookOrdemCompraAnimais(numero, QStringLiteral("D"));
-    } else {
-        if (!Pergunta("Deseja aprovar a ordem selecionada?"))
-            return false;
-        ExecutaMovimento("aprovar", ordem);
-        AtualizaSituacao();
-        EnviaWebhookOrdemCompraAnimais(numero, QStringLiteral("I"));
+        EnviaWebhookOrdemCompraAnimais(numero, desfaz ? QStringLiteral("D") : QStringLiteral("I"));
+        t.commit();
+    } catch (...) {
+        // The move was undone: the row shows the situation stored again, not the one undone.
+        try {
+            AtualizaSituacao();
+        } catch (const std::exception &) {
+        }
+        throw;
     }
-    t.commit();
     return true;
 }
 

@@ -1,8 +1,7 @@
 -- Moving a purchase order through its situations: the moves of the order
 -- package (close, cancel, approve, calculate, their undos and the opening of a
 -- modification of an approved order), the working days of a company over its
--- holidays, the monitoring number and the species' reception product that the
--- approval document carries.
+-- holidays, and the monitoring number that the approval document carries.
 
 ------------------------------------------------------------------------------
 -- Holidays of a company (CODIGO_EMPRESA null: of every company) and the
@@ -56,9 +55,6 @@ $$;
 ------------------------------------------------------------------------------
 ALTER TABLE zorva_pec.ordem_compra_monitoramento
   ADD COLUMN IF NOT EXISTS id_monitoramento varchar(60);
-
-ALTER TABLE zorva_pec.especie_gado
-  ADD COLUMN IF NOT EXISTS codigo_material_recebimento varchar(20);
 
 ------------------------------------------------------------------------------
 -- The moves of an order (PKG_ORDEM_COMPRA_GADO). Each changes SITUACAO from

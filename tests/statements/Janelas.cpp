@@ -39,6 +39,8 @@
 #include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_DisponibilidadeCaixaDetalhe.h"
+#include "Webhooks.API.OrdemCompraAnimais.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompraJustificativaPreco.h"
@@ -171,6 +173,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                               {QStringLiteral("origin lookup"), D::SqlPesquisaProcedencia()},
                                               {QStringLiteral("signature card"), D::SqlCartaoAssinatura()}};
                                       }),
+        objeto<TOrdemCompraAnimais>("TOrdemCompraAnimais"),
+        janela<TF_DisponibilidadeCaixaDetalhe>("TF_DisponibilidadeCaixaDetalhe"),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
         janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
                                     [](QObject &) {
