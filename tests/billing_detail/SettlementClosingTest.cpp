@@ -71,6 +71,10 @@ protected:
     static void webhook(const QString &url)
     {
         semWebhook();
+        // The one webhook service of the installation is this one (the demo's has no address).
+        exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_api in (select "
+                            "id_integracao_api from zorva_mat.integracao_api where upper(nome) = 'MORLENTAWEBHOOKS');"
+                            "delete from zorva_mat.integracao_api where upper(nome) = 'MORLENTAWEBHOOKS'"));
         exec(QStringLiteral("insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
                             "values (9301, 'MorlentaWebhooks', %1, 'zorva', 'segredo');"
                             "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
