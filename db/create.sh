@@ -47,14 +47,17 @@ done
 # Keep the passwords given by the caller; env.sh would overwrite them.
 given_role_password=${ZORVA_ROLE_PASSWORD-}
 given_clerk_password=${ZORVA_CLERK_PASSWORD-}
+given_assistant_password=${ZORVA_AUXILIAR_PASSWORD-}
 envfile=$(bash "$REPO/scripts/pgserver.sh" env)
 # shellcheck disable=SC1090
 . "$envfile"
 [[ -n $given_role_password ]] && ZORVA_ROLE_PASSWORD=$given_role_password
 [[ -n $given_clerk_password ]] && ZORVA_CLERK_PASSWORD=$given_clerk_password
-export ZORVA_ROLE_PASSWORD ZORVA_CLERK_PASSWORD
+[[ -n $given_assistant_password ]] && ZORVA_AUXILIAR_PASSWORD=$given_assistant_password
+export ZORVA_ROLE_PASSWORD ZORVA_CLERK_PASSWORD ZORVA_AUXILIAR_PASSWORD
 [[ -n $ZORVA_ROLE_PASSWORD ]] || die "ZORVA_ROLE_PASSWORD is empty"
 [[ -n $ZORVA_CLERK_PASSWORD ]] || die "ZORVA_CLERK_PASSWORD is empty"
+[[ -n ${ZORVA_AUXILIAR_PASSWORD-} ]] || die "ZORVA_AUXILIAR_PASSWORD is empty"
 
 export PGOPTIONS='-c client_min_messages=warning'
 PSQL=(psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U postgres)
@@ -97,6 +100,8 @@ echo "create: roles"
 SET log_min_error_statement = panic;
 \getenv clerk_password ZORVA_CLERK_PASSWORD
 ALTER ROLE faturista PASSWORD :'clerk_password';
+\getenv assistant_password ZORVA_AUXILIAR_PASSWORD
+ALTER ROLE auxiliar_faturamento PASSWORD :'assistant_password';
 SQL
 
 echo "create: database $db"

@@ -12,6 +12,7 @@
 #   log/            server log
 #   role_password   password of the application role zorva_user (mode 600)
 #   clerk_password  password of the demo clerk login faturista (mode 600)
+#   auxiliar_password  password of the second demo clerk login auxiliar_faturamento (mode 600)
 #   chave_senhas    the key that seals remembered mail passwords (mode 600)
 #   env.sh          exports PGHOST, PGPORT and the passwords above
 #
@@ -102,6 +103,7 @@ ensure_secret() {
 write_env() {
   ensure_secret "$STATE/role_password"
   ensure_secret "$STATE/clerk_password"
+  ensure_secret "$STATE/auxiliar_password"
   ensure_secret "$STATE/chave_senhas"
   local tmp=$ENVFILE.tmp
   {
@@ -115,6 +117,8 @@ write_env() {
     printf 'export ZORVA_ROLE_PASSWORD="$(cat %q)"\n' "$STATE/role_password"
     # shellcheck disable=SC2016
     printf 'export ZORVA_CLERK_PASSWORD="$(cat %q)"\n' "$STATE/clerk_password"
+    # shellcheck disable=SC2016
+    printf 'export ZORVA_AUXILIAR_PASSWORD="$(cat %q)"\n' "$STATE/auxiliar_password"
     # the key that seals remembered passwords: a file outside code and database
     printf 'export ZORVA_CHAVE_SENHAS_FILE=%q\n' "$STATE/chave_senhas"
   } >"$tmp"
@@ -251,7 +255,8 @@ cmd_status() {
 }
 
 cmd_env() {
-  [[ -f $ENVFILE ]] || write_env
+  # Written again each time: a state folder made before a secret was added gets it too.
+  write_env
   echo "$ENVFILE"
 }
 

@@ -65,28 +65,21 @@ protected:
     static void TearDownTestSuite() { qunsetenv("ZORVA_INTEGRACAO_TIMEOUT_MS"); }
 
     void SetUp() override { semWebhook(); }
-    void TearDown() override { semWebhook(); }
+    // The demo's state: present without an address.
+    void TearDown() override { webhook(QString()); }
 
-    // The webhook resource at an address, or absent.
+    // The webhook resource of the demo (the service is API 61) at an address (none: disabled), or absent.
     static void webhook(const QString &url)
     {
-        semWebhook();
-        // The one webhook service of the installation is this one (the demo's has no address).
-        exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_api in (select "
-                            "id_integracao_api from zorva_mat.integracao_api where upper(nome) = 'MORLENTAWEBHOOKS');"
-                            "delete from zorva_mat.integracao_api where upper(nome) = 'MORLENTAWEBHOOKS'"));
-        exec(QStringLiteral("insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
-                            "values (9301, 'MorlentaWebhooks', %1, 'zorva', 'segredo');"
+        exec(QStringLiteral("delete from zorva_mat.integracao_log where id_integracao_recurso = 62;"
+                            "update zorva_mat.integracao_api set url = %1, usuario = 'zorva', senha = 'segredo' "
+                            " where id_integracao_api = 61;"
                             "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
-                            "  nome_recurso, stored_procedure) values (9302, 9301, 'AcertoPecuarista', 'acerto-pecuarista')")
+                            "  nome_recurso, stored_procedure) values (62, 61, 'AcertoPecuarista', 'acerto-pecuarista') "
+                            "on conflict (id_integracao_recurso) do nothing")
                  .arg(url.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + url + QLatin1Char('\'')));
     }
-    static void semWebhook()
-    {
-        exec(QStringLiteral("delete from zorva_mat.integracao_log where id_integracao_recurso = 9302;"
-                            "delete from zorva_mat.integracao_recurso where id_integracao_api = 9301;"
-                            "delete from zorva_mat.integracao_api where id_integracao_api = 9301"));
-    }
+    static void semWebhook() { exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_recurso = 62")); }
 };
 
 // A posted settlement of an order of Mato Grosso (state-fund fee in use): its entry invoice
@@ -323,7 +316,7 @@ TEST_F(SettlementClosingTest, ClosingPublishesTheSettlementCommitsAndCalculatesT
     EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
     EXPECT_EQ(f.w->B_Encerrar->toolTip(), QStringLiteral("Libera Acerto"));
     EXPECT_EQ(f.w->AcertoAtual(), double(p.acerto.id()));
-    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_mat.integracao_log where id_integracao_recurso = 9302 "
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_mat.integracao_log where id_integracao_recurso = 62 "
                                  "and chave = '%1' and identificador = 'INCLUSÃO'")
                       .arg(p.acertoId)),
               QStringLiteral("1"));
