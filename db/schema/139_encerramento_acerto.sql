@@ -93,6 +93,18 @@ ALTER TABLE zorva_pec.bonus_pecuarista_lote
   ADD COLUMN IF NOT EXISTS data_alteracao       timestamp(0);
 CREATE INDEX IF NOT EXISTS bonus_pecuarista_lote_bonus ON zorva_pec.bonus_pecuarista_lote (id_bonus_pecuarista);
 
+-- A deleted bonus takes its lot rows along (what the foreign key did).
+CREATE OR REPLACE FUNCTION zorva_pec.bonus_pecuarista_exclusao() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM zorva_pec.bonus_pecuarista_lote WHERE id_bonus_pecuarista = OLD.id_bonus_pecuarista;
+  RETURN OLD;
+END
+$$;
+DROP TRIGGER IF EXISTS bonus_pecuarista_exclusao ON zorva_pec.bonus_pecuarista;
+CREATE TRIGGER bonus_pecuarista_exclusao AFTER DELETE ON zorva_pec.bonus_pecuarista
+  FOR EACH ROW EXECUTE FUNCTION zorva_pec.bonus_pecuarista_exclusao();
+
 -- A changed rate keeps the earlier one, with who changed it and when.
 CREATE OR REPLACE FUNCTION zorva_pec.bonus_pecuarista_lote_alteracao() RETURNS trigger
 LANGUAGE plpgsql AS $$

@@ -360,4 +360,22 @@ TEST_F(BonusTest, EnteringTheLotGridSavesAChangedBonusAndStartsARowOnAnEmptyList
     });
 }
 
+TEST_F(BonusTest, DeletingABonusAfterTheQuestionTakesItsLotRowsAlong)
+{
+    Programa p;
+    p.loteBonus(p.lote(0), QStringLiteral("Peso"));
+    ListaBonus l(&p);
+    ASSERT_EQ(l.w->MainTable->recordCount(), 1);
+    for (int resposta : {int(ui::mrNo), int(ui::mrYes)}) {
+        l.ui->answer(resposta);
+        l.w->B_Exclui->performClick();
+    }
+    EXPECT_EQ(l.w->MainTable->recordCount(), 0);
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.bonus_pecuarista b where b.id_bonus_pecuarista = %1")
+                      .arg(p.bonus)) +
+                  sql(QStringLiteral("select count(*) from zorva_pec.bonus_pecuarista_lote where id_bonus_pecuarista = %1")
+                          .arg(p.bonus)),
+              QStringLiteral("00"));
+}
+
 } // namespace
