@@ -82,7 +82,7 @@ void Estado(SpeedButton *b, bool on, QStyle::StandardPixmap glyph, const char *h
 
 void TF_OrdemCompraDetalhe::CriaBarraEstados()
 {
-    ToolBar2 = new ToolBar(Panel_Rodape, QStringLiteral("ToolBar2"));
+    ToolBar2 = new ToolBar(ClientArea, QStringLiteral("ToolBar2"));
     ToolBar2->setButtonSize(QSize(86, 26));
     SpeedButton25 = ToolBar2->addButton(QStringLiteral("&Fechar"), QStringLiteral("SpeedButton25"));
     SpeedButton28 = ToolBar2->addButton(QStringLiteral("&Cancelar"), QStringLiteral("SpeedButton28"));
@@ -97,8 +97,9 @@ void TF_OrdemCompraDetalhe::CriaBarraEstados()
     }
     btnCalcularAcerto_OLD->setEnabled(false);
     btnCalcularAcerto_OLD->setVisible(false);
-    if (auto *linha = qobject_cast<QBoxLayout *>(Panel_Rodape->layout()))
-        linha->addWidget(ToolBar2);
+    // A row of its own below the lower header.
+    if (auto *coluna = qobject_cast<QBoxLayout *>(ClientArea->layout()))
+        coluna->addWidget(ToolBar2, 0, Qt::AlignLeft);
     SpeedButton25->onClick = [this](QObject *s) { SpeedButton25Click(s); };
     SpeedButton28->onClick = [this](QObject *s) { SpeedButton28Click(s); };
     SpeedButton38->onClick = [this](QObject *s) { SpeedButton38Click(s); };
