@@ -123,6 +123,14 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
         c->decimals = 4;
     }
     cxGrid1->addColumn(QStringLiteral("JUSTIFICATIVA"), QStringLiteral("Justificativa"), 260);
+    // F3 on the "Lote" cell presses its button also while no editor is open in it.
+    cxGrid1->onKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+        DBGridColumn *coluna = cxGrid1->selectedColumn();
+        if (key != Qt::Key_F3 || !coluna || coluna->fieldName != QLatin1String("ID_LOTE_ABATE"))
+            return;
+        key = 0;
+        ui::guarded([this] { cxGrid1DBTableView1NUMERO_LOTEPropertiesButtonClick(cxGrid1); });
+    };
     cxGrid1->cellNavigation = CellNavigation::ToNextRow;
     cxGrid1->allowInsert = false;
     cxGrid1->allowDelete = false;
@@ -136,7 +144,7 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
     Q_BonusLote->afterPost = [this](Dataset &d) { Q_BonusLoteAfterPost(d); };
     Q_BonusLote->afterDelete = [this](Dataset &d) { Q_BonusLoteAfterDelete(d); };
     // The grid receives the focus from outside it (not from one of its own cell editors).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+    m_entradaGrade = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         auto dentro = [this](QWidget *w) { return w && (w == cxGrid1 || cxGrid1->isAncestorOf(w)); };
         if (dentro(agora) && !dentro(antes))
             ui::guarded([this] { cxGrid1Enter(cxGrid1); });
@@ -145,6 +153,9 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
 
 TF_BonusDetalhe::~TF_BonusDetalhe()
 {
+    // Focus moves while the widgets go: the handler must not run on a window being destroyed.
+    disconnect(m_entradaGrade);
+    cxGrid1->onKeyDown = nullptr;
     Q_BonusLote->afterOpen = nullptr;
     Q_BonusLote->afterInsert = nullptr;
     Q_BonusLote->beforePost = nullptr;
@@ -198,6 +209,8 @@ void TF_BonusDetalhe::SpeedButton1Click(QObject *)
 {
     GravaBonusEmEdicao();
     Q_BonusLote->append();
+    // The new row's first cell.
+    cxGrid1->setFocus(Qt::OtherFocusReason);
     cxGrid1->setSelectedIndex(0);
 }
 

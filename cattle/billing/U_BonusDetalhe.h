@@ -50,6 +50,7 @@ protected:
     explicit TF_BonusDetalhe(QWidget *AOwner = nullptr);
 
 private:
+    QMetaObject::Connection m_entradaGrade;
     // Saves a bonus being changed and puts it back into edit (a new one is left as it is).
     void GravaBonusEmEdicao();
 };

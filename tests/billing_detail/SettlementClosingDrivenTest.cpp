@@ -127,6 +127,13 @@ text DBText_Ordem
 text DBMemo_Justificativa
 cells cxGrid1
 grab F_BonusDetalhe %1/bonus_detalhe.png
+click SpeedButton1
+key F3
+window F_PesquisaGlobal5
+key Return
+closed F_PesquisaGlobal5
+window "Detalhes Bônus"
+cells cxGrid1
 close
 window "Bônus"
 close
@@ -148,6 +155,14 @@ window "Faturamento de Entrada"
     ASSERT_EQ(lotes.size(), 1) << r.log();
     EXPECT_EQ(lotes[0].value(5), QStringLiteral("Lote acima do peso de referência")) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("bonus_detalhe.png"))).isNull());
+    // A new lot row takes the lot chosen with F3 in its first cell; closing drops it.
+    const QList<QStringList> comNova = testing_support::rowsOf(r.result(24));
+    ASSERT_EQ(comNova.size(), 2) << r.log();
+    EXPECT_EQ(comNova[1].value(0), QStringLiteral("1"));
+    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
+                  "select count(*) from zorva_pec.bonus_pecuarista_lote bl join zorva_pec.bonus_pecuarista b "
+                  "on b.id_bonus_pecuarista = bl.id_bonus_pecuarista where b.id_ordem_compra_gado = 1")),
+              QStringLiteral("1"));
 }
 
 } // namespace
