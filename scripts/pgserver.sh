@@ -105,7 +105,7 @@ write_env() {
   ensure_secret "$STATE/clerk_password"
   ensure_secret "$STATE/auxiliar_password"
   ensure_secret "$STATE/chave_senhas"
-  local tmp=$ENVFILE.tmp
+  local tmp=$ENVFILE.tmp.$$
   {
     echo "# Written by scripts/pgserver.sh: connection to the project's own PostgreSQL server."
     echo "# Source it; the passwords are read from their files, never written here."
