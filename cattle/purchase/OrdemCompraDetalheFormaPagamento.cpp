@@ -3,11 +3,13 @@
 // with the daily cash limit) and the title kind, the checks before a row is written, the
 // instalments and the day's purchase cash of each row.
 #include "C_PesquisaGlobal5.h"
+#include "U_DisponibilidadeCaixaDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
+#include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/Menu.h"
 #include "core/DateTime.h"
@@ -263,7 +265,18 @@ void TF_OrdemCompraDetalhe::btnExcluiFormaPagamentoClick(QObject *)
 
 void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject *)
 {
-    ui::showMessage(QStringLiteral("Função ainda não disponível."));
+    // The purchase cash from the due date of the payment row in focus, for the order's company.
+    F_DisponibilidadeCaixaDetalhe = ui::create<TF_DisponibilidadeCaixaDetalhe>(this);
+    auto libera = qScopeGuard([] {
+        delete F_DisponibilidadeCaixaDetalhe;
+        F_DisponibilidadeCaixaDetalhe = nullptr;
+    });
+    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = Ordem().fieldByName(QStringLiteral("Empresa")).asFloat();
+    if (Q_FormaPagamento->active() && !Q_FormaPagamento->isEmpty())
+        F_DisponibilidadeCaixaDetalhe->cxDatalInicioVigencia->setDate(
+            Q_FormaPagamento->fieldByName(QStringLiteral("Data")).asDateTime().date());
+    F_DisponibilidadeCaixaDetalhe->B_LocalizaClick(F_DisponibilidadeCaixaDetalhe->B_Localiza);
+    F_DisponibilidadeCaixaDetalhe->showModal();
 }
 
 // ---- term and title kind ----------------------------------------------------------------------------

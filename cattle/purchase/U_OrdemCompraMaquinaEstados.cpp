@@ -483,7 +483,9 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
 void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject *)
 {
     Query &ordem = Ordem();
-    // 1. What is being typed is saved first.
+    // 1. What is being typed is saved first (a payment row writes itself when posted).
+    if (Q_FormaPagamento && Q_FormaPagamento->active() && EmEdicao(Q_FormaPagamento))
+        Q_FormaPagamento->post();
     if (OrdemEmEdicao() && !NO_Update) {
         Grava();
         Altera();

@@ -3,6 +3,7 @@
 // the footer sums, and a past base date typed in.
 #include "Ordens.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
+#include "U_OrdemCompraDetalhe.h"
 #include "U_ZORVA.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
@@ -128,6 +129,42 @@ TEST_F(PurchaseCash, APastBaseDateTypedIsRefusedAndTodayPutBackWithoutANewSearch
     auto nova = ui::make<TF_DisponibilidadeCaixaDetalhe>();
     EXPECT_EQ(nova->cxDatalInicioVigencia->date(), hoje);
     EXPECT_EQ(nova->vCodigoEmpresa, EmpresaAtual().toDouble());
+}
+
+TEST_F(PurchaseCash, ThePaymentFormOpensItOnItsDueDateAndTheOrdersCompany)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    const QDate vencimento = proximoSabado().addDays(3);
+    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1;"
+                       "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                       "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
+                       "sequencial_especie_titulo) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %2, 1, 100, "
+                       "'%3', 'VI', 1)")
+            .arg(c.empresa.codigo())
+            .arg(id)
+            .arg(vencimento.toString(Qt::ISODate)));
+    alcada(c.empresa, vencimento, "800", "100", "0", "700");
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    bool visto = false;
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = static_cast<TF_OrdemCompraDetalhe &>(d);
+        l.ui.onModal([&](QDialog &caixa) {
+            auto &cx = static_cast<TF_DisponibilidadeCaixaDetalhe &>(caixa);
+            visto = true;
+            EXPECT_EQ(cx.vCodigoEmpresa, double(c.empresa.codigo()));
+            EXPECT_EQ(cx.cxDatalInicioVigencia->date(), vencimento);
+            EXPECT_EQ(linhas(cx).value(0), vencimento.toString(Qt::ISODate) + QStringLiteral(" 100,00"));
+            EXPECT_EQ(linhas(cx).size(), 7);
+            return ui::mrCancel;
+        });
+        w.btnDisponibilidadeCaixa->performClick();
+        EXPECT_EQ(F_DisponibilidadeCaixaDetalhe, nullptr);
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+    EXPECT_TRUE(visto) << l.ui.modalWindows.join(u',').toStdString() << " / " << l.ui.lastMessage().toStdString();
 }
 
 } // namespace
