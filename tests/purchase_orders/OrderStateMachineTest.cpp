@@ -369,6 +369,14 @@ TEST_F(OrderStateMachine, CloseButtonClosesAndItsUndoReopensThePendingOrder)
     Calendario c;
     const qint64 id = c.ordem(QStringLiteral("PE"), 0);
     formaPagamento(id, QStringLiteral("100"));
+    // a futures negotiation the rancher answered
+    sql(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set aceite_negociacao_futura = 1 "
+                       "where codigo_empresa = %1;"
+                       "update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
+                       "situacao_negociacao_m_futuro = 'A', resposta_negociacao_m_futuro = current_date "
+                       "where id_ordem_compra_gado = %2")
+            .arg(c.empresa.codigo())
+            .arg(id));
     Lista l(c.linha);
     naJanela(l, id, [&](TF_OrdemCompraDetalhe &w) {
         w.SpeedButton25->performClick();
@@ -379,6 +387,8 @@ TEST_F(OrderStateMachine, CloseButtonClosesAndItsUndoReopensThePendingOrder)
         EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
         EXPECT_EQ(naOrdem(QStringLiteral("data_fechamento"), id), QStringLiteral("-"));
         EXPECT_EQ(naOrdem(QStringLiteral("usuario_fechamento"), id), QStringLiteral("-"));
+        EXPECT_EQ(naOrdem(QStringLiteral("situacao_negociacao_m_futuro"), id), QStringLiteral("P"));
+        EXPECT_EQ(naOrdem(QStringLiteral("resposta_negociacao_m_futuro"), id), QStringLiteral("-"));
         EXPECT_EQ(w.DBText_Situacao->text(), QStringLiteral("Pendente"));
         EXPECT_EQ(w.SpeedButton25->toolTip(), QStringLiteral("Fecha Ordem Compra"));
     });
