@@ -125,4 +125,35 @@ inline QString naOrdemDaLista(qint64 id)
             .arg(id));
 }
 
+// Weighing classifications "Leve" of species 1 and 2 for a company, and its discount table: row 1
+// for species 1 (3 %), rows 2 and 3 for species 2 (4 % and 2 %); ids are company × 10 + n.
+inline void classificacoesEDescontos(int empresa)
+{
+    sql(QStringLiteral("insert into zorva_pec.classificacao_pesagem (id_classificacao_pesagem, codigo_empresa, "
+                       "  id_especie_gado, descricao, peso_inicial, peso_final) values "
+                       "  (%1 * 10 + 1, %1, 1, 'Leve', 0, 250), (%1 * 10 + 2, %1, 2, 'Leve', 0, 200);"
+                       "insert into zorva_pec.tabela_desconto (id_tabela_desconto, codigo_empresa, "
+                       "  id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, percentual_desconto) "
+                       "values (%1 * 10 + 1, %1, %1 * 10 + 1, 51, 21, 3), (%1 * 10 + 2, %1, %1 * 10 + 2, 53, 21, 4),"
+                       "  (%1 * 10 + 3, %1, %1 * 10 + 2, 53, 22, 2)")
+            .arg(empresa));
+}
+
+// Opens an order of the calendar's line in the detail through the list's edit button and runs
+// `passo` in the detail; the detail is then left without saving the order.
+template <class Detalhe>
+void naOrdemDaLista(Calendario &c, qint64 id, const std::function<void(Detalhe &, ui::ScriptedUi &)> &passo)
+{
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    bool aberto = false;
+    l.ui.onModal([&](QDialog &d) {
+        aberto = true;
+        passo(static_cast<Detalhe &>(d), l.ui);
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+    ASSERT_TRUE(aberto);
+}
+
 } // namespace purchase_test

@@ -40,16 +40,9 @@ struct Compra {
                     .arg(e));
         }));
         sql(QStringLiteral("update zorva_pec.propriedade_rural set cep = '79180-000' where id_propriedade_rural = %1;"
-                           "update zorva_mat.estado set aliquota_icms_gado = 12 where uf = 'MS';"
-                           "insert into zorva_pec.classificacao_pesagem (id_classificacao_pesagem, codigo_empresa, "
-                           "  id_especie_gado, descricao, peso_inicial, peso_final) values "
-                           "  (%2 * 10 + 1, %2, 1, 'Leve', 0, 250), (%2 * 10 + 2, %2, 2, 'Leve', 0, 200);"
-                           "insert into zorva_pec.tabela_desconto (id_tabela_desconto, codigo_empresa, "
-                           "  id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, percentual_desconto) "
-                           "values (%2 * 10 + 1, %2, %2 * 10 + 1, 51, 21, 3), (%2 * 10 + 2, %2, %2 * 10 + 2, 53, 21, 4),"
-                           "  (%2 * 10 + 3, %2, %2 * 10 + 2, 53, 22, 2)")
-                .arg(c.pecuarista.idPropriedadeRural())
-                .arg(empresa));
+                           "update zorva_mat.estado set aliquota_icms_gado = 12 where uf = 'MS'")
+                .arg(c.pecuarista.idPropriedadeRural()));
+        classificacoesEDescontos(empresa);
         id = c.ordem(situacao, 0);
     }
     ~Compra()
@@ -80,24 +73,9 @@ struct Compra {
     }
 };
 
-TF_OrdemCompraDetalhe &detalhe(QDialog &d)
+void naOrdem(Compra &f, const std::function<void(TF_OrdemCompraDetalhe &, ui::ScriptedUi &)> &passo)
 {
-    return static_cast<TF_OrdemCompraDetalhe &>(d);
-}
-
-// Opens the order in the detail through the list and runs `passo` there.
-void naOrdem(Compra &f, std::function<void(TF_OrdemCompraDetalhe &, ui::ScriptedUi &)> passo)
-{
-    Lista l(f.c.linha);
-    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), f.id));
-    bool aberto = false;
-    l.ui.onModal([&](QDialog &d) {
-        aberto = true;
-        passo(detalhe(d), l.ui);
-        return ui::mrCancel;
-    });
-    l.w.B_Altera->performClick();
-    ASSERT_TRUE(aberto);
+    naOrdemDaLista<TF_OrdemCompraDetalhe>(f.c, f.id, passo);
 }
 
 struct Item {

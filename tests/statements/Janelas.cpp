@@ -44,6 +44,9 @@
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompraJustificativaPreco.h"
+#include "U_OrdemCompraItens.h"
+#include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "U_TabelaDescontoDetalhe.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
@@ -187,6 +190,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                     }),
         janela<TF_AutenticaSenha>("TF_AutenticaSenha"),
         janela<TF_OrdemCompraJustificativaPreco>("TF_OrdemCompraJustificativaPreco"),
+        janela<TF_OrdemCompraItens>("TF_OrdemCompraItens"),
+        janela<TF_OrdemCompraDetalheInsereTabelaDesconto>("TF_OrdemCompraDetalheInsereTabelaDesconto"),
+        janela<TF_TabelaDescontoDetalhe>("TF_TabelaDescontoDetalhe"),
         // cattlebilling: entry invoices
         janela<TF_NotaEntrada>("TF_NotaEntrada",
                                [](QObject &) {
