@@ -4,7 +4,9 @@
 // rate, the order's totals and the discount rows that follow the species bought.
 #include "Ordens.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompraItens.h"
+#include "PapelLogin.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
@@ -415,6 +417,62 @@ TEST_F(OrderItems, DiscountRowsFollowTheSpeciesAndAFailedDeleteKeepsThem)
     });
     EXPECT_EQ(f.descontos(), QString());
     EXPECT_EQ(f.item(QStringLiteral("count(*)"), 1), QStringLiteral("0"));
+}
+
+TEST_F(OrderItems, ChangingANegotiatedValueNeedsTheSessionUsersLoginAndRight)
+{
+    Compra f;
+    criaPapelLogin(QStringLiteral("outro_comprador"), QStringLiteral("Capim.Verde4"));
+    auto direito = [](int valor) {
+        sql(QStringLiteral("update zorva_rh.funcionario set alterar_valor_negociado = %1 where upper(username) = "
+                           "'FATURISTA'")
+                .arg(valor));
+    };
+    auto limpa = qScopeGuard([&] { direito(0); });
+    auto tenta = [](ui::ScriptedUi &u, const QString &usuario, const QString &senha) {
+        u.onModal([usuario, senha](QDialog &d) {
+            auto &l = static_cast<TF_LoginOrdemCompra &>(d);
+            l.FormActivate(&l);
+            l.Edit1->setText(usuario);
+            l.Edit2->setText(senha);
+            l.Ok1->trigger();
+            return l.conectou == 1 ? l.modalResult() : int(ui::mrCancel);
+        });
+    };
+    naOrdem(f, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        const QString senha = qEnvironmentVariable("PGPASSWORD");
+        // a cancelled login stops silently
+        u.clear();
+        u.onModal([](QDialog &) { return int(ui::mrCancel); });
+        EXPECT_FALSE(w.ValidaAlteracaoValorNegociado());
+        EXPECT_TRUE(u.messages.isEmpty()) << u.lastMessage().toStdString();
+        // another user's valid password proves nothing about this workstation's user
+        if (servidorPedeSenha(QStringLiteral("outro_comprador"))) {
+            tenta(u, QStringLiteral("outro_comprador"), QStringLiteral("Capim.Verde4"));
+            EXPECT_FALSE(w.ValidaAlteracaoValorNegociado());
+            EXPECT_EQ(u.lastMessage(), QStringLiteral("Usuário e Senha não conferem!"));
+        }
+        // the session user without the right, then with it
+        direito(0);
+        tenta(u, QStringLiteral("faturista"), senha);
+        EXPECT_FALSE(w.ValidaAlteracaoValorNegociado());
+        EXPECT_EQ(u.lastMessage(), QStringLiteral("Usuário sem permissão para alterar o Valor e Prazo Negociado! "
+                                                  "Verifique as permissões no cadastro de funcionário."));
+        direito(1);
+        tenta(u, QStringLiteral("faturista"), senha);
+        EXPECT_TRUE(w.ValidaAlteracaoValorNegociado());
+        // an active settlement refuses before any login
+        sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado) values "
+                           "(%1, %2, 0)")
+                .arg(f.empresa * 10)
+                .arg(f.id));
+        u.clear();
+        EXPECT_FALSE(w.ValidaAlteracaoValorNegociado());
+        EXPECT_EQ(u.lastMessage(), QStringLiteral("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a "
+                                                  "esta Ordem de Compra!"));
+        EXPECT_TRUE(u.modalWindows.isEmpty());
+        sql(QStringLiteral("delete from zorva_pec.acerto where id_acerto = %1").arg(f.empresa * 10));
+    });
 }
 
 } // namespace
