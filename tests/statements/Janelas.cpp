@@ -14,6 +14,7 @@
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "U_Categoria_Pedido_Detalhe.h"
 #include "U_ConsultaCarcacas.h"
+#include "U_GeraPesagemCarcaca.h"
 #include "U_DataModule_Library.h"
 #include "U_Erro.h"
 #include "U_TipoCobranca.h"
@@ -114,6 +115,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                                      TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
+        janela<TF_GeraPesagemCarcaca>("TF_GeraPesagemCarcaca"),
         janela<TF_FaturamentoEntradaAtalhos>("TF_FaturamentoEntradaAtalhos"),
         janela<TF_ItemFaturamentoDetalhe>("TF_ItemFaturamentoDetalhe",
                                           [](QObject &) {
