@@ -557,6 +557,14 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(int index)
     DBGrid_FormaPagamento->columnsChanged();
     btnDisponibilidadeCaixa->setVisible(alcada);
     AplicaAlcadaCompra();
-    if (PageControl3->widget(index) == TabPrecosNegociados)
+    if (PageControl3->widget(index) == TabPrecosNegociados) {
         AbrePrecoOriginacao();
+        // The negotiated term in days is asked for only by price tables that price by term.
+        const QVariant tabela = Ordem().fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).value();
+        Panel_PrazoNegociado->setVisible(
+            !tabela.isNull() && BuscaValor(QStringLiteral("ZORVA_PEC.PRECO_ORIGINACAO"),
+                                           QStringLiteral("UTILIZA_PRECO_DIAS_PRAZO"),
+                                           QStringLiteral("ID_PRECO_ORIGINACAO"), tabela)
+                                        .toInt() == 1);
+    }
 }

@@ -229,9 +229,19 @@ TEST_F(OrderPaymentDiscount, CommitmentAndNegotiatedMinimumTerms)
     sql(QStringLiteral("delete from zorva_fin.parametros where codigo_empresa = %1;"
                        "update zorva_pec.parametro_ordem_compra_gado set validar_cota_oc = 2, "
                        "  informar_preco_tabela_oc = 1 where codigo_empresa = %1;"
-                       "update zorva_pec.ordem_compra_gado set dias_prazo_negociado = 28 where id_ordem_compra_gado = %2")
+                       "insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, "
+                       "  vigencia_inicial, vigencia_final, utiliza_preco_dias_prazo) values (%1 * 10, %1, 'Por prazo', "
+                       "  current_date, current_date + 30, 1);"
+                       "update zorva_pec.ordem_compra_gado set dias_prazo_negociado = 28, id_preco_originacao = %1 * 10 "
+                       "where id_ordem_compra_gado = %2")
             .arg(p.empresa)
             .arg(p.id));
+    auto semTabela = qScopeGuard([&] {
+        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_preco_originacao = null where "
+                           "id_ordem_compra_gado = %1; delete from zorva_pec.preco_originacao where id_preco_originacao = %2")
+                .arg(p.id)
+                .arg(p.empresa * 10));
+    });
     naOrdem(p.c, p.id, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
         QStringList dias;
         u.onModal([&](QDialog &) {
@@ -253,6 +263,15 @@ TEST_F(OrderPaymentDiscount, CommitmentAndNegotiatedMinimumTerms)
                                               "possui 21 dias de prazo e o Prazo Mínimo negociado é de 28 dias"));
         celula(w, "Código", QStringLiteral("9928"));
         EXPECT_EQ(grava(w, u), QString());
+        // the negotiated-prices page shows the term in days for a table that prices by term
+        w.PageControl3->setCurrentWidget(w.TabPrecosNegociados);
+        EXPECT_TRUE(w.Panel_PrazoNegociado->isVisibleTo(&w));
+        sql(QStringLiteral("update zorva_pec.preco_originacao set utiliza_preco_dias_prazo = 0 where "
+                           "id_preco_originacao = %1")
+                .arg(p.empresa * 10));
+        w.PageControl3->setCurrentWidget(w.TabFormaPagamento);
+        w.PageControl3->setCurrentWidget(w.TabPrecosNegociados);
+        EXPECT_FALSE(w.Panel_PrazoNegociado->isVisibleTo(&w));
     });
     EXPECT_EQ(p.formas(), QStringLiteral("28:50.00:%1 35:50.00:%2")
                               .arg(p.sexta.addDays(28).toString(Qt::ISODate), p.sexta.addDays(35).toString(Qt::ISODate)));
