@@ -377,3 +377,32 @@ TEST_F(OrderPaymentDiscount, IncludeCopiesTheMissingCompanyRowsAfterConfirmation
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderPaymentDiscount, AnInvoicedOrderCancelsTheRowBeingSaved)
+{
+    Pagamento p;
+    // a lot of the order with a closed settlement
+    OrdemCompraDados d;
+    d.situacao = QStringLiteral("RE");
+    p.c.ordens.push_back(std::make_unique<OrdemCompra>(p.c.empresa, p.c.pecuarista, d));
+    const qint64 faturada = p.c.ordens.back()->id();
+    sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+            .arg(p.c.linha)
+            .arg(faturada));
+    Acerto acerto(*p.c.ordens.back(), AcertoDados{QStringLiteral("1.5000"), QStringLiteral("0"), true});
+    naOrdem(p.c, faturada, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        u.clear();
+        w.Q_FormaPagamento->append();
+        w.Q_FormaPagamento->fieldByName(QStringLiteral("Percentual")).setValue(10);
+        EXPECT_EQ(grava(w, u), QStringLiteral("Operação não Permitida!\r\nOrdem de Compra Faturada!"));
+        EXPECT_EQ(w.Q_FormaPagamento->state(), platform::db::DatasetState::Browse); // the row's changes are gone
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.forma_pagamento_ordem_compra where "
+                                    "id_ordem_compra_gado = %1 and porcentagem = 10")
+                         .arg(faturada)),
+              QStringLiteral("0"));
+}
+
+} // namespace
