@@ -7,7 +7,10 @@
 #include "controls/DBGrid.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
+#include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
+
+#include <QShortcut>
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -540,6 +543,10 @@ VALUES
     SpeedButton8->onClick = [this](QObject *s) { SpeedButton8Click(s); };
     Imprime1->onClick = [this](QObject *s) { SpeedButton8Click(s); };
     Parametros1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
+    // The item stays out of the menu; its key works on the whole window.
+    auto *parametros = new QShortcut(Parametros1->shortcut(), this);
+    connect(parametros, &QShortcut::activated, this,
+            [this] { platform::ui::guarded([this] { SpeedButton1Click(Parametros1); }); });
     SpeedButton15->onClick = [this](QObject *s) { SpeedButton15Click(s); };
     btnEnviaEmailPecuarista->onClick = [this](QObject *s) { btnEnviaEmailPecuaristaClick(s); };
     B_Encerrar->onClick = [this](QObject *s) { B_EncerrarClick(s); };

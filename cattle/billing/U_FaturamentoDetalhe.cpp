@@ -1,6 +1,7 @@
 #include "U_FaturamentoDetalhe.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "U_FaturamentoDetalheDesconto.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
@@ -780,8 +781,25 @@ void TF_FaturamentoDetalhe::Atalhos1Click(QObject *)
 
 void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
 {
-    // The deductions dialog of the settlement.
-    FuncaoIndisponivel();
+    // The deductions dialog of the current settlement.
+    if (!Q_Acerto->active() || Q_Acerto->isEmpty())
+        return;
+    F_FaturamentoDetalheDesconto = ui::create<TF_FaturamentoDetalheDesconto>(this);
+    auto libera = qScopeGuard([] {
+        delete F_FaturamentoDetalheDesconto;
+        F_FaturamentoDetalheDesconto = nullptr;
+    });
+    F_FaturamentoDetalheDesconto->situacao_lote = QStringLiteral("C");
+    F_FaturamentoDetalheDesconto->codigoEmpresa = Empresa().toDouble();
+    F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toDouble();
+    // The rancher as a supplier: the supplier of the order's owner.
+    F_FaturamentoDetalheDesconto->codigoPecuarista =
+        valorDe(QStringLiteral("SELECT /*PRG# 3321*/ min(f.codigo_fornecedor) FROM zorva_mat.fornecedor f\n"
+                               "  JOIN zorva_pec.ordem_compra_gado o ON o.id_entidade_proprietario = f.id_entidade\n"
+                               " WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
+                {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
+            .toDouble();
+    F_FaturamentoDetalheDesconto->showModal();
 }
 
 void TF_FaturamentoDetalhe::SpeedButton8Click(QObject *)

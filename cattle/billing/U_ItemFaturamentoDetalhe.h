@@ -154,6 +154,9 @@ public:
 
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
+    // The advance the settlement's entry invoices already hold (only the invoice
+    // `vSequencialNotaEntrada` unless it is 0); 0 when there is none.
+    static platform::Currency valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada, double vIdAcerto);
 
 protected:
     explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);

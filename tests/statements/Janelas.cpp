@@ -24,6 +24,7 @@
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
 #include "U_FaturamentoDetalhe.h"
+#include "U_FaturamentoDetalheDesconto.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
@@ -147,6 +148,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                TAcertoPecuarista::SqlItemDocumentoAcerto()}};
                                       }),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
+        janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Bonus>("TF_Bonus"),
         janela<TF_BonusDetalhe>("TF_BonusDetalhe",
                                 [](QObject &) {

@@ -1,0 +1,851 @@
+#include "U_FaturamentoDetalheDesconto.h"
+
+#include "U_CalculoAcerto.h"
+#include "U_FaturamentoDetalhe.h"
+#include "U_ItemFaturamentoDetalhe.h"
+#include "U_RegrasAcerto.h"
+#include "controls/DBGrid.h"
+#include "controls/ToolBar.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/Field.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace platform::controls;
+using platform::Currency;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_FaturamentoDetalheDesconto *F_FaturamentoDetalheDesconto = nullptr;
+
+namespace {
+
+constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kFormato = u"##,###,##0.00";
+constexpr platform::TextConstant kFormatoMensagem = u"#,###,##0.00";
+constexpr platform::TextConstant kAjuste = u"! Ajuste a coluna \"Valor\" em Adiantamentos - Nota Fiscal de Entrada";
+
+using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
+
+std::unique_ptr<Query> comando(const QString &sql, Parametros valores)
+{
+    auto q = std::make_unique<Query>(nullptr, kAlias);
+    q->setSql(sql);
+    for (const auto &[nome, valor] : valores)
+        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
+    return q;
+}
+
+QVariant primeiroValor(const QString &sql, Parametros valores)
+{
+    auto q = comando(sql, valores);
+    q->open();
+    return q->isEmpty() ? QVariant() : q->fields().first()->value();
+}
+
+Currency moedaDe(const QString &sql, Parametros valores)
+{
+    auto q = comando(sql, valores);
+    q->open();
+    return q->isEmpty() ? Currency() : q->fields().first()->asCurrency();
+}
+
+Currency textoMoeda(const QLineEdit *e)
+{
+    Currency v;
+    QString t = e->text().trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty() || !Currency::parse(t, v))
+        return Currency();
+    return v;
+}
+
+// The selected rows of a grid from the first (the current one when none is selected).
+QList<platform::db::Bookmark> linhasSelecionadas(const DBGrid &grid, Dataset &dados)
+{
+    QList<platform::db::Bookmark> linhas = grid.selectedRows();
+    if (linhas.isEmpty())
+        linhas.append(dados.bookmark());
+    std::sort(linhas.begin(), linhas.end(), [&dados](auto a, auto b) { return dados.rowOfBookmark(a) < dados.rowOfBookmark(b); });
+    return linhas;
+}
+
+void mostraMoeda(QLineEdit *e, Currency v) { e->setText(platform::formatCurrency(kFormato, v)); }
+
+QString mensagemValor(Currency v) { return platform::formatCurrency(kFormatoMensagem, v); }
+
+// The working set's rows of the order whose type is (or is not) a purchase type.
+QString SqlTotalTempAdiantamento(bool compra)
+{
+    return QStringLiteral("SELECT /*PRG# 3331*/ coalesce(sum(valor), 0) AS valor\n"
+                          "  FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                          " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                          "   AND coalesce(tipo, ' ') %1 IN ('COMPRA', 'FINANCEIRO')")
+        .arg(compra ? QString() : QStringLiteral("NOT"));
+}
+
+} // namespace
+
+QString TF_FaturamentoDetalheDesconto::SqlAdiantamento()
+{
+    return QStringLiteral(R"SQL(WITH par AS (
+  SELECT CAST(:ID_ORDEM_COMPRA_GADO AS numeric) AS ordem, CAST(:CODIGO_PECUARISTA AS numeric) AS pecuarista,
+         CAST(:CODIGO_EMPRESA AS numeric) AS empresa),
+-- the rancher and the suppliers of the same head-office tax number
+matriz AS (
+  SELECT coalesce(nullif(f.cgc_matriz, ''), f.cgc) AS cgc
+    FROM zorva_mat.fornecedor f JOIN par ON f.codigo_fornecedor = par.pecuarista),
+fornecedores AS (
+  SELECT f.codigo_fornecedor, f.id_entidade
+    FROM zorva_mat.fornecedor f CROSS JOIN par
+   WHERE f.codigo_fornecedor = par.pecuarista
+      OR EXISTS (SELECT 1 FROM matriz m WHERE m.cgc IS NOT NULL AND (f.cgc_matriz = m.cgc OR f.cgc = m.cgc))),
+-- what the reimbursement titles of a supplier advance gave back, still owe and received nominally
+ressarcimento AS (
+  SELECT af.sequencial_titulo_pagar,
+         sum(coalesce(tr.valor, 0)
+             - zorva_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber, localtimestamp(0))) AS ressarcido,
+         sum(zorva_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber, localtimestamp(0))) AS aberto,
+         sum(zorva_fin.pkg_titulo_receber__valor_recebido_nominal(tr.sequencial_titulo_receber)) AS recebido
+    FROM zorva_fin.adiantamento_fornecedor af
+    JOIN zorva_fin.titulo_pagar tp ON tp.sequencial_titulo_pagar = af.sequencial_titulo_pagar
+    JOIN zorva_fin.adiantamento_resarcimento ar ON ar.sequencial_adiantamento_fornecedor = af.sequencial_adiantamento_fornecedor
+    JOIN zorva_fin.titulo_receber tr ON tr.sequencial_titulo_receber = ar.sequencial_titulo_receber
+   WHERE tp.origem = 'A'
+     AND coalesce(af.situacao_aprovacao, ' ') <> 'R'
+     AND EXISTS (SELECT 1 FROM zorva_fin.custo_titulo_pagar c WHERE c.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
+     AND NOT EXISTS (SELECT 1 FROM zorva_ven.adiantamento_viagem v
+                      WHERE v.sequencial_adiantamento_fornecedor = af.sequencial_adiantamento_fornecedor)
+   GROUP BY af.sequencial_titulo_pagar),
+-- advance rows held by entry invoices: through a settlement's invoice group or by a real
+-- settlement; each row counts once
+em_notas AS (
+  SELECT ane.codigo_empenho, coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado) AS chave, ane.valor
+    FROM zorva_pec.adiantamento_nota_entrada ane
+   WHERE EXISTS (SELECT 1 FROM zorva_pec.acerto_nota_fiscal anf WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)
+      OR EXISTS (SELECT 1 FROM zorva_pec.acerto a WHERE a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R')),
+adiantamentos AS (
+  -- the order's own advances
+  SELECT coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado) AS chave,
+         coalesce(a.valor, 0)
+         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
+             WHERE t.id_ordem_compra_gado = par.ordem
+               AND t.id_adiantamento_compra_gado = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
+               AND t.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
+         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n
+             WHERE n.chave = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
+               AND n.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
+         - coalesce(r.ressarcido, 0) AS valor,
+         CAST(0 AS numeric) AS ressarcimento_aberto, a.tipo, 'ORDEM COMPRA - ' || a.tipo AS desc_tipo,
+         to_char(a.codigo_empenho, 'FM00000000') || ' ' || e.descricao AS descricao_empenho, a.codigo_empenho,
+         b.nome AS descricao, CASE WHEN a.sequencial_titulo_pagar IS NULL THEN 0 ELSE 1 END AS titulo_pagar,
+         o.codigo_empresa, a.sequencial_titulo_pagar
+    FROM zorva_pec.adiantamento_compra_gado a
+    JOIN par ON a.id_ordem_compra_gado = par.ordem
+    JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+    LEFT JOIN zorva_fin.banco b ON b.codigo_banco = a.codigo_banco
+    LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = a.codigo_empenho
+    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = a.sequencial_titulo_pagar
+  UNION ALL
+  -- advances with a payable title of the rancher's other orders, once such an order has a settlement
+  SELECT a.sequencial_titulo_pagar,
+         coalesce(a.valor, 0)
+         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
+             WHERE t.id_adiantamento_compra_gado = a.sequencial_titulo_pagar
+               AND t.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
+         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n
+             WHERE n.chave = a.sequencial_titulo_pagar AND n.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
+         - coalesce(r.ressarcido, 0),
+         0, a.tipo, 'ORDEM COMPRA - ' || a.id_ordem_compra_gado,
+         to_char(a.codigo_empenho, 'FM00000000') || ' ' || e.descricao, a.codigo_empenho,
+         b.nome, 1, o.codigo_empresa, a.sequencial_titulo_pagar
+    FROM zorva_pec.adiantamento_compra_gado a
+    JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+    JOIN par ON o.codigo_empresa = par.empresa AND o.id_ordem_compra_gado <> par.ordem
+    LEFT JOIN zorva_fin.banco b ON b.codigo_banco = a.codigo_banco
+    LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = a.codigo_empenho
+    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = a.sequencial_titulo_pagar
+   WHERE a.sequencial_titulo_pagar IS NOT NULL
+     AND coalesce(a.tipo, ' ') <> 'ICMS COMPRA'
+     AND EXISTS (SELECT 1 FROM fornecedores f WHERE f.id_entidade = o.id_entidade_proprietario)
+     AND EXISTS (SELECT 1 FROM zorva_pec.acerto x WHERE x.id_ordem_compra_gado = o.id_ordem_compra_gado)
+  UNION ALL
+  -- financial advance titles of the rancher and the same head office
+  SELECT tp.sequencial_titulo_pagar,
+         coalesce(tp.valor, 0) - zorva_fin.pkg_titulo_pagar__valorcompensacaoadiantamento(tp.sequencial_titulo_pagar)
+         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
+             WHERE t.id_adiantamento_compra_gado = tp.sequencial_titulo_pagar)
+         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n WHERE n.chave = tp.sequencial_titulo_pagar)
+         - coalesce(r.recebido, 0),
+         coalesce(r.aberto, 0), 'FINANCEIRO', 'FINANCEIRO', NULL, NULL, tp.descricao, 1, tp.codigo_empresa,
+         tp.sequencial_titulo_pagar
+    FROM zorva_fin.titulo_pagar tp
+    CROSS JOIN par
+    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = tp.sequencial_titulo_pagar
+   WHERE tp.origem = 'A'
+     AND tp.codigo_fornecedor IN (SELECT f.codigo_fornecedor FROM fornecedores f)
+     AND EXISTS (SELECT 1 FROM zorva_fin.adiantamento_fornecedor af
+                  WHERE af.sequencial_titulo_pagar = tp.sequencial_titulo_pagar AND af.codigo_empresa = par.empresa)
+     AND NOT EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
+                      WHERE a.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
+     AND ((NOT EXISTS (SELECT 1 FROM zorva_mat.vencimentos_nota vn
+                        WHERE vn.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
+           AND tp.sequencial_nota_entrada IS NULL)
+          OR coalesce(tp.valor, 0) > (SELECT coalesce(sum(vn.valor), 0) FROM zorva_mat.vencimentos_nota vn
+                                       WHERE vn.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
+                                     + coalesce(r.recebido, 0)))
+SELECT /*PRG# 3331*/ x.chave, x.valor AS "Valor", x.ressarcimento_aberto AS "ressarcimento_Aberto", x.tipo AS "Tipo",
+       x.desc_tipo, x.descricao_empenho, x.codigo_empenho, x.descricao, x.titulo_pagar, x.codigo_empresa,
+       x.sequencial_titulo_pagar, sum(x.valor) OVER () AS valor_total
+  FROM adiantamentos x
+ WHERE x.valor - x.ressarcimento_aberto > 0
+ ORDER BY x.chave)SQL");
+}
+
+QString TF_FaturamentoDetalheDesconto::SqlTempAdiantamento()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ t.codigo_empenho, t.valor, t.valor_maximo, t.tipo, t.id_ordem_compra_gado,
+       t.id_adiantamento_compra_gado,
+       to_char(t.codigo_empenho, 'FM00000000') || ' ' || e.descricao AS empenho,
+       CASE WHEN t.tipo = 'FINANCEIRO' THEN 'FINANCEIRO' ELSE 'ORDEM COMPRA - ' || t.tipo END AS desc_tipo,
+       CASE WHEN t.tipo IN ('ICMS COMPRA', 'FINANCEIRO') THEN 1 ELSE 0 END AS titulo_pagar,
+       (SELECT min(a.sequencial_titulo_pagar) FROM zorva_pec.adiantamento_compra_gado a
+         WHERE a.sequencial_titulo_pagar = t.id_adiantamento_compra_gado
+            OR a.id_adiantamento_compra_gado = t.id_adiantamento_compra_gado) AS sequencial_titulo_pagar,
+       sum(t.valor) OVER () AS valor_total
+  FROM zorva_pec.temp_adiantamento_nota_entrada t
+  LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = t.codigo_empenho
+ WHERE t.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)
+ ORDER BY t.id_adiantamento_compra_gado)SQL");
+}
+
+TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
+    : TF_Single_Form5(AOwner, QStringLiteral("F_FaturamentoDetalheDesconto"))
+{
+    setCaption(QStringLiteral("Parâmetros para o Acerto"));
+
+    Q_Adiantamento = new Query(this, kAlias);
+    Q_Adiantamento->setObjectName(QStringLiteral("Q_Adiantamento"));
+    Q_Adiantamento->setSql(SqlAdiantamento());
+    Q_Adiantamento->afterOpen = [](Dataset &d) {
+        for (const char *campo : {"Valor", "ressarcimento_Aberto", "valor_total"})
+            d.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(kFormato);
+    };
+    DS_Adiantamento = new platform::db::DataSource(this);
+    DS_Adiantamento->setDataSet(Q_Adiantamento);
+
+    Q_TempAdiantamento = new Query(this, kAlias);
+    Q_TempAdiantamento->setObjectName(QStringLiteral("Q_TempAdiantamento"));
+    Q_TempAdiantamento->setSql(SqlTempAdiantamento());
+    Q_TempAdiantamento->setCachedUpdates(true);
+    Upd_TempAdiantamento = new platform::db::UpdateSQL(this);
+    Upd_TempAdiantamento->modifySql = QStringList{QStringLiteral(
+        "UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
+        " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+        "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
+    Upd_TempAdiantamento->deleteSql = QStringList{QStringLiteral(
+        "DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+        " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+        "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
+    Q_TempAdiantamento->setUpdateObject(Upd_TempAdiantamento);
+    Q_TempAdiantamento->afterOpen = [](Dataset &d) {
+        for (const char *campo : {"VALOR", "VALOR_MAXIMO", "VALOR_TOTAL"})
+            d.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(kFormato);
+    };
+    Q_TempAdiantamento->beforePost = [this](Dataset &) { Q_TempAdiantamentoBeforePost(); };
+    Q_TempAdiantamento->afterPost = [this](Dataset &) { Q_TempAdiantamentoAfterPost(); };
+    DS_TempAdiantamento = new platform::db::DataSource(this);
+    DS_TempAdiantamento->setDataSet(Q_TempAdiantamento);
+
+    using namespace platform::ui::layout;
+    auto rotulo = [](const char *nome, const char *texto) {
+        return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)));
+    };
+    auto caixa = [](QLineEdit *&e, const char *nome) {
+        return make(e, nome, fixedWidth(120), [](QLineEdit *l) { l->setAlignment(Qt::AlignRight | Qt::AlignVCenter); });
+    };
+    Column{margins(8, 6, 8, 6), spacing(6),
+           grow(panel(make<QGroupBox>(QStringLiteral("GroupBox1"), title(QStringLiteral("Adiantamentos - Ordem de Compra"))),
+                      Column{margins(6, 4, 6, 4), grow(make(DBGrid1, "DBGrid1", dataSource(DS_Adiantamento)))})),
+           Row{noMargins(), spacing(8), rotulo("Label1", "Despesa"), caixa(Edit_Despesa, "Edit_Despesa"),
+               rotulo("Label2", "Adiantamento de ICMS"), caixa(Edit_AdiantamentoIcms, "Edit_AdiantamentoIcms"),
+               rotulo("Label3", "Adiantamento de Compra"), caixa(Edit_AdiantamentoCompra, "Edit_AdiantamentoCompra"),
+               stretch(), make(B_Adiciona, "B_Adiciona", text(QStringLiteral("&Adiciona"))),
+               make(B_Remove, "B_Remove", text(QStringLiteral("&Remove")))},
+           grow(panel(make<QGroupBox>(QStringLiteral("GroupBox2"),
+                                      title(QStringLiteral("Adiantamentos - Nota Fiscal de Entrada"))),
+                      Column{margins(6, 4, 6, 4), grow(make(DBGrid2, "DBGrid2", dataSource(DS_TempAdiantamento)))})),
+           Row{noMargins(), stretch(), make(B_Ok, "B_Ok", text(QStringLiteral("&Ok")))}}
+        .attachTo(ClientArea);
+
+    DBGrid1->addColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave Título Pagar"), 120);
+    DBGrid1->addColumn(QStringLiteral("DESCRICAO_EMPENHO"), QStringLiteral("Conta Contábil"), 260);
+    DBGrid1->addColumn(QStringLiteral("Valor"), QStringLiteral("Valor"), 110);
+    DBGrid1->addColumn(QStringLiteral("ressarcimento_Aberto"), QStringLiteral("Ressarcimento em Aberto"), 150);
+    DBGrid1->addColumn(QStringLiteral("DESC_TIPO"), QStringLiteral("Tipo"), 200);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setMultiSelect(true);
+    DBGrid1->allowInsert = false;
+    DBGrid1->allowDelete = false;
+    DBGrid1->onDblClick = [this](QObject *s) { B_AdicionaClick(s); };
+
+    DBGrid2->addColumn(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), QStringLiteral("Chave Título Pagar"), 120)->readOnly = true;
+    DBGrid2->addColumn(QStringLiteral("EMPENHO"), QStringLiteral("Conta Contábil"), 260)->readOnly = true;
+    DBGridColumn *valor = DBGrid2->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 110);
+    valor->editor = ColumnEditor::Numeric;
+    valor->decimals = 2;
+    DBGrid2->addColumn(QStringLiteral("DESC_TIPO"), QStringLiteral("Tipo"), 200)->readOnly = true;
+    DBGrid2->setMultiSelect(true);
+    DBGrid2->allowInsert = false;
+    DBGrid2->allowDelete = false;
+    DBGrid2->onDblClick = [this](QObject *s) { B_RemoveClick(s); };
+    // Leaving the value column or pressing Enter posts a pending change.
+    DBGrid2->onFocusedColumnChanged = [this](DBGridColumn *anterior, DBGridColumn *) {
+        if (anterior && anterior->fieldName == QLatin1String("VALOR"))
+            ui::guarded([this] { GravaValorPendente(); });
+    };
+    DBGrid2->onKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            ui::guarded([this] { GravaValorPendente(); });
+    };
+
+    B_Adiciona->onClick = [this](QObject *s) { B_AdicionaClick(s); };
+    B_Remove->onClick = [this](QObject *s) { B_RemoveClick(s); };
+    B_Ok->onClick = [this](QObject *s) { B_OkClick(s); };
+    defineTamanhoCliente(900, 560);
+}
+
+TF_FaturamentoDetalhe *TF_FaturamentoDetalheDesconto::detalhe() const
+{
+    return qobject_cast<TF_FaturamentoDetalhe *>(parent());
+}
+
+Dataset *TF_FaturamentoDetalheDesconto::acerto() const
+{
+    TF_FaturamentoDetalhe *d = detalhe();
+    return d && d->Q_Acerto->active() && !d->Q_Acerto->isEmpty() ? d->Q_Acerto : nullptr;
+}
+
+Currency TF_FaturamentoDetalheDesconto::despesa() const { return textoMoeda(Edit_Despesa); }
+Currency TF_FaturamentoDetalheDesconto::adiantamentoIcms() const { return textoMoeda(Edit_AdiantamentoIcms); }
+Currency TF_FaturamentoDetalheDesconto::adiantamentoCompra() const { return textoMoeda(Edit_AdiantamentoCompra); }
+
+double TF_FaturamentoDetalheDesconto::notaAtual() const
+{
+    // The items window's invoice group while it shows one, else the settlement's own invoice.
+    if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible() &&
+        F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->active() && !F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->isEmpty())
+        return F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+    Dataset *s = acerto();
+    return s ? s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat() : 0;
+}
+
+Currency TF_FaturamentoDetalheDesconto::valorNotaAtual() const
+{
+    Dataset *s = acerto();
+    if (!s)
+        return Currency();
+    return moedaDe(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(valor, 0) FROM zorva_pec.acerto_nota_fiscal\n"
+                                  " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)\n"
+                                  "   AND sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                  " ORDER BY id_acerto_nota_fiscal LIMIT 1"),
+                   {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asFloat()}, {"NOTA", notaAtual()}});
+}
+
+void TF_FaturamentoDetalheDesconto::AbreListas()
+{
+    Q_Adiantamento->close();
+    Q_Adiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_PECUARISTA")).setAsFloat(codigoPecuarista);
+    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    Q_Adiantamento->open();
+    Q_TempAdiantamento->close();
+    Q_TempAdiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    Q_TempAdiantamento->open();
+}
+
+void TF_FaturamentoDetalheDesconto::LeTotais()
+{
+    mostraMoeda(Edit_AdiantamentoIcms, moedaDe(SqlTotalTempAdiantamento(false), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+    mostraMoeda(Edit_AdiantamentoCompra, moedaDe(SqlTotalTempAdiantamento(true), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+}
+
+void TF_FaturamentoDetalheDesconto::Releitura()
+{
+    AbreListas();
+    LeTotais();
+    HabilitaBotoes();
+}
+
+void TF_FaturamentoDetalheDesconto::HabilitaBotoes()
+{
+    B_Adiciona->setEnabled(!Q_Adiantamento->isEmpty());
+    B_Remove->setEnabled(!Q_TempAdiantamento->isEmpty());
+}
+
+void TF_FaturamentoDetalheDesconto::FormShow(QObject *Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    if (situacao_lote.isEmpty())
+        situacao_lote = QStringLiteral("C");
+    okConcluido = false;
+    if (Edit_Despesa->text().isEmpty())
+        mostraMoeda(Edit_Despesa, Currency());
+    AbreListas();
+    LeTotais();
+    // A total at 0 drops the order's rows it would have counted (the ICMS total every row but
+    // the purchase ones, financial rows included).
+    if (adiantamentoIcms().isZero())
+        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                               "   AND coalesce(tipo, ' ') <> 'COMPRA'"),
+                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+            ->execSQL();
+    if (adiantamentoCompra().isZero())
+        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                               "   AND tipo = 'COMPRA'"),
+                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+            ->execSQL();
+    AbreListas();
+    HabilitaBotoes();
+    Edit_Despesa->setFocus();
+}
+
+// ---- adding and removing --------------------------------------------------------------------------
+
+void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
+{
+    if (Q_Adiantamento->isEmpty())
+        return;
+    auto releitura = qScopeGuard([this] { Releitura(); });
+    const QList<platform::db::Bookmark> linhas = linhasSelecionadas(*DBGrid1, *Q_Adiantamento);
+    const double nota = notaAtual();
+    for (platform::db::Bookmark linha : linhas) {
+        Q_Adiantamento->gotoBookmark(linha);
+        const auto campo = [this](const char *nome) -> platform::db::Field & {
+            return Q_Adiantamento->fieldByName(QString::fromLatin1(nome));
+        };
+        const QVariant chave = campo("CHAVE").value();
+        const QVariant empenho = campo("CODIGO_EMPENHO").value();
+        const QString tipo = campo("Tipo").asString();
+        // 1. Already in this settlement's invoice or in the working set.
+        const bool naNota = !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.adiantamento_nota_entrada\n"
+                                                          " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                                          "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
+                                           {{"NOTA", nota}, {"CHAVE", chave}})
+                                  .isNull();
+        const bool noConjunto = !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                                                              " WHERE id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
+                                               {{"CHAVE", chave}})
+                                      .isNull();
+        if (naNota || noConjunto) {
+            ui::messageBox(QStringLiteral("Este adiantamento já foi adicionado parcialmente neste Acerto! Exclua e efetue um "
+                                          "único lançamento com o valor total."),
+                           QStringLiteral("Atenção"), ui::MB_ICONWARNING);
+            return;
+        }
+        // 2. What the order's entry invoices already hold for the row's commitment.
+        auto retido = comando(QStringLiteral("SELECT /*PRG# 3331*/ ane.valor\n"
+                                             "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+                                             "  JOIN zorva_pec.acerto a\n"
+                                             "    ON a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R'\n"
+                                             "    OR a.id_acerto IN (SELECT anf.id_acerto FROM zorva_pec.acerto_nota_fiscal anf\n"
+                                             "                        WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)\n"
+                                             " WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                                             "   AND ane.codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)\n"
+                                             " ORDER BY ane.id_adiantamento_nota_entrada"),
+                              {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
+        retido->open();
+        const bool conjuntoVazio = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada"), {})
+                                       .isNull();
+        auto titulo = comando(QStringLiteral("SELECT /*PRG# 3331*/ numero_titulo, data_baixa, data_vencimento\n"
+                                             "  FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
+                              {{"CHAVE", chave}});
+        titulo->open();
+        const bool liquidado = !titulo->isEmpty() && !titulo->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
+        const QString naoLiquidado = QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste título para "
+                                                    "poder inclui-lo no acerto!");
+        const Currency disponivel = campo("Valor").asCurrency() - campo("ressarcimento_Aberto").asCurrency();
+        if (!retido->isEmpty() && !conjuntoVazio) {
+            // 3. The commitment's rows take the amount held plus this one.
+            if (!liquidado) {
+                ui::messageDlg(naoLiquidado, ui::MsgType::Error, ui::mbOK);
+                return;
+            }
+            comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
+                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)"),
+                    {{"VALOR", QVariant::fromValue(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() + campo("Valor").asCurrency())},
+                     {"EMPENHO", empenho}})
+                ->execSQL();
+            continue;
+        }
+        // 4. The title must be settled; an ICMS advance may also be open but not overdue.
+        if (!tipo.contains(QLatin1String("ICMS"))) {
+            if (!liquidado) {
+                ui::messageDlg(naoLiquidado, ui::MsgType::Error, ui::mbOK);
+                return;
+            }
+        } else if (!liquidado && !titulo->isEmpty()) {
+            const QDate hoje = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ current_date"), {}).toDate();
+            const QDate vencimento = titulo->fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().date();
+            if (vencimento.isValid() && vencimento < hoje) {
+                ui::messageDlg(QStringLiteral("O adiantamento está vencido! Efetue a liquidação do título ") +
+                                   titulo->fieldByName(QStringLiteral("NUMERO_TITULO")).asString() +
+                                   QStringLiteral(" para poder inclui-lo no acerto!"),
+                               ui::MsgType::Error, ui::mbOK);
+                return;
+            }
+        }
+        comando(QStringLiteral("INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
+                               "  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
+                               "VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
+                               "        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))"),
+                {{"EMPENHO", empenho},
+                 {"VALOR", QVariant::fromValue(disponivel)},
+                 {"TIPO", tipo},
+                 {"ORDEM", idOrdemCompra},
+                 {"CHAVE", chave},
+                 {"TITULO", campo("TITULO_PAGAR").value()}})
+            ->execSQL();
+    }
+}
+
+void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
+{
+    if (!Q_TempAdiantamento->active() || Q_TempAdiantamento->isEmpty())
+        return;
+    if (Q_TempAdiantamento->state() != DatasetState::Browse)
+        Q_TempAdiantamento->cancel();
+    auto releitura = qScopeGuard([this] { Releitura(); });
+    const QList<platform::db::Bookmark> linhas = linhasSelecionadas(*DBGrid2, *Q_TempAdiantamento);
+    const double nota = notaAtual();
+    platform::db::Transaction transacao(Q_TempAdiantamento->database());
+    for (platform::db::Bookmark linha : linhas) {
+        Q_TempAdiantamento->gotoBookmark(linha);
+        const auto campo = [this](const char *nome) -> platform::db::Field & {
+            return Q_TempAdiantamento->fieldByName(QString::fromLatin1(nome));
+        };
+        const QVariant chave = campo("ID_ADIANTAMENTO_COMPRA_GADO").value();
+        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                               " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)\n"
+                               "   AND valor = :VALOR AND tipo = :TIPO\n"
+                               "   AND id_ordem_compra_gado = CAST(:ORDEM AS numeric)\n"
+                               "   AND id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
+                {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
+                 {"VALOR", QVariant::fromValue(campo("VALOR").asCurrency())},
+                 {"TIPO", campo("TIPO").asString()},
+                 {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
+                 {"CHAVE", chave}})
+            ->execSQL();
+        QLineEdit *total = campo("TIPO").asString() == QLatin1String("COMPRA") ? Edit_AdiantamentoCompra : Edit_AdiantamentoIcms;
+        mostraMoeda(total, textoMoeda(total) - campo("VALOR").asCurrency());
+        if (campo("TITULO_PAGAR").asInteger() == 1) {
+            // The title's payment entries on this invoice go, and the title is untied from it.
+            comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_mat.vencimentos_nota\n"
+                                   " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                   "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
+                    {{"NOTA", nota}, {"CHAVE", chave}})
+                ->execSQL();
+            comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+                                   " WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)\n"
+                                   "   AND sequencial_nota_entrada IS NOT NULL"),
+                    {{"CHAVE", chave}})
+                ->execSQL();
+        }
+    }
+    transacao.commit();
+}
+
+// ---- editing a value -------------------------------------------------------------------------------
+
+void TF_FaturamentoDetalheDesconto::Q_TempAdiantamentoBeforePost()
+{
+    const Currency valor = Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).asCurrency();
+    const Currency maximo = Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR_MAXIMO")).asCurrency();
+    if (valor > maximo) {
+        ui::messageBox(QStringLiteral("Operação não permitida! O Valor informado ") + mensagemValor(valor) +
+                           QStringLiteral(" é maior que o valor máximo ") + mensagemValor(maximo) +
+                           QStringLiteral(" (Valor - Ressarcimento em Aberto)."),
+                       QStringLiteral("Atenção"), ui::MB_ICONWARNING);
+        throw platform::Abort();
+    }
+}
+
+void TF_FaturamentoDetalheDesconto::Q_TempAdiantamentoAfterPost()
+{
+    Q_TempAdiantamento->applyUpdates();
+    Q_TempAdiantamento->commitUpdates();
+    if (!aplicando)
+        Releitura();
+}
+
+void TF_FaturamentoDetalheDesconto::GravaValorPendente()
+{
+    if (!Q_TempAdiantamento->active())
+        return;
+    const DatasetState s = Q_TempAdiantamento->state();
+    if ((s == DatasetState::Edit || s == DatasetState::Insert) &&
+        !Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).isNull())
+        Q_TempAdiantamento->post();
+}
+
+// ---- "&Ok" ------------------------------------------------------------------------------------------
+
+void TF_FaturamentoDetalheDesconto::B_OkClick(QObject *)
+{
+    okConcluido = false;
+    AplicaOk();
+}
+
+void TF_FaturamentoDetalheDesconto::AplicaOk()
+{
+    TF_FaturamentoDetalhe *form = detalhe();
+    Dataset *s = acerto();
+    if (!form || !s)
+        return;
+    const auto campo = [s](const char *nome) -> platform::db::Field & { return s->fieldByName(QString::fromLatin1(nome)); };
+    const double idAcerto = campo("ID_ACERTO").asFloat();
+    // 1. A new row without a value is dropped.
+    if (Q_TempAdiantamento->state() == DatasetState::Insert &&
+        Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).asCurrency().isZero())
+        Q_TempAdiantamento->cancel();
+    // 2. The advances the settlement's invoices already hold.
+    const Currency jaRetido = moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)
+  FROM zorva_pec.adiantamento_nota_entrada ane
+  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada
+ WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)
+   AND (EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a WHERE a.sequencial_titulo_pagar = ane.sequencial_titulo_pagar)
+        OR (ane.sequencial_titulo_pagar IS NULL
+            AND EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
+                         WHERE a.id_adiantamento_compra_gado = ane.id_adiantamento_compra_gado))
+        OR (EXISTS (SELECT 1 FROM zorva_fin.adiantamento_fornecedor af
+                     WHERE af.sequencial_titulo_pagar = ane.sequencial_titulo_pagar)
+            AND NOT EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
+                             WHERE a.sequencial_titulo_pagar = ane.sequencial_titulo_pagar))))SQL"),
+                                      {{"ID_ACERTO", idAcerto}});
+    if (s->state() == DatasetState::Browse)
+        s->edit();
+    campo("VALOR_ADIANTAMENTO").setAsCurrency(jaRetido);
+    // 3. A pending value of the lower grid.
+    GravaValorPendente();
+    // 4.-6. Expenses, ICMS and purchase advances, the ICMS at origin of the freight.
+    const Currency E = despesa() + campo("VALOR_DESPESAS").asCurrency();
+    const Currency AI = adiantamentoIcms() + (campo("VALOR_ADIANTAMENTO").asCurrency() - campo("ADIANTAMENTO_COMPRA").asCurrency());
+    const Currency AC = adiantamentoCompra() + campo("ADIANTAMENTO_COMPRA").asCurrency();
+    const Currency icmsOrigem = campo("ICMS_ORIGEM").asCurrency();
+    Currency IF = AI.sign() > 0 && icmsOrigem.sign() > 0 ? AI - icmsOrigem : Currency();
+    if (IF.sign() < 0)
+        IF = Currency();
+    const bool pessoaJuridica = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
+    const double nota = notaAtual();
+    Currency H;
+    if (pessoaJuridica)
+        H = TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(nota, idAcerto) + adiantamentoCompra();
+    // 7. Nothing to apply.
+    if ((E + AC + AI).sign() <= 0)
+        return;
+
+    // 8. Recomputed and posted as one transaction.
+    platform::db::Transaction transacao(Q_TempAdiantamento->database());
+    try {
+        // 8.1 the property's state, the items sharing the ICMS advance, the order's Funrural switch
+        const QString uf = primeiroValor(QStringLiteral(R"SQL(SELECT DISTINCT /*PRG# 3331*/ c.uf
+  FROM zorva_pec.propriedade_rural pr
+  JOIN zorva_fin.cep ce ON ce.cep = pr.cep
+  JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
+ WHERE pr.id_propriedade_rural = CAST(:ID_PROPRIEDADE_RURAL AS numeric))SQL"),
+                                         {{"ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").value()}})
+                               .toString();
+        const QVariant lote = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ min(id_lote_abate) FROM zorva_pec.acerto_lote\n"
+                                                           " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)"),
+                                            {{"ID_ACERTO", idAcerto}});
+        const double numeroLote = form->NumeroLote != 0 ? form->NumeroLote : lote.toDouble();
+        const int itens = primeiroValor(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT (coalesce(p.id_especie_gado_nota, cp.id_especie_gado), p.id_lote_abate))
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+  LEFT JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = p.id_classificacao_pesagem
+ WHERE p.tipo_peso = CASE WHEN coalesce(o.peso_morto, 0) = 0 THEN 'V' ELSE 'M' END
+   AND (p.id_lote_abate = CAST(:ID_LOTE_ABATE AS numeric)
+        OR p.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al
+                                WHERE al.id_acerto = CAST(:ID_ACERTO AS numeric))))SQL"),
+                                        {{"ID_LOTE_ABATE", numeroLote}, {"ID_ACERTO", idAcerto}})
+                              .toInt();
+        const int funruralLivre = primeiroValor(QStringLiteral("SELECT /*PRG #3331*/ coalesce(funrural_livre, 0) AS funrural_livre\n"
+                                                               "  FROM zorva_pec.ordem_compra_gado\n"
+                                                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)"),
+                                                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+                                      .toInt();
+        // 8.2 the settlement's subtotal
+        calculo_acerto::Entrada e;
+        e.idLoteAbate = numeroLote;
+        e.idAcerto = idAcerto;
+        e.codigoEmpresa = codigoEmpresa;
+        e.aliquotaFunrural = funruralLivre != 0 ? Currency() : campo("ALIQUOTA_FUNRURAL").asCurrency();
+        e.situacao = 1;
+        e.despesa = E;
+        e.uf = uf;
+        e.quantidadeItem = itens;
+        e.valorIncentivo = campo("VALOR_INCENTIVO").asCurrency();
+        e.ratearItensValorUn = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(agrupar_itens_valor_unitario, 0)\n"
+                                                            "  FROM zorva_pec.parametros WHERE codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)"),
+                                             {{"CODIGO_EMPRESA", codigoEmpresa}})
+                                   .toInt();
+        e.adiantamentoIcms = icmsOrigem + IF;
+        const calculo_acerto::SubTotal sub = calculo_acerto::CalculaSubTotal(e);
+        const Currency V = sub.subtotalNota;
+        const Currency F = sub.funrural;
+        // 8.3 the net value
+        const bool despesasAcessorias =
+            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(zorva_pec.pkg_acerto__imprime_despesas_acessorias(\n"
+                                         "         CAST(:ID_ORDEM_COMPRA_GADO AS numeric)), 0)"),
+                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+                .toInt() == 1;
+        const Currency N = despesasAcessorias && AI.sign() > 0 ? V - AC - AI : V - AC;
+        // 8.4
+        form->gerando_acerto = 1;
+        form->situacao_acerto = QStringLiteral("A");
+        if (s->state() == DatasetState::Browse)
+            s->edit();
+        if (funruralLivre == 1)
+            campo("ALIQUOTA_FUNRURAL").setAsCurrency(Currency());
+        // 8.5 the checks
+        if (pessoaJuridica) {
+            const Currency valorNota = valorNotaAtual();
+            if (valorNota < H)
+                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
+                                          QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
+                                          mensagemValor(valorNota) + QStringLiteral(")") + kAjuste.toString());
+            if (campo("VALOR_LIQUIDO").asCurrency() < H)
+                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
+                                          QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
+                                          mensagemValor(valorNota) +
+                                          QStringLiteral(") e/ou maior que o valor liquido do Acerto (") +
+                                          mensagemValor(campo("VALOR_LIQUIDO").asCurrency()) + QStringLiteral(")") + kAjuste.toString());
+        } else if (Redonda(V + E, 2) < Redonda(AC + AI + E, 2)) {
+            if (!E.isZero())
+                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
+                                          mensagemValor(AC + AI) + QStringLiteral(") mais o Valor das Despesas (") +
+                                          mensagemValor(E) + QStringLiteral(") é maior que o Valor Bruto do Acerto (") +
+                                          mensagemValor(V) + QStringLiteral(")") + kAjuste.toString());
+            throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(AC + AI) +
+                                      QStringLiteral(") é maior que o Valor Bruto do Acerto (") + mensagemValor(V) +
+                                      QStringLiteral(")") + kAjuste);
+        }
+        // 8.6 the settlement's new values
+        campo("VALOR_BRUTO").setAsCurrency(V);
+        Currency adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency() + AC;
+        if (AI.sign() > 0)
+            adiantamento = adiantamento + AI;
+        campo("VALOR_ADIANTAMENTO").setAsCurrency(adiantamento);
+        campo("ICMS_ORIGEM_FRETE").setAsCurrency(IF);
+        campo("VALOR_LIQUIDO").setAsCurrency(N);
+        campo("VALOR_DESPESAS").setAsCurrency(E);
+        campo("VALOR_FUNRURAL").setAsCurrency(F);
+        campo("ADIANTAMENTO_COMPRA").setAsCurrency(AC);
+        // 8.7 posted: the settlement's posting runs with it
+        s->post();
+        s->applyUpdates();
+        transacao.commit();
+        s->commitUpdates();
+        s->edit();
+        form->gerando_acerto = 0;
+    } catch (...) {
+        // The settlement's change is undone with everything the transaction wrote.
+        transacao.rollback();
+        form->gerando_acerto = 0;
+        if (s->state() != DatasetState::Browse)
+            s->cancel();
+        s->cancelUpdates();
+        s->edit();
+        throw;
+    }
+    // 8.8 the items window's advances, the settlement form's fields
+    if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->Q_AdiantamentosNotaEntrada->active()) {
+        Query *q = F_ItemFaturamentoDetalhe->Q_AdiantamentosNotaEntrada;
+        q->close();
+        q->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(nota);
+        q->open();
+    }
+    form->desconto_pf = despesa();
+    form->adiantamento = adiantamentoIcms();
+    form->adiantamento_compra = AC;
+    okConcluido = true;
+    closeForm();
+}
+
+// ---- closing ---------------------------------------------------------------------------------------
+
+void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClose)
+{
+    TF_Single_Form5::FormCloseQuery(Sender, CanClose);
+    if (!CanClose || !okConcluido)
+        return;
+    aplicando = true;
+    auto fim = qScopeGuard([this] { aplicando = false; });
+    GravaValorPendente();
+    TF_FaturamentoDetalhe *form = detalhe();
+    Dataset *s = acerto();
+    const auto preenche = [this, form] {
+        if (!form)
+            return;
+        form->desconto_pf = despesa();
+        form->adiantamento = adiantamentoIcms();
+        form->adiantamento_compra = adiantamentoCompra();
+    };
+    preenche();
+    if (Q_Adiantamento->isEmpty() || !(adiantamentoIcms() + adiantamentoCompra()).isZero() || !s)
+        return;
+    // What the settlement's invoice holds of the order's advances.
+    const Currency lancado = moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0) AS valor_adiantamento_lancado
+  FROM zorva_pec.adiantamento_compra_gado a
+  JOIN zorva_pec.adiantamento_nota_entrada ane
+    ON coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado)
+       = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
+   AND ane.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho
+ WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)
+   AND ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))SQL"),
+                                     {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
+                                      {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
+    const Currency total = Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency();
+    if (Redonda(lancado, 2) >= Redonda(total, 2))
+        return;
+    if (ui::messageDlg(QStringLiteral("Não foi selecionado adiantamentos para a Nota Fiscal. Deseja continuar?"),
+                       ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) {
+        CanClose = false;
+        return;
+    }
+    preenche();
+}
+
+void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &Action)
+{
+    if (!okConcluido) {
+        if (Q_TempAdiantamento->active() && Q_TempAdiantamento->state() != DatasetState::Browse)
+            Q_TempAdiantamento->cancel();
+        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada"), {})->execSQL();
+    }
+    TF_Single_Form5::FormClose(Sender, Action);
+}
+
+Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada, double vIdAcerto)
+{
+    return moedaDe(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)\n"
+                                  "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+                                  "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
+                                  " WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)\n"
+                                  "   AND (CAST(:NOTA AS numeric) = 0 OR ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))"),
+                   {{"ID_ACERTO", vIdAcerto}, {"NOTA", vSequencialNotaEntrada}});
+}
