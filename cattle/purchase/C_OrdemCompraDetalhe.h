@@ -8,6 +8,7 @@
 
 #include <QLabel>
 
+class QCheckBox;
 class QGroupBox;
 class QTabWidget;
 
@@ -153,6 +154,29 @@ public:
     QTabWidget *PageControl4;
     QWidget *TabCarcacasAbatidas, *TabPrecoPesoVivo;
     platform::controls::DBGrid *DBGrid_Precos;
+    // The lot buttons, the settlement remark and the lot's totals under the price grid.
+    platform::controls::SpeedButton *btnDetalheLote;
+    platform::controls::SpeedButton *btnAlteraPrecos;
+    platform::controls::SpeedButton *btnLiberaFaturamento;
+    platform::controls::SpeedButton *btnImprimeAcerto;
+    platform::controls::DBMemo *DBMemo_ObservacaoAcerto;
+    QCheckBox *CB_ReciboUnico;
+    QLabel *lblValorBrutoLote, *lblCabecasLote, *lblDescontoLote, *lblBonusFidelidade, *lblPercBonusFidelidade,
+        *lblBonusUE, *lblPercBonusUE, *lblBonusQualidade, *lblPercBonusQualidade, *lblValorLiquidoLote;
+    // "Recebimento" and the receiving order.
+    platform::controls::DBGrid *DBGrid_Recebimento;
+    platform::controls::DBGrid *DBGrid_GadoRecebido;
+    platform::controls::DBEdit *DBEdit_OrdemRecebimento;
+    platform::controls::SpeedButton *btnPesquisaOrdemRecebimento;
+    platform::controls::SpeedButton *btnVincularRecebimento;
+    // The negotiated prices per species, the live weight of the order and of its lots.
+    platform::controls::DBGrid *DBGrid_NegociacaoEspecie;
+    platform::controls::DBGrid *DBGrid_LoteNegociacao;
+    platform::controls::SpeedButton *btnAlteraNegociacaoPesoVivo;
+    platform::controls::DBEdit *DBEdit_PesoOrigem, *DBEdit_PesoLiquidoBalancao, *DBEdit_RendimentoNegociado,
+        *DBEdit_RendimentoReal, *DBEdit_QuebraPesoViagem, *DBEdit_QuebraSobra, *DBEdit_PrejuizoLucro,
+        *DBEdit_AumentoCusto;
+    platform::controls::DBMemo *DBMemo_JustificaRecusa;
 
     // "API Integração", "Observação", "Guia Recolhimento ICMS".
     platform::controls::DBEdit *DBEdit_IntegracaoApi;

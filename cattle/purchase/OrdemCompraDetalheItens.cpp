@@ -271,11 +271,6 @@ void TF_OrdemCompraDetalhe::AbreContratoVenda()
     Q_ContratoVenda->open();
 }
 
-bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
-{
-    return true;
-}
-
 // ---- add, change, delete ----------------------------------------------------------------------------
 
 namespace {

@@ -36,6 +36,11 @@ QString Conexao()
     return QStringLiteral("Data_Base");
 }
 
+bool ativo(const Query *q)
+{
+    return q->active() && !q->isEmpty();
+}
+
 Query *consulta(QObject *dono, const char *nome, const QString &sql)
 {
     auto *q = new Query(dono, Conexao());
@@ -83,24 +88,6 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
   FROM zorva_pec.propriedade_rural
  WHERE id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL"));
     DS_Roteiro = fonte(this, "DS_Roteiro", Q_Roteiro);
-    Q_LoteAbate =
-        consulta(this, "Q_LoteAbate", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ l.id_lote_abate, l.numero_lote,
-       l.data, l.situacao AS situacao_lote_abate, l.habilitado_ue, l.data_fechamento,
-       coalesce((SELECT sum(c.quantidade) FROM zorva_pec.lote_abate_curral c
-                  WHERE c.id_lote_abate = l.id_lote_abate), 0) AS quantidade,
-       (SELECT count(*) FROM zorva_pec.lote_abate_preco p WHERE p.id_lote_abate = l.id_lote_abate) AS precos,
-       coalesce((SELECT sum(p.valor_desconto_funrural) FROM zorva_pec.lote_abate_preco p
-                  WHERE p.id_lote_abate = l.id_lote_abate), 0) AS valor_desconto_funrural,
-       CAST(NULL AS varchar) AS faixa_idade,
-       CASE WHEN EXISTS (SELECT * FROM zorva_pec.acerto_lote al
-                           JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-                          WHERE al.id_lote_abate = l.id_lote_abate
-                            AND a.encerrado = 1
-                            AND a.cancelado = 0) THEN 1 ELSE 0 END AS existe_acerto
-  FROM zorva_pec.lote_abate l
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY l.numero_lote, l.id_lote_abate)SQL"));
-    DS_LoteAbate = fonte(this, "DS_LoteAbate", Q_LoteAbate);
     Q_GuiaRecolhimento = consulta(this, "Q_GuiaRecolhimento", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
        n.nota_entrada AS "Nota Entrada", e.codigo_entidade AS "Código Pecuarista", e.nome AS "Pecuarista",
        n.uf AS "UF", substr(n.natureza_operacao, 1, 5) AS "CFOP", g.valor_icms AS "Valor ICMS",
@@ -119,11 +106,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     };
 
     DBMemo_Roteiro->bind(DS_Roteiro, QStringLiteral("ROTEIRO"));
-    DBGrid_Lotes->setDataSource(DS_LoteAbate);
-    DBGrid_Lotes->setReadOnly(true);
     DBGrid_GuiaIcms->setDataSource(DS_GuiaRecolhimento);
     DBGrid_GuiaIcms->setReadOnly(true);
-    DBGrid_Precos->setReadOnly(true);
     // The situation shown is the window's own word for it, not a change of the record.
     DBText_Situacao->bind(nullptr, QString());
     btnCancelaLote->setToolTip(QStringLiteral("Cancelar o Lote para o faturamento"));
@@ -142,6 +126,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     LigaItens();
     LigaFormasPagamento();
     LigaTabelaDesconto();
+    MontaLotes();
+    MontaPrecos();
+    MontaNegociacao();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
@@ -532,7 +519,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     if (modo != QLatin1String("F"))
         PageControl1->setCurrentWidget(TabNegociacao);
     GB_MercadoFuturo->setVisible(ParametroCompraInt("ACEITE_NEGOCIACAO_FUTURA") == 1);
-    HabilitaNegociacaoMercadoFuturo();
+    HabilitaNegociacaoMercadoFuturo(campo("NEGOCIACAO_MERCADO_FUTURO").asInteger() == 1);
     AtivaMonitoramento();
     AtualizaBotoesMonitoramento();
     // 24.
@@ -579,10 +566,12 @@ void TF_OrdemCompraDetalhe::AplicaPermissaoLotes()
 
 void TF_OrdemCompraDetalhe::ColunaLote(const char *campo, bool visivel)
 {
-    for (DBGridColumn *c : DBGrid_Lotes->columns())
-        if (c->fieldName.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0)
-            c->visible = visivel;
-    DBGrid_Lotes->columnsChanged();
+    for (DBGrid *g : {DBGrid_Lotes, DBGrid_Precos}) {
+        for (DBGridColumn *c : g->columns())
+            if (c->fieldName.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0)
+                c->visible = visivel;
+        g->columnsChanged();
+    }
 }
 
 void TF_OrdemCompraDetalhe::ColunaValorNegociado(bool editavel)
@@ -853,6 +842,7 @@ void TF_OrdemCompraDetalhe::PostaPendentes()
     // A payment form still being typed is written with the order (its after-post writes it).
     if (Q_FormaPagamento->active() && EmEdicao(Q_FormaPagamento))
         Q_FormaPagamento->post();
+    PostaPrecoPendente();
     if (Q_LoteAbate->active() && EmEdicao(Q_LoteAbate)) {
         Q_LoteAbate->post();
         if (Q_LoteAbate->cachedUpdates())
@@ -950,9 +940,11 @@ void TF_OrdemCompraDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
 void TF_OrdemCompraDetalhe::PageControl1Change(int index)
 {
     QWidget *pagina = PageControl1->widget(index);
+    PostaPrecoPendente();
     if (pagina == TabNegociacao) {
         AtivaQuery();
     } else if (pagina == TabRecebimento) {
+        AbreRecebimentos();
         AtualizaVinculoRecebimento(false);
     } else if (pagina == TabAdiantamentos) {
         Ativa_Adiantamento();
@@ -962,10 +954,15 @@ void TF_OrdemCompraDetalhe::PageControl1Change(int index)
             Altera();
         }
         AbreLotes();
-        ColunaLote("FAIXA_IDADE", AgruparPorIdade());
+        ColunaLote("DESC_IDADE", AgruparPorIdade());
+        if (ativo(Q_LoteAbatePreco))
+            quantidade_anterior = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).asInteger();
         DigitaValorComissao();
-        for (DBGridColumn *c : DBGrid_Precos->columns())
+        for (DBGridColumn *c : DBGrid_Precos->columns()) {
             c->readOnly = true;
+            c->focusable = false;
+        }
+        DBGrid_Precos->columnsChanged();
         login_alteracao_LoteAbatePreco = 0;
         permite_alterar_precos_lote = 0;
         HabilitaBotoesLote();
@@ -984,13 +981,6 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtualizaVinculoRecebimento(bool) {}
-bool TF_OrdemCompraDetalhe::AgruparPorIdade()
-{
-    return false;
-}
-void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
-void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo() {}
 void TF_OrdemCompraDetalhe::Ativa_Adiantamento() {}
 void TF_OrdemCompraDetalhe::AbreContasBancarias() {}
 void TF_OrdemCompraDetalhe::AbrePrecoOriginacao() {}

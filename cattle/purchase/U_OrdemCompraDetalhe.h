@@ -40,10 +40,11 @@ public:
     // The slaughter lot being worked on.
     double id_lote_abate = 0;
     int liberado_faturamento = 0;
+    QString tipo_peso_precos = QStringLiteral("M");
     double peso_inicial = 0;
     int quantidade_inicial = 0;
     int quantidade_anterior = 0;
-    double total_lote_abate_preco = 0;
+    platform::Currency total_lote_abate_preco;
     int permite_alterar_precos_lote = 0;
     int login_alteracao_LoteAbatePreco = 0;
     bool vLiberandoFaturamento = false;
@@ -145,10 +146,11 @@ public:
     void AbreFormasPagamento();
     void AbreContratoVenda();
     void AbreTabelaDesconto();
-    void AtualizaVinculoRecebimento(bool avisa);
+    // The receiving-order link state; true when a released lot froze it (warned with `avisa`).
+    bool AtualizaVinculoRecebimento(bool avisa);
     bool AgruparPorIdade();
     void liberaDadosNegociacao(bool libera);
-    void HabilitaNegociacaoMercadoFuturo();
+    void HabilitaNegociacaoMercadoFuturo(bool AHabilitar);
     void Ativa_Adiantamento();
     void AbreContasBancarias();
     void AbrePrecoOriginacao();
@@ -289,6 +291,59 @@ public:
     void B_SairClick(QObject *Sender) override;
     virtual void PageControl1Change(int index);
     virtual void PageControl2Change(int index);
+
+    // ---- The slaughter lots page (U_OrdemCompraLotes.cpp, U_OrdemCompraLotePrecos.cpp,
+    // U_OrdemCompraNegociacao.cpp, U_OrdemCompraLiberaFaturamento.cpp) ----
+    platform::db::UpdateSQL *Upd_LoteAbate;
+    platform::db::Query *Q_LoteAbatePreco;
+    platform::db::DataSource *DS_LoteAbatePreco;
+    platform::db::UpdateSQL *Upd_LoteAbatePreco;
+    platform::db::Query *Q_TotalLoteAbatePreco, *Q_TotalLAPreco, *Q_AdiantamentoAcerto, *Q_PesagemCarcaca,
+        *Q_RetornaPesagens, *Q_EspecieGado, *Q_EspeciePauta, *Q_Recebimento, *Q_GadoRecebido, *QNegociacaoEspecie,
+        *Q_LoteAbateNegociacao, *Q_TotaisNegociacaoPesoVivo;
+    platform::db::DataSource *DS_EspecieGado, *DS_EspeciePauta, *DS_Recebimento, *DS_GadoRecebido,
+        *DS_NegociacaoEspecie, *DS_LoteAbateNegociacao;
+    platform::db::UpdateSQL *Upd_NegociacaoEspecie, *Upd_LoteAbateNegociacao;
+    // The lot whose prices are open, the weight type they show ("M" or "V").
+    QString TipoPesoPrecos() const;
+    bool PesoMorto() const;
+    bool PorArroba() const;
+    bool LoteLiberado();
+    void MontaLotes();
+    void MontaPrecos();
+    void MontaNegociacao();
+    void AbrePrecos();
+    void AbreTotaisLote();
+    void DBGrid_LotesChange();
+    void EstadoBotoesLote();
+    void Q_LoteAbateAfterPost();
+    void ReprocessaSaldo();
+    void btnCancelaLoteClick(QObject *Sender);
+    void btnRetornaLoteClick(QObject *Sender);
+    void btnDetalheLoteClick(QObject *Sender);
+    void AbreRecebimentos();
+    void DBEdit_OrdemRecebimentoExit(QObject *Sender);
+    void btnPesquisaOrdemRecebimentoClick(QObject *Sender);
+    void btnVincularRecebimentoClick(QObject *Sender);
+    void RG_TipoAbateClick();
+    void PageControl4Change(int index);
+    void btnAlteraPrecosClick(QObject *Sender);
+    void RegrasColunasPreco(bool inicio);
+    void AtualizaPesoLiquido();
+    platform::Currency CalculaFunruralPreco();
+    void Q_LoteAbatePrecoBeforePost();
+    void Q_LoteAbatePrecoAfterPost();
+    void PostaPrecoPendente();
+    void RG_NegociacaoClick();
+    void QNegociacaoEspecieBeforePost();
+    void btnAlteraPrecoNegociadoClick(QObject *Sender);
+    void Q_LoteAbateNegociacaoBeforePost();
+    void Q_LoteAbateNegociacaoAfterPost();
+    void AtualizaTotaisPesoVivo();
+    void RG_TipoFreteClick();
+    void btnLiberaFaturamentoClick(QObject *Sender);
+    void LiberaFaturamento();
+    bool ValidaCotaPrecosLote();
 
 protected:
     explicit TF_OrdemCompraDetalhe(QWidget *AOwner = nullptr);

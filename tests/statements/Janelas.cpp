@@ -41,6 +41,7 @@
 #include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraDetalheJustificativa.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
 #include "Webhooks.API.OrdemCompraAnimais.h"
 #include "U_JustificativaOrdemCompraGado.h"
@@ -182,6 +183,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                       }),
         objeto<TOrdemCompraAnimais>("TOrdemCompraAnimais"),
         janela<TF_DisponibilidadeCaixaDetalhe>("TF_DisponibilidadeCaixaDetalhe"),
+        janela<TF_OrdemCompraDetalheJustificativa>("TF_OrdemCompraDetalheJustificativa"),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
         janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
                                     [](QObject &) {
