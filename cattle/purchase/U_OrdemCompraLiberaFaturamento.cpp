@@ -25,7 +25,7 @@ using ordem_compra_detalhe::ExecutaRotina;
 
 namespace {
 
-const QString kInterrompido = QStringLiteral("\nProcesso Interrompido");
+constexpr QLatin1StringView kInterrompido("\nProcesso Interrompido");
 
 // A refusal of the release: its box, and nothing more happens.
 void Recusa(const QString &texto)

@@ -42,7 +42,8 @@ Currency r2(Currency v)
     return v.rounded(2, Rounding::HalfEven);
 }
 
-const Currency kArroba = 15;
+// The kilograms of an arroba.
+constexpr qint64 kArroba = 15;
 
 const char *const kFormato2 = "##,###,##0.00";
 
