@@ -431,4 +431,47 @@ TEST_F(DeductionsDialogTest, OkRecomputesTheSettlementOrLeavesEverythingAsItWas)
     EXPECT_EQ(c.d->w->desconto_pf, Currency(10));
 }
 
+TEST_F(DeductionsDialogTest, ShowingDropsRowsOfAZeroTotalAndClosingAfterOkAsksWhenNothingWasChosen)
+{
+    Cenario c;
+    const qint64 pago = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("700.00"), true);
+    c.a.daOrdem(c.ordem.id(), QStringLiteral("700.00"), QStringLiteral("COMPRA"), pago);
+    const auto linha = [&](const char *tipo, const char *valor, int chave) {
+        sessao(QStringLiteral("INSERT INTO zorva_pec.temp_adiantamento_nota_entrada (valor, valor_maximo, tipo, "
+                              "  id_ordem_compra_gado, id_adiantamento_compra_gado) VALUES (%1, %1, '%2', %3, %4)")
+                   .arg(QString::fromLatin1(valor), QString::fromLatin1(tipo))
+                   .arg(c.ordem.id())
+                   .arg(chave));
+    };
+    // The ICMS total at 0 drops every row but the purchase ones, the financial ones as well;
+    // the purchase total at 0 drops only the purchase rows.
+    const std::vector<std::tuple<const char *, std::vector<std::tuple<const char *, const char *, int>>, QString>> casos = {
+        {"ICMS at 0", {{"COMPRA", "100", 1}, {"FINANCEIRO", "50", 2}, {"ICMS COMPRA", "0", 3}}, QStringLiteral("1=100.00")},
+        {"purchase at 0", {{"COMPRA", "0", 1}, {"ICMS COMPRA", "40", 3}}, QStringLiteral("3=40.00")},
+    };
+    for (const auto &[caso, linhas, resta] : casos) {
+        SCOPED_TRACE(caso);
+        for (const auto &[tipo, valor, chave] : linhas)
+            linha(tipo, valor, chave);
+        c.abre([&, resta = resta](TF_FaturamentoDetalheDesconto &) { EXPECT_EQ(conjunto(c.ordem.id()), resta); });
+        EXPECT_EQ(conjunto(c.ordem.id()), QString()) << "closed without Ok";
+    }
+
+    // "&Ok" with an expense only: the settlement is saved, and closing asks because the list
+    // still offers an advance the invoice does not hold.
+    c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
+        dlg.Edit_Despesa->setText(QStringLiteral("25,00"));
+        c.d->ui.answer(ui::mrNo);
+        dlg.B_OkClick(nullptr);
+        EXPECT_TRUE(dlg.okConcluido);
+        EXPECT_EQ(c.d->ui.lastMessage(), QStringLiteral("Não foi selecionado adiantamentos para a Nota Fiscal. Deseja continuar?"));
+        EXPECT_TRUE(dlg.isVisible()) << "No keeps it open";
+        c.d->ui.answer(ui::mrYes);
+        EXPECT_TRUE(dlg.closeForm());
+    });
+    EXPECT_EQ(sql(QStringLiteral("select valor_despesas from zorva_pec.acerto where id_acerto = %1").arg(c.acerto.id())),
+              QStringLiteral("25.00"));
+    EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
+}
+
 } // namespace
