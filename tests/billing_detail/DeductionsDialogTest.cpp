@@ -474,4 +474,38 @@ TEST_F(DeductionsDialogTest, ShowingDropsRowsOfAZeroTotalAndClosingAfterOkAsksWh
     EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
 }
 
+TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoice)
+{
+    Cenario c;
+    const qint64 pago = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("500.00"), true);
+    c.a.daOrdem(c.ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), pago);
+    const qint64 nota = notaEntrada(c.acerto.id());
+    auto limpa = qScopeGuard([&] {
+        exec(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where id_acerto = %2;"
+                            "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"
+                            "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                 .arg(nota)
+                 .arg(c.acerto.id()));
+    });
+    exec(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1;"
+                        "update zorva_pec.acerto_nota_fiscal set valor = 300 where id_acerto = %1")
+             .arg(c.acerto.id()));
+    c.d->w->AtivaQueryAcerto();
+    c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
+        adiciona(dlg, pago);
+        try {
+            dlg.B_OkClick(nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Operação não permitida! O Valor do Adiantamento (500,00) é maior que o Valor da "
+                                                  "Nota Fiscal Pessoa Jurídica (300,00)! Ajuste a coluna \"Valor\" em "
+                                                  "Adiantamentos - Nota Fiscal de Entrada"));
+        }
+        EXPECT_FALSE(dlg.okConcluido);
+        EXPECT_EQ(c.d->w->gerando_acerto, 0);
+    });
+    EXPECT_EQ(sql(QStringLiteral("select adiantamento_compra from zorva_pec.acerto where id_acerto = %1").arg(c.acerto.id())),
+              QStringLiteral("0.00"));
+}
+
 } // namespace
