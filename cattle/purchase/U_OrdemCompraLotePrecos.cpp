@@ -65,6 +65,27 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The weighing columns (the first sixteen of the grid) under "Pesagem", the invoice columns under
+// "Nota Fiscal de Entrada", counting the columns the weight tab shows.
+void BandasPrecos(DBGrid *g)
+{
+    int pesagem = 0, total = 0;
+    const QList<DBGridColumn *> colunas = g->columns();
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i]->visible) {
+            ++total;
+            if (i < 16)
+                ++pesagem;
+        }
+    g->clearBands();
+    g->addBand(QStringLiteral("Pesagem"), 0, pesagem);
+    g->addBand(QStringLiteral("Nota Fiscal de Entrada"), pesagem, total - pesagem);
+}
+
+} // namespace
+
 Currency TotalPrecoLote(Currency pesoLiquido, Currency valorUnitario, bool porArroba)
 {
     return porArroba ? r2(valorUnitario * pesoLiquido / kArroba) : r2(pesoLiquido * valorUnitario);
@@ -331,8 +352,9 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         col->lookupKeyField = QStringLiteral("ID_ESPECIE_GADO");
         col->lookupListField = QStringLiteral("DESCRICAO");
     }
-    DBGrid_Precos->addBand(QStringLiteral("Pesagem"), 0, 16);
-    DBGrid_Precos->addBand(QStringLiteral("Nota Fiscal de Entrada"), 16, 10);
+    // The carcass tab opens first: its columns without the weight discount.
+    DBGrid_Precos->columnByField(QStringLiteral("DESCONTO_PESO"))->visible = false;
+    BandasPrecos(DBGrid_Precos);
     DBGrid_Precos->addSummary(QStringLiteral("PESO"), SummaryKind::Sum, QString::fromLatin1(kFormato2));
     DBGrid_Precos->addSummary(QStringLiteral("PESO_LIQUIDO"), SummaryKind::Sum, QString::fromLatin1(kFormato2));
     DBGrid_Precos->columnsChanged();
@@ -539,6 +561,8 @@ void TF_OrdemCompraDetalhe::AbrePrecos()
     Q_TotalLoteAbatePreco->close();
     Q_TotalLoteAbatePreco->paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
     Q_TotalLoteAbatePreco->open();
+    // The columns shown may have changed since the grid was built (the age group, the Funrural).
+    BandasPrecos(DBGrid_Precos);
     for (Query *q : {Q_EspecieGado, Q_EspeciePauta}) {
         q->close();
         q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
@@ -603,19 +627,7 @@ void TF_OrdemCompraDetalhe::PageControl4Change(int index)
     DBGrid_Precos->columnByField(QStringLiteral("DESC_IDADE"))->visible = !vivo && AgruparPorIdade();
     DBGrid_Precos->columnByField(QStringLiteral("DESCONTO_PESO"))->visible = vivo;
     DBGrid_Precos->columnsChanged();
-    DBGrid_Precos->clearBands();
-    const int pesagem = vivo ? 397 : 696;
-    int largura = 0, colunas = 0, total = 0;
-    for (DBGridColumn *c : DBGrid_Precos->columns())
-        if (c->visible) {
-            ++total;
-            if (largura < pesagem) {
-                largura += c->width;
-                ++colunas;
-            }
-        }
-    DBGrid_Precos->addBand(QStringLiteral("Pesagem"), 0, colunas);
-    DBGrid_Precos->addBand(QStringLiteral("Nota Fiscal de Entrada"), colunas, total - colunas);
+    BandasPrecos(DBGrid_Precos);
 }
 
 // ---- price-edit mode and the column rules -----------------------------------------------------------
