@@ -1,5 +1,6 @@
 -- Demo of the order detail's lot page: the reasons of a changed unit price, the age groups of the
--- price rows, and a receiving order of company 1 that no purchase order has linked yet.
+-- price rows, and a receiving order of company 1 that no purchase order has linked yet (pending and
+-- two months old, so the billing list's usual searches leave it out).
 INSERT INTO zorva_pec.motivo_reclassificacao (id_motivo_reclassificacao, descricao)
 VALUES (1, 'Reclassificação da carcaça'), (2, 'Acordo com o pecuarista'), (3, 'Erro de digitação')
 ON CONFLICT DO NOTHING;
@@ -10,4 +11,4 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO zorva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, tipo_registro, situacao, data_compra,
                                          usuario, procedencia)
-SELECT nextval('zorva_pec.sq_ordem_compra_gado'), 1, 'R', 'RE', current_date, 'comprador', 'Leilão de Coxim';
+SELECT nextval('zorva_pec.sq_ordem_compra_gado'), 1, 'R', 'PE', current_date - 60, 'comprador', 'Leilão de Coxim';
