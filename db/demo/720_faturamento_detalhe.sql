@@ -72,8 +72,10 @@ UPDATE zorva_pec.acerto_forma_pagamento p SET sequencial_titulo_pagar = 7001
 UPDATE zorva_pec.parametro_ordem_compra_gado SET programa_bonus = 1 WHERE codigo_empresa = 1;
 UPDATE zorva_pec.ordem_compra_gado SET participa_programa_bonus = 1 WHERE id_ordem_compra_gado = 1;
 
--- The orders' payment forms.
+-- The orders' payment forms: all in 30 days, as the order window writes them (both percentage
+-- columns, the title species and the term kind).
 INSERT INTO zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, id_ordem_compra_gado,
-                                                    codigo_forma_pagamento, percentual)
-SELECT o.id_ordem_compra_gado, o.id_ordem_compra_gado, 3, 100
+                                                    codigo_forma_pagamento, percentual, porcentagem,
+                                                    sequencial_especie_titulo, forma_pagamento)
+SELECT o.id_ordem_compra_gado, o.id_ordem_compra_gado, 3, 100, 100, 1, 'PR'
   FROM zorva_pec.ordem_compra_gado o WHERE o.data_liberacao_fat IS NOT NULL;
