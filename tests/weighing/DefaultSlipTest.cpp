@@ -1,0 +1,281 @@
+// The default weighing slip of a lot, composed on a real text printer from the lot's datasets,
+// read back as the text pages the printer writes: the plain variant in full, the company
+// variants by what sets them apart, the range of the totals and a page break.
+#include "Builders.h"
+#include "DadosRomaneioPesagem.h"
+#include "ImprimeRomaneioPesagem.h"
+#include "QStringPrinter.h"
+#include "RomaneioPesagem.h"
+#include "TestDatabase.h"
+#include "db/Query.h"
+#include "U_FuncoesTexto.h"
+#include "textprint/TextPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using platform::textprint::TextPrinter;
+
+namespace {
+
+void sql(const QString &s)
+{
+    TestDatabase::instance().exec(s);
+}
+
+class DefaultSlip : public testing::Test {
+protected:
+    static void SetUpTestSuite() { attachLibrary(); }
+    void TearDown() override
+    {
+        sql(QStringLiteral("update zorva.config_zorva set layout_pesagem_carcaca = null;"
+                           "update zorva_pec.especie_gado set pesagem = null where id_especie_gado = 5"));
+    }
+
+    Empresa empresa{[] {
+        EmpresaDados d;
+        d.razaoSocial = QStringLiteral("Frigorífico Vale do Rio Pardo Ltda");
+        return d;
+    }()};
+    Pecuarista pecuarista;
+    OrdemCompra ordem{empresa, pecuarista};
+    qint64 lote = ordem.lotes().first();
+
+    // A carcass of the lot: side numbers, weights, class, typification (side B's when given),
+    // quality.
+    void carcaca(int especie, int c1, const char *p1, const char *p2, int classe, int tipificacao, int qualidade,
+                 const char *tipificacaoB = "null")
+    {
+        sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
+                           "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_tipificacao_gado, "
+                           "id_qualidade_carcaca, id_tipificacao_gado_b, origem) values "
+                           "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, 'M')")
+                .arg(lote)
+                .arg(especie)
+                .arg(c1)
+                .arg(c1 + 1)
+                .arg(QString::fromLatin1(p1), QString::fromLatin1(p2))
+                .arg(classe)
+                .arg(tipificacao)
+                .arg(qualidade)
+                .arg(QString::fromLatin1(tipificacaoB)));
+    }
+
+    void layout(const char *v)
+    {
+        sql(QStringLiteral("update zorva.config_zorva set layout_pesagem_carcaca = %1")
+                .arg(v ? QStringLiteral("'%1'").arg(QString::fromLatin1(v)) : QStringLiteral("null")));
+    }
+
+    // The slip's pages as the printer writes them: "line|text" for every line that holds text,
+    // a "--" between pages.
+    QStringList imprime(double ultima = 0, double *primeira = nullptr)
+    {
+        TextPrinter p;
+        TRomaneioPesagem::DefinePagina(p);
+        p.Abrir();
+        TDadosRomaneioPesagem dados;
+        dados.AbreLote(double(lote));
+        double primeiraCabeca = 0;
+        ImprimeRomaneioPesagem(p, dados, empresa.codigo(), ultima, primeiraCabeca);
+        if (primeira)
+            *primeira = primeiraCabeca;
+        QStringList out;
+        const QStringList linhas = QString::fromLatin1(p.textFile()).split(QStringLiteral("\r\n"));
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (i > 0 && i % 66 == 0)
+                out << QStringLiteral("--");
+            if (!linhas[i].isEmpty())
+                out << QStringLiteral("%1|%2").arg(i % 66 + 1).arg(linhas[i]);
+        }
+        while (!out.isEmpty() && out.last() == u"--")
+            out.removeLast();
+        return out;
+    }
+
+    // A small lot: two "Boi Gordo" carcasses (one with a contusion on side B), a "Touro"
+    // carcass and a sanitary head.
+    void lotePequenoComSanitario()
+    {
+        sql(QStringLiteral("update zorva_pec.especie_gado set pesagem = 'U' where id_especie_gado = 5"));
+        sql(QStringLiteral("update zorva_pec.lote_abate set data_inicio = '2026-12-16 07:45', observacoes = "
+                           "'Chegada com atraso' where id_lote_abate = %1")
+                .arg(lote));
+        carcaca(1, 1, "120.5", "121", 111, 54, 24, "55");
+        carcaca(1, 3, "135", "136.5", 112, 55, 23);
+        carcaca(5, 5, "160", "162", 151, 54, 24);
+        sql(QStringLiteral("insert into zorva_pec.abate_sanitario (id_abate_sanitario, id_lote_abate, id_especie_gado, "
+                           "id_qualidade_carcaca, id_tipificacao_gado, peso_medio) values "
+                           "(nextval('zorva_pec.sq_abate_sanitario'), %1, 1, 24, 54, 250)")
+                .arg(lote));
+    }
+};
+
+TEST_F(DefaultSlip, PlainVariantPrintsHeaderCarcassLinesSpeciesBlocksAndSummary)
+{
+    lotePequenoComSanitario();
+    const QStringList esperado{
+        QStringLiteral("2|PECUARISTA:                                                     LOTE:1"),
+        QStringLiteral("3|PROPRIEDADE:                                               SEQUENCIA:1"),
+        QStringLiteral("4|CIDADE:                                                         OC:  ") +
+            QString::number(ordem.id()),
+        QStringLiteral("5|QUANTIDADE:                                                     UF:"),
+        QStringLiteral("6|ESPECIE:                                                        DATA:16/12/2026"),
+        QStringLiteral("7|DESTINO:                                                        HORA:07:45"),
+        QStringLiteral("8|OBS:         Chegada com atraso"),
+        QStringLiteral("9|--------------------------------------------------------------------------"),
+        QStringLiteral("10|0001    120,50                 0002    121,00 = 241,50   Boi Gordo    0000"),
+        QStringLiteral("11|0003    135,00                 0004    136,50 = 271,50   Boi Gordo CT 0000"),
+        QStringLiteral("12|0001    160,00                                = 322,00   Touro        0000"),
+        QStringLiteral("13|--------------------------------------------------------------------------"),
+        QStringLiteral("15|                                  TOTAL GERAL"),
+        QStringLiteral("18|Boi Gordo"),
+        QStringLiteral("19|--------------------------------------------------------------------------"),
+        QStringLiteral("20|QUANT. DE ANIMAIS: 00003,0  TOTAL:    763,00  Kg  MEDIA:    254,33  Kg"),
+        QStringLiteral("22|CLASSIFICACAO      QTD.           PESO          MEDIA"),
+        QStringLiteral("23|--------------------------------------------------------------------------"),
+        QStringLiteral("24|Médio (255 a 33  0001,0         271,50         271,50"),
+        QStringLiteral("25|Leve (até 255 k  0001,0         241,50         241,50"),
+        QStringLiteral("27|TIPIFICACAO        QTD.           PESO"),
+        QStringLiteral("28|--------------------------------------------------------------------------"),
+        QStringLiteral("29|Contusão         0001,5         392,50"),
+        QStringLiteral("30|Normal           0001,5         370,50"),
+        QStringLiteral("32|QUALIDADE          QTD.           PESO          MEDIA"),
+        QStringLiteral("33|--------------------------------------------------------------------------"),
+        QStringLiteral("34|Gordura mediana  0001,0         271,50         271,50"),
+        QStringLiteral("35|Gordura uniform  0002,0         491,50         245,75"),
+        QStringLiteral("39|Touro"),
+        QStringLiteral("40|--------------------------------------------------------------------------"),
+        QStringLiteral("41|QUANT. DE ANIMAIS: 00001,0  TOTAL:    322,00  Kg  MEDIA:    322,00  Kg"),
+        QStringLiteral("43|CLASSIFICACAO      QTD.           PESO          MEDIA"),
+        QStringLiteral("44|--------------------------------------------------------------------------"),
+        QStringLiteral("45|Leve (até 300 k  0001,0         322,00         322,00"),
+        QStringLiteral("47|TIPIFICACAO        QTD.           PESO"),
+        QStringLiteral("48|--------------------------------------------------------------------------"),
+        QStringLiteral("49|Normal           0001,0         322,00"),
+        QStringLiteral("51|QUALIDADE          QTD.           PESO          MEDIA"),
+        QStringLiteral("52|--------------------------------------------------------------------------"),
+        QStringLiteral("53|Gordura uniform  0001,0         322,00         322,00"),
+        QStringLiteral("57|RESUMO"),
+        QStringLiteral("58|--------------------------------------------------------------------------"),
+        QStringLiteral("59|QUANT. DE ANIMAIS: 00004,0  TOTAL:  1.085,00  Kg  MEDIA:    271,25  Kg"),
+    };
+    double primeira = 0;
+    EXPECT_EQ(imprime(0, &primeira), esperado);
+    EXPECT_GT(primeira, 0);
+    // A lower-case variant name is not variant A: the same slip.
+    layout("layout_a");
+    EXPECT_EQ(imprime(), esperado);
+}
+
+TEST_F(DefaultSlip, VariantATakesTheCompanyNameAndTwoCarcassesALine)
+{
+    carcaca(1, 1, "120.5", "121", 111, 55, 24);
+    carcaca(1, 3, "135", "136.5", 112, 54, 24);
+    carcaca(1, 5, "130", "130", 112, 54, 24);
+    layout("LAYOUT_A");
+    const QStringList impar = imprime();
+    ASSERT_GE(impar.size(), 14);
+    EXPECT_EQ(impar[0], QStringLiteral("1|") + Centraliza(QStringLiteral("Frigorífico Vale do Rio Pardo "), 80)
+                                                   .trimmed()
+                                                   .prepend(QString(25, QLatin1Char(' '))));
+    EXPECT_TRUE(impar[1].startsWith(QStringLiteral("3|PECUARISTA:")));
+    EXPECT_EQ(
+        impar.mid(9, 4),
+        (QStringList{QStringLiteral("11|0001 120,50 0002 121,00 = 241,50 Bo CT 0003 135,00 0004 136,50 = 271,50 Bo"),
+                     QStringLiteral("12|0005 130,00 0006 130,00 = 260,00 Bo"),
+                     QStringLiteral("13|") + QString(74, QLatin1Char('-')),
+                     QStringLiteral("15|") + QString(34, QLatin1Char(' ')) + QStringLiteral("TOTAL GERAL")}));
+    // An even count: the rule follows directly on the line after the last pair.
+    sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where carcaca1 = 5 and id_lote_abate = %1").arg(lote));
+    const QStringList par = imprime();
+    EXPECT_EQ(par.mid(10, 1), QStringList{QStringLiteral("12|") + QString(74, QLatin1Char('-'))});
+}
+
+TEST_F(DefaultSlip, VariantsBCAndDPrintTheWeighedPiecesAndTheirOwnTotals)
+{
+    lotePequenoComSanitario();
+    // Total Pecas: twice the weighed carcasses, their kilograms and average arrobas (sanitary
+    // heads left out). The kilograms start on the last column of the count.
+    const QString pecas = QStringLiteral("14|Total Pecas: 00006,         835,00  Kg   Media Arroba:    18,56");
+    layout("LAYOUT_B");
+    const QStringList b = imprime();
+    EXPECT_TRUE(b.contains(pecas)) << b.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        b.contains(QStringLiteral("21|QUANT. DE ANIMAIS: 00003,0  TOTAL:    763,00  Kg  MEDIA:    254,33  Kg")));
+    EXPECT_TRUE(b.contains(QStringLiteral("23|CLASSIFICACAO          QTD.              PESO                MEDIA")));
+    EXPECT_FALSE(b.join(u'\n').contains(QStringLiteral("QUALIDADE")));
+
+    layout("LAYOUT_C");
+    const QStringList c = imprime();
+    EXPECT_TRUE(c.contains(pecas));
+    EXPECT_TRUE(c.join(u'\n').contains(QStringLiteral("|QUALIDADE          QTD.")));
+
+    layout("LAYOUT_D");
+    const QStringList d = imprime();
+    const QString regua80 = QString(80, QLatin1Char('-'));
+    EXPECT_TRUE(d.contains(QStringLiteral("9|") + regua80));
+    EXPECT_TRUE(d.contains(QStringLiteral("13|") + regua80));
+    EXPECT_TRUE(d.contains(pecas));
+    EXPECT_FALSE(d.join(u'\n').contains(QStringLiteral("QUANT. DE ANIMAIS: 00003,0")));
+    // Half a head alone divides by 1; a sanitary head has no class.
+    EXPECT_TRUE(d.contains(
+        QStringLiteral("20|Boi Gordo      Leve (até 255 kContusão    Gordura un0000,5    121,00    121,00")));
+    EXPECT_TRUE(d.contains(
+        QStringLiteral("23|Boi Gordo                     Normal      Gordura un0001,0    250,00    250,00")));
+}
+
+TEST_F(DefaultSlip, TheLastCarcassSetByTheCallerLimitsTheTotals)
+{
+    carcaca(1, 1, "120.5", "121", 111, 54, 24);
+    carcaca(1, 3, "135", "136.5", 112, 54, 24);
+    const double ultima =
+        TestDatabase::instance()
+            .scalar(
+                QStringLiteral("select min(id_carcaca_pesagem) from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
+                    .arg(lote))
+            .toDouble();
+    const QStringList s = imprime(ultima);
+    // Both carcasses are listed, one is totalled.
+    EXPECT_TRUE(s.join(u'\n').contains(QStringLiteral("0003    135,00")));
+    EXPECT_TRUE(s.join(u'\n').contains(QStringLiteral("QUANT. DE ANIMAIS: 00001,0  TOTAL:    241,50")));
+}
+
+TEST_F(DefaultSlip, ALongListBreaksThePageAtACheckAndGoesOnAtLineTwo)
+{
+    for (int i = 0; i < 60; ++i)
+        carcaca(1, 2 * i + 1, "120", "121", 111, 54, 24);
+    const QStringList s = imprime();
+    const int quebra = int(s.indexOf(QStringLiteral("--")));
+    ASSERT_GT(quebra, 0);
+    // Header from line 2, list from line 10: carcasses on lines 10 to 63, the 55th on line 2 of
+    // the next page after an empty text at its line 1.
+    EXPECT_EQ(s[quebra - 1],
+              QStringLiteral("63|0107    120,00                 0108    121,00 = 241,00   Boi Gordo    0000"));
+    EXPECT_EQ(s[quebra + 1],
+              QStringLiteral("2|0109    120,00                 0110    121,00 = 241,00   Boi Gordo    0000"));
+}
+
+TEST_F(DefaultSlip, TheSlaughterSequencePrintsBesideACarcassAndTheLayoutIListHoldsOnlyRegisteredOnes)
+{
+    carcaca(1, 1, "120.5", "121", 111, 54, 24);
+    carcaca(1, 3, "135", "136.5", 112, 54, 24);
+    sql(QStringLiteral("insert into zorva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, "
+                       "sequencia_abate) select nextval('zorva_pec.sq_registro_abate'), %1, max(id_carcaca_pesagem), 7 "
+                       "from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
+            .arg(lote));
+    EXPECT_TRUE(imprime().contains(
+        QStringLiteral("11|0003    135,00                 0004    136,50 = 271,50   Boi Gordo    0007")));
+
+    const QString antes = TestDatabase::instance().scalar(
+        QStringLiteral("select coalesce(layout_romaneio_ordem_compra, '') from zorva.config_zorva"));
+    sql(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = 'layout_i'"));
+    TDadosRomaneioPesagem dados;
+    dados.AbreLote(double(lote));
+    sql(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = nullif('%1', '')").arg(antes));
+    ASSERT_EQ(dados.Q_Principal->recordCount(), 1);
+    EXPECT_EQ(dados.Q_Principal->fieldByName(QStringLiteral("Sequência Abate")).asFloat(), 7);
+    EXPECT_EQ(dados.Q_Principal->fieldByName(QStringLiteral("SEQUENCIA_ABATE_REGISTRO")).asFloat(), 0);
+}
+
+} // namespace
