@@ -115,10 +115,7 @@ void TF_FaturamentoEntrada::AbreParametros()
     // unknown text leaves it without one.
     const QString funcao =
         Q_Parametros->isEmpty() ? QString() : Q_Parametros->fieldByName(QStringLiteral("FUNCAO")).asString().trimmed();
-    QKeySequence tecla = QKeySequence::fromString(funcao, QKeySequence::PortableText);
-    if (tecla.isEmpty() || tecla[0].key() == Qt::Key_unknown || tecla.toString(QKeySequence::PortableText).isEmpty())
-        tecla = QKeySequence();
-    Atalhos1->setShortcut(tecla);
+    Atalhos1->setShortcut(platform::controls::settingShortcut(funcao));
 }
 
 void TF_FaturamentoEntrada::Pesquisa()

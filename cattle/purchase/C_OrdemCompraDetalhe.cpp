@@ -58,7 +58,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                 Cells{
                     noMargins(),
                     columnStretch(3, 1),
-                    columnStretch(7, 1),
+                    columnStretch(8, 1),
                     rotulo("Label_Assessor", "Assessor"),
                     make(DBEdit_CodigoAssessor, "DBEdit_CodigoAssessor", liga("Código Assessor"), fixedWidth(70)),
                     busca(btnAssessor, "btnAssessor"),
@@ -320,7 +320,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                              botao(btnAlteraPrecos, "btnAlteraPrecos", "Alterar Preços"),
                              botao(btnLiberaFaturamento, "btnLiberaFaturamento", "Liberar Faturamento"),
                              botao(btnImprimeAcerto, "btnImprimeAcerto", "Acerto"),
-                             botao(btnImprimeRomaneio, "btnImprimeRomaneio", "Romaneio"), stretch()},
+                             botao(btnImprimeRomaneio, "btnImprimeRomaneio", "Romaneio"),
+                             botao(btnGeraPesagem, "btnGeraPesagem", "Gera Pesagem"), stretch()},
                          grow(make(DBGrid_Lotes, "DBGrid_Lotes")),
                          Row{noMargins(), rotulo("Label_ObservacaoAcerto", "Observação para o Acerto"),
                              grow(make(DBMemo_ObservacaoAcerto, "DBMemo_ObservacaoAcerto", fixedHeight(40))),
@@ -412,7 +413,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                  {"ALIQUOTA_COMISSAO", "Comissão %"}})
         DBGrid_Itens->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
 
-    defineTamanhoCliente(1000, 680);
+    defineTamanhoCliente(1000, 640);
 }
 
 TCF_OrdemCompraDetalhe::~TCF_OrdemCompraDetalhe() = default;

@@ -151,6 +151,10 @@ public:
     platform::controls::SpeedButton *btnCancelaLote;
     platform::controls::SpeedButton *btnRetornaLote;
     platform::controls::SpeedButton *btnImprimeRomaneio;
+    // Generation of the lot's carcass weighings: hidden until "Visualizar Tudo" shows it.
+    platform::controls::SpeedButton *btnGeraPesagem;
+    // "Visualizar Tudo": in no menu, reached by the company's key (parameter FUNCAO).
+    platform::controls::MenuItem *VisualizarTudo1 = nullptr;
     QTabWidget *PageControl4;
     QWidget *TabCarcacasAbatidas, *TabPrecoPesoVivo;
     platform::controls::DBGrid *DBGrid_Precos;

@@ -44,6 +44,7 @@ void TF_OrdemCompraDetalhe::LigaProcedencia()
     bVisualizarCartaoAssinatura = ToolBar1->addButton(QStringLiteral("&Cartão Assinatura"),
                                                       QStringLiteral("bVisualizarCartaoAssinatura"),
                                                       QStringLiteral("Visualizar Cartão de Assinatura"));
+    bVisualizarCartaoAssinatura->setGlyph(QStyle::SP_FileIcon);
     bVisualizarCartaoAssinatura->setVisible(false);
     bVisualizarCartaoAssinatura->onClick = [this](QObject *) { AbreCartaoAssinatura(); };
     pnlCartaoAssinatura->setAutoFillBackground(true);
@@ -124,6 +125,9 @@ void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura()
         paleta.setColor(QPalette::Window, QColor(0, 185, 0));
         lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura Anexado"));
         ToolBar1->insertItem(ToolBar1->indexOf(B_Sair), bVisualizarCartaoAssinatura);
+        // Its caption is longer than the bar's buttons are wide.
+        bVisualizarCartaoAssinatura->setFixedWidth(
+            qMax(bVisualizarCartaoAssinatura->width(), bVisualizarCartaoAssinatura->sizeHint().width()));
         bVisualizarCartaoAssinatura->setVisible(true);
     }
     pnlCartaoAssinatura->setPalette(paleta);

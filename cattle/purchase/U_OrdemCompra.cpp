@@ -212,7 +212,8 @@ SELECT c.*,
        CASE c.situacao_negociacao_m_futuro
          WHEN 'A' THEN 'Aceita - ' || to_char(c.resposta_negociacao_m_futuro, 'DD/MM/YYYY HH24:MI')
          WHEN 'R' THEN 'Recusada - ' || to_char(c.resposta_negociacao_m_futuro, 'DD/MM/YYYY HH24:MI')
-         ELSE 'Pendente' END AS descr_sit_negociacao_m_futuro
+         ELSE 'Pendente' END AS descr_sit_negociacao_m_futuro,
+       CAST(NULL AS varchar(200)) AS numero_descricao_oc
   FROM zorva_pec.ordem_compra_gado c
   JOIN zorva_pec.parametros p ON p.codigo_empresa = c.codigo_empresa
   JOIN zorva_fin.indice ind ON ind.codigo_indice = c.codigo_indice
@@ -610,7 +611,13 @@ void TF_OrdemCompra::MainTableBeforePost(platform::db::Dataset &)
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(PlannerItem &Item, int row)
 {
     auto valor = [&](const char *c) { return MainTable->valueAt(row, MainTable->fieldByName(QString::fromUtf8(c))); };
-    Item.text = TextoItemOrdem(valor("STATUS_MONITORAMENTO").toString(), valor("Número Ordem Compra").toString(),
+    // A save writes its own card text into the row (plain lines), shown until the list is read again;
+    // otherwise the card is made from the row.
+    const QString gravado = valor("NUMERO_DESCRICAO_OC").toString();
+    if (!gravado.isEmpty())
+        Item.text = gravado.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    else
+        Item.text = TextoItemOrdem(valor("STATUS_MONITORAMENTO").toString(), valor("Número Ordem Compra").toString(),
                                valor("Pecuarista").toString(), valor("Assessor Pecuário").toString(),
                                valor("CABECA").toString(), valor("NEGOCIACAO_MERCADO_FUTURO").toInt() == 1,
                                valor("SITUACAO_NEGOCIACAO_M_FUTURO").toString());
@@ -732,7 +739,9 @@ void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
     F_OrdemCompra->Q_Parametro_Compra->paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(F_OrdemCompra->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     F_OrdemCompra->Q_Parametro_Compra->open();
-    F_OrdemCompra->ParametrosPadrao(empresa, ordem.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    // An order without a production line is looked for on all lines (0).
+    const QVariant linha = ordem.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value();
+    F_OrdemCompra->ParametrosPadrao(empresa, linha.isNull() ? QVariant(0) : linha);
     F_OrdemCompra->MainTable->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(idOrdemCompra);
     F_OrdemCompra->MainTable->paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
     F_OrdemCompra->MainTable->open();

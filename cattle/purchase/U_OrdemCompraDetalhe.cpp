@@ -129,6 +129,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     MontaLotes();
     MontaPrecos();
     MontaNegociacao();
+    LigaVisualizarTudo();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
@@ -381,6 +382,8 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     AtivaQuery();
     AbreFormasPagamento();
     AbreContratoVenda();
+    VisualizarTudo1->setShortcut(platform::controls::settingShortcut(
+        Q_Parametros->isEmpty() ? QString() : Q_Parametros->fieldByName(QStringLiteral("FUNCAO")).asString()));
     // 9.
     CB_Funrural->setText(ParametroInt("UTILIZA_ALIQUOTA_DESCONTO") == 1 ? QStringLiteral("Funrural Livre")
                                                                         : QStringLiteral("Desconto Livre"));

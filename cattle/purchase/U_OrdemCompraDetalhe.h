@@ -289,6 +289,9 @@ public:
     void B_NovoClick(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
+    // "Visualizar Tudo": after a confirmed billing login the weighing-generation button shows or hides.
+    virtual void VisualizarTudo1Click(QObject *Sender);
+    virtual void btnGeraPesagemClick(QObject *Sender);
     virtual void PageControl1Change(int index);
     virtual void PageControl2Change(int index);
 
@@ -385,6 +388,7 @@ private:
     void TravasAprovacao();
     void LigaProcedencia();
     void LigaRecebimento();
+    void LigaVisualizarTudo();
     // The owner's property, not blocked: otherwise its message and the edit takes the focus.
     bool AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit);
     void PesquisaCabecalho(platform::controls::DBEdit *Edit, const QString &Sql, const char *Campo,

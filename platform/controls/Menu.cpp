@@ -177,4 +177,12 @@ QList<QKeySequence> shortcutKeys(const QString &text)
     return {QKeySequence::fromString(text)};
 }
 
+QKeySequence settingShortcut(const QString &text)
+{
+    const QKeySequence tecla = QKeySequence::fromString(text.trimmed(), QKeySequence::PortableText);
+    if (tecla.isEmpty() || tecla[0].key() == Qt::Key_unknown || tecla.toString(QKeySequence::PortableText).isEmpty())
+        return {};
+    return tecla;
+}
+
 } // namespace platform::controls

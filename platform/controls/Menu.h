@@ -52,4 +52,7 @@ bool menuShortcutFor(QWidget *focus, const QKeyEvent *key);
 // The usual shortcut texts of the ERP ("Enter" answers both Return and the keypad's Enter).
 QList<QKeySequence> shortcutKeys(const QString &text);
 
+// A shortcut written in a company setting (e.g. "Ctrl+Shift+F1"): an empty or unknown text gives none.
+QKeySequence settingShortcut(const QString &text);
+
 } // namespace platform::controls

@@ -383,6 +383,7 @@ TEST_F(OrderHeader, OriginAndSignatureCardPanel)
         EXPECT_EQ(cor(), QColor(0, 185, 0));
         EXPECT_TRUE(w.bVisualizarCartaoAssinatura->isVisibleTo(&w));
         EXPECT_EQ(w.ToolBar1->indexOf(w.bVisualizarCartaoAssinatura) + 1, w.ToolBar1->indexOf(w.B_Sair));
+        EXPECT_GE(w.bVisualizarCartaoAssinatura->width(), w.bVisualizarCartaoAssinatura->sizeHint().width()); // caption not cut
         w.bVisualizarCartaoAssinatura->performClick();
         EXPECT_EQ(abertos.urls.size(), 1);
         const QString arquivo = abertos.urls.value(0).toLocalFile();

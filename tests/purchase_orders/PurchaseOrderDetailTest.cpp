@@ -3,6 +3,8 @@
 // opens, the locks of an approved order and of a closed settlement, the lot-price switch of the
 // connection, the modification submitted at close, the divergent lot weights and the ICMS guides.
 #include "Ordens.h"
+#include "PapelLogin.h"
+#include "U_LoginFaturamento.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
@@ -11,6 +13,9 @@
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/ToolBar.h"
+
+#include <QLineEdit>
 
 #include <QTabWidget>
 
@@ -88,6 +93,24 @@ TEST_F(PurchaseOrderDetail, BillingRoadOpensAReceivedOrderOnItsLotsAndReleasesTh
     EXPECT_EQ(gerarRegistros(), QStringLiteral("0"));
     EXPECT_EQ(F_OrdemCompra, nullptr);
     EXPECT_EQ(F_OrdemCompraDetalhe, nullptr);
+    EXPECT_TRUE(u.messages.isEmpty()) << u.lastMessage().toStdString();
+}
+
+TEST_F(PurchaseOrderDetail, BillingRoadFindsAReceivedOrderWithoutProductionLineOnAllLines)
+{
+    Calendario c;
+    const qint64 re = c.ordem(QStringLiteral("RE"), 0);
+    sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1")
+            .arg(re));
+    ui::ScriptedUi u;
+    QString numero;
+    u.onModal([&](QDialog &d) {
+        numero = detalhe(d).DBText_Numero->text();
+        detalhe(d).B_Sair->performClick();
+        return ui::mrCancel;
+    });
+    TF_OrdemCompra::AbreDetalheRecebida(nullptr, double(re));
+    EXPECT_EQ(numero, QString::number(re));
     EXPECT_TRUE(u.messages.isEmpty()) << u.lastMessage().toStdString();
 }
 
@@ -472,6 +495,46 @@ TEST_F(PurchaseOrderDetail, NewInTheWindowSavesTheOrderAndStartsAnotherOne)
               QStringLiteral("PE %1").arg(c.empresa.codigo()));
     EXPECT_NE(l.item(nova), nullptr);
     EXPECT_NE(l.item(id), nullptr);
+}
+
+TEST_F(PurchaseOrderDetail, ViewAllKeyOfTheCompanyShowsTheWeighingGenerationOnlyAfterABillingLogin)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    const QString usuario = QStringLiteral("visualiza_tudo"), senha = QStringLiteral("Curral.Norte4");
+    testing_support::criaPapelLogin(usuario, senha);
+    sql(QStringLiteral("update zorva_pec.parametros set funcao = 'Ctrl+Shift+F9' where codigo_empresa = %1")
+            .arg(c.empresa.codigo()));
+    Lista l(c.linha);
+    altera(l, id, [&](TF_OrdemCompraDetalhe &w) {
+        EXPECT_EQ(w.VisualizarTudo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+        EXPECT_TRUE(w.actions().contains(w.VisualizarTudo1));
+        EXPECT_TRUE(w.btnGeraPesagem->isHidden());
+        EXPECT_EQ(w.btnGeraPesagem->toolTip(), QStringLiteral("Gera Pesagem das Carcaças"));
+        auto login = [&](const QString &tentativa) {
+            l.ui.onModal([&, tentativa](QDialog &d) {
+                auto &dlg = static_cast<TF_LoginFaturamento &>(d);
+                EXPECT_EQ(dlg.parentWidget(), &w);
+                dlg.Edit1->setText(usuario);
+                dlg.Edit2->setText(tentativa);
+                dlg.Ok1->trigger();
+                return dlg.modalResult();
+            });
+            w.VisualizarTudo1->trigger();
+            EXPECT_EQ(F_LoginFaturamento, nullptr);
+        };
+        if (testing_support::servidorPedeSenha(usuario)) {
+            login(QStringLiteral("errada"));
+            EXPECT_TRUE(w.btnGeraPesagem->isHidden()); // a failed login changes nothing
+        }
+        login(senha);
+        EXPECT_FALSE(w.btnGeraPesagem->isHidden());
+        login(senha);
+        EXPECT_TRUE(w.btnGeraPesagem->isHidden());
+        w.B_Sair->performClick();
+        return ui::mrCancel;
+    });
+    EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
 {
     Calendario c;
     const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    sql(QStringLiteral("update zorva_ven.entidade set nome = 'Aurelino Vasconcelos Prado Filho' where id_entidade = %1")
+            .arg(c.pecuarista.idEntidade()));
     Lista l(c.linha);
     auto *p = l.w.DBPlanner2;
     p->resize(1200, 500);
@@ -155,6 +157,16 @@ TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
                       .arg(id)),
               QDate::currentDate().addDays(2).toString(Qt::ISODate) + QStringLiteral(" 00:00"));
     EXPECT_FALSE(l.w.MainTable->updatesPending());
+    // Until the list is read again the card shows the plain text the save wrote (names cut to 20),
+    // then the list's own card with its banner.
+    ASSERT_NE(l.item(id), nullptr);
+    const QString salvo = l.item(id)->text;
+    EXPECT_TRUE(salvo.startsWith(QStringLiteral("O.C: Nº %1<br>Pec: Aurelino Vasconcelos<br>Ass: <br>Cabeças: ").arg(id)))
+        << salvo.toStdString();
+    l.w.B_LocalizaClick(l.w.B_Localiza);
+    ASSERT_NE(l.item(id), nullptr);
+    EXPECT_TRUE(l.item(id)->text.contains(QStringLiteral("Pec: Aurelino Vasconcelos<br>")));
+    EXPECT_TRUE(l.item(id)->text.contains(QStringLiteral("Não Solicitado")));
 }
 
 TEST_F(PurchaseOrderList, DeleteAsksAndRemovesTheOrder)

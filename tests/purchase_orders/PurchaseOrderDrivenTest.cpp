@@ -1,0 +1,109 @@
+// The order detail as a clerk meets it in the library the host loads: from the billing list's
+// "Detalhe" and the settlement form's "Detalhes" on a demo order, its header, the signature card
+// of the rancher and the company's key that asks for the billing login.
+#include "../billing_list/DemoWeek.h"
+#include "HostDriver.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::driveBillingList;
+using testing_support::HostRun;
+
+namespace {
+
+const QString kDetalhe = QStringLiteral("\"Detalhe das Ordens de Compra de Matéria Prima\"");
+
+// From the billing list (on a company, when given) the first order's settlement form, its
+// "Detalhes" and the order detail; `depois` follows.
+QString abreDetalhe(const QString &empresa, const QString &depois)
+{
+    QString script = QStringLiteral("window \"Faturamento de Entrada\"\n");
+    if (!empresa.isEmpty())
+        script += QStringLiteral("select DBLookupComboBox1 \"%1\"\n").arg(empresa);
+    script += QStringLiteral("focus DBGrid1\nkey Ctrl+Home\nclick B_Altera\nwindow \"Detalhes do Faturamento de "
+                             "Entrada\"\nclick B_Grava\nwindow %1\n")
+                  .arg(kDetalhe);
+    return script + QString(depois).replace(QStringLiteral("%DETALHE"), kDetalhe) +
+           QStringLiteral("closed F_OrdemCompraDetalhe\nwindow \"Detalhes do Faturamento de Entrada\"\nclose\n"
+                          "window \"Faturamento de Entrada\"\n");
+}
+
+TEST(PurchaseOrderDrivenTest, SettlementFormOpensTheReceivedOrderWithItsHeader)
+{
+    demoWeekToToday();
+    QTemporaryDir dir;
+    // Order 20 of the second company: received, its lots closed (rancher and property locked).
+    const QString script = abreDetalhe(QStringLiteral("( 02) Carnes Serra Azul S.A."), QStringLiteral(R"(
+text DBText_Numero
+text DBText_Situacao
+text DBText_Pecuarista
+text DBText_Propriedade
+text DBText_Cidade
+text DBText_UF
+text DBText_DistanciaTerra
+text DBText_DistanciaAsfalto
+text DBText_DistanciaTotal
+enabled DBEdit_CodigoPecuarista
+visible pnlCartaoAssinatura
+grab F_OrdemCompraDetalhe %1/detalhe.png
+click B_Sair
+)")
+                                                   .arg(dir.path()));
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    auto texto = [&](int passo) { return r.result(passo).toString(); };
+    // The header of the order.
+    EXPECT_EQ(texto(9), QStringLiteral("20"));
+    EXPECT_EQ(texto(10), QStringLiteral("Recebida"));
+    EXPECT_EQ(texto(11), QStringLiteral("Genésio Pimentel Arruda"));
+    EXPECT_EQ(texto(12), QStringLiteral("Fazenda Cachoeirinha"));
+    EXPECT_EQ(texto(13) + u'/' + texto(14),
+              testing_support::TestDatabase::instance().scalar(QStringLiteral(
+                  "select c.descricao || '/' || c.uf from zorva_pec.propriedade_rural p "
+                  "join zorva_fin.cep e on e.cep = p.cep join zorva_fin.cidade c on c.id_cidade = e.codigo_cidade "
+                  "where p.id_propriedade_rural = 308")));
+    EXPECT_EQ(texto(15), QStringLiteral("28,00"));
+    EXPECT_EQ(texto(16), QStringLiteral("40,00"));
+    EXPECT_EQ(texto(17), QStringLiteral("68,00"));
+    EXPECT_FALSE(r.result(18).toBool()); // the lots are closed: the rancher stays
+    EXPECT_FALSE(r.result(19).toBool()); // the domestic origin asks for no signature card
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("detalhe.png"))).isNull());
+    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
+                  "select id_destino_abate || '/' || id_entidade_acessor from zorva_pec.ordem_compra_gado "
+                  "where id_ordem_compra_gado = 20")),
+              QStringLiteral("1/203"));
+}
+
+TEST(PurchaseOrderDrivenTest, SignatureCardInForceAndTheViewAllKeyOfTheCompany)
+{
+    demoWeekToToday();
+    // Order 1 of the first company: a European origin and a rancher whose card is in force.
+    const QString script = abreDetalhe(QString(), QStringLiteral(R"(
+text DBText_Pecuarista
+text lblCartaoAssinatura
+buttons ToolBar1
+key Ctrl+Shift+F1
+window F_LoginFaturamento
+close
+window %DETALHE
+visible btnGeraPesagem
+click B_Sair
+)"));
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(8).toString(), QStringLiteral("Aurelino Vasconcelos Prado"));
+    EXPECT_EQ(r.result(9).toString(), QStringLiteral("Cartão de Assinatura Anexado"));
+    QStringList botoes;
+    for (const QJsonValue &b : r.result(10).toArray())
+        botoes << b.toString();
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("Novo"), QStringLiteral("Grava"), QStringLiteral("Cartão Assinatura"),
+                                   QStringLiteral("Sair")}));
+    // The key opened the billing login owned by the order; cancelled, nothing shows.
+    EXPECT_EQ(r.result(12)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
+    EXPECT_FALSE(r.result(15).toBool());
+}
+
+} // namespace
