@@ -528,6 +528,7 @@ VALUES
     Q_Acerto->afterInsert = [this](platform::db::Dataset &ds) { Q_AcertoAfterInsert(ds); };
     Q_Acerto->afterScroll = [this](platform::db::Dataset &ds) { Q_AcertoAfterScroll(ds); };
     Q_Acerto->beforePost = [this](platform::db::Dataset &ds) { Q_AcertoBeforePost(ds); };
+    Q_Acerto->afterPost = [this](platform::db::Dataset &ds) { Q_AcertoAfterPost(ds); };
     Q_Acerto->beforeDelete = [this](platform::db::Dataset &ds) { Q_AcertoBeforeDelete(ds); };
     Q_Acerto->afterDelete = [this](platform::db::Dataset &ds) { Q_AcertoAfterDelete(ds); };
     Q_ExibeNF->afterOpen = [this](platform::db::Dataset &ds) { Q_ExibeNFAfterOpen(ds); };
@@ -571,6 +572,7 @@ TCF_FaturamentoDetalhe::~TCF_FaturamentoDetalhe()
     Q_Acerto->onNewRecord = nullptr;
     Q_Acerto->afterInsert = nullptr;
     Q_Acerto->beforePost = nullptr;
+    Q_Acerto->afterPost = nullptr;
     Q_Acerto->beforeDelete = nullptr;
     Q_Acerto->afterDelete = nullptr;
     DBGrid1->onDrawCell = nullptr;
@@ -588,6 +590,7 @@ void TCF_FaturamentoDetalhe::Q_AcertoNewRecord(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterInsert(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterScroll(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoBeforePost(platform::db::Dataset &) {}
+void TCF_FaturamentoDetalhe::Q_AcertoAfterPost(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoBeforeDelete(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterDelete(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_ExibeNFAfterOpen(platform::db::Dataset &) {}

@@ -123,6 +123,7 @@ public:
     virtual void Q_AcertoAfterInsert(platform::db::Dataset &DataSet);
     virtual void Q_AcertoAfterScroll(platform::db::Dataset &DataSet);
     virtual void Q_AcertoBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_AcertoAfterPost(platform::db::Dataset &DataSet);
     virtual void Q_AcertoBeforeDelete(platform::db::Dataset &DataSet);
     virtual void Q_AcertoAfterDelete(platform::db::Dataset &DataSet);
     virtual void Q_ExibeNFAfterOpen(platform::db::Dataset &DataSet);

@@ -48,6 +48,8 @@ public:
     int conta_lotes = 0;
     double id_acerto = 0;
     int exclusao = 0;
+    // G of the last posting: 1 when the entry category generates advances and payment lines.
+    int gera_financeiro = 1;
 
     // Public routines.
     void AtivaQueryAcerto();
@@ -97,6 +99,10 @@ public:
     void Q_AcertoAfterScroll(platform::db::Dataset &DataSet) override;
     // The checks before a settlement record is saved (a refusal leaves it in edit).
     void Q_AcertoBeforePost(platform::db::Dataset &DataSet) override;
+    // The posting of the settlement just saved into its entry invoice, by `situacao_acerto`
+    // (U_FaturamentoDetalhePostagem.cpp). It runs inside the saving action's transaction and
+    // never commits: a failure leaves nothing of what it wrote.
+    void Q_AcertoAfterPost(platform::db::Dataset &DataSet) override;
     void Q_AcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void Q_AcertoAfterDelete(platform::db::Dataset &DataSet) override;
     // Cancels the failed change of the current record and puts it back in edit state.

@@ -182,12 +182,18 @@ double CriaNotaEntrada(const NovaNota &n)
     const Cabecalho &c = n.cabecalho;
 
     Query q(nullptr, kAlias);
+    // The invoice with its electronic-document record, not yet emitted (situation 'D').
     q.setSql(QStringLiteral(
+        "WITH nf AS (INSERT INTO zorva_nfe.nota_fiscal (id_nota_fiscal, situacao, forma_emissao, emitente, sequencial_nota, "
+        "              usuario_criacao, data_criacao) "
+        "            VALUES (nextval('zorva_nfe.sq_nota_fiscal'), 'D', 1, 0, :SEQ, session_user, localtimestamp(0)) "
+        "            RETURNING id_nota_fiscal) "
         "INSERT /*PRG# 3321*/ INTO zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_fornecedor, codigo_empresa, "
         "  nota_entrada, serie, especie, data_emissao, data_entrada, despesas_acessorias, valor_total, descontos, "
         "  total_produtos, senha, nota_saida, origem, conferida, base_icms, aliquota_icms, valor_icms, isentos_icms, "
         "  outras_icms, base_ipi, aliquota_ipi, valor_ipi, outras_ipi, frete, situacao, tipo_frete, forma_pgto_sefaz, "
-        "  desc_meio_pagamento_sefaz, sequencial_categoria_entrada, data_livro, id_propriedade_rural, codigo_indice, uf) "
+        "  desc_meio_pagamento_sefaz, sequencial_categoria_entrada, data_livro, id_propriedade_rural, codigo_indice, uf, "
+        "  id_nota_fiscal) "
         "VALUES (:SEQ, :FORNECEDOR, :EMPRESA, :NUMERO, :SERIE, :ESPECIE, CAST(:EMISSAO AS date), CAST(:ENTRADA AS date), "
         "  :DESPESAS, :TOTAL, :DESCONTOS, coalesce(:PRODUTOS, 0), nextval('zorva_mat.sq_senha_nota'), 0, 'F', 'N', 0, "
         "  coalesce(:ALIQUOTA_ICMS, 0), coalesce(:VALOR_ICMS, 0), 0, 0, 0, 0, 0, 0, 0, 'F', :TIPO_FRETE, :FORMA_PGTO, "
@@ -196,7 +202,8 @@ double CriaNotaEntrada(const NovaNota &n)
         "  (SELECT ci.uf FROM zorva_pec.propriedade_rural pr "
         "     JOIN zorva_fin.cep ce ON ce.cep = pr.cep JOIN zorva_fin.cidade ci ON ci.id_cidade = ce.codigo_cidade "
         "    WHERE pr.id_propriedade_rural = :PROPRIEDADE "
-        "      AND (SELECT cz.calculo_faturamento FROM zorva.config_zorva cz LIMIT 1) IN ('METODO_C', 'METODO_F')))"));
+        "      AND (SELECT cz.calculo_faturamento FROM zorva.config_zorva cz LIMIT 1) IN ('METODO_C', 'METODO_F')), "
+        "  (SELECT id_nota_fiscal FROM nf))"));
     auto p = [&q](const char *nome) -> platform::db::Param & { return q.paramByName(QString::fromLatin1(nome)); };
     p("SEQ").setAsFloat(sequencial);
     p("FORNECEDOR").setAsFloat(n.codigoFornecedor);

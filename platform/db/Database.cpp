@@ -340,6 +340,8 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
     if (sql.contains(QChar(u'\0')))
         throw Exception(QStringLiteral("Comando com caractere nulo não é aceito."));
     ensureConnected();
+    if (beforeExecute)
+        beforeExecute(sql, values);
     const QByteArray text = sql.toUtf8();
     if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS && !controlsTransaction(text))
         return runGuarded(text, values);

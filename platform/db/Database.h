@@ -57,6 +57,10 @@ public:
     PGconn *handle() const { return m_conn; }
 
     std::function<void(Database &)> afterConnect;
+    // Called with every statement `execute` is about to send and its values; raising stops it
+    // there (tests make an action fail, or lose its connection, at a chosen statement;
+    // benchmarks record what an action sends).
+    std::function<void(const QString &sql, const QList<BoundValue> &values)> beforeExecute;
     // Runs after a rollback of the whole transaction, to put back session state that the
     // rollback undid but that is not the transaction's (the ERP's package state is not).
     std::function<void(Database &)> afterRollback;

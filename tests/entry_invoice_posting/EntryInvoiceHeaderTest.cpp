@@ -213,7 +213,7 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
                                     "(select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %2) || ' ' || "
                                     "(select count(*) from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %2)")
                          .arg(QString::number(acerto.id()), s)),
-              s + QStringLiteral(" F 7 1000.00 1 1"));
+              s + QStringLiteral(" F 7 1000.00 1 2")); // taxes: ICMS and the settlement's Funrural
     sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1;"
                        "delete from zorva_pec.acerto_nota_fiscal where sequencial_nota_entrada = %1")
             .arg(s));
@@ -279,7 +279,7 @@ TEST_F(EntryInvoiceCreation, AnExistingInvoiceIsBroughtUpToDate)
                                     "  (select count(*) from zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
                                     "  from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
                          .arg(s)),
-              QStringLiteral("900.00 850.00 15.00 40.00 1 1"));
+              QStringLiteral("900.00 850.00 15.00 40.00 1 2")); // taxes: ICMS and the settlement's Funrural
     sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1").arg(s));
 }
 

@@ -1,0 +1,230 @@
+// Posting a settlement into its entry invoice, in mode "N" (the invoice created) and then "A" (a
+// lot added to it), on generated settlements of growing size.
+//
+//   bench_posting [DBNAME] [--runs N]
+//
+// DBNAME (or PGDATABASE) is a database made with bench/data/acertos_postagem.sh: orders 9101,
+// 9102 and 9103 with (lots, species, payment forms, advances) = (1, 2, 3, 0), (10, 4, 3, 5) and
+// (40, 6, 4, 10). For each, the settlement form stands on the order and posts its settlement N
+// times (default 5) in mode "N" and then "A", each run in a transaction rolled back at its end:
+// the median time of each posting, the statements it sends and the rows it writes. The statements
+// of the last run, with their values and the savepoint each one travels with, are then replayed
+// through psql in one transaction (rolled back), and the server's time of each posting there is
+// the baseline. psql connects with the PG* environment (as ZORVA_PGSUPERUSER when set).
+#include "BenchSession.h"
+#include "C_OrdemCompra.h"
+#include "U_DataModule_Library.h"
+#include "U_FaturamentoDetalhe.h"
+#include "U_FaturamentoEntrada.h"
+#include "U_Frame.h"
+#include "controls/DBNumericEdit.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <vector>
+
+using platform::db::BoundValue;
+
+namespace {
+
+struct Caso {
+    qint64 ordem;
+    int lotes, especies, formas, adiantamentos;
+};
+
+struct Comando {
+    QString sql;
+    QList<BoundValue> valores;
+};
+
+// The statement with its values written in as literals of their types.
+QString literal(const Comando &c, PGconn *conn, QHash<unsigned, QString> &tipos)
+{
+    QString sql = c.sql;
+    for (int i = int(c.valores.size()); i >= 1; --i) {
+        const BoundValue &v = c.valores[i - 1];
+        QString texto;
+        if (v.isNull) {
+            texto = QStringLiteral("NULL");
+        } else {
+            texto = QStringLiteral("'") + QString::fromUtf8(v.text).replace(u'\'', QStringLiteral("''")) + u'\'';
+            if (v.typeOid != 0) {
+                if (!tipos.contains(v.typeOid)) {
+                    const QByteArray q = "select " + QByteArray::number(v.typeOid) + "::regtype::text";
+                    PGresult *r = PQexec(conn, q.constData());
+                    tipos.insert(v.typeOid, QString::fromUtf8(PQgetvalue(r, 0, 0)));
+                    PQclear(r);
+                }
+                texto += QStringLiteral("::") + tipos.value(v.typeOid);
+            }
+        }
+        sql.replace(QStringLiteral("$%1").arg(i), texto);
+    }
+    return sql;
+}
+
+// Rows of the tables a posting writes.
+qint64 linhasEscritas(platform::db::Database &db)
+{
+    platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT (SELECT count(*) FROM zorva_mat.nota_entrada) + (SELECT count(*) FROM zorva_pec.item_especie_nota)"
+                            " + (SELECT count(*) FROM zorva_mat.tributacao_entrada) + (SELECT count(*) FROM zorva_pec.acerto_nota_fiscal)"
+                            " + (SELECT count(*) FROM zorva_nfe.nota_fiscal) + (SELECT count(*) FROM zorva_pec.acerto_forma_pagamento)"
+                            " + (SELECT count(*) FROM zorva_pec.adiantamento_nota_entrada) AS n"));
+    (void)db;
+    q.open();
+    return q.fieldByName(QStringLiteral("N")).asLargeInt();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int vezes = 5;
+    PGconn *conn = abreSessaoBench(argc, argv, "bench_posting", vezes);
+    if (!conn)
+        return 1;
+    CarregaBiblioteca();
+    platform::db::Database &db = *DataModule_Library->Database1;
+    db.attach(conn);
+    int rc = 0;
+    const Caso casos[] = {{9101, 1, 2, 3, 0}, {9102, 10, 4, 3, 5}, {9103, 40, 6, 4, 10}};
+    QTemporaryDir pasta;
+    QHash<unsigned, QString> tipos;
+    {
+        platform::ui::ScriptedUi ui;
+        auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
+        lista->show();
+        std::printf("(lots, species, payment forms, advances): mode, statements sent (with their savepoints), rows "
+                    "written, time per posting; the same statements replayed through psql\n");
+        for (const Caso &k : casos) {
+            platform::db::Query &q = *lista->MainTable;
+            q.close();
+            q.setSql(TCF_OrdemCompra::SqlListaOrdens());
+            q.paramByName(QStringLiteral("EMPRESA")).setValue(1);
+            q.paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
+            for (const char *p : {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
+                q.paramByName(QString::fromLatin1(p)).setValue(0);
+            q.paramByName(QStringLiteral("DATA_INICIO")).setAsDate(QDate::currentDate());
+            q.paramByName(QStringLiteral("DATA_FIM")).setAsDate(QDate::currentDate());
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(k.ordem);
+            q.open();
+            if (q.isEmpty()) {
+                std::fprintf(stderr, "bench_posting: order %lld is not on the billing list (run bench/data/acertos_postagem.sh)\n",
+                             static_cast<long long>(k.ordem));
+                rc = 1;
+                break;
+            }
+            auto *w = platform::ui::create<TF_FaturamentoDetalhe>();
+            w->show();
+            w->edtCategoriaEntrada->setValue(9801);
+            w->edtCategoriaEntradaExit(w->edtCategoriaEntrada);
+            const double lote = double(k.ordem * 100 + k.lotes);
+
+            std::vector<double> tempo[2];
+            std::vector<Comando> gravados[2];
+            quint64 enviados[2] = {0, 0};
+            qint64 escritas[2] = {0, 0};
+            for (int i = 0; i < vezes; ++i) {
+                db.startTransaction();
+                const qint64 linhasAntes = linhasEscritas(db);
+                qint64 linhas = linhasAntes;
+                for (int modo = 0; modo < 2; ++modo) {
+                    w->Q_Acerto->locate(QStringLiteral("ID_ACERTO"), double(k.ordem));
+                    w->situacao_acerto = modo == 0 ? QStringLiteral("N") : QStringLiteral("A");
+                    w->gerando_acerto = 1;
+                    w->NumeroLote = lote;
+                    w->ValorCalculado = platform::Currency::fromText(QStringLiteral("1.5"));
+                    std::vector<Comando> &g = gravados[modo];
+                    g.clear();
+                    db.beforeExecute = [&g](const QString &sql, const QList<BoundValue> &v) { g.push_back({sql, v}); };
+                    const quint64 antes = db.statementCount();
+                    QElapsedTimer t;
+                    t.start();
+                    w->Q_AcertoAfterPost(*w->Q_Acerto);
+                    tempo[modo].push_back(double(t.nsecsElapsed()) / 1e6);
+                    enviados[modo] = db.statementCount() - antes;
+                    db.beforeExecute = nullptr;
+                    const qint64 depois = linhasEscritas(db);
+                    escritas[modo] = depois - linhas;
+                    linhas = depois;
+                }
+                db.rollback();
+                w->AtivaQueryAcerto();
+            }
+
+            // The replay: both postings in one transaction, each statement with its savepoint in
+            // one round trip, the server's clock read around each posting.
+            const QString arquivo = pasta.filePath(QStringLiteral("replay_%1.sql").arg(k.ordem));
+            {
+                QFile f(arquivo);
+                f.open(QIODevice::WriteOnly);
+                QString texto = QStringLiteral("\\set ON_ERROR_STOP 1\nBEGIN;\nSELECT clock_timestamp();\n");
+                for (int modo = 0; modo < 2; ++modo) {
+                    for (const Comando &c : gravados[modo])
+                        texto += QStringLiteral("SAVEPOINT zorva_statement \\; ") + literal(c, conn, tipos) +
+                                 QStringLiteral(" \\; RELEASE SAVEPOINT zorva_statement;\n");
+                    texto += QStringLiteral("SELECT clock_timestamp();\n");
+                }
+                texto += QStringLiteral("ROLLBACK;\n");
+                f.write(texto.toUtf8());
+            }
+            std::vector<double> replay[2];
+            for (int i = 0; i < vezes; ++i) {
+                QProcess psql;
+                QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-f"), arquivo,
+                                 QStringLiteral("-d"), QString::fromUtf8(PQdb(conn))};
+                if (!qEnvironmentVariableIsEmpty("ZORVA_PGSUPERUSER"))
+                    args << QStringLiteral("-U") << qEnvironmentVariable("ZORVA_PGSUPERUSER");
+                psql.start(QStringLiteral("psql"), args);
+                psql.waitForFinished(-1);
+                QList<QDateTime> marcas;
+                for (const QByteArray &l : psql.readAllStandardOutput().split('\n'))
+                    if (l.size() > 18 && l[4] == '-')
+                        marcas << QDateTime::fromString(QString::fromLatin1(l.left(26)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                if (marcas.size() != 3 || psql.exitCode() != 0) {
+                    std::fprintf(stderr, "bench_posting: the replay of order %lld failed: %s\n", static_cast<long long>(k.ordem),
+                                 psql.readAllStandardError().constData());
+                    rc = 1;
+                    break;
+                }
+                for (int modo = 0; modo < 2; ++modo)
+                    replay[modo].push_back(double(marcas[modo].msecsTo(marcas[modo + 1])));
+            }
+            for (int modo = 0; modo < 2 && rc == 0; ++modo)
+                std::printf("(%d, %d, %d, %d) \"%s\": %zu statements (%llu with savepoints), %lld rows, %.1f ms; replay %.1f ms "
+                            "(%.2f times)\n",
+                            k.lotes, k.especies, k.formas, k.adiantamentos, modo == 0 ? "N" : "A", gravados[modo].size(),
+                            static_cast<unsigned long long>(enviados[modo]), static_cast<long long>(escritas[modo]),
+                            mediana(tempo[modo]), mediana(replay[modo]),
+                            mediana(replay[modo]) > 0 ? mediana(tempo[modo]) / mediana(replay[modo]) : 0.0);
+            if (!ui.messages.isEmpty()) {
+                std::fprintf(stderr, "bench_posting: the window said: %s\n", ui.lastMessage().toUtf8().constData());
+                rc = 1;
+            }
+            w->hide();
+            delete w;
+            if (rc)
+                break;
+        }
+        delete lista;
+    }
+    db.detach();
+    DescarregaBiblioteca();
+    PQfinish(conn);
+    return rc;
+}

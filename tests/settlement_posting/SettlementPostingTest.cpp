@@ -1,0 +1,536 @@
+// Saving a settlement posts it into its entry invoice: the posting modes of the settlement form,
+// the invoice it creates or brings up to date, the taxes of the invoice, and the atomicity of the
+// lot action that posts it (a failing statement or a lost connection leaves no part of an invoice).
+#include "C_PesquisaGlobal5.h"
+#include "QStringPrinter.h"
+#include "../billing_detail/SettlementFixture.h"
+#include "U_DataModule_Library.h"
+#include "U_ItemFaturamentoDetalhe.h"
+#include "controls/DBNumericEdit.h"
+#include "core/Errors.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+using namespace settlement_test;
+using platform::Currency;
+using testing_support::Acerto;
+using testing_support::Empresa;
+using testing_support::OrdemCompra;
+using testing_support::OrdemCompraDados;
+using testing_support::Pecuarista;
+using testing_support::PecuaristaDados;
+using testing_support::TestDatabase;
+namespace ui = platform::ui;
+
+namespace {
+
+void exec(const QString &texto)
+{
+    TestDatabase::instance().exec(texto);
+}
+
+platform::db::Database &db()
+{
+    return *DataModule_Library->Database1;
+}
+
+class SettlementPosting : public testing::Test {
+protected:
+    static void SetUpTestSuite() { preparaSuite(); }
+};
+
+// An order of one rancher (a natural person unless told) with its producer invoice, received in
+// pens, and a settlement of its property; the settlement form shown on the order with the
+// category that prints invoices. `comLotes`: the settlement already holds the order's lots.
+struct Pedido {
+    explicit Pedido(bool comLotes = true, const PecuaristaDados &dados = {}, int lotes = 1)
+        : pecuarista(dados), ordem(empresa, pecuarista, [lotes] {
+              OrdemCompraDados o;
+              o.lotes = QList<testing_support::LoteDados>(lotes, testing_support::LoteDados{});
+              return o;
+          }())
+    {
+        const QString o = QString::number(ordem.id());
+        if (comLotes) {
+            acerto = std::make_unique<Acerto>(ordem);
+            idAcerto = acerto->id();
+        } else {
+            idAcerto = sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
+                                          "  data, usuario, situacao_acerto, aliquota_funrural) "
+                                          "select nextval('zorva_pec.sq_acerto'), %1, id_propriedade_rural, current_date, "
+                                          "  'faturista', 'C', 0 from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1 "
+                                          "returning id_acerto")
+                               .arg(o))
+                           .toLongLong();
+        }
+        const qint64 nota = notaProdutor(ordem);
+        exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_acerto = %1, id_entidade = %2, aliquota_icms = 12, "
+                            "  valor_icms = 120 where id_nota_fiscal_produtor = %3;"
+                            "insert into zorva_pec.item_nota_fiscal_produtor (id_item_nota_fiscal_produtor, "
+                            "  id_nota_fiscal_produtor, id_especie_gado, quantidade, valor, base_calculo_icms, aliquota_icms, "
+                            "  valor_icms) values (nextval('zorva_pec.sq_item_nota_fiscal_produtor'), %3, 1, 20, 1000, "
+                            "  1000, 12, 120)")
+                 .arg(idAcerto)
+                 .arg(pecuarista.idEntidade())
+                 .arg(nota));
+        // received in pens, weighed
+        const QString recebimento = sql(QStringLiteral("select nextval('zorva_pec.sq_recebimento_gado')"));
+        exec(QStringLiteral("insert into zorva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, "
+                            "  id_propriedade_rural) values (%1, %2, %3)")
+                 .arg(recebimento, o)
+                 .arg(pecuarista.idPropriedadeRural()));
+        for (qint64 lote : ordem.lotes())
+            exec(QStringLiteral("insert into zorva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, "
+                                "  id_especie_gado, quantidade) values (nextval('zorva_pec.sq_item_recebimento_gado'), %1, 1, 20);"
+                                "insert into zorva_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, "
+                                "  id_item_recebimento_gado, numero_curral, quantidade) values (nextval('zorva_pec.sq_lote_abate_curral'), "
+                                "  %2, currval('zorva_pec.sq_item_recebimento_gado'), '1', 20);"
+                                "insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
+                                "values (nextval('zorva_pec.sq_carcaca_pesagem'), %2, 1)")
+                     .arg(recebimento)
+                     .arg(lote));
+        abre();
+    }
+    ~Pedido()
+    {
+        d.reset();
+        exec(QStringLiteral("select zorva_pec.pkg_acerto__exclui_nota_acerto(a.sequencial_nota_entrada, "
+                            "  a.sequencial_nota_complemento, a.id_ordem_compra_gado) from zorva_pec.acerto a "
+                            " where a.id_ordem_compra_gado = %1 and a.sequencial_nota_entrada is not null;"
+                            "delete from zorva_pec.carcaca_pesagem where id_lote_abate in (select id_lote_abate "
+                            "  from zorva_pec.lote_abate where id_ordem_compra_gado = %1);"
+                            "delete from zorva_pec.lote_abate_curral where id_lote_abate in (select id_lote_abate "
+                            "  from zorva_pec.lote_abate where id_ordem_compra_gado = %1);"
+                            "delete from zorva_pec.item_nota_fiscal_produtor where id_nota_fiscal_produtor in "
+                            "  (select id_nota_fiscal_produtor from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado = %1);"
+                            "delete from zorva_pec.acerto_lote where id_acerto in (select id_acerto from zorva_pec.acerto "
+                            "  where id_ordem_compra_gado = %1)")
+                 .arg(ordem.id()));
+        acerto.reset();
+    }
+    // The settlement form shown on the order, on the settlement, with the category 9101.
+    void abre()
+    {
+        d.reset();
+        d = std::make_unique<Detalhe>(empresa.codigo(), ordem.id());
+        w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), idAcerto);
+        w().edtCategoriaEntrada->setValue(9101);
+        w().edtCategoriaEntradaExit(w().edtCategoriaEntrada);
+    }
+    TF_FaturamentoDetalhe &w() { return *d->w; }
+
+    // Posts the settlement record in `situacao` as an action of one transaction does.
+    void posta(const char *situacao, bool gerando, qint64 lote = 0)
+    {
+        w().situacao_acerto = QString::fromLatin1(situacao);
+        w().gerando_acerto = gerando ? 1 : 0;
+        w().NumeroLote = double(lote);
+        w().ValorCalculado = Currency::fromText(QStringLiteral("1.5"));
+        ASSERT_TRUE(w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), idAcerto));
+        platform::db::Transaction t(db());
+        w().Q_AcertoAfterPost(*w().Q_Acerto);
+        t.commit();
+    }
+
+    // Adds the order's lot `indice` through the items window, as the clerk does; returns the
+    // message of a failure ("" when it succeeded). `antes` and `depois` run right around the
+    // action, inside the window.
+    QString adicionaLote(int indice = 0, const std::function<void()> &antes = {}, const std::function<void()> &depois = {})
+    {
+        QString mensagem;
+        d->ui.onModal([&](QDialog &) {
+            TF_ItemFaturamentoDetalhe &j = *F_ItemFaturamentoDetalhe;
+            // with more than one lot of the order the clerk picks it in the lookup
+            if (ordem.lotes().size() > 1)
+                d->ui.onModal([&](QDialog &p) {
+                    auto &pesquisa = static_cast<TF_PesquisaGlobal5 &>(p);
+                    EXPECT_TRUE(pesquisa.Query->locate(QStringLiteral("Lote"), ordem.lotes().at(indice)));
+                    return int(ui::mrOk);
+                });
+            if (antes)
+                antes();
+            try {
+                j.SpeedButton4Click(j.SpeedButton4);
+            } catch (const platform::Exception &e) {
+                mensagem = e.message();
+            }
+            if (depois)
+                depois();
+            return int(ui::mrCancel);
+        });
+        w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), idAcerto);
+        w().ExecutaAcaoAcerto(w().SpeedButton5);
+        return mensagem;
+    }
+
+    QString acertoSql(const char *colunas) const
+    {
+        return sql(QStringLiteral("select %1 from zorva_pec.acerto where id_acerto = %2").arg(QLatin1String(colunas)).arg(idAcerto));
+    }
+    qint64 nota() const { return acertoSql("coalesce(sequencial_nota_entrada, 0)").toLongLong(); }
+
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem;
+    std::unique_ptr<Acerto> acerto;
+    qint64 idAcerto = 0;
+    std::unique_ptr<Detalhe> d;
+};
+
+// Every table the lot action and its posting write, as one text per table.
+QString retrato()
+{
+    static const char *const tabelas[] = {
+        "zorva_mat.nota_entrada",        "zorva_pec.item_especie_nota", "zorva_mat.tributacao_entrada",
+        "zorva_pec.acerto_nota_fiscal",  "zorva_nfe.nota_fiscal",       "zorva_pec.acerto",
+        "zorva_pec.acerto_lote",         "zorva_pec.lote_abate",        "zorva_pec.adiantamento_nota_entrada",
+        "zorva_fin.titulo_pagar",        "zorva_pec.acerto_forma_pagamento", "zorva.numeracao_serie"};
+    QStringList partes;
+    for (const char *t : tabelas)
+        partes << QStringLiteral("select '%1:' || coalesce(md5(string_agg(t::text, '|' order by t::text)), '-') from %1 t")
+                      .arg(QLatin1String(t));
+    return sql(QStringLiteral("select string_agg(x, ' ') from (%1) s(x)").arg(partes.join(QStringLiteral(" union all "))));
+}
+
+// The same tables as they would be after the settlement's invoice were removed whole.
+QString retratoSemNota(qint64 idAcerto)
+{
+    PGconn *c = TestDatabase::instance().admin();
+    PQclear(PQexec(c, "BEGIN"));
+    exec(QStringLiteral("select zorva_pec.pkg_acerto__exclui_nota_acerto(a.sequencial_nota_entrada, "
+                        "  a.sequencial_nota_complemento, a.id_ordem_compra_gado) from zorva_pec.acerto a where a.id_acerto = %1")
+             .arg(idAcerto));
+    const QString r = retrato();
+    PQclear(PQexec(c, "ROLLBACK"));
+    return r;
+}
+
+} // namespace
+
+TEST_F(SettlementPosting, ModeNCreatesTheInvoiceWithItemsTaxesLinkAndDocument)
+{
+    Pedido p;
+    p.w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), p.idAcerto);
+    p.posta("N", true, p.ordem.lotes().first());
+    const qint64 seq = p.nota();
+    ASSERT_GT(seq, 0);
+    // numbered by the invoice's own key (no NF-e, no numbering of its own), the cattle series
+    EXPECT_EQ(sql(QStringLiteral("select concat_ws('/', nota_entrada, serie, especie, origem, situacao, valor_total, total_produtos, "
+                                 "  descontos, sequencial_categoria_entrada, aliquota_icms, codigo_fornecedor) "
+                                 "  from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                      .arg(seq)),
+              QStringLiteral("%1/1/NF/F/F/108000.00/108000.00/0.00/9101/12.0000/%2").arg(seq).arg(p.pecuarista.codigoFornecedor()));
+    EXPECT_EQ(sql(QStringLiteral("select id_especie_gado || ':' || quantidade::numeric(12,0) || ':' || valor_total "
+                                 "  from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
+                      .arg(seq)),
+              QStringLiteral("1:20:106380.00")); // the Funrural of the item taken off (not shown on the invoice)
+    // its kind "F" row and its e-document, not yet emitted
+    EXPECT_EQ(sql(QStringLiteral("select f.tipo_nota || '/' || f.numero_nota || '/' || f.valor || '/' || nf.situacao || '/' || "
+                                 "  nf.sequencial_nota from zorva_pec.acerto_nota_fiscal f "
+                                 "  join zorva_mat.nota_entrada n on n.sequencial_nota_entrada = f.sequencial_nota_entrada "
+                                 "  join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = n.id_nota_fiscal "
+                                 " where f.id_acerto = %1")
+                      .arg(p.idAcerto)),
+              QStringLiteral("F/%1/108000.00/D/%1").arg(seq));
+    // ICMS, the settlement's Funrural and the SENAR of a natural person
+    EXPECT_EQ(sql(QStringLiteral("select string_agg(tipo_imposto || ':' || imposto_creditado, ' ' order by tipo_imposto) "
+                                 "  from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1")
+                      .arg(seq)),
+              QStringLiteral("1:0.00 6:212.76 7:1620.00"));
+    EXPECT_EQ(p.w().situacao_acerto, QStringLiteral("A"));
+    EXPECT_EQ(p.w().gerando_acerto, 0);
+    EXPECT_EQ(p.w().NumeroLote, 0);
+    EXPECT_EQ(p.w().nota_entrada, double(seq));
+    // the settlement list shows the invoice
+    EXPECT_EQ(p.d->valor(p.idAcerto, "SEQUENCIAL_NOTA_ENTRADA").toLongLong(), seq);
+    EXPECT_EQ(p.d->valor(p.idAcerto, "SERIE_NOTA_ENTRADA").toString(), QStringLiteral("1"));
+}
+
+TEST_F(SettlementPosting, ModesThatWriteNoInvoice)
+{
+    struct Caso {
+        const char *nome, *situacao;
+        bool gerando, pendente, juridica;
+        qint64 categoria;
+        int gerandoDepois;
+        const char *mensagem; // "" no message
+    } casos[] = {
+        {"invoiced by the supplier", "N", true, false, true, 9101, 1, ""},
+        {"producer invoices with a pending change", "NFP", true, true, false, 9101, 1, ""},
+        {"producer invoices without a change", "NFP", true, false, false, 9101, 0, ""},
+        {"a date being edited", "D", true, false, false, 9101, 0, ""},
+        {"a category that prints no invoice", "N", true, false, false, 9102, 0, "A opção Imprime Nota deve estar Marcada"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        Pedido p;
+        exec(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = %1 where id_acerto = %2")
+                 .arg(k.juridica ? 1 : 0)
+                 .arg(p.idAcerto));
+        p.abre();
+        p.w().edtCategoriaEntrada->setValue(double(k.categoria));
+        if (k.pendente) {
+            p.w().Q_Acerto->edit();
+            p.w().Q_Acerto->fieldByName(QStringLiteral("VALOR_DESPESAS")).setAsCurrency(Currency::fromText(QStringLiteral("12.5")));
+            p.w().Q_Acerto->post();
+        }
+        const QString antes = retrato();
+        p.d->ui.clear();
+        p.w().situacao_acerto = QString::fromLatin1(k.situacao);
+        p.w().gerando_acerto = k.gerando ? 1 : 0;
+        {
+            platform::db::Transaction t(db());
+            p.w().Q_AcertoAfterPost(*p.w().Q_Acerto);
+            t.commit();
+        }
+        EXPECT_EQ(p.nota(), 0);
+        EXPECT_EQ(p.w().gerando_acerto, k.gerandoDepois);
+        if (k.pendente) {
+            EXPECT_EQ(p.acertoSql("valor_despesas"), QStringLiteral("12.50"));
+        } else {
+            EXPECT_EQ(retrato(), antes);
+        }
+        if (*k.mensagem) {
+            EXPECT_TRUE(p.d->ui.lastMessage().contains(QString::fromUtf8(k.mensagem))) << p.d->ui.lastMessage().toStdString();
+        } else {
+            EXPECT_TRUE(p.d->ui.messages.isEmpty());
+        }
+    }
+}
+
+TEST_F(SettlementPosting, OperationParametersDecideG)
+{
+    Pedido p;
+    const QString e = QString::number(p.empresa.codigo());
+    p.posta("D", false);
+    EXPECT_EQ(p.w().gera_financeiro, 1) << "no row for the category";
+    exec(QStringLiteral("insert into zorva_pec.parametros_natureza_operacao (codigo_empresa, sequencial_categoria_entrada, "
+                        "  gera_financeiro) values (%1, 9101, 0)")
+             .arg(e));
+    p.posta("D", false);
+    EXPECT_EQ(p.w().gera_financeiro, 0);
+    exec(QStringLiteral("delete from zorva_pec.parametros_natureza_operacao where codigo_empresa = %1").arg(e));
+}
+
+TEST_F(SettlementPosting, ModeABringsTheInvoiceUpToDateUnderItsNumber)
+{
+    Pedido p;
+    p.posta("N", true, p.ordem.lotes().first());
+    const qint64 seq = p.nota();
+    const QString numero = sql(QStringLiteral("select nota_entrada from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(seq));
+    // a complement debit of 100 on the settlement, and the settlement's net value changed
+    exec(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) "
+                        "values (9301, 'DEBITO COMPLEMENTO', 'D', 1) on conflict do nothing;"
+                        "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
+                        "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 9301, 100)")
+             .arg(p.idAcerto));
+    p.w().AtivaQueryAcerto();
+    p.posta("A", true, p.ordem.lotes().first());
+    EXPECT_EQ(p.nota(), seq);
+    EXPECT_EQ(sql(QStringLiteral("select nota_entrada || '/' || valor_total || '/' || total_produtos "
+                                 "  from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                      .arg(seq)),
+              numero + QStringLiteral("/107900.00/107900.00"));
+    // the complement debit taken from the item, the taxes generated again on it
+    EXPECT_EQ(sql(QStringLiteral("select valor_total from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(seq)),
+              QStringLiteral("106280.00"));
+    EXPECT_EQ(sql(QStringLiteral("select base_calculo from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1 "
+                                 "   and tipo_imposto = 1")
+                      .arg(seq)),
+              QStringLiteral("106280.00"));
+    EXPECT_EQ(p.w().gerando_acerto, 0);
+    exec(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(p.idAcerto));
+}
+
+TEST_F(SettlementPosting, TaxesOfTheInvoiceAreGeneratedAgainAndUndoneExactly)
+{
+    PecuaristaDados juridica;
+    juridica.tipoEntidade = QStringLiteral("J");
+    Pedido p(true, juridica);
+    p.posta("N", true, p.ordem.lotes().first());
+    const qint64 seq = p.nota();
+    const QString linhas = QStringLiteral("select string_agg(tipo_imposto || ':' || base_calculo || ':' || aliquota || ':' || "
+                                          "  imposto_creditado, ' ' order by tipo_imposto) from zorva_mat.tributacao_entrada "
+                                          " where sequencial_nota_entrada = %1")
+                               .arg(seq);
+    // IRRF and CSLL withheld from a legal entity, no SENAR
+    const QString gerados = sql(linhas);
+    EXPECT_EQ(gerados, QStringLiteral("1:106380.00:0.0000:0.00 5:106380.00:1.5000:1595.70 7:106380.00:1.5000:1620.00 "
+                                      "11:106380.00:1.0000:1063.80"));
+    const QString gera = QStringLiteral("select zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(%1, %2)")
+                             .arg(seq)
+                             .arg(p.empresa.codigo());
+    exec(gera);
+    EXPECT_EQ(sql(linhas), gerados);
+    exec(QStringLiteral("select zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(%1)").arg(seq));
+    EXPECT_EQ(sql(linhas), QStringLiteral("1:106380.00:0.0000:0.00 7:106380.00:1.5000:1620.00"));
+    exec(gera);
+    EXPECT_EQ(sql(linhas), gerados);
+    // another company's invoice is refused
+    EXPECT_THROW(exec(QStringLiteral("select zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(%1, 1)").arg(seq)),
+                 std::exception);
+}
+
+TEST_F(SettlementPosting, TheSecondSettlementOfTheWindowNeverTouchesTheFirstOnesInvoice)
+{
+    Pedido p;
+    p.posta("N", true, p.ordem.lotes().first());
+    const qint64 primeira = p.nota();
+    const QString antes = sql(QStringLiteral("select n::text from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1").arg(primeira));
+    // a second settlement of the same order, without invoice; the window still holds the first's
+    const qint64 segunda = sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
+                                              "  data, usuario, situacao_acerto) select nextval('zorva_pec.sq_acerto'), %1, "
+                                              "  id_propriedade_rural, current_date, 'faturista', 'C' from zorva_pec.ordem_compra_gado "
+                                              " where id_ordem_compra_gado = %1 returning id_acerto")
+                                   .arg(p.ordem.id()))
+                               .toLongLong();
+    p.w().AtivaQueryAcerto();
+    ASSERT_EQ(p.w().nota_entrada, double(primeira));
+    ASSERT_TRUE(p.w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), segunda));
+    p.w().situacao_acerto = QStringLiteral("D");
+    p.w().gerando_acerto = 1;
+    {
+        platform::db::Transaction t(db());
+        p.w().Q_AcertoAfterPost(*p.w().Q_Acerto);
+        t.commit();
+    }
+    EXPECT_EQ(sql(QStringLiteral("select n::text from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1").arg(primeira)), antes);
+    EXPECT_EQ(sql(QStringLiteral("select coalesce(sequencial_nota_entrada, 0) from zorva_pec.acerto where id_acerto = %1").arg(segunda)),
+              QStringLiteral("0"));
+    exec(QStringLiteral("delete from zorva_pec.acerto where id_acerto = %1").arg(segunda));
+}
+
+TEST_F(SettlementPosting, AddingALotThroughTheItemsWindowCreatesTheInvoice)
+{
+    Pedido p(false);
+    EXPECT_EQ(p.adicionaLote(), QString());
+    const qint64 seq = p.nota();
+    ASSERT_GT(seq, 0);
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1").arg(seq)),
+              QStringLiteral("1"));
+    EXPECT_EQ(p.acertoSql("valor_bruto") + u'/' + sql(QStringLiteral("select valor_total from zorva_mat.nota_entrada "
+                                                                      " where sequencial_nota_entrada = %1").arg(seq)),
+              QStringLiteral("105570.00/105570.00"));
+    EXPECT_EQ(p.w().gerando_acerto, 0);
+}
+
+namespace {
+
+// The add-lot action with its posting, stopped at each of its statements in turn, in mode "N"
+// (the first lot of a settlement) and in mode "A" (a second lot on its invoice). `interrompe`
+// stops statement `n` of the action on connection `c`. Every run must leave the tables as before
+// the action, or as before without the settlement's whole invoice; `mensagem` checks what the
+// clerk reads.
+void interrompeCadaComando(const std::function<void(int n, PGconn *c, int &contador)> &interrompe, bool conexaoPropria,
+                           const std::function<void(const QString &mensagem, int n)> &verificaMensagem)
+{
+    for (const bool segundoLote : {false, true}) {
+        SCOPED_TRACE(segundoLote ? "mode A" : "mode N");
+        std::unique_ptr<Pedido> p;
+        QString antes, semNota;
+        const auto prepara = [&] {
+            p.reset();
+            p = std::make_unique<Pedido>(false, PecuaristaDados{}, 2);
+            if (segundoLote) {
+                ASSERT_EQ(p->adicionaLote(), QString());
+            }
+            antes = retrato();
+            semNota = segundoLote ? retratoSemNota(p->idAcerto) : antes;
+        };
+        prepara();
+        int comandos = 0;
+        for (int n = 1;; ++n) {
+            PGconn *c = TestDatabase::instance().hostSession();
+            if (conexaoPropria) {
+                p->d.reset();
+                c = TestDatabase::instance().openHostSession();
+                db().attach(c);
+                p->abre();
+            }
+            int contador = 0;
+            const QString mensagem = p->adicionaLote(
+                segundoLote ? 1 : 0,
+                [&] {
+                    db().beforeExecute = [&](const QString &, const QList<platform::db::BoundValue> &) {
+                        interrompe(n, c, contador);
+                    };
+                },
+                [&] {
+                    db().beforeExecute = nullptr;
+                    // the window goes on working on the host's session
+                    if (conexaoPropria)
+                        db().attach(TestDatabase::instance().hostSession());
+                });
+            if (conexaoPropria) {
+                p->d.reset();
+                PQfinish(c);
+            }
+            if (contador < n) { // the action ran to its end
+                comandos = contador;
+                EXPECT_EQ(mensagem, QString());
+                break;
+            }
+            const QString depois = retrato();
+            if (depois == antes || depois == semNota) {
+                verificaMensagem(mensagem, n);
+                if (depois == antes)
+                    p->abre();
+                else
+                    prepara(); // the invoice is gone: the next run starts again from an invoice
+                continue;
+            }
+            // Otherwise the action went through whole: a failure it tolerates (a description it
+            // reads for show) or one after it committed (the lists read again).
+            EXPECT_EQ(sql(QStringLiteral(
+                          "select (a.sequencial_nota_entrada is not null) "
+                          "   and exists (select 1 from zorva_pec.item_especie_nota i where i.sequencial_nota_entrada = a.sequencial_nota_entrada) "
+                          "   and exists (select 1 from zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = a.sequencial_nota_entrada) "
+                          "   and exists (select 1 from zorva_pec.acerto_nota_fiscal f where f.sequencial_nota_entrada = a.sequencial_nota_entrada "
+                          "                  and f.tipo_nota = 'F') "
+                          "   and exists (select 1 from zorva_mat.nota_entrada n join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = n.id_nota_fiscal "
+                          "                where n.sequencial_nota_entrada = a.sequencial_nota_entrada) "
+                          "   and (select count(*) from zorva_pec.acerto_lote l where l.id_acerto = a.id_acerto) = %2 "
+                          "  from zorva_pec.acerto a where a.id_acerto = %1")
+                          .arg(p->idAcerto)
+                          .arg(segundoLote ? 2 : 1)),
+                      QStringLiteral("t"))
+                << "statement " << n << ": " << mensagem.toStdString();
+            prepara();
+        }
+        EXPECT_GT(comandos, 10);
+    }
+}
+
+} // namespace
+
+TEST_F(SettlementPosting, AFailingStatementLeavesNoPartOfAnInvoice)
+{
+    interrompeCadaComando(
+        [](int n, PGconn *, int &contador) {
+            if (++contador == n)
+                throw platform::DatabaseError(QStringLiteral("falha simulada"), QStringLiteral("XX000"));
+        },
+        false,
+        [](const QString &mensagem, int n) {
+            // a failure before the computation reaches the clerk as it is; from the computation on,
+            // under the action's message
+            EXPECT_TRUE(mensagem == QStringLiteral("falha simulada") ||
+                        mensagem.startsWith(QStringLiteral("Problemas ao gerar o Acerto, por favor exclua o acerto e refaça o "
+                                                           "processo.\rErro: ")))
+                << "statement " << n << ": " << mensagem.toStdString();
+        });
+}
+
+TEST_F(SettlementPosting, ALostConnectionLeavesNoPartOfAnInvoice)
+{
+    interrompeCadaComando(
+        [](int n, PGconn *c, int &contador) {
+            if (++contador == n)
+                exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(PQbackendPID(c)));
+        },
+        true, [](const QString &mensagem, int n) { EXPECT_FALSE(mensagem.isEmpty()) << "statement " << n; });
+}
