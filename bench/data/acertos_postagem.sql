@@ -90,4 +90,5 @@ BEGIN
       FROM generate_series(1, c.adiantamentos) k;
   END LOOP;
 END $$;
-ANALYZE;
+ANALYZE zorva_pec.lote_abate, zorva_pec.lote_abate_preco, zorva_pec.acerto, zorva_pec.acerto_lote, zorva_pec.nota_fiscal_produtor,
+        zorva_pec.forma_pagamento_ordem_compra, zorva_pec.adiantamento_compra_gado;

@@ -116,7 +116,7 @@ struct Pedido {
     void abre()
     {
         d.reset();
-        d = std::make_unique<Detalhe>(empresa.codigo(), ordem.id());
+        d = std::make_unique<Detalhe>(empresa.codigo(), ordem.id(), 0); // the Funrural draw: 2.25 %
         w().Q_Acerto->locate(QStringLiteral("ID_ACERTO"), idAcerto);
         w().edtCategoriaEntrada->setValue(9101);
         w().edtCategoriaEntradaExit(w().edtCategoriaEntrada);
