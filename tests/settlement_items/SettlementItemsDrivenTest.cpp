@@ -44,8 +44,6 @@ visible B_Grava
 visible Panel5
 grab F_ItemFaturamentoDetalhe %1/itens.png
 close
-message
-answer Sim
 closed F_ItemFaturamentoDetalhe
 window "Detalhes do Faturamento de Entrada"
 cells DBGrid1
@@ -66,12 +64,9 @@ window "Faturamento de Entrada"
     EXPECT_FALSE(r.result(14).toBool()) << "the base's save button is hidden";
     EXPECT_FALSE(r.result(15).toBool()) << "a natural person's settlement has no invoice group";
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("itens.png"))).isNull());
-    // Its only lot was added: the payable titles do not cover it yet, and the clerk goes on.
-    EXPECT_TRUE(r.result(18)[QStringLiteral("text")].toString().startsWith(
-        QStringLiteral("O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!")))
-        << r.log();
-    // The new settlement was saved: the form lists it.
-    EXPECT_EQ(testing_support::rowsOf(r.result(22)).size(), 1) << r.log();
+    // Its only lot was added and the settlement posted with its payment lines: closing asks
+    // nothing. The new settlement was saved: the form lists it.
+    EXPECT_EQ(testing_support::rowsOf(r.result(20)).size(), 1) << r.log();
 
 }
 

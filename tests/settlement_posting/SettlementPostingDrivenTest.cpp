@@ -29,8 +29,6 @@ click SpeedButton4
 window "Detalhe do Acerto"
 cells DBGrid6
 close
-message
-answer Sim
 closed F_ItemFaturamentoDetalhe
 window "Detalhes do Faturamento de Entrada"
 cells DBGrid1
@@ -53,8 +51,8 @@ closed F_FaturamentoDetalhe
         " where a.id_ordem_compra_gado = 1"));
     const QString numero = nota.section(u'/', 0, 0);
     EXPECT_EQ(nota.section(u'/', 1), QStringLiteral("true/true/D")) << nota.toStdString();
-    EXPECT_EQ(testing_support::rowsOf(r.result(14)).size(), 1) << r.log();
-    const QList<QStringList> notas = testing_support::rowsOf(r.result(15));
+    EXPECT_EQ(testing_support::rowsOf(r.result(12)).size(), 1) << r.log();
+    const QList<QStringList> notas = testing_support::rowsOf(r.result(13));
     ASSERT_FALSE(notas.isEmpty()) << r.log();
     EXPECT_TRUE(notas.first().contains(numero)) << notas.first().join(u'|').toStdString();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("detalhe.png"))).isNull());
