@@ -193,10 +193,11 @@ int main(int argc, char **argv)
                 psql.start(QStringLiteral("psql"), args);
                 psql.waitForFinished(-1);
                 QList<QDateTime> marcas;
+                // clock_timestamp() as "2026-12-18 04:47:01.123456+00": read to the millisecond
                 for (const QByteArray &l : psql.readAllStandardOutput().split('\n'))
-                    if (l.size() > 18 && l[4] == '-')
-                        marcas << QDateTime::fromString(QString::fromLatin1(l.left(26)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-                if (marcas.size() != 3 || psql.exitCode() != 0) {
+                    if (l.size() >= 23 && l[4] == '-')
+                        marcas << QDateTime::fromString(QString::fromLatin1(l.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                if (marcas.size() != 3 || !marcas[0].isValid() || !marcas[2].isValid() || psql.exitCode() != 0) {
                     std::fprintf(stderr, "bench_posting: the replay of order %lld failed: %s\n", static_cast<long long>(k.ordem),
                                  psql.readAllStandardError().constData());
                     rc = 1;
