@@ -65,8 +65,8 @@ CREATE SEQUENCE IF NOT EXISTS zorva_pec.sq_registro_abate_dif;
 -- Removes the entry invoice p_nota of a settlement and its complement p_complemento with what
 -- hangs on them, as one statement (all or nothing in the caller's transaction): items, advance
 -- rows, the settlement's invoice rows, the payable titles (the titles of the order's advances are
--- kept, unlinked from the invoice), the invoice's tax rows, the settlements' links and the
--- invoices.
+-- kept, unlinked from the invoice), the invoice's tax rows, the settlements' links, the invoices'
+-- electronic-document records that were never emitted and the invoices.
 CREATE OR REPLACE FUNCTION zorva_pec.pkg_acerto__exclui_nota_acerto(p_nota numeric, p_complemento numeric,
                                                                     p_id_ordem_compra_gado numeric)
 RETURNS void LANGUAGE plpgsql AS $$
@@ -85,6 +85,10 @@ BEGIN
   UPDATE /*PRG# 3321*/ zorva_pec.acerto SET sequencial_nota_entrada = NULL, sequencial_nota_complemento = NULL
    WHERE sequencial_nota_entrada = p_nota;
   DELETE FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
+  DELETE FROM zorva_nfe.nota_fiscal nf
+   WHERE nf.situacao = 'D'
+     AND nf.id_nota_fiscal IN (SELECT n.id_nota_fiscal FROM zorva_mat.nota_entrada n
+                                WHERE n.sequencial_nota_entrada IN (p_nota, p_complemento));
   DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
 END
 $$;

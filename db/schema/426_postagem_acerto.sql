@@ -91,30 +91,3 @@ BEGIN
 END
 $$;
 
--- The removal of a settlement's invoice also takes the invoices' electronic-document records
--- that were never emitted and the other taxes.
-CREATE OR REPLACE FUNCTION zorva_pec.pkg_acerto__exclui_nota_acerto(p_nota numeric, p_complemento numeric,
-                                                                    p_id_ordem_compra_gado numeric)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = p_nota;
-  DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = p_complemento;
-  DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = p_nota;
-  DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = p_complemento;
-  DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_nota_fiscal WHERE sequencial_nota_entrada = p_nota;
-  UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL
-   WHERE sequencial_nota_entrada = p_nota
-     AND sequencial_titulo_pagar IN (SELECT a.sequencial_titulo_pagar FROM zorva_pec.adiantamento_compra_gado a
-                                      WHERE a.id_ordem_compra_gado = p_id_ordem_compra_gado);
-  DELETE /*PRG# 3321*/ FROM zorva_fin.titulo_pagar WHERE sequencial_nota_entrada = p_nota;
-  DELETE /*PRG# 3321*/ FROM zorva_fin.titulo_pagar WHERE sequencial_nota_entrada = p_complemento;
-  UPDATE /*PRG# 3321*/ zorva_pec.acerto SET sequencial_nota_entrada = NULL, sequencial_nota_complemento = NULL
-   WHERE sequencial_nota_entrada = p_nota;
-  DELETE FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
-  DELETE FROM zorva_nfe.nota_fiscal nf
-   WHERE nf.situacao = 'D'
-     AND nf.id_nota_fiscal IN (SELECT n.id_nota_fiscal FROM zorva_mat.nota_entrada n
-                                WHERE n.sequencial_nota_entrada IN (p_nota, p_complemento));
-  DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (p_nota, p_complemento);
-END
-$$;
