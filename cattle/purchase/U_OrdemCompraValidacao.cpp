@@ -37,11 +37,6 @@ namespace {
     platform::abortSilently();
 }
 
-bool Vazio(const Field &f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
 bool Mudou(const Field &f)
 {
     return f.value() != f.oldValue();
@@ -257,10 +252,10 @@ void TF_OrdemCompra::ValidaGravacao()
                                   "Outro processo!"));
     }
     // 3. Rancher and property are required.
-    if (Vazio(campo("Código Pecuarista")))
+    if (campo("Código Pecuarista").isBlank())
         Recusa(QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"), ui::MsgType::Warning,
                "DBEdit_CodigoPecuarista");
-    if (Vazio(campo("ID_PROPRIEDADE_RURAL")))
+    if (campo("ID_PROPRIEDADE_RURAL").isBlank())
         Recusa(QStringLiteral("ATENÇÃO! É necessário informar a Propriedade Rural!"), ui::MsgType::Warning,
                "DBEdit_Propriedade");
     // 4. A reception with another supplier keeps the order's rancher.
@@ -370,10 +365,10 @@ void TF_OrdemCompra::ValidaGravacao()
                    ? Q_Parametro_Compra->fieldByName(QString::fromLatin1(c)).asInteger()
                    : 0;
     };
-    if (parametroCompra("VALIDA_CADAST_AMBIENTAL_RURAL") == 1 && Vazio(campo("NUMERO_CAR")))
+    if (parametroCompra("VALIDA_CADAST_AMBIENTAL_RURAL") == 1 && campo("NUMERO_CAR").isBlank())
         Recusa(QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não "
                               "possui o Cadastro Ambiental."));
-    if (parametroCompra("INFORMAR_COMPRADOR_OC") == 1 && Vazio(campo("Código Funcionário")))
+    if (parametroCompra("INFORMAR_COMPRADOR_OC") == 1 && campo("Código Funcionário").isBlank())
         Recusa(QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não "
                               "possui o Comprador Informado."));
     // 17. Parameters present for the list's company.
@@ -403,13 +398,13 @@ void TF_OrdemCompra::ValidaGravacao()
                ui::MsgType::Warning, "DBEdit_CodigoPecuarista");
     // 19. The origin under traceability.
     if ((campo("RASTREADO").asInteger() == 1 || LeConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1) &&
-        Vazio(campo("SIGLA")))
+        campo("SIGLA").isBlank())
         Recusa(QStringLiteral("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é "
                               "obrigatório informar a procedência para todas as compras efetuadas, mesmo não sendo "
                               "animais Rastreados!"),
                ui::MsgType::Warning, "DBEdt_Procedencia");
     // 20. Export to the European Union.
-    if (campo("HABILITADO_UE").asInteger() == 1 && Vazio(campo("ID_DESTINO_ABATE")))
+    if (campo("HABILITADO_UE").asInteger() == 1 && campo("ID_DESTINO_ABATE").isBlank())
         Recusa(QStringLiteral("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União "
                               "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
                ui::MsgType::Warning, "DBEdt_Procedencia");
@@ -439,7 +434,7 @@ void TF_OrdemCompra::ValidaGravacao()
             Recusa(QStringLiteral("Atenção! Não existe tabela de Preço vigente na data ") +
                        Data(data.toDateTime().date()) + QStringLiteral(". Por favor verifique!"),
                    ui::MsgType::Error);
-        if (!q.isEmpty() && (insere || Vazio(campo("ID_PRECO_ORIGINACAO"))))
+        if (!q.isEmpty() && (insere || campo("ID_PRECO_ORIGINACAO").isBlank()))
             campo("ID_PRECO_ORIGINACAO").setValue(q.fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).value());
     }
     // 24. The receiving property is another one.

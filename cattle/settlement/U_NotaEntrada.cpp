@@ -46,11 +46,6 @@ constexpr platform::TextConstant kSerieNumeracao = u"NOTA_ENTRADA";
     throw platform::Abort();
 }
 
-bool vazio(const platform::db::Field &f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
 QHash<QString, RotinaImpressaoNota> &rotinasImpressao()
 {
     static QHash<QString, RotinaImpressaoNota> rotinas;
@@ -469,7 +464,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 3. the state of the rural property
     const bool temPropriedade = F_NotaEntradaDetalhe ? !F_NotaEntradaDetalhe->DBEdit28->text().trimmed().isEmpty()
-                                                     : !vazio(campo("ID_PROPRIEDADE_RURAL"));
+                                                     : !campo("ID_PROPRIEDADE_RURAL").isBlank();
     if ((calculo == QLatin1String("METODO_C") || calculo == QLatin1String("METODO_F")) && temPropriedade) {
         auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ trim(ci.uf) AS uf
   FROM zorva_pec.propriedade_rural pr
@@ -501,9 +496,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                            "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
                        ui::MsgType::Error);
         }
-        if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !vazio(campo("CODIGO_OBJETO_CUSTO")))
+        if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !campo("CODIGO_OBJETO_CUSTO").isBlank())
             campo("CODIGO_OBJETO_CUSTO").setValue(QVariant());
-        if (!vazio(campo("CODIGO_EMPENHO"))) {
+        if (!campo("CODIGO_EMPENHO").isBlank()) {
             auto q = AbreComValores(SqlEmpenhoDaEmpresa(), {{"codigo_empenho", campo("CODIGO_EMPENHO").value()},
                                                             {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
             if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() != 1 ||
@@ -546,13 +541,13 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
             {});
 
     // 8. an active supplier
-    if (!vazio(campo("ID_ENTIDADE")) && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
+    if (!campo("ID_ENTIDADE").isBlank() && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
         recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
                               "Entidades! "),
                ui::MsgType::Error);
 
     // 9. an active carrier
-    if (!vazio(campo("SEQUENCIAL_TRANSPORTADORA")) && campo("SEQUENCIAL_TRANSPORTADORA").asFloat() != 0) {
+    if (!campo("SEQUENCIAL_TRANSPORTADORA").isBlank() && campo("SEQUENCIAL_TRANSPORTADORA").asFloat() != 0) {
         const QVariant entidade =
             BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
                        QStringLiteral("sequencial_transportadora"), campo("SEQUENCIAL_TRANSPORTADORA").value());

@@ -50,6 +50,8 @@ public:
     // Current value of the active record.
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
+    // Null, or a text of blanks only: a field the clerk left empty.
+    bool isBlank() const { return isNull() || asString().trimmed().isEmpty(); }
     QString asString() const;
     qint64 asLargeInt() const;
     int asInteger() const { return int(asLargeInt()); }

@@ -38,11 +38,6 @@ QString u(const char *s)
     return QString::fromUtf8(s);
 }
 
-bool vazio(const Field &f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
 bool confirmaExclusao()
 {
     return ui::messageDlg(QStringLiteral("Deseja excluir o registro?"), ui::MsgType::Confirmation, ui::mbYesNo) ==
@@ -681,7 +676,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Datas
 {
     auto campo = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
     const int informacao = int(ui::MsgType::Information), alerta = int(ui::MsgType::Warning);
-    if (vazio(campo("FINALIDADE")))
+    if (campo("FINALIDADE").isBlank())
         RecusaAjuste(QStringLiteral("O campo Finalidade deve ser informado!"), informacao, "FINALIDADE");
     if (BuscaValor(QStringLiteral("ZORVA_MAT.V_FINALIDADE"), QStringLiteral("CODIGO_FINALIDADE"),
                    QStringLiteral("CODIGO_FINALIDADE"), campo("FINALIDADE").asString())
@@ -689,9 +684,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Datas
         campo("DESCRICAO_FINALIDADE").clear();
         RecusaAjuste(u("Finalidade não cadastrada."), alerta, "FINALIDADE");
     }
-    if (vazio(campo("CODIGO_AJUSTE")))
+    if (campo("CODIGO_AJUSTE").isBlank())
         RecusaAjuste(u("O campo Código Ajuste Doc. Fiscal deve ser informado!"), informacao, "CODIGO_AJUSTE");
-    if (vazio(campo("CODIGO_AJUSTE_APURACAO")))
+    if (campo("CODIGO_AJUSTE_APURACAO").isBlank())
         RecusaAjuste(u("O campo Código Ajuste Apuração ICMS deve ser informado!"), informacao,
                      "CODIGO_AJUSTE_APURACAO");
     if (campo("ID_HISTORICO_ICMS").isNull())

@@ -30,11 +30,6 @@ QString u(const char *s)
     return QString::fromUtf8(s);
 }
 
-bool vazio(const Field &f)
-{
-    return f.isNull() || f.asString().trimmed().isEmpty();
-}
-
 } // namespace
 
 // ---- statements -----------------------------------------------------------------------------------
@@ -198,7 +193,7 @@ void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &Da
     auto campo = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
     const int informacao = int(ui::MsgType::Information), alerta = int(ui::MsgType::Warning);
     // 1, 2: the purpose
-    if (vazio(campo("FINALIDADE")))
+    if (campo("FINALIDADE").isBlank())
         RecusaAjuste(QStringLiteral("O campo Finalidade deve ser informado!"), informacao, "FINALIDADE");
     if (BuscaValor(QStringLiteral("ZORVA_VEN.V_FINALIDADE"), QStringLiteral("CODIGO_FINALIDADE"),
                    QStringLiteral("CODIGO_FINALIDADE"), campo("FINALIDADE").asString())
@@ -209,7 +204,7 @@ void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &Da
     // 3: SP and PA need an adjustment code and the history
     const QString uf = campo("UF").asString().trimmed();
     if (uf == QLatin1String("SP") || uf == QLatin1String("PA")) {
-        if (vazio(campo("CODIGO_AJUSTE_DOC_FISCAL")) && vazio(campo("CODIGO_AJUSTE_APURACAO")))
+        if (campo("CODIGO_AJUSTE_DOC_FISCAL").isBlank() && campo("CODIGO_AJUSTE_APURACAO").isBlank())
             RecusaAjuste(u("Atenção! Para a UF \"") + uf +
                              u("\".\rO campo \"Código Ajuste Doc. Fiscal\" ou \"Código Ajuste Apuração ICMS\" deve "
                                "ser informado."),
