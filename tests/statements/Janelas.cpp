@@ -21,6 +21,8 @@
 #include "U_TipoCobranca_Detalhe.h"
 #include "U_TipoCobranca_Excecao.h"
 #include "U_TipoCobranca_Excecao_Detalhe.h"
+#include "U_Acerto.h"
+#include "U_AcertoDetalhe.h"
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
 #include "U_FaturamentoDetalhe.h"
@@ -150,6 +152,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                       }),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
+        janela<TF_Acerto>("TF_Acerto"),
+        janela<TF_AcertoDetalhe>("TF_AcertoDetalhe"),
         janela<TF_Bonus>("TF_Bonus"),
         janela<TF_BonusDetalhe>("TF_BonusDetalhe",
                                 [](QObject &) {

@@ -1,0 +1,229 @@
+// The settlements of a purchase order as its detail lists them, and one settlement's detail with
+// its payment lines.
+#include "Builders.h"
+#include "QStringPrinter.h"
+#include "TestDatabase.h"
+#include "U_Acerto.h"
+#include "U_AcertoDetalhe.h"
+#include "U_DataModule_Library.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBText.h"
+#include "controls/ToolBar.h"
+#include "db/Field.h"
+#include "ui/ScriptedUi.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testing_support;
+namespace ui = platform::ui;
+using platform::db::DatasetState;
+
+namespace {
+
+QString sql(const QString &texto)
+{
+    return TestDatabase::instance().scalar(texto);
+}
+
+void exec(const QString &texto)
+{
+    TestDatabase::instance().exec(texto);
+}
+
+class SettlementListTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { attachLibrary(); }
+};
+
+// The reference rows the payment lines name: a payment form, a title species and an item.
+struct Referencias {
+    static constexpr int kForma = 9730, kEspecie = 9730, kEmpenho = 973001;
+    Referencias()
+    {
+        exec(QStringLiteral("insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) "
+                            "  values (%1, '30 DIAS TESTE', 30, 'PR');"
+                            "insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, contabilizar) "
+                            "  values (%2, 'DT', 'Duplicata de teste', 1);"
+                            "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) "
+                            "  values (%3, 'COMPRA DE GADO TESTE', 1, 1)")
+                 .arg(kForma)
+                 .arg(kEspecie)
+                 .arg(kEmpenho));
+    }
+    ~Referencias()
+    {
+        exec(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where codigo_forma_pagamento = %1;"
+                            "delete from zorva_mat.forma_pagamento where codigo_forma_pagamento = %1;"
+                            "delete from zorva_fin.especie_titulo where sequencial_especie_titulo = %2;"
+                            "delete from zorva_ger.empenho where codigo_empenho = %3")
+                 .arg(kForma)
+                 .arg(kEspecie)
+                 .arg(kEmpenho));
+    }
+};
+
+// A payment line of a settlement; empty texts leave the column null.
+qint64 linha(qint64 acerto, const QString &forma, const QString &especie, const QString &empenho,
+             const QString &valor = QStringLiteral("1000.00"), const QString &situacao = QStringLiteral("C"))
+{
+    auto nulo = [](const QString &v) { return v.isEmpty() ? QStringLiteral("null") : v; };
+    return sql(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+                              "  codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, "
+                              "  situacao_pagamento) values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, "
+                              "  timestamp '2027-01-17', 50, %5, %4, '%6') returning id_acerto_forma_pagamento")
+                   .arg(acerto)
+                   .arg(nulo(forma), nulo(especie), nulo(empenho), valor, situacao))
+        .toLongLong();
+}
+
+// The list of an order, shown as the order's detail shows it.
+struct Lista {
+    ui::ScriptedUi ui;
+    std::unique_ptr<TF_Acerto> w_;
+    TF_Acerto *w = nullptr;
+
+    explicit Lista(qint64 ordem)
+    {
+        w_ = ui::make<TF_Acerto>();
+        w = w_.get();
+        w->FIdOrdemCompraGado = double(ordem);
+        w->show();
+    }
+    QStringList coluna(const char *campo) const
+    {
+        QStringList out;
+        const auto &f = w->MainTable->fieldByName(QString::fromLatin1(campo));
+        for (int i = 0; i < w->MainTable->recordCount(); ++i)
+            out << w->MainTable->valueAt(i, f).toString();
+        return out;
+    }
+    QString valor(const char *campo) const { return w->MainTable->fieldByName(QString::fromLatin1(campo)).asString(); }
+    // The detail on the current row, running `passo` while it is shown.
+    void detalhe(const std::function<void(TF_AcertoDetalhe &)> &passo)
+    {
+        bool mostrado = false;
+        ui.onModal([&mostrado, passo](QDialog &d) {
+            mostrado = true;
+            passo(static_cast<TF_AcertoDetalhe &>(d));
+            return int(ui::mrCancel);
+        });
+        w->B_Altera->performClick();
+        EXPECT_TRUE(mostrado) << "the detail was shown";
+    }
+};
+
+TEST_F(SettlementListTest, OrderWithoutPostedSettlementsListsNothing)
+{
+    Empresa e;
+    Pecuarista p;
+    OrdemCompra o(e, p);
+    // A real settlement is not one of the list's.
+    exec(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, situacao_acerto) "
+                        "values (nextval('zorva_pec.sq_acerto'), %1, %2, 'R')")
+             .arg(o.id())
+             .arg(o.idPropriedadeRural()));
+    Lista l(o.id());
+    EXPECT_TRUE(l.w->MainTable->isEmpty());
+    EXPECT_FALSE(l.w->B_Altera->isEnabled());
+    EXPECT_TRUE(l.w->B_Novo->isHidden());
+    EXPECT_TRUE(l.w->B_Exclui->isHidden());
+    EXPECT_TRUE(l.w->Q_Parametros->active());
+    EXPECT_TRUE(l.w->Q_Parametros->isEmpty());
+}
+
+TEST_F(SettlementListTest, ListsTheOrdersSettlementsWithTheirInvoiceTaxesAndParameters)
+{
+    Empresa e;
+    Pecuarista p(PecuaristaDados{.cep = QStringLiteral("79200-000")});
+    OrdemCompra o(e, p);
+    OrdemCompra outra(e, p);
+    Acerto comLotes(o);
+    Acerto deOutraOrdem(outra);
+    NotaEntrada nota(comLotes);
+    // A settlement without lots: a return.
+    const qint64 semLotes =
+        sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, "
+                           "  situacao_acerto, valor_liquido) values (nextval('zorva_pec.sq_acerto'), %1, %2, "
+                           "  timestamp '2099-01-01', 'C', 10) returning id_acerto")
+                .arg(o.id())
+                .arg(o.idPropriedadeRural()))
+            .toLongLong();
+    exec(QStringLiteral("insert into zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, "
+                        "  id_propriedade_rural, numero_nota_fiscal_produtor, serie, data_emissao, valor_total) "
+                        "values (nextval('zorva_pec.sq_nota_fiscal_produtor'), %1, %2, 4711, '1', date '2026-01-05', 1000);"
+                        "update zorva_pec.parametros set empenho_transferencia = 4242 where codigo_empresa = %3;"
+                        "update zorva_pec.acerto set documento_icms = repeat('x', 500) where id_acerto = %4;"
+                        // Income tax withheld; the social contribution only as another kind of taxation.
+                        "insert into zorva_mat.tributacao_entrada (sequencial_nota_entrada, tipo_imposto, tipo_tributacao, "
+                        "  imposto_creditado) values (%5, 5, 1, 123.45), (%5, 11, 2, 99.99)")
+             .arg(o.id())
+             .arg(o.idPropriedadeRural())
+             .arg(e.codigo())
+             .arg(comLotes.id())
+             .arg(nota.sequencial()));
+
+    Lista l(o.id());
+    EXPECT_EQ(l.coluna("ID_ACERTO"), (QStringList{QString::number(comLotes.id()), QString::number(semLotes)}));
+    EXPECT_EQ(l.coluna("DEVOLUCAO"), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(l.coluna("VALOR_CSLL"), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(l.coluna("VALOR_IRRF"), (QStringList{QStringLiteral("123.45"), QStringLiteral("0")}));
+    EXPECT_EQ(l.coluna("NFP"), (QStringList{QStringLiteral("4711"), QStringLiteral("4711")}));
+    EXPECT_EQ(l.valor("Empresa"), QString::number(e.codigo()));
+    EXPECT_EQ(l.valor("NOTA_ENTRADA"), QString::number(nota.sequencial()));
+    EXPECT_EQ(l.valor("PROPRIETARIO"), QStringLiteral("Pecuarista de Teste"));
+    EXPECT_EQ(l.valor("DESCRICAO"), QStringLiteral("Fazenda de Teste"));
+    EXPECT_EQ(l.valor("UF"), QStringLiteral("MS"));
+    EXPECT_EQ(l.valor("DOCUMENTO_ICMS").size(), 400);
+    EXPECT_EQ(l.valor("Valor Total"), l.valor("VALOR_LIQUIDO"));
+    // The money as the list shows it, the Funrural rate to four decimals.
+    EXPECT_EQ(l.w->MainTable->fieldByName(QStringLiteral("VALOR_IRRF")).displayText(), QStringLiteral("123,45"));
+    EXPECT_EQ(l.w->MainTable->fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).displayText(), QStringLiteral("1,5000"));
+    // The parameters of the first row's company.
+    ASSERT_FALSE(l.w->Q_Parametros->isEmpty());
+    EXPECT_EQ(l.w->Q_Parametros->fieldByName(QStringLiteral("EMPENHO_TRANSFERENCIA")).asString(), QStringLiteral("4242"));
+    EXPECT_TRUE(l.w->B_Altera->isEnabled());
+
+    exec(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1").arg(nota.sequencial()));
+}
+
+TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPaymentLines)
+{
+    Referencias r;
+    Empresa e;
+    Pecuarista p;
+    OrdemCompra o(e, p);
+    Acerto a(o);
+    const QString forma = QString::number(r.kForma), especie = QString::number(r.kEspecie),
+                  empenho = QString::number(r.kEmpenho);
+    const qint64 completa = linha(a.id(), forma, especie, empenho, QStringLiteral("1234.5"));
+    linha(a.id(), forma, especie, {});                                       // no accounting item
+    linha(a.id(), forma, {}, empenho);                                       // no species
+    linha(a.id(), {}, especie, empenho);                                     // no payment form
+    linha(a.id(), forma, especie, empenho, QStringLiteral("10"), QStringLiteral("R")); // a promissory note
+
+    Lista l(o.id());
+    l.detalhe([&](TF_AcertoDetalhe &d) {
+        ASSERT_EQ(d.Q_FormaPagamento->recordCount(), 1);
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO")).asString(),
+                  QString::number(completa));
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("DATA")).asString(), QStringLiteral("17/01/2027"));
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("VALOR")).displayText(), QStringLiteral("1.234,50"));
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("Forma Pagamento")).asString(), QStringLiteral("30 DIAS TESTE"));
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("Especie Titulo")).asString(), QStringLiteral("DT"));
+        // The header is the list's row, for reading.
+        EXPECT_EQ(d.MainTable, l.w->MainTable);
+        EXPECT_EQ(d.DBText_Proprietario->text(), QStringLiteral("Pecuarista de Teste"));
+        for (platform::controls::DBEdit *c : {d.DBEdit_Data, d.DBEdit_ValorBruto, d.DBEdit_SerieIcms, d.DBEdit_Csll})
+            EXPECT_TRUE(c->isReadOnly()) << c->objectName().toStdString();
+        EXPECT_TRUE(d.DBMemo_DocumentoIcms->isReadOnly());
+        EXPECT_EQ(d.Label_Aliquota->text(), QStringLiteral("2.3"));
+        EXPECT_TRUE(d.B_Novo->isHidden());
+    });
+}
+
+} // namespace
