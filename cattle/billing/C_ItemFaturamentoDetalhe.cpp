@@ -12,7 +12,9 @@
 
 #include <QEvent>
 
+using platform::controls::CellStyle;
 using platform::controls::DBGrid;
+using platform::controls::DBGridColumn;
 using platform::controls::DBText;
 using platform::controls::MenuItem;
 using platform::controls::SpeedButton;
@@ -141,26 +143,75 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
   FROM zorva_pec.adiantamento_compra_gado a
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
  ORDER BY a.data)SQL");
-    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", R"SQL(SELECT /*PRG# 3331*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.sequencial_nota_entrada,
-       afp.codigo_forma_pagamento, afp.sequencial_especie_titulo, to_char(afp.data, 'DD/MM/YYYY') AS data,
-       afp.percentagem, afp.valor, coalesce(afp.valor_adiantamento, 0) AS valor_adiantamento,
-       coalesce(afp.valor_ocorrencia, 0) AS valor_ocorrencia, afp.valor_abatimento_dev, afp.codigo_empenho,
-       afp.sequencial_titulo_pagar, afp.situacao_pagamento,
-       fp.descricao AS "Forma Pagamento", fp.dias, fp.tipo,
-       coalesce(afp.valor, 0) + coalesce(afp.valor_adiantamento, 0) - coalesce(afp.valor_ocorrencia, 0) AS valor_bruto,
-       coalesce(ac.caixa_disponivel, 0) AS caixa_disponivel,
-       CASE WHEN coalesce(afp.valor, 0) <= coalesce(ac.caixa_disponivel, 0) THEN 'OK' ELSE 'Excedido' END AS status_cx
-  FROM zorva_pec.acerto_forma_pagamento afp
-  JOIN zorva_pec.acerto a ON a.id_acerto = afp.id_acerto
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-  LEFT JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = afp.codigo_forma_pagamento
-  LEFT JOIN zorva_pec.alcada_compra_diaria ac ON ac.codigo_empresa = o.codigo_empresa AND ac.data = afp.data
- WHERE afp.id_acerto = :ID_ACERTO
-   AND afp.situacao_pagamento = 'C'
-   AND afp.sequencial_nota_entrada = (SELECT anf.sequencial_nota_entrada
-                                        FROM zorva_pec.acerto_nota_fiscal anf
-                                       WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)
- ORDER BY afp.data)SQL");
+    // The payment lines "C" of the settlement's invoice. A line without its title species,
+    // accounting item or payment form is not listed.
+    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", R"SQL(SELECT x.*,
+       coalesce(x.valor, 0) - x.valor_abatimento_dev AS valor_liquido,
+       CASE WHEN coalesce(x.valor, 0) <= x.caixa_disponivel THEN 'OK' ELSE 'Excedido' END AS status_cx
+  FROM (SELECT /*PRG# 3331*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.sequencial_nota_entrada,
+               afp.codigo_forma_pagamento, afp.sequencial_especie_titulo, afp.data, afp.percentagem, afp.valor,
+               coalesce(afp.valor_adiantamento, 0) AS valor_adiantamento,
+               coalesce(afp.valor_ocorrencia, 0) AS valor_ocorrencia,
+               CASE WHEN p.soma_devolucao_nota_entrada = 1 THEN coalesce(afp.valor_abatimento_dev, 0) ELSE 0 END
+                 AS valor_abatimento_dev,
+               afp.codigo_empenho, afp.sequencial_titulo_pagar, afp.situacao_pagamento,
+               fp.descricao AS "Forma Pagamento", et.codigo_especie AS "Especie Titulo",
+               et.descricao AS "Descrição Espécie Titulo", e.descricao AS "Empenho", fp.dias, fp.tipo,
+               coalesce(afp.valor, 0) + coalesce(afp.valor_adiantamento, 0) - coalesce(afp.valor_ocorrencia, 0)
+                 AS valor_bruto,
+               coalesce((SELECT ac.caixa_disponivel
+                           FROM zorva_pec.alcada_compra_diaria ac
+                          WHERE ac.codigo_empresa = o.codigo_empresa
+                            AND ac.data::date = afp.data::date
+                          ORDER BY ac.id_alcada_compra_diaria
+                          LIMIT 1), 0)
+               + coalesce((SELECT sum(CASE WHEN coalesce(f.valor_parcela, 0) = 0
+                                           THEN o.valor_total * f.porcentagem / 100
+                                           ELSE f.valor_parcela END)
+                             FROM zorva_pec.forma_pagamento_ordem_compra f
+                            WHERE f.id_ordem_compra_gado = o.id_ordem_compra_gado
+                              AND f.codigo_forma_pagamento = afp.codigo_forma_pagamento
+                              AND f.data::date = afp.data::date), 0) AS caixa_disponivel
+          FROM zorva_pec.acerto_forma_pagamento afp
+          JOIN zorva_fin.especie_titulo et ON et.sequencial_especie_titulo = afp.sequencial_especie_titulo
+          JOIN zorva_ger.empenho e ON e.codigo_empenho = afp.codigo_empenho
+          JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = afp.codigo_forma_pagamento
+          JOIN zorva_pec.acerto a ON a.id_acerto = afp.id_acerto
+          JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+          LEFT JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa
+         WHERE afp.id_acerto = :ID_ACERTO
+           AND afp.situacao_pagamento = 'C'
+           AND afp.sequencial_nota_entrada = (SELECT anf.sequencial_nota_entrada
+                                                FROM zorva_pec.acerto_nota_fiscal anf
+                                               WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)) x
+ ORDER BY x.data)SQL");
+    Q_FormaPagamento->setCachedUpdates(true);
+    // An inserted line stores no advance or occurrence share: a later change or the posting
+    // writes them.
+    Upd_FormaPagamento = new platform::db::UpdateSQL(this);
+    Upd_FormaPagamento->setObjectName(QStringLiteral("Upd_FormaPagamento"));
+    Upd_FormaPagamento->insertSql = {QStringLiteral(R"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_forma_pagamento
+  (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,
+   valor, codigo_empenho, situacao_pagamento, sequencial_nota_entrada)
+VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO, :DATA,
+        :PERCENTAGEM, :VALOR, :CODIGO_EMPENHO, :SITUACAO_PAGAMENTO, :SEQUENCIAL_NOTA_ENTRADA))SQL")};
+    Upd_FormaPagamento->modifySql = {QStringLiteral(R"SQL(UPDATE /*PRG# 3331*/ zorva_pec.acerto_forma_pagamento
+   SET codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO, sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO,
+       data = :DATA, percentagem = :PERCENTAGEM, valor = :VALOR, codigo_empenho = :CODIGO_EMPENHO,
+       sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA, valor_adiantamento = :VALOR_ADIANTAMENTO,
+       valor_ocorrencia = :VALOR_OCORRENCIA
+ WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL")};
+    Upd_FormaPagamento->deleteSql = {QStringLiteral(R"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento
+ WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL")};
+    Q_FormaPagamento->setUpdateObject(Upd_FormaPagamento);
+    // The stored value of the lines of a settlement's entry invoice.
+    Q_ValorTotal = consulta(this, "Q_ValorTotal", R"SQL(SELECT /*PRG# 3331*/ sum(valor) AS valor
+  FROM zorva_pec.acerto_forma_pagamento
+ WHERE id_acerto = :ID_ACERTO
+   AND sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND situacao_pagamento = 'C')SQL");
+    // The business day of the company on or after a date.
+    Q_DiaUtil = consulta(this, "Q_DiaUtil", R"SQL(SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:codigo_empresa, CAST(:data AS timestamp)) AS data)SQL");
     DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
     Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", R"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
        coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
@@ -207,6 +258,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
   LEFT JOIN zorva_mat.categoria_nota_entrada c2 ON c2.sequencial_categoria_entrada = anf.categoria_complemento
  WHERE anf.id_acerto = :id_acerto
  ORDER BY anf.id_acerto_nota_fiscal)SQL");
+    Q_AcertoNotaFiscal->setCachedUpdates(true);
     DS_AcertoNotaFiscal = fonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
     Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", R"SQL(SELECT /*PRG# 3331*/ n.numero_nota_fiscal_produtor, n.serie,
        date_trunc('day', n.data_emissao) AS data_emissao, n.valor_total, n.base_calculo_icms, n.aliquota_icms,
@@ -380,9 +432,12 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {cxGrid1, "ESPECIE", "Espécie", 50},          {cxGrid1, "SERIE", "Série", 50},
         {cxGrid1, "SITUACAO", "Situação", 100},       {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 60},
         {cxGrid1, "BASE_ICMS", "Base de Cálculo", 100}, {cxGrid1, "VALOR", "Valor Total", 100},
-        {DBGrid2, "Forma Pagamento", "Forma", 150},   {DBGrid2, "PERCENTAGEM", "Porcentagem", 80},
-        {DBGrid2, "DATA", "Vencimento", 90},          {DBGrid2, "VALOR", "Valor", 100},
-        {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110}, {DBGrid2, "STATUS_CX", "Status Cx", 70},
+        {DBGrid2, "Forma Pagamento", "Forma", 120},   {DBGrid2, "Especie Titulo", "Espécie", 200},
+        {DBGrid2, "PERCENTAGEM", "Porcentagem", 100}, {DBGrid2, "DATA", "Vencimento", 100},
+        {DBGrid2, "VALOR_BRUTO", "Valor Bruto", 70},  {DBGrid2, "VALOR_ADIANTAMENTO", "Adiantamento", 80},
+        {DBGrid2, "VALOR_OCORRENCIA", "Ocorrências", 82}, {DBGrid2, "VALOR_ABATIMENTO_DEV", "Devolução", 130},
+        {DBGrid2, "VALOR_LIQUIDO", "Valor Líquido", 90}, {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110},
+        {DBGrid2, "STATUS_CX", "Status Cx", 70},
         {DBGrid3, "VALOR", "Valor", 100},
         {DBGrid4, "DATA", "Data", 90},                {DBGrid4, "CODIGO_OCORRENCIA", "Código", 60},
         {DBGrid4, "DESCRICAO", "Descrição", 200},     {DBGrid4, "DESCRICAO_TIPO", "Tipo", 90},
@@ -437,6 +492,16 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     AdicionaLote1->onClick = [this](QObject *s) { SpeedButton4Click(s); };
     ExcluiLote1->onClick = [this](QObject *s) { SpeedButton6Click(s); };
     Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };
+    // The payment grid's menu: the same handler as its buttons.
+    PopupMenu2->attachTo(DBGrid2);
+    for (MenuItem *m : {Adiciona1, Modifica1, Exclui1})
+        m->onClick = [this](QObject *s) { SpeedButton1Click(s); };
+    Q_FormaPagamento->afterOpen = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterOpen(ds); };
+    Q_FormaPagamento->afterInsert = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterInsert(ds); };
+    Q_FormaPagamento->beforePost = [this](platform::db::Dataset &ds) { Q_FormaPagamentoBeforePost(ds); };
+    Q_FormaPagamento->afterScroll = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterScroll(ds); };
+    Q_FormaPagamento->afterCancel = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterCancel(ds); };
+    DBGrid2->onDrawCell = [this](int row, const DBGridColumn &c, CellStyle &style) { DBGrid2DrawColumnCell(row, c, style); };
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { platform::ui::guarded([this] { CheckBox2Click(CheckBox2); }); });
     DBEdit1->onExit = [this](QObject *s) { DBEdit1Exit(s); };
     DBEdit2->onExit = [this](QObject *s) { DBEdit2Exit(s); };
@@ -470,11 +535,16 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
 
 TCF_ItemFaturamentoDetalhe::~TCF_ItemFaturamentoDetalhe()
 {
-    for (Query *q : {Q_LotesAbatidos, Q_OcorrenciaAcerto}) {
+    for (Query *q : {Q_LotesAbatidos, Q_OcorrenciaAcerto, Q_FormaPagamento}) {
         q->afterOpen = nullptr;
         q->beforeOpen = nullptr;
         q->beforeDelete = nullptr;
+        q->afterInsert = nullptr;
+        q->beforePost = nullptr;
+        q->afterScroll = nullptr;
+        q->afterCancel = nullptr;
     }
+    DBGrid2->onDrawCell = nullptr;
 }
 
 QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()
@@ -527,3 +597,9 @@ void TCF_ItemFaturamentoDetalhe::Q_LotesAbatidosAfterOpen(platform::db::Dataset 
 void TCF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeOpen(platform::db::Dataset &) {}
 void TCF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &) {}
 void TCF_ItemFaturamentoDetalhe::FormResize(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterOpen(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterInsert(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterScroll(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterCancel(platform::db::Dataset &) {}
+void TCF_ItemFaturamentoDetalhe::DBGrid2DrawColumnCell(int, const DBGridColumn &, CellStyle &) {}

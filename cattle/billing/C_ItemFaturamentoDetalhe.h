@@ -15,6 +15,8 @@ namespace platform::controls {
 class DBDateEdit;
 class DBEdit;
 class DBGrid;
+class DBGridColumn;
+struct CellStyle;
 class DBLookupComboBox;
 class DBMemo;
 class DBText;
@@ -41,7 +43,10 @@ public:
     platform::db::Query *Q_Estado;
     platform::db::Query *Q_Adiantamentos;
     platform::db::Query *Q_FormaPagamento;
+    platform::db::UpdateSQL *Upd_FormaPagamento;
     platform::db::DataSource *DS_FormaPagamento;
+    platform::db::Query *Q_ValorTotal;
+    platform::db::Query *Q_DiaUtil;
     platform::db::Query *Q_TempAdiantamentoNotaEntrada;
     platform::db::Query *Q_AdiantamentosNotaEntrada;
     platform::db::DataSource *DS_AdiantamentosNotaEntrada;
@@ -171,6 +176,13 @@ public:
     virtual void Q_LotesAbatidosAfterOpen(platform::db::Dataset &DataSet);
     virtual void Q_OcorrenciaAcertoBeforeOpen(platform::db::Dataset &DataSet);
     virtual void Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoAfterOpen(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoAfterScroll(platform::db::Dataset &DataSet);
+    virtual void Q_FormaPagamentoAfterCancel(platform::db::Dataset &DataSet);
+    virtual void DBGrid2DrawColumnCell(int row, const platform::controls::DBGridColumn &Column,
+                                       platform::controls::CellStyle &style);
 
     // SQL of the lookups (static, so the statement check reaches them).
     static QString SqlPesquisaPecuarista();

@@ -635,6 +635,7 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.utiliza23 = [] { return F_FaturamentoEntradaAtalhos && F_FaturamentoEntradaAtalhos->CheckBox1->isChecked(); };
     a.AtivaQueryAcerto = [this] { AtivaQueryAcerto(); };
     a.ExcluiAcerto = [this] { ExecutaAcaoAcerto(SpeedButton6); };
+    a.TituloBaixadoAcerto = [this](double id) { return TituloBaixadoAcerto(id, true); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
     auto solta = qScopeGuard([itens] { itens->Acerto = nullptr; });

@@ -118,9 +118,6 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     TFormularioAcerto &a = *Acerto;
     const bool pj = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
     reabre(*Q_Parametros, [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa); });
-    const auto parametro = [this](const char *nome) {
-        return Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QString::fromLatin1(nome)).asInteger();
-    };
 
     // 1, 2. Financial treatment of returns.
     vPossuiLotes = 0;
@@ -198,13 +195,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     reabre(*Q_TipoEntidade, [](Query &q) { q.paramByName(QStringLiteral("CODIGO_TIPO_POPRIETARIO")).setAsInteger(5); });
     AtivaQuery();
     // 14. Payment lines, occurrences, advances.
-    const double notaFiscal = Q_AcertoNotaFiscal->isEmpty()
-                                  ? 0
-                                  : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asFloat();
-    reabre(*Q_FormaPagamento, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
-        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscal);
-    });
+    AbreFormaPagamento();
     Q_OcorrenciaAcerto->close();
     Q_OcorrenciaAcerto->open();
     reabre(*Q_Adiantamentos, [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra); });
@@ -545,10 +536,7 @@ void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeOpen(Dataset &DataSet)
 {
     auto &q = static_cast<Query &>(DataSet);
     q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(MainTable && MainTable->active() ? id_acerto() : 0);
-    q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL"))
-        .setAsFloat(Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
-                        ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asFloat()
-                        : 0);
+    q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
 }
 
 void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(Dataset &DataSet)
@@ -715,7 +703,6 @@ void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *) { FuncaoIndisponiv
 void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton1Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *) { FuncaoIndisponivel(); }

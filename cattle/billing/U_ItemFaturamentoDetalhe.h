@@ -64,6 +64,19 @@ struct TFormularioAcerto {
     // Actions of the settlement form: refresh of the settlement record, and its delete button.
     std::function<void()> AtivaQueryAcerto;
     std::function<void()> ExcluiAcerto;
+    // Whether a payable title of the settlement is settled (the form shows them and says so).
+    std::function<bool(double idAcerto)> TituloBaixadoAcerto;
+};
+
+// What the payment-line dialog holds of the line being stored, read by the storing rules while
+// it is open.
+struct TDialogoPagamento {
+    platform::Currency porcentagem_anterior; // PERCENTAGEM when the dialog was shown
+    platform::Currency valor_anterior;       // VALOR when the dialog was shown
+    QString Old_Porcentagem, New_Porcentagem; // differ when the clerk changed the percentage
+    platform::Currency VvalorOcorrencia;     // the settlement's net occurrences
+    int plano_contas_unificado = 0;          // 1: accounting items are ledger accounts
+    QVariant especieTitulo;                  // the title species chosen in its list (null: none)
 };
 
 class TF_ItemFaturamentoDetalhe : public TCF_ItemFaturamentoDetalhe {
@@ -140,6 +153,16 @@ public:
     void Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void FormResize(QObject *Sender) override;
 
+    // The tab "Pagamento" (U_ItemFaturamentoPagamento.cpp).
+    void Q_FormaPagamentoAfterOpen(platform::db::Dataset &DataSet) override;
+    void Q_FormaPagamentoAfterInsert(platform::db::Dataset &DataSet) override;
+    void Q_FormaPagamentoBeforePost(platform::db::Dataset &DataSet) override;
+    void Q_FormaPagamentoAfterScroll(platform::db::Dataset &DataSet) override;
+    void Q_FormaPagamentoAfterCancel(platform::db::Dataset &DataSet) override;
+    void DBGrid2DrawColumnCell(int row, const platform::controls::DBGridColumn &Column,
+                               platform::controls::CellStyle &style) override;
+    void AjustaColunasPagamento();
+
     // Early-slaughter incentive and state-fund fees (U_ItemFaturamentoLotes.cpp).
     platform::Currency BuscaValorIncentivoPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate);
     void GeraItemPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate, double vSequencialNota,
@@ -178,6 +201,16 @@ private:
     // also when the routine fails.
     void RotinaTaxa(const char *rotina);
     void AtualizaAcerto();
+    // A parameter of the company's cattle parameters (0 without a row).
+    int parametro(const char *nome) const;
+    // The invoice selected in the invoice list (0: none), and its payment lines opened.
+    double notaFiscalAtual() const;
+    void AbreFormaPagamento();
+    // Opens the payment-line dialog on a new, the current or the deleted line, as the sender says.
+    void EditaLinhaPagamento(QObject *Sender);
+    TDialogoPagamento DialogoPagamento() const;
+    // The line's accounting item as a ledger account of the billing company (storing rule 7).
+    void VerificaContaPagamento(platform::db::Dataset &DataSet, const TDialogoPagamento &d);
     // The lot actions (U_ItemFaturamentoLotes.cpp).
     double EscolheLote(bool &parar);
     void CalculaLote(double lote, platform::Currency &incentivo);

@@ -58,12 +58,24 @@ qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, cons
     return id;
 }
 
+void especieEEmpenhoDeTeste()
+{
+    sql(QStringLiteral("insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) "
+                       "values (%1, 'TST', 'Espécie de teste') on conflict do nothing;"
+                       "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) "
+                       "values (%2, 'EMPENHO DE TESTE', 1, 1) on conflict do nothing")
+            .arg(n(kEspecieTeste), n(kEmpenhoTeste)));
+}
+
 void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor)
 {
+    especieEEmpenhoDeTeste();
     sql(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                       "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento) "
-                       "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C')")
-            .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor));
+                       "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento, "
+                       "  sequencial_especie_titulo, codigo_empenho) "
+                       "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C', "
+                       "  %5, %6)")
+            .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor, n(kEspecieTeste), n(kEmpenhoTeste)));
 }
 
 std::unique_ptr<platform::db::Query> registroAcerto(qint64 idOrdem)

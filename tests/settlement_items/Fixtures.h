@@ -41,7 +41,12 @@ qint64 notaProdutor(const testing_support::OrdemCompra &ordem, const testing_sup
 qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, const QString &situacaoNfe,
                   qint64 *sequencial = nullptr);
 
-// A payment line of the settlement for an entry invoice.
+// A title species and an active, financial accounting item of the tests (made when missing).
+constexpr qint64 kEspecieTeste = 990001;
+constexpr qint64 kEmpenhoTeste = 990001;
+void especieEEmpenhoDeTeste();
+
+// A payment line of the settlement for an entry invoice (the test species and item).
 void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor);
 
 // The settlement records of an order as the settlement form reads them, with the statements that

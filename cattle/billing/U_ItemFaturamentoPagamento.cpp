@@ -1,0 +1,298 @@
+// "Detalhe do Acerto": the tab "Pagamento", the payment lines of the invoice selected in the
+// invoice list. The clerk adds, changes and deletes them through the payment-line dialog; the
+// rules that keep the percentages within 100 %, tie value and percentage together, move due
+// dates to business days and check the accounting item run when a line is stored.
+#include "U_ItemFaturamentoDetalhe.h"
+
+#include "U_FaturamentoEntrada.h"
+#include "U_ZORVA.h"
+#include "controls/DBGrid.h"
+#include "core/Errors.h"
+#include "core/TextConstant.h"
+#include "db/Transaction.h"
+#include "ui/UiSeam.h"
+
+using platform::Currency;
+using platform::db::Dataset;
+using platform::db::Field;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kFormatoValor = u"##,###,##0.00";
+
+qint64 potencia10(int n)
+{
+    qint64 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+// num / den rounded to `casas` decimals, an exact half to the even neighbour, as an amount.
+Currency arredonda(__int128 num, __int128 den, int casas)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    const __int128 dobro = (r < 0 ? -r : r) * 2;
+    if (dobro > den || (dobro == den && q % 2 != 0))
+        q += num < 0 ? -1 : 1;
+    q *= potencia10(Currency::kDecimals - casas);
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        throw platform::Exception(QStringLiteral("Valor fora do intervalo"));
+    return Currency::fromUnits(qint64(q));
+}
+
+// `p` percent of `x`, from the exact product, to `casas` decimals.
+Currency porcentagemDe(Currency p, Currency x, int casas)
+{
+    return arredonda(__int128(p.units()) * x.units(), __int128(potencia10(2 * Currency::kDecimals + 2 - casas)),
+                     casas);
+}
+
+// How many percent `d` is of `b`, to `casas` decimals.
+Currency porcentagemEntre(Currency d, Currency b, int casas)
+{
+    return arredonda(__int128(d.units()) * 100 * potencia10(casas), __int128(b.units()), casas);
+}
+
+Currency somaDe(Query &q)
+{
+    q.open();
+    return q.isEmpty() ? Currency() : q.fields().first()->asCurrency();
+}
+
+} // namespace
+
+int TF_ItemFaturamentoDetalhe::parametro(const char *nome) const
+{
+    return Q_Parametros->active() && !Q_Parametros->isEmpty()
+               ? Q_Parametros->fieldByName(QString::fromLatin1(nome)).asInteger()
+               : 0;
+}
+
+double TF_ItemFaturamentoDetalhe::notaFiscalAtual() const
+{
+    return Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
+               ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asFloat()
+               : 0;
+}
+
+void TF_ItemFaturamentoDetalhe::AbreFormaPagamento()
+{
+    reabre(*Q_FormaPagamento, [this](Query &q) {
+        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
+    });
+}
+
+// Add, change or delete a payment line: the buttons and the grid's menu items.
+void TF_ItemFaturamentoDetalhe::SpeedButton1Click(QObject *Sender)
+{
+    // 1. Only while the payment buttons are enabled.
+    if (!SpeedButton1->isEnabled())
+        return;
+    // 2. A settlement closed elsewhere, with settled payable titles or with returned animals.
+    if (VerificaAcertoEncerrado())
+        return;
+    if (Acerto->TituloBaixadoAcerto && Acerto->TituloBaixadoAcerto(id_acerto()))
+        return;
+    if (ExisteDevolucao(id_acerto()))
+        return;
+    // 3. The lines belong to an invoice.
+    if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty()) {
+        ui::messageDlg(QStringLiteral("Necessário informar a nota fiscal do produtor antes de informar a forma de pagamento !"),
+                       ui::MsgType::Error, ui::mbOK);
+        return;
+    }
+    // 4, 5.
+    EditaLinhaPagamento(Sender);
+    reabre(*Q_AcertoNotaFiscal, [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    AbreFormaPagamento();
+    MainTable->edit();
+}
+
+void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterOpen(Dataset &DataSet)
+{
+    for (const char *nome : {"PERCENTAGEM", "VALOR", "VALOR_BRUTO", "VALOR_ADIANTAMENTO", "VALOR_OCORRENCIA",
+                             "VALOR_ABATIMENTO_DEV", "VALOR_LIQUIDO", "CAIXA_DISPONIVEL"})
+        DataSet.fieldByName(QString::fromLatin1(nome)).setDisplayFormat(kFormatoValor);
+    DataSet.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterInsert(Dataset &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO"))
+        .setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ACERTO_FORMA_PAGAMENTO")));
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+    DataSet.fieldByName(QStringLiteral("SITUACAO_PAGAMENTO")).setAsString(QStringLiteral("C"));
+    DataSet.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+        .setValue(Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
+}
+
+// Storing a line, in this order; a refusal shows its message and stops the save, which keeps the
+// line in the dialog.
+void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
+{
+    const TDialogoPagamento d = DialogoPagamento();
+    const auto f = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
+    const QVariant acerto = f("ID_ACERTO").value();
+    const QVariant nota = f("SEQUENCIAL_NOTA_ENTRADA").value();
+
+    // 1. The percentages of the invoice's lines stay within 100 %.
+    Query soma(nullptr, kAlias);
+    soma.setSql(QStringLiteral(" select /*PRG# 3331*/ sum(percentagem) \"Porcentagem\" from zorva_pec.acerto_forma_pagamento \n"
+                               " where id_acerto = :id_acerto \n"
+                               "   and sequencial_nota_entrada = :sequencial_nota_entrada \n"
+                               "   and situacao_pagamento = 'C' "));
+    soma.paramByName(QStringLiteral("id_acerto")).setValue(acerto);
+    soma.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(nota);
+    const Currency s = somaDe(soma);
+    const Currency p = f("PERCENTAGEM").asCurrency();
+    const Currency total = situacao_pagamento != QLatin1String("N") ? s - d.porcentagem_anterior + p : p + s;
+    if (::Redonda(total, 2) > Currency(100)) {
+        ui::messageDlg(QStringLiteral("Porcentagem não deve ultrapassar a 100% !"), ui::MsgType::Information, ui::mbOK);
+        throw platform::Abort();
+    }
+
+    // 2. The due date on a business day of the billing company.
+    if (parametro("ATIVA_ALCADA_COMPRA") == 1 && !f("DATA").isNull()) {
+        reabre(*Q_DiaUtil, [&](Query &q) {
+            q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(Acerto->codigoEmpresa);
+            q.paramByName(QStringLiteral("data")).setAsDateTime(f("DATA").asDateTime());
+        });
+        const Field &dia = Q_DiaUtil->fieldByName(QStringLiteral("DATA"));
+        if (!Q_DiaUtil->isEmpty() && !dia.isNull() && dia.asDateTime() != f("DATA").asDateTime())
+            f("DATA").setAsDateTime(dia.asDateTime());
+    }
+
+    // 3. What the invoice's lines hold, and the base: the settlement's net value, or the invoice's
+    // value for a legal entity's settlement.
+    Q_ValorTotal->close();
+    Q_ValorTotal->paramByName(QStringLiteral("ID_ACERTO")).setValue(acerto);
+    Q_ValorTotal->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(nota);
+    const Currency t = somaDe(*Q_ValorTotal);
+    const Currency base = campo("ACERTO_PESSOA_JURIDICA").asInteger() != 1
+                              ? campo("VALOR_LIQUIDO").asCurrency()
+                              : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("VALOR")).asCurrency();
+    const Currency adiantamentoAcerto = campo("VALOR_ADIANTAMENTO").asCurrency();
+    const auto partes = [&] {
+        const Currency percentagem = f("PERCENTAGEM").asCurrency();
+        f("VALOR_ADIANTAMENTO").setAsCurrency(porcentagemDe(percentagem, adiantamentoAcerto, Currency::kDecimals));
+        f("VALOR_OCORRENCIA").setAsCurrency(porcentagemDe(percentagem, d.VvalorOcorrencia, Currency::kDecimals));
+    };
+
+    if (d.New_Porcentagem != d.Old_Porcentagem) {
+        // 4. The percentage was changed: the value follows it.
+        partes();
+        f("VALOR").setAsCurrency(porcentagemDe(p, base + d.VvalorOcorrencia, 2));
+    } else {
+        // 5. The value, typed or kept, within the base; a typed value sets the percentage.
+        const Currency valor = f("VALOR").asCurrency();
+        const Currency dv = !f("VALOR_OCORRENCIA").asCurrency().isZero() ? porcentagemDe(p, base, 2) : valor;
+        if (base < ::Redonda(t - d.valor_anterior + dv, 2)) {
+            ui::messageDlg(QStringLiteral("Valor ultrapassou o Valor Total da Nota Fiscal! "), ui::MsgType::Error, ui::mbOK);
+            throw platform::Abort();
+        }
+        if (valor != d.valor_anterior) {
+            // A base of 0 holds no share of anything.
+            f("PERCENTAGEM").setAsCurrency(base.isZero() ? Currency() : porcentagemEntre(dv, base, 2));
+            partes();
+        }
+    }
+
+    // 6. The title species chosen in the dialog.
+    f("SEQUENCIAL_ESPECIE_TITULO").setValue(d.especieTitulo);
+
+    // 7. The accounting item as a ledger account of the company.
+    VerificaContaPagamento(DataSet, d);
+}
+
+// The columns of the grid follow the line in focus.
+void TF_ItemFaturamentoDetalhe::AjustaColunasPagamento()
+{
+    const QList<platform::controls::DBGridColumn *> colunas = DBGrid2->columns();
+    const auto coluna = [&](const char *titulo) -> platform::controls::DBGridColumn * {
+        for (platform::controls::DBGridColumn *c : colunas)
+            if (c->title == QString::fromUtf8(titulo))
+                return c;
+        return nullptr;
+    };
+    const auto oitoLarguras = [&] {
+        const int larguras[] = {74, 95, 80, 78, 70, 80, 82, 90};
+        for (int i = 0; i < 8 && i < colunas.size(); ++i)
+            colunas[i]->width = larguras[i];
+    };
+    const auto valor = [this](const char *nome) {
+        return Q_FormaPagamento->active() && !Q_FormaPagamento->isEmpty()
+                   ? Q_FormaPagamento->fieldByName(QString::fromLatin1(nome)).asCurrency()
+                   : Currency();
+    };
+    const bool partes = !valor("VALOR_ADIANTAMENTO").isZero() || !valor("VALOR_OCORRENCIA").isZero();
+    for (const char *titulo : {"Valor Bruto", "Adiantamento", "Ocorrências"})
+        coluna(titulo)->visible = partes;
+    if (partes) {
+        oitoLarguras();
+    } else {
+        const std::pair<const char *, int> larguras[] = {
+            {"Forma", 120}, {"Espécie", 200}, {"Porcentagem", 100}, {"Vencimento", 100}, {"Devolução", 130}};
+        for (const auto &[titulo, largura] : larguras)
+            coluna(titulo)->width = largura;
+    }
+    if (valor("VALOR_ABATIMENTO_DEV") <= Currency()) {
+        coluna("Devolução")->visible = false;
+    } else {
+        coluna("Valor Bruto")->visible = true;
+        oitoLarguras();
+        coluna("Devolução")->visible = true;
+        coluna("Valor Líquido")->width = 90;
+    }
+    DBGrid2->columnsChanged();
+}
+
+void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterScroll(Dataset &)
+{
+    AjustaColunasPagamento();
+}
+
+// Leaving the dialog without storing the line: the invoice list's pending changes are written.
+void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterCancel(Dataset &)
+{
+    if (!Q_AcertoNotaFiscal->active())
+        return;
+    if (Q_AcertoNotaFiscal->updatesPending()) {
+        platform::db::Transaction t(Q_AcertoNotaFiscal->database());
+        Q_AcertoNotaFiscal->applyUpdates();
+        t.commit();
+    }
+    Q_AcertoNotaFiscal->commitUpdates();
+}
+
+// A line beyond the purchase cash of its date is drawn in red while the cash limits are on.
+void TF_ItemFaturamentoDetalhe::DBGrid2DrawColumnCell(int row, const platform::controls::DBGridColumn &,
+                                                      platform::controls::CellStyle &style)
+{
+    if (!Q_FormaPagamento->active() || Q_FormaPagamento->isEmpty() || parametro("ATIVA_ALCADA_COMPRA") != 1)
+        return;
+    const Field *status = Q_FormaPagamento->findField(QStringLiteral("STATUS_CX"));
+    if (status && Q_FormaPagamento->valueAt(row, *status).toString() == QLatin1String("Excedido"))
+        style.foreground = Qt::red;
+}
+
+void TF_ItemFaturamentoDetalhe::EditaLinhaPagamento(QObject *)
+{
+    FuncaoIndisponivel();
+}
+
+TDialogoPagamento TF_ItemFaturamentoDetalhe::DialogoPagamento() const
+{
+    return {};
+}
+
+void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &, const TDialogoPagamento &) {}
