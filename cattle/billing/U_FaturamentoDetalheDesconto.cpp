@@ -763,12 +763,15 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
         s->edit();
         form->gerando_acerto = 0;
     } catch (...) {
-        // The settlement's change is undone with everything the transaction wrote.
+        // The settlement's change is undone with everything the transaction wrote. The posting
+        // may already have taken the change as the record's own, so the record is read again as
+        // the database holds it: a later "&Ok" starts from the stored values, not from these.
         transacao.rollback();
         form->gerando_acerto = 0;
         if (s->state() != DatasetState::Browse)
             s->cancel();
         s->cancelUpdates();
+        form->AtivaQueryAcerto();
         s->edit();
         throw;
     }

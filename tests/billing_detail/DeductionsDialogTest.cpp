@@ -3,10 +3,13 @@
 // and "&Ok" recomputing and saving the settlement in one transaction.
 #include "QStringPrinter.h"
 #include "SettlementFixture.h"
+#include "U_DataModule_Library.h"
 #include "U_FaturamentoDetalheDesconto.h"
+#include "U_ItemFaturamentoDetalhe.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
 
@@ -474,38 +477,210 @@ TEST_F(DeductionsDialogTest, ShowingDropsRowsOfAZeroTotalAndClosingAfterOkAsksWh
     EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
 }
 
-TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoice)
+TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoiceNorItsNetValue)
 {
-    Cenario c;
-    const qint64 pago = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("500.00"), true);
-    c.a.daOrdem(c.ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), pago);
-    const qint64 nota = notaEntrada(c.acerto.id());
-    auto limpa = qScopeGuard([&] {
-        exec(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where id_acerto = %2;"
-                            "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"
-                            "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+    // H = the 500.00 chosen: above an invoice of 300.00; within one of 600.00 but above a net of 400.00.
+    const QString ajuste = QStringLiteral("! Ajuste a coluna \"Valor\" em Adiantamentos - Nota Fiscal de Entrada");
+    const std::vector<std::tuple<const char *, const char *, QString>> casos = {
+        {"300.00", "1000.00",
+         QStringLiteral(
+             "Operação não permitida! O Valor do Adiantamento (500,00) é maior que o Valor da Nota Fiscal Pessoa "
+             "Jurídica (300,00)") +
+             ajuste},
+        {"600.00", "400.00",
+         QStringLiteral(
+             "Operação não permitida! O Valor do Adiantamento (500,00) é maior que o Valor da Nota Fiscal Pessoa "
+             "Jurídica (600,00) e/ou maior que o valor liquido do Acerto (400,00)") +
+             ajuste},
+    };
+    for (const auto &[valorNota, liquido, mensagem] : casos) {
+        SCOPED_TRACE(valorNota);
+        Cenario c;
+        const qint64 pago = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("500.00"), true);
+        c.a.daOrdem(c.ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), pago);
+        const qint64 nota = notaEntrada(c.acerto.id());
+        auto limpa = qScopeGuard([&] {
+            exec(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where id_acerto = %2;"
+                                "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"
+                                "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                     .arg(nota)
+                     .arg(c.acerto.id()));
+        });
+        exec(QStringLiteral(
+                 "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_liquido = %2 where id_acerto = %1;"
+                 "update zorva_pec.acerto_nota_fiscal set valor = %3 where id_acerto = %1")
+                 .arg(c.acerto.id())
+                 .arg(QString::fromLatin1(liquido), QString::fromLatin1(valorNota)));
+        c.d->w->AtivaQueryAcerto();
+        c.abre([&, mensagem = mensagem](TF_FaturamentoDetalheDesconto &dlg) {
+            adiciona(dlg, pago);
+            try {
+                dlg.B_OkClick(nullptr);
+                ADD_FAILURE() << "accepted";
+            } catch (const platform::Exception &e) {
+                EXPECT_EQ(e.message(), mensagem);
+            }
+            EXPECT_FALSE(dlg.okConcluido);
+            EXPECT_EQ(c.d->w->gerando_acerto, 0);
+        });
+        EXPECT_EQ(
+            sql(QStringLiteral(
+                    "select adiantamento_compra || '/' || valor_liquido from zorva_pec.acerto where id_acerto = %1")
+                    .arg(c.acerto.id())),
+            QStringLiteral("0.00/") + QString::fromLatin1(liquido));
+    }
+}
+
+// A posted settlement: its entry invoice with a payment line of its own, the order's payment
+// forms in thirds, and a settled purchase advance of 1,000.00 that the invoice may take.
+struct Postado : Cenario {
+    qint64 nota = notaEntrada(acerto.id());
+    qint64 pago = a.titulo(fornecedor(), empresa.codigo(), QStringLiteral("1000.00"), true);
+    qint64 linhaAntiga = 0;
+
+    Postado()
+    {
+        a.daOrdem(ordem.id(), QStringLiteral("1000.00"), QStringLiteral("COMPRA"), pago);
+        exec(
+            QStringLiteral(
+                "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, sequencial_especie_titulo) "
+                "select nextval('zorva_pec.sq_forma_pagamento_compra'), %1, f, p, 'PR', 1 "
+                "  from (values (99311, 33.33), (99312, 33.33), (99313, 33.34)) v (f, p) order by f")
+                .arg(ordem.id()));
+        linhaAntiga =
+            sql(QStringLiteral(
+                    "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+                    "  codigo_forma_pagamento, percentagem, valor, situacao_pagamento, sequencial_nota_entrada) "
+                    "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99311, 100, 999.99, 'C', %2) "
+                    "returning id_acerto_forma_pagamento")
+                    .arg(acerto.id())
+                    .arg(nota))
+                .toLongLong();
+        d->w->AtivaQueryAcerto();
+    }
+    ~Postado()
+    {
+        exec(QStringLiteral(
+                 "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %2;"
+                 "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
+                 "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1;"
+                 "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"
+                 "update zorva_fin.titulo_pagar set sequencial_nota_entrada = null where sequencial_nota_entrada = %1;"
+                 "update zorva_pec.acerto set sequencial_nota_entrada = null where id_acerto = %2;"
+                 "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
                  .arg(nota)
-                 .arg(c.acerto.id()));
-    });
-    exec(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1;"
-                        "update zorva_pec.acerto_nota_fiscal set valor = 300 where id_acerto = %1")
-             .arg(c.acerto.id()));
-    c.d->w->AtivaQueryAcerto();
+                 .arg(acerto.id()));
+    }
+    // What "&Ok" may change: the settlement's values, the invoice, its advances and items, the
+    // payment lines and the advance title's link.
+    QString retrato() const
+    {
+        return sql(
+            QStringLiteral(
+                "select concat_ws(' | ', "
+                "  (select concat_ws('/', valor_bruto, valor_adiantamento, valor_liquido, valor_despesas, "
+                "     adiantamento_compra, valor_funrural, sequencial_nota_entrada) from zorva_pec.acerto where id_acerto = %1), "
+                "  (select concat_ws('/', valor_total, total_produtos) from zorva_mat.nota_entrada "
+                "    where sequencial_nota_entrada = %2), "
+                "  (select string_agg(coalesce(sequencial_titulo_pagar, 0) || '=' || valor, ',') "
+                "     from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %2), "
+                "  (select string_agg(id_especie_gado || '=' || valor_total, ',' order by id_item_especie_nota) "
+                "     from zorva_pec.item_especie_nota where sequencial_nota_entrada = %2), "
+                "  (select string_agg(id_acerto_forma_pagamento || '=' || valor, ',' order by id_acerto_forma_pagamento) "
+                "     from zorva_pec.acerto_forma_pagamento where id_acerto = %1), "
+                "  (select coalesce(sequencial_nota_entrada, 0) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %3))")
+                .arg(acerto.id())
+                .arg(nota)
+                .arg(pago));
+    }
+};
+
+TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAsItWasWhenThePostingFails)
+{
+    TestDatabase::instance().exec(QStringLiteral(
+        "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) "
+        "values (99311, 'VISTA TESTE', 0), (99312, '30 DIAS TESTE', 30), (99313, '60 DIAS TESTE', 60) on conflict do nothing"));
+    Postado c;
+    const QString antes = c.retrato();
+    platform::db::Database &banco = *DataModule_Library->Database1;
+    auto desarma = qScopeGuard([&banco] { banco.beforeExecute = nullptr; });
+    // the items window shows the invoice's advances
+    Query &adiantamentos = *F_ItemFaturamentoDetalhe->Q_AdiantamentosNotaEntrada;
+    adiantamentos.close();
+    adiantamentos.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(c.nota);
+    adiantamentos.open();
+    ASSERT_TRUE(adiantamentos.isEmpty());
+
     c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
-        adiciona(dlg, pago);
-        try {
-            dlg.B_OkClick(nullptr);
-            ADD_FAILURE() << "accepted";
-        } catch (const platform::Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Operação não permitida! O Valor do Adiantamento (500,00) é maior que o Valor da "
-                                                  "Nota Fiscal Pessoa Jurídica (300,00)! Ajuste a coluna \"Valor\" em "
-                                                  "Adiantamentos - Nota Fiscal de Entrada"));
-        }
+        adiciona(dlg, c.pago);
+        dlg.Edit_Despesa->setText(QStringLiteral("10,00"));
+        // The posting fails on its first new payment line, after it took the advance into the
+        // invoice and deleted the old line (and, failing, removed the invoice).
+        banco.beforeExecute = [](const QString &texto, const QList<platform::db::BoundValue> &) {
+            if (texto.contains(QLatin1String("INTO zorva_pec.acerto_forma_pagamento")))
+                throw platform::DatabaseError(QStringLiteral("falha simulada"), QStringLiteral("XX000"));
+        };
+        c.d->ui.clear();
+        dlg.B_Ok->click();
+        banco.beforeExecute = nullptr;
+        EXPECT_EQ(c.d->ui.lastMessage(),
+                  QStringLiteral("Erro ao Incluir A forma de pagamento do acerto: \rfalha simulada"));
         EXPECT_FALSE(dlg.okConcluido);
+        EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(c.d->w->gerando_acerto, 0);
+        EXPECT_EQ(c.retrato(), antes);
+        EXPECT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=1000.00").arg(c.pago)) << "the working set stays";
+        EXPECT_EQ(dlg.Edit_AdiantamentoCompra->text(), QStringLiteral("1.000,00"));
+
+        // Once more, without the failure.
+        c.d->ui.clear();
+        dlg.B_Ok->click();
+        EXPECT_EQ(c.d->ui.lastMessage(), QString());
+        EXPECT_TRUE(dlg.okConcluido);
+        EXPECT_FALSE(dlg.isVisible());
     });
-    EXPECT_EQ(sql(QStringLiteral("select adiantamento_compra from zorva_pec.acerto where id_acerto = %1").arg(c.acerto.id())),
-              QStringLiteral("0.00"));
+    EXPECT_EQ(c.d->w->gerando_acerto, 0);
+    // The settlement: the gross value of its lots, the advance and the expense taken off the net value.
+    const QString a = QString::number(c.acerto.id());
+    EXPECT_EQ(
+        sql(QStringLiteral(
+                "select (valor_liquido = valor_bruto - 1000)::text || '/' || (valor_bruto > 1000)::text || '/' || "
+                "valor_adiantamento || '/' || adiantamento_compra || '/' || valor_despesas "
+                "from zorva_pec.acerto where id_acerto = %1")
+                .arg(a)),
+        QStringLiteral("true/true/1000.00/1000.00/10.00"));
+    // The invoice holds the advance by its title, which now belongs to it; the working set is used up.
+    EXPECT_EQ(sql(QStringLiteral("select string_agg(sequencial_titulo_pagar || '=' || valor || '/' || "
+                                 "coalesce(codigo_empenho::text, 'sem empenho'), ',') "
+                                 "from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
+                      .arg(c.nota)),
+              QStringLiteral("%1=1000.00/sem empenho").arg(c.pago));
+    EXPECT_EQ(sql(QStringLiteral(
+                      "select sequencial_nota_entrada from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.pago)),
+              QString::number(c.nota));
+    EXPECT_EQ(conjunto(c.ordem.id()), QString());
+    // The payment lines rebuilt from the order's forms: the net value and the advance in thirds.
+    EXPECT_EQ(
+        sql(QStringLiteral(
+                "select string_agg(percentagem || ':' || (abs(f.valor - f.percentagem * a.valor_liquido / 100) < 0.005)::text "
+                "  || ':' || f.valor_adiantamento || ':' || f.sequencial_nota_entrada, ',' "
+                "  order by f.id_acerto_forma_pagamento) "
+                "from zorva_pec.acerto_forma_pagamento f join zorva_pec.acerto a using (id_acerto) "
+                "where f.id_acerto = %1 and f.id_acerto_forma_pagamento <> %2")
+                .arg(a)
+                .arg(c.linhaAntiga)),
+        QStringLiteral("33.33:true:333.30:%1,33.33:true:333.30:%1,33.34:true:333.40:%1").arg(c.nota));
+    EXPECT_EQ(
+        sql(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto_forma_pagamento = %1")
+                .arg(c.linhaAntiga)),
+        QStringLiteral("0"));
+    // The windows: the settlement form's fields, the items window's advances of the invoice.
+    EXPECT_EQ(c.d->w->desconto_pf, Currency(10));
+    EXPECT_EQ(c.d->w->adiantamento, Currency());
+    EXPECT_EQ(c.d->w->adiantamento_compra, Currency(1000));
+    EXPECT_EQ(adiantamentos.recordCount(), 1);
 }
 
 } // namespace

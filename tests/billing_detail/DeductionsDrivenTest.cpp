@@ -1,8 +1,10 @@
 // The deductions of a settlement as a clerk meets them in the library the host loads: Ctrl+P on
-// the settlement form of demo order 2 lists the rancher's available advances.
+// the settlement form of demo order 2 lists the rancher's available advances, and "&Ok" with the
+// rancher's settled advance posts it into the settlement's entry invoice.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
 #include "QStringPrinter.h"
+#include "TestDatabase.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -11,42 +13,172 @@
 
 using testing_support::driveBillingList;
 using testing_support::HostRun;
+using testing_support::TestDatabase;
 
 namespace {
 
-TEST(DeductionsDrivenTest, CtrlPListsTheRanchersAvailableAdvances)
+// From the billing list to "Parâmetros para o Acerto" of demo order 2 (the list's second row),
+// through Ctrl+P on the order's settlement form.
+QString abreParametros()
 {
-    demoWeekToToday();
-    QTemporaryDir dir;
-    const QString script = QStringLiteral(R"(
+    return QStringLiteral(R"(
 window "Faturamento de Entrada"
 focus DBGrid1
 key Ctrl+Home Down
 click B_Altera
 window "Detalhes do Faturamento de Entrada"
-text DBEdit_Numero
 focus DBGrid1
 key Ctrl+P
 window "Parâmetros para o Acerto"
+)");
+}
+
+TEST(DeductionsDrivenTest, CtrlPListsTheRanchersAvailableAdvances)
+{
+    demoWeekToToday();
+    QTemporaryDir dir;
+    const QString script = abreParametros() + QStringLiteral(R"(
 cells DBGrid1
 grab F_FaturamentoDetalheDesconto %1/desconto.png
 close
 window "Detalhes do Faturamento de Entrada"
+text DBEdit_Numero
 close
 window "Faturamento de Entrada"
 )")
-                               .arg(dir.path());
+                                                  .arg(dir.path());
     const HostRun r = driveBillingList(script);
     ASSERT_TRUE(r.ok()) << r.log();
-    ASSERT_EQ(r.result(6).toString(), QStringLiteral("2")) << r.log();
+    ASSERT_EQ(r.result(13).toString(), QStringLiteral("2")) << r.log();
     // The order's advance, its ICMS advance, order 3's (same head office) and the financial title.
     QStringList chaves;
-    for (const QJsonValue &linha : r.result(10)[QStringLiteral("rows")].toArray())
+    for (const QJsonValue &linha : r.result(9)[QStringLiteral("rows")].toArray())
         chaves << linha.toArray().first().toString();
     EXPECT_EQ(chaves, (QStringList{QStringLiteral("8001"), QStringLiteral("8002"), QStringLiteral("8003"),
                                    QStringLiteral("8004")}))
         << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("desconto.png"))).isNull());
+}
+
+// The demo rows that "&Ok" on order 2's settlement changes, put back as they were when the test
+// ends: the other tests of this program read the same demo settlement. Rows with a key are
+// written back in place (their dependants stay), the others are replaced by their copies.
+class DemoPreservado {
+public:
+    DemoPreservado()
+    {
+        const QString nota =
+            QStringLiteral("sequencial_nota_entrada = (select sequencial_nota_entrada from zorva_pec.acerto "
+                           "where id_ordem_compra_gado = 2)");
+        guarda(QStringLiteral("zorva_pec.acerto"), QStringLiteral("id_ordem_compra_gado = 2"),
+               QStringLiteral("id_acerto"));
+        guarda(QStringLiteral("zorva_mat.nota_entrada"), nota, QStringLiteral("sequencial_nota_entrada"));
+        guarda(QStringLiteral("zorva_fin.titulo_pagar"), QStringLiteral("sequencial_titulo_pagar = 8001"),
+               QStringLiteral("sequencial_titulo_pagar"));
+        guarda(QStringLiteral("zorva_pec.acerto_forma_pagamento"),
+               QStringLiteral("id_acerto in (select id_acerto from zorva_pec.acerto where id_ordem_compra_gado = 2)"),
+               QString());
+        for (const char *t :
+             {"zorva_pec.adiantamento_nota_entrada", "zorva_pec.item_especie_nota", "zorva_mat.tributacao_entrada"})
+            guarda(QString::fromLatin1(t), nota, QString());
+    }
+    ~DemoPreservado()
+    {
+        auto &db = TestDatabase::instance();
+        for (auto g = m_guardados.crbegin(); g != m_guardados.crend(); ++g) {
+            if (g->chave.isEmpty()) {
+                db.exec(QStringLiteral("delete from %1 where %2; insert into %1 select * from %3")
+                            .arg(g->tabela, g->condicao, g->copia));
+            } else {
+                const QString colunas = db.scalar(
+                    QStringLiteral("select string_agg(quote_ident(column_name), ',' order by ordinal_position) "
+                                   "from information_schema.columns where table_schema || '.' || table_name = '%1'")
+                        .arg(g->tabela));
+                db.exec(QStringLiteral("update %1 t set (%2) = (select %2 from %3 c where c.%4 = t.%4) "
+                                       "where t.%4 in (select %4 from %3)")
+                            .arg(g->tabela, colunas, g->copia, g->chave));
+            }
+            db.exec(QStringLiteral("drop table %1").arg(g->copia));
+        }
+    }
+
+private:
+    struct Guardado {
+        QString tabela, condicao, chave, copia;
+    };
+    QList<Guardado> m_guardados;
+
+    void guarda(const QString &tabela, const QString &condicao, const QString &chave)
+    {
+        Guardado g{tabela, condicao, chave, QStringLiteral("public.demo_preservado_%1").arg(m_guardados.size())};
+        TestDatabase::instance().exec(
+            QStringLiteral("create table %1 as select * from %2 where %3").arg(g.copia, tabela, condicao));
+        m_guardados << g;
+    }
+};
+
+TEST(DeductionsDrivenTest, OkTakesTheSettledAdvanceIntoThePostedInvoiceAndRebuildsThePaymentLines)
+{
+    demoWeekToToday();
+    auto &db = TestDatabase::instance();
+    const DemoPreservado preservado;
+    // Order 2's settlement is posted into its entry invoice, with payment lines of its own.
+    const QString nota = db.scalar(
+        QStringLiteral("select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 2"));
+    ASSERT_FALSE(nota.isEmpty());
+    const QString linhasAntes = db.scalar(QStringLiteral(
+        "select string_agg(id_acerto_forma_pagamento::text, ',') from zorva_pec.acerto_forma_pagamento f "
+        "join zorva_pec.acerto a using (id_acerto) where a.id_ordem_compra_gado = 2"));
+    QTemporaryDir dir;
+    const QString script = abreParametros() + QStringLiteral(R"(
+focus DBGrid1
+key Ctrl+Home
+click B_Adiciona
+cells DBGrid2
+text Edit_AdiantamentoCompra
+grab F_FaturamentoDetalheDesconto %1/antes.png
+click B_Ok
+closed F_FaturamentoDetalheDesconto
+window "Detalhes do Faturamento de Entrada"
+grab F_FaturamentoDetalhe %1/depois.png
+)")
+                                                  .arg(dir.path());
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    // The order's settled advance (title 8001) went into the working set whole.
+    const QList<QStringList> escolhidos = testing_support::rowsOf(r.result(12));
+    ASSERT_EQ(escolhidos.size(), 1) << r.log();
+    EXPECT_EQ(escolhidos.first().first(), QStringLiteral("8001")) << r.log();
+    EXPECT_EQ(r.result(13).toString(), QStringLiteral("5.000,00")) << r.log();
+    // The entry invoice carries the advance by its title, which now belongs to it.
+    EXPECT_EQ(db.scalar(QStringLiteral("select string_agg(sequencial_titulo_pagar || '=' || valor, ',') "
+                                       "from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
+                            .arg(nota)),
+              QStringLiteral("8001=5000.00"));
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select sequencial_nota_entrada from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 8001")),
+              nota);
+    // The settlement takes the advance off its net value, and its payment lines are made again
+    // from the order's payment forms, on that net value and advance.
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select adiantamento_compra || '/' || valor_adiantamento || '/' || "
+                  "(valor_liquido = valor_bruto - 5000)::text from zorva_pec.acerto where id_ordem_compra_gado = 2")),
+              QStringLiteral("5000.00/5000.00/true"));
+    const QString linhas = db.scalar(
+        QStringLiteral(
+            "select string_agg(round(f.percentagem, 2) || ':' || (abs(f.valor - f.percentagem * a.valor_liquido / 100) < 0.005)::text || ':' || "
+            "       f.valor_adiantamento || ':' || (f.sequencial_nota_entrada = a.sequencial_nota_entrada)::text || ':' || "
+            "       (f.id_acerto_forma_pagamento = any (string_to_array('%1', ',')::numeric[]))::text, ',' "
+            "       order by f.id_acerto_forma_pagamento) "
+            "  from zorva_pec.acerto_forma_pagamento f join zorva_pec.acerto a using (id_acerto) where a.id_ordem_compra_gado = 2")
+            .arg(linhasAntes));
+    const QString formas = db.scalar(QStringLiteral(
+        "select string_agg(round(porcentagem, 2) || ':true:' || round(porcentagem * 5000 / 100, 2) || ':true:false', ',' "
+        "       order by id_forma_pagamento_ordem_compra) "
+        "  from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = 2"));
+    EXPECT_FALSE(formas.isEmpty());
+    EXPECT_EQ(linhas, formas);
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("depois.png"))).isNull());
 }
 
 } // namespace
