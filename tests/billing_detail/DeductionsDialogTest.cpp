@@ -540,6 +540,10 @@ struct Postado : Cenario {
 
     Postado()
     {
+        exec(QStringLiteral(
+            "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) "
+            "values (99311, 'VISTA TESTE', 0), (99312, '30 DIAS TESTE', 30), (99313, '60 DIAS TESTE', 60) "
+            "on conflict do nothing"));
         a.daOrdem(ordem.id(), QStringLiteral("1000.00"), QStringLiteral("COMPRA"), pago);
         exec(
             QStringLiteral(
@@ -598,9 +602,6 @@ struct Postado : Cenario {
 
 TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAsItWasWhenThePostingFails)
 {
-    TestDatabase::instance().exec(QStringLiteral(
-        "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) "
-        "values (99311, 'VISTA TESTE', 0), (99312, '30 DIAS TESTE', 30), (99313, '60 DIAS TESTE', 60) on conflict do nothing"));
     Postado c;
     const QString antes = c.retrato();
     platform::db::Database &banco = *DataModule_Library->Database1;
@@ -681,6 +682,28 @@ TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAs
     EXPECT_EQ(c.d->w->adiantamento, Currency());
     EXPECT_EQ(c.d->w->adiantamento_compra, Currency(1000));
     EXPECT_EQ(adiantamentos.recordCount(), 1);
+}
+
+TEST_F(DeductionsDialogTest, ClosingAfterOkAsksNothingWhenTheInvoiceHoldsAsMuchAsTheListOffers)
+{
+    Postado c;
+    // The invoice holds 600.00 of the advance: 400.00 is still offered.
+    exec(
+        QStringLiteral(
+            "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
+            "  sequencial_titulo_pagar, valor) values (nextval('zorva_pec.sq_adiantamento_nota_entrada'), %1, %2, 600)")
+            .arg(c.nota)
+            .arg(c.pago));
+    c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
+        ASSERT_EQ(dlg.Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency(), Currency(400));
+        dlg.Edit_Despesa->setText(QStringLiteral("25,00"));
+        c.d->ui.clear();
+        dlg.B_OkClick(nullptr);
+        EXPECT_TRUE(dlg.okConcluido);
+        EXPECT_EQ(c.d->ui.lastMessage(), QString());
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
 }
 
 } // namespace
