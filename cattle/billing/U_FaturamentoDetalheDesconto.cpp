@@ -15,6 +15,7 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,11 +320,23 @@ TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             ui::guarded([this] { GravaValorPendente(); });
     };
+    // So does leaving the grid (or its cell editor) for another control of the dialog.
+    saidaDaGrade = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *anterior, QWidget *atual) {
+        const auto naGrade = [this](QWidget *w) { return w && (w == DBGrid2 || DBGrid2->isAncestorOf(w)); };
+        if (naGrade(anterior) && atual && !naGrade(atual) && isAncestorOf(atual))
+            ui::guarded([this] { GravaValorPendente(); });
+    });
 
     B_Adiciona->onClick = [this](QObject *s) { B_AdicionaClick(s); };
     B_Remove->onClick = [this](QObject *s) { B_RemoveClick(s); };
     B_Ok->onClick = [this](QObject *s) { B_OkClick(s); };
     defineTamanhoCliente(900, 560);
+}
+
+TF_FaturamentoDetalheDesconto::~TF_FaturamentoDetalheDesconto()
+{
+    // The focus changes while the window's controls go must not reach a window half gone.
+    disconnect(saidaDaGrade);
 }
 
 TF_FaturamentoDetalhe *TF_FaturamentoDetalheDesconto::detalhe() const

@@ -65,6 +65,8 @@ public:
     static QString SqlAdiantamento();
     static QString SqlTempAdiantamento();
 
+    ~TF_FaturamentoDetalheDesconto() override;
+
 protected:
     explicit TF_FaturamentoDetalheDesconto(QWidget *AOwner = nullptr);
 
@@ -83,6 +85,7 @@ private:
     void Q_TempAdiantamentoAfterPost();
     void AplicaOk();
     bool aplicando = false;
+    QMetaObject::Connection saidaDaGrade;
 };
 
 extern TF_FaturamentoDetalheDesconto *F_FaturamentoDetalheDesconto;

@@ -13,6 +13,7 @@
 #include "db/Field.h"
 #include "db/Query.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -387,6 +388,16 @@ TEST_F(DeductionsDialogTest, AChosenValueMayNotExceedItsMaximum)
             }
         }
         EXPECT_EQ(dlg.Edit_AdiantamentoCompra->text(), QStringLiteral("450,50"));
+
+        // Leaving the grid for another control of the dialog posts a pending value as well.
+        QApplication::setActiveWindow(&dlg);
+        dlg.DBGrid2->setFocus();
+        dlg.Q_TempAdiantamento->edit();
+        dlg.Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR"))
+            .setAsCurrency(Currency::fromText(QStringLiteral("300.25")));
+        dlg.Edit_Despesa->setFocus();
+        EXPECT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=300.25").arg(pago));
+        EXPECT_EQ(dlg.Edit_AdiantamentoCompra->text(), QStringLiteral("300,25"));
     });
 }
 
