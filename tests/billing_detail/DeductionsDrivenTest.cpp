@@ -141,6 +141,10 @@ click B_Ok
 closed F_FaturamentoDetalheDesconto
 window "Detalhes do Faturamento de Entrada"
 grab F_FaturamentoDetalhe %1/depois.png
+focus DBGrid1
+key Ctrl+P
+window "Parâmetros para o Acerto"
+cells DBGrid1
 )")
                                                   .arg(dir.path());
     const HostRun r = driveBillingList(script);
@@ -150,6 +154,12 @@ grab F_FaturamentoDetalhe %1/depois.png
     ASSERT_EQ(escolhidos.size(), 1) << r.log();
     EXPECT_EQ(escolhidos.first().first(), QStringLiteral("8001")) << r.log();
     EXPECT_EQ(r.result(13).toString(), QStringLiteral("5.000,00")) << r.log();
+    // Opened again, the dialog no longer offers what the invoice holds.
+    QStringList oferecidos;
+    for (const QStringList &linha : testing_support::rowsOf(r.result(22)))
+        oferecidos << linha.first();
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("8002"), QStringLiteral("8003"), QStringLiteral("8004")}))
+        << r.log();
     // The entry invoice carries the advance by its title, which now belongs to it.
     EXPECT_EQ(db.scalar(QStringLiteral("select string_agg(sequencial_titulo_pagar || '=' || valor, ',') "
                                        "from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
