@@ -469,17 +469,20 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                            QStringLiteral("Atenção"), ui::MB_ICONWARNING);
             return;
         }
-        // 2. What the order's entry invoices already hold for the row's commitment.
-        auto retido = comando(QStringLiteral("SELECT /*PRG# 3331*/ ane.valor\n"
-                                             "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
-                                             "  JOIN zorva_pec.acerto a\n"
-                                             "    ON a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R'\n"
-                                             "    OR a.id_acerto IN (SELECT anf.id_acerto FROM zorva_pec.acerto_nota_fiscal anf\n"
-                                             "                        WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)\n"
-                                             " WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
-                                             "   AND ane.codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)\n"
-                                             " ORDER BY ane.id_adiantamento_nota_entrada"),
-                              {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
+        // 2. What the order's entry invoices already hold for the row's commitment. An advance
+        // without commitment belongs to no commitment's row: it is added on its own below, never
+        // merged into (and overwriting) the other advances without one.
+        auto retido = comando(
+            QStringLiteral("SELECT /*PRG# 3331*/ ane.valor\n"
+                           "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+                           "  JOIN zorva_pec.acerto a\n"
+                           "    ON a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R'\n"
+                           "    OR a.id_acerto IN (SELECT anf.id_acerto FROM zorva_pec.acerto_nota_fiscal anf\n"
+                           "                        WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)\n"
+                           " WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                           "   AND ane.codigo_empenho = CAST(:EMPENHO AS numeric)\n"
+                           " ORDER BY ane.id_adiantamento_nota_entrada"),
+            {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
         retido->open();
         const bool conjuntoVazio = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada"), {})
                                        .isNull();
@@ -498,8 +501,9 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
             comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
-                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)"),
-                    {{"VALOR", QVariant::fromValue(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() + campo("Valor").asCurrency())},
+                                   " WHERE codigo_empenho = CAST(:EMPENHO AS numeric)"),
+                    {{"VALOR", QVariant::fromValue(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
+                                                   campo("Valor").asCurrency())},
                      {"EMPENHO", empenho}})
                 ->execSQL();
             continue;

@@ -717,4 +717,27 @@ TEST_F(DeductionsDialogTest, ClosingAfterOkAsksNothingWhenTheInvoiceHoldsAsMuchA
     EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
 }
 
+TEST_F(DeductionsDialogTest, AdvancesWithoutCommitmentAreAddedEachOnItsOwnWhileTheInvoiceHoldsOthers)
+{
+    Postado c;
+    // The invoice already holds an advance of the order without commitment.
+    const qint64 retido = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("300.00"), true);
+    c.a.daOrdem(c.ordem.id(), QStringLiteral("300.00"), QStringLiteral("COMPRA"), retido);
+    exec(
+        QStringLiteral(
+            "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
+            "  sequencial_titulo_pagar, valor) values (nextval('zorva_pec.sq_adiantamento_nota_entrada'), %1, %2, 300)")
+            .arg(c.nota)
+            .arg(retido));
+    const qint64 segundo = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("500.00"), true);
+    c.a.daOrdem(c.ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), segundo);
+    c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
+        adiciona(dlg, c.pago);
+        adiciona(dlg, segundo);
+        EXPECT_EQ(c.d->ui.lastMessage(), QString());
+        EXPECT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=1000.00,%2=500.00").arg(c.pago).arg(segundo));
+        EXPECT_EQ(dlg.Edit_AdiantamentoCompra->text(), QStringLiteral("1.500,00"));
+    });
+}
+
 } // namespace
