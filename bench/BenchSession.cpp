@@ -1,4 +1,7 @@
 #include "BenchSession.h"
+#include "U_DataModule_Library.h"
+#include "U_Frame.h"
+#include "db/Database.h"
 
 #include <QByteArray>
 
@@ -9,6 +12,13 @@
 #include <cstdlib>
 
 namespace {
+
+int &semTela(int &argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+}
 
 bool preparaSessaoBench(PGconn *c, const char *programa)
 {
@@ -36,6 +46,8 @@ bool preparaSessaoBench(PGconn *c, const char *programa)
 }
 
 } // namespace
+
+AplicacaoBench::AplicacaoBench(int &argc, char **argv) : QApplication(semTela(argc), argv) {}
 
 PGconn *abreSessaoBench(int argc, char **argv, const char *programa, int &vezes)
 {
@@ -66,4 +78,27 @@ double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+BibliotecaBench::BibliotecaBench(int argc, char **argv, const char *programa, int &vezes)
+    : m_conn(abreSessaoBench(argc, argv, programa, vezes))
+{
+    if (!m_conn)
+        return;
+    CarregaBiblioteca();
+    db().attach(m_conn);
+}
+
+BibliotecaBench::~BibliotecaBench()
+{
+    if (!m_conn)
+        return;
+    db().detach();
+    DescarregaBiblioteca();
+    PQfinish(m_conn);
+}
+
+platform::db::Database &BibliotecaBench::db() const
+{
+    return *DataModule_Library->Database1;
 }

@@ -4,6 +4,8 @@
 // openings.
 #include "db/Dataset.h"
 
+#include <QApplication>
+
 #include <QElapsedTimer>
 
 #include <functional>
@@ -11,11 +13,38 @@
 
 typedef struct pg_conn PGconn;
 
+namespace platform::db {
+class Database;
+}
+
+// A benchmark's application: offscreen unless QT_QPA_PLATFORM names a platform.
+class AplicacaoBench : public QApplication {
+public:
+    AplicacaoBench(int &argc, char **argv);
+};
+
 // Connects to DBNAME (the argument that is not "--runs N"; else PGDATABASE, the rest from the PG*
 // environment) and prepares the session; `vezes` takes N. Null (with the reason on stderr,
 // after `programa`) when a step fails.
 PGconn *abreSessaoBench(int argc, char **argv, const char *programa, int &vezes);
 double mediana(std::vector<double> v);
+
+// The library as the host loads it, on a session opened by abreSessaoBench, for the benchmark's
+// lifetime: its load block runs and its data module takes the session; at the end the session
+// is handed back, the library unloaded and the connection closed. False when no session opened.
+class BibliotecaBench {
+public:
+    BibliotecaBench(int argc, char **argv, const char *programa, int &vezes);
+    ~BibliotecaBench();
+    BibliotecaBench(const BibliotecaBench &) = delete;
+    BibliotecaBench &operator=(const BibliotecaBench &) = delete;
+    explicit operator bool() const { return m_conn != nullptr; }
+    platform::db::Database &db() const;
+    PGconn *conexao() const { return m_conn; }
+
+private:
+    PGconn *m_conn = nullptr;
+};
 
 // Times every opening of a query between its before-open and after-open events.
 struct Cronometro {

@@ -13,10 +13,8 @@
 // time of the first showing in the new session is printed first. After each search the grid's
 // listing ("Listagem") is laid out once over the rows found: its time and the statements it sent.
 #include "BenchSession.h"
-#include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
-#include "U_Frame.h"
 #include "U_Listagem5.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -25,30 +23,21 @@
 #include "db/Database.h"
 #include "ui/ScriptedUi.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoBench app(argc, argv);
     int vezes = 5;
-    PGconn *conn = abreSessaoBench(argc, argv, "bench_billing_list", vezes);
-    if (!conn)
+    BibliotecaBench biblioteca(argc, argv, "bench_billing_list", vezes);
+    if (!biblioteca)
         return 1;
-
-    CarregaBiblioteca();
-    platform::db::Database &db = *DataModule_Library->Database1;
-    db.attach(conn);
+    platform::db::Database &db = biblioteca.db();
     int rc = 0;
     {
         platform::ui::ScriptedUi ui; // nothing may block; any message is reported below
@@ -136,8 +125,5 @@ int main(int argc, char **argv)
         }
         delete lista;
     }
-    db.detach();
-    DescarregaBiblioteca();
-    PQfinish(conn);
     return rc;
 }

@@ -9,34 +9,24 @@
 // its radio button: the median time, the rows listed, the time per thousand rows and the
 // statements one search sends are printed.
 #include "BenchSession.h"
-#include "U_DataModule_Library.h"
-#include "U_Frame.h"
 #include "U_NotaEntrada.h"
 #include "controls/DBComboBox.h"
 #include "db/Database.h"
 #include "ui/ScriptedUi.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-
-#include <libpq-fe.h>
 
 #include <cstdio>
 #include <vector>
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoBench app(argc, argv);
     int vezes = 5;
-    PGconn *conn = abreSessaoBench(argc, argv, "bench_entry_invoices", vezes);
-    if (!conn)
+    BibliotecaBench biblioteca(argc, argv, "bench_entry_invoices", vezes);
+    if (!biblioteca)
         return 1;
-
-    CarregaBiblioteca();
-    platform::db::Database &db = *DataModule_Library->Database1;
-    db.attach(conn);
+    platform::db::Database &db = biblioteca.db();
     {
         platform::ui::ScriptedUi ui;
         auto *lista = platform::ui::create<TF_NotaEntrada>();
@@ -72,8 +62,5 @@ int main(int argc, char **argv)
         }
         delete lista;
     }
-    db.detach();
-    DescarregaBiblioteca();
-    PQfinish(conn);
     return 0;
 }

@@ -13,16 +13,13 @@
 // the baseline. psql connects with the PG* environment (as ZORVA_PGSUPERUSER when set).
 #include "BenchSession.h"
 #include "C_OrdemCompra.h"
-#include "U_DataModule_Library.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoEntrada.h"
-#include "U_Frame.h"
 #include "controls/DBNumericEdit.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "ui/ScriptedUi.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -91,16 +88,13 @@ qint64 linhasEscritas(platform::db::Database &db)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoBench app(argc, argv);
     int vezes = 5;
-    PGconn *conn = abreSessaoBench(argc, argv, "bench_posting", vezes);
-    if (!conn)
+    BibliotecaBench biblioteca(argc, argv, "bench_posting", vezes);
+    if (!biblioteca)
         return 1;
-    CarregaBiblioteca();
-    platform::db::Database &db = *DataModule_Library->Database1;
-    db.attach(conn);
+    platform::db::Database &db = biblioteca.db();
+    PGconn *conn = biblioteca.conexao();
     int rc = 0;
     const Caso casos[] = {{9101, 1, 2, 3, 0}, {9102, 10, 4, 3, 5}, {9103, 40, 6, 4, 10}};
     QTemporaryDir pasta;
@@ -224,8 +218,5 @@ int main(int argc, char **argv)
         }
         delete lista;
     }
-    db.detach();
-    DescarregaBiblioteca();
-    PQfinish(conn);
     return rc;
 }

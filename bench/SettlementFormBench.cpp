@@ -12,18 +12,13 @@
 // lot's producer invoices in its row), and both are timed and compared row by row.
 #include "BenchSession.h"
 #include "C_OrdemCompra.h"
-#include "U_DataModule_Library.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoEntrada.h"
-#include "U_Frame.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "ui/ScriptedUi.h"
 
-#include <QApplication>
 #include <QSet>
-
-#include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,9 +65,7 @@ QStringList linhas(platform::db::Query &q, bool comNotasProdutor)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoBench app(argc, argv);
     int vezes = 5;
     qint64 ordem = 9000;
     // Our own arguments; the rest (DBNAME, --runs N) go to the session's.
@@ -88,13 +81,10 @@ int main(int argc, char **argv)
         else
             resto.push_back(argv[i]);
     }
-    PGconn *conn = abreSessaoBench(int(resto.size()), resto.data(), "bench_settlement_form", vezes);
-    if (!conn)
+    BibliotecaBench biblioteca(int(resto.size()), resto.data(), "bench_settlement_form", vezes);
+    if (!biblioteca)
         return 1;
-
-    CarregaBiblioteca();
-    platform::db::Database &db = *DataModule_Library->Database1;
-    db.attach(conn);
+    platform::db::Database &db = biblioteca.db();
     int rc = 0;
     {
         platform::ui::ScriptedUi ui;
@@ -168,8 +158,5 @@ int main(int argc, char **argv)
         }
         delete lista;
     }
-    db.detach();
-    DescarregaBiblioteca();
-    PQfinish(conn);
     return rc;
 }

@@ -8,14 +8,7 @@
 # Then time the settlement form with bench_settlement_form (see bench/data/README.md).
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO=$(cd "$HERE/../.." && pwd)
 [[ $# -eq 1 ]] || { echo "usage: $0 DBNAME" >&2; exit 2; }
-db=$1
 
-bash "$REPO/db/create.sh" --demo "$db"
-# shellcheck disable=SC1090
-. "$(bash "$REPO/scripts/pgserver.sh" env)"
-PGOPTIONS='-c client_min_messages=warning' \
-  psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U postgres -d "$db" -1 \
-  -c 'SET ROLE zorva' -f "$HERE/acertos_30.sql"
+bash "$HERE/cria_com_demo.sh" "$1" "$HERE/acertos_30.sql"
 echo "acertos_30: order 9000 ready"

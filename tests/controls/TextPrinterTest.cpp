@@ -1,18 +1,15 @@
 // The dot-matrix text printer: page model, text file, raw printer stream, set-up, preview and a
 // real print through a printer queue of the test's own.
 #include "textprint/TextPrinter.h"
+#include "PrintQueue.h"
 #include "core/Errors.h"
 #include "textprint/TextPreview.h"
 #include "ui/ScriptedUi.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLocalSocket>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,140 +154,29 @@ TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
     // clang-format on
 }
 
-// A printer queue of the test's own: a scheduler in a temporary folder, listening on its own
-// socket, with one raw queue whose device writes each job to a file. One scheduler serves the
-// whole suite (the print library keeps the first server it talked to).
-struct Scheduler {
-    QTemporaryDir dir;
-    QString root, socket, skipReason;
-    QByteArray previousServer;
-    QProcess process;
-
-    void write(const QString &name, const QByteArray &text)
-    {
-        QFile f(root + u'/' + name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text);
-    }
-    QString output() const { return root + QStringLiteral("/out/job.prn"); }
-
-    void start()
-    {
-        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-        if (!QFile::exists(cupsd)) {
-            skipReason = QStringLiteral("no print scheduler (cupsd) on this machine");
-            return;
-        }
-        root = dir.path();
-        for (const char *sub : {"spool", "tmp", "cache", "state", "out", "bin/backend"})
-            QDir(root).mkpath(QString::fromLatin1(sub));
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                          QFile::ReadOther | QFile::ExeOther;
-        QFile::setPermissions(root, open);
-        QFile::setPermissions(root + QStringLiteral("/out"), QFile::Permissions(0x7777));
-        for (const char *sub : {"filter", "daemon", "notifier"})
-            QFile::link(QStringLiteral("/usr/lib/cups/") + sub, root + QStringLiteral("/bin/") + sub);
-        write(QStringLiteral("bin/backend/capture"),
-              "#!/bin/sh\n"
-              "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"File\"'; exit 0; }\n"
-              "out=\"${DEVICE_URI#capture:}\"\n"
-              "if [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n");
-        QFile::setPermissions(root + QStringLiteral("/bin/backend/capture"), open);
-        socket = root + QStringLiteral("/cups.sock");
-        write(QStringLiteral("cupsd.conf"),
-              ("Listen " + socket +
-               "\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                  .toUtf8());
-        write(QStringLiteral("cups-files.conf"),
-              QStringLiteral("ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\nTempDir %1/tmp\n"
-                             "CacheDir %1/cache\nStateDir %1/state\nErrorLog %1/error_log\n"
-                             "AccessLog %1/access_log\nPageLog %1/page_log\n")
-                  .arg(root)
-                  .toUtf8());
-        process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        bool listening = false;
-        for (int i = 0; i < 100 && !listening && process.waitForStarted(5000) && process.state() == QProcess::Running;
-             ++i) {
-            QLocalSocket probe;
-            probe.connectToServer(socket);
-            listening = probe.waitForConnected(100);
-            if (!listening)
-                QTest::qWait(50);
-        }
-        if (!listening) {
-            skipReason = QStringLiteral("the print scheduler does not run here: ") +
-                         QString::fromLocal8Bit(process.readAllStandardError());
-            return;
-        }
-        previousServer = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", socket.toUtf8());
-        QProcess admin;
-        admin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("matricial"), QStringLiteral("-v"),
-                                                QStringLiteral("capture:") + output(), QStringLiteral("-E")});
-        if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
-            skipReason =
-                QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
-    }
-
-    ~Scheduler()
-    {
-        if (process.state() == QProcess::Running) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(2000);
-        }
-        if (!socket.isEmpty()) {
-            if (previousServer.isEmpty())
-                qunsetenv("CUPS_SERVER");
-            else
-                qputenv("CUPS_SERVER", previousServer);
-        }
-    }
-};
-
 class PrinterQueue : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        scheduler = new Scheduler;
-        scheduler->start();
-    }
+    static void SetUpTestSuite() { queue = new testing_support::PrintQueue; }
     static void TearDownTestSuite()
     {
-        delete scheduler;
-        scheduler = nullptr;
+        delete queue;
+        queue = nullptr;
     }
     void SetUp() override
     {
-        if (!scheduler->skipReason.isEmpty())
-            GTEST_SKIP() << scheduler->skipReason.toStdString();
-        QFile::remove(scheduler->output());
+        if (!queue->skipReason.isEmpty())
+            GTEST_SKIP() << queue->skipReason.toStdString();
+        queue->clear();
     }
 
     // What the queue's device received, once the job is done.
-    QByteArray printed()
-    {
-        for (int i = 0; i < 200; ++i) {
-            QFile f(scheduler->output());
-            if (f.exists() && f.size() > 0) {
-                QTest::qWait(100); // let the device finish writing
-                f.open(QIODevice::ReadOnly);
-                return f.readAll();
-            }
-            QTest::qWait(50);
-        }
-        return {};
-    }
+    QByteArray printed() { return queue->printed(); }
 
-    static Scheduler *scheduler;
+    static testing_support::PrintQueue *queue;
     ScriptedUi ui;
 };
 
-Scheduler *PrinterQueue::scheduler = nullptr;
+testing_support::PrintQueue *PrinterQueue::queue = nullptr;
 
 TEST_F(PrinterQueue, SetupChoosesTheQueueAndPrintsTheRawStream)
 {
@@ -298,8 +184,8 @@ TEST_F(PrinterQueue, SetupChoosesTheQueueAndPrintsTheRawStream)
     compose(p);
     ui.onModal([](QDialog &d) {
         auto *printers = d.findChild<QComboBox *>(QStringLiteral("CB_Impressora"));
-        EXPECT_GE(printers->findText(QStringLiteral("matricial")), 0);
-        printers->setCurrentText(QStringLiteral("matricial"));
+        EXPECT_GE(printers->findText(testing_support::PrintQueue::name()), 0);
+        printers->setCurrentText(testing_support::PrintQueue::name());
         return platform::ui::mrOk;
     });
     ASSERT_TRUE(p.Setup());
@@ -311,7 +197,7 @@ TEST_F(PrinterQueue, SetupChoosesTheQueueAndPrintsTheRawStream)
 TEST_F(PrinterQueue, ClosingPrintsAnUndeliveredDocumentAndReportsARefusingQueue)
 {
     TextPrinter p;
-    p.printerName = QStringLiteral("matricial");
+    p.printerName = testing_support::PrintQueue::name();
     compose(p);
     p.Fechar();
     EXPECT_EQ(printed(), p.rawStream());
@@ -330,7 +216,7 @@ TEST_F(PrinterQueue, PrintManagerSendsPaintedPages)
 {
     TextPrinter p;
     p.UsaGerenciadorImpr = true;
-    p.printerName = QStringLiteral("matricial");
+    p.printerName = testing_support::PrintQueue::name();
     compose(p);
     p.print();
     EXPECT_TRUE(printed().startsWith("%PDF")); // the print manager's page description

@@ -4,12 +4,19 @@
 #include "Builders.h"
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
+#include "PrintQueue.h"
 #include "QStringPrinter.h"
 #include "RomaneioPesagem.h"
 #include "TestDatabase.h"
-#include "db/Query.h"
 #include "U_FuncoesTexto.h"
+#include "db/Query.h"
 #include "textprint/TextPrinter.h"
+#include "ui/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,11 +74,10 @@ protected:
                 .arg(v ? QStringLiteral("'%1'").arg(QString::fromLatin1(v)) : QStringLiteral("null")));
     }
 
-    // The slip's pages as the printer writes them: "line|text" for every line that holds text,
-    // a "--" between pages.
-    QStringList imprime(double ultima = 0, double *primeira = nullptr)
+    // The slip composed as the lot page composes it: the page set, the document opened, the slip
+    // written.
+    void compoe(TextPrinter &p, double ultima = 0, double *primeira = nullptr)
     {
-        TextPrinter p;
         TRomaneioPesagem::DefinePagina(p);
         p.Abrir();
         TDadosRomaneioPesagem dados;
@@ -80,6 +86,14 @@ protected:
         ImprimeRomaneioPesagem(p, dados, empresa.codigo(), ultima, primeiraCabeca);
         if (primeira)
             *primeira = primeiraCabeca;
+    }
+
+    // The slip's pages as the printer writes them: "line|text" for every line that holds text,
+    // a "--" between pages.
+    QStringList imprime(double ultima = 0, double *primeira = nullptr)
+    {
+        TextPrinter p;
+        compoe(p, ultima, primeira);
         QStringList out;
         const QStringList linhas = QString::fromLatin1(p.textFile()).split(QStringLiteral("\r\n"));
         for (int i = 0; i < linhas.size(); ++i) {
@@ -109,57 +123,63 @@ protected:
                            "(nextval('zorva_pec.sq_abate_sanitario'), %1, 1, 24, 54, 250)")
                 .arg(lote));
     }
+
+    // The plain slip of lotePequenoComSanitario(), "line|text".
+    QStringList paginaSimples() const
+    {
+        return {
+            QStringLiteral("2|PECUARISTA:                                                     LOTE:1"),
+            QStringLiteral("3|PROPRIEDADE:                                               SEQUENCIA:1"),
+            QStringLiteral("4|CIDADE:                                                         OC:  ") +
+                QString::number(ordem.id()),
+            QStringLiteral("5|QUANTIDADE:                                                     UF:"),
+            QStringLiteral("6|ESPECIE:                                                        DATA:16/12/2026"),
+            QStringLiteral("7|DESTINO:                                                        HORA:07:45"),
+            QStringLiteral("8|OBS:         Chegada com atraso"),
+            QStringLiteral("9|--------------------------------------------------------------------------"),
+            QStringLiteral("10|0001    120,50                 0002    121,00 = 241,50   Boi Gordo    0000"),
+            QStringLiteral("11|0003    135,00                 0004    136,50 = 271,50   Boi Gordo CT 0000"),
+            QStringLiteral("12|0001    160,00                                = 322,00   Touro        0000"),
+            QStringLiteral("13|--------------------------------------------------------------------------"),
+            QStringLiteral("15|                                  TOTAL GERAL"),
+            QStringLiteral("18|Boi Gordo"),
+            QStringLiteral("19|--------------------------------------------------------------------------"),
+            QStringLiteral("20|QUANT. DE ANIMAIS: 00003,0  TOTAL:    763,00  Kg  MEDIA:    254,33  Kg"),
+            QStringLiteral("22|CLASSIFICACAO      QTD.           PESO          MEDIA"),
+            QStringLiteral("23|--------------------------------------------------------------------------"),
+            QStringLiteral("24|Médio (255 a 33  0001,0         271,50         271,50"),
+            QStringLiteral("25|Leve (até 255 k  0001,0         241,50         241,50"),
+            QStringLiteral("27|TIPIFICACAO        QTD.           PESO"),
+            QStringLiteral("28|--------------------------------------------------------------------------"),
+            QStringLiteral("29|Contusão         0001,5         392,50"),
+            QStringLiteral("30|Normal           0001,5         370,50"),
+            QStringLiteral("32|QUALIDADE          QTD.           PESO          MEDIA"),
+            QStringLiteral("33|--------------------------------------------------------------------------"),
+            QStringLiteral("34|Gordura mediana  0001,0         271,50         271,50"),
+            QStringLiteral("35|Gordura uniform  0002,0         491,50         245,75"),
+            QStringLiteral("39|Touro"),
+            QStringLiteral("40|--------------------------------------------------------------------------"),
+            QStringLiteral("41|QUANT. DE ANIMAIS: 00001,0  TOTAL:    322,00  Kg  MEDIA:    322,00  Kg"),
+            QStringLiteral("43|CLASSIFICACAO      QTD.           PESO          MEDIA"),
+            QStringLiteral("44|--------------------------------------------------------------------------"),
+            QStringLiteral("45|Leve (até 300 k  0001,0         322,00         322,00"),
+            QStringLiteral("47|TIPIFICACAO        QTD.           PESO"),
+            QStringLiteral("48|--------------------------------------------------------------------------"),
+            QStringLiteral("49|Normal           0001,0         322,00"),
+            QStringLiteral("51|QUALIDADE          QTD.           PESO          MEDIA"),
+            QStringLiteral("52|--------------------------------------------------------------------------"),
+            QStringLiteral("53|Gordura uniform  0001,0         322,00         322,00"),
+            QStringLiteral("57|RESUMO"),
+            QStringLiteral("58|--------------------------------------------------------------------------"),
+            QStringLiteral("59|QUANT. DE ANIMAIS: 00004,0  TOTAL:  1.085,00  Kg  MEDIA:    271,25  Kg"),
+        };
+    }
 };
 
 TEST_F(DefaultSlip, PlainVariantPrintsHeaderCarcassLinesSpeciesBlocksAndSummary)
 {
     lotePequenoComSanitario();
-    const QStringList esperado{
-        QStringLiteral("2|PECUARISTA:                                                     LOTE:1"),
-        QStringLiteral("3|PROPRIEDADE:                                               SEQUENCIA:1"),
-        QStringLiteral("4|CIDADE:                                                         OC:  ") +
-            QString::number(ordem.id()),
-        QStringLiteral("5|QUANTIDADE:                                                     UF:"),
-        QStringLiteral("6|ESPECIE:                                                        DATA:16/12/2026"),
-        QStringLiteral("7|DESTINO:                                                        HORA:07:45"),
-        QStringLiteral("8|OBS:         Chegada com atraso"),
-        QStringLiteral("9|--------------------------------------------------------------------------"),
-        QStringLiteral("10|0001    120,50                 0002    121,00 = 241,50   Boi Gordo    0000"),
-        QStringLiteral("11|0003    135,00                 0004    136,50 = 271,50   Boi Gordo CT 0000"),
-        QStringLiteral("12|0001    160,00                                = 322,00   Touro        0000"),
-        QStringLiteral("13|--------------------------------------------------------------------------"),
-        QStringLiteral("15|                                  TOTAL GERAL"),
-        QStringLiteral("18|Boi Gordo"),
-        QStringLiteral("19|--------------------------------------------------------------------------"),
-        QStringLiteral("20|QUANT. DE ANIMAIS: 00003,0  TOTAL:    763,00  Kg  MEDIA:    254,33  Kg"),
-        QStringLiteral("22|CLASSIFICACAO      QTD.           PESO          MEDIA"),
-        QStringLiteral("23|--------------------------------------------------------------------------"),
-        QStringLiteral("24|Médio (255 a 33  0001,0         271,50         271,50"),
-        QStringLiteral("25|Leve (até 255 k  0001,0         241,50         241,50"),
-        QStringLiteral("27|TIPIFICACAO        QTD.           PESO"),
-        QStringLiteral("28|--------------------------------------------------------------------------"),
-        QStringLiteral("29|Contusão         0001,5         392,50"),
-        QStringLiteral("30|Normal           0001,5         370,50"),
-        QStringLiteral("32|QUALIDADE          QTD.           PESO          MEDIA"),
-        QStringLiteral("33|--------------------------------------------------------------------------"),
-        QStringLiteral("34|Gordura mediana  0001,0         271,50         271,50"),
-        QStringLiteral("35|Gordura uniform  0002,0         491,50         245,75"),
-        QStringLiteral("39|Touro"),
-        QStringLiteral("40|--------------------------------------------------------------------------"),
-        QStringLiteral("41|QUANT. DE ANIMAIS: 00001,0  TOTAL:    322,00  Kg  MEDIA:    322,00  Kg"),
-        QStringLiteral("43|CLASSIFICACAO      QTD.           PESO          MEDIA"),
-        QStringLiteral("44|--------------------------------------------------------------------------"),
-        QStringLiteral("45|Leve (até 300 k  0001,0         322,00         322,00"),
-        QStringLiteral("47|TIPIFICACAO        QTD.           PESO"),
-        QStringLiteral("48|--------------------------------------------------------------------------"),
-        QStringLiteral("49|Normal           0001,0         322,00"),
-        QStringLiteral("51|QUALIDADE          QTD.           PESO          MEDIA"),
-        QStringLiteral("52|--------------------------------------------------------------------------"),
-        QStringLiteral("53|Gordura uniform  0001,0         322,00         322,00"),
-        QStringLiteral("57|RESUMO"),
-        QStringLiteral("58|--------------------------------------------------------------------------"),
-        QStringLiteral("59|QUANT. DE ANIMAIS: 00004,0  TOTAL:  1.085,00  Kg  MEDIA:    271,25  Kg"),
-    };
+    const QStringList esperado = paginaSimples();
     double primeira = 0;
     EXPECT_EQ(imprime(0, &primeira), esperado);
     EXPECT_GT(primeira, 0);
@@ -276,6 +296,197 @@ TEST_F(DefaultSlip, TheSlaughterSequencePrintsBesideACarcassAndTheLayoutIListHol
     ASSERT_EQ(dados.Q_Principal->recordCount(), 1);
     EXPECT_EQ(dados.Q_Principal->fieldByName(QStringLiteral("Sequência Abate")).asFloat(), 7);
     EXPECT_EQ(dados.Q_Principal->fieldByName(QStringLiteral("SEQUENCIA_ABATE_REGISTRO")).asFloat(), 0);
+}
+
+TEST_F(DefaultSlip, ASpeciesWithOnlySanitaryHeadsGetsABlockWithoutClassificationTable)
+{
+    carcaca(1, 1, "120.5", "121", 111, 54, 24);
+    sql(QStringLiteral("insert into zorva_pec.abate_sanitario (id_abate_sanitario, id_lote_abate, id_especie_gado, "
+                       "id_qualidade_carcaca, id_tipificacao_gado, peso_medio) values "
+                       "(nextval('zorva_pec.sq_abate_sanitario'), %1, 5, 24, 54, 310)")
+            .arg(lote));
+    const QStringList s = imprime();
+    const auto touro = s.indexOf(QStringLiteral("34|Touro"));
+    ASSERT_GT(touro, 0) << s.join(u'\n').toStdString();
+    EXPECT_EQ(s.mid(touro, 9),
+              (QStringList{
+                  QStringLiteral("34|Touro"),
+                  QStringLiteral("35|") + QString(74, QLatin1Char('-')),
+                  QStringLiteral("36|QUANT. DE ANIMAIS: 00001,0  TOTAL:    310,00  Kg  MEDIA:    310,00  Kg"),
+                  QStringLiteral("39|TIPIFICACAO        QTD.           PESO"),
+                  QStringLiteral("40|") + QString(74, QLatin1Char('-')),
+                  QStringLiteral("41|Normal           0001,0         310,00"),
+                  QStringLiteral("43|QUALIDADE          QTD.           PESO          MEDIA"),
+                  QStringLiteral("44|") + QString(74, QLatin1Char('-')),
+                  QStringLiteral("45|Gordura uniform  0001,0         310,00         310,00"),
+              }))
+        << s.join(u'\n').toStdString();
+    // The summary counts the weighed carcass and the sanitary head.
+    EXPECT_EQ(s.last(), QStringLiteral("51|QUANT. DE ANIMAIS: 00002,0  TOTAL:    551,50  Kg  MEDIA:    275,75  Kg"));
+}
+
+TEST_F(DefaultSlip, AnObservationPastSeventyFiveCharactersTakesASecondLineAndMovesTheRestDown)
+{
+    carcaca(1, 1, "120.5", "121", 111, 54, 24);
+    const QString regua = QString(74, QLatin1Char('-'));
+    const QString obs75 = QString(70, QLatin1Char('x')) + QStringLiteral("fim.."); // 75 characters
+    struct Caso {
+        QString observacao;
+        QStringList linhas; // lines 8 on, up to the first carcass
+    } casos[] = {
+        {obs75, {QStringLiteral("8|OBS:         ") + obs75, QStringLiteral("9|") + regua}},
+        {obs75 + QStringLiteral("Z"),
+         {QStringLiteral("8|OBS:         ") + obs75, QStringLiteral("9|             Z"),
+          QStringLiteral("10|") + regua}},
+    };
+    for (const Caso &c : casos) {
+        sql(QStringLiteral("update zorva_pec.lote_abate set observacoes = '%1' where id_lote_abate = %2")
+                .arg(c.observacao)
+                .arg(lote));
+        const QStringList s = imprime();
+        ASSERT_GE(s.size(), 10);
+        EXPECT_EQ(s.mid(6, c.linhas.size()), c.linhas) << c.observacao.size();
+        EXPECT_TRUE(s.at(6 + c.linhas.size()).startsWith(QStringLiteral("%1|0001").arg(8 + c.linhas.size())))
+            << s.at(6 + c.linhas.size()).toStdString();
+    }
+}
+
+// The slip as the printer delivers it, composed as the lot page composes it: the text file that
+// `gerarTXT` writes, and the job that the queue chosen in the set-up dialog receives from a
+// printer driven raw.
+class DefaultSlipOnThePrinter : public DefaultSlip {
+protected:
+    static void SetUpTestSuite()
+    {
+        DefaultSlip::SetUpTestSuite();
+        fila = new PrintQueue;
+    }
+    static void TearDownTestSuite()
+    {
+        delete fila;
+        fila = nullptr;
+    }
+    static PrintQueue *fila;
+    platform::ui::ScriptedUi ui;
+};
+
+PrintQueue *DefaultSlipOnThePrinter::fila = nullptr;
+
+// The bytes of a printer job as lines of readable text: a printable byte as it stands, a
+// position as "[n]" (in sixtieths of an inch), other control codes by name.
+QStringList legivel(const QByteArray &job)
+{
+    QStringList linhas{QString()};
+    for (qsizetype i = 0; i < job.size(); ++i) {
+        const unsigned char b = job[i];
+        QString &l = linhas.last();
+        if (b == '\r' && i + 1 < job.size() && job[i + 1] == '\n') {
+            linhas << QString();
+            ++i;
+        } else if (b == 0x1b && i + 1 < job.size()) {
+            const char c = job[++i];
+            if (c == '$' && i + 2 < job.size()) {
+                l += QStringLiteral("[%1]").arg((unsigned char)job[i + 1] + 256 * (unsigned char)job[i + 2]);
+                i += 2;
+            } else if ((c == 'C' || c == 'W') && i + 1 < job.size()) {
+                l += QStringLiteral("<ESC %1 %2>").arg(QLatin1Char(c)).arg(int((unsigned char)job[++i]));
+            } else {
+                l += QStringLiteral("<ESC %1>").arg(QLatin1Char(c));
+            }
+        } else if (b < 0x20 || b >= 0x7f) {
+            l += QStringLiteral("<%1>").arg(int(b), 2, 16, QLatin1Char('0'));
+        } else {
+            l += QLatin1Char(char(b));
+        }
+    }
+    return linhas;
+}
+
+TEST_F(DefaultSlipOnThePrinter, TheTextFileHoldsTheWholePageInWindows1252)
+{
+    lotePequenoComSanitario();
+    TextPrinter p;
+    compoe(p);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ROMANEIO.txt"));
+    p.gerarTXT(arquivo);
+    p.Fechar(); // written: nothing goes to a printer
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    // The page as its 66 lines, each ending in CR LF; the accents in their single bytes.
+    QList<QByteArray> esperado(66);
+    for (const QString &l : paginaSimples()) {
+        const auto barra = l.indexOf(u'|');
+        esperado[l.left(barra).toInt() - 1] = l.mid(barra + 1).toLatin1();
+    }
+    EXPECT_EQ(bytes, esperado.join("\r\n") + "\r\n");
+    EXPECT_TRUE(bytes.contains("\r\nM\xe9"
+                               "dio (255 a 33  0001,0"));
+    EXPECT_TRUE(bytes.contains("\r\nContus\xe3o         0001,5"));
+}
+
+TEST_F(DefaultSlipOnThePrinter, TheRawJobCarriesThePageWithItsControlCodes)
+{
+    if (!fila->skipReason.isEmpty())
+        GTEST_SKIP() << fila->skipReason.toStdString();
+    fila->clear();
+    lotePequenoComSanitario();
+    TextPrinter p;
+    compoe(p);
+    p.UsaGerenciadorImpr = false;
+    ui.onModal([](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("CB_Impressora"))->setCurrentText(PrintQueue::name());
+        return platform::ui::mrOk;
+    });
+    ASSERT_TRUE(p.Setup());
+    p.Fechar(); // printed already: no second job
+    const QString oc = QString::number(ordem.id());
+    const QString r74 = QString(74, QLatin1Char('-'));
+    // Reset, 66 lines a page, 10 characters and 6 lines per inch; column c at 6 × (c − 1) sixtieths.
+    const QStringList esperado{
+        QStringLiteral("<ESC @><ESC C 66><12><ESC P><ESC 2>"),
+        QStringLiteral("[0]PECUARISTA:[384]LOTE:[414]1"),
+        QStringLiteral("[0]PROPRIEDADE:[354]SEQUENCIA:[414]1"),
+        QStringLiteral("[0]CIDADE:[384]OC:[414]") + oc,
+        QStringLiteral("[0]QUANTIDADE:[384]UF:"),
+        QStringLiteral("[0]ESPECIE:[384]DATA:[414]16/12/2026"),
+        QStringLiteral("[0]DESTINO:[384]HORA:[414]07:45"),
+        QStringLiteral("[0]OBS:[78]Chegada com atraso"),
+        QStringLiteral("[0]") + r74,
+        QStringLiteral("[0]0001[48]120,50[186]0002[234]121,00[276]=[288]241,50[342]Boi Gordo[420]0000"),
+        QStringLiteral("[0]0003[48]135,00[186]0004[234]136,50[276]=[288]271,50[342]Boi Gordo[402]CT[420]0000"),
+        QStringLiteral("[0]0001[48]160,00[276]=[288]322,00[342]Touro[420]0000"),
+        QStringLiteral("[0]") + r74,
+        QString(),
+        QStringLiteral("[0]                                  TOTAL GERAL"),
+        QString(),
+        QString(),
+        QStringLiteral("[0]Boi Gordo"),
+        QStringLiteral("[0]") + r74,
+        QStringLiteral(
+            "[0]QUANT. DE ANIMAIS:[114]00003,0[168]TOTAL:[204]    763,00[276]Kg[300]MEDIA:[336]    254,33[408]Kg"),
+        QString(),
+        QStringLiteral("[0]CLASSIFICACAO      QTD.           PESO          MEDIA"),
+        QStringLiteral("[0]") + r74,
+        QStringLiteral("[0]Medio (255 a 33[90]  0001,0[138]         271,50[228]         271,50"),
+        QStringLiteral("[0]Leve (ate 255 k[90]  0001,0[138]         241,50[228]         241,50"),
+    };
+    const QStringList job = legivel(fila->printed());
+    ASSERT_GE(job.size(), esperado.size() + 2);
+    EXPECT_EQ(job.mid(0, esperado.size()), esperado);
+    EXPECT_EQ(job.mid(25, 4), (QStringList{QString(), QStringLiteral("[0]TIPIFICACAO        QTD.           PESO"),
+                                           QStringLiteral("[0]") + r74,
+                                           QStringLiteral("[0]Contusao       [90]  0001,5[138]         392,50")}));
+    // The page's last line of text, then its form feed; nothing after.
+    EXPECT_EQ(
+        job.mid(job.size() - 2),
+        (QStringList{QStringLiteral("[0]QUANT. DE ANIMAIS:[114]00004,0[168]TOTAL:[204]  1.085,00[276]Kg[300]MEDIA:[336]"
+                                    "    271,25[408]Kg"),
+                     QStringLiteral("<0c>")}));
+    EXPECT_EQ(job.size(), 60);
+    EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("TextPrintSetup")});
 }
 
 } // namespace

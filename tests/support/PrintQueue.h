@@ -1,0 +1,40 @@
+#pragma once
+// A printer queue of the tests' own: a print scheduler in a temporary folder, listening on its
+// own socket, with one raw queue ("matricial") whose device writes each job to a file. A test
+// program starts one for a whole suite (the print library keeps the first server it talked to)
+// and skips its tests when the scheduler cannot run here.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+class PrintQueue {
+public:
+    // The name of the queue the tests choose.
+    static QString name() { return QStringLiteral("matricial"); }
+
+    // Starts the scheduler and sets the queue up; on failure `skipReason` says why.
+    PrintQueue();
+    ~PrintQueue();
+    PrintQueue(const PrintQueue &) = delete;
+    PrintQueue &operator=(const PrintQueue &) = delete;
+
+    QString skipReason;
+
+    // Forgets the last job.
+    void clear();
+    // What the queue's device received, once the job is done (empty when none came).
+    QByteArray printed();
+
+private:
+    void write(const QString &name, const QByteArray &text);
+    QString output() const;
+    QTemporaryDir m_dir;
+    QString m_root, m_socket;
+    QByteArray m_previousServer;
+    QProcess m_process;
+};
+
+} // namespace testing_support
