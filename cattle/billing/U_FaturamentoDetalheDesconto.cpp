@@ -763,10 +763,12 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
         }
         // 8.6 the settlement's new values
         campo("VALOR_BRUTO").setAsCurrency(V);
-        Currency adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency() + AC;
-        if (AI.sign() > 0)
-            adiantamento = adiantamento + AI;
-        campo("VALOR_ADIANTAMENTO").setAsCurrency(adiantamento);
+        // The advances the invoice holds once the posting attached the chosen ones: those it held
+        // already (step 2) and the two totals of the working set. AC and AI carry the advances
+        // held already as well, so adding them to the held ones would count those twice at every
+        // "&Ok" after the first.
+        campo("VALOR_ADIANTAMENTO")
+            .setAsCurrency(campo("VALOR_ADIANTAMENTO").asCurrency() + adiantamentoCompra() + adiantamentoIcms());
         campo("ICMS_ORIGEM_FRETE").setAsCurrency(IF);
         campo("VALOR_LIQUIDO").setAsCurrency(N);
         campo("VALOR_DESPESAS").setAsCurrency(E);

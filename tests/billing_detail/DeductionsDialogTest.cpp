@@ -693,6 +693,21 @@ TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAs
     EXPECT_EQ(c.d->w->adiantamento, Currency());
     EXPECT_EQ(c.d->w->adiantamento_compra, Currency(1000));
     EXPECT_EQ(adiantamentos.recordCount(), 1);
+
+    // A later "&Ok" with one more expense keeps the advance the invoice holds, counted once.
+    c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
+        dlg.Edit_Despesa->setText(QStringLiteral("5,00"));
+        dlg.B_OkClick(nullptr);
+        EXPECT_TRUE(dlg.okConcluido);
+    });
+    EXPECT_EQ(
+        sql(QStringLiteral(
+                "select (valor_liquido = valor_bruto - 1000)::text || '/' || valor_adiantamento || '/' || "
+                "adiantamento_compra || '/' || valor_despesas || '/' || "
+                "(select sum(valor_adiantamento) from zorva_pec.acerto_forma_pagamento f where f.id_acerto = a.id_acerto) "
+                "from zorva_pec.acerto a where id_acerto = %1")
+                .arg(a)),
+        QStringLiteral("true/1000.00/1000.00/15.00/1000.00"));
 }
 
 TEST_F(DeductionsDialogTest, ClosingAfterOkAsksNothingWhenTheInvoiceHoldsAsMuchAsTheListOffers)
