@@ -115,10 +115,11 @@ TEST_F(CollectionDetailTest, TheRegistrationPanelShowsOnlyForAWalletOfTheRegiste
             d.semRegistro();
             EXPECT_EQ(d.height(), antes);
         });
-        if (QString::fromLatin1(c.tipo) != QLatin1String("'CA'"))
+        if (QString::fromLatin1(c.tipo) != QLatin1String("'CA'")) {
             EXPECT_EQ(
                 sql("select codigo_banco from zorva_fin.especie_cobranca where id_especie_cobranca = " + e.texto()),
                 QString::fromLatin1(c.banco)); // cleared on screen only
+        }
     }
     EXPECT_GT(painel, 0);
     EXPECT_NEAR(alturaCom - alturaSem, painel, 2);
@@ -313,8 +314,9 @@ TEST_F(CollectionDetailTest, LeavingACodeEditChecksItsCode)
             }
             EXPECT_EQ(recusou, !s.mensagem.isEmpty());
             EXPECT_EQ(l.ui.lastMessage(), s.mensagem);
-            if (s.mostrado && !s.mensagem.isEmpty())
+            if (s.mostrado && !s.mensagem.isEmpty()) {
                 EXPECT_TRUE(l.f(s.mostrado).isNull()) << s.mostrado;
+            }
         });
     }
     exec(QStringLiteral("update zorva.config_zorva set plano_contas_unificado = 0"));

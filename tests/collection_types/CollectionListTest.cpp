@@ -289,8 +289,9 @@ TEST_F(CollectionListTest, ChecksBeforePostingRefuseWithTheirMessageAndFocusAndW
         const QString onde = QStringLiteral(" from zorva_fin.especie_cobranca where id_especie_cobranca = ") + id;
         if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(sql("select count(*)" + onde), "0");
-            if (c.foco)
+            if (c.foco) {
                 EXPECT_EQ(foco, QString::fromLatin1(c.foco));
+            }
         }
         for (const auto &[coluna, valor] : c.gravados)
             EXPECT_EQ(sql(QStringLiteral("select ") + QString::fromLatin1(coluna) + onde), valor) << coluna;

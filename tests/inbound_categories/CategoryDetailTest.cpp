@@ -385,8 +385,9 @@ TEST_F(InboundCategoryDetailTest, ExitChecksWarnKeepTheCodeAndLeaveTheRefusalToT
         const bool saiu = sai([&] { (l.d.*c.exit)(nullptr); });
         EXPECT_EQ(saiu, c.aviso.isEmpty()) << c.nome;
         EXPECT_EQ(l.ui.lastMessage(), c.aviso) << c.nome;
-        if (!c.caption.isEmpty() && !l.ui.messages.isEmpty())
+        if (!c.caption.isEmpty() && !l.ui.messages.isEmpty()) {
             EXPECT_EQ(l.ui.messages.last().caption, c.caption) << c.nome;
+        }
         EXPECT_EQ(l.f(c.coluna).asString(), c.valor.toString()) << c.nome; // the code stays
         EXPECT_EQ(l.f(c.descricao).asString(), c.descrito) << c.nome;
     }

@@ -175,14 +175,16 @@ TEST_F(InboundCategoryListTest, AUnifiedChartChecksTheFreightAccountAndItsCostOb
         l.f("OBJETO_CUSTO_FRETE").setValue(c.objeto);
         const bool gravou = l.grava();
         EXPECT_EQ(gravou, c.mensagem.isEmpty()) << c.nome << ": " << l.ui.lastMessage().toStdString();
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_TRUE(l.ui.lastMessage().contains(c.mensagem)) << c.nome << ": " << l.ui.lastMessage().toStdString();
-        if (gravou)
+        }
+        if (gravou) {
             EXPECT_EQ(sql("select coalesce(objeto_custo_frete::text, 'nulo') from zorva_mat.categoria_nota_entrada "
                           "where sequencial_categoria_entrada = " +
                           chave),
                       c.objetoGravado)
                 << c.nome;
+        }
         TestDatabase::instance().exec(
             "delete from zorva_mat.categoria_nota_entrada where sequencial_categoria_entrada = " + chave);
     }

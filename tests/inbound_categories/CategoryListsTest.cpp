@@ -114,8 +114,9 @@ TEST_F(InboundCategoryListsTest, EveryAddSavesACategoryBeingEditedFirstAndAddsNo
             EXPECT_EQ(dialogos, valida && c.abreDialogo ? 1 : 0);
             if (valida) {
                 // a freight nature is a new row of the list, ready to be typed
-                if (!c.abreDialogo)
+                if (!c.abreDialogo) {
                     EXPECT_FALSE(l.d.DBGrid_NatFrete->isReadOnly());
+                }
             } else {
                 EXPECT_FALSE(l.ui.messages.isEmpty());
             }
