@@ -403,6 +403,9 @@ void TF_OrdemCompraDetalhe::Q_FormaPagamentoBeforePost(platform::db::Dataset &)
             total -= soma.fieldByName(QStringLiteral("PROPRIA")).asCurrency();
         if (total + percentual > cem)
             Recusa(QStringLiteral("Soma do Percentual não deve ultrapassar 100%"));
+    } else if (!campo("Percentual").isNull()) {
+        // A share needs its term: the row could not be stored without one.
+        Recusa(QStringLiteral("Atenção, Forma de Pagamento é um campo necessário"));
     }
     // 3.
     const QString descricao = campo("DESCRICAO_FORMA_PAGAMENTO").asString();

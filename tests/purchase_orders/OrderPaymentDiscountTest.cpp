@@ -146,10 +146,17 @@ TEST_F(OrderPaymentDiscount, PercentagesOfTheRowsNeverPassOneHundred)
         EXPECT_EQ(grava(w, u), soma);
         celula(w, "Percentual", QStringLiteral("39"));
         EXPECT_EQ(grava(w, u), QString());
-        // a row with only a title kind is dropped; one without a title kind is refused
+        // a row with only a title kind is dropped; one with a percentage but no term is refused
+        // before it reaches the database; one without a title kind is refused
         w.btnIncluiFormaPagamento->performClick();
         celula(w, "ESPECIE_TITULO", QStringLiteral("TST"));
         EXPECT_EQ(grava(w, u), QString());
+        w.btnIncluiFormaPagamento->performClick();
+        celula(w, "ESPECIE_TITULO", QStringLiteral("TST"));
+        celula(w, "Percentual", QStringLiteral("1"));
+        EXPECT_EQ(grava(w, u), QStringLiteral("Atenção, Forma de Pagamento é um campo necessário"));
+        EXPECT_NE(w.Q_FormaPagamento->state(), platform::db::DatasetState::Browse); // stays in edit
+        w.Q_FormaPagamento->cancel();
         w.btnIncluiFormaPagamento->performClick();
         celula(w, "Código", QStringLiteral("9921"));
         celula(w, "Percentual", QStringLiteral("1"));
