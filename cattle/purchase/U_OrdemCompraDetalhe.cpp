@@ -404,6 +404,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
             w->setEnabled(false);
         ColunaValorNegociado(false);
         DBGrid_FormaPagamento->setReadOnly(true);
+        HabilitaTabelaDescontoPorDireito();
     }
     // 11.
     AbreLotes();

@@ -100,6 +100,11 @@ public:
     // The state buttons, their glyphs and hints and the editing controls by the situation.
     void AtivaBotoes(platform::db::Query &M_Table);
     void AtivaBotoes();
+    // The order's first lot (by number) has been released to billing.
+    bool LoteDaOrdemLiberado(const QVariant &ordem);
+    // The discount table's include and alter buttons for a received order opened by the billing:
+    // only with the user's discount-table right and while no lot has been released to billing.
+    void HabilitaTabelaDescontoPorDireito();
     // Writes the stored situation into the list's row and saves it (situation flag set).
     void AtualizaSituacao();
     // With order approval on: the header's adviser, rancher, property and responsible codes.

@@ -302,6 +302,30 @@ void TF_OrdemCompraDetalhe::HabilitaCabecalho(bool habilita)
         ChavesDeLeitura(habilita);
 }
 
+bool TF_OrdemCompraDetalhe::LoteDaOrdemLiberado(const QVariant &ordem)
+{
+    Query lote(this, QStringLiteral("Data_Base"));
+    lote.setSql(QStringLiteral("SELECT /*PRG# 3362*/ l.data_liberacao_fat\n"
+                               "  FROM zorva_pec.lote_abate l\n"
+                               " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                               " ORDER BY l.numero_lote, l.id_lote_abate\n"
+                               " LIMIT 1"));
+    lote.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
+    lote.open();
+    return !lote.isEmpty() && !lote.fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull();
+}
+
+void TF_OrdemCompraDetalhe::HabilitaTabelaDescontoPorDireito()
+{
+    const bool direito = Q_Funcionario->active() && !Q_Funcionario->isEmpty() &&
+                         Q_Funcionario->fieldByName(QStringLiteral("ALTERA_TAB_DESCONTO_GADO")).asInteger() == 1;
+    const bool habilita =
+        direito && !LoteDaOrdemLiberado(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    for (QWidget *w : {Controle("btnIncluirTabelaDesconto"), Controle("btnAlterarTabelaDesconto")})
+        if (w)
+            w->setEnabled(habilita);
+}
+
 void TF_OrdemCompraDetalhe::AtivaBotoes()
 {
     AtivaBotoes(Ordem());
@@ -425,18 +449,8 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
 
     // Block 3: a lot released to billing closes the discount table.
     AbreLotes();
-    {
-        Query lote(this, QStringLiteral("Data_Base"));
-        lote.setSql(QStringLiteral("SELECT /*PRG# 3362*/ l.data_liberacao_fat\n"
-                                   "  FROM zorva_pec.lote_abate l\n"
-                                   " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                   " ORDER BY l.numero_lote, l.id_lote_abate\n"
-                                   " LIMIT 1"));
-        lote.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
-        lote.open();
-        if (!lote.isEmpty() && !lote.fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull())
-            descontos(false);
-    }
+    if (LoteDaOrdemLiberado(ordem))
+        descontos(false);
 
     // Block 4: the settlement button, when the company bills from its orders.
     QWidget *acerto = Controle("btnAcerto");

@@ -88,6 +88,24 @@ struct Calendario {
     }
 };
 
+// The clerk's employee rights to cancel and to change the discount table (both given back after).
+struct DireitosFuncionario {
+    DireitosFuncionario(int cancela, int desconto)
+    {
+        sql(QStringLiteral("update zorva_rh.funcionario set cancelar_ordem_compra_gado = %1, "
+                           "altera_tab_desconto_gado = %2 where codigo_funcionario = 901")
+                .arg(cancela)
+                .arg(desconto));
+    }
+    ~DireitosFuncionario()
+    {
+        sql(QStringLiteral("update zorva_rh.funcionario set cancelar_ordem_compra_gado = 1, "
+                           "altera_tab_desconto_gado = 1 where codigo_funcionario = 901"));
+    }
+    DireitosFuncionario(const DireitosFuncionario &) = delete;
+    DireitosFuncionario &operator=(const DireitosFuncionario &) = delete;
+};
+
 // The rancher and property a new order needs before it may be saved, typed into the list's row.
 inline void preencheCabecalho(platform::db::Query &ordem, const Pecuarista &p)
 {

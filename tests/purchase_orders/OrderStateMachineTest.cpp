@@ -69,22 +69,6 @@ struct DireitoAprovacao {
     }
 };
 
-// The clerk's employee rights to cancel and to change the discount table.
-struct DireitosFuncionario {
-    DireitosFuncionario(int cancela, int desconto)
-    {
-        sql(QStringLiteral("update zorva_rh.funcionario set cancelar_ordem_compra_gado = %1, "
-                           "altera_tab_desconto_gado = %2 where codigo_funcionario = 901")
-                .arg(cancela)
-                .arg(desconto));
-    }
-    ~DireitosFuncionario()
-    {
-        sql(QStringLiteral("update zorva_rh.funcionario set cancelar_ordem_compra_gado = 1, "
-                           "altera_tab_desconto_gado = 1 where codigo_funcionario = 901"));
-    }
-};
-
 // The next login dialog: each attempt typed in turn until one connects; then Esc when asked.
 void login(ui::ScriptedUi &u, const QList<std::pair<QString, QString>> &tentativas, bool cancelaNoFim = false)
 {

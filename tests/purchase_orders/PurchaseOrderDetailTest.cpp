@@ -96,6 +96,34 @@ TEST_F(PurchaseOrderDetail, BillingRoadOpensAReceivedOrderOnItsLotsAndReleasesTh
     EXPECT_TRUE(u.messages.isEmpty()) << u.lastMessage().toStdString();
 }
 
+TEST_F(PurchaseOrderDetail, BillingRoadOffersTheDiscountTableOnlyWithTheRightAndBeforeARelease)
+{
+    Calendario c;
+    const qint64 semLote = c.ordem(QStringLiteral("RE"), 0);
+    OrdemCompra liberada(c.empresa, c.pecuarista); // received, its lot released to billing
+    const struct {
+        qint64 id;
+        int direito;
+        bool habilitados;
+    } casos[] = {{semLote, 1, true}, {semLote, 0, false}, {liberada.id(), 1, false}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.direito);
+        DireitosFuncionario direitos(1, k.direito);
+        ui::ScriptedUi u;
+        bool visto = false;
+        u.onModal([&](QDialog &d) {
+            auto &w = detalhe(d);
+            visto = true;
+            EXPECT_EQ(w.btnIncluirTabelaDesconto->isEnabled(), k.habilitados);
+            EXPECT_EQ(w.btnAlterarTabelaDesconto->isEnabled(), k.habilitados);
+            w.B_Sair->performClick();
+            return ui::mrCancel;
+        });
+        TF_OrdemCompra::AbreDetalheRecebida(nullptr, double(k.id));
+        EXPECT_TRUE(visto);
+    }
+}
+
 TEST_F(PurchaseOrderDetail, BillingRoadFindsAReceivedOrderWithoutProductionLineOnAllLines)
 {
     Calendario c;
