@@ -26,6 +26,17 @@ void GravaLinhaAgora(platform::db::Dataset &ds)
     q.commitUpdates();
 }
 
+void GravaLinhaUnica(platform::db::Dataset &ds, const char *regra, const std::function<void()> &recusa)
+{
+    try {
+        GravaLinhaAgora(ds);
+    } catch (const platform::DatabaseError &e) {
+        if (e.sqlState() == QLatin1String("23505") && e.constraint() == QLatin1String(regra))
+            recusa();
+        throw;
+    }
+}
+
 void FocaColunaGrade(platform::controls::DBGrid *grade, const char *coluna)
 {
     FocaControle(grade);

@@ -16,6 +16,11 @@ class DBGrid;
 // it the cached change is dropped, so the grid never shows a row the database does not hold.
 void GravaLinhaAgora(platform::db::Dataset &ds);
 
+// GravaLinhaAgora for rows the database keeps unique by the rule (index or constraint) `regra`:
+// when another row took the same place first, `recusa` shows the window's own refusal (and
+// aborts) instead of the database's message.
+void GravaLinhaUnica(platform::db::Dataset &ds, const char *regra, const std::function<void()> &recusa);
+
 // Focuses the grid (through the pages that hold it) with the cursor in the column of the field.
 void FocaColunaGrade(platform::controls::DBGrid *grade, const char *coluna);
 

@@ -44,10 +44,11 @@ ALTER TABLE zorva_fis.historico_icms
 
 ------------------------------------------------------------------------------
 -- Adjustments per UF and allowed companies: the rows the detail's grids read
--- are those whose UF, purpose and company exist.
+-- are those whose UF, purpose and company exist. A category holds one
+-- adjustment per purpose and UF, also when two clerks add it at once.
 ------------------------------------------------------------------------------
 
-CREATE INDEX IF NOT EXISTS categoria_ajustes_efd_categoria
+CREATE UNIQUE INDEX IF NOT EXISTS categoria_ajustes_efd_finalidade_uf
   ON zorva_ven.categoria_ajustes_efd (sequencial_categoria_pedido, finalidade, uf);
 CREATE INDEX IF NOT EXISTS categoria_pedido_empresa_categoria
   ON zorva_ven.categoria_pedido_empresa (sequencial_categoria_pedido);

@@ -84,6 +84,44 @@ CREATE SEQUENCE IF NOT EXISTS zorva_mat.sq_categoria_ajustes_efd;
 CREATE INDEX IF NOT EXISTS categoria_ajustes_efd_categoria
   ON zorva_mat.categoria_ajustes_efd (sequencial_categoria_entrada, finalidade, uf);
 
+-- A category holds one adjustment per purpose and UF; purpose "D" may repeat a UF with a history
+-- of another kind, reversal or extra-assessment flag. The writers of one category's adjustments
+-- take turns on the category's row, so two clerks adding the same adjustment at once cannot both
+-- store it: the second is refused as a unique violation of "categoria_ajustes_efd_finalidade_uf".
+CREATE OR REPLACE FUNCTION zorva_mat.categoria_ajustes_efd_unico() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM 1
+     FROM zorva_mat.categoria_nota_entrada c
+    WHERE c.sequencial_categoria_entrada = NEW.sequencial_categoria_entrada
+      FOR NO KEY UPDATE;
+  IF EXISTS (SELECT 1
+               FROM zorva_mat.categoria_ajustes_efd a
+              WHERE a.sequencial_categoria_entrada = NEW.sequencial_categoria_entrada
+                AND a.finalidade = NEW.finalidade
+                AND a.uf = NEW.uf
+                AND a.id_categoria_ajustes_efd <> NEW.id_categoria_ajustes_efd
+                AND (a.finalidade <> 'D'
+                     OR EXISTS (SELECT 1
+                                  FROM zorva_fis.historico_icms h, zorva_fis.historico_icms r
+                                 WHERE h.id_historico_icms = a.id_historico_icms
+                                   AND r.id_historico_icms = NEW.id_historico_icms
+                                   AND h.tipo IS NOT DISTINCT FROM r.tipo
+                                   AND h.estorno IS NOT DISTINCT FROM r.estorno
+                                   AND h.extra_apuracao IS NOT DISTINCT FROM r.extra_apuracao))) THEN
+    RAISE EXCEPTION 'Ajuste EFD repetido na categoria % (finalidade %, UF %)',
+                    NEW.sequencial_categoria_entrada, NEW.finalidade, NEW.uf
+      USING ERRCODE = 'unique_violation', CONSTRAINT = 'categoria_ajustes_efd_finalidade_uf';
+  END IF;
+  RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS categoria_ajustes_efd_unico ON zorva_mat.categoria_ajustes_efd;
+CREATE TRIGGER categoria_ajustes_efd_unico
+  BEFORE INSERT OR UPDATE OF sequencial_categoria_entrada, finalidade, uf, id_historico_icms
+  ON zorva_mat.categoria_ajustes_efd
+  FOR EACH ROW EXECUTE FUNCTION zorva_mat.categoria_ajustes_efd_unico();
+
 CREATE TABLE IF NOT EXISTS zorva_mat.categoria_excecao_uf_cfop (
   id_categoria_excecao_uf_cfop numeric(10) PRIMARY KEY,
   sequencial_categoria_entrada numeric(10) NOT NULL

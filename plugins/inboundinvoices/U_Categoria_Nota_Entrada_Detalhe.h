@@ -238,6 +238,8 @@ private:
     // A category being changed or inserted is saved first and put back into edit.
     void GravaCategoriaAntes();
     [[noreturn]] void RecusaAjuste(const QString &texto, int tipo, const char *coluna);
+    // The refusal of an adjustment that repeats another of the category (its text by the purpose).
+    [[noreturn]] void RecusaAjusteDuplicado(const QString &finalidade);
     // Brings the adjustments forward with the cursor in the column.
     void FocaAjuste(const char *coluna);
     bool m_focandoAjuste = false;

@@ -381,7 +381,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     };
     Qr_Categoria_Ajustes_efd->beforePost = [this](Dataset &d) { Qr_Categoria_Ajustes_efdBeforePost(d); };
     Qr_Categoria_Ajustes_efd->afterPost = [this](Dataset &d) {
-        GravaLinhaAgora(d);
+        // Another clerk may have stored the same adjustment since the check.
+        const QString finalidade = d.fieldByName(QStringLiteral("FINALIDADE")).asString();
+        GravaLinhaUnica(d, "categoria_ajustes_efd_finalidade_uf", [&] { RecusaAjusteDuplicado(finalidade); });
         AtualizaExcluiAjuste();
     };
     Qr_Categoria_Ajustes_efd->afterDelete = [this](Dataset &d) {
@@ -695,11 +697,16 @@ void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Datas
     if (ExisteAjusteEfdDuplicado(finalidade, campo("UF").value(), campo("ID_HISTORICO_ICMS").value(),
                                  campo("ID_CATEGORIA_AJUSTES_EFD").value(),
                                  campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()))
-        RecusaAjuste(finalidade.toString() != QLatin1String("D")
-                         ? u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada.")
-                         : u("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
-                             "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
-                     alerta, "FINALIDADE");
+        RecusaAjusteDuplicado(finalidade.toString());
+}
+
+void TF_Categoria_Nota_Entrada_Detalhe::RecusaAjusteDuplicado(const QString &finalidade)
+{
+    RecusaAjuste(finalidade != QLatin1String("D")
+                     ? u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada.")
+                     : u("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
+                         "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
+                 int(ui::MsgType::Warning), "FINALIDADE");
 }
 
 bool TF_Categoria_Nota_Entrada_Detalhe::ExisteAjusteEfdDuplicado(const QVariant &finalidade, const QVariant &uf,

@@ -206,6 +206,8 @@ private:
     void GravaCategoriaAntes(bool tambemAlterada);
     // Refuses an adjustment: the message, then the fiscal pages and the column, silently aborted.
     [[noreturn]] void RecusaAjuste(const QString &texto, int tipo, const char *coluna);
+    // The refusal of a second adjustment for the same purpose and UF.
+    [[noreturn]] void RecusaAjusteDuplicado();
     void AtualizaExcluiAjuste();
     QVariant ChaveCategoria() const;
     platform::db::Query *Categoria() const;

@@ -214,8 +214,13 @@ void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &Da
     }
     // 4: one row per purpose and UF
     if (ExisteAjusteEfdDuplicado())
-        RecusaAjuste(u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."), alerta,
-                     "FINALIDADE");
+        RecusaAjusteDuplicado();
+}
+
+void TF_Categoria_Pedido_Detalhe::RecusaAjusteDuplicado()
+{
+    RecusaAjuste(u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."),
+                 int(ui::MsgType::Warning), "FINALIDADE");
 }
 
 bool TF_Categoria_Pedido_Detalhe::ExisteAjusteEfdDuplicado()
@@ -231,7 +236,8 @@ bool TF_Categoria_Pedido_Detalhe::ExisteAjusteEfdDuplicado()
 
 void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdAfterPost(Dataset &DataSet)
 {
-    GravaLinhaAgora(DataSet);
+    // Another clerk may have stored the same purpose and UF since the check.
+    GravaLinhaUnica(DataSet, "categoria_ajustes_efd_finalidade_uf", [this] { RecusaAjusteDuplicado(); });
     AtualizaExcluiAjuste();
 }
 

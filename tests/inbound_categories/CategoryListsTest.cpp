@@ -213,6 +213,52 @@ TEST_F(InboundCategoryListsTest, AdjustmentsArePostedAtOnceAndRefuseAMissingFiel
     });
 }
 
+TEST_F(InboundCategoryListsTest, AnAdjustmentAnotherClerkStoresWhileThisOneSavesIsRefusedWithTheSameMessage)
+{
+    CategoriaNotaEntrada cat;
+    const QString k = QString::number(cat.sequencial());
+    const struct {
+        const char *finalidade;
+        int historico;
+        const char *texto;
+    } casos[] = {
+        {"CP", 21, "Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."},
+        {"D", 22,
+         "Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o mesmo \"Tipo\", "
+         "\"Extorno\" e \"Extra-Apuração\" informada."},
+    };
+    Lista l;
+    altera(l, cat.sequencial(), [&] {
+        platform::db::Query &a = *l.d.Qr_Categoria_Ajustes_efd;
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.finalidade);
+            l.ui.onModal(escolhe(F_PesquisaGlobal2->Query, F_PesquisaGlobal2->B_OK, "UF", "SP"));
+            l.d.B_IncluiAjuste->performClick();
+            a.fieldByName("FINALIDADE").setValue(QString::fromLatin1(c.finalidade));
+            a.fieldByName("CODIGO_AJUSTE").setValue("SP10090721");
+            a.fieldByName("CODIGO_AJUSTE_APURACAO").setValue("SP020721");
+            a.fieldByName("ID_HISTORICO_ICMS").setValue(c.historico);
+            {
+                // the other clerk's row is not committed yet when this one's is checked
+                testing_support::TransacaoConcorrente outro(
+                    QStringLiteral("insert into zorva_mat.categoria_ajustes_efd values "
+                                   "(nextval('zorva_mat.sq_categoria_ajustes_efd'), %1, '%2', 'SP', 'A', 'B', %3)")
+                        .arg(k, QString::fromLatin1(c.finalidade))
+                        .arg(c.historico));
+                l.ui.clear();
+                EXPECT_THROW(a.post(), platform::Abort);
+            }
+            EXPECT_EQ(l.ui.lastMessage(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(l.d.DBGrid_Ajustes->selectedColumn()->fieldName, "FINALIDADE");
+            EXPECT_FALSE(a.updatesPending());
+        }
+        EXPECT_EQ(conta("select string_agg(finalidade || '/' || id_historico_icms || '/' || codigo_ajuste, ' ' "
+                        "order by finalidade) from zorva_mat.categoria_ajustes_efd where "
+                        "sequencial_categoria_entrada = " + k),
+                  "CP/21/A D/22/A");
+    });
+}
+
 TEST_F(InboundCategoryListsTest, TheTypedHistoryIsLookedUpAndRetypingTheCurrentOneChangesNothing)
 {
     CategoriaNotaEntrada cat;

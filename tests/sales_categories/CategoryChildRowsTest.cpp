@@ -129,6 +129,32 @@ TEST_F(CategoryChildRowsTest, AnAdjustmentIsCheckedBeforeItIsWrittenAndEachRefus
     l.w.B_Altera->performClick();
 }
 
+TEST_F(CategoryChildRowsTest, AnAdjustmentAnotherClerkStoresWhileThisOneSavesIsRefusedWithTheSameMessage)
+{
+    CategoriaPedido cat;
+    Lista l;
+    ASSERT_TRUE(l.vaPara(cat.sequencial()));
+    l.ui.onModal([&](QDialog &) {
+        platform::db::Query &a = *l.d.Qr_Categoria_Ajustes_efd;
+        incluiAjuste(l, "Mato Grosso do Sul");
+        {
+            // the other clerk's row is not committed yet when this one's is checked
+            testing_support::TransacaoConcorrente outro(
+                QStringLiteral("insert into zorva_ven.categoria_ajustes_efd (id_categoria_ajustes_efd, "
+                               "sequencial_categoria_pedido, finalidade, uf) "
+                               "values (nextval('zorva_ven.sq_categoria_ajustes_efd'), %1, 'ED', 'MS')")
+                    .arg(cat.sequencial()));
+            l.ui.clear();
+            EXPECT_THROW(a.post(), platform::Abort);
+        }
+        EXPECT_EQ(l.ui.lastMessage(), u8"Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada.");
+        EXPECT_FALSE(a.updatesPending());
+        EXPECT_EQ(ajustes(cat.sequencial()), "ED/MS//");
+        return int(ui::mrCancel);
+    });
+    l.w.B_Altera->performClick();
+}
+
 TEST_F(CategoryChildRowsTest, AnAdjustmentsHistoryIsTypedOrSearchedAndItsRowIsWrittenRefusedOrRemovedAtOnce)
 {
     CategoriaPedido cat;

@@ -11,6 +11,7 @@
 
 #include <libpq-fe.h>
 
+#include <future>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -108,6 +109,40 @@ PGconn *TestDatabase::openHostSession(const QString &user)
         throw std::runtime_error("host session: " + error.toStdString());
     }
     return c;
+}
+
+TransacaoConcorrente::TransacaoConcorrente(const QString &sql, std::chrono::milliseconds espera)
+{
+    std::promise<void> pronta;
+    std::future<void> rodou = pronta.get_future();
+    m_thread = std::thread([sql, espera, pronta = std::move(pronta)]() mutable {
+        PGconn *c = nullptr;
+        try {
+            c = TestDatabase::instance().openHostSession();
+            run(c, QStringLiteral("begin"));
+            run(c, sql);
+            pronta.set_value();
+        } catch (...) {
+            pronta.set_exception(std::current_exception());
+            if (c)
+                PQfinish(c);
+            return;
+        }
+        std::this_thread::sleep_for(espera);
+        PQclear(PQexec(c, "commit"));
+        PQfinish(c);
+    });
+    try {
+        rodou.get();
+    } catch (...) {
+        m_thread.join();
+        throw;
+    }
+}
+
+TransacaoConcorrente::~TransacaoConcorrente()
+{
+    m_thread.join();
 }
 
 PGconn *TestDatabase::hostSession()

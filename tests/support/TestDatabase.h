@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
+#include <thread>
+
 typedef struct pg_conn PGconn;
 
 namespace testing_support {
@@ -35,6 +38,21 @@ private:
     QString m_name;
     PGconn *m_host = nullptr;
     PGconn *m_admin = nullptr;
+};
+
+// Another clerk's transaction racing this process's: on a session of its own (on a thread), runs
+// `sql` in a transaction and keeps it open; the constructor returns once the statements have run,
+// the transaction commits `espera` later, and the destructor waits for that commit. Statements of
+// this process that reach the same rows meanwhile wait for it as they would for the other clerk.
+class TransacaoConcorrente {
+public:
+    explicit TransacaoConcorrente(const QString &sql, std::chrono::milliseconds espera = std::chrono::milliseconds(400));
+    ~TransacaoConcorrente();
+    TransacaoConcorrente(const TransacaoConcorrente &) = delete;
+    TransacaoConcorrente &operator=(const TransacaoConcorrente &) = delete;
+
+private:
+    std::thread m_thread;
 };
 
 // Loads the library's globals (load block) once and attaches Database1 to the host session.
