@@ -153,6 +153,10 @@ public:
     platform::controls::SpeedButton *btnImprimeRomaneio;
     // Generation of the lot's carcass weighings: hidden until "Visualizar Tudo" shows it.
     platform::controls::SpeedButton *btnGeraPesagem;
+    // Reclassification of the lot's weighings, and the order's settlements (off until the
+    // order's state allows them).
+    platform::controls::SpeedButton *btnReclassificacao;
+    platform::controls::SpeedButton *btnAcerto;
     // "Visualizar Tudo": in no menu, reached by the company's key (parameter FUNCAO).
     platform::controls::MenuItem *VisualizarTudo1 = nullptr;
     QTabWidget *PageControl4;

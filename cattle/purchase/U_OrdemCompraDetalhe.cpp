@@ -129,7 +129,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     MontaLotes();
     MontaPrecos();
     MontaNegociacao();
-    LigaVisualizarTudo();
+    LigaBotoesLote();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()

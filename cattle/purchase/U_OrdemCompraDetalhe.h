@@ -11,6 +11,10 @@
 #include <optional>
 
 class TF_OrdemCompra;
+class TDadosRomaneioPesagem;
+namespace platform::textprint {
+class TextPrinter;
+}
 
 // An adviser's commission setting: its commission type, whether the type is a percentage per
 // species (1) and whether an item's rate may be changed (1).
@@ -48,10 +52,15 @@ public:
     int permite_alterar_precos_lote = 0;
     int login_alteracao_LoteAbatePreco = 0;
     bool vLiberandoFaturamento = false;
-    // The lot printouts and weighing slips.
+    // The lot printouts and weighing slips: the order's slaughter date and the first and last
+    // carcass weighing (ID_CARCACA_PESAGEM) of the slip being printed.
     QDateTime data_abate;
-    int primeira_cabeca = 0;
-    int ultima_cabeca = 0;
+    double primeira_cabeca = 0;
+    double ultima_cabeca = 0;
+    // The dot-matrix printer of the slips and the datasets they are printed from (its
+    // Q_Principal is the focused lot's carcass list).
+    platform::textprint::TextPrinter *RDprint1 = nullptr;
+    TDadosRomaneioPesagem *DadosRomaneio = nullptr;
 
     // Parameter sources and the window's own queries.
     platform::db::Query *Q_Parametros;
@@ -273,7 +282,6 @@ private:
     void TresFaixas(platform::Currency base, platform::Currency margem);
 
 public:
-
     // Handlers.
     virtual void DBEdit_CodigoAssessorExit(QObject *Sender);
     virtual void DBEdit_CodigoPecuaristaExit(QObject *Sender);
@@ -296,7 +304,16 @@ public:
     void B_SairClick(QObject *Sender) override;
     // "Visualizar Tudo": after a confirmed billing login the weighing-generation button shows or hides.
     virtual void VisualizarTudo1Click(QObject *Sender);
+    // The lot's buttons (U_OrdemCompraLoteBotoes.cpp). Each first writes a lot row and a price row
+    // still being edited; a refused row ends the action.
+    // The weighing slip of the layout configured in LAYOUT_ROMANEIO_ORDEM_COMPRA.
+    virtual void btnImprimeRomaneioClick(QObject *Sender);
+    // "Gera Pesagem das Carcaças" for the focused lot, then its prices and buttons again.
     virtual void btnGeraPesagemClick(QObject *Sender);
+    virtual void btnReclassificacaoClick(QObject *Sender);
+    // The order's settlements.
+    virtual void btnAcertoClick(QObject *Sender);
+    void PostaEdicoesLote();
     virtual void PageControl1Change(int index);
     virtual void PageControl2Change(int index);
 
@@ -323,7 +340,9 @@ public:
     void AbrePrecos();
     void AbreTotaisLote();
     void DBGrid_LotesChange();
-    void EstadoBotoesLote();
+    // The lot button state; `liberaNegociacao` false leaves the order's negotiation data as they
+    // are where a closable lot not released would unlock them.
+    void EstadoBotoesLote(bool liberaNegociacao = true);
     void Q_LoteAbateAfterPost();
     void ReprocessaSaldo();
     void btnCancelaLoteClick(QObject *Sender);
@@ -393,7 +412,7 @@ private:
     void TravasAprovacao();
     void LigaProcedencia();
     void LigaRecebimento();
-    void LigaVisualizarTudo();
+    void LigaBotoesLote();
     // The owner's property, not blocked: otherwise its message and the edit takes the focus.
     bool AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit);
     void PesquisaCabecalho(platform::controls::DBEdit *Edit, const QString &Sql, const char *Campo,

@@ -291,7 +291,8 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
         AbrePrecos();
     // 4.
     auto travaLote = [this] {
-        for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnImprimeRomaneio, btnLiberaFaturamento})
+        for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnGeraPesagem, btnImprimeRomaneio,
+                                                           btnReclassificacao, btnLiberaFaturamento})
             w->setEnabled(false);
         HabilitaValorComissao(false);
     };
@@ -309,6 +310,7 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
             travaLote();
         } else {
             EstadoBotoesLote();
+            btnGeraPesagem->setEnabled(true);
             btnImprimeRomaneio->setEnabled(true);
         }
     } else {
@@ -329,8 +331,10 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
         if (Q_LoteAbate->fieldByName(QStringLiteral("EXISTE_ACERTO")).asInteger() != 1 ||
             Q_LoteAbate->fieldByName(QStringLiteral("EXISTE_ACERTO")).isNull()) {
             EstadoBotoesLote();
+            btnGeraPesagem->setEnabled(true);
         } else {
-            for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnLiberaFaturamento})
+            for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnReclassificacao, btnGeraPesagem,
+                                                               btnLiberaFaturamento})
                 w->setEnabled(false);
             HabilitaValorComissao(false);
         }
@@ -347,7 +351,7 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
     HabilitaBotoesLote();
 }
 
-void TF_OrdemCompraDetalhe::EstadoBotoesLote()
+void TF_OrdemCompraDetalhe::EstadoBotoesLote(bool liberaNegociacao)
 {
     if (!Ativo(Q_LoteAbate)) {
         btnAlteraPrecos->setEnabled(false);
@@ -369,7 +373,7 @@ void TF_OrdemCompraDetalhe::EstadoBotoesLote()
         btnLiberaFaturamento->setGlyph(QStyle::SP_ArrowForward);
         btnLiberaFaturamento->setToolTip(QStringLiteral("Libera Ordem de Compra para o Faturamento."));
         liberado_faturamento = 1;
-        if (Modo() != QLatin1String("C"))
+        if (liberaNegociacao && Modo() != QLatin1String("C"))
             liberaDadosNegociacao(true);
         HabilitaValorComissao(true);
         return;

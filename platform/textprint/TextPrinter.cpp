@@ -202,6 +202,11 @@ void TextPrinter::gerarTXT(const QString &nomeArq)
     m_delivered = true;
 }
 
+void TextPrinter::discard()
+{
+    m_pages = {TextPage{}};
+}
+
 void TextPrinter::Fechar()
 {
     if (!m_open)

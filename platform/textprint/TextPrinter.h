@@ -82,6 +82,9 @@ public:
     // Ends the document; one that has texts and was neither printed by `Setup` nor written by
     // `gerarTXT` is printed now, or previewed when `preview` is set.
     void Fechar();
+    // Drops what was composed: the document stays open with one empty page, so that `Fechar`
+    // prints nothing (a slip whose composing failed, or whose set-up the clerk cancelled).
+    void discard();
 
     bool isOpen() const { return m_open; }
     const QList<TextPage> &pages() const { return m_pages; }

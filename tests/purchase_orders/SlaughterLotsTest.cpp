@@ -262,6 +262,10 @@ TEST_F(SlaughterLots, LotButtonsFollowClosingReleaseAndSettlements)
         p.naPaginaDeLotes(id, [&](TF_OrdemCompraDetalhe &w) {
             EXPECT_EQ(w.btnAlteraPrecos->isEnabled(), k.altera);
             EXPECT_EQ(w.btnLiberaFaturamento->isEnabled(), k.libera);
+            // A closed settlement of the lot stops its weighing generation and reclassification.
+            EXPECT_EQ(w.btnGeraPesagem->isEnabled(), !k.acertoEncerrado);
+            EXPECT_EQ(w.btnReclassificacao->isEnabled(), !k.acertoEncerrado);
+            EXPECT_TRUE(w.btnImprimeRomaneio->isEnabled());
             if (k.libera) {
                 EXPECT_EQ(w.btnLiberaFaturamento->toolTip(), QString::fromUtf8(k.dica));
             }
@@ -798,7 +802,8 @@ TEST_F(SlaughterLots, PriceAboveTheQuotaNeedsARelease)
     Liberacao l;
     const int empresa = l.p.c.empresa.codigo();
     l.cota("320", "300", "PR");
-    sql(QStringLiteral("update zorva_pec.lote_abate_preco set valor_unitario = 310 where id_lote_abate = %1").arg(l.lote));
+    sql(QStringLiteral("update zorva_pec.lote_abate_preco set valor_unitario = 310 where id_lote_abate = %1")
+            .arg(l.lote));
     // The term price 310 above the term quota 300, without a release.
     EXPECT_EQ(l.libera(), QStringLiteral("É Necessário Fazer a Liberação de Preço para este Lote!"));
     EXPECT_EQ(l.itens(), QStringLiteral("A"));

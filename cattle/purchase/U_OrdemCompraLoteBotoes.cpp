@@ -1,0 +1,179 @@
+// The buttons that act on the focused slaughter lot of the order detail: the weighing slip in
+// the layout the installation configured, the generation of carcass weighings (hidden until the
+// company's key "Visualizar Tudo" and a billing login show it), the reclassification of the
+// weighings and the order's settlements.
+#include "DadosRomaneioPesagem.h"
+#include "ImprimeRomaneioPesagem.h"
+#include "OrdemCompraDetalheApoio.h"
+#include "RomaneioPesagem.h"
+#include "U_EdicaoRegistro.h"
+#include "U_GeraPesagemCarcaca.h"
+#include "U_LoginFaturamento.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "U_ZORVA.h"
+#include "controls/Menu.h"
+#include "controls/ToolBar.h"
+#include "core/Errors.h"
+#include "db/Query.h"
+#include "textprint/TextPrinter.h"
+#include "ui/UiSeam.h"
+
+#include <QScopeGuard>
+
+using platform::db::Query;
+namespace ui = platform::ui;
+using ordem_compra_detalhe::Ativo;
+
+namespace {
+
+const char *const kFuncaoIndisponivel = "Função ainda não disponível.";
+
+// A layout whose entry is not in this library yet: it says so and ends the action silently
+// (a document opened for it is closed without printing).
+[[noreturn]] void FuncaoIndisponivel()
+{
+    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+    platform::abortSilently();
+}
+
+// The weighing slips by the configured value, compared in this order: the first match decides.
+// `colunas` is the page this window sets before it opens the document (0: the entry sets its
+// own page, or shows no dot-matrix document at all).
+struct LayoutRomaneio {
+    const char *valor; // nullptr: any other value, the empty one included
+    int colunas;
+    void (*imprime)(TF_OrdemCompraDetalhe &w, int empresa);
+};
+
+void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa)
+{
+    ImprimeRomaneioPesagem(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
+}
+
+void Indisponivel(TF_OrdemCompraDetalhe &, int)
+{
+    FuncaoIndisponivel();
+}
+
+const LayoutRomaneio kLayouts[] = {
+    {"LAYOUT_I", 0, Indisponivel},  {"LAYOUT_J", 0, Indisponivel}, {"LAYOUT_K", 90, Indisponivel},
+    {"LAYOUT_L", 90, Indisponivel}, {"LAYOUT_M", 0, Indisponivel}, {"LAYOUT_N", 0, Indisponivel},
+    {"LAYOUT_G", 80, Indisponivel}, {nullptr, 90, ImprimePadrao},
+};
+
+const LayoutRomaneio &Layout(const QString &valor)
+{
+    for (const LayoutRomaneio &l : kLayouts)
+        if (!l.valor || valor == QLatin1String(l.valor))
+            return l;
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::LigaBotoesLote()
+{
+    RDprint1 = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint1"));
+    DadosRomaneio = new TDadosRomaneioPesagem(this);
+    VisualizarTudo1 =
+        new platform::controls::MenuItem(QStringLiteral("Visualizar Tudo"), this, QStringLiteral("VisualizarTudo1"));
+    VisualizarTudo1->setShortcutContext(Qt::WindowShortcut);
+    addAction(VisualizarTudo1);
+    VisualizarTudo1->onClick = [this](QObject *s) { VisualizarTudo1Click(s); };
+    btnImprimeRomaneio->setToolTip(QStringLiteral("Imprime Romaneio de Abate"));
+    btnImprimeRomaneio->onClick = [this](QObject *s) { btnImprimeRomaneioClick(s); };
+    btnGeraPesagem->setToolTip(QStringLiteral("Gera Pesagem das Carcaças"));
+    btnGeraPesagem->setVisible(false);
+    btnGeraPesagem->onClick = [this](QObject *s) { btnGeraPesagemClick(s); };
+    btnReclassificacao->setToolTip(QStringLiteral("Alterar Classificação"));
+    btnReclassificacao->onClick = [this](QObject *s) { btnReclassificacaoClick(s); };
+    btnAcerto->setToolTip(QStringLiteral("Acerto"));
+    btnAcerto->setEnabled(false);
+    btnAcerto->onClick = [this](QObject *s) { btnAcertoClick(s); };
+}
+
+void TF_OrdemCompraDetalhe::PostaEdicoesLote()
+{
+    // Each row's after-post writes it at once; a refused row raises and ends the action.
+    if (Q_LoteAbate->active() && EmEdicao(Q_LoteAbate))
+        Q_LoteAbate->post();
+    PostaPrecoPendente();
+}
+
+void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
+{
+    PostaEdicoesLote();
+    const QString valor = LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
+    if (valor == QLatin1String("LAYOUT_H"))
+        FuncaoIndisponivel(); // a report of its own, which decides on its own rows
+    data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
+    DadosRomaneio->AbreLote(Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat()
+                                               : 0);
+    Query &principal = *DadosRomaneio->Q_Principal;
+    if (principal.isEmpty()) {
+        ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
+        return;
+    }
+    principal.last();
+    ultima_cabeca = principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+    const LayoutRomaneio &layout = Layout(valor);
+    const int empresa = Ordem().fieldByName(QStringLiteral("Empresa")).asInteger();
+    if (layout.colunas == 0) {
+        layout.imprime(*this, empresa);
+        return;
+    }
+    TRomaneioPesagem::DefinePagina(*RDprint1, layout.colunas);
+    RDprint1->Abrir();
+    // The document is closed whatever happens; one that failed or whose set-up was cancelled is
+    // dropped first, so that closing it prints nothing.
+    bool impresso = false;
+    auto fecha = qScopeGuard([this, &impresso] {
+        if (!impresso)
+            RDprint1->discard();
+        RDprint1->Fechar();
+    });
+    layout.imprime(*this, empresa);
+    impresso = RDprint1->Setup();
+}
+
+void TF_OrdemCompraDetalhe::btnGeraPesagemClick(QObject *)
+{
+    PostaEdicoesLote();
+    {
+        F_GeraPesagemCarcaca = ui::create<TF_GeraPesagemCarcaca>(this);
+        auto libera = qScopeGuard([] { delete F_GeraPesagemCarcaca; });
+        F_GeraPesagemCarcaca->IdLoteAbate =
+            Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0;
+        F_GeraPesagemCarcaca->showModal();
+    }
+    AbrePrecos();
+    if (!Ativo(Q_LoteAbate)) {
+        for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnGeraPesagem, btnImprimeRomaneio,
+                                                           btnReclassificacao, btnLiberaFaturamento})
+            w->setEnabled(false);
+        HabilitaValorComissao(false);
+        return;
+    }
+    EstadoBotoesLote(false);
+    btnGeraPesagem->setEnabled(true);
+    btnImprimeRomaneio->setEnabled(true);
+}
+
+void TF_OrdemCompraDetalhe::btnReclassificacaoClick(QObject *)
+{
+    PostaEdicoesLote();
+    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+}
+
+void TF_OrdemCompraDetalhe::btnAcertoClick(QObject *)
+{
+    PostaEdicoesLote();
+    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+}
+
+void TF_OrdemCompraDetalhe::VisualizarTudo1Click(QObject *)
+{
+    // The billing's login dialog, owned by this window and released also when it fails.
+    if (TF_LoginFaturamento::Permite(this))
+        btnGeraPesagem->setVisible(btnGeraPesagem->isHidden());
+}

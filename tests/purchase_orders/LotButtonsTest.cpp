@@ -1,0 +1,299 @@
+// The buttons of the order detail's lot page: the weighing slip chosen by the configured layout
+// (read anew at every click), the page the window sets and the document closed also after a
+// failure, the generation window for the focused lot, and the lot and price rows still being
+// edited written before any of the four buttons acts.
+#include "Ordens.h"
+#include "QStringPrinter.h"
+#include "U_GeraPesagemCarcaca.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "controls/DBDateEdit.h"
+#include "core/Errors.h"
+#include "db/Query.h"
+#include "textprint/TextPrinter.h"
+#include "ui/Guard.h"
+
+#include <QTabWidget>
+#include <libpq-fe.h>
+
+using namespace purchase_test;
+using platform::textprint::TextPrinter;
+
+namespace {
+
+const QString MsgSemDados = QStringLiteral("Não há dados para impressão do relatório!");
+const QString MsgIndisponivel = QStringLiteral("Função ainda não disponível.");
+
+class LotButtons : public testing::Test {
+protected:
+    static void SetUpTestSuite() { attachLibrary(); }
+    void TearDown() override
+    {
+        sql(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = null"));
+    }
+
+    Calendario c;
+    qint64 id = 0;
+    QList<qint64> lotes;
+
+    // A received order on the calendar's line with `n` lots of one price row each (20 heads).
+    void ordem(int n)
+    {
+        OrdemCompraDados d;
+        d.liberadaFaturamento = false;
+        d.lotes = {};
+        for (int i = 0; i < n; ++i)
+            d.lotes << LoteDados{};
+        c.ordens.push_back(std::make_unique<OrdemCompra>(c.empresa, c.pecuarista, d));
+        id = c.ordens.back()->id();
+        lotes = c.ordens.back()->lotes();
+        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = "
+                           "%2;"
+                           "update zorva_pec.lote_abate set data_encerramento = now(), usuario_encerramento = 'abate' "
+                           "where id_ordem_compra_gado = %2")
+                .arg(c.linha)
+                .arg(id));
+    }
+
+    // Two weighed carcasses in the lot; returns the id of the last one.
+    QString carcacas(qint64 lote)
+    {
+        for (int n : {1, 3})
+            sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, "
+                               "id_especie_gado, carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, "
+                               "id_tipificacao_gado, id_qualidade_carcaca, origem) values "
+                               "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1, %2, %3, 120.5, 121, 111, 54, 24, 'M')")
+                    .arg(lote)
+                    .arg(n)
+                    .arg(n + 1));
+        return scalar(QStringLiteral("select max(id_carcaca_pesagem) from zorva_pec.carcaca_pesagem "
+                                     "where id_lote_abate = %1")
+                          .arg(lote));
+    }
+
+    void configura(const QString &valor)
+    {
+        sql(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = '%1'").arg(valor));
+    }
+
+    // The order on its lot page, with `passo` run on it.
+    void naPaginaDeLotes(const std::function<void(TF_OrdemCompraDetalhe &, ui::ScriptedUi &)> &passo)
+    {
+        naOrdemDaLista<TF_OrdemCompraDetalhe>(c, id, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+            w.PageControl1->setCurrentWidget(w.TabLotesAbate);
+            passo(w, u);
+            if (w.Lista()->MainTable->state() != platform::db::DatasetState::Browse)
+                w.Lista()->MainTable->cancel();
+        });
+    }
+};
+
+// A click as the clerk makes it: a failure goes to the error handler, a silent abort ends it.
+void clica(platform::controls::SpeedButton *b)
+{
+    ui::guarded([b] { b->performClick(); });
+}
+
+// What a slip click did: the message it showed, or, when the set-up dialog is expected, the
+// document as that dialog saw it ("slip <columns> <first text>"), and whether the document was
+// closed afterwards.
+struct Resultado {
+    QString saida;
+    bool fechado = false;
+};
+
+Resultado imprime(TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u, bool esperaSlip)
+{
+    Resultado r;
+    u.clear();
+    if (esperaSlip)
+        u.onModal([&](QDialog &d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("TextPrintSetup"));
+            const TextPrinter &p = *w.RDprint1;
+            r.saida = QStringLiteral("slip %1 %2").arg(p.TamanhoQteColunas).arg(p.pages().first().texts.first().text);
+            return ui::mrCancel;
+        });
+    clica(w.btnImprimeRomaneio);
+    if (!esperaSlip) {
+        r.saida = u.lastMessage();
+        EXPECT_TRUE(u.modalWindows.isEmpty());
+    }
+    r.fechado = !w.RDprint1->isOpen();
+    return r;
+}
+
+TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
+{
+    ordem(2);
+    const QString ultima = carcacas(lotes[0]);
+    const struct {
+        const char *valor, *vazio, *pesado; // "slip": the default slip was printed
+    } casos[] = {
+        {"", "sem dados", "slip"},
+        {"LAYOUT_X", "sem dados", "slip"},
+        {" LAYOUT_M", "sem dados", "slip"}, // not trimmed: no layout of its own
+        {"layout_m", "sem dados", "indisponivel"},
+        {"LAYOUT_M", "sem dados", "indisponivel"},
+        {"LAYOUT_G", "sem dados", "indisponivel"},
+        {"LAYOUT_I", "sem dados", "sem dados"}, // its list holds only carcasses with a slaughter record
+        {"LAYOUT_J", "sem dados", "indisponivel"},
+        {"LAYOUT_K", "sem dados", "indisponivel"},
+        {"LAYOUT_L", "sem dados", "indisponivel"},
+        {"LAYOUT_N", "sem dados", "indisponivel"},
+        {"Layout_H", "indisponivel", "indisponivel"}, // its report decides on its own rows
+    };
+    auto esperado = [](const char *k) {
+        if (QLatin1String(k) == QLatin1String("sem dados"))
+            return MsgSemDados;
+        if (QLatin1String(k) == QLatin1String("indisponivel"))
+            return MsgIndisponivel;
+        return QStringLiteral("slip 90 PECUARISTA:");
+    };
+    naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        for (const auto &k : casos) {
+            SCOPED_TRACE(k.valor);
+            configura(QString::fromLatin1(k.valor));
+            ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[1]));
+            w.ultima_cabeca = 0;
+            Resultado r = imprime(w, u, QLatin1String(k.vazio) == QLatin1String("slip"));
+            EXPECT_EQ(r.saida, esperado(k.vazio));
+            EXPECT_EQ(w.ultima_cabeca, 0);
+            ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[0]));
+            r = imprime(w, u, QLatin1String(k.pesado) == QLatin1String("slip"));
+            EXPECT_EQ(r.saida, esperado(k.pesado));
+            EXPECT_TRUE(r.fechado);
+            if (QLatin1String(k.pesado) != QLatin1String("sem dados") &&
+                QLatin1String(k.valor) != QLatin1String("Layout_H")) {
+                EXPECT_EQ(QString::number(w.ultima_cabeca, 'f', 0), ultima);
+                EXPECT_EQ(w.data_abate.date(), QDate::currentDate());
+            }
+        }
+    });
+}
+
+TEST_F(LotButtons, WindowSetsThePageAndClosesTheDocumentAlsoAfterAFailure)
+{
+    ordem(1);
+    carcacas(lotes[0]);
+    naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        TextPrinter &p = *w.RDprint1;
+        for (auto [valor, colunas] : {std::pair{"LAYOUT_G", 80}, {"LAYOUT_K", 90}, {"LAYOUT_L", 90}, {"", 90}}) {
+            SCOPED_TRACE(valor);
+            configura(QString::fromLatin1(valor));
+            p.TamanhoQteLinhas = 10;
+            p.TamanhoQteColunas = 10;
+            p.UsaGerenciadorImpr = false;
+            p.TamanhoQteLPP = platform::textprint::TamanhoLPP::Oito;
+            const Resultado r = imprime(w, u, colunas == 90 && QLatin1String(valor).isEmpty());
+            EXPECT_EQ(p.TamanhoQteLinhas, 66);
+            EXPECT_EQ(p.TamanhoQteColunas, colunas);
+            EXPECT_TRUE(p.UsaGerenciadorImpr);
+            EXPECT_EQ(p.TamanhoQteLPP, platform::textprint::TamanhoLPP::Seis);
+            EXPECT_TRUE(r.fechado);
+        }
+
+        // The slip fails while it is being composed (the company's row is locked by another
+        // session): the document is closed unprinted and the error reaches the error dialog.
+        configura(QString());
+        auto &db = TestDatabase::instance();
+        PGconn *outra = db.admin();
+        PQclear(PQexec(outra, "begin; lock table zorva_fis.empresa in access exclusive mode"));
+        db.exec(QStringLiteral("set lock_timeout = '200ms'"), true);
+        auto solta = qScopeGuard([&] {
+            PQclear(PQexec(outra, "rollback"));
+            db.exec(QStringLiteral("reset lock_timeout"), true);
+        });
+        u.clear();
+        try {
+            w.btnImprimeRomaneioClick(w.btnImprimeRomaneio);
+            ADD_FAILURE() << "the slip printed under the lock";
+        } catch (const platform::Exception &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("lock timeout"))) << e.what();
+        }
+        EXPECT_FALSE(p.isOpen());
+        EXPECT_TRUE(u.modalWindows.isEmpty()); // no set-up, nothing printed
+    });
+}
+
+TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
+{
+    ordem(1);
+    const struct {
+        const char *botao, *acao; // what the button does once the rows are written
+    } casos[] = {
+        {"btnImprimeRomaneio", "Não há dados para impressão do relatório!"},
+        {"btnGeraPesagem", "F_GeraPesagemCarcaca"},
+        {"btnReclassificacao", "Função ainda não disponível."},
+        {"btnAcerto", "Função ainda não disponível."},
+    };
+    auto preco = [this] {
+        return scalar(QStringLiteral("select valor_unitario::float8 from zorva_pec.lote_abate_preco "
+                                     "where id_lote_abate = %1")
+                          .arg(lotes[0]));
+    };
+    naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        int valor = 301;
+        for (const auto &k : casos) {
+            SCOPED_TRACE(k.botao);
+            auto *b = w.findChild<platform::controls::SpeedButton *>(QString::fromLatin1(k.botao));
+            ASSERT_NE(b, nullptr);
+            QString feito;
+            u.clear();
+            if (b == w.btnGeraPesagem)
+                u.onModal([&](QDialog &d) {
+                    feito = d.objectName();
+                    return ui::mrCancel;
+                });
+            auto *q = w.Q_LoteAbatePreco;
+            q->edit();
+            q->fieldByName(QStringLiteral("VALOR_UNITARIO")).setValue(++valor);
+            clica(b);
+            EXPECT_EQ(preco(), QString::number(valor));
+            EXPECT_EQ(feito.isEmpty() ? u.lastMessage() : feito, QString::fromUtf8(k.acao));
+
+            // Too many heads: refused with its warning, and the button does nothing more.
+            feito.clear();
+            u.clear();
+            q->edit();
+            q->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).setValue(25);
+            clica(b);
+            EXPECT_EQ(u.messages.size(), 1);
+            EXPECT_EQ(u.lastMessage(), QStringLiteral("Quantidade maior que a permitida! "));
+            EXPECT_TRUE(u.modalWindows.isEmpty());
+            q->cancel();
+        }
+    });
+}
+
+TEST_F(LotButtons, GenerationRunsForTheFocusedLotIsReleasedAlsoOnFailureAndKeepsTheNegotiationLock)
+{
+    ordem(2);
+    naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[1]));
+        w.liberaDadosNegociacao(false);
+        w.btnGeraPesagem->setEnabled(false);
+        u.onModal([&](QDialog &d) {
+            auto &g = dynamic_cast<TF_GeraPesagemCarcaca &>(d);
+            EXPECT_EQ(g.parentWidget(), &w);
+            EXPECT_EQ(g.IdLoteAbate, double(lotes[1]));
+            EXPECT_EQ(F_GeraPesagemCarcaca, &g);
+            return ui::mrCancel;
+        });
+        w.Q_LoteAbatePreco->close();
+        clica(w.btnGeraPesagem);
+        EXPECT_EQ(F_GeraPesagemCarcaca, nullptr);
+        EXPECT_TRUE(w.Q_LoteAbatePreco->active()); // the lot's prices open again
+        // A closable lot not released: its buttons on, the negotiation still locked.
+        EXPECT_TRUE(w.btnAlteraPrecos->isEnabled());
+        EXPECT_TRUE(w.btnLiberaFaturamento->isEnabled());
+        EXPECT_TRUE(w.btnGeraPesagem->isEnabled());
+        EXPECT_TRUE(w.btnImprimeRomaneio->isEnabled());
+        EXPECT_FALSE(w.DBDateEdit_Embarque->isEnabled());
+
+        // The window fails: it is released and the error goes on to the error dialog.
+        u.onModal([](QDialog &) -> int { throw platform::Exception(QStringLiteral("falha da janela")); });
+        EXPECT_THROW(w.btnGeraPesagemClick(w.btnGeraPesagem), platform::Exception);
+        EXPECT_EQ(F_GeraPesagemCarcaca, nullptr);
+    });
+}
+
+} // namespace
