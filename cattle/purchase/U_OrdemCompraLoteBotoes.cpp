@@ -6,6 +6,7 @@
 #include "ImprimeRomaneioPesagem.h"
 #include "OrdemCompraDetalheApoio.h"
 #include "RomaneioPesagem.h"
+#include "U_Acerto.h"
 #include "U_EdicaoRegistro.h"
 #include "U_GeraPesagemCarcaca.h"
 #include "U_LoginFaturamento.h"
@@ -168,7 +169,9 @@ void TF_OrdemCompraDetalhe::btnReclassificacaoClick(QObject *)
 void TF_OrdemCompraDetalhe::btnAcertoClick(QObject *)
 {
     PostaEdicoesLote();
-    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+    // The settlements of the order on the list's current row, owned by this window so that the
+    // list shows above it.
+    TF_Acerto::Exibe(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asFloat());
 }
 
 void TF_OrdemCompraDetalhe::VisualizarTudo1Click(QObject *)

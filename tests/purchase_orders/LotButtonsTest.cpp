@@ -4,6 +4,7 @@
 // edited written before any of the four buttons acts.
 #include "Ordens.h"
 #include "QStringPrinter.h"
+#include "U_Acerto.h"
 #include "U_GeraPesagemCarcaca.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "controls/DBDateEdit.h"
@@ -223,7 +224,7 @@ TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
         {"btnImprimeRomaneio", "Não há dados para impressão do relatório!"},
         {"btnGeraPesagem", "F_GeraPesagemCarcaca"},
         {"btnReclassificacao", "Função ainda não disponível."},
-        {"btnAcerto", "Função ainda não disponível."},
+        {"btnAcerto", "F_Acerto"},
     };
     auto preco = [this] {
         return scalar(QStringLiteral("select valor_unitario::float8 from zorva_pec.lote_abate_preco "
@@ -238,9 +239,11 @@ TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
             ASSERT_NE(b, nullptr);
             QString feito;
             u.clear();
-            if (b == w.btnGeraPesagem)
+            if (b == w.btnGeraPesagem || b == w.btnAcerto)
                 u.onModal([&](QDialog &d) {
                     feito = d.objectName();
+                    if (auto *a = dynamic_cast<TF_Acerto *>(&d))
+                        EXPECT_EQ(a->FIdOrdemCompraGado, double(id));
                     return ui::mrCancel;
                 });
             auto *q = w.Q_LoteAbatePreco;

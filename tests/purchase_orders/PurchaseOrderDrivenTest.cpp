@@ -3,6 +3,7 @@
 // of the rancher and the company's key that asks for the billing login.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "PapelLogin.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -51,7 +52,7 @@ visible pnlCartaoAssinatura
 grab F_OrdemCompraDetalhe %1/detalhe.png
 click B_Sair
 )")
-                                                   .arg(dir.path()));
+                                                                                           .arg(dir.path()));
     const HostRun r = driveBillingList(script);
     ASSERT_TRUE(r.ok()) << r.log();
     auto texto = [&](int passo) { return r.result(passo).toString(); };
@@ -104,6 +105,75 @@ click B_Sair
     // The key opened the billing login owned by the order; cancelled, nothing shows.
     EXPECT_EQ(r.result(12)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
     EXPECT_FALSE(r.result(15).toBool());
+}
+
+// The lot page of a received order without settlements (order 1, the first row): its buttons, the weighing slip of the demo's default layout up to the printer set-up,
+// the reclassification not built yet, and the company's key that shows the weighing generation.
+TEST(PurchaseOrderDrivenTest, LotPageButtonsPrintTheSlipAndOpenTheWeighingGeneration)
+{
+    demoWeekToToday();
+    // The billing login takes the clerk's own password (any, where the cluster trusts its socket).
+    const QString senha = testing_support::servidorPedeSenha(QStringLiteral("faturista"))
+                              ? qEnvironmentVariable("ZORVA_CLERK_PASSWORD")
+                              : QStringLiteral("qualquer");
+    QTemporaryDir dir;
+    const HostRun r = driveBillingList(QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Home
+click B_Altera
+window "Detalhes do Faturamento de Entrada"
+click B_Grava
+window %DETALHE
+text DBText_Numero
+select PageControl1 "Lotes Abate"
+enabled btnImprimeRomaneio
+visible btnGeraPesagem
+enabled btnReclassificacao
+enabled btnAcerto
+grab F_OrdemCompraDetalhe %1/lotes.png
+click btnImprimeRomaneio
+window TextPrintSetup
+grab TextPrintSetup %1/impressora.png
+close
+window %DETALHE
+click btnReclassificacao
+message
+answer OK
+window %DETALHE
+focus DBGrid_Lotes
+key Ctrl+Shift+F1
+window F_LoginFaturamento
+type "%2"
+key Return
+closed F_LoginFaturamento
+window %DETALHE
+visible btnGeraPesagem
+click btnGeraPesagem
+window F_GeraPesagemCarcaca
+text Label_Lote
+grab F_GeraPesagemCarcaca %1/gera.png
+close
+window %DETALHE
+close
+window "Detalhes do Faturamento de Entrada"
+close
+window "Faturamento de Entrada"
+)")
+                                           .arg(dir.path(), senha)
+                                           .replace(QStringLiteral("%DETALHE"), kDetalhe));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(8).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(r.result(10).toBool());  // slip
+    EXPECT_FALSE(r.result(11).toBool()); // generation hidden
+    EXPECT_TRUE(r.result(12).toBool());  // reclassification
+    EXPECT_FALSE(r.result(13).toBool()); // settlements: a received order has none to open yet
+    EXPECT_EQ(r.result(16)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
+    EXPECT_EQ(r.result(21)[QStringLiteral("text")].toString(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_TRUE(r.result(31).toBool()); // generation shown after the login
+    EXPECT_EQ(r.result(33)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
+    for (const char *png : {"lotes.png", "impressora.png", "gera.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(png))).isNull()) << png;
 }
 
 } // namespace
