@@ -377,7 +377,9 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     DBLookupComboBox_MeioPagamento->setListSource(DS_MeioPagamento);
     DBLookupComboBox_MeioPagamento->setKeyField(QStringLiteral("CODIGO"));
     DBLookupComboBox_MeioPagamento->setListField(QStringLiteral("CODIGO_DESCRICAO"));
-    defineTamanhoCliente(980, 600);
+    // Drawn narrow enough that, grown for a screen font with digits 8 pixels wide, it still fits a
+    // screen 1280 pixels wide.
+    defineTamanhoCliente(950, 600);
 
     // Child rows: adjustments per UF with their purposes, and the allowed companies.
     Qr_Finalidade = new Query(this, QStringLiteral("Data_Base"));

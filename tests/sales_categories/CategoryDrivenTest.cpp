@@ -37,6 +37,8 @@ enabled RG_Operacao
 grab F_Categoria_Pedido_Detalhe %1/detalhe.png
 select PageControl1 Faturamento
 grab F_Categoria_Pedido_Detalhe %1/faturamento.png
+select PageControl1 Opções
+grab F_Categoria_Pedido_Detalhe %1/opcoes.png
 close
 closed "Detalhes Categoria Pedido"
 )")
@@ -54,9 +56,11 @@ closed "Detalhes Categoria Pedido"
     EXPECT_EQ(r.result(7).toString(), rows[1][1]);
     EXPECT_EQ(r.result(8).toString(), rows[1][0]);
     EXPECT_FALSE(r.result(9).toBool());
-    // the window fits the screen
+    // the window fits a screen of 1280 × 800, its widest page too
     const QImage detalhe(dir.filePath(QStringLiteral("detalhe.png")));
+    EXPECT_LE(detalhe.width(), 1280);
     EXPECT_LE(detalhe.height(), 800);
+    EXPECT_LE(QImage(dir.filePath(QStringLiteral("opcoes.png"))).width(), 1280);
 }
 
 TEST(CategoryDrivenTest, TheAdjustmentsOfACategoryAreListedAndAnEntryMovementTypeIsWarnedAbout)
