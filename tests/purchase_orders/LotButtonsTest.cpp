@@ -242,8 +242,9 @@ TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
             if (b == w.btnGeraPesagem || b == w.btnAcerto)
                 u.onModal([&](QDialog &d) {
                     feito = d.objectName();
-                    if (auto *a = dynamic_cast<TF_Acerto *>(&d))
+                    if (auto *a = dynamic_cast<TF_Acerto *>(&d)) {
                         EXPECT_EQ(a->FIdOrdemCompraGado, double(id));
+                    }
                     return ui::mrCancel;
                 });
             auto *q = w.Q_LoteAbatePreco;
