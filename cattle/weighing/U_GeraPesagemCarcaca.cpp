@@ -89,18 +89,18 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(QWidget *AOwner)
     using namespace platform::ui::layout;
     Column{margins(12, 10, 12, 10),
            spacing(6),
-           Row{make<QLabel>("Label_TituloOrdem", text("Ordem de Compra"), fixedWidth(110)),
+           Row{make<QLabel>("Label_TituloOrdem", text("Ordem de Compra"), fixedWidth(130)),
                make(Label_OrdemCompra, "Label_OrdemCompra", minWidth(80)),
                make<QLabel>("Label_TituloData", text("Data Abate")),
                make(Label_DataAbate, "Label_DataAbate", minWidth(80)), make<QLabel>("Label_TituloLote", text("Lote")),
                make(Label_Lote, "Label_Lote", minWidth(60)), stretch()},
-           Row{make<QLabel>("Label1", text("Quantidade Cabeças"), fixedWidth(110)),
+           Row{make<QLabel>("Label1", text("Quantidade Cabeças"), fixedWidth(130)),
                make(NumEdit1, "NumEdit1", fixedWidth(80)), stretch()},
-           Row{make<QLabel>("Label3", text("Espécie"), fixedWidth(110)), make(NumEdit3, "NumEdit3", fixedWidth(80)),
+           Row{make<QLabel>("Label3", text("Espécie"), fixedWidth(130)), make(NumEdit3, "NumEdit3", fixedWidth(80)),
                make(SpeedButton12, "SpeedButton12"), make(Edit_Especie, "Edit_Especie", disabled(), minWidth(220))},
-           Row{make<QLabel>("Label2", text("Média"), fixedWidth(110)), make(NumEdit2, "NumEdit2", fixedWidth(80)),
+           Row{make<QLabel>("Label2", text("Média"), fixedWidth(130)), make(NumEdit2, "NumEdit2", fixedWidth(80)),
                make<QLabel>("Label4", text("Kg")), stretch()},
-           Row{make<QLabel>("Label5", text("Data Abate"), fixedWidth(110)),
+           Row{make<QLabel>("Label5", text("Data Abate"), fixedWidth(130)),
                make(RevizuDateTimeEdit1, "RevizuDateTimeEdit1", minWidth(150)), stretch()},
            stretch()}
         .attachTo(ClientArea);

@@ -11,6 +11,7 @@
 #include "ui/ScriptedUi.h"
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -103,6 +104,14 @@ TEST(HalfKilogramRounding, WholeStaysFractionsGoToTheHalfOrTheNextKilogram)
                  {85.92, 86.0},  {80.00001, 80.5}, {80.50004, 80.5}};
     for (const auto &c : casos)
         EXPECT_DOUBLE_EQ(ArredondaMeioQuilo(c.valor), c.esperado) << c.valor;
+}
+
+TEST_F(CarcassGeneration, FieldCaptionsAreShownWhole)
+{
+    auto w = janela(1, 100);
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
 TEST_F(CarcassGeneration, AFreshLotGetsDrawnSidesNumberedInPairsWithTheFixedQualityAndTypification)
