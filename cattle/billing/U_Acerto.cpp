@@ -82,7 +82,7 @@ TF_Acerto::TF_Acerto(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringLiteral("F_
     using namespace platform::ui::layout;
     Column{noMargins(), grow(make(DBGrid1, "DBGrid1", dataSource(DS_MainTable), readOnly()))}.attachTo(ClientArea);
     // Lower-case field names: a title click sorts by the query's own column name.
-    DBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 90);
+    DBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Data"), 130);
     DBGrid1->addColumn(QStringLiteral("codigo_entidade"), QStringLiteral("Pecuarista"), 80);
     DBGrid1->addColumn(QStringLiteral("proprietario"), QStringLiteral("Nome"), 220);
     DBGrid1->addColumn(QStringLiteral("id_propriedade_rural"), QStringLiteral("Propriedade Rural"), 110);

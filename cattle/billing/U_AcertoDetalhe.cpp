@@ -41,12 +41,6 @@ QString TF_AcertoDetalhe::SqlFormaPagamento()
  ORDER BY afp.data, afp.id_acerto_forma_pagamento)SQL");
 }
 
-QString TF_AcertoDetalhe::MensagemContaContabil()
-{
-    return QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
-                          "É necessário configurá-la no cadastro de Plano de Contas! ");
-}
-
 TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStringLiteral("F_AcertoDetalhe"))
 {
     if (!F_AcertoDetalhe)
@@ -82,10 +76,10 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
     DS_FormaPagamento->setDataSet(Q_FormaPagamento);
 
     // The list's row: read only, as nothing of the settlement is stored from here.
-    TF_Acerto *lista = qobject_cast<TF_Acerto *>(AOwner);
-    if (!lista)
-        lista = F_Acerto;
-    platform::db::DataSource *acerto = lista ? lista->DS_MainTable : nullptr;
+    m_lista = qobject_cast<TF_Acerto *>(AOwner);
+    if (!m_lista)
+        m_lista = F_Acerto;
+    platform::db::DataSource *acerto = m_lista ? m_lista->DS_MainTable : nullptr;
     using namespace platform::ui::layout;
     const QColor marinho(0, 0, 128);
     auto rotulo = [](const char *nome, const char *texto) {
@@ -103,7 +97,7 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
         return make(membro, QString::fromLatin1(nome), text(QString::fromUtf8(dica)), tooltip(QString::fromUtf8(dica)));
     };
     Column{margins(6, 6, 6, 6), spacing(4),
-           Row{noMargins(), rotulo("Label_Data", "Data"), campo(DBEdit_Data, "DBEdit_Data", "DATA", 120), space(12),
+           Row{noMargins(), rotulo("Label_Data", "Data"), campo(DBEdit_Data, "DBEdit_Data", "DATA", 150), space(12),
                rotulo("Label_Pecuarista", "Pecuarista"), campo(DBEdit_Pecuarista, "DBEdit_Pecuarista", "CODIGO_ENTIDADE", 70),
                make(DBText_Proprietario, "DBText_Proprietario", bind(acerto, QStringLiteral("PROPRIETARIO")), bold(),
                     textColor(marinho), minWidth(200)),
@@ -121,8 +115,9 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
                            br(), rotulo("Label_NFP", "NFP"), span(1, 4, campo(DBEdit_NFP, "DBEdit_NFP", "NFP", 260)), br(),
                            rotulo("Label_Desconto", "Desconto"),
                            Row{noMargins(), make(Label_Aliquota, "Label_Aliquota", text(QStringLiteral("2.3"))),
-                               make(Label_Porcento, "Label_Porcento", text(QStringLiteral("%"))), stretch()},
-                           valor(DBEdit_Funrural, "DBEdit_Funrural", "VALOR_FUNRURAL"), br(),
+                               make(Label_Porcento, "Label_Porcento", text(QStringLiteral("%"))),
+                               valor(DBEdit_Funrural, "DBEdit_Funrural", "VALOR_FUNRURAL"), stretch()},
+                           br(),
                            rotulo("Label_Adiantamentos", "Adiantamentos"),
                            valor(DBEdit_Adiantamentos, "DBEdit_Adiantamentos", "VALOR_ADIANTAMENTO"), br(),
                            rotulo("Label_Liquido", "Líquido"), valor(DBEdit_Liquido, "DBEdit_Liquido", "VALOR_LIQUIDO"), br(),
@@ -130,7 +125,7 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
                            rotulo("Label_Csll", "CSLL"), valor(DBEdit_Csll, "DBEdit_Csll", "VALOR_CSLL")}),
                grow(panel(make(GroupBox2, "GroupBox2", title(QStringLiteral("Demonstrativo de ICMS"))),
                           Cells{margins(6, 4, 6, 4), columnStretch(1, 1), rotulo("Label_DataIcms", "Data"),
-                                campo(DBEdit_DataIcms, "DBEdit_DataIcms", "DATA_ICMS", 120), br(),
+                                campo(DBEdit_DataIcms, "DBEdit_DataIcms", "DATA_ICMS", 150), br(),
                                 rotulo("Label_CidadeIcms", "Cidade"), campo(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", "CIDADE_ICMS", 220),
                                 br(), rotulo("Label_EspecieIcms", "Espécie"),
                                 campo(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", "ESPECIE_ICMS", 120), br(),
@@ -145,6 +140,8 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
                                  botao(SpeedButton2, "SpeedButton2", "Exclui Forma Pagamento"), stretch()}}))}
         .attachTo(ClientArea);
     DBEdit_SerieIcms->setCharCase(CharCase::UpperCase);
+    // The payment lines are what can be worked on here.
+    FirstTabField = DBGrid1;
 
     DBGrid1->addColumn(QStringLiteral("Forma Pagamento"), QStringLiteral("Forma"), 160);
     DBGrid1->addColumn(QStringLiteral("Especie Titulo"), QStringLiteral("Espécie"), 70);
@@ -185,14 +182,17 @@ void TF_AcertoDetalhe::FormShow(QObject *Sender)
     AbreFormaPagamento();
 }
 
-void TF_AcertoDetalhe::SpeedButton1Click(QObject *)
+void TF_AcertoDetalhe::SpeedButton1Click(QObject *Sender)
 {
+    if (auto *botao = qobject_cast<SpeedButton *>(Sender); botao && !botao->isEnabled())
+        return;
     FuncaoIndisponivel();
 }
 
 void TF_AcertoDetalhe::DBGrid1DblClick(QObject *)
 {
-    SpeedButton1Click(DBGrid1);
+    // As "Altera", and only when that button is enabled.
+    SpeedButton1Click(SpeedButton5);
 }
 
 void TF_AcertoDetalhe::Q_FormaPagamentoAfterOpen(Dataset &DataSet)

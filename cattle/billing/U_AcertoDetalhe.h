@@ -7,6 +7,7 @@
 #include "C_DetailGrid5.h"
 
 class QGroupBox;
+class TF_Acerto;
 class QLabel;
 
 namespace platform::controls {
@@ -56,9 +57,6 @@ public:
     platform::db::UpdateSQL *Upd_FormaPagamento;
     platform::db::DataSource *DS_FormaPagamento;
 
-    // The message of a ledger account the settlement's company may not use.
-    static QString MensagemContaContabil();
-
     void FormShow(QObject *Sender) override;
     // One handler for the three buttons and the grid's double click (which acts as "Altera").
     virtual void SpeedButton1Click(QObject *Sender);
@@ -74,6 +72,8 @@ protected:
 
 private:
     void AbreFormaPagamento();
+    // The list whose row is shown.
+    QPointer<TF_Acerto> m_lista;
 };
 
 extern TF_AcertoDetalhe *F_AcertoDetalhe;

@@ -11,6 +11,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/Errors.h"
 #include "db/Field.h"
 #include "ui/ScriptedUi.h"
 
@@ -223,6 +224,9 @@ TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPayment
         EXPECT_TRUE(d.DBMemo_DocumentoIcms->isReadOnly());
         EXPECT_EQ(d.Label_Aliquota->text(), QStringLiteral("2.3"));
         EXPECT_TRUE(d.B_Novo->isHidden());
+        // Saving the row stores nothing and asks nothing.
+        d.B_Grava->performClick();
+        EXPECT_TRUE(l.ui.messages.isEmpty());
     });
 }
 
