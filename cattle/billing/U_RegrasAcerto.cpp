@@ -10,6 +10,8 @@
 #include "ui/Application.h"
 #include "ui/UiSeam.h"
 
+#include <limits>
+
 #include <cfenv>
 #include <cmath>
 
@@ -90,6 +92,22 @@ Currency Redonda(double VR, int casas)
 Currency Redonda(Currency VR, int casas)
 {
     return VR.rounded(casas, platform::Rounding::HalfEven);
+}
+
+Currency PorcentagemDe(Currency porcentagem, Currency base)
+{
+    // Units of 10^-4 times units of 10^-4, divided by 100: cents are the product / 10^8.
+    constexpr __int128 divisor = 100000000;
+    const __int128 produto = static_cast<__int128>(porcentagem.units()) * base.units();
+    __int128 centavos = produto / divisor;
+    const __int128 resto = produto % divisor;
+    const __int128 dobro = (resto < 0 ? -resto : resto) * 2;
+    if (dobro > divisor || (dobro == divisor && centavos % 2 != 0))
+        centavos += produto < 0 ? -1 : 1;
+    const __int128 unidades = centavos * 100;
+    if (unidades > std::numeric_limits<qint64>::max() || unidades < std::numeric_limits<qint64>::min())
+        throw platform::Exception(QStringLiteral("Valor fora do intervalo"));
+    return Currency::fromUnits(static_cast<qint64>(unidades));
 }
 
 Currency TotalNotasPessoaJuridica(double p_id_acerto)

@@ -23,6 +23,10 @@
 platform::Currency Redonda(double VR, int casas = 2);
 platform::Currency Redonda(platform::Currency VR, int casas = 2);
 
+// `porcentagem` % of `base`, Redonda(porcentagem × base / 100, 2) worked out on the exact
+// product: a result of exactly half a cent goes to the even cent.
+platform::Currency PorcentagemDe(platform::Currency porcentagem, platform::Currency base);
+
 // Sum of the values of the settlement's invoices whose e-invoice is neither cancelled nor
 // denied; 0 when there is none or the sum is not above 0.
 platform::Currency TotalNotasPessoaJuridica(double p_id_acerto);

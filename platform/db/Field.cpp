@@ -237,6 +237,12 @@ QDateTime Field::asDateTime() const
         return {};
     if (v.typeId() == QMetaType::Double)
         return fromDayCount(v.toDouble());
+    // A date held as text ("dd/mm/yyyy", as lists show due dates) reads as that date.
+    if (v.typeId() == QMetaType::QString) {
+        QDateTime dt;
+        if (textToDateTime(v.toString(), dt))
+            return dt;
+    }
     return v.toDateTime();
 }
 

@@ -59,6 +59,7 @@ public:
     // Exact for NUMERIC columns (read from the server's text); decimals past the fourth round
     // half to even, a float column converts as Currency::fromDouble; out of range raises.
     Currency asCurrency() const;
+    // A text in the plant's date form ("dd/mm/yyyy") reads as that date.
     QDateTime asDateTime() const;
     bool asBoolean() const;
     QByteArray asBytes() const;

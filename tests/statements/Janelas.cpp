@@ -27,6 +27,9 @@
 #include "U_BonusDetalhe.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoDetalheDesconto.h"
+#include "U_DetalheAcertoFormaPagamento.h"
+#include "U_AcertoDetalheItem.h"
+#include "ContaContabil.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
@@ -154,6 +157,21 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Acerto>("TF_Acerto"),
         janela<TF_AcertoDetalhe>("TF_AcertoDetalhe"),
+        janela<TF_DetalheAcertoFormaPagamento>("TF_DetalheAcertoFormaPagamento",
+                                               [](QObject &) {
+                                                   const QString tag = QStringLiteral("/*PRG# 3312*/");
+                                                   using T = TF_DetalheAcertoFormaPagamento;
+                                                   return QList<Declaracao>{
+                                                       {QStringLiteral("dias"), T::SqlDiasFormaPagamento(tag)},
+                                                       {QStringLiteral("pesquisa forma"), T::SqlPesquisaFormaPagamento(tag)},
+                                                       {QStringLiteral("pesquisa empenho"), T::SqlPesquisaEmpenho(tag, false)},
+                                                       {QStringLiteral("pesquisa conta"), T::SqlPesquisaEmpenho(tag, true)},
+                                                       {QStringLiteral("situacao empenho"), T::SqlSituacaoEmpenho(tag)},
+                                                       {QStringLiteral("especies"), T::SqlEspecieTitulo(tag)},
+                                                       {QStringLiteral("dia util"), T::SqlDiaUtil()},
+                                                       {QStringLiteral("conta contabil"), SqlVerificaContaContabil()}};
+                                               }),
+        janela<TF_AcertoDetalheItem>("TF_AcertoDetalheItem"),
         janela<TF_Bonus>("TF_Bonus"),
         janela<TF_BonusDetalhe>("TF_BonusDetalhe",
                                 [](QObject &) {
