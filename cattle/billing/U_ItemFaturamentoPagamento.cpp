@@ -4,7 +4,8 @@
 // dates to business days and check the accounting item run when a line is stored.
 #include "U_ItemFaturamentoDetalhe.h"
 
-#include "U_FaturamentoEntrada.h"
+#include "ContaContabil.h"
+#include "U_DetalheAcertoFormaPagamento.h"
 #include "U_ZORVA.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
@@ -285,14 +286,44 @@ void TF_ItemFaturamentoDetalhe::DBGrid2DrawColumnCell(int row, const platform::c
         style.foreground = Qt::red;
 }
 
-void TF_ItemFaturamentoDetalhe::EditaLinhaPagamento(QObject *)
+void TF_ItemFaturamentoDetalhe::EditaLinhaPagamento(QObject *Sender)
 {
-    FuncaoIndisponivel();
+    // A dialog of its own for each action, freed afterwards (also after an error).
+    const std::unique_ptr<TF_DetalheAcertoFormaPagamento> dialogo = ui::make<TF_DetalheAcertoFormaPagamento>(this);
+    if (Sender == SpeedButton1 || Sender == Adiciona1) {
+        situacao_pagamento = QStringLiteral("N");
+        dialogo->NovoRegistro(*Q_FormaPagamento);
+    } else if (Sender == SpeedButton5 || Sender == Modifica1) {
+        situacao_pagamento = QStringLiteral("A");
+        dialogo->AlteraRegistro(*Q_FormaPagamento);
+    } else if ((Sender == SpeedButton2 || Sender == Exclui1) && !Q_FormaPagamento->isEmpty()) {
+        dialogo->ExcluiRegistro(*Q_FormaPagamento, true, 0);
+    }
 }
 
 TDialogoPagamento TF_ItemFaturamentoDetalhe::DialogoPagamento() const
 {
-    return {};
+    TDialogoPagamento d;
+    const TF_DetalheAcertoFormaPagamento *j = F_DetalheAcertoFormaPagamento;
+    if (!j)
+        return d;
+    d.porcentagem_anterior = j->porcentagem_anterior;
+    d.valor_anterior = j->valor_anterior;
+    d.Old_Porcentagem = j->Old_Porcentagem;
+    d.New_Porcentagem = j->New_Porcentagem;
+    d.VvalorOcorrencia = j->VvalorOcorrencia;
+    d.plano_contas_unificado = j->plano_contas_unificado;
+    const Query *especies = j->Q_EspecieTitulo;
+    if (especies->active() && !especies->isEmpty())
+        d.especieTitulo = especies->fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).value();
+    return d;
 }
 
-void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &, const TDialogoPagamento &) {}
+void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &DataSet, const TDialogoPagamento &d)
+{
+    const Field &empenho = DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO"));
+    if (d.plano_contas_unificado != 1 || empenho.isNull())
+        return;
+    if (!VerificaContaContabil(Acerto->codigoEmpresa, empenho.value(), kContaContabilInvalida))
+        throw platform::Abort();
+}
