@@ -694,10 +694,6 @@ void TF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *)
     F_FaturamentoEntradaAtalhos->raise();
 }
 
-void TF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick(QObject *)
-{
-    FuncaoIndisponivel();
-}
 
 void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *) { FuncaoIndisponivel(); }
 void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *) { FuncaoIndisponivel(); }

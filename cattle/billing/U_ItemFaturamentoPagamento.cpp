@@ -6,12 +6,16 @@
 
 #include "ContaContabil.h"
 #include "U_DetalheAcertoFormaPagamento.h"
+#include "U_DisponibilidadeCaixaDetalhe.h"
 #include "U_ZORVA.h"
+#include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
+
+#include <QScopeGuard>
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -273,6 +277,22 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterCancel(Dataset &)
         t.commit();
     }
     Q_AcertoNotaFiscal->commitUpdates();
+}
+
+// The company's purchase cash of the days from the due date of the line in focus.
+void TF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick(QObject *)
+{
+    F_DisponibilidadeCaixaDetalhe = ui::create<TF_DisponibilidadeCaixaDetalhe>(this);
+    auto libera = qScopeGuard([] {
+        delete F_DisponibilidadeCaixaDetalhe;
+        F_DisponibilidadeCaixaDetalhe = nullptr;
+    });
+    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = Acerto->codigoEmpresa;
+    if (Q_FormaPagamento->active() && !Q_FormaPagamento->isEmpty())
+        F_DisponibilidadeCaixaDetalhe->cxDatalInicioVigencia->setDate(
+            Q_FormaPagamento->fieldByName(QStringLiteral("DATA")).asDateTime().date());
+    F_DisponibilidadeCaixaDetalhe->B_LocalizaClick(F_DisponibilidadeCaixaDetalhe->B_Localiza);
+    F_DisponibilidadeCaixaDetalhe->showModal();
 }
 
 // A line beyond the purchase cash of its date is drawn in red while the cash limits are on.

@@ -5,7 +5,9 @@
 #include "QStringPrinter.h"
 #include "ContaContabil.h"
 #include "U_DetalheAcertoFormaPagamento.h"
+#include "U_DisponibilidadeCaixaDetalhe.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "controls/DBDateEdit.h"
 #include "core/Errors.h"
 #include "controls/DBGrid.h"
 #include "controls/Menu.h"
@@ -527,4 +529,25 @@ TEST_F(PaymentLines, AValueClearedOnABaseOfZeroLeavesNoPercentage)
     }));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.lastMessage().toStdString();
     EXPECT_EQ(coluna(id, "percentagem || '/' || valor"), QStringLiteral("0.00/0.00"));
+}
+
+TEST_F(PaymentLines, CashAvailabilityOpensFromTheDueDateOfTheLineInFocus)
+{
+    const QDate vencimento = QDate::currentDate().addDays(5);
+    linha(QStringLiteral("'C', 100, 800, 0, 0, 0"), QStringLiteral("date '%1'").arg(vencimento.toString(Qt::ISODate)));
+    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1")
+            .arg(n(empresa.codigo())));
+    abre([&](TF_ItemFaturamentoDetalhe &j) {
+        ASSERT_TRUE(j.btnDisponibilidadeCaixa->isVisibleTo(&j));
+        ui.onModal([&](QDialog &janela) {
+            auto &caixa = static_cast<TF_DisponibilidadeCaixaDetalhe &>(janela);
+            EXPECT_EQ(caixa.vCodigoEmpresa, empresa.codigo());
+            EXPECT_EQ(caixa.cxDatalInicioVigencia->date(), vencimento);
+            EXPECT_TRUE(caixa.Q_AlcadaCompraDiaria->active()) << "searched before it shows";
+            return int(platform::ui::mrCancel);
+        });
+        j.btnDisponibilidadeCaixa->click();
+        EXPECT_EQ(ui.modalWindows.last(), QStringLiteral("F_DisponibilidadeCaixaDetalhe"));
+        EXPECT_EQ(F_DisponibilidadeCaixaDetalhe, nullptr) << "released";
+    });
 }
