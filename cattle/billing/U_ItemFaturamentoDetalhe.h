@@ -71,6 +71,7 @@ struct TFormularioAcerto {
 // What the payment-line dialog holds of the line being stored, read by the storing rules while
 // it is open.
 struct TDialogoPagamento {
+    bool aberto = false;                     // false: no dialog is open (nothing below was read)
     platform::Currency porcentagem_anterior; // PERCENTAGEM when the dialog was shown
     platform::Currency valor_anterior;       // VALOR when the dialog was shown
     QString Old_Porcentagem, New_Porcentagem; // differ when the clerk changed the percentage

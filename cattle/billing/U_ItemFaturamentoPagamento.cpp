@@ -213,7 +213,8 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     }
 
     // 6. The title species chosen in the dialog.
-    f("SEQUENCIAL_ESPECIE_TITULO").setValue(d.especieTitulo);
+    if (d.aberto)
+        f("SEQUENCIAL_ESPECIE_TITULO").setValue(d.especieTitulo);
 
     // 7. The accounting item as a ledger account of the company.
     VerificaContaPagamento(DataSet, d);
@@ -327,6 +328,7 @@ TDialogoPagamento TF_ItemFaturamentoDetalhe::DialogoPagamento() const
     const TF_DetalheAcertoFormaPagamento *j = F_DetalheAcertoFormaPagamento;
     if (!j)
         return d;
+    d.aberto = true;
     d.porcentagem_anterior = j->porcentagem_anterior;
     d.valor_anterior = j->valor_anterior;
     d.Old_Porcentagem = j->Old_Porcentagem;
