@@ -1,7 +1,8 @@
 #include "U_AcertoDetalhe.h"
 
+#include "ContaContabil.h"
 #include "U_Acerto.h"
-#include "U_FaturamentoEntrada.h"
+#include "U_AcertoDetalheItem.h"
 #include "U_ZORVA.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
@@ -14,6 +15,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -186,7 +188,30 @@ void TF_AcertoDetalhe::SpeedButton1Click(QObject *Sender)
 {
     if (auto *botao = qobject_cast<SpeedButton *>(Sender); botao && !botao->isEnabled())
         return;
-    FuncaoIndisponivel();
+    const bool inclui = Sender == SpeedButton1;
+    const bool exclui = Sender == SpeedButton2;
+    // Changing or deleting needs a line.
+    if (!inclui && (!Q_FormaPagamento->active() || Q_FormaPagamento->isEmpty()))
+        return;
+    F_AcertoDetalheItem = ui::create<TF_AcertoDetalheItem>(this);
+    {
+        const auto libera = qScopeGuard([] {
+            delete F_AcertoDetalheItem;
+            F_AcertoDetalheItem = nullptr;
+        });
+        if (MainTable)
+            F_AcertoDetalheItem->Contexto =
+                TF_AcertoDetalheItem::ContextoDaLista(*MainTable, m_lista ? m_lista->Q_Parametros : nullptr);
+        if (inclui)
+            F_AcertoDetalheItem->NovoRegistro(*Q_FormaPagamento);
+        else if (exclui)
+            F_AcertoDetalheItem->ExcluiRegistro(*Q_FormaPagamento, true, 0);
+        else
+            F_AcertoDetalheItem->AlteraRegistro(*Q_FormaPagamento);
+    }
+    AbreFormaPagamento();
+    if (MainTable && MainTable->state() == DatasetState::Browse)
+        MainTable->edit();
 }
 
 void TF_AcertoDetalhe::DBGrid1DblClick(QObject *)
@@ -211,6 +236,14 @@ void TF_AcertoDetalhe::Q_FormaPagamentoAfterInsert(Dataset &DataSet)
     DataSet.fieldByName(QStringLiteral("SITUACAO_PAGAMENTO")).setValue(QStringLiteral("C"));
 }
 
-void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &)
+void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
 {
+    // The accounting item must be a ledger account of the settlement's company when the dialog
+    // works with the unified chart of accounts.
+    if (!F_AcertoDetalheItem || F_AcertoDetalheItem->plano_contas_unificado != 1)
+        return;
+    const double empresa = MainTable ? MainTable->fieldByName(QStringLiteral("Empresa")).asFloat() : 0;
+    if (!VerificaContaContabil(empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value(),
+                               kContaContabilInvalidaEmpresa))
+        throw platform::Abort();
 }

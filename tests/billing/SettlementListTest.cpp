@@ -4,7 +4,9 @@
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "U_Acerto.h"
+#include "ContaContabil.h"
 #include "U_AcertoDetalhe.h"
+#include "U_AcertoDetalheItem.h"
 #include "U_DataModule_Library.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
@@ -228,6 +230,129 @@ TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPayment
         d.B_Grava->performClick();
         EXPECT_TRUE(l.ui.messages.isEmpty());
     });
+}
+
+// A payment line typed into the dialog.
+struct LinhaDigitada {
+    QString forma = QString::number(Referencias::kForma);
+    QString especie = QString::number(Referencias::kEspecie);
+    QString vencimento = QStringLiteral("17/02/2027");
+    QString porcentagem = QStringLiteral("40");
+    QString valor = QStringLiteral("4000.00");
+    QString empenho = QString::number(Referencias::kEmpenho);
+};
+
+// Presses a payment-line button of the detail; `passo` runs while the dialog is shown.
+void botao(Lista &l, TF_AcertoDetalhe &d, platform::controls::SpeedButton *b,
+           const std::function<void(TF_AcertoDetalheItem &)> &passo = {})
+{
+    if (passo)
+        l.ui.onModal([passo](QDialog &dlg) {
+            passo(static_cast<TF_AcertoDetalheItem &>(dlg));
+            return int(ui::mrCancel);
+        });
+    b->performClick();
+}
+
+// Types the line into the dialog and saves it; false when the save was refused.
+bool grava(TF_AcertoDetalheItem &dlg, const LinhaDigitada &linha)
+{
+    platform::db::Dataset &q = *dlg.MainTable;
+    q.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(linha.forma);
+    q.fieldByName(QStringLiteral("DATA")).setValue(linha.vencimento);
+    q.fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).setValue(linha.especie);
+    q.fieldByName(QStringLiteral("PERCENTAGEM")).setValue(linha.porcentagem);
+    q.fieldByName(QStringLiteral("VALOR")).setValue(linha.valor);
+    q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setValue(linha.empenho);
+    try {
+        dlg.Grava();
+        return true;
+    } catch (const platform::Abort &) {
+        return false;
+    }
+}
+
+TEST_F(SettlementListTest, PaymentLinesAreAddedChangedAndDeletedThroughTheDialog)
+{
+    Referencias r;
+    Empresa e;
+    Pecuarista p;
+    OrdemCompra o(e, p);
+    Acerto a(o);
+    auto linhas = [&] {
+        return sql(QStringLiteral("select coalesce(string_agg(concat_ws('|', to_char(data, 'DD/MM/YYYY'), percentagem, valor, "
+                                  "  codigo_empenho, situacao_pagamento), ';' order by id_acerto_forma_pagamento), '') "
+                                  "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                       .arg(a.id()));
+    };
+
+    Lista l(o.id());
+    l.detalhe([&](TF_AcertoDetalhe &d) {
+        botao(l, d, d.SpeedButton1, [](TF_AcertoDetalheItem &dlg) { EXPECT_TRUE(grava(dlg, {})); });
+        EXPECT_EQ(linhas(), QStringLiteral("17/02/2027|40.00|4000.00|973001|C"));
+        EXPECT_EQ(d.Q_FormaPagamento->recordCount(), 1);
+        EXPECT_EQ(d.MainTable->state(), DatasetState::Edit) << "the list's row is back in edit";
+
+        botao(l, d, d.SpeedButton5, [](TF_AcertoDetalheItem &dlg) {
+            EXPECT_TRUE(grava(dlg, {.vencimento = QStringLiteral("20/02/2027"), .valor = QStringLiteral("4100.50")}));
+        });
+        EXPECT_EQ(linhas(), QStringLiteral("20/02/2027|40.00|4100.50|973001|C"));
+
+        // A line left without saving is not stored.
+        botao(l, d, d.SpeedButton1, [](TF_AcertoDetalheItem &dlg) {
+            dlg.MainTable->fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("1"));
+        });
+        EXPECT_EQ(d.Q_FormaPagamento->recordCount(), 1);
+
+        l.ui.answer(ui::mrYes);
+        botao(l, d, d.SpeedButton2);
+        EXPECT_EQ(linhas(), QString());
+        EXPECT_TRUE(d.Q_FormaPagamento->isEmpty());
+        // Nothing left to change: the button and the grid's double click do nothing.
+        botao(l, d, d.SpeedButton5);
+        d.DBGrid1->onDblClick(d.DBGrid1);
+        EXPECT_EQ(l.ui.modalWindows.count(QStringLiteral("F_AcertoDetalheItem")), 3);
+    });
+}
+
+// The item of a ledger account of the settlement's company passes; one of another company only
+// without the unified chart of accounts.
+TEST_F(SettlementListTest, LedgerAccountOfAnotherCompanyIsRefusedOnlyWithTheUnifiedChart)
+{
+    Referencias r;
+    Empresa e;
+    Empresa outra;
+    Pecuarista p;
+    OrdemCompra o(e, p);
+    Acerto a(o);
+    const QString antes = sql(QStringLiteral("select coalesce(plano_contas_unificado::text, '') from zorva.config_zorva"));
+    struct Caso {
+        int unificado;
+        bool daEmpresa;
+        bool gravada;
+    } casos[] = {{1, false, false}, {0, false, true}, {1, true, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "unified " << c.unificado << ", own company " << c.daEmpresa);
+        exec(QStringLiteral("update zorva.config_zorva set plano_contas_unificado = %1;"
+                            "insert into zorva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, ativa) "
+                            "values (97301, %2, %3, 'Compra de gado', 1)")
+                 .arg(c.unificado)
+                 .arg(c.daEmpresa ? e.codigo() : outra.codigo())
+                 .arg(r.kEmpenho));
+        Lista l(o.id());
+        l.detalhe([&](TF_AcertoDetalhe &d) {
+            botao(l, d, d.SpeedButton1, [&](TF_AcertoDetalheItem &dlg) {
+                EXPECT_EQ(grava(dlg, {}), c.gravada);
+                EXPECT_EQ(l.ui.lastMessage(), c.gravada ? QString() : QString(kContaContabilInvalidaEmpresa));
+            });
+        });
+        EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a.id())),
+                  c.gravada ? QStringLiteral("1") : QStringLiteral("0"));
+        exec(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1;"
+                            "delete from zorva_fis.conta_contabil where codigo_conta_contabil = 97301")
+                 .arg(a.id()));
+    }
+    exec(QStringLiteral("update zorva.config_zorva set plano_contas_unificado = nullif('%1', '')::numeric").arg(antes));
 }
 
 } // namespace
