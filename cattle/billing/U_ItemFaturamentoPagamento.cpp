@@ -7,6 +7,7 @@
 #include "ContaContabil.h"
 #include "U_DetalheAcertoFormaPagamento.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
+#include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
@@ -27,45 +28,6 @@ namespace {
 
 constexpr platform::TextConstant kAlias = u"Data_Base";
 constexpr platform::TextConstant kFormatoValor = u"##,###,##0.00";
-
-qint64 potencia10(int n)
-{
-    qint64 r = 1;
-    while (n-- > 0)
-        r *= 10;
-    return r;
-}
-
-// num / den rounded to `casas` decimals, an exact half to the even neighbour, as an amount.
-Currency arredonda(__int128 num, __int128 den, int casas)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den;
-    const __int128 r = num % den;
-    const __int128 dobro = (r < 0 ? -r : r) * 2;
-    if (dobro > den || (dobro == den && q % 2 != 0))
-        q += num < 0 ? -1 : 1;
-    q *= potencia10(Currency::kDecimals - casas);
-    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
-        throw platform::Exception(QStringLiteral("Valor fora do intervalo"));
-    return Currency::fromUnits(qint64(q));
-}
-
-// `p` percent of `x`, from the exact product, to `casas` decimals.
-Currency porcentagemDe(Currency p, Currency x, int casas)
-{
-    return arredonda(__int128(p.units()) * x.units(), __int128(potencia10(2 * Currency::kDecimals + 2 - casas)),
-                     casas);
-}
-
-// How many percent `d` is of `b`, to `casas` decimals.
-Currency porcentagemEntre(Currency d, Currency b, int casas)
-{
-    return arredonda(__int128(d.units()) * 100 * potencia10(casas), __int128(b.units()), casas);
-}
 
 Currency somaDe(Query &q)
 {
@@ -189,25 +151,25 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     const Currency adiantamentoAcerto = campo("VALOR_ADIANTAMENTO").asCurrency();
     const auto partes = [&] {
         const Currency percentagem = f("PERCENTAGEM").asCurrency();
-        f("VALOR_ADIANTAMENTO").setAsCurrency(porcentagemDe(percentagem, adiantamentoAcerto, Currency::kDecimals));
-        f("VALOR_OCORRENCIA").setAsCurrency(porcentagemDe(percentagem, d.VvalorOcorrencia, Currency::kDecimals));
+        f("VALOR_ADIANTAMENTO").setAsCurrency(PorcentagemDe(percentagem, adiantamentoAcerto, Currency::kDecimals));
+        f("VALOR_OCORRENCIA").setAsCurrency(PorcentagemDe(percentagem, d.VvalorOcorrencia, Currency::kDecimals));
     };
 
     if (d.New_Porcentagem != d.Old_Porcentagem) {
         // 4. The percentage was changed: the value follows it.
         partes();
-        f("VALOR").setAsCurrency(porcentagemDe(p, base + d.VvalorOcorrencia, 2));
+        f("VALOR").setAsCurrency(PorcentagemDe(p, base + d.VvalorOcorrencia, 2));
     } else {
         // 5. The value, typed or kept, within the base; a typed value sets the percentage.
         const Currency valor = f("VALOR").asCurrency();
-        const Currency dv = !f("VALOR_OCORRENCIA").asCurrency().isZero() ? porcentagemDe(p, base, 2) : valor;
+        const Currency dv = !f("VALOR_OCORRENCIA").asCurrency().isZero() ? PorcentagemDe(p, base, 2) : valor;
         if (base < ::Redonda(t - d.valor_anterior + dv, 2)) {
             ui::messageDlg(QStringLiteral("Valor ultrapassou o Valor Total da Nota Fiscal! "), ui::MsgType::Error, ui::mbOK);
             throw platform::Abort();
         }
         if (valor != d.valor_anterior) {
             // A base of 0 holds no share of anything.
-            f("PERCENTAGEM").setAsCurrency(base.isZero() ? Currency() : porcentagemEntre(dv, base, 2));
+            f("PERCENTAGEM").setAsCurrency(base.isZero() ? Currency() : PorcentagemEntre(dv, base, 2));
             partes();
         }
     }

@@ -94,20 +94,45 @@ Currency Redonda(Currency VR, int casas)
     return VR.rounded(casas, platform::Rounding::HalfEven);
 }
 
-Currency PorcentagemDe(Currency porcentagem, Currency base)
+namespace {
+
+qint64 potencia10(int n)
 {
-    // Units of 10^-4 times units of 10^-4, divided by 100: cents are the product / 10^8.
-    constexpr __int128 divisor = 100000000;
-    const __int128 produto = static_cast<__int128>(porcentagem.units()) * base.units();
-    __int128 centavos = produto / divisor;
-    const __int128 resto = produto % divisor;
-    const __int128 dobro = (resto < 0 ? -resto : resto) * 2;
-    if (dobro > divisor || (dobro == divisor && centavos % 2 != 0))
-        centavos += produto < 0 ? -1 : 1;
-    const __int128 unidades = centavos * 100;
-    if (unidades > std::numeric_limits<qint64>::max() || unidades < std::numeric_limits<qint64>::min())
+    qint64 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+// num / den rounded to `casas` decimals, an exact half to the even neighbour, as an amount.
+Currency arredonda(__int128 num, __int128 den, int casas)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    const __int128 dobro = (r < 0 ? -r : r) * 2;
+    if (dobro > den || (dobro == den && q % 2 != 0))
+        q += num < 0 ? -1 : 1;
+    q *= potencia10(Currency::kDecimals - casas);
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
         throw platform::Exception(QStringLiteral("Valor fora do intervalo"));
-    return Currency::fromUnits(static_cast<qint64>(unidades));
+    return Currency::fromUnits(qint64(q));
+}
+
+} // namespace
+
+Currency PorcentagemDe(Currency porcentagem, Currency base, int casas)
+{
+    return arredonda(__int128(porcentagem.units()) * base.units(),
+                     __int128(potencia10(2 * Currency::kDecimals + 2 - casas)), casas);
+}
+
+Currency PorcentagemEntre(Currency parte, Currency base, int casas)
+{
+    return arredonda(__int128(parte.units()) * 100 * potencia10(casas), __int128(base.units()), casas);
 }
 
 Currency TotalNotasPessoaJuridica(double p_id_acerto)

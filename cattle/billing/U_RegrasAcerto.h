@@ -23,9 +23,11 @@
 platform::Currency Redonda(double VR, int casas = 2);
 platform::Currency Redonda(platform::Currency VR, int casas = 2);
 
-// `porcentagem` % of `base`, Redonda(porcentagem × base / 100, 2) worked out on the exact
-// product: a result of exactly half a cent goes to the even cent.
-platform::Currency PorcentagemDe(platform::Currency porcentagem, platform::Currency base);
+// `porcentagem` % of `base`, Redonda(porcentagem × base / 100, casas) worked out on the exact
+// product: a result of exactly half a unit of the last place goes to the even neighbour.
+platform::Currency PorcentagemDe(platform::Currency porcentagem, platform::Currency base, int casas = 2);
+// How many percent `parte` is of `base` (not 0), to `casas` decimals, rounded the same way.
+platform::Currency PorcentagemEntre(platform::Currency parte, platform::Currency base, int casas = 2);
 
 // Sum of the values of the settlement's invoices whose e-invoice is neither cancelled nor
 // denied; 0 when there is none or the sum is not above 0.
