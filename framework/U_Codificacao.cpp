@@ -2,6 +2,7 @@
 
 #include "U_FuncoesTexto.h"
 #include "core/Errors.h"
+#include "slip/CheckDigits.h"
 #include "ui/UiSeam.h"
 
 #include <QCryptographicHash>
@@ -23,56 +24,17 @@ int digito(QChar c)
     return c.unicode() - u'0';
 }
 
-// Modulo-10 sum of a field of a typed line: weights 2, 1, ... from the field's rightmost digit,
-// a two-digit product counted as the sum of its digits.
-int somaModulo10(const QString &campo)
-{
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = campo.size() - 1; i >= 0; --i) {
-        int p = digito(campo[i]) * peso;
-        if (p > 9)
-            p = p / 10 + p % 10;
-        soma += p;
-        peso = peso == 2 ? 1 : 2;
-    }
-    return soma;
-}
-
 } // namespace
 
+// The slips' arithmetic has one implementation, the slip component's; these keep their names.
 bool ValidaCodigoBarras(const QString &codigoBarras)
 {
-    if (codigoBarras.size() != 44 || !somenteDigitos(codigoBarras))
-        return false;
-    int soma = 0;
-    int peso = 2;
-    for (int i = 43; i >= 0; --i) {
-        if (i == 4)
-            continue; // the general check digit itself
-        soma += digito(codigoBarras[i]) * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    const int esperado = (r == 0 || r == 1 || r == 10) ? 1 : 11 - r;
-    return digito(codigoBarras[4]) == esperado;
+    return platform::slip::isValidBarcode(codigoBarras);
 }
 
 bool ValidaLinhaDigitavel(const QString &linha)
 {
-    if (linha.size() != 47 || !somenteDigitos(linha))
-        return false;
-    struct Campo {
-        int inicio, tamanho, posDigito; // 0-based
-    };
-    const Campo campos[3] = {{0, 9, 9}, {10, 10, 20}, {21, 10, 31}};
-    for (const Campo &c : campos) {
-        const int soma = somaModulo10(linha.mid(c.inicio, c.tamanho));
-        const int esperado = soma % 10 == 0 ? 0 : (soma / 10 + 1) * 10 - soma;
-        if (digito(linha[c.posDigito]) != esperado)
-            return false;
-    }
-    return true;
+    return platform::slip::isValidTypedLine(linha);
 }
 
 QString DigitoModulo11Sete(const QString &numero)
@@ -92,13 +54,9 @@ QString DigitoModulo11Base(const QString &digitos, int base, bool somenteResto)
 {
     if (!somenteDigitos(digitos))
         throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(digitos));
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        soma += digito(digitos[i]) * peso;
-        peso = peso >= base ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
+    // 11 minus the remainder (11 for a remainder of 0, 10 for a remainder of 1)
+    const int v = platform::slip::mod11Value(digitos, base);
+    const int r = v == 11 ? 0 : 11 - v;
     if (somenteResto)
         return QString::number(r);
     return QString::number(r > 1 ? 11 - r : 0);
@@ -109,28 +67,13 @@ int DigitoModulo(const QString &digitos, int modulo)
     if (modulo != 10 && modulo != 11)
         return 0;
     int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const QChar c = digitos[i];
-        if (c < u'0' || c > u'9')
-            continue;
-        const int p = digito(c) * peso;
-        if (modulo == 10) {
-            soma += p / 10 + p % 10;
-            peso = peso == 2 ? 1 : 2;
-        } else {
-            soma += p;
-            peso = peso == 9 ? 2 : peso + 1;
-        }
-    }
+    const int v = modulo == 10 ? platform::slip::mod10Digit(digitos) : platform::slip::mod11Value(digitos, 9, &soma);
+    if (modulo == 10)
+        return v;
     if (soma <= 0)
         return 0;
-    const int r = soma % modulo;
-    if (r == 0)
-        return 0;
-    if (modulo == 10)
-        return 10 - r;
-    return r == 1 ? 0 : 11 - r;
+    const int r = soma % 11;
+    return r <= 1 ? 0 : 11 - r;
 }
 
 QByteArray SHA1Texto(const QString &texto)

@@ -21,6 +21,8 @@ ZORVA_PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   # PDF checks in the tests, headless display, a font with the Portuguese glyphs
   poppler-utils xvfb xauth fonts-dejavu-core
+  # barcodes of printed slips read back in the tests (zbarimg)
+  zbar-tools
   # Arial-compatible metrics for the report layouts
   fonts-liberation2
   # the print spooler the text printer sends its jobs to (scheduler, lp and lpadmin)

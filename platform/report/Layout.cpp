@@ -613,6 +613,8 @@ private:
 
 const Document &Report::generate()
 {
+    if (m_laidOut)
+        return m_document;
     if (m_generating)
         throw Exception(QStringLiteral("O relatório já está sendo gerado"));
     m_generating = true;
@@ -629,6 +631,12 @@ const Document &Report::generate()
     }
     m_generating = false;
     return m_document;
+}
+
+void Report::setLaidOut(Document document)
+{
+    m_document = std::move(document);
+    m_laidOut = true;
 }
 
 } // namespace platform::report

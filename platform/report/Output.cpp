@@ -141,9 +141,9 @@ void renderPage(QPainter &p, const Page &page, double pxPerMm, QPointF origin)
     p.restore();
 }
 
-void writePdf(const Document &document, const QString &fileName)
+namespace {
+void paintPdf(const Document &document, QPdfWriter &writer, const QString &target)
 {
-    QPdfWriter writer(fileName);
     writer.setResolution(600);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("ZORVA"));
@@ -151,7 +151,7 @@ void writePdf(const Document &document, const QString &fileName)
         writer.setPageLayout(layoutOf(document.pages.first()));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(target));
     const double pxPerMm = writer.resolution() / 25.4;
     for (int i = 0; i < document.pageCount(); ++i) {
         const Page &page = document.pages.at(i);
@@ -161,8 +161,25 @@ void writePdf(const Document &document, const QString &fileName)
         }
         renderPage(painter, page, pxPerMm);
     }
-    if (!painter.end() || !QFileInfo::exists(fileName))
+    if (!painter.end())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(target));
+}
+} // namespace
+
+void writePdf(const Document &document, const QString &fileName)
+{
+    {
+        QPdfWriter writer(fileName);
+        paintPdf(document, writer, fileName);
+    }
+    if (!QFileInfo::exists(fileName))
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+}
+
+void writePdf(const Document &document, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    paintPdf(document, writer, document.title);
 }
 
 void printDocument(const Document &document, QPrinter &printer)

@@ -3,6 +3,7 @@
 #include "report/Document.h"
 
 class QPainter;
+class QIODevice;
 class QPrinter;
 
 namespace platform::report {
@@ -13,6 +14,8 @@ void renderPage(QPainter &painter, const Page &page, double pxPerMm, QPointF ori
 
 // Writes every page into a PDF file; raises when the file cannot be written.
 void writePdf(const Document &document, const QString &fileName);
+// The same into an open device (a file the caller created as it must be, a buffer).
+void writePdf(const Document &document, QIODevice &device);
 
 // Prints the pages in the printer's page range (all when it has none) on the printer as set.
 // Raises when the printer cannot be used.

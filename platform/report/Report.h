@@ -308,6 +308,8 @@ public:
     // Lays the report out. The dataset's position is kept.
     const Document &generate();
     const Document &document() const { return m_document; }
+    // Pages laid out elsewhere (a slip): generate() gives them as they are, with no band.
+    void setLaidOut(Document document);
     // During generate(): the page being filled (1-based).
     int pageNo() const { return m_pageNo; }
     bool generating() const { return m_generating; }
@@ -347,6 +349,7 @@ private:
     bool m_generating = false;
     QDateTime m_printDateTime;
     Report *m_parentReport = nullptr;
+    bool m_laidOut = false;
 };
 
 } // namespace platform::report
