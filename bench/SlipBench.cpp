@@ -1,6 +1,7 @@
 // Bank slips: composing and writing slips to PDF, against the report engine alone.
 //
-//   bench_slip [slips]      (default 500; offscreen, no database)
+//   bench_slip [slips] [folder]   (default 500; offscreen, no database; the PDFs are kept in
+//                                 the folder, a folder of the user only, when one is given)
 //
 // The slip run composes each title of three banks and variants (free field, barcode, typed line),
 // lays its page out and writes it as a PDF file, as GerarPDF does. The baseline lays the same
@@ -76,8 +77,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(3, std::atoi(argv[1])) : 500;
     platform::ui::ScriptedUi ui;
-    QTemporaryDir pasta;
-    QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir temporaria;
+    const QString destino = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporaria.path();
+    QFile::setPermissions(temporaria.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct {
+        QString d;
+        QString path() const { return d; }
+    } pasta{destino};
 
     // slips: compose, lay out and write each one
     QElapsedTimer relogio;

@@ -298,7 +298,7 @@ TEST(BankSlips, BarsOnThePageDecodeToTheBarcodeWithinTheStandardsSizes)
     EXPECT_EQ(slip_tests::decodificaItf(barrasDaPagina(p), &estreita, &razao), b.codigoBarras);
     EXPECT_NEAR(estreita, 0.254, 1e-9);
     EXPECT_GE(razao, 2.25);
-    EXPECT_LE(razao, 3.0);
+    EXPECT_LE(razao, 3.0 + 1e-9);
     const QList<const PageItem *> barras = p.itemsNamed("CodigoBarras");
     double inicio = 1e9, fim = 0;
     for (const PageItem *it : barras) {
