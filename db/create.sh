@@ -11,7 +11,9 @@
 #    every object is owned by zorva and the default privileges of
 #    000_roles_schemas.sql give zorva_user its rights on it.
 # 4. zorva.protege_dados_da_sessao(): every table the application role reaches
-#    answers only connections that passed the role's password check.
+#    answers only connections that passed the role's password check; then, as
+#    superuser, db/comparacoes_sem_vazamento.sql, so that key comparisons keep
+#    their index plans under those policies.
 # 5. The salted hash of ZORVA_ROLE_PASSWORD into zorva.role_password.
 # 6. With --demo: db/demo/*.sql in name order, the same way.
 #
@@ -73,7 +75,7 @@ demo_files=()
 # Fingerprint of the scripts a database is made from, kept as its comment.
 fingerprint() {
   local f
-  for f in "$DBDIR/roles.sql" "${schema_files[@]}" "${demo_files[@]}"; do
+  for f in "$DBDIR/roles.sql" "${schema_files[@]}" "$DBDIR/comparacoes_sem_vazamento.sql" "${demo_files[@]}"; do
     printf '%s\n' "${f#"$DBDIR"/}"
     cat "$f"
   done | sha256sum | cut -c1-16
@@ -122,6 +124,7 @@ for f in "${schema_files[@]}"; do apply "$f"; done
 
 echo "create: data behind the connection's check"
 "${PSQL[@]}" -d "$db" -1 -c 'SET ROLE zorva' -c 'CALL zorva.protege_dados_da_sessao()'
+"${PSQL[@]}" -d "$db" -1 -f "$DBDIR/comparacoes_sem_vazamento.sql"
 
 "${PSQL[@]}" -d "$db" <<'SQL'
 SET log_min_error_statement = panic;

@@ -19,27 +19,48 @@ AS $$
 $$;
 
 -- Whether the current connection passed the password check of the application
--- role (zorva.pkg_zorva__enable_role). Every table the application role reaches
--- carries a row policy that asks it (zorva.protege_dados_da_sessao), so a login
--- that only ran SET ROLE zorva_user reads and writes nothing. Raises rather than
--- answering false, so such a session gets a clear failure instead of empty lists.
-CREATE UNLOGGED TABLE zorva.sessao_habilitada_dados (
-  id_sessao      text PRIMARY KEY,
-  habilitada_em  timestamptz NOT NULL DEFAULT now()
-);
-REVOKE ALL ON zorva.sessao_habilitada_dados FROM zorva_user;
-
-CREATE FUNCTION zorva.sessao_habilitada() RETURNS boolean
-LANGUAGE plpgsql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+-- role (zorva.pkg_zorva__enable_role). The check leaves its proof in the
+-- connection's own temporary schema: the view pg_temp.zorva_conexao_habilitada,
+-- owned by the schemas' owner. Nobody else can make an object of the owner's
+-- there, another connection has a temporary schema of its own, and the view
+-- ends with the connection, so a later connection that happens to get the same
+-- backend pid does not inherit it.
+--
+-- zorva.conexao_habilitada() is the row policy's question (zorva.protege_dados_da_sessao).
+-- It raises rather than answering false, so a session that only ran SET ROLE
+-- zorva_user gets a clear failure instead of empty lists. It runs with the
+-- caller's rights and names every object with its schema. It is declared
+-- IMMUTABLE on purpose: the planner then asks it once while planning a
+-- statement and puts its answer in the policy's place, so the policy is true
+-- (or the planning fails) and changes nothing in the plan: no condition on the
+-- rows, no estimate halved, no barrier in front of the query's own conditions.
+-- The answer of a connection changes once, from shut to enabled, and a
+-- statement planned while shut failed rather than being kept.
+CREATE FUNCTION zorva.conexao_habilitada() RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
 AS $$
 BEGIN
-  -- the scripts and the administrators, who log in as the owner or a superuser, need no check
-  IF NOT EXISTS (SELECT FROM zorva.sessao_habilitada_dados s WHERE s.id_sessao = zorva.id_sessao())
-     AND NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = session_user AND (r.rolsuper OR r.rolname = 'zorva')) THEN
+  IF NOT EXISTS (SELECT FROM pg_catalog.pg_class c
+                  WHERE c.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass('pg_temp.zorva_conexao_habilitada')
+                    AND c.relowner OPERATOR(pg_catalog.=) (SELECT n.nspowner FROM pg_catalog.pg_namespace n
+                                                           WHERE n.nspname OPERATOR(pg_catalog.=) 'zorva')) THEN
     RAISE EXCEPTION 'ORA-01031: privilégios insuficientes: a role ZORVA_USER não foi habilitada com a senha nesta conexão'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
   RETURN true;
+END
+$$;
+
+-- The same question for the per-connection work-table views, which the owner
+-- and the administrators (the scripts, fixtures) also read without the check.
+CREATE FUNCTION zorva.sessao_habilitada() RETURNS boolean
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_roles r WHERE r.rolname = session_user AND (r.rolsuper OR r.rolname = 'zorva')) THEN
+    RETURN true;
+  END IF;
+  RETURN zorva.conexao_habilitada();
 END
 $$;
 
@@ -108,10 +129,11 @@ REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM PUBL
 
 -- Puts every table of the ERP's schemas that the application role reaches
 -- behind the connection's check: row-level security with one policy that asks
--- zorva.sessao_habilitada() (the owner, who runs the scripts, is not subject
--- to it), and every other view runs with the rights of its caller, so it
--- cannot read a table past the policy. db/create.sh calls it after the last
--- schema script; it is idempotent.
+-- zorva.conexao_habilitada() while a statement is planned (the owner, who runs the
+-- scripts, is not subject to it), and every other view runs with the rights of
+-- its caller, so it cannot read a table past the policy. db/create.sh calls it
+-- after the last schema script; it is idempotent, and brings the policy of a
+-- table made by older scripts up to date.
 CREATE PROCEDURE zorva.protege_dados_da_sessao()
 LANGUAGE plpgsql
 AS $$
@@ -141,8 +163,12 @@ BEGIN
                       WHERE p.polrelid = format('%I.%I', r.nspname, r.relname)::regclass
                         AND p.polname = 'sessao_habilitada') THEN
         EXECUTE format('CREATE POLICY sessao_habilitada ON %I.%I '
-                       'USING ((SELECT zorva.sessao_habilitada())) '
-                       'WITH CHECK ((SELECT zorva.sessao_habilitada()))', r.nspname, r.relname);
+                       'USING (zorva.conexao_habilitada()) '
+                       'WITH CHECK (zorva.conexao_habilitada())', r.nspname, r.relname);
+      ELSE
+        EXECUTE format('ALTER POLICY sessao_habilitada ON %I.%I '
+                       'USING (zorva.conexao_habilitada()) '
+                       'WITH CHECK (zorva.conexao_habilitada())', r.nspname, r.relname);
       END IF;
     END IF;
   END LOOP;
@@ -164,19 +190,19 @@ CREATE TABLE zorva.role_password (
 REVOKE ALL ON zorva.role_password FROM zorva_user;
 
 -- Checks the password of the application role and, when it is right, enables
--- the data for this connection only (a row of zorva.sessao_habilitada_dados
--- keyed by backend pid and start time; rows of ended connections go at the same
--- time). The connection then runs SET ROLE zorva_user: the logins are NOINHERIT
--- members of zorva_user, so they hold no right before that, and the row
--- policies refuse every table to a connection that set the role without this
--- check. Another connection of the same login stays without access until it
--- passes the check itself.
+-- the data for this connection only: it leaves the proof that
+-- zorva.conexao_habilitada() looks for, a view of the owner's in the
+-- connection's temporary schema, which ends with the connection. The connection
+-- then runs SET ROLE zorva_user: the logins are NOINHERIT members of
+-- zorva_user, so they hold no right before that, and the row policies refuse
+-- every table to a connection that set the role without this check. Another
+-- connection of the same login stays without access until it passes the check
+-- itself.
 CREATE FUNCTION zorva.pkg_zorva__enable_role(p_password text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
   v_hash text;
-  v_sessao text := zorva.id_sessao();
 BEGIN
   SELECT r.password_hash INTO v_hash FROM zorva.role_password r WHERE r.role_name = 'zorva_user';
   IF v_hash IS NULL OR p_password IS NULL OR p_password = ''
@@ -184,13 +210,11 @@ BEGIN
     RAISE EXCEPTION 'ORA-01979: senha inválida ou ausente para a role ZORVA_USER'
       USING ERRCODE = 'invalid_password';
   END IF;
-  PERFORM pg_stat_clear_snapshot();
-  DELETE FROM zorva.sessao_habilitada_dados s
-   WHERE (split_part(s.id_sessao, '@', 1) = pg_backend_pid()::text AND s.id_sessao <> v_sessao)
-      OR split_part(s.id_sessao, '@', 1)::integer <> ALL (
-           ARRAY(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL));
-  INSERT INTO zorva.sessao_habilitada_dados (id_sessao) VALUES (v_sessao)
-  ON CONFLICT (id_sessao) DO NOTHING;
+  -- An object of that name that the login made itself is no proof (the check
+  -- asks for the owner's): it keeps the connection shut.
+  IF to_regclass('pg_temp.zorva_conexao_habilitada') IS NULL THEN
+    CREATE TEMPORARY VIEW zorva_conexao_habilitada AS SELECT true AS habilitada;
+  END IF;
 END
 $$;
 GRANT EXECUTE ON FUNCTION zorva.pkg_zorva__enable_role(text) TO PUBLIC;
