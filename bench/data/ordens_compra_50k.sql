@@ -44,8 +44,10 @@ SELECT (SELECT coalesce(max(id_entidade), 0) FROM zorva_ven.entidade) + 1000 AS 
        (SELECT coalesce(max(id_acerto_forma_pagamento), 0) FROM zorva_pec.acerto_forma_pagamento) AS acerto_fp,
        (SELECT coalesce(max(sequencial_nota_entrada), 0) FROM zorva_mat.nota_entrada) AS nota_entrada,
        (SELECT coalesce(max(nota_entrada), 0) FROM zorva_mat.nota_entrada) AS numero_nota_entrada,
-       2000 AS pecuaristas,
-       50000 AS ordens;
+       -- a smaller volume of the same shape when the caller sets zorva_bench.ordens
+       -- (and zorva_bench.pecuaristas) before running the script
+       coalesce(nullif(current_setting('zorva_bench.pecuaristas', true), '')::integer, 2000) AS pecuaristas,
+       coalesce(nullif(current_setting('zorva_bench.ordens', true), '')::integer, 50000) AS ordens;
 
 -- The foreign keys of the filled tables are checked once per key at the end
 -- instead of once per inserted row: they are dropped here and added again
@@ -325,6 +327,9 @@ SELECT l.id, l.oc, l.numero, l.numero, d.abate,
        'A', CASE WHEN l.recebida THEN 'C' END, 1, 0, 0
   FROM b_lote l
  CROSS JOIN LATERAL (SELECT current_date::timestamp(0) + make_interval(days => l.dia) AS abate) d;
+
+-- statistics of the items just written, so the pens find their reception item by key
+ANALYZE zorva_pec.item_recebimento_gado;
 
 INSERT INTO zorva_pec.lote_abate_curral (
   id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, numero_curral, quantidade,

@@ -2,6 +2,7 @@
 // modules of the libraries hold is prepared by the server against the schema, without running
 // it. Parameters are converted as the data layer converts them; a query with optional blocks is
 // also prepared with each block switched, as the window switches them.
+#include "Declaracoes.h"
 #include "Janelas.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
@@ -25,68 +26,11 @@ using testing_support::TestDatabase;
 
 namespace {
 
-// The texts a query runs: as written, and with each of its optional blocks switched.
-QList<QPair<QString, QString>> variantes(const QString &sql)
-{
-    QList<QPair<QString, QString>> out{{QString(), sql}};
-    static const QRegularExpression blocos(QStringLiteral("/\\*(\\w+)\\((R|I)\\)"));
-    QStringList vistos;
-    for (auto it = blocos.globalMatch(sql); it.hasNext();) {
-        const auto m = it.next();
-        const QString nome = m.captured(1);
-        if (vistos.contains(nome))
-            continue;
-        vistos << nome;
-        const bool ativar = m.captured(2) == QLatin1String("R");
-        Query q;
-        q.setSql(sql);
-        AtivaBlocoSQL(q, {nome}, ativar);
-        out << qMakePair(QStringLiteral(" with %1 %2").arg(nome, ativar ? QStringLiteral("on") : QStringLiteral("off")),
-                         q.sqlText());
-    }
-    return out;
-}
-
-// Prepares one text; "" when the server accepts it, else the server's message. A parameter
-// whose type only its value would tell is taken as text, as a bound text value would be.
-QString prepara(PGconn *conn, const QString &sql)
-{
-    const platform::db::ParsedSql parsed = platform::db::parseParameters(sql);
-    std::vector<Oid> tipos(parsed.names.size(), 0);
-    static const QRegularExpression indeterminado(
-        QStringLiteral("could not determine data type of parameter \\$(\\d+)"));
-    for (int tentativa = 0;; ++tentativa) {
-        PGresult *r = PQprepare(conn, "", parsed.sql.toUtf8().constData(), int(tipos.size()), tipos.data());
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString msg = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        if (ok)
-            return {};
-        const auto m = indeterminado.match(msg);
-        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-        if (n < 1 || n > int(tipos.size()) || tipos[n - 1] != 0 || tentativa > int(tipos.size()))
-            return msg;
-        tipos[n - 1] = 25; // text
-    }
-}
-
 // Every statement of a window or data module, each prepared; the failures, one line each:
 // window, component, server message.
 QStringList verifica(PGconn *conn, const QString &janela, QObject &objeto, const QList<Declaracao> &outras = {})
 {
-    QList<Declaracao> declaracoes;
-    QList<Query *> consultas = objeto.findChildren<Query *>();
-    if (auto *q = qobject_cast<Query *>(&objeto))
-        consultas.prepend(q);
-    for (Query *q : consultas)
-        declaracoes << qMakePair(q->objectName(), q->sqlText());
-    for (UpdateSQL *u : objeto.findChildren<UpdateSQL *>()) {
-        declaracoes << qMakePair(u->objectName() + QStringLiteral(" insert"), u->insertSql.join(u'\n'))
-                    << qMakePair(u->objectName() + QStringLiteral(" modify"), u->modifySql.join(u'\n'))
-                    << qMakePair(u->objectName() + QStringLiteral(" delete"), u->deleteSql.join(u'\n'));
-    }
-    declaracoes << outras;
-
+    const QList<Declaracao> declaracoes = declaracoesDe(objeto, outras);
     QStringList falhas;
     for (const auto &[componente, sql] : declaracoes) {
         if (sql.trimmed().isEmpty())
