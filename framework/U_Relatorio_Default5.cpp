@@ -2,6 +2,7 @@
 
 #include "U_Preview.h"
 #include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
 
 using namespace platform::report;
 

@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "db/Dataset.h"
 #include "db/Field.h"
+#include "db/Query.h"
 #include "export/Spreadsheet.h"
 #include "ui/UiSeam.h"
 
@@ -476,4 +477,27 @@ void LigaCampoCodigo(CampoCodigo &c, std::function<void(QObject *)> busca, std::
         key = 0;
         botao->performClick();
     });
+}
+
+void FuncaoIndisponivel()
+{
+    messageDlg(QStringLiteral("Função ainda não disponível."), MsgType::Information, mbOK);
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM ZORVA_FIS.EMPRESA\n"
+                                " WHERE CODIGO_EMPRESA = ZORVA.PKG_ZORVA__GET_EMPRESA()"));
+        q.open();
+        const QByteArray bytes = q.isEmpty() ? QByteArray() : q.fields().first()->value().toByteArray();
+        if (bytes.isEmpty())
+            return {};
+        QImage img;
+        img.loadFromData(bytes);
+        return img;
+    } catch (...) {
+        return {};
+    }
 }

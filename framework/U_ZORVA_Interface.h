@@ -13,6 +13,7 @@
 #include "ui/LayoutBuilder.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -111,3 +112,9 @@ QString PastaDadosComuns();         // empty
 // Nothing to install: PDF merging needs no outside component here.
 void InstalaComponentePDF(bool mostraMensagem);
 bool DLLCarregavel(const QString &caminho);
+
+// What a command whose window is not part of this version shows ("Função ainda não disponível.").
+void FuncaoIndisponivel();
+
+// The current company's logo; a null image when there is none or anything fails.
+QImage LogotipoEmpresa();

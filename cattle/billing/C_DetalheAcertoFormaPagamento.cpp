@@ -71,7 +71,7 @@ QString TCF_DetalheAcertoFormaPagamento::SqlPesquisaEmpenho(const QString &tag, 
                                  "           AND tipo_empenho_financeiro = 1) e")
                       .arg(comTag(tag));
     if (unificado)
-        sql += QStringLiteral("\n WHERE ") + CondicaoContaContabil(QStringLiteral("e.\"Código\""));
+        sql += QStringLiteral("\n WHERE ") + conta_contabil::Condicao(QStringLiteral("e.\"Código\""));
     return sql;
 }
 
@@ -213,7 +213,7 @@ void TCF_DetalheAcertoFormaPagamento::FormShow(QObject *Sender)
     if (MainTable->state() == DatasetState::Edit)
         HabilitaVencimento(campo("CODIGO_FORMA_PAGAMENTO").asFloat() == kFormaVencimentoDigitado);
     // 5. The unified chart of accounts.
-    plano_contas_unificado = PlanoContasUnificado();
+    plano_contas_unificado = conta_contabil::PlanoContasUnificado(BaseDados());
     Label7->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
 }
 

@@ -1,5 +1,6 @@
 #include "U_Acerto.h"
 
+#include "Compra.h"
 #include "U_AcertoDetalhe.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
@@ -174,4 +175,10 @@ void TF_Acerto::DBGrid1DblClick(QObject *Sender)
 void TF_Acerto::DBGrid1TitleClick(DBGridColumn *Column)
 {
     CliqueTitulo(Column);
+}
+
+// The settlements of an order, as the purchase order's lot page opens them.
+void AbreAcertosDaOrdem(QWidget *dono, double idOrdemCompra)
+{
+    TF_Acerto::Exibe(dono, idOrdemCompra);
 }

@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "db/Field.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -243,7 +244,8 @@ void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     if (!F_AcertoDetalheItem || F_AcertoDetalheItem->plano_contas_unificado != 1)
         return;
     const double empresa = MainTable ? MainTable->fieldByName(QStringLiteral("Empresa")).asFloat() : 0;
-    if (!VerificaContaContabil(empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value(),
-                               kContaContabilInvalidaEmpresa))
+    if (!conta_contabil::Aceita(BaseDados(), {empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value()})) {
+        ui::messageDlg(kContaContabilInvalidaEmpresa, ui::MsgType::Error, ui::mbOK);
         throw platform::Abort();
+    }
 }

@@ -7,7 +7,7 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_LoginFaturamento.h"
-#include "U_OrdemCompra.h"
+#include "Compra.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -768,7 +768,7 @@ void TF_FaturamentoDetalhe::B_GravaClick(QObject *)
 {
     const QVariant ordem = OrdemCompra();
     if (!ordem.isNull())
-        TF_OrdemCompra::AbreDetalheRecebida(this, ordem.toDouble());
+        AbreOrdemCompraRecebida(this, ordem.toDouble());
 }
 
 void TF_FaturamentoDetalhe::Atalhos1Click(QObject *)

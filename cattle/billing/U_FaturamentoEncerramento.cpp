@@ -2,10 +2,10 @@
 // the closing and its publication to the webhook service in one transaction, the state-fund
 // fee, and the reopening by an employee who proves a password and holds the right. Also the
 // bonus button, the other action an employee's right allows.
+#include "Compra.h"
 #include "ConsultaComValores.h"
 #include "U_Bonus.h"
 #include "U_FaturamentoDetalhe.h"
-#include "U_LoginOrdemCompra.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
 #include "Webhooks.API.AcertoPecuarista.h"
@@ -268,16 +268,11 @@ void TF_FaturamentoDetalhe::LiberaAcerto(bool verificaAbate)
     if (VerificarNotasAutorizadas(acerto, true))
         throw platform::Abort();
     // 4. Who is at the keyboard proves a password; the right is that user's.
-    F_LoginOrdemCompra = ui::create<TF_LoginOrdemCompra>(this);
-    auto libera = qScopeGuard([] {
-        delete F_LoginOrdemCompra;
-        F_LoginOrdemCompra = nullptr;
-    });
-    F_LoginOrdemCompra->showModal();
-    if (F_LoginOrdemCompra->conectou != 1)
+    const LoginOrdemCompra login = PedeLoginOrdemCompra(this);
+    if (!login.conectou)
         return;
     // 5.
-    AbreFuncionario(F_LoginOrdemCompra->current_user);
+    AbreFuncionario(login.usuario);
     if (Q_Funcionario->isEmpty() || Q_Funcionario->fieldByName(QStringLiteral("LIBERAR_ACERTO")).asInteger() != 1) {
         ui::messageDlg(QStringLiteral("Usuário sem permissão para esta operação!"), ui::MsgType::Warning, ui::mbOK);
         return;

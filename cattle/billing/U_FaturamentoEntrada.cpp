@@ -22,11 +22,6 @@ namespace ui = platform::ui;
 
 TF_FaturamentoEntrada *F_FaturamentoEntrada = nullptr;
 
-void FuncaoIndisponivel()
-{
-    ui::messageDlg(QStringLiteral("Função ainda não disponível."), ui::MsgType::Information, ui::mbOK);
-}
-
 namespace {
 
 // Money, distances and rates of the list, shown with thousands and two decimals.

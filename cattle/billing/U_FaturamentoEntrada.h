@@ -51,9 +51,6 @@ protected:
 
 extern TF_FaturamentoEntrada *F_FaturamentoEntrada;
 
-// What a billing command whose window is not part of this version shows.
-void FuncaoIndisponivel();
-
 // The list's hidden shortcuts, behind the permission dialog: the shortcuts dialog with the
 // list's functions usable.
 void MostraAtalhosFaturamento(QWidget *owner);

@@ -1,6 +1,7 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 
 #include "U_FaturamentoEntrada.h"
+#include "U_ZORVA_Interface.h"
 #include "U_FaturamentoPesquisa.h"
 #include "db/Query.h"
 #include "ui/LayoutBuilder.h"

@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "U_FaturamentoEntrada.h"
+#include "U_ZORVA_Interface.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_LoginFaturamento.h"
 #include "U_ZORVA.h"

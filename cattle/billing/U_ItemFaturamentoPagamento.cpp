@@ -4,9 +4,9 @@
 // dates to business days and check the accounting item run when a line is stored.
 #include "U_ItemFaturamentoDetalhe.h"
 
+#include "Compra.h"
 #include "ContaContabil.h"
 #include "U_DetalheAcertoFormaPagamento.h"
-#include "U_DisponibilidadeCaixaDetalhe.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "controls/DBDateEdit.h"
@@ -16,7 +16,6 @@
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
-#include <QScopeGuard>
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -245,17 +244,10 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterCancel(Dataset &)
 // The company's purchase cash of the days from the due date of the line in focus.
 void TF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick(QObject *)
 {
-    F_DisponibilidadeCaixaDetalhe = ui::create<TF_DisponibilidadeCaixaDetalhe>(this);
-    auto libera = qScopeGuard([] {
-        delete F_DisponibilidadeCaixaDetalhe;
-        F_DisponibilidadeCaixaDetalhe = nullptr;
-    });
-    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = Acerto->codigoEmpresa;
+    std::optional<QDate> dataBase;
     if (Q_FormaPagamento->active() && !Q_FormaPagamento->isEmpty())
-        F_DisponibilidadeCaixaDetalhe->cxDatalInicioVigencia->setDate(
-            Q_FormaPagamento->fieldByName(QStringLiteral("DATA")).asDateTime().date());
-    F_DisponibilidadeCaixaDetalhe->B_LocalizaClick(F_DisponibilidadeCaixaDetalhe->B_Localiza);
-    F_DisponibilidadeCaixaDetalhe->showModal();
+        dataBase = Q_FormaPagamento->fieldByName(QStringLiteral("DATA")).asDateTime().date();
+    MostraDisponibilidadeCaixa(this, Acerto->codigoEmpresa, dataBase);
 }
 
 // A line beyond the purchase cash of its date is drawn in red while the cash limits are on.
@@ -308,6 +300,8 @@ void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &DataSet, const T
     const Field &empenho = DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO"));
     if (d.plano_contas_unificado != 1 || empenho.isNull())
         return;
-    if (!VerificaContaContabil(Acerto->codigoEmpresa, empenho.value(), kContaContabilInvalida))
+    if (!conta_contabil::Aceita(BaseDados(), {Acerto->codigoEmpresa, empenho.value()})) {
+        ui::messageDlg(kContaContabilInvalida, ui::MsgType::Error, ui::mbOK);
         throw platform::Abort();
+    }
 }

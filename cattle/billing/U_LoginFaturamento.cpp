@@ -1,5 +1,6 @@
 #include "U_LoginFaturamento.h"
 
+#include "Compra.h"
 #include "U_ZORVA.h"
 #include "db/Query.h"
 #include "ui/Form.h"
@@ -60,4 +61,10 @@ bool TF_LoginFaturamento::Permite(QWidget *owner)
     });
     F_LoginFaturamento->showModal();
     return F_LoginFaturamento->conectou == 1;
+}
+
+// The billing's permission, as the purchase order asks it.
+bool PermissaoFaturamento(QWidget *dono)
+{
+    return TF_LoginFaturamento::Permite(dono);
 }

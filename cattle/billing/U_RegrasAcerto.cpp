@@ -1,7 +1,7 @@
 #include "U_RegrasAcerto.h"
 
-#include "U_FaturamentoEntrada.h"
-#include "U_SEFAZ.h"
+#include "Integracoes.h"
+#include "U_ZORVA_Interface.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -483,12 +483,7 @@ bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double co
     const TDocumentoPecuarista d = DocumentoPecuarista(idPropriedadeRural, idPecuarista);
     if (d.tipoEntidade != QLatin1String("J"))
         return true;
-    if (!F_SEFAZ)
-    {
-        F_SEFAZ = ui::create<TF_SEFAZ>(nullptr);
-        ui::Application::instance().own(F_SEFAZ);
-    }
-    const int resultado = F_SEFAZ->ConsultaCNPJ(codigoEmpresa, d.cnpj, d.uf);
+    const int resultado = ConsultaSituacaoCNPJ(codigoEmpresa, d.cnpj, d.uf);
     if (resultado == 1) {
         aviso(QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."));
         return false;

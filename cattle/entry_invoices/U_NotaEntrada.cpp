@@ -2,7 +2,7 @@
 
 #include "ConsultaComValores.h"
 #include "U_EdicaoRegistro.h"
-#include "U_FaturamentoEntrada.h"
+#include "U_ZORVA_Interface.h"
 #include "U_FuncoesTexto.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_ZORVA.h"

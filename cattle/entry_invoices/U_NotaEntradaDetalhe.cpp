@@ -3,7 +3,6 @@
 #include "C_PesquisaGlobal5.h"
 #include "ConsultaComValores.h"
 #include "U_EdicaoRegistro.h"
-#include "U_FaturamentoEntrada.h"
 #include "U_NotaEntrada.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"

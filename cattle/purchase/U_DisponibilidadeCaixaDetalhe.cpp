@@ -1,5 +1,6 @@
 #include "U_DisponibilidadeCaixaDetalhe.h"
 
+#include "Compra.h"
 #include "U_ZORVA.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
@@ -9,6 +10,7 @@
 #include "ui/UiSeam.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -144,4 +146,18 @@ void TF_DisponibilidadeCaixaDetalhe::Q_AlcadaCompraDiariaAfterOpen(platform::db:
 {
     for (const char *c : kValores)
         Q_AlcadaCompraDiaria->fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
+void MostraDisponibilidadeCaixa(QWidget *dono, double codigoEmpresa, std::optional<QDate> dataBase)
+{
+    F_DisponibilidadeCaixaDetalhe = ui::create<TF_DisponibilidadeCaixaDetalhe>(dono);
+    auto libera = qScopeGuard([] {
+        delete F_DisponibilidadeCaixaDetalhe;
+        F_DisponibilidadeCaixaDetalhe = nullptr;
+    });
+    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = codigoEmpresa;
+    if (dataBase)
+        F_DisponibilidadeCaixaDetalhe->cxDatalInicioVigencia->setDate(*dataBase);
+    F_DisponibilidadeCaixaDetalhe->B_LocalizaClick(F_DisponibilidadeCaixaDetalhe->B_Localiza);
+    F_DisponibilidadeCaixaDetalhe->showModal();
 }

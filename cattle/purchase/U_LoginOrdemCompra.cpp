@@ -1,5 +1,7 @@
 #include "U_LoginOrdemCompra.h"
 
+#include "Compra.h"
+
 #include "U_ZORVA.h"
 #include "db/Query.h"
 #include "ui/Form.h"
@@ -114,4 +116,11 @@ bool ValidaProcedenciaAssinatura(Query &row)
                                       "Recusada."),
                    ui::MsgType::Warning, ui::mbOK);
     return false;
+}
+
+LoginOrdemCompra PedeLoginOrdemCompra(QWidget *dono)
+{
+    LoginOrdemCompra login;
+    login.conectou = TF_LoginOrdemCompra::Confirma(dono, &login.usuario);
+    return login;
 }

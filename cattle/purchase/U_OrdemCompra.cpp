@@ -1,5 +1,6 @@
 #include "U_OrdemCompra.h"
 
+#include "Compra.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_ZORVA.h"
@@ -749,4 +750,9 @@ void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
     // An order that is not received leaves the list empty, and the edit command does nothing.
     if (!F_OrdemCompra->MainTable->isEmpty())
         F_OrdemCompra->B_Altera->performClick();
+}
+
+void AbreOrdemCompraRecebida(QWidget *dono, double idOrdemCompra)
+{
+    TF_OrdemCompra::AbreDetalheRecebida(dono, idOrdemCompra);
 }

@@ -20,7 +20,6 @@ class Report;
 }
 class TF_OrdemCompraDetalhe;
 
-class TF_SEFAZ;
 
 class TF_OrdemCompra : public TF_EntryGrid5 {
     Q_OBJECT
@@ -97,8 +96,6 @@ public:
     // Removes the order's modification records first.
     virtual void MainTableBeforeDelete(platform::db::Dataset &DataSet);
 
-    // The taxpayer-registry window of the save checks, made on first use and freed with the list.
-    TF_SEFAZ *F_SEFAZ = nullptr;
     // The checks of the current row, in their order; refusals end in a silent abort.
     void ValidaGravacao();
     // The property belongs to the owner; warns otherwise.

@@ -2,14 +2,10 @@
 // the layout the installation configured, the generation of carcass weighings (hidden until the
 // company's key "Visualizar Tudo" and a billing login show it), the reclassification of the
 // weighings and the order's settlements.
-#include "DadosRomaneioPesagem.h"
-#include "ImprimeRomaneioPesagem.h"
+#include "Compra.h"
 #include "OrdemCompraDetalheApoio.h"
-#include "RomaneioPesagem.h"
-#include "U_Acerto.h"
+#include "Pesagem.h"
 #include "U_EdicaoRegistro.h"
-#include "U_GeraPesagemCarcaca.h"
-#include "U_LoginFaturamento.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_ZORVA.h"
 #include "controls/Menu.h"
@@ -21,7 +17,6 @@
 
 #include <QScopeGuard>
 
-using platform::db::Query;
 namespace ui = platform::ui;
 using ordem_compra_detalhe::Ativo;
 
@@ -75,7 +70,7 @@ const LayoutRomaneio &Layout(const QString &valor)
 void TF_OrdemCompraDetalhe::LigaBotoesLote()
 {
     RDprint1 = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint1"));
-    DadosRomaneio = new TDadosRomaneioPesagem(this);
+    DadosRomaneio = CriaDadosRomaneio(this);
     VisualizarTudo1 =
         new platform::controls::MenuItem(QStringLiteral("Visualizar Tudo"), this, QStringLiteral("VisualizarTudo1"));
     VisualizarTudo1->setShortcutContext(Qt::WindowShortcut);
@@ -108,22 +103,20 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
     if (valor == QLatin1String("LAYOUT_H"))
         FuncaoIndisponivel(); // a report of its own, which decides on its own rows
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
-    DadosRomaneio->AbreLote(Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat()
-                                               : 0);
-    Query &principal = *DadosRomaneio->Q_Principal;
-    if (principal.isEmpty()) {
+    const std::optional<double> ultima = AbreRomaneioLote(
+        *DadosRomaneio, Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0);
+    if (!ultima) {
         ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
         return;
     }
-    principal.last();
-    ultima_cabeca = principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+    ultima_cabeca = *ultima;
     const LayoutRomaneio &layout = Layout(valor);
     const int empresa = Ordem().fieldByName(QStringLiteral("Empresa")).asInteger();
     if (layout.colunas == 0) {
         layout.imprime(*this, empresa);
         return;
     }
-    TRomaneioPesagem::DefinePagina(*RDprint1, layout.colunas);
+    DefinePaginaRomaneio(*RDprint1, layout.colunas);
     RDprint1->Abrir();
     // The document is closed whatever happens; one that failed or whose set-up was cancelled is
     // dropped first, so that closing it prints nothing.
@@ -140,13 +133,8 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
 void TF_OrdemCompraDetalhe::btnGeraPesagemClick(QObject *)
 {
     PostaEdicoesLote();
-    {
-        F_GeraPesagemCarcaca = ui::create<TF_GeraPesagemCarcaca>(this);
-        auto libera = qScopeGuard([] { delete F_GeraPesagemCarcaca; });
-        F_GeraPesagemCarcaca->IdLoteAbate =
-            Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0;
-        F_GeraPesagemCarcaca->showModal();
-    }
+    AbreGeracaoPesagem(this,
+                       Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0);
     AbrePrecos();
     if (!Ativo(Q_LoteAbate)) {
         for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnGeraPesagem, btnImprimeRomaneio,
@@ -171,12 +159,12 @@ void TF_OrdemCompraDetalhe::btnAcertoClick(QObject *)
     PostaEdicoesLote();
     // The settlements of the order on the list's current row, owned by this window so that the
     // list shows above it.
-    TF_Acerto::Exibe(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asFloat());
+    AbreAcertosDaOrdem(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asFloat());
 }
 
 void TF_OrdemCompraDetalhe::VisualizarTudo1Click(QObject *)
 {
     // The billing's login dialog, owned by this window and released also when it fails.
-    if (TF_LoginFaturamento::Permite(this))
+    if (PermissaoFaturamento(this))
         btnGeraPesagem->setVisible(btnGeraPesagem->isHidden());
 }

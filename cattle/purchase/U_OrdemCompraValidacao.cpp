@@ -1,9 +1,9 @@
 // The checks every post of an order row runs first, the list's operations they use, and the
 // removal of an order's modification records before the order is deleted.
+#include "Integracoes.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
-#include "U_SEFAZ.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
 #include "core/Errors.h"
@@ -211,11 +211,9 @@ void TF_OrdemCompra::ConsultaContribuinte()
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("TIPO_ENTIDADE")).asString() != QLatin1String("J"))
         return;
-    if (!F_SEFAZ)
-        F_SEFAZ = ui::create<TF_SEFAZ>(this);
-    const int r = F_SEFAZ->ConsultaCNPJ(MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-                                        q.fieldByName(QStringLiteral("CPF_CNPJ")).asString(),
-                                        q.fieldByName(QStringLiteral("UF")).asString());
+    const int r = ConsultaSituacaoCNPJ(MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
+                                       q.fieldByName(QStringLiteral("CPF_CNPJ")).asString(),
+                                       q.fieldByName(QStringLiteral("UF")).asString());
     if (r == 1)
         Recusa(QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."),
                ui::MsgType::Warning, "DBEdit_CodigoPecuarista");

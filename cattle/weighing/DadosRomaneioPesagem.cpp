@@ -1,6 +1,8 @@
 #include "DadosRomaneioPesagem.h"
 
+#include "Pesagem.h"
 #include "U_ZORVA.h"
+#include "db/Field.h"
 #include "db/Query.h"
 
 using platform::db::Query;
@@ -213,4 +215,19 @@ void TDadosRomaneioPesagem::AbreLote(double idLoteAbate)
         LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper() == u"LAYOUT_I"));
     Q_Principal->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
     Q_Principal->open();
+}
+
+TDadosRomaneioPesagem *CriaDadosRomaneio(QObject *dono)
+{
+    return new TDadosRomaneioPesagem(dono);
+}
+
+std::optional<double> AbreRomaneioLote(TDadosRomaneioPesagem &dados, double idLoteAbate)
+{
+    dados.AbreLote(idLoteAbate);
+    Query &principal = *dados.Q_Principal;
+    if (principal.isEmpty())
+        return std::nullopt;
+    principal.last();
+    return principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
 }

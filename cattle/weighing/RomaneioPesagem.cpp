@@ -1,5 +1,6 @@
 #include "RomaneioPesagem.h"
 
+#include "Pesagem.h"
 #include "U_FuncoesTexto.h"
 #include "core/Format.h"
 #include "textprint/TextPrinter.h"
@@ -74,4 +75,9 @@ void TRomaneioPesagem::Observacoes(const QString &observacoes)
         Avanca();
         Impressora.Imp(Linha, 14, observacoes.mid(75, 150));
     }
+}
+
+void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colunas)
+{
+    TRomaneioPesagem::DefinePagina(impressora, colunas);
 }

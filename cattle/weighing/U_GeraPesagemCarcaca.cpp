@@ -1,5 +1,6 @@
 #include "U_GeraPesagemCarcaca.h"
 
+#include "Pesagem.h"
 #include "C_PesquisaGlobal5.h"
 #include "ConsultaComValores.h"
 #include "U_PesquisaBase.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <cmath>
 
 using namespace platform::controls;
@@ -492,4 +494,12 @@ void TF_GeraPesagemCarcaca::SpeedButton2Click(QObject *)
     }
     ui::messageDlg(MsgConcluido(), ui::MsgType::Information, ui::mbOK);
     SpeedButton2->setEnabled(false);
+}
+
+void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate)
+{
+    F_GeraPesagemCarcaca = platform::ui::create<TF_GeraPesagemCarcaca>(dono);
+    auto libera = qScopeGuard([] { delete F_GeraPesagemCarcaca; });
+    F_GeraPesagemCarcaca->IdLoteAbate = idLoteAbate;
+    F_GeraPesagemCarcaca->showModal();
 }

@@ -1,10 +1,12 @@
 #include "U_SEFAZ.h"
 
+#include "Integracoes.h"
 #include "U_CEP.h"
 #include "U_FuncoesTexto.h"
 #include "core/Errors.h"
 #include "db/Transaction.h"
 #include "net/HttpClient.h"
+#include "ui/Application.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -563,4 +565,14 @@ void TF_SEFAZ::b_confirmarClick(QObject *)
         XMLCadastro.Numero.clear();
     }
     setModalResult(platform::ui::mrOk);
+}
+
+int ConsultaSituacaoCNPJ(double codigoEmpresa, const QString &cnpj, const QString &uf)
+{
+    // One hidden window serves every caller, owned by the library's application object.
+    if (!F_SEFAZ) {
+        F_SEFAZ = platform::ui::create<TF_SEFAZ>(nullptr);
+        platform::ui::Application::instance().own(F_SEFAZ);
+    }
+    return F_SEFAZ->ConsultaCNPJ(codigoEmpresa, cnpj, uf);
 }

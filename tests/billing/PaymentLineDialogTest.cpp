@@ -487,6 +487,7 @@ TEST_F(PaymentLineDialogTest, TheItemLookupOffersLedgerAccountsOfTheCompanyOrIts
     }
 }
 
+// The check itself, through its service: no window, no message (the windows show their own).
 TEST_F(PaymentLineDialogTest, TheLedgerAccountCheckRefusesWhatTheUnifiedChartDoesNotBook)
 {
     struct Caso {
@@ -509,20 +510,14 @@ TEST_F(PaymentLineDialogTest, TheLedgerAccountCheckRefusesWhatTheUnifiedChartDoe
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
         unificado(k.unificado);
-        ui.clear();
-        EXPECT_EQ(VerificaContaContabil(empresa->codigo(), k.empenho, kContaContabilInvalidaEmpresa), k.aceito);
-        if (k.aceito) {
-            EXPECT_TRUE(ui.messages.isEmpty());
-        } else {
-            ASSERT_EQ(ui.messages.size(), 1);
-            EXPECT_EQ(ui.messages[0].text, QString(kContaContabilInvalidaEmpresa));
-            EXPECT_EQ(ui.messages[0].type, ui::MsgType::Error);
-        }
+        EXPECT_EQ(conta_contabil::Aceita(BaseDados(), {empresa->codigo(), k.empenho}), k.aceito);
     }
     unificado(1);
-    EXPECT_TRUE(VerificaContaContabil(kCabeca, 99007, kContaContabilInvalida)) << "the head office books its own";
-    EXPECT_FALSE(VerificaContaContabil(kCabeca, 99001, kContaContabilInvalida)) << "not its branch's";
-    EXPECT_EQ(ui.lastMessage(), QString(kContaContabilInvalida));
+    EXPECT_TRUE(conta_contabil::Aceita(BaseDados(), {kCabeca, 99007})) << "the head office books its own";
+    EXPECT_FALSE(conta_contabil::Aceita(BaseDados(), {kCabeca, 99001})) << "not its branch's";
+    ui.clear();
+    EXPECT_FALSE(conta_contabil::Aceita(BaseDados(), {empresa->codigo(), 99006}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << "the check asks and shows nothing";
 }
 
 TEST_F(PaymentLineDialogTest, SettlementListMemberCountsFromTheServerDateAndKeepsAValueItHas)

@@ -344,6 +344,9 @@ TEST_F(SettlementListTest, LedgerAccountOfAnotherCompanyIsRefusedOnlyWithTheUnif
             botao(l, d, d.SpeedButton1, [&](TF_AcertoDetalheItem &dlg) {
                 EXPECT_EQ(grava(dlg, {}), c.gravada);
                 EXPECT_EQ(l.ui.lastMessage(), c.gravada ? QString() : QString(kContaContabilInvalidaEmpresa));
+                if (!c.gravada) {
+                    EXPECT_EQ(l.ui.messages.last().type, platform::ui::MsgType::Error);
+                }
             });
         });
         EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a.id())),

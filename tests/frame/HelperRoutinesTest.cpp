@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
 #include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
 #include "core/Errors.h"
 #include "db/Query.h"
 

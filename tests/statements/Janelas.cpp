@@ -169,7 +169,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                                        {QStringLiteral("situacao empenho"), T::SqlSituacaoEmpenho(tag)},
                                                        {QStringLiteral("especies"), T::SqlEspecieTitulo(tag)},
                                                        {QStringLiteral("dia util"), T::SqlDiaUtil()},
-                                                       {QStringLiteral("conta contabil"), SqlVerificaContaContabil()}};
+                                                       {QStringLiteral("conta contabil"), conta_contabil::SqlVerifica()}};
                                                }),
         janela<TF_AcertoDetalheItem>("TF_AcertoDetalheItem"),
         janela<TF_Bonus>("TF_Bonus"),

@@ -1,6 +1,5 @@
 #pragma once
-// One-off statements of the entry-invoice windows, on the library's database, with their
-// values bound by name.
+// One-off statements on the library's database, with their values bound by name.
 #include "db/Query.h"
 
 #include <QVariant>

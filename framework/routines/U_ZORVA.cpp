@@ -42,6 +42,14 @@ void executa(const QString &sql, const std::function<void(Query &)> &bind = {})
 
 } // namespace
 
+platform::db::Database &BaseDados()
+{
+    platform::db::Database *db = platform::db::findDatabase(kAlias);
+    if (!db)
+        throw Exception(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    return *db;
+}
+
 QString NomeBanco(const QString &nome, bool permiteSchema)
 {
     // PostgreSQL's reserved key words: never a name, even quoted.
@@ -132,22 +140,6 @@ QString RamoAtividadeEmpresa(double codigoEmpresa)
                                         " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "),
                          [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa); })
         .toString();
-}
-
-QImage LogotipoEmpresa()
-{
-    try {
-        const QVariant v = primeiroValor(QStringLiteral("SELECT LOGOTIPO FROM ZORVA_FIS.EMPRESA\n"
-                                                        " WHERE CODIGO_EMPRESA = ZORVA.PKG_ZORVA__GET_EMPRESA()"));
-        const QByteArray bytes = v.toByteArray();
-        if (bytes.isEmpty())
-            return {};
-        QImage img;
-        img.loadFromData(bytes);
-        return img;
-    } catch (...) {
-        return {};
-    }
 }
 
 QString MensagemErroPacote(const QString &mensagem)

@@ -5,10 +5,13 @@
 #include "db/Query.h"
 
 #include <QDateTime>
-#include <QImage>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+
+// The library's connection (alias "Data_Base"), on which windows open their transactions and
+// call the services.
+platform::db::Database &BaseDados();
 
 // The password of the application role, a setting of the library (never shown or logged).
 QString senhaRoleAplicacao();
@@ -26,8 +29,6 @@ QDateTime DataHoraServidor();
 QString NomeInstalacao();
 QString NomeEmpresa(double codigoEmpresa);
 QString RamoAtividadeEmpresa(double codigoEmpresa);
-// The current company's logo; a null image when there is none or anything fails.
-QImage LogotipoEmpresa();
 QString MensagemErroPacote(const QString &mensagem);
 bool PermissaoAcao(const QString &acao, const QString &nomeForm);
 

@@ -1,0 +1,36 @@
+#pragma once
+// The slaughter-lot and carcass weighing as the other subsystems see them: the weighing slip of a
+// lot and the generation of its carcass weighings, which an order's lot page opens. Every other
+// header of this folder is private to it.
+#include <optional>
+
+class QObject;
+class QWidget;
+class TDadosRomaneioPesagem;
+
+namespace platform::textprint {
+class TextPrinter;
+}
+
+// The weighing data a slip is printed from, owned by `dono` (the order detail keeps one).
+TDadosRomaneioPesagem *CriaDadosRomaneio(QObject *dono);
+
+// Opens the header and carcass list of lot `idLoteAbate` (0: none) in `dados`: the
+// ID_CARCACA_PESAGEM of its last carcass, none when the lot has no weighing.
+std::optional<double> AbreRomaneioLote(TDadosRomaneioPesagem &dados, double idLoteAbate);
+
+// The page of the dot-matrix weighing slips, `colunas` columns wide.
+void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colunas);
+
+// The default weighing slip of a lot, written on a document the caller has opened (and will
+// print and close), in the company variant of the configuration `layout_pesagem_carcaca`:
+// "LAYOUT_A" (company name, two carcasses a line), "LAYOUT_B", "LAYOUT_C", "LAYOUT_D" (80-dash
+// rules and one table by species, classification, typification and quality) or any other value.
+// `dados` holds the lot's header and carcass list (AbreRomaneioLote). `ultimaCabeca` 0 takes the
+// last carcass of the list; `primeiraCabeca` receives the first. Only the carcasses between the
+// two are totalled.
+void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
+                            double &ultimaCabeca, double &primeiraCabeca);
+
+// "Gera Pesagem das Carcaças" for lot `idLoteAbate`, shown modally over `dono` and released.
+void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate);

@@ -1,0 +1,10 @@
+#pragma once
+// The outside service integrations as the other subsystems see them. Every other header of this
+// folder and its subfolders is private to it.
+#include <QString>
+
+// The taxpayer registry's word on the legal entity `cnpj` in state `uf`, asked through the
+// e-document manager service of company `codigoEmpresa`: 0 when its registration is active, 1
+// when it is registered and not active, -1 when the query could not be completed (no answer, an
+// unexpected one, a connection failure). Never raises.
+int ConsultaSituacaoCNPJ(double codigoEmpresa, const QString &cnpj, const QString &uf);

@@ -1,0 +1,17 @@
+# The fixture's subsystems: "upper" may use "lower"; "lower" and "side" use none. Qt's folders come from the
+# build's own description (ZORVA_BUILD_SUBSYSTEMS).
+include(${ZORVA_BUILD_SUBSYSTEMS})
+set(ZB_ROOT "${CMAKE_CURRENT_LIST_DIR}/fixture")
+set(ZB_SUBSYSTEMS "upper;lower;side")
+set(ZB_upper_FOLDER "upper")
+set(ZB_upper_FACADE "Upper.h")
+set(ZB_upper_USES "lower")
+set(ZB_lower_FOLDER "lower")
+set(ZB_lower_FACADE "Lower.h")
+set(ZB_lower_USES "")
+set(ZB_side_FOLDER "side")
+set(ZB_side_FACADE "Side.h")
+set(ZB_side_USES "")
+set(ZB_SERVICE_FOLDERS "upper/services;lower/services;side/services")
+set(ZB_BASE_FOLDERS "platform/core;platform/db;framework/routines")
+set(ZB_WINDOW_FOLDERS "platform/ui;framework")
