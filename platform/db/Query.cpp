@@ -9,6 +9,11 @@ namespace platform::db {
 
 Query::Query(QObject *parent, const QString &databaseName) : Dataset(parent), m_databaseName(databaseName) {}
 
+Query::Query(QObject *parent, Database &db)
+    : Dataset(parent), m_databaseName(db.databaseName()), m_connection(&db), m_ownConnection(true)
+{
+}
+
 Query::~Query()
 {
     // No window handler may run while its window is being destroyed.
@@ -21,10 +26,17 @@ void Query::setDatabaseName(const QString &name)
 {
     close();
     m_databaseName = name;
+    m_connection = nullptr;
+    m_ownConnection = false;
 }
 
 Database &Query::database() const
 {
+    if (m_ownConnection) {
+        if (!m_connection)
+            throw Exception(QStringLiteral("The connection of the query is closed"));
+        return *m_connection;
+    }
     Database *db = findDatabase(m_databaseName);
     if (!db)
         throw Exception(QStringLiteral("Database '%1' not found").arg(m_databaseName));

@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Params.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace platform::db {
@@ -13,6 +14,8 @@ class Query : public Dataset {
     Q_OBJECT
 public:
     explicit Query(QObject *parent = nullptr, const QString &databaseName = QStringLiteral("Data_Base"));
+    // A query on that connection itself, whatever other connections share its name.
+    Query(QObject *parent, Database &db);
     ~Query() override;
 
     const QString &databaseName() const { return m_databaseName; }
@@ -49,6 +52,8 @@ protected:
 private:
     QList<BoundValue> boundValues() const;
     QString m_databaseName;
+    QPointer<Database> m_connection; // the connection the query was made on, when it was given one
+    bool m_ownConnection = false;
     QStringList m_sql;
     Params m_params;
     DataSource *m_master = nullptr;

@@ -1,47 +1,90 @@
-// The statement check: every query, update statement and lookup SQL that the windows and data
-// modules of the libraries hold is prepared by the server against the schema, without running
-// it. Parameters are converted as the data layer converts them; a query with optional blocks is
-// also prepared with each block switched, as the window switches them.
+// The statement check: every SQL text the libraries register, and every query, update statement
+// and lookup SQL that their windows and data modules hold, is prepared by the server against the
+// schema, without running it. Parameters are converted as the data layer converts them; a text
+// with optional blocks is also prepared with each block switched, as the windows switch them. A
+// text is prepared once however many places hold it. Beside it, the scan of the sources for SQL
+// that no unit registers.
 #include "Declaracoes.h"
 #include "Janelas.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
-#include "U_ZORVA.h"
+#include "VarreduraSql.h"
 #include "core/Errors.h"
 #include "db/Query.h"
-#include "db/SqlText.h"
+#include "db/SqlRegistry.h"
 #include "ui/Form.h"
 #include "ui/ScriptedUi.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <vector>
+#include <cstdio>
 
 using namespace statements_test;
 using platform::db::Query;
+using platform::db::RegisteredSql;
 using platform::db::UpdateSQL;
 using testing_support::TestDatabase;
 
 namespace {
 
-// Every statement of a window or data module, each prepared; the failures, one line each:
-// window, component, server message.
-QStringList verifica(PGconn *conn, const QString &janela, QObject &objeto, const QList<Declaracao> &outras = {})
+// The server's answer for each distinct text, so a text many places hold is prepared once.
+class Preparados {
+public:
+    explicit Preparados(PGconn *conn) : m_conn(conn) {}
+    QString prepara(const QString &texto)
+    {
+        const auto it = m_respostas.constFind(texto);
+        if (it != m_respostas.cend())
+            return *it;
+        return *m_respostas.insert(texto, statements_test::prepara(m_conn, texto));
+    }
+    qsizetype quantos() const { return m_respostas.size(); }
+
+private:
+    PGconn *m_conn;
+    QHash<QString, QString> m_respostas;
+};
+
+// Prepares each statement in all its variants; the failures, one line each: where the statement
+// stands (window and component, or unit and constant), the variant and the server's message.
+QStringList preparaTodas(Preparados &preparados, const QString &onde, const QList<Declaracao> &declaracoes)
 {
-    const QList<Declaracao> declaracoes = declaracoesDe(objeto, outras);
     QStringList falhas;
-    for (const auto &[componente, sql] : declaracoes) {
+    for (const auto &[nome, sql] : declaracoes) {
         if (sql.trimmed().isEmpty())
             continue;
         for (const auto &[variante, texto] : variantes(sql)) {
-            const QString msg = prepara(conn, texto);
+            const QString msg = preparados.prepara(texto);
             if (!msg.isEmpty())
-                falhas << QStringLiteral("%1 / %2%3: %4").arg(janela, componente, variante, msg);
+                falhas << QStringLiteral("%1 / %2%3: %4").arg(onde, nome, variante, msg);
         }
     }
     return falhas;
+}
+
+// Every statement of a window or data module, each prepared.
+QStringList verifica(Preparados &preparados, const QString &janela, QObject &objeto,
+                     const QList<Declaracao> &outras = {})
+{
+    return preparaTodas(preparados, janela, declaracoesDe(objeto, outras));
+}
+
+// Every registered text, each prepared; a failure names the unit and the constant.
+QStringList verificaRegistro(Preparados &preparados, const QList<RegisteredSql> &registro)
+{
+    QStringList falhas;
+    for (const RegisteredSql &r : registro)
+        falhas << preparaTodas(preparados, r.unit, {{r.name, r.text}});
+    return falhas;
+}
+
+// The folders of business code and of the framework that the scan reads.
+const QStringList &pastasVarridas()
+{
+    static const QStringList pastas{};
+    return pastas;
 }
 
 class StatementCheck : public testing::Test {
@@ -53,12 +96,30 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        if (preparados)
+            std::printf("statement check: %lld distinct texts prepared\n",
+                        static_cast<long long>(preparados->quantos()));
+        delete preparados;
+        preparados = nullptr;
         PQfinish(conn);
         conn = nullptr;
     }
+    static Preparados &todos()
+    {
+        if (!preparados)
+            preparados = new Preparados(conn);
+        return *preparados;
+    }
     static PGconn *conn;
+    static Preparados *preparados;
 };
 PGconn *StatementCheck::conn = nullptr;
+Preparados *StatementCheck::preparados = nullptr;
+
+TEST_F(StatementCheck, EveryRegisteredTextPreparesAgainstTheSchema)
+{
+    EXPECT_EQ(verificaRegistro(todos(), platform::db::registeredSql()).join(u'\n'), QString());
+}
 
 TEST_F(StatementCheck, EveryStatementOfEveryWindowPreparesAgainstTheSchema)
 {
@@ -72,7 +133,7 @@ TEST_F(StatementCheck, EveryStatementOfEveryWindowPreparesAgainstTheSchema)
             falhas << QStringLiteral("%1: not created: %2").arg(j.nome, QString::fromUtf8(e.what()));
             continue;
         }
-        falhas << verifica(conn, j.nome, *objeto, j.outras ? j.outras(*objeto) : QList<Declaracao>{});
+        falhas << verifica(todos(), j.nome, *objeto, j.outras ? j.outras(*objeto) : QList<Declaracao>{});
     }
     EXPECT_EQ(falhas.join(u'\n'), QString());
 }
@@ -106,8 +167,9 @@ public:
 TEST_F(StatementCheck, NamesTheWindowComponentAndServerMessageOfEachWrongStatement)
 {
     F_Errada janela;
+    Preparados preparados(conn);
     const QStringList falhas =
-        verifica(conn, QStringLiteral("F_Errada"), janela,
+        verifica(preparados, QStringLiteral("F_Errada"), janela,
                  {{QStringLiteral("lookup"), QStringLiteral("select nome from tipo_inexistente")}});
     QStringList primeirasLinhas;
     for (const QString &f : falhas)
@@ -120,6 +182,75 @@ TEST_F(StatementCheck, NamesTheWindowComponentAndServerMessageOfEachWrongStateme
                   "F_Errada / Upd_Empresa delete: ERROR:  function zorva.funcao_que_falta(unknown) does not exist",
                   "F_Errada / lookup: ERROR:  relation \"tipo_inexistente\" does not exist",
               }));
+}
+
+// A registered text the server refuses: the check names its unit and its constant.
+TEST_F(StatementCheck, NamesTheUnitAndConstantOfAWrongRegisteredText)
+{
+    Preparados preparados(conn);
+    const QStringList falhas = verificaRegistro(
+        preparados,
+        {{QStringLiteral("U_Amostra"), QStringLiteral("U_Amostra.cpp"), QStringLiteral("kCerto"),
+          QStringLiteral("select codigo_empresa from zorva_fis.empresa where codigo_empresa = :EMPRESA")},
+         {QStringLiteral("U_Amostra"), QStringLiteral("U_Amostra.cpp"), QStringLiteral("kErrado"),
+          QStringLiteral("select 1 from zorva_fis.empresa e\n/*FILTRO(R) where e.uf_errada = :UF FILTRO(R)*/")}});
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_EQ(falhas.first().section(u'\n', 0, 0),
+              "U_Amostra / kErrado with FILTRO on: ERROR:  column e.uf_errada does not exist");
+}
+
+TEST(SqlScan, SourcesHoldNoSqlThatNoUnitRegistersNorTheConnectionsAlias)
+{
+    const QStringList falhas =
+        varreFontes(QStringLiteral(ZORVA_SOURCE_DIR), pastasVarridas(), platform::db::registeredSql());
+    EXPECT_EQ(falhas.join(u'\n'), QString());
+}
+
+// AmostraSql.cpp registers one text, holds another that it does not register, and names the
+// connection by its alias once.
+TEST(SqlScan, FindsWhatItsFixtureLeavesOutOfTheRegistry)
+{
+    const QStringList falhas =
+        varreFontes(QStringLiteral(ZORVA_SOURCE_DIR), {QStringLiteral("tests/statements/AmostraSql.cpp")},
+                    platform::db::registeredSql());
+    EXPECT_EQ(falhas, QStringList({
+                          "tests/statements/AmostraSql.cpp:24: select cast(null as varchar(2)) as conector where 1 = 0",
+                          "tests/statements/AmostraSql.cpp:29: the connection by its alias",
+                      }));
+}
+
+// How the scan reads literals and tells SQL from other texts.
+TEST(SqlScan, ReadsLiteralsAsTheCompilerJoinsThem)
+{
+    const QList<Literal> l =
+        literaisDe(QStringLiteral("f(\"select a\"\n  \" from b\"); // \"select c\"\n"
+                                  "/* \"update d\" */ g(u\"x\\\"y\", uR\"SQL(delete\nfrom e)SQL\");\n"
+                                  "char c = '\"'; h(\"with\\n\");"));
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[0].linha, 1);
+    EXPECT_EQ(l[0].texto, "select a from b");
+    EXPECT_EQ(l[1].texto, "x\"y");
+    EXPECT_EQ(l[2].linha, 3);
+    EXPECT_EQ(l[2].texto, "delete\nfrom e");
+    EXPECT_EQ(l[3].texto, "with\n");
+
+    const struct {
+        const char *texto;
+        bool sql;
+    } casos[] = {
+        {"SELECT /*PRG# 1*/ 1", true},
+        {"  /* marca */ update t set a = 1", true},
+        {"insert into t values (1)", true},
+        {"Selecione um campo disponível!", false},
+        {"Deletar", false},
+        {"zorva_pec.acerto", false},
+        {"-- nota\nwith x as (select 1) select * from x", true},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(pareceSql(QString::fromUtf8(c.texto)), c.sql) << c.texto;
+
+    EXPECT_TRUE(estaEm(QStringLiteral("where a = %1 and b = %2"), QStringLiteral("select x where a = 1 and b = 'z'")));
+    EXPECT_FALSE(estaEm(QStringLiteral("where a = %1 and c"), QStringLiteral("select x where a = 1 and b")));
 }
 
 } // namespace

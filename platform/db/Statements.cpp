@@ -1,0 +1,78 @@
+#include "db/Statements.h"
+
+#include "core/Errors.h"
+
+namespace platform::db {
+
+namespace {
+
+std::unique_ptr<Query> prepared(Database &db, const QString &sql, NamedValues values)
+{
+    auto q = std::make_unique<Query>(nullptr, db);
+    q->setSql(sql);
+    bindValues(*q, values);
+    return q;
+}
+
+} // namespace
+
+void bindValues(Query &query, NamedValues values)
+{
+    for (const auto &[name, value] : values)
+        query.paramByName(QString::fromLatin1(name)).setValue(value);
+}
+
+QVariant selectValue(Database &db, const QString &sql, NamedValues values)
+{
+    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    q->open();
+    if (q->isEmpty() || q->fieldCount() == 0)
+        return {};
+    return q->fields().at(0)->value();
+}
+
+Row::Row(std::unique_ptr<Query> query) : m_query(std::move(query)) {}
+Row::Row(Row &&) noexcept = default;
+Row &Row::operator=(Row &&) noexcept = default;
+Row::~Row() = default;
+
+Row::operator bool() const
+{
+    return m_query && m_query->active() && !m_query->isEmpty();
+}
+
+const Field &Row::operator[](const QString &column) const
+{
+    if (!*this)
+        throw Exception(QStringLiteral("No row to read the column '%1' of").arg(column));
+    return m_query->fieldByName(column);
+}
+
+Row selectRow(Database &db, const QString &sql, NamedValues values)
+{
+    std::unique_ptr<Query> q = prepared(db, sql, values);
+    q->open();
+    return Row(std::move(q));
+}
+
+bool rowExists(Database &db, const QString &sql, NamedValues values)
+{
+    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    q->open();
+    return !q->isEmpty();
+}
+
+std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values)
+{
+    std::unique_ptr<Query> q = prepared(db, sql, values);
+    q->open();
+    return q;
+}
+
+int executeSql(Database &db, const QString &sql, NamedValues values)
+{
+    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    return q->execSQL();
+}
+
+} // namespace platform::db

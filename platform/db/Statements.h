@@ -1,0 +1,59 @@
+#pragma once
+// The common shapes of a statement run once on a connection: one value, one row, whether a row
+// exists, the rows of a query, and a statement that returns none, with its parameters given by
+// name. Each runs on the connection it is given (the window's or the service's) through a query
+// of its own, so values are bound and read exactly as the queries of the windows bind and read
+// them (NUMERIC as exact decimals, dates in the plant's clock, an empty text as NULL).
+//
+//   const QVariant nome = selectValue(db, kNomeEmpresa, {{"CODIGO_EMPRESA", empresa}});
+//   if (const Row r = selectRow(db, kAcerto, {{"ID_ACERTO", id}}))
+//       valor = r["VALOR_LIQUIDO"].asCurrency();
+//   executeSql(db, kEncerraAcerto, {{"ID_ACERTO", id}});
+#include "db/Query.h"
+
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace platform::db {
+
+// The values of a statement's parameters, by name: {{"ID_ACERTO", id}, {"DATA", data}}. A name
+// the statement does not have raises (a misspelt name is found at once); a parameter given no
+// value is NULL.
+using NamedValues = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// Binds the values to the query's parameters by name.
+void bindValues(Query &query, NamedValues values);
+
+// The first column of the first row; a null value when the statement returns no row.
+QVariant selectValue(Database &db, const QString &sql, NamedValues values = {});
+
+// The first row of a statement, or none: `if (const Row r = selectRow(...)) r["COLUNA"]...`.
+class Row {
+public:
+    Row() = default;
+    explicit Row(std::unique_ptr<Query> query);
+    Row(Row &&) noexcept;
+    Row &operator=(Row &&) noexcept;
+    ~Row();
+
+    explicit operator bool() const;
+    // A column of the row by name; raises when there is no row or no such column.
+    const Field &operator[](const QString &column) const;
+
+private:
+    std::unique_ptr<Query> m_query;
+};
+Row selectRow(Database &db, const QString &sql, NamedValues values = {});
+
+// Whether the statement returns at least one row.
+bool rowExists(Database &db, const QString &sql, NamedValues values = {});
+
+// The rows of a statement, in a query of the caller's, open on its first row.
+std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values = {});
+
+// Runs a statement that returns no rows; the number of rows it touched.
+int executeSql(Database &db, const QString &sql, NamedValues values = {});
+
+} // namespace platform::db
