@@ -1,7 +1,7 @@
 #include "Webhooks.API.AcertoPecuarista.h"
 
+#include "U_DataSetJSON.h"
 #include "Webhooks.API.Conn.h"
-#include "core/Currency.h"
 #include "core/Errors.h"
 #include "db/Dataset.h"
 #include "db/Field.h"
@@ -25,23 +25,6 @@ std::unique_ptr<Query> consulta(const char *nome, const QString &sql)
     return q;
 }
 
-// A number as JSON: whole values as integers, others with their decimals.
-json numero(const QVariant &valor)
-{
-    if (valor.isNull())
-        return 0;
-    if (platform::isCurrency(valor)) {
-        const QString texto = valor.value<platform::Currency>().toString();
-        if (!texto.contains(u'.'))
-            return texto.toLongLong();
-        return texto.toDouble();
-    }
-    const double d = valor.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
-        return qint64(d);
-    return d;
-}
-
 json valorJson(const Field &f)
 {
     switch (f.dataType()) {
@@ -54,8 +37,7 @@ json valorJson(const Field &f)
     case FieldType::Integer:
     case FieldType::Largeint:
     case FieldType::Float:
-    case FieldType::BCD:
-        return numero(f.value());
+    case FieldType::BCD: return NumeroJSON(f.value());
     case FieldType::Boolean:
         return f.isNull() ? 0 : (f.asBoolean() ? 1 : 0);
     default:
@@ -232,12 +214,12 @@ json TAcertoPecuarista::Documento(TConexao &conexao, const QString &AId_Acerto, 
 {
     using platform::Exception;
     bool ok = false;
-    const double id = AId_Acerto.trimmed().toDouble(&ok);
+    const qint64 id = AId_Acerto.trimmed().toLongLong(&ok);
     if (!ok)
         throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(AId_Acerto));
 
     TDadosAcerto->close();
-    TDadosAcerto->paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id);
+    TDadosAcerto->paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id);
     TDadosAcerto->open();
     if (TDadosAcerto->isEmpty())
         throw Exception(QStringLiteral("Acerto não localizado, verifique!"));

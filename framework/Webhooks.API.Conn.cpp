@@ -1,5 +1,6 @@
 #include "Webhooks.API.Conn.h"
 
+#include "U_DataSetJSON.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -215,7 +216,7 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                               const QString &Aid_integracao, const nlohmann::ordered_json &AJson, int &AStatusCode,
                               const QString &AMetodoLog, const QString &AJsonRetorno)
 {
-    const QString jsonEnvio = QString::fromStdString(AJson.dump());
+    const QString jsonEnvio = QString::fromStdString(TextoJSON(AJson));
 
     // The API's address and credentials.
     Query TDadosAPI(nullptr, Conexao->databaseName());

@@ -261,7 +261,7 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
                                              : Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
     if (categoria.isNull() && !Q_Parametros->isEmpty())
         categoria = Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value();
-    edtCategoriaEntrada->setValue(categoria.isNull() ? std::optional<double>() : std::optional<double>(categoria.toDouble()));
+    edtCategoriaEntrada->setValue(categoria);
     edtCategoriaEntradaExit(edtCategoriaEntrada);
 
     // 10.
@@ -453,8 +453,7 @@ void TF_FaturamentoDetalhe::Q_AcertoAfterScroll(Dataset &DataSet)
         QVariant categoria = DataSet.fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
         if (categoria.isNull())
             categoria = DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
-        edtCategoriaEntrada->setValue(categoria.isNull() ? std::optional<double>()
-                                                         : std::optional<double>(categoria.toDouble()));
+        edtCategoriaEntrada->setValue(categoria);
         edtCategoriaEntradaExit(edtCategoriaEntrada);
     }
     AbreNotasAcerto();
@@ -618,7 +617,7 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.idOrdemCompra = OrdemCompra().toDouble();
     a.codigoPecuarista = campoLista("Código Pecuarista").toDouble();
     a.funcao = Atalhos1->shortcut().toString();
-    a.categoriaEntrada = edtCategoriaEntrada->value().value_or(0);
+    a.categoriaEntrada = edtCategoriaEntrada->idValue();
     a.nfTerceiros = CheckBox1->isChecked();
     a.situacao_acerto = &situacao_acerto;
     a.conta_lotes = &conta_lotes;
@@ -840,7 +839,8 @@ void TF_FaturamentoDetalhe::cxDateEdit1Exit(QObject *)
 void TF_FaturamentoDetalhe::edtCategoriaEntradaExit(QObject *)
 {
     lblDescricaoCategoria->clear();
-    const std::optional<double> categoria = edtCategoriaEntrada->value();
+    const std::optional<platform::Id> categoria =
+        edtCategoriaEntrada->value() ? std::optional<platform::Id>(edtCategoriaEntrada->idValue()) : std::nullopt;
     try {
         if (categoria)
             lblDescricaoCategoria->setText(BuscaValor(QStringLiteral("ZORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
@@ -883,7 +883,7 @@ void TF_FaturamentoDetalhe::spbCategoriaEntradaClick(QObject *)
         1, 2, 1, pgWordSearch);
     if (v.isNull() || v.toString().isEmpty())
         return;
-    edtCategoriaEntrada->setValue(v.toDouble());
+    edtCategoriaEntrada->setValue(v);
     edtCategoriaEntradaExit(edtCategoriaEntrada);
 }
 
@@ -918,7 +918,7 @@ void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada,
 
 bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 {
-    const double categoria = edtCategoriaEntrada->value().value_or(0);
+    const platform::Id categoria = edtCategoriaEntrada->idValue();
     auto recusa = [](const QString &texto) {
         ui::messageBox(QStringLiteral("Atenção!\r") + texto, kAtencao, ui::MB_ICONWARNING);
         return false;
@@ -942,7 +942,7 @@ double TF_FaturamentoDetalhe::CategoriaContabiliza()
     return valorDe(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(contabilizar, 0)\n"
                                   "  FROM zorva_mat.categoria_nota_entrada\n"
                                   " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                   {{"CATEGORIA", edtCategoriaEntrada->value().value_or(0)}})
+                   {{"CATEGORIA", edtCategoriaEntrada->idValue()}})
         .toDouble();
 }
 

@@ -502,7 +502,7 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
             }
             comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
                                    " WHERE codigo_empenho = CAST(:EMPENHO AS numeric)"),
-                    {{"VALOR", QVariant::fromValue(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
+                    {{"VALOR", platform::toVariant(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
                                                    campo("Valor").asCurrency())},
                      {"EMPENHO", empenho}})
                 ->execSQL();
@@ -525,16 +525,18 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
         }
-        comando(QStringLiteral("INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
-                               "  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
-                               "VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
-                               "        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))"),
-                {{"EMPENHO", empenho},
-                 {"VALOR", QVariant::fromValue(disponivel)},
-                 {"TIPO", tipo},
-                 {"ORDEM", idOrdemCompra},
-                 {"CHAVE", chave},
-                 {"TITULO", campo("TITULO_PAGAR").value()}})
+        comando(
+            QStringLiteral(
+                "INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
+                "  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
+                "VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
+                "        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))"),
+            {{"EMPENHO", empenho},
+             {"VALOR", platform::toVariant(disponivel)},
+             {"TIPO", tipo},
+             {"ORDEM", idOrdemCompra},
+             {"CHAVE", chave},
+             {"TITULO", campo("TITULO_PAGAR").value()}})
             ->execSQL();
     }
 }
@@ -561,7 +563,7 @@ void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
                                "   AND id_ordem_compra_gado = CAST(:ORDEM AS numeric)\n"
                                "   AND id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
                 {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
-                 {"VALOR", QVariant::fromValue(campo("VALOR").asCurrency())},
+                 {"VALOR", platform::toVariant(campo("VALOR").asCurrency())},
                  {"TIPO", campo("TIPO").asString()},
                  {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
                  {"CHAVE", chave}})

@@ -135,7 +135,7 @@ void TF_FaturamentoDetalhe::Q_AcertoAfterPost(Dataset &DataSet)
 
     // 2. Preparation.
     const double empresa = Empresa().toDouble();
-    const double categoria = edtCategoriaEntrada->value().value_or(0);
+    const double categoria = double(edtCategoriaEntrada->idValue());
     const Currency debitoComplemento = ValorOcorrenciaNFComplementoDebito(acerto);
     HabilitaBonus();
     if (F_ItemFaturamentoDetalhe && EmEdicao(F_ItemFaturamentoDetalhe->Q_OcorrenciaAcerto))

@@ -22,7 +22,7 @@ TF_FaturamentoPesquisa *F_FaturamentoPesquisa = nullptr;
 namespace {
 double codigoDe(const DBNumericEdit *caixa)
 {
-    return caixa->value().value_or(0);
+    return double(caixa->idValue());
 }
 } // namespace
 
@@ -169,7 +169,7 @@ void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QStrin
     const QVariant v = pesquisa->Open(SqlPesquisaEntidade(idTipo), 1, 2, 1, pgWordSearch);
     if (v.isNull())
         return;
-    caixa->setValue(v.toDouble());
+    caixa->setValue(v);
     if (caixa->onExit)
         caixa->onExit(caixa);
 }

@@ -58,8 +58,8 @@ QString numeroGeral(const platform::db::Field &f)
     const QVariant v = f.value();
     if (v.isNull())
         return {};
-    if (platform::isCurrency(v))
-        return f.asCurrency().toString();
+    if (platform::isDecimal(v))
+        return f.asDecimal().toShortString();
     return QString::number(f.asFloat(), 'g', 15);
 }
 

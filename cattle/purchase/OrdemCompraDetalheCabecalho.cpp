@@ -595,12 +595,12 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
             aliquota = q.fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).value();
         if (aliquota.isValid()) {
             Label_AliquotaFunrural->setText(aliquota.toString());
-            v_aliquota_funrural = aliquota.toDouble();
+            v_aliquota_funrural = platform::db::variantToDecimal(aliquota);
         }
     }
     if (Ordem().fieldByName(QStringLiteral("Funrural")).asInteger() == 1) {
         Label_AliquotaFunrural->clear();
-        v_aliquota_funrural = 0;
+        v_aliquota_funrural = platform::Decimal();
     }
 }
 

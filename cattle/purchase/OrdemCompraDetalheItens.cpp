@@ -527,7 +527,8 @@ void TF_OrdemCompraDetalhe::Q_ItemOrdemCompraBeforePost(platform::db::Dataset &)
     }
     // 12.
     if (comissao.utiliza == 1 && campo("ALIQUOTA_COMISSAO").isNull())
-        campo("ALIQUOTA_COMISSAO").setValue(aliquotaComissaoEspecie(comissao.idEspecieComissao, campo("Código").asInteger()));
+        campo("ALIQUOTA_COMISSAO")
+            .setAsDecimal(aliquotaComissaoEspecie(comissao.idEspecieComissao, campo("Código").asInteger()));
     CopiaCamposItem();
 }
 

@@ -348,7 +348,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     vLiberandoFaturamento = false;
     if (RG_TipoFrete->isEnabled())
         RegraTipoFrete();
-    v_aliquota_funrural = 0;
+    v_aliquota_funrural = platform::Decimal();
     v_id_modifica_oc = campo("ID_MODIFICA_OC").asFloat();
     // 3.
     AbreParametros();
@@ -736,20 +736,20 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
         return;
     vAssessorAnterior = assessor;
     // Every rate is found before any item is written: a species without a rate changes none.
-    QList<std::pair<QVariant, double>> aliquotas;
+    QList<std::pair<QVariant, platform::Decimal>> aliquotas;
     for (platform::db::RecordWalk w(itens); w.next();)
         aliquotas.append({itens.fieldByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).value(),
                           comissao.utiliza == 1 ? aliquotaComissaoEspecie(
                                                       comissao.idEspecieComissao,
                                                       itens.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asInteger())
-                                                : 0.0});
+                                                : platform::Decimal()});
     Query grava(this, Conexao());
     grava.setSql(QStringLiteral("UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
                                 "   SET aliquota_comissao = :ALIQUOTA_COMISSAO\n"
                                 " WHERE id_item_ordem_compra_gado = :ID_ITEM_ORDEM_COMPRA_GADO"));
     platform::db::Transaction t(grava.database());
     for (const auto &[item, aliquota] : aliquotas) {
-        grava.paramByName(QStringLiteral("ALIQUOTA_COMISSAO")).setValue(aliquota);
+        grava.paramByName(QStringLiteral("ALIQUOTA_COMISSAO")).setAsDecimal(aliquota);
         grava.paramByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).setValue(item);
         grava.execSQL();
     }
@@ -781,7 +781,7 @@ TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString &codigoAss
     return r;
 }
 
-double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
+platform::Decimal TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 {
     Query q(this, Conexao());
     q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ aliquota_comissao\n"
@@ -796,7 +796,7 @@ double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int id
             QStringLiteral("Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique "
                            "as Espécies informadas nos itens no Tipo de Comissão [%1]")
                 .arg(idTipoComissao));
-    return q.fieldByName(QStringLiteral("ALIQUOTA_COMISSAO")).asFloat();
+    return q.fieldByName(QStringLiteral("ALIQUOTA_COMISSAO")).asDecimal();
 }
 
 // ---- saving, new, exit, close ---------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // "F" by the billing. While it is shown the lot-price package generates its rows
 // (g_gerar_registros), and closing it submits a new modification of the order for approval.
 #include "C_OrdemCompraDetalhe.h"
-#include "core/Currency.h"
+#include "core/Decimal.h"
 
 #include <optional>
 
@@ -39,13 +39,13 @@ public:
     int digita_funrural_ordem_compra = 0;
     bool digita_comissao = false;
     bool forma_pagamento = false;
-    double v_aliquota_funrural = 0;
+    platform::Decimal v_aliquota_funrural; // percent
     QString GuardaEntradaUF, GuardaSaidaUF;
     // The slaughter lot being worked on.
     double id_lote_abate = 0;
     int liberado_faturamento = 0;
     QString tipo_peso_precos = QStringLiteral("M");
-    double peso_inicial = 0;
+    platform::Decimal peso_inicial;
     int quantidade_inicial = 0;
     int quantidade_anterior = 0;
     platform::Currency total_lote_abate_preco;
@@ -156,7 +156,7 @@ public:
     // The commission setting of the adviser with this entity code (none for a blank code).
     TComissaoEspecie ComissaoEspecie(const QString &codigoAssessor);
     // The rate of a per-species commission type for a species; raises when it has none.
-    double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
+    platform::Decimal aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
     void AbreFormasPagamento();
     void AbreContratoVenda();
     void AbreTabelaDesconto();
@@ -357,7 +357,7 @@ public:
     void btnAlteraPrecosClick(QObject *Sender);
     void RegrasColunasPreco(bool inicio);
     void AtualizaPesoLiquido();
-    platform::Currency CalculaFunruralPreco();
+    platform::Decimal CalculaFunruralPreco();
     void Q_LoteAbatePrecoBeforePost();
     void Q_LoteAbatePrecoAfterPost();
     void PostaPrecoPendente();

@@ -145,7 +145,7 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::~TF_OrdemCompraDetalheInsereTabelaDes
 
 int TF_OrdemCompraDetalheInsereTabelaDesconto::Valor(DBNumericEdit *edit)
 {
-    return int(edit->value().value_or(0));
+    return int(edit->idValue());
 }
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(QObject *Sender)
@@ -213,7 +213,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::PesquisaCriterio(const Criterio 
     const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, {}, parametros);
     if (escolhido.isNull())
         return;
-    c.edit->setValue(escolhido.toDouble());
+    c.edit->setValue(escolhido);
     SaiCriterio(c);
 }
 

@@ -162,7 +162,7 @@ void TF_OrdemCompraItens::DBEdit1Exit(QObject *)
     itens.fieldByName(QStringLiteral("Espécie do Gado")).setValue(descricao);
     platform::db::Field &aliquota = itens.fieldByName(QStringLiteral("ALIQUOTA_COMISSAO"));
     if (comissao.utiliza == 1 && (aliquota.isNull() || aliquota.asCurrency() == platform::Currency()))
-        aliquota.setValue(d.aliquotaComissaoEspecie(comissao.idEspecieComissao, codigo.asInteger()));
+        aliquota.setAsDecimal(d.aliquotaComissaoEspecie(comissao.idEspecieComissao, codigo.asInteger()));
     if (d.ParametroCompraItem("VALIDAR_COTA_OC") == 2 && d.ParametroCompraItem("INFORMAR_PRECO_TABELA_OC") == 1) {
         const auto preco = d.PrecoNegociado(codigo.value());
         if (!preco) {

@@ -28,6 +28,7 @@
 
 using namespace platform::controls;
 using platform::Currency;
+using platform::Decimal;
 using platform::Rounding;
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -37,9 +38,16 @@ using ordem_compra_detalhe::ExecutaRotina;
 
 namespace {
 
-Currency r2(Currency v)
+// Rounded once to two decimals, halves to even.
+Decimal r2(const Decimal &v)
 {
     return v.rounded(2, Rounding::HalfEven);
+}
+
+// v / 100, exact (a percentage of something).
+Decimal porCento(const Decimal &v)
+{
+    return divide(v, Decimal(100), std::min(v.scale() + 2, Decimal::kMaxScale), Rounding::HalfEven);
 }
 
 // The kilograms of an arroba.
@@ -55,10 +63,10 @@ bool MesmoValor(const platform::db::Field &f)
     const QVariant velho = f.oldValue();
     if (f.isNull() || velho.isNull())
         return f.isNull() == velho.isNull();
-    Currency antes;
-    if (!Currency::parse(velho.toString(), antes))
+    Decimal antes;
+    if (!Decimal::parse(velho.toString(), antes))
         return f.value() == velho;
-    return f.asCurrency() == antes;
+    return f.asDecimal() == antes;
 }
 
 namespace {
@@ -86,27 +94,31 @@ void BandasPrecos(DBGrid *g)
 
 } // namespace
 
-Currency TotalPrecoLote(Currency pesoLiquido, Currency valorUnitario, bool porArroba)
+Currency TotalPrecoLote(const Decimal &pesoLiquido, const Decimal &valorUnitario, bool porArroba)
 {
-    return porArroba ? r2(valorUnitario * pesoLiquido / kArroba) : r2(pesoLiquido * valorUnitario);
+    // The exact product, divided and rounded once.
+    return divide(pesoLiquido * valorUnitario, Decimal(porArroba ? kArroba : 1), 2, Rounding::HalfEven).toCurrency();
 }
 
-Currency UnitarioCalculado(Currency original, Currency desconto, const QString &tipoBonus, Currency bonus)
+Decimal UnitarioCalculado(const Decimal &original, const Decimal &desconto, const QString &tipoBonus,
+                          const Decimal &bonus)
 {
-    const Currency valorBonus = tipoBonus == QLatin1String("V") ? bonus : original * bonus / 100;
-    return original - r2(original * desconto / 100) + r2(valorBonus);
+    const Decimal valorBonus = tipoBonus == QLatin1String("V") ? bonus : porCento(original * bonus);
+    return original - r2(porCento(original * desconto)) + r2(valorBonus);
 }
 
-Currency PesoLiquidoVivo(Currency peso, Currency descontoEfetuado, Currency aproveitamento, Currency descontoPeso)
+Decimal PesoLiquidoVivo(const Decimal &peso, const Decimal &descontoEfetuado, const Decimal &aproveitamento,
+                        const Decimal &descontoPeso)
 {
-    return (peso - peso * descontoEfetuado / 100) * aproveitamento / 100 - descontoPeso;
+    return porCento((peso - porCento(peso * descontoEfetuado)) * aproveitamento) - descontoPeso;
 }
 
-Currency FunruralPreco(Currency total, Currency aliquotaOrdem, bool digita, bool isento, Currency atual)
+Decimal FunruralPreco(const Decimal &total, const Decimal &aliquotaOrdem, bool digita, bool isento,
+                      const Decimal &atual)
 {
     if (!digita || isento)
         return atual;
-    const Currency taxa = aliquotaOrdem > 0 ? aliquotaOrdem / 100 : Currency::fromText(u"0.023");
+    const Decimal taxa = aliquotaOrdem > 0 ? porCento(aliquotaOrdem) : Decimal::fromText(u"0.023");
     return total * taxa;
 }
 
@@ -409,8 +421,8 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
     };
     auto totalEFunrural = [this, campo] {
         campo("TOTAL").setAsCurrency(
-            TotalPrecoLote(campo("PESO_LIQUIDO").asCurrency(), campo("VALOR_UNITARIO").asCurrency(), PorArroba()));
-        campo("VALOR_DESCONTO_FUNRURAL").setAsCurrency(CalculaFunruralPreco());
+            TotalPrecoLote(campo("PESO_LIQUIDO").asDecimal(), campo("VALOR_UNITARIO").asDecimal(), PorArroba()));
+        campo("VALOR_DESCONTO_FUNRURAL").setAsDecimal(CalculaFunruralPreco());
     };
     auto valida = [this](const char *coluna, std::function<void(QVariant &)> f) {
         DBGrid_Precos->columnByField(QString::fromLatin1(coluna))->onValidate = [f](DBGridColumn &, QVariant &v) {
@@ -429,7 +441,7 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         valida(coluna, [=, this](QVariant &v) {
             if (!emEdicao())
                 return;
-            if (campo(coluna).asCurrency() != Currency::fromText(v.toString())) {
+            if (campo(coluna).asDecimal() != platform::db::variantToDecimal(v)) {
                 campo(coluna).setValue(v);
                 reabreSomas();
                 campo("QUANTIDADE_ACERTO").setValue(campo("QUANTIDADE").value());
@@ -595,8 +607,7 @@ void TF_OrdemCompraDetalhe::AbreTotaisLote()
     Q_TotalLAPreco->paramByName(QStringLiteral("PROGRAMA_BONUS")).setValue(ParametroCompraInt("PROGRAMA_BONUS"));
     Q_TotalLAPreco->paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(o.fieldByName(QStringLiteral("Empresa")).value());
-    Q_TotalLAPreco->paramByName(QStringLiteral("ALIQUOTA_FUNRURAL"))
-        .setValue(Currency::fromDouble(v_aliquota_funrural).toString());
+    Q_TotalLAPreco->paramByName(QStringLiteral("ALIQUOTA_FUNRURAL")).setAsDecimal(v_aliquota_funrural);
     Q_TotalLAPreco->open();
     auto texto = [this, &f2](const char *c) {
         return platform::formatCurrency(f2, Q_TotalLAPreco->fieldByName(QString::fromLatin1(c)).asCurrency());
@@ -766,13 +777,13 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
         return Q_LoteAbatePreco->fieldByName(QString::fromLatin1(n));
     };
     if (!PesoMorto()) {
-        const Currency peso = campo("PESO").asCurrency();
-        Currency d = 0;
-        if (campo("DESCONTO_EFETUADO").asCurrency() > 0)
-            d = campo("DESCONTO_EFETUADO").asCurrency();
-        else if (campo("DESCONTO").asCurrency() > 0)
-            d = campo("DESCONTO").asCurrency();
-        campo("PESO_LIQUIDO").setAsCurrency(peso - peso * d / 100);
+        const Decimal peso = campo("PESO").asDecimal();
+        Decimal d;
+        if (campo("DESCONTO_EFETUADO").asDecimal() > 0)
+            d = campo("DESCONTO_EFETUADO").asDecimal();
+        else if (campo("DESCONTO").asDecimal() > 0)
+            d = campo("DESCONTO").asDecimal();
+        campo("PESO_LIQUIDO").setAsDecimal(peso - porCento(peso * d));
     } else {
         Query q(this, QStringLiteral("Data_Base"));
         q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ sum(x.peso) AS peso
@@ -790,20 +801,20 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
             q.paramByName(QString::fromLatin1(c)).setValue(campo(c).value());
         q.open();
         if (!q.fieldByName(QStringLiteral("PESO")).isNull()) {
-            const Currency peso = q.fieldByName(QStringLiteral("PESO")).asCurrency();
-            const Currency d = campo("DESCONTO_EFETUADO").asCurrency();
-            campo("PESO_LIQUIDO").setAsCurrency(d != 0 ? peso - peso * d / 100 : peso);
+            const Decimal peso = q.fieldByName(QStringLiteral("PESO")).asDecimal();
+            const Decimal d = campo("DESCONTO_EFETUADO").asDecimal();
+            campo("PESO_LIQUIDO").setAsDecimal(d != 0 ? peso - porCento(peso * d) : peso);
         }
     }
-    campo("PESO_LIQUIDO").setAsCurrency(campo("PESO_LIQUIDO").asCurrency() - campo("DESCONTO_PESO").asCurrency());
+    campo("PESO_LIQUIDO").setAsDecimal(campo("PESO_LIQUIDO").asDecimal() - campo("DESCONTO_PESO").asDecimal());
 }
 
-Currency TF_OrdemCompraDetalhe::CalculaFunruralPreco()
+Decimal TF_OrdemCompraDetalhe::CalculaFunruralPreco()
 {
-    return FunruralPreco(Q_LoteAbatePreco->fieldByName(QStringLiteral("TOTAL")).asCurrency(),
-                         Currency::fromDouble(v_aliquota_funrural), digita_funrural_ordem_compra == 1,
+    return FunruralPreco(Q_LoteAbatePreco->fieldByName(QStringLiteral("TOTAL")).asDecimal(), v_aliquota_funrural,
+                         digita_funrural_ordem_compra == 1,
                          Ordem().fieldByName(QStringLiteral("Funrural")).asInteger() != 0,
-                         Q_LoteAbatePreco->fieldByName(QStringLiteral("VALOR_DESCONTO_FUNRURAL")).asCurrency());
+                         Q_LoteAbatePreco->fieldByName(QStringLiteral("VALOR_DESCONTO_FUNRURAL")).asDecimal());
 }
 
 bool TF_OrdemCompraDetalhe::LoteLiberado()
@@ -837,12 +848,12 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     // 2.
     if (!PesoMorto())
         campo("PESO_LIQUIDO")
-            .setAsCurrency(PesoLiquidoVivo(campo("PESO").asCurrency(), campo("DESCONTO_EFETUADO").asCurrency(),
-                                           campo("PERCENTUAL_APROVEITAMENTO").asCurrency(),
-                                           campo("DESCONTO_PESO").asCurrency()));
+            .setAsDecimal(PesoLiquidoVivo(campo("PESO").asDecimal(), campo("DESCONTO_EFETUADO").asDecimal(),
+                                          campo("PERCENTUAL_APROVEITAMENTO").asDecimal(),
+                                          campo("DESCONTO_PESO").asDecimal()));
     // 3.
     const Currency total =
-        TotalPrecoLote(campo("PESO_LIQUIDO").asCurrency(), campo("VALOR_UNITARIO").asCurrency(), PorArroba());
+        TotalPrecoLote(campo("PESO_LIQUIDO").asDecimal(), campo("VALOR_UNITARIO").asDecimal(), PorArroba());
     campo("TOTAL").setAsCurrency(total);
     total_lote_abate_preco += total;
     // 4.
@@ -874,11 +885,11 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
         if (!q.isEmpty()) {
             campo("VALOR_UNITARIO_ORIGINAL").setValue(q.fieldByName(QStringLiteral("VALOR_ARROBA")).value());
             campo("UNITARIO_CALCULADO")
-                .setAsCurrency(UnitarioCalculado(campo("VALOR_UNITARIO_ORIGINAL").asCurrency(),
-                                                 campo("DESCONTO").asCurrency(), campo("TIPO_BONUS").asString(),
-                                                 campo("VALOR_BONUS").asCurrency()));
+                .setAsDecimal(UnitarioCalculado(campo("VALOR_UNITARIO_ORIGINAL").asDecimal(),
+                                                campo("DESCONTO").asDecimal(), campo("TIPO_BONUS").asString(),
+                                                campo("VALOR_BONUS").asDecimal()));
         }
-        if (notaMudou && campo("VALOR_UNITARIO").asCurrency() == 0)
+        if (notaMudou && campo("VALOR_UNITARIO").asDecimal() == 0)
             campo("VALOR_UNITARIO").setValue(campo("UNITARIO_CALCULADO").value());
     }
     // b.
@@ -887,7 +898,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
                                : QString();
     if (ParametroCompraInt("VALIDAR_COTA_OC") == 1 &&
         (ParametroCompraInt("UTILIZA_LIBERACAO_PRECO") == 1 || metodo == QLatin1String("F")) &&
-        campo("UNITARIO_CALCULADO").asCurrency() < campo("VALOR_UNITARIO").asCurrency()) {
+        campo("UNITARIO_CALCULADO").asDecimal() < campo("VALOR_UNITARIO").asDecimal()) {
         Query liberado(this, QStringLiteral("Data_Base"));
         liberado.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS liberados\n"
                                        "  FROM zorva_pec.lote_abate_preco_liberado\n"

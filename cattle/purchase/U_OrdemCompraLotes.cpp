@@ -322,8 +322,8 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
     Q_RetornaPesagens->paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
     Q_RetornaPesagens->open();
     // 6.
-    peso_inicial =
-        Ativo(Q_TotalLoteAbatePreco) ? Q_TotalLoteAbatePreco->fieldByName(QStringLiteral("PESO")).asFloat() : 0;
+    peso_inicial = Ativo(Q_TotalLoteAbatePreco) ? Q_TotalLoteAbatePreco->fieldByName(QStringLiteral("PESO")).asDecimal()
+                                                : platform::Decimal();
     if (Ativo(Q_LoteAbatePreco) && Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asInteger() > 0)
         quantidade_inicial = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asInteger();
     // 7.

@@ -44,12 +44,13 @@ void Pinta(QWidget *w, QPalette::ColorRole papel)
 
 } // namespace
 
-Currency RendimentoLote(Currency pesoFazenda, Currency descontoQuilos, Currency pesoAbate)
+Currency RendimentoLote(const platform::Decimal &pesoFazenda, const platform::Decimal &descontoQuilos,
+                        const platform::Decimal &pesoAbate)
 {
-    const Currency liquido = pesoFazenda > 0 ? pesoFazenda - descontoQuilos : Currency(0);
+    const platform::Decimal liquido = pesoFazenda > 0 ? pesoFazenda - descontoQuilos : platform::Decimal(0);
     if (pesoFazenda <= 0 || pesoAbate <= 0 || liquido == 0)
         return 0;
-    return (pesoAbate / liquido * 100).rounded(2, platform::Rounding::HalfEven);
+    return divide(pesoAbate * 100, liquido, 2, platform::Rounding::HalfEven).toCurrency();
 }
 
 void TF_OrdemCompraDetalhe::MontaNegociacao()
@@ -320,12 +321,11 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost()
         throw platform::Abort();
     }
     // 3. and 4.
-    const Currency fazenda = campo("PESO_FAZENDA").asCurrency();
+    const platform::Decimal fazenda = campo("PESO_FAZENDA").asDecimal();
     campo("PESO_FAZENDA_LIQUIDO")
-        .setAsCurrency(fazenda > 0 ? fazenda - campo("DESCONTO_QUILOS").asCurrency() : Currency(0));
+        .setAsDecimal(fazenda > 0 ? fazenda - campo("DESCONTO_QUILOS").asDecimal() : platform::Decimal(0));
     campo("RENDIMENTO")
-        .setAsCurrency(
-            RendimentoLote(fazenda, campo("DESCONTO_QUILOS").asCurrency(), campo("PESO_ABATE").asCurrency()));
+        .setAsCurrency(RendimentoLote(fazenda, campo("DESCONTO_QUILOS").asDecimal(), campo("PESO_ABATE").asDecimal()));
 }
 
 void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost()

@@ -171,17 +171,17 @@ TF_GeraPesagemCarcaca::~TF_GeraPesagemCarcaca()
 
 double TF_GeraPesagemCarcaca::especie() const
 {
-    return NumEdit3->value().value_or(0);
+    return NumEdit3->value().value_or(0).toDouble();
 }
 
 double TF_GeraPesagemCarcaca::media() const
 {
-    return NumEdit2->value().value_or(0);
+    return NumEdit2->value().value_or(0).toDouble();
 }
 
 double TF_GeraPesagemCarcaca::cabecas() const
 {
-    return NumEdit1->value().value_or(0);
+    return NumEdit1->value().value_or(0).toDouble();
 }
 
 void TF_GeraPesagemCarcaca::FormShow(QObject *Sender)
@@ -203,7 +203,7 @@ void TF_GeraPesagemCarcaca::FormShow(QObject *Sender)
             lote->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
         Label_Lote->setText(lote->fieldByName(QStringLiteral("ID_LOTE_ABATE")).displayText());
     }
-    NumEdit1->setValue(QuantidadePrevista());
+    NumEdit1->setValue(QVariant(QuantidadePrevista()));
     RevizuDateTimeEdit1->setDateTime(ui::now());
     SpeedButton2->setEnabled(true);
 }
@@ -249,7 +249,7 @@ void TF_GeraPesagemCarcaca::SpeedButton12Click(QObject *)
                                                1, 2, 1, pgSingle);
     if (v.isNull() || !v.isValid())
         return;
-    NumEdit3->setValue(v.toDouble());
+    NumEdit3->setValue(v);
     NumEdit3Exit(NumEdit3);
 }
 

@@ -266,32 +266,36 @@ void GravaClausulaIn(int chave, const QVariant &valor)
 {
     QString coluna;
     QString texto;
-    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UChar:
+    if (platform::isDecimal(valor)) {
+        // An exact number (a NUMERIC column's value) goes as its exact digits.
         coluna = QStringLiteral("NUMERO ) ");
-        texto = QString::number(valor.toLongLong());
-        break;
-    case QMetaType::Float:
-    case QMetaType::Double:
-        coluna = QStringLiteral("NUMERO ) ");
-        texto = platform::db::variantToText(QVariant(valor.toDouble()));
-        break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        coluna = QStringLiteral("DATA )");
-        texto = platform::db::variantToText(valor);
-        break;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        coluna = QStringLiteral("CARACTER ) ");
-        texto = valor.toString();
-        break;
-    default:
-        throw Exception(QStringLiteral("Tipo de dado inválido!"));
-    }
+        texto = valor.value<platform::Decimal>().toString();
+    } else
+        switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UChar:
+            coluna = QStringLiteral("NUMERO ) ");
+            texto = QString::number(valor.toLongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            coluna = QStringLiteral("NUMERO ) ");
+            texto = platform::db::variantToText(QVariant(valor.toDouble()));
+            break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            coluna = QStringLiteral("DATA )");
+            texto = platform::db::variantToText(valor);
+            break;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            coluna = QStringLiteral("CARACTER ) ");
+            texto = valor.toString();
+            break;
+        default: throw Exception(QStringLiteral("Tipo de dado inválido!"));
+        }
     executa(QStringList{QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , "), coluna,
                         QStringLiteral("VALUES ( :CHAVE , :DADOS )")}
                 .join(u'\n'),

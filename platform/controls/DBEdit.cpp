@@ -293,7 +293,14 @@ void DBEdit::writeField(Field &field)
         field.clear();
         return;
     }
-    if (field.dataType() == FieldType::Float || field.dataType() == FieldType::BCD) {
+    if (field.dataType() == FieldType::BCD) {
+        Decimal d;
+        if (!textToDecimal(v, d))
+            throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+        field.setAsDecimal(d);
+        return;
+    }
+    if (field.dataType() == FieldType::Float) {
         double d = 0;
         if (!textToFloat(v, d))
             throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v));

@@ -235,7 +235,12 @@ public:
                 return;
             ds->edit();
             const QString text = value.toString();
-            if ((f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::BCD) && !text.trimmed().isEmpty()) {
+            if (f->dataType() == db::FieldType::BCD && !text.trimmed().isEmpty()) {
+                Decimal d;
+                if (!textToDecimal(text, d))
+                    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                f->setAsDecimal(d);
+            } else if (f->dataType() == db::FieldType::Float && !text.trimmed().isEmpty()) {
                 double d = 0;
                 if (!textToFloat(text, d))
                     throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
@@ -667,7 +672,7 @@ QString DBGrid::summaryText(const Summary &s) const
     Field *f = ds && ds->active() ? ds->findField(s.fieldName) : nullptr;
     const int n = ds && ds->active() ? ds->recordCount() : 0;
     double value = 0;
-    Currency exact; // sums and averages of amounts are exact
+    Decimal exact; // sums and averages of exact values (NUMERIC columns, whole numbers) are exact
     bool amounts = true;
     int counted = 0;
     bool first = true;
@@ -682,8 +687,8 @@ QString DBGrid::summaryText(const Summary &s) const
             const double d = v.toDouble();
             if (s.kind == SummaryKind::Sum || s.kind == SummaryKind::Average) {
                 value += d;
-                if (amounts && isCurrency(v))
-                    exact += v.value<Currency>();
+                if (amounts && (isDecimal(v) || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+                    exact += db::variantToDecimal(v);
                 else
                     amounts = false;
             }
@@ -693,9 +698,10 @@ QString DBGrid::summaryText(const Summary &s) const
         }
     }
     if (amounts && counted && s.kind == SummaryKind::Sum)
-        return formatCurrency(s.format, exact);
+        return formatDecimal(s.format, exact);
     if (amounts && counted && s.kind == SummaryKind::Average)
-        return formatCurrency(s.format, exact / Currency(counted));
+        return formatDecimal(s.format, divide(exact, Decimal(counted), std::max(exact.scale(), Currency::kDecimals),
+                                              Rounding::HalfEven));
     if (s.kind == SummaryKind::Count)
         value = counted;
     else if (s.kind == SummaryKind::Average)

@@ -37,25 +37,22 @@ QString DBNumericEdit::effectiveFormat() const
     return m_decimals > 0 ? QStringLiteral("#,##0.") + QString(m_decimals, u'0') : QStringLiteral("#,##0");
 }
 
-double DBNumericEdit::rounded(double v) const
+Decimal DBNumericEdit::rounded(const Decimal &v) const
 {
-    double r = v;
-    textToFloat(formatFloat(m_decimals > 0 ? QStringLiteral("0.") + QString(m_decimals, u'0') : QStringLiteral("0"), v),
-                r);
-    return r;
+    return v.rounded(std::min(m_decimals, Decimal::kMaxScale), Rounding::HalfAwayFromZero);
 }
 
-std::optional<double> DBNumericEdit::parse(const QString &t) const
+std::optional<Decimal> DBNumericEdit::parse(const QString &t) const
 {
     if (t.trimmed().isEmpty())
         return std::nullopt;
-    double v = 0;
-    if (!textToFloat(t, v))
+    Decimal v;
+    if (!textToDecimal(t, v))
         throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(t.trimmed()));
     return rounded(v);
 }
 
-std::optional<double> DBNumericEdit::value() const
+std::optional<Decimal> DBNumericEdit::value() const
 {
     if (isBound()) {
         if (hasPendingChange())
@@ -63,20 +60,34 @@ std::optional<double> DBNumericEdit::value() const
         db::Field *f = field();
         if (!f || f->isNull())
             return std::nullopt;
-        return f->asFloat();
+        return f->asDecimal();
     }
     return m_value;
 }
 
-void DBNumericEdit::setValue(std::optional<double> v)
+Id DBNumericEdit::idValue() const
+{
+    const std::optional<Decimal> v = value();
+    return v ? v->toInteger(Rounding::TowardZero) : 0;
+}
+
+void DBNumericEdit::setValue(std::optional<Decimal> v)
 {
     if (isBound()) {
         if (db::Field *f = field())
-            f->setValue(v ? QVariant(rounded(*v)) : QVariant());
+            f->setValue(v ? toVariant(rounded(*v)) : QVariant());
         return;
     }
-    m_value = v ? std::optional<double>(rounded(*v)) : std::nullopt;
+    m_value = v ? std::optional<Decimal>(rounded(*v)) : std::nullopt;
     reformatUnbound();
+}
+
+void DBNumericEdit::setValue(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        setValue(std::optional<Decimal>());
+    else
+        setValue(std::optional<Decimal>(db::variantToDecimal(v)));
 }
 
 void DBNumericEdit::reformatUnbound()
@@ -84,25 +95,33 @@ void DBNumericEdit::reformatUnbound()
     if (isBound())
         return;
     if (hasFocus())
-        setShownText(m_value ? floatToText(*m_value) : QString());
+        setShownText(m_value ? decimalToText(*m_value) : QString());
     else
-        setShownText(m_value ? formatFloat(effectiveFormat(), *m_value) : QString());
+        setShownText(m_value ? formatDecimal(effectiveFormat(), *m_value) : QString());
 }
 
 QString DBNumericEdit::fieldEditText(const db::Field &field) const
 {
-    return field.isNull() ? QString() : floatToText(field.asFloat());
+    if (field.isNull())
+        return {};
+    if (field.dataType() == db::FieldType::Float)
+        return floatToText(field.asFloat());
+    return decimalToText(field.asDecimal());
 }
 
 QString DBNumericEdit::fieldDisplayText(const db::Field &field) const
 {
-    return field.isNull() ? QString() : formatFloat(effectiveFormat(), field.asFloat());
+    if (field.isNull())
+        return {};
+    if (field.dataType() == db::FieldType::Float)
+        return formatFloat(effectiveFormat(), field.asFloat());
+    return formatDecimal(effectiveFormat(), field.asDecimal());
 }
 
 void DBNumericEdit::writeField(db::Field &field)
 {
-    const std::optional<double> v = parse(text());
-    field.setValue(v ? QVariant(*v) : QVariant());
+    const std::optional<Decimal> v = parse(text());
+    field.setValue(v ? toVariant(*v) : QVariant());
 }
 
 void DBNumericEdit::keyPressEvent(QKeyEvent *e)

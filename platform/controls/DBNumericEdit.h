@@ -1,7 +1,10 @@
 #pragma once
 // A numeric edit box: right-aligned, a fixed number of decimals, the display format while not
-// focused and the plain number while typing. Bound to a field or used on its own (value()).
+// focused and the plain number while typing. Bound to a field or used on its own (value()). What
+// is typed is read exactly and rounded to the decimals half away from zero, never through double.
 #include "controls/DBEdit.h"
+#include "core/Decimal.h"
+#include "core/Id.h"
 
 #include <optional>
 
@@ -20,8 +23,16 @@ public:
     QString effectiveFormat() const;
 
     // The value typed or shown (nothing for an empty box); rounded to the decimals.
-    std::optional<double> value() const;
-    void setValue(std::optional<double> v);
+    std::optional<Decimal> value() const;
+    void setValue(std::optional<Decimal> v);
+    // A value as a lookup or a field gives it (Null empties the box), taken exactly.
+    void setValue(const QVariant &v);
+    void setValue(qint64 v) { setValue(std::optional<Decimal>(Decimal(v))); }
+    // A double says nothing exact: pass its text or a Decimal.
+    template <typename F, std::enable_if_t<std::is_floating_point_v<F>, int> = 0>
+    void setValue(F) = delete;
+    // The value as a key or code (0 for an empty box); decimals are dropped.
+    Id idValue() const;
 
 protected:
     void writeField(db::Field &field) override;
@@ -31,11 +42,11 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    std::optional<double> parse(const QString &text) const;
-    double rounded(double v) const;
+    std::optional<Decimal> parse(const QString &text) const;
+    Decimal rounded(const Decimal &v) const;
     int m_decimals = 2;
     QString m_displayFormat;
-    std::optional<double> m_value; // unbound value
+    std::optional<Decimal> m_value; // unbound value
 };
 
 } // namespace platform::controls

@@ -184,11 +184,12 @@ public:
                 return {};
             Field *f = col.field();
             if (f && f->dataType() == db::FieldType::BCD) {
-                // an amount stays exact: read as typed, rounded to the column's decimals
-                Currency amount;
-                if (!textToCurrency(text, amount))
+                // an exact value stays exact: read as typed, rounded to the column's decimals
+                Decimal value;
+                if (!textToDecimal(text, value))
                     throw Exception(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
-                return toVariant(amount.rounded(col.decimals, Rounding::HalfAwayFromZero));
+                return toVariant(
+                    value.rounded(std::clamp(col.decimals, 0, Decimal::kMaxScale), Rounding::HalfAwayFromZero));
             }
             double d = 0;
             if (!textToFloat(text, d))

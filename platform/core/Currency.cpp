@@ -1,9 +1,7 @@
 #include "core/Currency.h"
 
+#include "core/Decimal.h"
 #include "core/Errors.h"
-
-#include <QMetaType>
-#include <QVariant>
 
 #include <cmath>
 
@@ -21,80 +19,6 @@ qint64 narrow(Wide v)
     if (v > Wide(kMax) || v < Wide(kMin))
         throw Exception(QStringLiteral("Currency value out of range"));
     return qint64(v);
-}
-
-// n / d rounded to a whole number by `mode`.
-Wide divide(Wide n, Wide d, Rounding mode)
-{
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    Wide q = n / d; // toward zero
-    const Wide r = n % d;
-    if (r == 0 || mode == Rounding::TowardZero)
-        return q;
-    const Wide twice = (r < 0 ? -r : r) * 2;
-    const bool away = twice > d || (twice == d && (mode == Rounding::HalfAwayFromZero || q % 2 != 0));
-    if (away)
-        q += n < 0 ? -1 : 1;
-    return q;
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The text as units; `exact` refuses digits that would need rounding.
-bool parseUnits(const char *s, qsizetype n, bool exact, qint64 &out)
-{
-    qsizetype i = 0;
-    while (i < n && isBlank(s[i]))
-        ++i;
-    while (n > i && isBlank(s[n - 1]))
-        --n;
-    bool negative = false;
-    if (i < n && (s[i] == '-' || s[i] == '+'))
-        negative = s[i++] == '-';
-    Wide units = 0;
-    int digits = 0;
-    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
-        units = units * 10 + (s[i] - '0');
-        if (units > Wide(kMax)) // more than the range can hold, even before the decimals
-            return false;
-    }
-    units *= Currency::kScale;
-    int decimals = 0;
-    int next = 0;        // the first digit past the fourth decimal
-    bool sticky = false; // any non-zero digit after it
-    if (i < n && s[i] == '.') {
-        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits, ++decimals) {
-            const int d = s[i] - '0';
-            if (decimals < Currency::kDecimals) {
-                static constexpr int kWeight[] = {1000, 100, 10, 1};
-                units += d * kWeight[decimals];
-            } else if (decimals == Currency::kDecimals) {
-                next = d;
-            } else if (d != 0) {
-                sticky = true;
-            }
-        }
-    }
-    if (i != n || digits == 0)
-        return false;
-    if (next != 0 || sticky) {
-        if (exact)
-            return false;
-        if (next > 5 || (next == 5 && (sticky || units % 2 != 0)))
-            ++units;
-    }
-    if (negative)
-        units = -units;
-    if (units > Wide(kMax) || units < Wide(kMin))
-        return false;
-    out = qint64(units);
-    return true;
 }
 
 } // namespace
@@ -136,6 +60,30 @@ Currency Currency::fromDouble(double value)
     }
     return fromUnits(narrow(value < 0 ? -units : units));
 }
+
+namespace {
+// The text's value at four decimals as units, or false; `exact` refuses decimals that would need
+// rounding. The text is read as the exact decimal it is (Decimal::parse).
+bool parseUnits(const char *text, qsizetype length, bool exact, qint64 &units)
+{
+    // The C form only: no exponent.
+    for (qsizetype i = 0; i < length; ++i)
+        if (text[i] == 'e' || text[i] == 'E')
+            return false;
+    Decimal d;
+    if (!Decimal::parse(text, length, d))
+        return false;
+    if (exact && d.normalized().scale() > Currency::kDecimals)
+        return false;
+    const Decimal at4 = d.scale() > Currency::kDecimals ? d.rounded(Currency::kDecimals, Rounding::HalfEven) : d;
+    try {
+        units = at4.toCurrency().units();
+    } catch (const Exception &) {
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 bool Currency::parse(const char *text, qsizetype length, Currency &out)
 {
@@ -192,9 +140,7 @@ Currency Currency::rounded(int decimals, Rounding mode) const
 {
     if (decimals < 0 || decimals > kDecimals)
         throw Exception(QStringLiteral("A currency value rounds to 0 to 4 decimals, not %1").arg(decimals));
-    static constexpr qint64 kStep[] = {10000, 1000, 100, 10, 1};
-    const qint64 step = kStep[decimals];
-    return fromUnits(narrow(divide(m_units, step, mode) * step));
+    return Decimal(*this).rounded(decimals, mode).toCurrency();
 }
 
 Currency Currency::operator-() const
@@ -225,81 +171,15 @@ Currency &Currency::operator*=(qint64 n)
     return *this;
 }
 
+// The exact product or quotient (Decimal), rounded once to four places.
 Currency operator*(Currency a, Currency b)
 {
-    return Currency::fromUnits(narrow(divide(Wide(a.m_units) * b.m_units, Currency::kScale, Rounding::HalfEven)));
+    return (Decimal(a) * Decimal(b)).toCurrency(Rounding::HalfEven);
 }
 
 Currency operator/(Currency a, Currency b)
 {
-    if (b.m_units == 0)
-        throw Exception(QStringLiteral("Division by zero"));
-    return Currency::fromUnits(narrow(divide(Wide(a.m_units) * Currency::kScale, b.m_units, Rounding::HalfEven)));
-}
-
-// ---- amounts inside QVariant ----------------------------------------------------------------
-
-namespace {
-
-// Conversions of Qt's variants from Currency (toDouble, toString, toLongLong, toInt), registered
-// by each library's copy of this code and removed when the library is unloaded, so that no
-// registry entry points into code that is gone.
-class VariantConversions {
-public:
-    VariantConversions() { ensure(); }
-    ~VariantConversions()
-    {
-        const QMetaType ours = QMetaType::fromType<Currency>();
-        for (const QMetaType &to : m_registered)
-            QMetaType::unregisterConverterFunction(ours, to);
-        QMetaType registered(ours.id());
-        if (registered.iface() == ours.iface())
-            QMetaType::unregisterMetaType(ours);
-    }
-    void ensure()
-    {
-        add<double>([](const Currency &c) { return c.toDouble(); });
-        add<QString>([](const Currency &c) { return c.toString(); });
-        add<qlonglong>([](const Currency &c) { return qlonglong(c.toInteger(Rounding::HalfAwayFromZero)); });
-        add<int>([](const Currency &c) { return int(c.toInteger(Rounding::HalfAwayFromZero)); });
-    }
-
-private:
-    template <typename To, typename F>
-    void add(F f)
-    {
-        if (QMetaType::hasRegisteredConverterFunction<Currency, To>())
-            return;
-        if (QMetaType::registerConverter<Currency, To>(f))
-            m_registered.append(QMetaType::fromType<To>());
-    }
-    QList<QMetaType> m_registered;
-};
-
-// Built when the first amount goes into a variant; destroyed (removing what it registered) when
-// the library is unloaded or the program ends.
-VariantConversions &variantConversions()
-{
-    static VariantConversions conversions;
-    return conversions;
-}
-
-} // namespace
-
-QVariant toVariant(Currency c)
-{
-    variantConversions();
-    return QVariant::fromValue(c);
-}
-
-bool isCurrency(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<Currency>();
-}
-
-void ensureCurrencyConversions()
-{
-    variantConversions().ensure();
+    return divide(Decimal(a), Decimal(b), Currency::kDecimals, Rounding::HalfEven).toCurrency();
 }
 
 } // namespace platform

@@ -26,8 +26,9 @@
 //   rounded(decimals, mode)          explicit: ties to even, ties away from zero, or truncation
 // Display texts go through the one format routine (`formatCurrency`, core/Format.h), which writes
 // the exact digits and rounds ties away from zero to the format's decimals, as every number shown.
+// Currency is the four-decimal view of `Decimal` (core/Decimal.h), the exact type of every
+// NUMERIC value; inside a QVariant an amount travels as that Decimal.
 #include <QString>
-#include <QVariant>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -116,13 +117,5 @@ private:
     static qint64 wholeUnits(qint64 whole);
     qint64 m_units = 0;
 };
-
-// Amounts travel inside QVariant (field values, parameters) as Currency itself; QVariant's
-// toDouble, toString, toLongLong and toInt convert them as toDouble, toString and
-// toInteger(HalfAwayFromZero) do.
-QVariant toVariant(Currency c);
-bool isCurrency(const QVariant &v);
-// Registers those conversions again when another library that had registered them went away.
-void ensureCurrencyConversions();
 
 } // namespace platform

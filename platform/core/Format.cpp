@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 
+#include <QMetaType>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -14,7 +15,7 @@ namespace {
 
 // A non-negative value as decimal digits: `digits` without leading zeros ("" for zero) before
 // the point and exactly `decimals` digits after it.
-struct Decimal {
+struct Digits {
     QString integer;
     QString fraction;
     bool isZero() const
@@ -30,9 +31,9 @@ struct Decimal {
 };
 
 // |value| taken to 15 significant digits, then rounded half away from zero to `decimals`.
-Decimal toDecimal(double value, int decimals)
+Digits toDigits(double value, int decimals)
 {
-    Decimal out;
+    Digits out;
     value = std::fabs(value);
     if (value == 0.0) {
         out.fraction = QString(decimals, u'0');
@@ -156,7 +157,7 @@ SectionInfo analyse(const QString &section)
     return s;
 }
 
-QString applySection(const QString &section, const SectionInfo &info, const Decimal &d, bool minus)
+QString applySection(const QString &section, const SectionInfo &info, const Digits &d, bool minus)
 {
     QString out;
     if (minus)
@@ -231,36 +232,30 @@ QString applySection(const QString &section, const SectionInfo &info, const Deci
 }
 
 // Digits of |value| rounded half away from zero to `decimals`, all of them exact.
-Decimal toDecimal(Currency value, int decimals)
+Digits toDigits(const Decimal &value, int decimals)
 {
-    const qint64 units = value.units();
-    quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
-    static constexpr quint64 kPow10[] = {1, 10, 100, 1000, 10000};
-    int kept = decimals; // decimals taken from the amount; the rest are zeros
-    if (decimals < Currency::kDecimals) {
-        const quint64 step = kPow10[Currency::kDecimals - decimals];
-        magnitude = magnitude / step + (magnitude % step * 2 >= step ? 1 : 0);
-    } else {
-        kept = Currency::kDecimals;
-    }
-    Decimal out;
-    const quint64 whole = magnitude / kPow10[kept];
-    if (whole != 0)
-        out.integer = QString::number(whole);
-    out.fraction = kept > 0 ? QString::number(magnitude % kPow10[kept]).rightJustified(kept, u'0') : QString();
-    out.fraction += QString(decimals - kept, u'0');
+    const Decimal r =
+        decimals >= value.scale() ? value.abs() : value.abs().rounded(decimals, Rounding::HalfAwayFromZero);
+    const QString text = r.toString();
+    const qsizetype point = text.indexOf(u'.');
+    Digits out;
+    out.integer = point < 0 ? text : text.left(point);
+    if (out.integer == QLatin1String("0"))
+        out.integer.clear();
+    out.fraction = point < 0 ? QString() : text.mid(point + 1);
+    out.fraction += QString(decimals - out.fraction.size(), u'0');
     return out;
 }
 
 // Writes a number by its format sections; `digits(n)` gives its magnitude rounded to n decimals.
-template <typename Digits>
-QString formatSections(const QStringList &sections, bool negative, Digits digits)
+template <typename DigitsOf>
+QString formatSections(const QStringList &sections, bool negative, DigitsOf digits)
 {
     const SectionInfo first = analyse(sections.first());
-    const Decimal rounded = digits(first.fracSlots);
+    const Digits rounded = digits(first.fracSlots);
     if (rounded.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
         const SectionInfo zero = analyse(sections[2]);
-        return applySection(sections[2], zero, toDecimal(0.0, zero.fracSlots), false);
+        return applySection(sections[2], zero, toDigits(0.0, zero.fracSlots), false);
     }
     if (negative && !rounded.isZero() && sections.size() >= 2 && !sections[1].isEmpty()) {
         const SectionInfo neg = analyse(sections[1]);
@@ -302,29 +297,46 @@ QString formatFloat(const QString &format, double value)
     const QStringList sections = splitSections(format);
     if (sections.first().isEmpty())
         return floatToText(value);
-    return formatSections(sections, value < 0, [value](int decimals) { return toDecimal(value, decimals); });
+    return formatSections(sections, value < 0, [value](int decimals) { return toDigits(value, decimals); });
+}
+
+QString formatDecimal(const QString &format, const Decimal &value)
+{
+    const QStringList sections = splitSections(format);
+    if (sections.first().isEmpty())
+        return decimalToText(value);
+    return formatSections(sections, value.sign() < 0, [&value](int decimals) { return toDigits(value, decimals); });
 }
 
 QString formatCurrency(const QString &format, Currency value)
 {
-    const QStringList sections = splitSections(format);
-    if (sections.first().isEmpty())
-        return currencyToText(value);
-    return formatSections(sections, value < 0, [value](int decimals) { return toDecimal(value, decimals); });
+    return formatDecimal(format, Decimal(value));
 }
 
 QString formatNumber(const QString &format, const QVariant &number)
 {
-    if (isCurrency(number))
-        return formatCurrency(format, number.value<Currency>());
-    return formatFloat(format, number.toDouble());
+    if (isDecimal(number))
+        return formatDecimal(format, number.value<Decimal>());
+    switch (number.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort: return formatDecimal(format, Decimal(number.toLongLong()));
+    default: return formatFloat(format, number.toDouble());
+    }
+}
+
+QString decimalToText(const Decimal &value)
+{
+    QString s = value.toShortString();
+    s.replace(u'.', kDecimalSeparator);
+    return s;
 }
 
 QString currencyToText(Currency value)
 {
-    QString s = value.toString();
-    s.replace(u'.', kDecimalSeparator);
-    return s;
+    return decimalToText(Decimal(value));
 }
 
 QString formatDateTime(const QString &format, const QDateTime &value)
@@ -452,6 +464,12 @@ bool textToCurrency(const QString &text, Currency &value)
 {
     const QString s = plainNumber(text);
     return !s.isEmpty() && Currency::parse(s, value);
+}
+
+bool textToDecimal(const QString &text, Decimal &value)
+{
+    const QString s = plainNumber(text);
+    return !s.isEmpty() && Decimal::parse(s, value);
 }
 
 bool textToDateTime(const QString &text, QDateTime &value)

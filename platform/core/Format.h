@@ -21,7 +21,7 @@
 // Date formats ("dd/mm/yyyy", "dd/mm/yyyy hh:nn:ss"): d dd ddd dddd ddddd dddddd, m mm mmm mmmm
 // (minutes when right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, "/" and ":",
 // quoted literals. An empty format gives "c": the date, and the time when it is not midnight.
-#include "core/Currency.h"
+#include "core/Decimal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,8 +30,9 @@ namespace platform {
 
 QString formatFloat(const QString &format, double value);
 QString formatCurrency(const QString &format, Currency value);
-// A number held in a variant: an amount through formatCurrency, anything else as a double;
-// an empty format gives the general form of either.
+QString formatDecimal(const QString &format, const Decimal &value);
+// A number held in a variant: exact values (Decimal) and whole numbers from their exact digits,
+// anything else as a double; an empty format gives the general form of either.
 QString formatNumber(const QString &format, const QVariant &number);
 QString formatDateTime(const QString &format, const QDateTime &value);
 
@@ -39,6 +40,7 @@ QString formatDateTime(const QString &format, const QDateTime &value);
 QString floatToText(double value);
 // The general form of an amount: its exact digits with the decimal comma, no trailing zeros.
 QString currencyToText(Currency value);
+QString decimalToText(const Decimal &value);
 
 // Reads a number typed the plant's way ("1.234,56", "-12,5", "7"). Dots are thousands
 // separators and are dropped; blanks around are ignored. False (value untouched) for anything
@@ -47,6 +49,8 @@ bool textToFloat(const QString &text, double &value);
 // The same for an amount, read exactly (decimals past the fourth round half to even, as
 // Currency::parse). False also when the amount is out of range.
 bool textToCurrency(const QString &text, Currency &value);
+// The same for an exact decimal, every typed decimal kept (Decimal::parse).
+bool textToDecimal(const QString &text, Decimal &value);
 
 // Reads a date typed as "dd/mm/yyyy" (two-digit years count from 2000 below 50, else 1900),
 // optionally followed by "hh:nn" or "hh:nn:ss". False for anything else.

@@ -157,7 +157,7 @@ void Dataset::open()
         return;
     if (beforeOpen)
         beforeOpen(*this);
-    ensureCurrencyConversions();
+    ensureDecimalConversions();
     ResultPtr res = openResult();
     m_result = std::move(res);
     m_rows.clear();

@@ -5,9 +5,11 @@
 #include "core/Format.h"
 #include "db/Dataset.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace platform::db {
 
@@ -15,7 +17,9 @@ QString variantToText(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    if (isCurrency(v))
+    if (isDecimal(v))
+        return v.value<Decimal>().toShortString(); // as the value reads, without trailing zeros
+    if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().toString();
     switch (v.typeId()) {
     case QMetaType::Double: {
@@ -43,47 +47,95 @@ QString variantToText(const QVariant &v)
     }
 }
 
-Currency variantToCurrency(const QVariant &v)
+namespace {
+
+// The shortest text that reads back as the double, as an exact decimal.
+Decimal doubleAsDecimal(double d)
+{
+    if (!std::isfinite(d))
+        throw Exception(QStringLiteral("Invalid numeric value"));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    Decimal out;
+    if (!Decimal::parse(buf, r.ptr - buf, out))
+        throw Exception(QStringLiteral("Numeric value out of range"));
+    return out;
+}
+
+bool isWholeNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Decimal variantToDecimal(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    if (isCurrency(v))
-        return v.value<Currency>();
+    if (isDecimal(v))
+        return v.value<Decimal>();
+    if (v.metaType() == QMetaType::fromType<Currency>()) // QVariant::fromValue of an amount
+        return Decimal(v.value<Currency>());
+    if (isWholeNumber(v))
+        return Decimal(v.toLongLong());
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Currency::fromDouble(v.toDouble());
-    case QMetaType::QDateTime:
-        return Currency::fromDouble(toDayCount(v.toDateTime()));
+    case QMetaType::Float: return doubleAsDecimal(v.toDouble());
+    case QMetaType::QDateTime: return doubleAsDecimal(toDayCount(v.toDateTime()));
     case QMetaType::QString: {
         const QString s = v.toString();
-        Currency c;
-        if (Currency::parse(s, c) || textToCurrency(s, c))
-            return c;
-        throw Exception(QStringLiteral("'%1' is not a valid currency value").arg(s));
+        Decimal d;
+        if (Decimal::parse(s, d) || textToDecimal(s, d))
+            return d;
+        throw Exception(QStringLiteral("'%1' is not a valid decimal value").arg(s));
     }
-    case QMetaType::ULongLong:
-        return Currency(v.toULongLong());
-    default:
-        return Currency(v.toLongLong());
+    case QMetaType::ULongLong: return Decimal(v.toULongLong());
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
+    default: return Decimal(v.toLongLong());
     }
+}
+
+Currency variantToCurrency(const QVariant &v)
+{
+    return variantToDecimal(v).toCurrency(Rounding::HalfEven);
 }
 
 bool numericEqual(const QVariant &a, const QVariant &b)
 {
-    if (isCurrency(a) && isCurrency(b))
-        return a.value<Currency>() == b.value<Currency>();
+    const bool exactA = isDecimal(a) || isWholeNumber(a), exactB = isDecimal(b) || isWholeNumber(b);
+    if (exactA && exactB)
+        return variantToDecimal(a) == variantToDecimal(b);
     return a.toDouble() == b.toDouble();
 }
 
 QVariant numericValue(const char *text, int length, int scale)
 {
-    Currency c;
-    const bool amount = (scale >= 1 && scale <= Currency::kDecimals) ||
-                        (scale < 0 && std::memchr(text, '.', size_t(length)) != nullptr);
-    if (amount && Currency::parseExact(text, length, c))
-        return toVariant(c);
-    return std::strtod(text, nullptr);
+    // Whole numbers: keys, codes, flags, counts.
+    if (scale == 0 || (scale < 0 && std::memchr(text, '.', size_t(length)) == nullptr &&
+                       std::memchr(text, 'e', size_t(length)) == nullptr && length <= 18)) {
+        qint64 whole = 0;
+        const auto r = std::from_chars(text, text + length, whole);
+        if (r.ec == std::errc() && r.ptr == text + length)
+            return QVariant::fromValue(whole);
+    }
+    Decimal d;
+    const bool ok =
+        scale >= 0 ? Decimal::parse(text, length, std::min(scale, Decimal::kMaxScale), Rounding::HalfAwayFromZero, d)
+                   : Decimal::parse(text, length, d);
+    if (!ok) // "NaN", or more digits than 128 bits hold before the point
+        return std::strtod(text, nullptr);
+    return toVariant(d);
 }
 
 namespace {
@@ -99,22 +151,6 @@ double textToDouble(const QString &text)
     if (!ok)
         throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return r;
-}
-
-// A typed number with a decimal point and at most four decimals, as an amount (C form first,
-// then the plant's); invalid otherwise.
-QVariant exactNumber(const QString &s)
-{
-    Currency amount;
-    QByteArray c = s.toLatin1();
-    if (c.contains('.') && Currency::parseExact(c.constData(), c.size(), amount))
-        return toVariant(amount);
-    if (s.contains(kDecimalSeparator)) {
-        c = QString(s).remove(kThousandSeparator).replace(kDecimalSeparator, u'.').toLatin1();
-        if (Currency::parseExact(c.constData(), c.size(), amount))
-            return toVariant(amount);
-    }
-    return {};
 }
 
 } // namespace
@@ -185,9 +221,23 @@ qint64 Field::asLargeInt() const
     }
     if (v.typeId() == QMetaType::Double)
         return qint64(std::llround(v.toDouble()));
-    if (isCurrency(v))
-        return v.value<Currency>().toInteger(Rounding::HalfAwayFromZero);
+    if (isDecimal(v))
+        return v.value<Decimal>().toInteger(Rounding::HalfAwayFromZero);
     return v.toLongLong();
+}
+
+Id Field::asId() const
+{
+    if (m_type == FieldType::Smallint || m_type == FieldType::Integer || m_type == FieldType::Largeint)
+        return asLargeInt();
+    if (isNull())
+        return 0;
+    const Decimal d = m_type == FieldType::String || m_type == FieldType::Memo
+                          ? variantToDecimal(QVariant(asString().trimmed()))
+                          : asDecimal();
+    if (!d.isWhole())
+        throw Exception(QStringLiteral("'%1' is not a valid key value").arg(d.toString()));
+    return d.toInteger(Rounding::TowardZero);
 }
 
 double Field::asFloat() const
@@ -210,21 +260,28 @@ double Field::asFloat() const
     return v.toDouble();
 }
 
-Currency Field::asCurrency() const
+Decimal Field::asDecimal() const
 {
     if (isNumeric())
         if (const auto r = m_owner->resultText(*this)) {
             if (r->isNull)
                 return {};
-            if (m_type == FieldType::Float)
-                return Currency::fromDouble(std::strtod(r->text, nullptr));
-            Currency c;
-            if (!Currency::parse(r->text, r->length, c))
-                throw Exception(QStringLiteral("'%1' is not a valid currency value")
-                                    .arg(QString::fromLatin1(r->text, r->length)));
-            return c;
+            Decimal d;
+            const bool ok = m_type == FieldType::BCD && m_scale >= 0
+                                ? Decimal::parse(r->text, r->length, std::min(m_scale, Decimal::kMaxScale),
+                                                 Rounding::HalfAwayFromZero, d)
+                                : Decimal::parse(r->text, r->length, d);
+            if (!ok)
+                throw Exception(
+                    QStringLiteral("'%1' is not a valid decimal value").arg(QString::fromLatin1(r->text, r->length)));
+            return d;
         }
-    return variantToCurrency(value());
+    return variantToDecimal(value());
+}
+
+Currency Field::asCurrency() const
+{
+    return asDecimal().toCurrency(Rounding::HalfEven);
 }
 
 QDateTime Field::asDateTime() const
@@ -299,24 +356,24 @@ QVariant Field::coerce(const QVariant &v) const
         const qint64 r = v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong();
         return m_type == FieldType::Largeint ? QVariant::fromValue(r) : QVariant(int(r));
     }
-    case FieldType::Float:
     case FieldType::BCD: {
+        // Exact, as set: the server rounds it to the column's scale when it stores it (half away
+        // from zero), and the value bound is the exact text. A whole number in a column of no
+        // decimals stays an integer, as such columns read.
         if (isText && v.toString().trimmed().isEmpty())
             return QVariant();
-        if (m_type == FieldType::BCD) {
-            // Amounts stay amounts; a currency column (1 to 4 declared decimals) makes one of
-            // any number; other NUMERIC columns keep doubles as they read them, except that a
-            // column without declared decimals takes a typed amount exactly.
-            if (isCurrency(v))
-                return v;
-            if (m_scale >= 1 && m_scale <= Currency::kDecimals)
-                return toVariant(variantToCurrency(v));
-            if (isText && m_scale < 0) {
-                const QVariant exact = exactNumber(v.toString().trimmed());
-                if (exact.isValid())
-                    return exact;
-            }
+        const Decimal d = isText ? variantToDecimal(QVariant(v.toString().trimmed())) : variantToDecimal(v);
+        if (m_scale == 0 && d.isWhole()) {
+            const Decimal whole = d.rounded(0, Rounding::TowardZero);
+            if (whole.mantissa() <= std::numeric_limits<qint64>::max() &&
+                whole.mantissa() >= std::numeric_limits<qint64>::min())
+                return QVariant::fromValue(qint64(whole.mantissa()));
         }
+        return toVariant(d);
+    }
+    case FieldType::Float: {
+        if (isText && v.toString().trimmed().isEmpty())
+            return QVariant();
         if (isText)
             return textToDouble(v.toString());
         if (v.typeId() == QMetaType::QDateTime)

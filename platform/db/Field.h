@@ -1,7 +1,8 @@
 #pragma once
 // A column of a dataset: typed reads and writes of the active record, its old value, and the
 // display settings the windows give it (label, width, format, visibility).
-#include "core/Currency.h"
+#include "core/Decimal.h"
+#include "core/Id.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,9 +56,16 @@ public:
     QString asString() const;
     qint64 asLargeInt() const;
     int asInteger() const { return int(asLargeInt()); }
+    // A key (sequence numbers, codes): the whole number the column holds; a value with decimals
+    // other than zeros raises. Null gives 0.
+    Id asId() const;
+    // For float columns (real, double precision); exact values are read with asDecimal.
     double asFloat() const;
-    // Exact for NUMERIC columns (read from the server's text); decimals past the fourth round
-    // half to even, a float column converts as Currency::fromDouble; out of range raises.
+    // The exact value of a NUMERIC column at its scale (read from the server's text, never
+    // through double); whole-number columns at scale 0; a float column by its text. Null gives 0.
+    Decimal asDecimal() const;
+    // The four-decimal view of asDecimal: decimals past the fourth round half to even; out of
+    // range raises.
     Currency asCurrency() const;
     // A text in the plant's date form ("dd/mm/yyyy") reads as that date.
     QDateTime asDateTime() const;
@@ -71,6 +79,7 @@ public:
     void setAsString(const QString &v) { setValue(v); }
     void setAsInteger(qint64 v) { setValue(QVariant::fromValue(v)); }
     void setAsFloat(double v) { setValue(v); }
+    void setAsDecimal(const Decimal &v) { setValue(toVariant(v)); }
     void setAsCurrency(Currency v) { setValue(toVariant(v)); }
     void setAsDateTime(const QDateTime &v) { setValue(v); }
     void setAsBoolean(bool v) { setValue(v); }
@@ -115,7 +124,7 @@ private:
     int m_index = -1;      // column in the result, or slot among the calculated fields
     int m_size = 0;
     // Declared decimals of a NUMERIC column; -1 when the column declares none (computed values).
-    // Fields declared here (calculated) hold currency amounts.
+    // Calculated fields hold amounts at four decimals unless declared otherwise.
     int m_scale = Currency::kDecimals;
     bool m_active = false; // part of the dataset's current field list
     QString m_label, m_displayFormat, m_editMask;
@@ -128,17 +137,20 @@ private:
 
 // The variant type and text conversions the whole data layer uses.
 QString variantToText(const QVariant &v);
-// A value as an amount: exact for amounts, whole numbers and texts (C form "1234.56" or the
-// plant's "1.234,56"), Currency::fromDouble for doubles; Null gives 0. Raises for a text that is
-// not a number and for values out of range.
+// A value as an exact decimal: exact for Decimal, whole numbers and texts (C form "1234.56" or
+// the plant's "1.234,56"); a double by its shortest text (what it says, not its binary
+// fraction); Null gives 0. Raises for a text that is not a number.
+Decimal variantToDecimal(const QVariant &v);
+// The same rounded to four decimals (half to even); raises for values out of range.
 Currency variantToCurrency(const QVariant &v);
-// Two numeric values compared: exactly when both are amounts, else as doubles.
+// Two numeric values compared: exactly when both are exact (Decimal or whole numbers), else as
+// doubles.
 bool numericEqual(const QVariant &a, const QVariant &b);
 
 // The value of a NUMERIC column from the server's text, by the column's declared decimals
-// (`scale`, -1 for none): an amount (Currency) for 1 to 4 decimals, and for undeclared ones
-// when the text has a point and at most four decimals; a double for whole-number columns (ids,
-// codes, flags) and for values with more decimals than an amount holds.
+// (`scale`, -1 for none): a whole number (qint64) for a column of no decimals and for an
+// undeclared value written without a point, when it fits 64 bits; otherwise a Decimal at the
+// column's scale (the text's own scale when undeclared).
 QVariant numericValue(const char *text, int length, int scale);
 
 } // namespace platform::db

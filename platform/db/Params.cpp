@@ -23,10 +23,11 @@ QByteArray doubleText(double d)
 
 void Param::setValue(const QVariant &v)
 {
-    m_value = v;
+    // An amount put in a variant by hand travels as the exact decimal it is.
+    m_value = v.metaType() == QMetaType::fromType<Currency>() ? toVariant(v.value<Currency>()) : v;
     if (m_type != FieldType::Unknown)
         return;
-    if (isCurrency(v)) {
+    if (isDecimal(m_value)) {
         m_type = FieldType::BCD;
         return;
     }
@@ -70,9 +71,9 @@ BoundValue Param::bound() const
     if (m_value.isNull() || !m_value.isValid())
         return b;
     b.isNull = false;
-    if (isCurrency(m_value) && m_type != FieldType::String && m_type != FieldType::Memo) {
+    if (isDecimal(m_value) && m_type != FieldType::String && m_type != FieldType::Memo) {
         b.typeOid = kNumeric; // exact: never through double
-        b.text = m_value.value<Currency>().toUtf8();
+        b.text = m_value.value<Decimal>().toUtf8();
         return b;
     }
     switch (m_type) {
@@ -89,8 +90,19 @@ BoundValue Param::bound() const
             b.text = QByteArray::number(m_value.toLongLong());
         }
         break;
-    case FieldType::Float:
-    case FieldType::BCD: {
+    case FieldType::BCD:
+        if (m_value.typeId() == QMetaType::QString) {
+            b.text = m_value.toString().trimmed().toUtf8();
+            break;
+        }
+        if (m_value.typeId() != QMetaType::Double && m_value.typeId() != QMetaType::Float &&
+            m_value.typeId() != QMetaType::QDateTime) {
+            b.typeOid = kNumeric;
+            b.text = variantToDecimal(m_value).toUtf8();
+            break;
+        }
+        [[fallthrough]];
+    case FieldType::Float: {
         if (m_value.typeId() == QMetaType::QString) {
             b.text = m_value.toString().trimmed().toUtf8();
             break;

@@ -26,8 +26,14 @@ public:
 
     void setAsString(const QString &v) { m_type = FieldType::String; m_value = v; }
     void setAsInteger(qint64 v) { m_type = FieldType::Integer; m_value = QVariant::fromValue(v); }
+    // For float columns; exact values are bound with setAsDecimal or setAsCurrency.
     void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; }
-    // Bound as its exact decimal text.
+    // Bound as its exact decimal text, typed numeric.
+    void setAsDecimal(const Decimal &v)
+    {
+        m_type = FieldType::BCD;
+        m_value = toVariant(v);
+    }
     void setAsCurrency(Currency v) { m_type = FieldType::BCD; m_value = toVariant(v); }
     void setAsDateTime(const QDateTime &v) { m_type = FieldType::DateTime; m_value = wallClock(v); }
     void setAsDate(const QDate &v) { m_type = FieldType::Date; m_value = makeDateTime(v); }
@@ -37,6 +43,7 @@ public:
     QString asString() const { return variantToText(m_value); }
     qint64 asInteger() const { return m_value.toLongLong(); }
     double asFloat() const { return m_value.toDouble(); }
+    Decimal asDecimal() const { return variantToDecimal(m_value); }
 
     // The value in the server's text form. An empty text is sent as NULL.
     BoundValue bound() const;

@@ -148,7 +148,7 @@ DBCalc::DBCalc(Band *band, const QString &name, const QString &f, Function fn)
 void DBCalc::reset()
 {
     m_sum = 0;
-    m_exactSum = Currency();
+    m_exactSum = Decimal();
     m_amounts = true;
     m_count = 0;
     m_min = m_max = QVariant();
@@ -169,8 +169,8 @@ void DBCalc::accumulate()
     const QVariant v = f->value();
     ++m_count;
     m_sum += f->asFloat();
-    if (m_amounts && isCurrency(v))
-        m_exactSum += v.value<Currency>();
+    if (m_amounts && (isDecimal(v) || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        m_exactSum += db::variantToDecimal(v);
     else
         m_amounts = false;
     if (!m_min.isValid() || QVariant::compare(v, m_min) == QPartialOrdering::Less)
@@ -186,7 +186,8 @@ QVariant DBCalc::value() const
     case Count: return m_count;
     case Average:
         if (m_amounts && m_count)
-            return toVariant(m_exactSum / Currency(m_count));
+            return toVariant(divide(m_exactSum, Decimal(m_count), std::max(m_exactSum.scale(), Currency::kDecimals),
+                                    Rounding::HalfEven));
         return m_count ? QVariant(m_sum / m_count) : QVariant(0.0);
     case Minimum: return m_min;
     case Maximum: return m_max;

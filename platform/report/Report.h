@@ -4,7 +4,7 @@
 // memos, system data, totals, lines and boxes, pictures, sub-reports). generate() lays the
 // report out over its dataset into pages (Document.h); print() sends those pages to the
 // screen, a printer or a PDF file. All sizes are millimetres.
-#include "core/Currency.h"
+#include "core/Decimal.h"
 #include "report/Document.h"
 
 #include <QDateTime>
@@ -163,7 +163,7 @@ public:
 
 private:
     double m_sum = 0;
-    Currency m_exactSum; // while every value summed is an amount
+    Decimal m_exactSum; // while every value summed is exact (NUMERIC, whole numbers)
     bool m_amounts = true;
     int m_count = 0;
     QVariant m_min, m_max;

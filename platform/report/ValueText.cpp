@@ -8,7 +8,7 @@ namespace platform::report {
 namespace {
 bool isNumber(const QVariant &v)
 {
-    if (isCurrency(v))
+    if (isDecimal(v))
         return true;
     switch (v.typeId()) {
     case QMetaType::Double:

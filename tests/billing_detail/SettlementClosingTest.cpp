@@ -6,12 +6,13 @@
 #include "PapelLogin.h"
 #include "QStringPrinter.h"
 #include "SettlementFixture.h"
+#include "U_DataModule_Library.h"
+#include "U_DataSetJSON.h"
 #include "U_LoginOrdemCompra.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.Conn.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
-#include "U_DataModule_Library.h"
 #include "db/Database.h"
 
 #include <QLineEdit>
@@ -231,7 +232,8 @@ TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAs
 
     TConexao conexao;
     TAcertoPecuarista modulo;
-    const QString documento = QString::fromStdString(modulo.Documento(conexao, p.acertoId, QStringLiteral("I")).dump());
+    const QString documento =
+        QString::fromStdString(TextoJSON(modulo.Documento(conexao, p.acertoId, QStringLiteral("I"))));
     const QString docFixo = QStringLiteral(R"({"codigo_empresa":%1,"tipo":"%2","documento":%3,"especie":"NFe","serie":"%4",)"
                                            R"("cnpj":"12345678909","data_emissao":"2026-01-06 10:30:00","valor":%5,"itens":%6})");
     auto doc = [&](const char *tipo, int numero, const char *serie, const QString &valor = QStringLiteral("100"),

@@ -328,7 +328,7 @@ TEST_F(SettlementInvoicesTest, CategoryAndPaymentMeansChecks)
     }
 
     const struct {
-        std::optional<double> categoria;
+        std::optional<qint64> categoria;
         bool valida;
         QString aviso;
         QString descricao;
@@ -345,7 +345,7 @@ TEST_F(SettlementInvoicesTest, CategoryAndPaymentMeansChecks)
     for (const auto &c : categorias) {
         SCOPED_TRACE(c.categoria.value_or(0));
         d.ui.clear();
-        d.w->edtCategoriaEntrada->setValue(c.categoria);
+        d.w->edtCategoriaEntrada->setValue(c.categoria ? QVariant(*c.categoria) : QVariant());
         d.w->Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).setValue(QVariant());
         d.w->edtCategoriaEntradaExit(d.w->edtCategoriaEntrada);
         EXPECT_EQ(d.w->lblDescricaoCategoria->text(), c.descricao);

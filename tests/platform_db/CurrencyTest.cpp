@@ -182,8 +182,8 @@ TEST(CurrencyTest, FormatsItsExactDigitsThroughTheFormatRoutine)
 TEST(CurrencyTest, TravelsInsideVariants)
 {
     const QVariant v = platform::toVariant(c("-1234.5678"));
-    EXPECT_TRUE(platform::isCurrency(v));
-    EXPECT_FALSE(platform::isCurrency(QVariant(1.5)));
+    EXPECT_TRUE(platform::isDecimal(v)); // an amount travels as the exact decimal of its four places
+    EXPECT_FALSE(platform::isDecimal(QVariant(1.5)));
     EXPECT_DOUBLE_EQ(v.toDouble(), -1234.5678);
     EXPECT_EQ(v.toString(), "-1234.5678");
     EXPECT_EQ(v.toLongLong(), -1235);
@@ -230,14 +230,17 @@ TEST_F(CurrencyColumnTest, NumericColumnsReadExactlyAndRoundTripThroughEditAndPo
     q.setUpdateObject(&u);
     q.open();
     EXPECT_EQ(q.fieldByName("VALOR").asCurrency(), c("99999999999.9999"));
-    EXPECT_TRUE(platform::isCurrency(q.fieldByName("VALOR").value()));
+    EXPECT_TRUE(platform::isDecimal(q.fieldByName("VALOR").value()));
     EXPECT_EQ(q.fieldByName("VALOR").displayText(), "99999999999,9999");
     q.fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
     EXPECT_EQ(q.fieldByName("VALOR").displayText(), "100.000.000.000,00");
-    // whole-number columns (ids, codes) and columns with more decimals than an amount stay doubles
-    EXPECT_EQ(q.fieldByName("CODIGO").value().typeId(), QMetaType::Double);
+    // whole-number columns (ids, codes) are integers; columns with more decimals than an amount
+    // keep them, and the amount's view rounds them
+    EXPECT_EQ(q.fieldByName("CODIGO").value().typeId(), QMetaType::LongLong);
     EXPECT_EQ(q.fieldByName("CODIGO").asLargeInt(), 4000000001LL);
-    EXPECT_EQ(q.fieldByName("PRECO").value().typeId(), QMetaType::Double);
+    EXPECT_EQ(q.fieldByName("CODIGO").asId(), 4000000001LL);
+    EXPECT_TRUE(platform::isDecimal(q.fieldByName("PRECO").value()));
+    EXPECT_EQ(q.fieldByName("PRECO").asDecimal().toString(), "1.123456");
     EXPECT_EQ(q.fieldByName("PRECO").asCurrency(), c("1.1235"));
     EXPECT_EQ(q.fieldByName("TAXA").asCurrency(), c("0.1"));
 
@@ -278,8 +281,11 @@ TEST_F(CurrencyColumnTest, ComputedNumericsAndParametersStayExact)
     q.paramByName(QStringLiteral("V")).setAsCurrency(Currency::maximum() - c("1000000000000"));
     q.open();
     EXPECT_EQ(q.fieldByName("TOTAL").asCurrency(), c("87654321098.7655"));
-    EXPECT_TRUE(platform::isCurrency(q.fieldByName("TOTAL").value()));
-    EXPECT_FALSE(platform::isCurrency(q.fieldByName("MEDIA").value())); // more decimals than an amount holds
+    EXPECT_TRUE(platform::isDecimal(q.fieldByName("TOTAL").value()));
+    // more decimals than an amount holds: every one the server wrote
+    EXPECT_EQ(q.fieldByName("MEDIA").asDecimal().toString(),
+              testing_support::TestDatabase::instance().scalar(
+                  QStringLiteral("select avg(valor)::text from public.valor_teste")));
     EXPECT_EQ(q.fieldByName("MEIO").asCurrency(), c("1"));         // ties to even
     EXPECT_EQ(q.fieldByName("MEIO_IMPAR").asCurrency(), c("1.0002"));
     EXPECT_EQ(q.fieldByName("TEXTO").asString(), "921337203685477.5807"); // a double would say ...477.6

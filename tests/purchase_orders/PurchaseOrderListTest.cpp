@@ -268,7 +268,7 @@ TEST_F(PurchaseOrderList, OrderValueIsTheExactRoundedSumOfItsItems)
     Lista l(c.linha);
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem.id()));
     const auto &valor = l.w.MainTable->fieldByName(QStringLiteral("Valor Total"));
-    EXPECT_EQ(valor.value().metaType(), QMetaType::fromType<platform::Currency>());
+    EXPECT_TRUE(platform::isDecimal(valor.value()));
     // 18.3333 x 301.17 x 7 = 38650.0797... and 0.1 x 0.2 x 3 = 0.06: 38650.14 after rounding
     EXPECT_EQ(valor.asCurrency().toString(), QStringLiteral("38650.14"));
     EXPECT_EQ(valor.displayText(), QStringLiteral("38.650,14"));

@@ -400,6 +400,45 @@ TEST(SlaughterLotArithmetic, PriceRowValuesRoundAsTheBuyerIsPaid)
     EXPECT_EQ(RendimentoLote(cur("0"), cur("0"), cur("10420")), cur("0"));
 }
 
+TEST_F(SlaughterLots, PriceRowTotalsAreTheServersSumsOfTheSameStoredRows)
+{
+    // Six-place unit prices read as stored: a price rounded to four places on its way in gave
+    // 372,148.20, 362,223.00 and 0.00 here.
+    struct Caso {
+        const char *pesoLiquido, *valorUnitario;
+        bool porArroba;
+        const char *total;
+    };
+    const Caso casos[] = {
+        {"18000", "310.123456", true, "372148.15"},
+        {"18000", "20.123456", false, "362222.21"},
+        {"452.5", "0.00005", false, "0.02"},
+    };
+    Plantel p;
+    p.ordem(QStringLiteral("RE"), 1);
+    const qint64 lote = p.lotes()[0];
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.valorUnitario);
+        sql(QStringLiteral("update zorva_pec.lote_abate_preco set peso_liquido = %1, valor_unitario = %2 "
+                           "where id_lote_abate = %3")
+                .arg(QString::fromLatin1(k.pesoLiquido), QString::fromLatin1(k.valorUnitario))
+                .arg(lote));
+        platform::db::Query q;
+        q.setSql(QStringLiteral("select peso_liquido, valor_unitario,\n"
+                                "       round(sum(peso_liquido * valor_unitario / :DIVISOR) over (), 2) soma_servidor\n"
+                                "  from zorva_pec.lote_abate_preco where id_lote_abate = :LOTE"));
+        q.paramByName(QStringLiteral("DIVISOR")).setAsInteger(k.porArroba ? 15 : 1);
+        q.paramByName(QStringLiteral("LOTE")).setAsInteger(lote);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        const Currency cliente =
+            TotalPrecoLote(q.fieldByName(QStringLiteral("PESO_LIQUIDO")).asDecimal(),
+                           q.fieldByName(QStringLiteral("VALOR_UNITARIO")).asDecimal(), k.porArroba);
+        EXPECT_EQ(cliente, q.fieldByName(QStringLiteral("SOMA_SERVIDOR")).asCurrency());
+        EXPECT_EQ(cliente, cur(k.total));
+    }
+}
+
 TEST_F(SlaughterLots, PostedPriceRowIsWrittenWithItsTotalAndAReleasedLotRefusesIt)
 {
     Plantel p;

@@ -272,7 +272,7 @@ TEST_F(SettlementPosting, ModesThatWriteNoInvoice)
                  .arg(k.juridica ? 1 : 0)
                  .arg(p.idAcerto));
         p.abre();
-        p.w().edtCategoriaEntrada->setValue(double(k.categoria));
+        p.w().edtCategoriaEntrada->setValue(qint64(k.categoria));
         if (k.pendente) {
             p.w().Q_Acerto->edit();
             p.w().Q_Acerto->fieldByName(QStringLiteral("VALOR_DESPESAS")).setAsCurrency(Currency::fromText(QStringLiteral("12.5")));

@@ -61,9 +61,9 @@ protected:
         auto w = ui::make<TF_GeraPesagemCarcaca>();
         w->IdLoteAbate = double(lote);
         w->show();
-        w->NumEdit1->setValue(cabecas);
-        w->NumEdit2->setValue(media);
-        w->NumEdit3->setValue(especie);
+        w->NumEdit1->setValue(QVariant(cabecas));
+        w->NumEdit2->setValue(QVariant(media));
+        w->NumEdit3->setValue(QVariant(especie));
         return w;
     }
 
