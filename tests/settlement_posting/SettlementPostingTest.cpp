@@ -425,10 +425,14 @@ namespace {
 // stops statement `n` of the action on connection `c`. Every run must leave the tables as before
 // the action, or as before without the settlement's whole invoice; `mensagem` checks what the
 // clerk reads.
-void interrompeCadaComando(const std::function<void(int n, PGconn *c, int &contador)> &interrompe, bool conexaoPropria,
+//
+// The statements are taken in strides (`primeiro`, `primeiro + passo`, ...), so that the runs of
+// one mode spread over several tests, each on a database of its own.
+void interrompeCadaComando(bool segundoLote, int primeiro, int passo,
+                           const std::function<void(int n, PGconn *c, int &contador)> &interrompe, bool conexaoPropria,
                            const std::function<void(const QString &mensagem, int n)> &verificaMensagem)
 {
-    for (const bool segundoLote : {false, true}) {
+    {
         SCOPED_TRACE(segundoLote ? "mode A" : "mode N");
         std::unique_ptr<Pedido> p;
         QString antes, semNota;
@@ -443,7 +447,7 @@ void interrompeCadaComando(const std::function<void(int n, PGconn *c, int &conta
         };
         prepara();
         int comandos = 0;
-        for (int n = 1;; ++n) {
+        for (int n = primeiro;; n += passo) {
             PGconn *c = TestDatabase::instance().hostSession();
             if (conexaoPropria) {
                 p->d.reset();
@@ -507,9 +511,18 @@ void interrompeCadaComando(const std::function<void(int n, PGconn *c, int &conta
 
 } // namespace
 
-TEST_F(SettlementPosting, AFailingStatementLeavesNoPartOfAnInvoice)
+// Mode (N: the first lot, A: a second one) and the first statement of the stride.
+class SettlementPostingInterrupted : public SettlementPosting, public testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+    static constexpr int kPasso = 6;
+    bool segundoLote() const { return std::get<0>(GetParam()); }
+    int primeiro() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(SettlementPostingInterrupted, AFailingStatementLeavesNoPartOfAnInvoice)
 {
     interrompeCadaComando(
+        segundoLote(), primeiro(), kPasso,
         [](int n, PGconn *, int &contador) {
             if (++contador == n)
                 throw platform::DatabaseError(QStringLiteral("falha simulada"), QStringLiteral("XX000"));
@@ -525,12 +538,20 @@ TEST_F(SettlementPosting, AFailingStatementLeavesNoPartOfAnInvoice)
         });
 }
 
-TEST_F(SettlementPosting, ALostConnectionLeavesNoPartOfAnInvoice)
+TEST_P(SettlementPostingInterrupted, ALostConnectionLeavesNoPartOfAnInvoice)
 {
     interrompeCadaComando(
+        segundoLote(), primeiro(), kPasso,
         [](int n, PGconn *c, int &contador) {
             if (++contador == n)
                 exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(PQbackendPID(c)));
         },
         true, [](const QString &mensagem, int n) { EXPECT_FALSE(mensagem.isEmpty()) << "statement " << n; });
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStatement, SettlementPostingInterrupted,
+                         testing::Combine(testing::Bool(), testing::Range(1, 7)),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>> &info) {
+                             return std::string(std::get<0>(info.param) ? "ModeA" : "ModeN") + "_From" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
