@@ -120,4 +120,131 @@ TEST(Builders, DefaultsGiveWayToTheTestsOwnValues)
               "4521 3");
 }
 
+// The rows a payment touches, each with its defaults, hanging on the chain above, and all gone
+// with their builders; a removal also takes the rows a window added that point at them.
+TEST(Builders, PaymentRowsHangOnTheChainAndGoWithTheirBuilders)
+{
+    QString chaves;
+    {
+        Empresa empresa;
+        Pecuarista pecuarista;
+        OrdemCompra ordem(empresa, pecuarista);
+        Acerto acerto(ordem);
+        NotaEntrada nota(acerto);
+        FormaPagamento prazo;
+        FormaPagamento vista({.descricao = QStringLiteral("VISTA DE TESTE"), .dias = 0, .tipo = QStringLiteral("VI")});
+        FormaPagamento semDias({.descricao = QStringLiteral("SEM DIAS"), .dias = std::nullopt, .tipo = QString()});
+        EspecieTitulo especie;
+        Empenho empenho;
+        ContaContabil conta(empenho, {.empresa = empresa.codigo()});
+        Ocorrencia desconto;
+        OcorrenciaAcerto ocorrencia(acerto, desconto, {.valor = QStringLiteral("25.50")});
+        FormaPagamentoOrdemDados dadosParcela;
+        dadosParcela.porcentagem = QStringLiteral("40");
+        dadosParcela.data = QDate(2026, 3, 2);
+        dadosParcela.formaPagamento = QStringLiteral("PR");
+        FormaPagamentoOrdem parcela(ordem, prazo, dadosParcela);
+        TituloPagarDados dadosTitulo;
+        dadosTitulo.fornecedor = pecuarista.codigoFornecedor();
+        dadosTitulo.notaEntrada = nota.sequencial();
+        TituloPagar titulo(empresa, dadosTitulo);
+        FormaPagamentoAcertoDados dadosLinha;
+        dadosLinha.notaEntrada = nota.sequencial();
+        dadosLinha.codigoFormaPagamento = prazo.codigo();
+        dadosLinha.especieTitulo = especie.sequencial();
+        dadosLinha.empenho = empenho.codigo();
+        dadosLinha.data = QDate(2026, 3, 2);
+        dadosLinha.tituloPagar = titulo.sequencial();
+        FormaPagamentoAcerto linha(acerto, dadosLinha);
+        VencimentoNota vencimento(nota.sequencial(),
+                                  {.vencimento = QDate(2026, 3, 2), .tituloPagar = titulo.sequencial()});
+        TituloReceber receber(empresa);
+        CarcacaPesagemDados dadosCarcaca;
+        dadosCarcaca.carcaca1 = 7;
+        dadosCarcaca.carcaca2 = 8;
+        dadosCarcaca.peso1 = QStringLiteral("135.500");
+        dadosCarcaca.peso2 = QStringLiteral("136.000");
+        CarcacaPesagem carcaca(ordem.lotes().first(), dadosCarcaca);
+        chaves = QStringLiteral("forma=%1 empenho=%2 ocorrencia=%3 titulo=%4 receber=%5 carcaca=%6")
+                     .arg(prazo.codigo())
+                     .arg(empenho.codigo())
+                     .arg(desconto.codigo())
+                     .arg(titulo.sequencial())
+                     .arg(receber.sequencial())
+                     .arg(carcaca.id());
+
+        EXPECT_EQ(valor(QStringLiteral("select string_agg(descricao || ' ' || coalesce(dias::text, '-') || ' ' || "
+                                       "coalesce(tipo, '-'), ', ' order by codigo_forma_pagamento) "
+                                       "from zorva_mat.forma_pagamento where codigo_forma_pagamento in (%1, %2, %3)")
+                            .arg(prazo.codigo())
+                            .arg(vista.codigo())
+                            .arg(semDias.codigo())),
+                  "FORMA DE TESTE 30 PR, VISTA DE TESTE 0 VI, SEM DIAS - -");
+        EXPECT_EQ(valor(QStringLiteral("select e.ativo || ' ' || e.tipo_empenho_financeiro || ' ' || c.codigo_empresa "
+                                       "|| ' ' || c.possui_centro_custo from zorva_ger.empenho e "
+                                       "join zorva_fis.conta_contabil c on c.conta = e.codigo_empenho "
+                                       "where e.codigo_empenho = %1")
+                            .arg(empenho.codigo())),
+                  QStringLiteral("1 1 %1 0").arg(empresa.codigo()));
+        EXPECT_EQ(
+            valor(QStringLiteral("select o.tipo || ' ' || a.valor || ' ' || a.origem from zorva_pec.ocorrencia o "
+                                 "join zorva_pec.ocorrencia_acerto a on a.codigo_ocorrencia = o.codigo_ocorrencia "
+                                 "where a.id_ocorrencia_acerto = %1")
+                      .arg(ocorrencia.id())),
+            "D 25.50 M");
+        EXPECT_EQ(valor(QStringLiteral("select porcentagem || ' ' || data::date || ' ' || forma_pagamento || ' ' || "
+                                       "sequencial_especie_titulo from zorva_pec.forma_pagamento_ordem_compra "
+                                       "where id_forma_pagamento_ordem_compra = %1")
+                            .arg(parcela.id())),
+                  "40.0000 2026-03-02 PR 1");
+        EXPECT_EQ(
+            valor(QStringLiteral(
+                      "select f.situacao_pagamento || ' ' || f.valor || ' ' || t.valor || ' ' || "
+                      "t.codigo_empresa || ' ' || (t.data_baixa is null) || ' ' || v.parcela "
+                      "from zorva_pec.acerto_forma_pagamento f "
+                      "join zorva_fin.titulo_pagar t on t.sequencial_titulo_pagar = f.sequencial_titulo_pagar "
+                      "join zorva_mat.vencimentos_nota v on v.sequencial_titulo_pagar = t.sequencial_titulo_pagar "
+                      "where f.id_acerto_forma_pagamento = %1")
+                      .arg(linha.id())),
+            QStringLiteral("C 100.00 100.00 %1 true 1").arg(empresa.codigo()));
+        EXPECT_EQ(valor(QStringLiteral("select carcaca1 || '/' || carcaca2 || ' ' || peso1 || '/' || peso2 "
+                                       "from zorva_pec.carcaca_pesagem where id_carcaca_pesagem = %1")
+                            .arg(carcaca.id())),
+                  "7/8 135.500/136.000");
+
+        // Rows a window adds that point at the registry rows.
+        TestDatabase::instance().exec(
+            QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra "
+                           "(id_forma_pagamento_ordem_compra, id_ordem_compra_gado, "
+                           "codigo_forma_pagamento) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, %2);"
+                           "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, "
+                           "codigo_ocorrencia) values (nextval('zorva_pec.sq_ocorrencia_acerto'), %3, %4)")
+                .arg(ordem.id())
+                .arg(vista.codigo())
+                .arg(acerto.id())
+                .arg(desconto.codigo()));
+    }
+    SCOPED_TRACE(chaves.toStdString());
+    const QStringList restos = {
+        QStringLiteral("select count(*) from zorva_mat.forma_pagamento where codigo_forma_pagamento > 8000000"),
+        QStringLiteral("select count(*) from zorva_fin.especie_titulo where sequencial_especie_titulo > 8000000"),
+        QStringLiteral("select count(*) from zorva_ger.empenho where codigo_empenho > 80000000"),
+        QStringLiteral("select count(*) from zorva_fis.conta_contabil where conta > 80000000"),
+        QStringLiteral("select count(*) from zorva_pec.ocorrencia where codigo_ocorrencia > 95000"),
+        QStringLiteral("select count(*) from zorva_pec.ocorrencia_acerto o where not exists "
+                       "(select 1 from zorva_pec.acerto a where a.id_acerto = o.id_acerto)"),
+        QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento f where not exists "
+                       "(select 1 from zorva_pec.acerto a where a.id_acerto = f.id_acerto)"),
+        QStringLiteral("select count(*) from zorva_fin.titulo_pagar where codigo_empresa > 9000"),
+        QStringLiteral("select count(*) from zorva_fin.titulo_receber where codigo_empresa > 9000"),
+        QStringLiteral(
+            "select count(*) from zorva_mat.vencimentos_nota v where not exists "
+            "(select 1 from zorva_mat.nota_entrada n where n.sequencial_nota_entrada = v.sequencial_nota_entrada)"),
+        QStringLiteral("select count(*) from zorva_pec.carcaca_pesagem c where not exists "
+                       "(select 1 from zorva_pec.lote_abate l where l.id_lote_abate = c.id_lote_abate)"),
+    };
+    for (const QString &sql : restos)
+        EXPECT_EQ(TestDatabase::instance().scalar(sql), "0") << sql.toStdString();
+}
+
 } // namespace

@@ -72,6 +72,8 @@ QString removeOrdens(const QString &filtro)
                "delete from zorva_mat.nota_entrada where id_ordem_compra_gado in %1 or sequencial_nota_entrada in "
                "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado in %1);"
                "update zorva_pec.lote_abate set id_acerto = null where id_ordem_compra_gado in %1;"
+               "delete from zorva_pec.ocorrencia_acerto where id_acerto in "
+               "  (select id_acerto from zorva_pec.acerto where id_ordem_compra_gado in %1);"
                "delete from zorva_pec.acerto where id_ordem_compra_gado in %1;"
                "delete from zorva_pec.lote_abate where id_ordem_compra_gado in %1;"
                "delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado in %1;"
@@ -87,6 +89,31 @@ int proximaEmpresa()
 {
     static int ultima = 9000; // above the template's companies, one test program per database
     return ++ultima;
+}
+
+// The next free code of a registry without a sequence, above the template's codes and the fixed
+// codes tests name (one test program per database).
+qint64 proximoCodigo(qint64 &ultimo, const char *tabela, const char *coluna)
+{
+    for (;;) {
+        ++ultimo;
+        const QByteArray sql = QStringLiteral("select count(*) from %1 where %2 = $1")
+                                   .arg(QLatin1String(tabela), QLatin1String(coluna))
+                                   .toUtf8();
+        if (executa(sql.constData(), {n(ultimo)}) == QLatin1String("0"))
+            return ultimo;
+    }
+}
+
+QString data(const std::optional<QDate> &d)
+{
+    return d ? d->toString(Qt::ISODate) : QString();
+}
+
+// A key that 0 leaves null.
+QString chave(qint64 v)
+{
+    return v ? n(v) : QString();
 }
 
 } // namespace
@@ -249,6 +276,7 @@ Acerto::~Acerto()
     remove(QStringLiteral("settlement ") + id,
            QStringLiteral("update zorva_pec.lote_abate set id_acerto = null where id_acerto = %1;"
                           "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_acerto = %1;"
+                          "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
                           "delete from zorva_pec.acerto where id_acerto = %1")
                .arg(id));
 }
@@ -286,8 +314,7 @@ NotaEntrada::~NotaEntrada()
             .arg(seq));
 }
 
-CategoriaPedido::CategoriaPedido(const CategoriaPedidoDados &d)
-    : m_sequencial(proximo("zorva_ven.sq_categoria_pedido"))
+CategoriaPedido::CategoriaPedido(const CategoriaPedidoDados &d) : m_sequencial(proximo("zorva_ven.sq_categoria_pedido"))
 {
     const QString k = n(m_sequencial);
     executa("insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, descricao, operacao, especie, serie, "
@@ -334,30 +361,34 @@ ParametrosVendas::~ParametrosVendas()
                .arg(m_empresa));
 }
 
-NotaEntradaAvulsa::NotaEntradaAvulsa(const Empresa &empresa, const Pecuarista &fornecedor, const NotaEntradaAvulsaDados &d)
+NotaEntradaAvulsa::NotaEntradaAvulsa(const Empresa &empresa, const Pecuarista &fornecedor,
+                                     const NotaEntradaAvulsaDados &d)
     : m_sequencial(proximo("zorva_mat.sq_nota_entrada"))
 {
     const QString seq = n(m_sequencial);
-    executa("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
-            "  nota_entrada, serie, especie, data_emissao, data_entrada, sequencial_categoria_entrada, codigo_indice, "
-            "  origem, situacao, conferida, senha, nota_saida, tipo_frete, total_produtos, valor_total, peso_liquido, "
-            "  especie_volumes, acerto_pessoa_juridica, sequencial_transportadora, id_propriedade_rural) "
-            "values ($1, $2, $3, $4, $5, $6, $7::date, $7::date, $8, 1, $9, $10, 'N', nextval('zorva_mat.sq_senha_nota'), "
-            "  0, $11, $12, $12, $13, $14, $15, $16, $17)",
-            {seq, n(empresa.codigo()), n(fornecedor.codigoFornecedor()), n(d.numero), d.serie, d.especie,
-             d.emissao.toString(Qt::ISODate), n(d.categoria), d.origem, d.situacao, d.tipoFrete, d.valorTotal,
-             d.pesoLiquido, d.especieVolumes, n(d.acertoPessoaJuridica), d.transportadora ? n(d.transportadora) : QString(),
-             n(fornecedor.idPropriedadeRural())});
+    executa(
+        "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
+        "  nota_entrada, serie, especie, data_emissao, data_entrada, sequencial_categoria_entrada, codigo_indice, "
+        "  origem, situacao, conferida, senha, nota_saida, tipo_frete, total_produtos, valor_total, peso_liquido, "
+        "  especie_volumes, acerto_pessoa_juridica, sequencial_transportadora, id_propriedade_rural) "
+        "values ($1, $2, $3, $4, $5, $6, $7::date, $7::date, $8, 1, $9, $10, 'N', nextval('zorva_mat.sq_senha_nota'), "
+        "  0, $11, $12, $12, $13, $14, $15, $16, $17)",
+        {seq, n(empresa.codigo()), n(fornecedor.codigoFornecedor()), n(d.numero), d.serie, d.especie,
+         d.emissao.toString(Qt::ISODate), n(d.categoria), d.origem, d.situacao, d.tipoFrete, d.valorTotal,
+         d.pesoLiquido, d.especieVolumes, n(d.acertoPessoaJuridica), d.transportadora ? n(d.transportadora) : QString(),
+         n(fornecedor.idPropriedadeRural())});
     if (d.especieGado)
-        executa("insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
-                "  quantidade, quantidade_cabecas, valor_unitario, valor_total) "
-                "values (nextval('zorva_pec.sq_item_especie_nota'), $1, 1, $2, $2, $3, $3)",
-                {seq, d.quantidade, d.valorTotal});
+        executa(
+            "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
+            "  quantidade, quantidade_cabecas, valor_unitario, valor_total) "
+            "values (nextval('zorva_pec.sq_item_especie_nota'), $1, 1, $2, $2, $3, $3)",
+            {seq, d.quantidade, d.valorTotal});
     else
-        executa("insert into zorva_pec.item_descricao_nota (id_item_descricao_nota, sequencial_nota_entrada, descricao, "
-                "  quantidade, valor_unitario, valor_total, aliquota_icms) "
-                "values (nextval('zorva_pec.sq_item_descricao_nota'), $1, 'Item de teste', $2, $3, $3, 12)",
-                {seq, d.quantidade, d.valorTotal});
+        executa(
+            "insert into zorva_pec.item_descricao_nota (id_item_descricao_nota, sequencial_nota_entrada, descricao, "
+            "  quantidade, valor_unitario, valor_total, aliquota_icms) "
+            "values (nextval('zorva_pec.sq_item_descricao_nota'), $1, 'Item de teste', $2, $3, $3, 12)",
+            {seq, d.quantidade, d.valorTotal});
     if (d.comTributacao)
         executa("select zorva_mat.pkg_tributacao_entrada__gera_trib_gado_avulsa($1)", {seq});
 }
@@ -416,6 +447,229 @@ CategoriaNotaEntrada::~CategoriaNotaEntrada()
     remove(
         QStringLiteral("entry-invoice category ") + k,
         QStringLiteral("delete from zorva_mat.categoria_nota_entrada where sequencial_categoria_entrada = %1").arg(k));
+}
+
+FormaPagamento::FormaPagamento(const FormaPagamentoDados &d)
+{
+    static qint64 ultimo = 8000000;
+    m_codigo = d.codigo ? d.codigo : proximoCodigo(ultimo, "zorva_mat.forma_pagamento", "codigo_forma_pagamento");
+    executa(
+        "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) values ($1, $2, $3, $4)",
+        {n(m_codigo), d.descricao, d.dias ? n(*d.dias) : QString(), d.tipo});
+}
+
+FormaPagamento::~FormaPagamento()
+{
+    const QString c = n(m_codigo);
+    remove(QStringLiteral("payment form ") + c,
+           QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where codigo_forma_pagamento = %1;"
+                          "update zorva_pec.acerto_forma_pagamento set codigo_forma_pagamento = null "
+                          " where codigo_forma_pagamento = %1;"
+                          "delete from zorva_mat.forma_pagamento where codigo_forma_pagamento = %1")
+               .arg(c));
+}
+
+EspecieTitulo::EspecieTitulo(const EspecieTituloDados &d)
+{
+    static qint64 ultimo = 8000000;
+    m_sequencial =
+        d.sequencial ? d.sequencial : proximoCodigo(ultimo, "zorva_fin.especie_titulo", "sequencial_especie_titulo");
+    executa(
+        "insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, contabilizar) "
+        "values ($1, $2, $3, $4)",
+        {n(m_sequencial), d.codigoEspecie, d.descricao, d.contabilizar ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+EspecieTitulo::~EspecieTitulo()
+{
+    remove(
+        QStringLiteral("title species ") + n(m_sequencial),
+        QStringLiteral("delete from zorva_fin.especie_titulo where sequencial_especie_titulo = %1").arg(m_sequencial));
+}
+
+Empenho::Empenho(const EmpenhoDados &d)
+{
+    static qint64 ultimo = 80000000;
+    m_codigo = d.codigo ? d.codigo : proximoCodigo(ultimo, "zorva_ger.empenho", "codigo_empenho");
+    executa("insert into zorva_ger.empenho (codigo_empenho, descricao, codigo_grupo_empenho, ativo, "
+            "  tipo_empenho_financeiro) values ($1, $2, $3, $4, $5)",
+            {n(m_codigo), d.descricao, chave(d.grupo), d.ativo ? QStringLiteral("1") : QStringLiteral("0"),
+             d.financeiro ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+Empenho::~Empenho()
+{
+    remove(QStringLiteral("accounting item ") + n(m_codigo),
+           QStringLiteral("delete from zorva_ger.empenho where codigo_empenho = %1").arg(m_codigo));
+}
+
+ContaContabil::ContaContabil(const Empenho &empenho, const ContaContabilDados &d)
+{
+    static qint64 ultimo = 8000000;
+    m_codigo = d.codigo ? d.codigo : proximoCodigo(ultimo, "zorva_fis.conta_contabil", "codigo_conta_contabil");
+    executa("insert into zorva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, "
+            "  possui_centro_custo, codigo_conta_contabil_pai, ativa) values ($1, $2, $3, $4, $5, $6, $7)",
+            {n(m_codigo), chave(d.empresa), n(empenho.codigo()), d.descricao,
+             d.possuiCentroCusto ? QStringLiteral("1") : QStringLiteral("0"), chave(d.pai),
+             d.ativa ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+ContaContabil::~ContaContabil()
+{
+    remove(QStringLiteral("ledger account ") + n(m_codigo),
+           QStringLiteral("delete from zorva_fis.conta_contabil_objeto_custo where codigo_conta_contabil = %1;"
+                          "delete from zorva_fis.conta_contabil where codigo_conta_contabil = %1")
+               .arg(m_codigo));
+}
+
+Ocorrencia::Ocorrencia(const OcorrenciaDados &d)
+{
+    static qint64 ultimo = 95000;
+    m_codigo = d.codigo ? d.codigo : int(proximoCodigo(ultimo, "zorva_pec.ocorrencia", "codigo_ocorrencia"));
+    executa("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) "
+            "values ($1, $2, $3, $4)",
+            {n(m_codigo), d.descricao, d.tipo, d.geraNotaComplemento ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+Ocorrencia::~Ocorrencia()
+{
+    remove(QStringLiteral("occurrence ") + n(m_codigo),
+           QStringLiteral("delete from zorva_pec.ocorrencia_acerto where codigo_ocorrencia = %1;"
+                          "delete from zorva_pec.ocorrencia where codigo_ocorrencia = %1")
+               .arg(m_codigo));
+}
+
+OcorrenciaAcerto::OcorrenciaAcerto(const Acerto &acerto, int codigoOcorrencia, const OcorrenciaAcertoDados &d)
+    : m_id(proximo("zorva_pec.sq_ocorrencia_acerto"))
+{
+    executa("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
+            "  sequencial_nota_entrada, id_retencao_iva, origem) values ($1, $2, $3, $4, $5, $6, $7)",
+            {n(m_id), n(acerto.id()), chave(codigoOcorrencia), d.valor, chave(d.notaEntrada), chave(d.idRetencaoIva),
+             d.origem});
+}
+
+OcorrenciaAcerto::~OcorrenciaAcerto()
+{
+    remove(QStringLiteral("settlement occurrence ") + n(m_id),
+           QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_ocorrencia_acerto = %1").arg(m_id));
+}
+
+FormaPagamentoOrdem::FormaPagamentoOrdem(const OrdemCompra &ordem, qint64 codigoFormaPagamento,
+                                         const FormaPagamentoOrdemDados &d)
+    : m_id(proximo("zorva_pec.sq_forma_pagamento_compra"))
+{
+    executa("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+            "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, percentual, data, forma_pagamento, "
+            "  sequencial_especie_titulo, valor_parcela, caixa_disponivel) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+            {n(m_id), n(ordem.id()), n(codigoFormaPagamento), d.porcentagem, d.percentual, data(d.data),
+             d.formaPagamento, chave(d.especieTitulo), d.valorParcela, d.caixaDisponivel});
+}
+
+FormaPagamentoOrdem::~FormaPagamentoOrdem()
+{
+    remove(
+        QStringLiteral("payment form of an order ") + n(m_id),
+        QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_forma_pagamento_ordem_compra = %1")
+            .arg(m_id));
+}
+
+FormaPagamentoAcerto::FormaPagamentoAcerto(const Acerto &acerto, const FormaPagamentoAcertoDados &d)
+    : m_id(proximo("zorva_pec.sq_acerto_forma_pagamento"))
+{
+    executa(
+        "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+        "  sequencial_nota_entrada, codigo_forma_pagamento, sequencial_especie_titulo, codigo_empenho, data, "
+        "  percentagem, valor, valor_adiantamento, valor_ocorrencia, valor_abatimento_dev, sequencial_titulo_pagar, "
+        "  nota_ocorrencia_complemento, situacao_pagamento) "
+        "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+        {n(m_id), n(acerto.id()), chave(d.notaEntrada), chave(d.codigoFormaPagamento), chave(d.especieTitulo),
+         chave(d.empenho), data(d.data), d.percentagem, d.valor, d.valorAdiantamento, d.valorOcorrencia,
+         d.valorAbatimentoDev, chave(d.tituloPagar), chave(d.notaOcorrenciaComplemento), d.situacao});
+}
+
+FormaPagamentoAcerto::~FormaPagamentoAcerto()
+{
+    remove(
+        QStringLiteral("payment line ") + n(m_id),
+        QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where id_acerto_forma_pagamento = %1").arg(m_id));
+}
+
+VencimentoNota::VencimentoNota(qint64 sequencialNotaEntrada, const VencimentoNotaDados &d)
+    : m_nota(sequencialNotaEntrada), m_parcela(d.parcela)
+{
+    executa("insert into zorva_mat.vencimentos_nota (sequencial_nota_entrada, parcela, data_vencimento, valor, "
+            "  sequencial_titulo_pagar) values ($1, $2, $3, $4, $5)",
+            {n(m_nota), n(m_parcela), data(d.vencimento), d.valor, chave(d.tituloPagar)});
+}
+
+VencimentoNota::~VencimentoNota()
+{
+    remove(QStringLiteral("instalment %1 of entry invoice %2").arg(m_parcela).arg(m_nota),
+           QStringLiteral("delete from zorva_mat.vencimentos_nota where sequencial_nota_entrada = %1 and parcela = %2")
+               .arg(m_nota)
+               .arg(m_parcela));
+}
+
+TituloPagar::TituloPagar(int empresa, const TituloPagarDados &d)
+    : m_sequencial(d.sequencial ? d.sequencial : proximo("zorva_fin.sq_titulo_pagar"))
+{
+    executa("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, "
+            "  sequencial_nota_entrada, numero_titulo, data_emissao, data_vencimento, data_baixa, valor, origem) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+            {n(m_sequencial), chave(empresa), chave(d.fornecedor), chave(d.notaEntrada), d.numero, data(d.emissao),
+             data(d.vencimento), data(d.baixa), d.valor, d.origem});
+}
+
+TituloPagar::~TituloPagar()
+{
+    remove(QStringLiteral("payable title ") + n(m_sequencial),
+           QStringLiteral("update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = null "
+                          " where sequencial_titulo_pagar = %1;"
+                          "update zorva_mat.vencimentos_nota set sequencial_titulo_pagar = null "
+                          " where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.custo_titulo_pagar where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+               .arg(m_sequencial));
+}
+
+TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)
+    : m_sequencial(d.sequencial ? d.sequencial : proximo("zorva_fin.sq_titulo_receber"))
+{
+    executa("insert into zorva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, id_especie_cobranca, "
+            "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, valor, valor_recebido, codigo_banco, "
+            "  sequencial_conta_corrente, seq_conta_correspondente) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
+            {n(m_sequencial), chave(empresa), chave(d.especieCobranca), chave(d.fornecedor), d.numero, data(d.emissao),
+             data(d.vencimento), d.valor, d.valorRecebido, chave(d.banco), chave(d.contaCorrente),
+             chave(d.contaCorrespondente)});
+}
+
+TituloReceber::~TituloReceber()
+{
+    remove(QStringLiteral("receivable title ") + n(m_sequencial),
+           QStringLiteral("delete from zorva_fin.relacionamento_titulo_receber where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
+               .arg(m_sequencial));
+}
+
+CarcacaPesagem::CarcacaPesagem(qint64 idLoteAbate, const CarcacaPesagemDados &d)
+    : m_id(proximo("zorva_pec.sq_carcaca_pesagem"))
+{
+    executa("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, carcaca1, "
+            "  carcaca2, peso1, peso2, id_classificacao_pesagem, data_pesagem) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            {n(m_id), n(idLoteAbate), n(d.especie), chave(d.carcaca1), chave(d.carcaca2), d.peso1, d.peso2,
+             chave(d.classificacao), d.dataPesagem ? d.dataPesagem->toString(Qt::ISODate) : QString()});
+}
+
+CarcacaPesagem::~CarcacaPesagem()
+{
+    remove(QStringLiteral("weighed carcass ") + n(m_id),
+           QStringLiteral("delete from zorva_pec.registro_abate where id_carcaca_pesagem = %1;"
+                          "delete from zorva_pec.registro_abate_dif where id_carcaca_pesagem = %1;"
+                          "delete from zorva_pec.carcaca_pesagem where id_carcaca_pesagem = %1")
+               .arg(m_id));
 }
 
 } // namespace testing_support

@@ -10,12 +10,25 @@
 //   Acerto acerto(ordem);                         // settlement of all its lots
 //   NotaEntrada nota(acerto);                     // the settlement's entry invoice
 //
-// Amounts are decimal texts ("300.00"), exact as the columns hold them. Species and other
-// reference rows (species 1 "Boi Gordo") are registry data of the template. Payable titles are
-// not built here: the database stand-in has no table of them yet.
+// Amounts are decimal texts ("300.00"), exact as the columns hold them. Species of cattle and
+// other reference rows (species 1 "Boi Gordo") are registry data of the template; the registry
+// rows a payment needs (payment forms, title species, accounting items and their ledger
+// accounts, occurrences) have builders of their own, with codes above the template's unless the
+// test names its own:
+//
+//   FormaPagamento prazo;                                  // 30 days, on term
+//   EspecieTitulo especie;  Empenho empenho;               // title species, accounting item
+//   FormaPagamentoOrdem parcela(ordem, prazo);             // a payment form of the order
+//   FormaPagamentoAcerto linha(acerto, prazo, {...});      // a payment line of the settlement
+//   TituloPagar titulo(empresa, {...});                    // a payable title
+//   Ocorrencia desconto; OcorrenciaAcerto o(acerto, desconto);
+//   CarcacaPesagem carcaca(ordem.lotes().first());         // a weighed carcass of a lot
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace testing_support {
 
@@ -245,6 +258,307 @@ public:
 
 private:
     qint64 m_sequencial = 0;
+};
+
+// A payment form of the registry (ZORVA_MAT.FORMA_PAGAMENTO): its days (none: no term of its
+// own) and its kind ('VI' cash, 'PR' on term, or none).
+struct FormaPagamentoDados {
+    qint64 codigo = 0; // 0: the next free code above the template's
+    QString descricao = QStringLiteral("FORMA DE TESTE");
+    std::optional<int> dias = 30;
+    QString tipo = QStringLiteral("PR");
+};
+
+class FormaPagamento {
+public:
+    explicit FormaPagamento(const FormaPagamentoDados &dados = {});
+    ~FormaPagamento();
+    FormaPagamento(const FormaPagamento &) = delete;
+    FormaPagamento &operator=(const FormaPagamento &) = delete;
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo = 0;
+};
+
+// A species of title (ZORVA_FIN.ESPECIE_TITULO), accounted unless told otherwise.
+struct EspecieTituloDados {
+    qint64 sequencial = 0; // 0: the next free one above the template's
+    QString codigoEspecie = QStringLiteral("TT");
+    QString descricao = QStringLiteral("TITULO DE TESTE");
+    bool contabilizar = true;
+};
+
+class EspecieTitulo {
+public:
+    explicit EspecieTitulo(const EspecieTituloDados &dados = {});
+    ~EspecieTitulo();
+    EspecieTitulo(const EspecieTitulo &) = delete;
+    EspecieTitulo &operator=(const EspecieTitulo &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
+// An accounting item (ZORVA_GER.EMPENHO), active and financial unless told otherwise, in a group
+// of items when one is named.
+struct EmpenhoDados {
+    qint64 codigo = 0; // 0: the next free code above the template's
+    QString descricao = QStringLiteral("EMPENHO DE TESTE");
+    qint64 grupo = 0; // ZORVA_GER.GRUPO_EMPENHO (none when 0)
+    bool ativo = true;
+    bool financeiro = true;
+};
+
+class Empenho {
+public:
+    explicit Empenho(const EmpenhoDados &dados = {});
+    ~Empenho();
+    Empenho(const Empenho &) = delete;
+    Empenho &operator=(const Empenho &) = delete;
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo = 0;
+};
+
+// The ledger account of an accounting item (ZORVA_FIS.CONTA_CONTABIL, account number = the
+// item's code) in a company's chart (none: the unified chart), with or without cost centres;
+// removed with its cost objects.
+struct ContaContabilDados {
+    qint64 codigo = 0; // 0: the next free key
+    int empresa = 0;   // 0: no company
+    QString descricao = QStringLiteral("CONTA DE TESTE");
+    bool possuiCentroCusto = false;
+    qint64 pai = 0; // the parent account's key (none when 0)
+    bool ativa = true;
+};
+
+class ContaContabil {
+public:
+    ContaContabil(const Empenho &empenho, const ContaContabilDados &dados = {});
+    ~ContaContabil();
+    ContaContabil(const ContaContabil &) = delete;
+    ContaContabil &operator=(const ContaContabil &) = delete;
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo = 0;
+};
+
+// An occurrence of the registry (ZORVA_PEC.OCORRENCIA): 'C' credit, 'D' debit, 'M' shown only.
+struct OcorrenciaDados {
+    int codigo = 0; // 0: the next free code above the template's
+    QString descricao = QStringLiteral("OCORRENCIA DE TESTE");
+    QString tipo = QStringLiteral("D");
+    bool geraNotaComplemento = false;
+};
+
+class Ocorrencia {
+public:
+    explicit Ocorrencia(const OcorrenciaDados &dados = {});
+    ~Ocorrencia();
+    Ocorrencia(const Ocorrencia &) = delete;
+    Ocorrencia &operator=(const Ocorrencia &) = delete;
+    int codigo() const { return m_codigo; }
+
+private:
+    int m_codigo = 0;
+};
+
+// An occurrence of a settlement (ZORVA_PEC.OCORRENCIA_ACERTO), typed by the clerk ('M') unless
+// told otherwise, of one of its entry invoices or of none.
+struct OcorrenciaAcertoDados {
+    QString valor = QStringLiteral("10.00");
+    qint64 notaEntrada = 0;   // SEQUENCIAL_NOTA_ENTRADA (none when 0)
+    qint64 idRetencaoIva = 0; // ID_RETENCAO_IVA (none when 0)
+    QString origem = QStringLiteral("M");
+};
+
+class OcorrenciaAcerto {
+public:
+    // `codigoOcorrencia` 0 leaves the settlement's occurrence without a code.
+    OcorrenciaAcerto(const Acerto &acerto, int codigoOcorrencia, const OcorrenciaAcertoDados &dados = {});
+    OcorrenciaAcerto(const Acerto &acerto, const Ocorrencia &ocorrencia, const OcorrenciaAcertoDados &dados = {})
+        : OcorrenciaAcerto(acerto, ocorrencia.codigo(), dados)
+    {
+    }
+    ~OcorrenciaAcerto();
+    OcorrenciaAcerto(const OcorrenciaAcerto &) = delete;
+    OcorrenciaAcerto &operator=(const OcorrenciaAcerto &) = delete;
+    qint64 id() const { return m_id; }
+
+private:
+    qint64 m_id = 0;
+};
+
+// A payment form of a purchase order (ZORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA): its share of the
+// order, due date, kind ('VI' cash, 'PR' on term) and title species; a value given is the
+// instalment's own. Empty texts and zero keys store null.
+struct FormaPagamentoOrdemDados {
+    QString porcentagem = QStringLiteral("100");
+    QString percentual;        // the older share column
+    std::optional<QDate> data; // due date (none: null)
+    QString formaPagamento = QStringLiteral("VI");
+    qint64 especieTitulo = 1; // SEQUENCIAL_ESPECIE_TITULO (none when 0)
+    QString valorParcela;
+    QString caixaDisponivel;
+};
+
+class FormaPagamentoOrdem {
+public:
+    FormaPagamentoOrdem(const OrdemCompra &ordem, qint64 codigoFormaPagamento,
+                        const FormaPagamentoOrdemDados &dados = {});
+    FormaPagamentoOrdem(const OrdemCompra &ordem, const FormaPagamento &forma,
+                        const FormaPagamentoOrdemDados &dados = {})
+        : FormaPagamentoOrdem(ordem, forma.codigo(), dados)
+    {
+    }
+    ~FormaPagamentoOrdem();
+    FormaPagamentoOrdem(const FormaPagamentoOrdem &) = delete;
+    FormaPagamentoOrdem &operator=(const FormaPagamentoOrdem &) = delete;
+    qint64 id() const { return m_id; }
+
+private:
+    qint64 m_id = 0;
+};
+
+// A payment line of a settlement (ZORVA_PEC.ACERTO_FORMA_PAGAMENTO), of one of its entry
+// invoices or of none: 'C' to be paid (the default) or 'R' paid. Empty texts and zero keys
+// store null.
+struct FormaPagamentoAcertoDados {
+    qint64 notaEntrada = 0; // SEQUENCIAL_NOTA_ENTRADA
+    qint64 codigoFormaPagamento = 0;
+    qint64 especieTitulo = 0; // SEQUENCIAL_ESPECIE_TITULO
+    qint64 empenho = 0;       // CODIGO_EMPENHO
+    std::optional<QDate> data;
+    QString percentagem;
+    QString valor = QStringLiteral("100.00");
+    QString valorAdiantamento;
+    QString valorOcorrencia;
+    QString valorAbatimentoDev;
+    qint64 tituloPagar = 0; // SEQUENCIAL_TITULO_PAGAR
+    qint64 notaOcorrenciaComplemento = 0;
+    QString situacao = QStringLiteral("C");
+};
+
+class FormaPagamentoAcerto {
+public:
+    FormaPagamentoAcerto(const Acerto &acerto, const FormaPagamentoAcertoDados &dados = {});
+    ~FormaPagamentoAcerto();
+    FormaPagamentoAcerto(const FormaPagamentoAcerto &) = delete;
+    FormaPagamentoAcerto &operator=(const FormaPagamentoAcerto &) = delete;
+    qint64 id() const { return m_id; }
+
+private:
+    qint64 m_id = 0;
+};
+
+// An instalment of an entry invoice (ZORVA_MAT.VENCIMENTOS_NOTA), with its payable title or none.
+struct VencimentoNotaDados {
+    int parcela = 1;
+    std::optional<QDate> vencimento;
+    QString valor = QStringLiteral("100.00");
+    qint64 tituloPagar = 0;
+};
+
+class VencimentoNota {
+public:
+    VencimentoNota(qint64 sequencialNotaEntrada, const VencimentoNotaDados &dados = {});
+    ~VencimentoNota();
+    VencimentoNota(const VencimentoNota &) = delete;
+    VencimentoNota &operator=(const VencimentoNota &) = delete;
+
+private:
+    qint64 m_nota = 0;
+    int m_parcela = 0;
+};
+
+// A payable title (ZORVA_FIN.TITULO_PAGAR) of a company (0: none), of an entry invoice or of
+// none; open unless a payment date is given. Empty texts and zero keys store null.
+struct TituloPagarDados {
+    qint64 sequencial = 0; // 0: the next of the titles' sequence
+    qint64 fornecedor = 0;
+    qint64 notaEntrada = 0;
+    QString numero;
+    std::optional<QDate> emissao;
+    std::optional<QDate> vencimento;
+    std::optional<QDate> baixa;
+    QString valor = QStringLiteral("100.00");
+    QString origem;
+};
+
+class TituloPagar {
+public:
+    explicit TituloPagar(int empresa, const TituloPagarDados &dados = {});
+    explicit TituloPagar(const Empresa &empresa, const TituloPagarDados &dados = {})
+        : TituloPagar(empresa.codigo(), dados)
+    {
+    }
+    ~TituloPagar();
+    TituloPagar(const TituloPagar &) = delete;
+    TituloPagar &operator=(const TituloPagar &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
+// A receivable title (ZORVA_FIN.TITULO_RECEBER) of a company (0: none); removed with its links
+// to outgoing invoices.
+struct TituloReceberDados {
+    qint64 sequencial = 0; // 0: the next of the titles' sequence
+    qint64 especieCobranca = 0;
+    qint64 fornecedor = 0;
+    QString numero;
+    std::optional<QDate> emissao;
+    std::optional<QDate> vencimento;
+    QString valor = QStringLiteral("100.00");
+    QString valorRecebido = QStringLiteral("0");
+    int banco = 0;
+    qint64 contaCorrente = 0;
+    qint64 contaCorrespondente = 0;
+};
+
+class TituloReceber {
+public:
+    explicit TituloReceber(int empresa, const TituloReceberDados &dados = {});
+    explicit TituloReceber(const Empresa &empresa, const TituloReceberDados &dados = {})
+        : TituloReceber(empresa.codigo(), dados)
+    {
+    }
+    ~TituloReceber();
+    TituloReceber(const TituloReceber &) = delete;
+    TituloReceber &operator=(const TituloReceber &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
+};
+
+// A weighed carcass of a slaughter lot (ZORVA_PEC.CARCACA_PESAGEM): its two sides' numbers and
+// weights (none by default, as a carcass the weighing has only registered).
+struct CarcacaPesagemDados {
+    int especie = 1;
+    int carcaca1 = 0; // 0: none
+    int carcaca2 = 0;
+    QString peso1;
+    QString peso2;
+    qint64 classificacao = 0;
+    std::optional<QDateTime> dataPesagem;
+};
+
+class CarcacaPesagem {
+public:
+    explicit CarcacaPesagem(qint64 idLoteAbate, const CarcacaPesagemDados &dados = {});
+    ~CarcacaPesagem();
+    CarcacaPesagem(const CarcacaPesagem &) = delete;
+    CarcacaPesagem &operator=(const CarcacaPesagem &) = delete;
+    qint64 id() const { return m_id; }
+
+private:
+    qint64 m_id = 0;
 };
 
 } // namespace testing_support
