@@ -2,32 +2,14 @@
 
 #include <QFileInfo>
 
-#include <mutex>
-#include <vector>
+// The bounds of the section the units' lists are gathered in, one pair per library or program
+// (weak: a program without any list has none).
+extern "C" {
+extern const platform::db::SqlUnitRecord __start_zorva_sql_units[] __attribute__((weak, visibility("hidden")));
+extern const platform::db::SqlUnitRecord __stop_zorva_sql_units[] __attribute__((weak, visibility("hidden")));
+}
 
 namespace platform::db {
-
-namespace {
-
-struct Unit {
-    const char *file;
-    std::vector<SqlEntry> entries;
-};
-
-// Filled while the units of the program initialise (in whatever order), read by the check.
-std::vector<Unit> &units()
-{
-    static std::vector<Unit> all;
-    return all;
-}
-
-std::mutex &unitsLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
 
 QString SqlEntry::text() const
 {
@@ -38,25 +20,16 @@ QString SqlEntry::text() const
     return m_constant;
 }
 
-SqlUnit::SqlUnit(std::initializer_list<SqlEntry> entries, std::source_location where)
-{
-    const std::lock_guard<std::mutex> guard(unitsLock());
-    units().push_back(Unit{where.file_name(), std::vector<SqlEntry>(entries)});
-}
-
 QList<RegisteredSql> registeredSql()
 {
-    std::vector<Unit> copy;
-    {
-        const std::lock_guard<std::mutex> guard(unitsLock());
-        copy = units();
-    }
     QList<RegisteredSql> out;
-    for (const Unit &u : copy) {
-        const QString file = QString::fromUtf8(u.file);
+    if (!__start_zorva_sql_units || !__stop_zorva_sql_units)
+        return out;
+    for (const SqlUnitRecord *u = __start_zorva_sql_units; u < __stop_zorva_sql_units; ++u) {
+        const QString file = QString::fromUtf8(u->file);
         const QString unit = QFileInfo(file).completeBaseName();
-        for (const SqlEntry &e : u.entries)
-            out << RegisteredSql{unit, file, QString::fromLatin1(e.name()), e.text()};
+        for (std::size_t i = 0; i < u->count; ++i)
+            out << RegisteredSql{unit, file, QString::fromLatin1(u->entries[i].name()), u->entries[i].text()};
     }
     return out;
 }

@@ -15,9 +15,9 @@ constexpr platform::TextConstant kEmpresas = uR"SQL(SELECT /*PRG# 1*/ codigo_emp
   FROM zorva_fis.empresa
  WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
 
-const platform::db::SqlUnit kSql({{"kEmpresas", kEmpresas}});
-
 } // namespace
+
+ZORVA_SQL_UNIT({"kEmpresas", kEmpresas});
 
 QString textoForaDoRegistro()
 {
