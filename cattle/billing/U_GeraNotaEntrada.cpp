@@ -1,5 +1,6 @@
 #include "U_GeraNotaEntrada.h"
 
+#include "NotasEntrada.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -172,11 +173,8 @@ TNotaEntrada proximoNumeroNotaEntradaEspecieSerie(const AmbienteNota &a)
 double CriaNotaEntrada(const NovaNota &n)
 {
     const QString erroInclusao = QStringLiteral("Problemas ao Incluir a Nota de Entrada (Acerto): \r");
-    {
-        Query lock(nullptr, kAlias);
-        lock.setSql(QStringLiteral("LOCK TABLE zorva_mat.nota_saida IN ROW SHARE MODE"));
-        ExecutaComMensagem(lock, QString());
-    }
+    // The first lock of every road that numbers invoices, before the number and the invoice's rows.
+    numeracao_nota_entrada::TravaParaNumerar(BaseDados());
     const double sequencial = ProximoSequencial(QStringLiteral("zorva_mat.sq_nota_entrada"));
     const NumeroNota numero = NumeroNotaNova(n.ambiente, n.categoriaEntrada, qint64(sequencial));
     const Cabecalho &c = n.cabecalho;

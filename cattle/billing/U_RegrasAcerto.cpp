@@ -455,44 +455,14 @@ bool NotasProdutorDivergentes(double idOrdemCompra)
            > 0;
 }
 
-TDocumentoPecuarista DocumentoPecuarista(double idPropriedadeRural, double idPecuarista)
+bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double)
 {
-    Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/ COALESCE(pr.cnpj_propriedade, e.cpf_cnpj) AS cnpj,\n"
-                        "       COALESCE(c.uf, e.uf) AS uf, e.tipo_entidade\n"
-                        "  FROM zorva_ven.entidade e\n"
-                        "  JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade\n"
-                        "  JOIN zorva_pec.propriedade_rural pr ON pr.id_entidade = e.id_entidade\n"
-                        "  LEFT JOIN zorva_fin.cep ce ON ce.cep = pr.cep\n"
-                        "  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade\n"
-                        " WHERE pr.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                        "   AND e.id_entidade = :ID_PECUARISTA"),
-         [&](Query &q) {
-             q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(idPropriedadeRural);
-             q.paramByName(QStringLiteral("ID_PECUARISTA")).setAsFloat(idPecuarista);
-         });
-    if (q.isEmpty())
-        return {};
-    return {q.fieldByName(QStringLiteral("CNPJ")).asString(), q.fieldByName(QStringLiteral("UF")).asString(),
-            q.fieldByName(QStringLiteral("TIPO_ENTIDADE")).asString()};
-}
-
-bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double codigoEmpresa)
-{
-    const TDocumentoPecuarista d = DocumentoPecuarista(idPropriedadeRural, idPecuarista);
-    if (d.tipoEntidade != QLatin1String("J"))
+    const cnpj_pecuarista::Situacao s = cnpj_pecuarista::Verifica(BaseDados(), platform::Id(idPropriedadeRural),
+                                                                  platform::Id(idPecuarista));
+    if (s == cnpj_pecuarista::Situacao::Aceito)
         return true;
-    const int resultado = ConsultaSituacaoCNPJ(codigoEmpresa, d.cnpj, d.uf);
-    if (resultado == 1) {
-        aviso(QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."));
-        return false;
-    }
-    if (resultado == -1) {
-        aviso(QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. Por favor, tente novamente mais tarde."));
-        return false;
-    }
-    return true;
+    aviso(cnpj_pecuarista::Mensagem(s));
+    return false;
 }
 
 bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Currency valorBruto,

@@ -102,14 +102,8 @@ bool VerificaTransferencia(double codigoEmpresa);
 // The producer invoices of an order whose base or ICMS differ from the sums of their items.
 bool NotasProdutorDivergentes(double idOrdemCompra);
 
-// The rancher's tax id, state and person type for a property and a rancher (entity id).
-struct TDocumentoPecuarista {
-    QString cnpj, uf, tipoEntidade;
-};
-TDocumentoPecuarista DocumentoPecuarista(double idPropriedadeRural, double idPecuarista);
-
-// The registry check of a new settlement of a legal entity: false (after its warning) when the
-// registry says the tax id is not active or could not be asked.
+// The registry check of a new settlement (the rancher's active-CNPJ check of the registry client):
+// false (after its warning) when the registry says the tax id is not active or could not be asked.
 bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double codigoEmpresa);
 
 // Whether the settlement has slaughter lots.

@@ -1,5 +1,6 @@
 #include "C_NotaEntrada.h"
 
+#include "NumeracaoNotaEntrada.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
@@ -501,19 +502,8 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
                                  WHERE fl.codigo_empresa_filial = :codigo_empresa))
  ORDER BY c.codigo_conta_contabil
  LIMIT 1)SQL"));
-    consulta(Q_NumeroNFe, "Q_NumeroNFe", QStringLiteral(R"SQL(SELECT /*PRG# 4486*/
-       zorva_mat.gerar_numero_nfe(:CODIGO_EMPRESA, :TIPO) AS numero)SQL"));
-    consulta(Q_Sequencia, "Q_Sequencia", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/
-       coalesce(max(n.nota_entrada) + 1, 0) AS numero
-  FROM zorva_mat.nota_entrada n
- WHERE n.codigo_empresa = :CODIGO_EMPRESA
-   AND n.origem IN ('F', 'D')
-   AND n.serie = (SELECT p.serie FROM zorva_pec.parametros p WHERE p.codigo_empresa = n.codigo_empresa)
-   AND n.data_emissao = (SELECT max(m.data_emissao) FROM zorva_mat.nota_entrada m
-                          WHERE m.codigo_empresa = :CODIGO_EMPRESA
-                            AND m.origem IN ('F', 'E', 'D')
-                            AND m.serie = (SELECT p.serie FROM zorva_pec.parametros p
-                                            WHERE p.codigo_empresa = m.codigo_empresa)))SQL"));
+    consulta(Q_NumeroNFe, "Q_NumeroNFe", numeracao_nota_entrada::SqlNumeroNFe());
+    consulta(Q_Sequencia, "Q_Sequencia", numeracao_nota_entrada::SqlSequencia());
     consulta(Q_Exportacao_Frete_Korumi, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
 
     RDprint = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint"));

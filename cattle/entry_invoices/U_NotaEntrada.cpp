@@ -1,11 +1,12 @@
 #include "U_NotaEntrada.h"
 
+#include "CancelamentoNotaEntrada.h"
 #include "ConsultaComValores.h"
 #include "U_EdicaoRegistro.h"
-#include "U_ZORVA_Interface.h"
 #include "U_FuncoesTexto.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
 #include "U_ZORVA_Negocio.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
@@ -14,6 +15,8 @@
 #include "core/DateTime.h"
 #include "core/Encoding.h"
 #include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 #include "textprint/TextPrinter.h"
 #include "ui/UiSeam.h"
@@ -26,6 +29,9 @@ using namespace platform::controls;
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Query;
+using platform::db::Row;
+using platform::db::selectRow;
+using platform::db::selectValue;
 namespace ui = platform::ui;
 
 TF_NotaEntrada *F_NotaEntrada = nullptr;
@@ -35,10 +41,58 @@ namespace {
 constexpr platform::TextConstant kFormatoValor = u"###,###,##0.00";
 const char *const kCamposFormatados[] = {"TOTAL_PRODUTOS", "DESCONTOS", "FRETE",      "DESPESAS_ACESSORIAS",
                                          "VALOR_TOTAL",    "VALOR_IPI", "PESO_BRUTO", "PESO_LIQUIDO"};
-// The series of numbers the entry invoices of a company, species and series are numbered in
-// (shared with the posting of settlements and with outgoing invoices of the same species and
-// series).
-constexpr platform::TextConstant kSerieNumeracao = u"NOTA_ENTRADA";
+// The list's own statements.
+constexpr platform::TextConstant kNotaJaCadastrada = uR"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
+  FROM zorva_mat.nota_entrada
+ WHERE nota_entrada = :nota_entrada
+   AND codigo_empresa = :codigo_empresa
+   AND especie = :especie
+   AND serie = :serie
+   AND origem = 'F'
+   AND sequencial_nota_entrada <> :sequencial_nota_entrada)SQL";
+constexpr platform::TextConstant kUFPropriedade = uR"SQL(SELECT /*PRG# 3336*/ trim(ci.uf) AS uf
+  FROM zorva_pec.propriedade_rural pr
+  LEFT JOIN zorva_fin.cep c ON c.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
+ WHERE pr.id_propriedade_rural = :id_propriedade_rural)SQL";
+constexpr platform::TextConstant kObjetoCustoDaConta = uR"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
+  FROM zorva_ger.objeto_custo o
+  JOIN zorva_fis.conta_contabil_objeto_custo co ON co.codigo_objeto_custo = o.codigo_objeto_custo
+ WHERE co.codigo_conta_contabil = :codigo_conta_contabil
+   AND o.codigo_objeto_custo = :codigo_objeto_custo
+   AND o.ativo = 1)SQL";
+constexpr platform::TextConstant kCategoriaAtiva = uR"SQL(SELECT /*PRG# 3336*/ coalesce(ativa, 0) AS ativa
+  FROM zorva_mat.categoria_nota_entrada
+ WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada)SQL";
+constexpr platform::TextConstant kEmpenhoDaEmpresa = uR"SQL(SELECT /*PRG# 3336*/ e.ativo, e.tipo_empenho_financeiro
+  FROM zorva_ger.empenho e
+  JOIN zorva_fis.conta_contabil c ON c.conta = e.codigo_empenho
+ WHERE e.codigo_empenho = :codigo_empenho
+   AND (c.codigo_empresa = :codigo_empresa
+        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
+                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
+   AND zorva_fis.pkg_conta_contabil__possui_filhos(c.codigo_conta_contabil) = 0
+ ORDER BY e.ativo DESC
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kDestacaFunrural =
+    uR"SQL(SELECT /*PRG# 3321*/ coalesce(p.destaca_funrural, 0) AS destaca_funrural
+  FROM zorva_pec.pecuarista p
+  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade
+ WHERE e.codigo_entidade = :codigo_fornecedor)SQL";
+constexpr platform::TextConstant kEmpresaNoBrasil = uR"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
+  FROM zorva_fis.empresa e
+  JOIN zorva_fis.pais p ON p.id_pais = e.id_pais
+ WHERE e.codigo_empresa = :codigo_empresa
+   AND p.codigo_pais = 55)SQL";
+constexpr platform::TextConstant kParametrosNFe =
+    uR"SQL(SELECT /*PRG# 4492*/ utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor
+  FROM zorva_ven.parametros
+ WHERE codigo_empresa = :codigo_empresa)SQL";
+
+ZORVA_SQL_UNIT({"kNotaJaCadastrada", kNotaJaCadastrada}, {"kUFPropriedade", kUFPropriedade},
+               {"kObjetoCustoDaConta", kObjetoCustoDaConta}, {"kCategoriaAtiva", kCategoriaAtiva},
+               {"kEmpenhoDaEmpresa", kEmpenhoDaEmpresa}, {"kDestacaFunrural", kDestacaFunrural},
+               {"kEmpresaNoBrasil", kEmpresaNoBrasil}, {"kParametrosNFe", kParametrosNFe});
 
 [[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
 {
@@ -264,90 +318,17 @@ void TF_NotaEntrada::DBGrid1TitleClick(DBGridColumn *Column)
 
 // ---- numbering -------------------------------------------------------------------------------
 
-qint64 TF_NotaEntrada::PulaSeisZeros(qint64 Numero)
+numeracao_nota_entrada::Empresa TF_NotaEntrada::EmpresaNumeracao() const
 {
-    const QString texto = QString::number(Numero);
-    if (texto.size() > 6 && texto.right(6).toLongLong() == 0)
-        return Numero + 1;
-    return Numero;
-}
-
-QVariant TF_NotaEntrada::MaiorNumeroGravado(RegraNumero Regra, const QVariant &Empresa, const QString &Especie,
-                                            const QString &Serie) const
-{
-    if (Regra == RegraNumero::Sequencia) {
-        auto q = AbreComValores(Q_Sequencia->sqlText(), {{"CODIGO_EMPRESA", Empresa}});
-        const qint64 proximo = q->fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-        return QVariant::fromValue(proximo - 1);
-    }
-    auto q =
-        AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 1754*/
-       greatest((SELECT max(s.nota_saida) FROM zorva_mat.nota_saida s
-                  WHERE s.codigo_empresa = :codigo_empresa
-                    AND upper(s.especie) = upper(:especie)
-                    AND s.serie = :serie),
-                (SELECT max(n.nota_entrada) FROM zorva_mat.nota_entrada n
-                  WHERE n.codigo_empresa = :codigo_empresa
-                    AND upper(n.especie) = upper(:especie)
-                    AND n.serie = :serie
-                    AND (n.origem IN ('D', 'F') OR :todas_origens = 1))) AS maior)SQL"),
-                       {{"codigo_empresa", Empresa},
-                        {"especie", Especie},
-                        {"serie", Serie},
-                        {"todas_origens", (Regra == RegraNumero::Sugerida && Serie == QLatin1String("6")) ? 1 : 0}});
-    return q->fieldByName(QStringLiteral("MAIOR")).value();
+    return {EmpresaEscolhida().toLongLong(), utiliza_nfe, tipo_ambiente};
 }
 
 double TF_NotaEntrada::ProximoNumeroNF()
 {
-    ReabreComValores(Q_ParametroVendas, {{"codigo_empresa", EmpresaEscolhida()}});
-    auto parametro = [&](const char *c) {
-        return Q_ParametroVendas->isEmpty() ? QVariant()
-                                            : Q_ParametroVendas->fieldByName(QString::fromLatin1(c)).value();
-    };
-    if (utiliza_nfe == 1 && tipo_ambiente == 1) {
-        ReabreComValores(Q_NumeroNFe, {{"CODIGO_EMPRESA", EmpresaEscolhida()},
-                                       {"TIPO", tipo_nota.isEmpty() ? QStringLiteral("NE") : tipo_nota}});
-        RegraUltimoNumeroNF = RegraNumero::NFe;
-        return Q_NumeroNFe->fieldByName(QStringLiteral("NUMERO")).asFloat();
-    }
-    if (LeConfiguracao(QStringLiteral("calculo_faturamento")).toString() != QLatin1String("METODO_C") &&
-        parametro("CONTROLA_NUMERACAO_NOTA").toInt() != 0) {
-        const bool devolucao = tipo_nota == QLatin1String("DEM");
-        const QString especie = parametro(devolucao ? "ESPECIE_DEV_MATERIA_PRIMA" : "ESPECIE_MATERIA_PRIMA").toString();
-        const QString serie = parametro(devolucao ? "SERIE_DEV_MATERIA_PRIMA" : "SERIE_MATERIA_PRIMA").toString();
-        RegraUltimoNumeroNF = RegraNumero::Serie;
-        const QVariant maior = MaiorNumeroGravado(RegraNumero::Serie, EmpresaEscolhida(), especie, serie);
-        return double((maior.isNull() ? 0 : maior.toLongLong()) + 1);
-    }
-    RegraUltimoNumeroNF = RegraNumero::Sequencia;
-    ReabreComValores(Q_Sequencia, {{"CODIGO_EMPRESA", EmpresaEscolhida()}});
-    return Q_Sequencia->fieldByName(QStringLiteral("NUMERO")).asFloat();
-}
-
-void TF_NotaEntrada::ProposNumero(qint64 Numero, RegraNumero Regra)
-{
-    NumeroProposto = Numero;
-    RegraProposta = Regra;
-}
-
-void TF_NotaEntrada::TomaNumeroProposto(Dataset &DataSet)
-{
-    if (NumeroProposto < 0 || RegraProposta == RegraNumero::Nenhuma || RegraProposta == RegraNumero::NFe)
-        return;
-    // A number typed by the clerk, or the legal person's own, stays as typed.
-    if (DataSet.fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1 ||
-        DataSet.fieldByName(QStringLiteral("NOTA_ENTRADA")).asLargeInt() != NumeroProposto)
-        return;
-    const QString especie = DataSet.fieldByName(QStringLiteral("ESPECIE")).asString();
-    const QString serie = DataSet.fieldByName(QStringLiteral("SERIE")).asString();
-    const QVariant empresa = DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
-    const QVariant maior = MaiorNumeroGravado(RegraProposta, empresa, especie, serie);
-    const QStringList chave{QString::number(empresa.toLongLong()), especie.toUpper(), serie};
-    qint64 numero = ProximoNumero(kSerieNumeracao, chave, maior);
-    while (PulaSeisZeros(numero) != numero)
-        numero = ProximoNumero(kSerieNumeracao, chave, maior);
-    DataSet.fieldByName(QStringLiteral("NOTA_ENTRADA")).setValue(QVariant::fromValue(numero));
+    const numeracao_nota_entrada::Proposta p =
+        numeracao_nota_entrada::ProximoNumeroNF(MainTable->database(), EmpresaNumeracao(), tipo_nota);
+    RegraUltimoNumeroNF = p.regra;
+    return double(p.numero);
 }
 
 // ---- the record's handlers -------------------------------------------------------------------
@@ -363,9 +344,9 @@ void TF_NotaEntrada::MainTableAfterInsert(Dataset &DataSet)
         campo("SERIE").setValue(Q_ParametroVendas->fieldByName(QStringLiteral("SERIE_MATERIA_PRIMA")).value());
     }
     num_nota = ProximoNumeroNF();
-    num_nota = double(PulaSeisZeros(qint64(num_nota)));
+    num_nota = double(numeracao_nota_entrada::PulaSeisZeros(qint64(num_nota)));
     campo("NOTA_ENTRADA").setValue(QVariant::fromValue(qint64(num_nota)));
-    ProposNumero(qint64(num_nota), RegraUltimoNumeroNF);
+    ProposNumero({qint64(num_nota), RegraUltimoNumeroNF});
 
     campo("SEQUENCIAL_NOTA_ENTRADA").setValue(ProximoSequencial(QStringLiteral("zorva_mat.sq_nota_entrada")));
     campo("CODIGO_EMPRESA").setValue(EmpresaEscolhida());
@@ -427,6 +408,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
         return DataSet.fieldByName(QString::fromLatin1(nome));
     };
     const bool nova = DataSet.state() == DatasetState::Insert;
+    platform::db::Database &db = MainTable->database();
 
     // 1. return or condemnation, as the detail window's boxes say
     if (F_NotaEntradaDetalhe) {
@@ -438,27 +420,29 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
             campo("TIPO").setValue(QVariant());
     }
 
-    // A proposed number is taken now, in the save's transaction.
-    if (nova)
-        TomaNumeroProposto(DataSet);
+    // A new invoice's locks and its number come first in the save's transaction (the one order of
+    // every road that numbers invoices); a proposed number is taken now.
+    if (nova) {
+        const std::optional<qint64> numero = numeracao_nota_entrada::NumeraNotaNova(
+            db, EmpresaNumeracao(), NumeroProposto,
+            {campo("CODIGO_EMPRESA").value().toLongLong(), campo("ESPECIE").asString(), campo("SERIE").asString(),
+             campo("NOTA_ENTRADA").isNull() ? -1 : campo("NOTA_ENTRADA").asLargeInt(),
+             campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1});
+        if (numero)
+            campo("NOTA_ENTRADA").setValue(QVariant::fromValue(*numero));
+    }
 
     // 2. the same number twice
     const QString calculo = LeConfiguracao(QStringLiteral("calculo_faturamento")).toString();
     if (calculo == QLatin1String("METODO_C") && nova) {
-        auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
-  FROM zorva_mat.nota_entrada
- WHERE nota_entrada = :nota_entrada
-   AND codigo_empresa = :codigo_empresa
-   AND especie = :especie
-   AND serie = :serie
-   AND origem = 'F'
-   AND sequencial_nota_entrada <> :sequencial_nota_entrada)SQL"),
-                                {{"nota_entrada", campo("NOTA_ENTRADA").value()},
-                                 {"codigo_empresa", campo("CODIGO_EMPRESA").value()},
-                                 {"especie", campo("ESPECIE").value()},
-                                 {"serie", campo("SERIE").value()},
-                                 {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}});
-        if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
+        const int iguais = selectValue(db, kNotaJaCadastrada,
+                                       {{"nota_entrada", campo("NOTA_ENTRADA").value()},
+                                        {"codigo_empresa", campo("CODIGO_EMPRESA").value()},
+                                        {"especie", campo("ESPECIE").value()},
+                                        {"serie", campo("SERIE").value()},
+                                        {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}})
+                               .toInt();
+        if (iguais > 0)
             recusa(QStringLiteral("Nota de Entrada já Cadastrada!!"), ui::MsgType::Warning);
     }
 
@@ -466,13 +450,8 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
     const bool temPropriedade = F_NotaEntradaDetalhe ? !F_NotaEntradaDetalhe->DBEdit28->text().trimmed().isEmpty()
                                                      : !campo("ID_PROPRIEDADE_RURAL").isBlank();
     if ((calculo == QLatin1String("METODO_C") || calculo == QLatin1String("METODO_F")) && temPropriedade) {
-        auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ trim(ci.uf) AS uf
-  FROM zorva_pec.propriedade_rural pr
-  LEFT JOIN zorva_fin.cep c ON c.cep = pr.cep
-  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
- WHERE pr.id_propriedade_rural = :id_propriedade_rural)SQL"),
-                                {{"id_propriedade_rural", campo("ID_PROPRIEDADE_RURAL").value()}});
-        campo("UF").setValue(q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("UF")).value());
+        campo("UF").setValue(
+            selectValue(db, kUFPropriedade, {{"id_propriedade_rural", campo("ID_PROPRIEDADE_RURAL").value()}}));
     }
 
     // 4. accounting account and cost object under the unified chart of accounts
@@ -483,15 +462,11 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                                               : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
         };
         if (conta("POSSUI_OBJETO_CUSTO").toInt() >= 1) {
-            auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ count(*) AS quantidade
-  FROM zorva_ger.objeto_custo o
-  JOIN zorva_fis.conta_contabil_objeto_custo co ON co.codigo_objeto_custo = o.codigo_objeto_custo
- WHERE co.codigo_conta_contabil = :codigo_conta_contabil
-   AND o.codigo_objeto_custo = :codigo_objeto_custo
-   AND o.ativo = 1)SQL"),
-                                    {{"codigo_conta_contabil", conta("CODIGO_CONTA_CONTABIL")},
-                                     {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}});
-            if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
+            const int permitidos = selectValue(db, kObjetoCustoDaConta,
+                                               {{"codigo_conta_contabil", conta("CODIGO_CONTA_CONTABIL")},
+                                                {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}})
+                                       .toInt();
+            if (permitidos == 0)
                 recusa(QStringLiteral(
                            "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
                        ui::MsgType::Error);
@@ -499,10 +474,11 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
         if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !campo("CODIGO_OBJETO_CUSTO").isBlank())
             campo("CODIGO_OBJETO_CUSTO").setValue(QVariant());
         if (!campo("CODIGO_EMPENHO").isBlank()) {
-            auto q = AbreComValores(SqlEmpenhoDaEmpresa(), {{"codigo_empenho", campo("CODIGO_EMPENHO").value()},
-                                                            {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
-            if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() != 1 ||
-                q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() != 1)
+            const Row e = selectRow(db, kEmpenhoDaEmpresa,
+                                    {{"codigo_empenho", campo("CODIGO_EMPENHO").value()},
+                                     {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
+            if (!e || e[QStringLiteral("ATIVO")].asInteger() != 1 ||
+                e[QStringLiteral("TIPO_EMPENHO_FINANCEIRO")].asInteger() != 1)
                 recusa(
                     QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no "
                                    "cadastro de Plano de Contas! "),
@@ -512,11 +488,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 5. an active category
     {
-        auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ coalesce(ativa, 0) AS ativa\n"
-                                               "  FROM zorva_mat.categoria_nota_entrada\n"
-                                               " WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada"),
-                                {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
-        if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVA")).asInteger() == 0)
+        const QVariant ativa = selectValue(
+            db, kCategoriaAtiva, {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
+        if (ativa.isNull() || ativa.toInt() == 0)
             recusa(QStringLiteral("Categoria de Entrada informada não está ativa! "), ui::MsgType::Error);
     }
 
@@ -534,11 +508,8 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
         }
     }
 
-    // 7. in NF-e production, outgoing and entry invoices are numbered one save at a time
-    if (utiliza_nfe == 1 && tipo_ambiente == 1 && nova)
-        ExecutaComValores(
-            QStringLiteral("LOCK TABLE /*PRG# 3336*/ zorva_mat.nota_entrada, zorva_mat.nota_saida IN EXCLUSIVE MODE"),
-            {});
+    // 7. in NF-e production, outgoing and entry invoices are numbered one save at a time: the save
+    // locked both invoice tables above, before its number.
 
     // 8. an active supplier
     if (!campo("ID_ENTIDADE").isBlank() && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
@@ -560,16 +531,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
 QString TF_NotaEntrada::SqlEmpenhoDaEmpresa()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ e.ativo, e.tipo_empenho_financeiro
-  FROM zorva_ger.empenho e
-  JOIN zorva_fis.conta_contabil c ON c.conta = e.codigo_empenho
- WHERE e.codigo_empenho = :codigo_empenho
-   AND (c.codigo_empresa = :codigo_empresa
-        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
-                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
-   AND zorva_fis.pkg_conta_contabil__possui_filhos(c.codigo_conta_contabil) = 0
- ORDER BY e.ativo DESC
- LIMIT 1)SQL");
+    return kEmpenhoDaEmpresa;
 }
 
 int TF_NotaEntrada::VerificaDestacaFunrural()
@@ -582,12 +544,9 @@ int TF_NotaEntrada::VerificaDestacaFunrural()
     const QVariant fornecedor = Q_Impressao_Nota->active() && !Q_Impressao_Nota->isEmpty()
                                     ? Q_Impressao_Nota->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value()
                                     : QVariant();
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(p.destaca_funrural, 0) AS destaca_funrural\n"
-                                           "  FROM zorva_pec.pecuarista p\n"
-                                           "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
-                                           " WHERE e.codigo_entidade = :codigo_fornecedor"),
-                            {{"codigo_fornecedor", fornecedor}});
-    return q->isEmpty() ? parametro : q->fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
+    const QVariant doPecuarista =
+        selectValue(MainTable->database(), kDestacaFunrural, {{"codigo_fornecedor", fornecedor}});
+    return doPecuarista.isNull() ? parametro : doPecuarista.toInt();
 }
 
 // ---- the detail window -----------------------------------------------------------------------
@@ -606,7 +565,7 @@ void TF_NotaEntrada::AbreDetalhe(Acao acao)
     case Acao::Altera: F_NotaEntradaDetalhe->AlteraRegistro(*MainTable); break;
     case Acao::Exclui: F_NotaEntradaDetalhe->ExcluiRegistro(*MainTable, true, 0); break;
     }
-    NumeroProposto = -1;
+    NumeroProposto = {};
 }
 
 void TF_NotaEntrada::B_NovoClick(QObject *)
@@ -628,87 +587,70 @@ void TF_NotaEntrada::B_ExcluiClick(QObject *Sender)
 
 // ---- cancellation ----------------------------------------------------------------------------
 
-void TF_NotaEntrada::GravaSelecaoNaClausula()
+QList<QVariant> TF_NotaEntrada::SelecionadasNaGrade() const
 {
-    LimpaClausulaIn(0);
+    QList<QVariant> chaves;
     const platform::db::Field &seq = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     for (platform::db::Bookmark b : DBGrid1->selectedRows()) {
         const int linha = MainTable->rowOfBookmark(b);
         if (linha >= 0)
-            GravaClausulaIn(0, MainTable->valueAt(linha, seq));
+            chaves << MainTable->valueAt(linha, seq);
     }
+    return chaves;
 }
+
+void TF_NotaEntrada::GravaSelecaoNaClausula()
+{
+    LimpaClausulaIn(0);
+    for (const QVariant &chave : SelecionadasNaGrade())
+        GravaClausulaIn(0, chave);
+}
+
+namespace {
+
+// The cancellation's questions, asked through the UI seam.
+class PerguntasCancelamento : public cancelamento_nota_entrada::Perguntas {
+public:
+    bool GeraNotaParaReimpressao() override
+    {
+        return ui::messageDlg(QStringLiteral("Gerar uma nova nota para reimpressão?"), ui::MsgType::Confirmation,
+                              ui::mbYesNo) == ui::mrYes;
+    }
+    bool ConfirmaCancelamento() override
+    {
+        return ui::messageDlg(QStringLiteral("Deseja realmente cancelar a(s) nota(s) selecionada(s), e fazer a "
+                                             "exclusão dos títulos relacionados à ela?"),
+                              ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes;
+    }
+};
+
+} // namespace
 
 void TF_NotaEntrada::SpeedButton2Click(QObject *)
 {
+    using namespace cancelamento_nota_entrada;
     if (!MainTable->active())
         return;
-    MainTable->disableControls();
-    {
-        auto reativa = qScopeGuard([this] { MainTable->enableControls(); });
-        GravaSelecaoNaClausula();
-    }
-
-    auto emitente = AbreComValores(
-        QStringLiteral("SELECT /*PRG# 3336*/ coalesce(min(emitente), 1) AS emitente\n"
-                       "  FROM zorva_nfe.nota_fiscal\n"
-                       " WHERE sequencial_nota IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-        {});
-    if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 &&
-        emitente->fieldByName(QStringLiteral("EMITENTE")).asInteger() == 0) {
-        ui::messageDlg(QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Zorva."),
-                       ui::MsgType::Information, ui::mbOK);
+    const Entrada entrada{
+        utiliza_nfe, tipo_ambiente, tipo_emissor,
+        MainTable->isEmpty() ? QVariant() : MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value(),
+        SelecionadasNaGrade()};
+    PerguntasCancelamento perguntas;
+    platform::db::Database &db = MainTable->database();
+    platform::db::Transaction t(db);
+    const std::variant<Resultado, Recusa> r = Cancela(db, entrada, perguntas);
+    t.commit();
+    if (const Recusa *motivo = std::get_if<Recusa>(&r)) {
+        const ui::MsgType tipo = *motivo == Recusa::EmissorExterno ? ui::MsgType::Information : ui::MsgType::Warning;
+        if (*motivo == Recusa::SemSelecao)
+            recusa(Mensagem(*motivo), tipo);
+        ui::messageDlg(Mensagem(*motivo), tipo, ui::mbOK);
         return;
     }
-
-    const QVariant atual =
-        MainTable->isEmpty() ? QVariant() : MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
-    auto automatico = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       CASE WHEN EXISTS (SELECT 1 FROM zorva_pec.item_especie_nota i
-                          WHERE i.sequencial_nota_entrada = :sequencial_nota_entrada) THEN 1 ELSE 0 END AS automatico,
-       (SELECT c.gera_faturamento_ordem_compra FROM zorva.config_zorva c) AS gera_faturamento_ordem_compra)SQL"),
-                                     {{"sequencial_nota_entrada", atual}});
-    if (automatico->fieldByName(QStringLiteral("AUTOMATICO")).asInteger() == 1) {
-        const int resposta = ui::messageDlg(QStringLiteral("Gerar uma nova nota para reimpressão?"),
-                                            ui::MsgType::Confirmation, ui::mbYesNo);
-        platform::db::Transaction t(MainTable->database());
-        ExecutaComValores(
-            QStringLiteral("SELECT /*PRG# 3336*/ zorva_pec.pkg_acerto__cancelar_nota(:p_sequencial_nota_entrada, "
-                           ":p_resposta)"),
-            {{"p_sequencial_nota_entrada", atual}, {"p_resposta", resposta == ui::mrYes ? 1 : 0}});
-        t.commit();
-        return;
+    if (std::get<Resultado>(r) == Resultado::DigitadasCanceladas) {
+        Pesquisa();
+        ui::messageDlg(MensagemCanceladas(), ui::MsgType::Information, ui::mbOK);
     }
-
-    if (MainTable->isEmpty()) {
-        ui::messageDlg(QStringLiteral("Nenhuma nota selecionada para cancelar!"), ui::MsgType::Warning, ui::mbOK);
-        return;
-    }
-    if (DBGrid1->selectedRows().isEmpty())
-        recusa(QStringLiteral("É necessário selecionar a(s) nota(s) que deseja cancelar!"), ui::MsgType::Warning);
-    MainTable->disableControls();
-    {
-        auto reativa = qScopeGuard([this] { MainTable->enableControls(); });
-        GravaSelecaoNaClausula();
-    }
-    if (ui::messageDlg(QStringLiteral("Deseja realmente cancelar a(s) nota(s) selecionada(s), e fazer a exclusão dos "
-                                      "títulos relacionados à ela?"),
-                       ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
-        return;
-    {
-        platform::db::Transaction t(MainTable->database());
-        ExecutaComValores(
-            QStringLiteral("UPDATE /*PRG# 3336*/ zorva_mat.nota_entrada SET situacao = 'C'\n"
-                           " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-            {});
-        ExecutaComValores(
-            QStringLiteral("DELETE /*PRG# 3336*/ FROM zorva_fin.titulo_pagar\n"
-                           " WHERE sequencial_nota_entrada IN (SELECT numero FROM zorva.clausula_in WHERE chave = 0)"),
-            {});
-        t.commit();
-    }
-    Pesquisa();
-    ui::messageDlg(QStringLiteral("Nota(s) cancelada(s) com sucesso!"), ui::MsgType::Information, ui::mbOK);
 }
 
 // ---- printing --------------------------------------------------------------------------------
@@ -740,13 +682,8 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
     const QVariant empresaNota = MainTable->active() && !MainTable->isEmpty()
                                      ? MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
                                      : EmpresaEscolhida();
-    auto pais = AbreComValores(QStringLiteral("SELECT /*PRG# 3336*/ count(*) AS quantidade\n"
-                                              "  FROM zorva_fis.empresa e\n"
-                                              "  JOIN zorva_fis.pais p ON p.id_pais = e.id_pais\n"
-                                              " WHERE e.codigo_empresa = :codigo_empresa\n"
-                                              "   AND p.codigo_pais = 55"),
-                               {{"codigo_empresa", empresaNota}});
-    const bool brasil = pais->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0;
+    const bool brasil =
+        selectValue(MainTable->database(), kEmpresaNoBrasil, {{"codigo_empresa", empresaNota}}).toInt() > 0;
     RDprint->setProperty("Tag", 0);
     const QList<platform::db::Bookmark> selecao = DBGrid1->selectedRows();
     if (selecao.isEmpty())
@@ -871,14 +808,8 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
 
 void TF_NotaEntrada::LeParametrosNFe(const QVariant &Empresa)
 {
-    auto vendas =
-        AbreComValores(QStringLiteral("SELECT /*PRG# 4492*/ utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor\n"
-                                      "  FROM zorva_ven.parametros\n"
-                                      " WHERE codigo_empresa = :codigo_empresa"),
-                       {{"codigo_empresa", Empresa}});
-    auto valor = [&](const char *c) {
-        return vendas->isEmpty() ? 0 : vendas->fieldByName(QString::fromLatin1(c)).asInteger();
-    };
+    const Row vendas = selectRow(MainTable->database(), kParametrosNFe, {{"codigo_empresa", Empresa}});
+    auto valor = [&](const char *c) { return vendas ? vendas[QString::fromLatin1(c)].asInteger() : 0; };
     utiliza_nfe = valor("UTILIZA_NFE");
     tipo_ambiente = valor("IDENTIFICACAO_AMBIENTE_NFE");
     tipo_emissor = valor("TIPO_EMISSOR");

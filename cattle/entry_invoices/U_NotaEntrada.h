@@ -4,6 +4,7 @@
 // its dataset handlers hold the defaults of a new invoice, its numbering and the checks before a
 // save. It also cancels invoices, prints them and writes the freight file FRETENFE.TXT.
 #include "C_NotaEntrada.h"
+#include "NotasEntrada.h"
 #include "core/Currency.h"
 #include "core/Errors.h"
 
@@ -55,8 +56,6 @@ public:
     // Whether the Funrural is shown on the printed invoice.
     int VerificaDestacaFunrural();
 
-    // A number whose last six digits are all zero is skipped (2000000 becomes 2000001).
-    static qint64 PulaSeisZeros(qint64 Numero);
     // The condition of the mode chosen in the filter panel.
     QString CondicaoDoModo() const;
     // "Automática" chosen.
@@ -69,25 +68,14 @@ public:
     // Opens Q_Parametros (cattle parameters) for the chosen company.
     void AbreParametros();
 
-    // How the number now in a new invoice was proposed, so the save takes it through the
-    // numbering of its series (a number typed by the clerk is kept as typed).
-    // Serie: the greatest number of the species and series + 1; Sugerida: the same, counting
-    // entry invoices of every origin in series "6"; Sequencia: the latest emission date's
-    // greatest + 1; NFe: handed out by the database in NF-e production (not taken again).
-    enum class RegraNumero { Nenhuma, Serie, Sugerida, Sequencia, NFe };
+    // The company's way of numbering, as the list holds it.
+    numeracao_nota_entrada::Empresa EmpresaNumeracao() const;
     // The rule of the last ProximoNumeroNF.
-    RegraNumero RegraUltimoNumeroNF = RegraNumero::Nenhuma;
-    void ProposNumero(qint64 Numero, RegraNumero Regra);
-    // The number last proposed for the new invoice and its rule (-1: none).
-    qint64 NumeroProposto = -1;
-    RegraNumero RegraProposta = RegraNumero::Nenhuma;
-    // In the save's transaction: a new invoice whose number is still the proposed one takes the
-    // number through the numbering of its series (another clerk may have taken the proposal).
-    void TomaNumeroProposto(platform::db::Dataset &DataSet);
-    // The greatest number stored under a rule for the company, species and series of the
-    // record (null when none).
-    QVariant MaiorNumeroGravado(RegraNumero Regra, const QVariant &Empresa, const QString &Especie,
-                                const QString &Serie) const;
+    numeracao_nota_entrada::Regra RegraUltimoNumeroNF = numeracao_nota_entrada::Regra::Nenhuma;
+    // The number last proposed for the new invoice and its rule: its save takes the number through
+    // the numbering of its series when the record still holds the proposal.
+    numeracao_nota_entrada::Proposta NumeroProposto;
+    void ProposNumero(const numeracao_nota_entrada::Proposta &Proposta) { NumeroProposto = Proposta; }
 
     // The folder of FRETENFE.TXT (the installation setting ZORVA_PASTA_FRETE; the working
     // folder when unset).
@@ -133,6 +121,8 @@ private:
     bool SemDireitoExcluir = false;
     void HabilitaCancelaExclui();
     void GravaSelecaoNaClausula();
+    // SEQUENCIAL_NOTA_ENTRADA of the rows selected in the grid, in the grid's order.
+    QList<QVariant> SelecionadasNaGrade() const;
     void MensagemGrupoIcms();
 
 protected:
@@ -140,7 +130,3 @@ protected:
 };
 
 extern TF_NotaEntrada *F_NotaEntrada;
-
-// The billing's way to one invoice: a hidden list on the invoice's company, filtered on the
-// invoice, opens it in the detail window.
-void AbreNotaEntrada(QWidget *Owner, double CodigoEmpresa, double SequencialNotaEntrada);

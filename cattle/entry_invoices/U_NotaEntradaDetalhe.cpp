@@ -105,10 +105,8 @@ void TF_NotaEntradaDetalhe::GuardaInicio()
     serie_inicial = Valor("SERIE").toString();
     especie_inicial = Valor("ESPECIE").toString();
     nota_inicial = Valor("NOTA_ENTRADA").toDouble();
-    if (TF_NotaEntrada *lista = ListaNotas()) {
-        NumeroPropostoInicial = lista->NumeroProposto;
-        RegraInicial = int(lista->RegraProposta);
-    }
+    if (TF_NotaEntrada *lista = ListaNotas())
+        PropostaInicial = lista->NumeroProposto;
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -251,7 +249,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
         LeConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C")) {
         const qint64 numero = qint64(lista->ProximoNumeroNF());
         Escreve("NOTA_ENTRADA", QVariant::fromValue(numero));
-        lista->ProposNumero(numero, lista->RegraUltimoNumeroNF);
+        lista->ProposNumero({numero, lista->RegraUltimoNumeroNF});
         GuardaInicio();
     }
 
@@ -426,14 +424,13 @@ void TF_NotaEntradaDetalhe::SugereNumeroNota()
     const QString especie = Valor("ESPECIE").toString();
     if (serie == serie_inicial && especie == especie_inicial) {
         Escreve("NOTA_ENTRADA", QVariant::fromValue(qint64(nota_inicial)));
-        lista->ProposNumero(NumeroPropostoInicial, TF_NotaEntrada::RegraNumero(RegraInicial));
+        lista->ProposNumero(PropostaInicial);
         return;
     }
-    const QVariant maior =
-        lista->MaiorNumeroGravado(TF_NotaEntrada::RegraNumero::Sugerida, Valor("CODIGO_EMPRESA"), especie, serie);
-    const qint64 numero = TF_NotaEntrada::PulaSeisZeros((maior.isNull() ? 0 : maior.toLongLong()) + 1);
-    Escreve("NOTA_ENTRADA", QVariant::fromValue(numero));
-    lista->ProposNumero(numero, TF_NotaEntrada::RegraNumero::Sugerida);
+    const numeracao_nota_entrada::Proposta proposta = numeracao_nota_entrada::SugereNumero(
+        MainTable->database(), Valor("CODIGO_EMPRESA").toLongLong(), especie, serie);
+    Escreve("NOTA_ENTRADA", QVariant::fromValue(proposta.numero));
+    lista->ProposNumero(proposta);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit2Exit(QObject *)
@@ -576,7 +573,7 @@ void TF_NotaEntradaDetalhe::DBCheckBox5Click(QObject *)
             DBEdit1->setFocus();
         const qint64 numero = qint64(lista->ProximoNumeroNF());
         Escreve("NOTA_ENTRADA", QVariant::fromValue(numero));
-        lista->ProposNumero(numero, lista->RegraUltimoNumeroNF);
+        lista->ProposNumero({numero, lista->RegraUltimoNumeroNF});
         if (!Q_Parametros->isEmpty()) {
             Escreve("ESPECIE", Q_Parametros->fieldByName(QStringLiteral("ESPECIE_MATERIA_PRIMA")).value());
             Escreve("SERIE", Q_Parametros->fieldByName(QStringLiteral("SERIE_MATERIA_PRIMA")).value());
@@ -587,7 +584,7 @@ void TF_NotaEntradaDetalhe::DBCheckBox5Click(QObject *)
     Escreve("NOTA_ENTRADA", QVariant());
     Escreve("ESPECIE", QVariant());
     Escreve("SERIE", QVariant());
-    lista->ProposNumero(-1, TF_NotaEntrada::RegraNumero::Nenhuma);
+    lista->ProposNumero({});
     for (DBEdit *e : {DBEdit3, DBEdit4, DBEdit25})
         e->setEnabled(true);
     if (PodeReceberFoco(DBEdit3))

@@ -5,6 +5,7 @@
 // showing of closed, cancelled, denied and locked invoices, and the save that regenerates the
 // invoice's taxes in the same transaction.
 #include "C_NotaEntradaDetalhe.h"
+#include "NumeracaoNotaEntrada.h"
 
 class TF_NotaEntrada;
 
@@ -87,8 +88,7 @@ private:
     void GuardaInicio();
     // Writes the edited record through the list's update statement as a change.
     void UPD_Grava(platform::db::Database &db);
-    qint64 NumeroPropostoInicial = -1;
-    int RegraInicial = 0;
+    numeracao_nota_entrada::Proposta PropostaInicial;
 
 protected:
     explicit TF_NotaEntradaDetalhe(QWidget *AOwner = nullptr);

@@ -196,30 +196,13 @@ bool TF_OrdemCompra::ValidaNecessidadeAtualizaNotaFiscal()
 
 void TF_OrdemCompra::ConsultaContribuinte()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ coalesce(p.cnpj_propriedade, e.cpf_cnpj) AS cpf_cnpj,
-       coalesce(c.uf, e.uf) AS uf, e.tipo_entidade
-  FROM zorva_pec.propriedade_rural p
-  JOIN zorva_ven.entidade e ON e.id_entidade = :ID_PECUARISTA
-  LEFT JOIN zorva_fin.cep ce ON ce.cep = p.cep
-  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
- WHERE p.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL"));
-    q.paramByName(QStringLiteral("ID_PECUARISTA"))
-        .setValue(MainTable->fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value());
-    q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL"))
-        .setValue(MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).value());
-    q.open();
-    if (q.isEmpty() || q.fieldByName(QStringLiteral("TIPO_ENTIDADE")).asString() != QLatin1String("J"))
-        return;
-    const int r = ConsultaSituacaoCNPJ(MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-                                       q.fieldByName(QStringLiteral("CPF_CNPJ")).asString(),
-                                       q.fieldByName(QStringLiteral("UF")).asString());
-    if (r == 1)
-        Recusa(QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."),
-               ui::MsgType::Warning, "DBEdit_CodigoPecuarista");
-    if (r != 0)
-        Recusa(QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão "
-                              "ocorreu. Por favor, tente novamente mais tarde."));
+    const cnpj_pecuarista::Situacao s = cnpj_pecuarista::Verifica(
+        MainTable->database(), MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asLargeInt(),
+        MainTable->fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).asLargeInt());
+    if (s == cnpj_pecuarista::Situacao::Inativo)
+        Recusa(cnpj_pecuarista::Mensagem(s), ui::MsgType::Warning, "DBEdit_CodigoPecuarista");
+    if (s == cnpj_pecuarista::Situacao::NaoVerificado)
+        Recusa(cnpj_pecuarista::Mensagem(s));
 }
 
 void TF_OrdemCompra::ValidaGravacao()

@@ -223,23 +223,42 @@ RETURNS bigint LANGUAGE sql STABLE AS $$
                       AND n.serie = p_serie AND (n.origem IN ('F', 'D') OR p_serie = '6')))::bigint
 $$;
 
--- The next number of the entry invoices of a company, species and series, through the one
--- numbering of entry invoices (series 'NOTA_ENTRADA', key: company, species in upper case,
--- series), after the greatest stored; a number whose last six digits are zero is skipped. The
--- posting of settlements numbers its invoices here too.
-CREATE OR REPLACE FUNCTION zorva_mat.proximo_numero_nota(p_codigo_empresa numeric, p_especie text, p_serie text)
+-- The key of the one numbering of entry invoices (series 'NOTA_ENTRADA'): the company as its
+-- digits (1 and 1.0 are one company), the species in upper case and the series, both without
+-- surrounding blanks. Every caller that numbers entry invoices builds its key here, so one
+-- company, species and series never keep two counters.
+CREATE OR REPLACE FUNCTION zorva_mat.chave_numeracao_nota(p_codigo_empresa numeric, p_especie text, p_serie text)
+RETURNS text[] LANGUAGE sql IMMUTABLE AS $$
+  SELECT ARRAY[coalesce(trim_scale(p_codigo_empresa)::text, ''), upper(btrim(coalesce(p_especie, ''))),
+               btrim(coalesce(p_serie, ''))]
+$$;
+
+-- The next number of the entry invoices of a company, species and series after the greatest
+-- number the caller's rule finds stored (null: none), through the one numbering of entry
+-- invoices; a number whose last six digits are zero is skipped.
+CREATE OR REPLACE FUNCTION zorva_mat.proximo_numero_nota_apos(p_codigo_empresa numeric, p_especie text,
+                                                              p_serie text, p_maior_gravado bigint)
 RETURNS bigint LANGUAGE plpgsql AS $$
 DECLARE
   v_numero bigint;
 BEGIN
   LOOP
-    v_numero := zorva.proximo_numero('NOTA_ENTRADA',
-                                     zorva_mat.maior_numero_nota(p_codigo_empresa, p_especie, p_serie), 1,
-                                     p_codigo_empresa::text, upper(coalesce(p_especie, '')), coalesce(p_serie, ''));
+    v_numero := zorva.proximo_numero('NOTA_ENTRADA', p_maior_gravado, 1,
+                                     VARIADIC zorva_mat.chave_numeracao_nota(p_codigo_empresa, p_especie, p_serie));
     EXIT WHEN length(v_numero::text) <= 6 OR v_numero % 1000000 <> 0;
   END LOOP;
   RETURN v_numero;
 END
+$$;
+
+-- The next number of the entry invoices of a company, species and series, after the greatest
+-- stored (outgoing invoices and entry invoices of origin 'F' or 'D'). The posting of settlements
+-- numbers its invoices here too.
+CREATE OR REPLACE FUNCTION zorva_mat.proximo_numero_nota(p_codigo_empresa numeric, p_especie text, p_serie text)
+RETURNS bigint LANGUAGE sql AS $$
+  SELECT zorva_mat.proximo_numero_nota_apos(p_codigo_empresa, p_especie, p_serie,
+                                            zorva_mat.maior_numero_nota(p_codigo_empresa, btrim(p_especie),
+                                                                        btrim(p_serie)))
 $$;
 
 -- The next NF-e number of a company for entry invoices ('NE') or return invoices ('DEM').
@@ -264,6 +283,8 @@ DECLARE
   v_nova   numeric;
   v_numero bigint;
 BEGIN
+  -- The order of every road that numbers invoices: the outgoing invoices' table first.
+  LOCK TABLE zorva_mat.nota_saida IN ROW SHARE MODE;
   SELECT * INTO v_nota FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = p_sequencial_nota_entrada
      FOR UPDATE;
   IF NOT FOUND THEN

@@ -43,7 +43,7 @@ BEGIN
                                 WHERE n.codigo_empresa = v_empresa
                                   AND n.serie = v_serie
                                   AND n.origem IN ('F', 'D'))::bigint,
-                              1, v_empresa::text, 'NF', coalesce(v_serie, ''));
+                              1, VARIADIC zorva_mat.chave_numeracao_nota(v_empresa, 'NF', v_serie));
 END
 $$;
 

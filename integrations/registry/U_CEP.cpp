@@ -10,11 +10,6 @@
 
 TF_CEP *F_CEP = nullptr;
 
-QString CepComTraco(const QString &cep)
-{
-    return cep.length() > 5 ? cep.left(5) + u'-' + cep.mid(5) : cep;
-}
-
 TF_CEP::TF_CEP(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_CEP"))
 {
     using namespace platform::ui::layout;

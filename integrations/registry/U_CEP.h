@@ -2,6 +2,7 @@
 // TF_CEP ("Pesquisa CEP"): postal codes of the postal-code service. `Consulta` looks one CEP up
 // without showing the window and writes it (and its city) into the plant's own CEP and city
 // tables when missing; `Pesquisa` searches by address in the window.
+#include "ConsultaCadastro.h"
 #include "controls/DBEdit.h"
 #include "controls/Menu.h"
 #include "db/MemoryDataset.h"
@@ -69,6 +70,3 @@ protected:
 };
 
 extern TF_CEP *F_CEP;
-
-// "NNNNNNNN" as "NNNNN-NNN" (a "-" before the sixth character; shorter texts unchanged).
-QString CepComTraco(const QString &cep);

@@ -1,8 +1,8 @@
 #pragma once
-// TF_SEFAZ ("Consulta Cadastro"): the taxpayer-registry query through the plant's e-document
-// manager. Callers create it hidden and call ConsultaCNPJ; shown, it queries a document, shows
-// the registered name and address beside the postal service's and lets the clerk confirm one.
-#include "db/Query.h"
+// TF_SEFAZ ("Consulta Cadastro"): the taxpayer-registry query's dialog. Shown, it queries a
+// document through the registry client (ConsultaCadastro), shows the registered name and address
+// beside the postal service's and lets the clerk confirm one. Rules call the client itself.
+#include "ConsultaCadastro.h"
 #include "ui/Form.h"
 
 #include <QComboBox>
@@ -14,25 +14,6 @@
 class TF_CEP;
 
 enum TTipoDocumentoConsulta { tdCNPJ, tdIE, tdCPF };
-
-struct TXMLCadastro {
-    QString XML;
-    QString SituacaoRetorno;
-    QString MotivoRetorno;
-    QString SituacaoCadastro;
-    QString Nome;
-    QString Fantasia;
-    QString CNPJ;
-    QString IE;
-    QString Endereco;
-    QString Numero;
-    QString Bairro;
-    QString Cidade;
-    QString CEP;
-    QString UF;
-    QString RegimeApuracao;
-    QString CNAE;
-};
 
 class TF_SEFAZ : public platform::ui::Form {
     Q_OBJECT
@@ -50,11 +31,6 @@ public:
     QLabel *L_cep;
     QRadioButton *R_endereco2;
     QPushButton *b_confirmar;
-    platform::db::Query *Q_Parametros;
-    platform::db::Query *Q_Cache;
-    platform::db::Query *Q_GravaCache;
-    platform::db::Query *Q_Cliente;
-    platform::db::Query *Q_Cidade;
 
     double _CodigoEmpresa = 0;
     TTipoDocumentoConsulta _TipoDocumento = tdCNPJ;
@@ -64,16 +40,12 @@ public:
     int v_Height = 0;
     TXMLCadastro XMLCadastro;
 
-    // 0 active, 1 found and not active, -1 not verified. Never raises.
+    // 0 active, 1 found and not active, -1 not verified, through the registry client; the
+    // progress texts and the registered address are shown. Never raises.
     int ConsultaCNPJ(double CodigoEmpresa, const QString &CNPJ, const QString &UF);
     int ConsultaNovoCNPJ(double CodigoEmpresa, const QString &CNPJ);
     void Inicializa(double CodigoEmpresa);
     QString NomeDocumento() const;
-
-    static bool FindString(const QString &sSubString, const QString &sString);
-    static QString GetValueTag(const QString &sTag, const QString &sXML);
-    // Named and numeric character references of HTML replaced by their characters.
-    static QString DecodificaEntidades(const QString &texto);
 
     virtual void FormCreate(QObject *Sender);
     virtual void FormDestroy(QObject *Sender);
@@ -88,10 +60,7 @@ protected:
     void destroying() override { FormDestroy(this); }
 
 private:
-    void ConsultaCadastro(const QString &CNPJ, const QString &UF, TXMLCadastro &Cadastro);
     void Progresso(const QString &texto);
-    QString CidadeDoMunicipio(const QString &cMun, const QString &uf);
-    void MostraEndereco();
 };
 
 extern TF_SEFAZ *F_SEFAZ;

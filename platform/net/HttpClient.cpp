@@ -6,7 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace platform::net {
@@ -49,6 +51,42 @@ bool connectionFailed(QNetworkReply::NetworkError error)
 }
 
 } // namespace
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &part : contentType.split(';').mid(1)) {
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0 || part.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = part.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+QString decodeText(const QByteArray &bytes, const QByteArray &contentType)
+{
+    // A byte-order mark names the encoding before anything else does.
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*bom).decode(bytes);
+    QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty()) {
+        // The encoding of an XML declaration at the start of the text.
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+        const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(bytes.left(200)));
+        if (m.hasMatch())
+            charset = m.captured(1).toLatin1();
+    }
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
 
 HttpClient::HttpClient() = default;
 
@@ -167,9 +205,8 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (timedOut) {
         out.failure = HttpReply::Failure::Timeout;
-        out.errorText = QStringLiteral("Tempo limite de %1 ms esgotado aguardando a resposta de %2")
-                            .arg(m_timeoutMs)
-                            .arg(where);
+        out.errorText =
+            QStringLiteral("Tempo limite de %1 ms esgotado aguardando a resposta de %2").arg(m_timeoutMs).arg(where);
     } else if (tooLarge) {
         out.failure = HttpReply::Failure::TooLarge;
         out.errorText = QStringLiteral("Resposta de %1 maior que o limite de %2 bytes").arg(where).arg(m_maxReplyBytes);
@@ -186,13 +223,15 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     } else if (status.isValid() && lengthKnown && (encoding.isEmpty() || encoding == "identity") &&
                body.size() != announced) {
         out.failure = HttpReply::Failure::Other;
-        out.errorText = QStringLiteral("Resposta incompleta de %1: %2 de %3 bytes").arg(where).arg(body.size()).arg(announced);
+        out.errorText =
+            QStringLiteral("Resposta incompleta de %1: %2 de %3 bytes").arg(where).arg(body.size()).arg(announced);
     } else if (!status.isValid() || status.toInt() < 100 || status.toInt() > 599 || connectionFailed(error)) {
         out.failure = HttpReply::Failure::Other;
         out.errorText = QStringLiteral("Falha na comunicação com %1: %2").arg(where, reply->errorString());
     } else {
         out.status = status.toInt();
         out.body = body;
+        out.contentType = reply->rawHeader("Content-Type");
     }
     delete reply;
     return out;

@@ -32,13 +32,23 @@ struct HttpReply {
         Other,             // host not found, connection dropped, a reply cut short, ...
     };
     Failure failure = Failure::None;
-    int status = 0;      // HTTP status when a reply came
-    QByteArray body;     // reply body as received
-    QString errorText;   // for a failure: what went wrong (no credentials in it)
+    int status = 0;         // HTTP status when a reply came
+    QByteArray body;        // reply body as received
+    QByteArray contentType; // the reply's Content-Type header as received
+    QString errorText;      // for a failure: what went wrong (no credentials in it)
 
     bool replied() const { return failure == Failure::None; }
     bool success() const { return replied() && status >= 200 && status <= 299; }
 };
+
+// A reply's text: its bytes decoded in the charset its content type names (the charset parameter
+// of an XML media type is the document's encoding), else in the one its XML declaration names,
+// else as UTF-8. A charset this program does not know is read as UTF-8.
+QString decodeText(const QByteArray &bytes, const QByteArray &contentType);
+
+// The charset parameter of a content type ("text/xml; charset=ISO-8859-1" gives "ISO-8859-1"),
+// empty when it names none.
+QByteArray charsetOf(const QByteArray &contentType);
 
 class HttpClient {
 public:

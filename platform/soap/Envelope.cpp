@@ -1,5 +1,7 @@
 #include "soap/Envelope.h"
 
+#include "net/HttpClient.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -115,7 +117,9 @@ private:
 
 class ResponseReader {
 public:
+    // Bytes the reader decodes by their XML declaration, or the text decoded by the caller.
     explicit ResponseReader(const QByteArray &xml) : m_xml(xml) {}
+    explicit ResponseReader(const QString &xml) : m_xml(xml) {}
 
     Value read(const OperationInfo &operation)
     {
@@ -136,7 +140,7 @@ public:
         // The result is the first part of the response.
         if (!nextElement())
             fail();
-        return readValue(operation.returnType);
+        return readValue(operation.returnType, 1);
     }
 
 private:
@@ -194,9 +198,13 @@ private:
         fail();
     }
 
-    // The element the reader stands on, read as a value of the expected type.
-    Value readValue(const QString &expectedType)
+    // The element the reader stands on, `depth` levels down from the result, read as a value of
+    // the expected type.
+    Value readValue(const QString &expectedType, int depth)
     {
+        if (depth > kMaxDepth)
+            throw Exception(
+                QStringLiteral("Resposta SOAP recusada: valores aninhados em mais de %1 níveis").arg(kMaxDepth));
         const QXmlStreamAttributes attrs = m_xml.attributes();
         const QString nil = attrs.value(kXsiNs(), QLatin1String("nil")).toString();
         const QString xsiType = attrs.value(kXsiNs(), QLatin1String("type")).toString();
@@ -217,9 +225,9 @@ private:
                 children = true;
                 const QString name = m_xml.name().toString();
                 if (isArray)
-                    out.items << readValue(expected ? expected->itemType : QString());
+                    out.items << readValue(expected ? expected->itemType : QString(), depth + 1);
                 else
-                    out.add(name, readValue(QStringLiteral("string")));
+                    out.add(name, readValue(QStringLiteral("string"), depth + 1));
             } else if (token == QXmlStreamReader::Characters) {
                 text += m_xml.text();
             } else if (token == QXmlStreamReader::EndElement) {
@@ -250,8 +258,13 @@ QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &ope
     return out;
 }
 
-Value readResponse(const QByteArray &xml, const InterfaceInfo &, const OperationInfo &operation)
+Value readResponse(const QByteArray &xml, const InterfaceInfo &, const OperationInfo &operation,
+                   const QByteArray &contentType)
 {
+    // The charset of the content type is the document's encoding; without one the reader follows
+    // the XML declaration (UTF-8 without either).
+    if (!net::charsetOf(contentType).isEmpty())
+        return ResponseReader(net::decodeText(xml, contentType)).read(operation);
     return ResponseReader(xml).read(operation);
 }
 

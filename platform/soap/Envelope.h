@@ -27,8 +27,14 @@ private:
 
 QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &operation, const QList<Value> &args);
 
+// Values nested deeper than this in a reply are refused.
+inline constexpr int kMaxDepth = 64;
+
 // The operation's result (a nil value for an operation without one). Raises SoapFault for a
-// fault and Exception for anything that is not a SOAP reply.
-Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation);
+// fault and Exception for anything that is not a SOAP reply or nests values deeper than
+// kMaxDepth. The reply is read in the charset its content type names, else in the one its XML
+// declaration names, else as UTF-8.
+Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation,
+                   const QByteArray &contentType = {});
 
 } // namespace platform::soap

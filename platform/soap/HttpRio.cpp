@@ -25,7 +25,7 @@ Value HttpRio::invoke(const QString &operationName, const QList<Value> &args)
     // the transport.
     if (!reply.success() && !reply.body.contains("Envelope"))
         throw Exception(QStringLiteral("Serviço SOAP respondeu com o status HTTP %1").arg(reply.status));
-    return readResponse(reply.body, m_interface, *operation);
+    return readResponse(reply.body, m_interface, *operation, reply.contentType);
 }
 
 } // namespace platform::soap

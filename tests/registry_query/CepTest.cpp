@@ -129,6 +129,16 @@ TEST_F(Cep, EveryFailureEndsAsNine)
     const QList<Caso> casos = {
         {"fault", [&] { servico.reply(500, falhaSoap(QStringLiteral("Hash de autenticação inválido"))); }},
         {"not SOAP", [&] { servico.reply(200, "<html>manutenção</html>"); }},
+        {"20,000 nested elements",
+         [&] {
+             QByteArray fundo;
+             for (int i = 0; i < 20000; ++i)
+                 fundo += "<a>";
+             QByteArray xml = respostaCep(QStringLiteral("ConsultaCep"),
+                                          {{"5002704", "79108600", "Rua", "MS", "Campo Grande", "Centro"}});
+             xml.replace("<bairro xsi:type=\"xsd:string\">Centro</bairro>", "<bairro>" + fundo + "</bairro>");
+             servico.reply(200, xml);
+         }},
         {"closed port",
          [&] {
              outro =

@@ -1,9 +1,12 @@
-// The taxpayer-registry query against a fake e-document manager on 127.0.0.1: results, the
-// parsed registration, progress texts, the one-day cache and the request itself; then the
-// dialog's paths with the fake postal service beside it.
+// The taxpayer-registry query against a fake e-document manager on 127.0.0.1, through its client
+// object with no window: results, the parsed registration, progress texts, the reply's charset,
+// the one-day cache and the request itself; the rancher's active-CNPJ check; then the dialog's
+// paths with the fake postal service beside it.
+#include "Builders.h"
 #include "Fixtures.h"
 #include "U_CEP.h"
 #include "U_SEFAZ.h"
+#include "U_ZORVA.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -28,6 +31,7 @@ protected:
                            "insert into zorva_fin.cliente (codigo_cliente, razao_social, uf, cgc, inscricao_estadual)"
                            "  values (9901, 'Cliente Teste', 'MS', '11.222.333/0001-81', '28.000.222-2')"));
         form = platform::ui::make<TF_SEFAZ>();
+        SetUpProgresso();
     }
 
     void TearDown() override
@@ -47,12 +51,20 @@ protected:
 
     int consulta(const QString &documento = kDocumento, const QString &uf = QStringLiteral("MS"))
     {
-        return form->ConsultaCNPJ(99, documento, uf);
+        return cliente.ConsultaCNPJ(documento, uf);
     }
+    const TXMLCadastro &cadastro() const { return cliente.Cadastro(); }
 
     platform::ui::ScriptedUi ui;
     FakeHttpServer manager;
     std::unique_ptr<TF_SEFAZ> form;
+    // The registry client as the rules call it; its last progress text.
+    ConsultaCadastro cliente{BaseDados()};
+    QString progresso;
+    void SetUpProgresso()
+    {
+        cliente.progresso = [this](const QString &texto) { progresso = texto; };
+    }
 };
 
 } // namespace
@@ -94,12 +106,10 @@ TEST_F(Sefaz, ResultsOfEachKindOfReply)
         sql(QStringLiteral("delete from zorva.cache_cadastro"));
         manager.reply(c.status, c.corpo);
         EXPECT_EQ(consulta(), c.esperado) << c.nome;
-        EXPECT_EQ(form->XMLCadastro.Nome, c.nome_) << c.nome;
+        EXPECT_EQ(cadastro().Nome, c.nome_) << c.nome;
         if (!c.progresso.isEmpty()) {
-            EXPECT_EQ(form->LProgresso->text(), c.progresso) << c.nome;
+            EXPECT_EQ(progresso, c.progresso) << c.nome;
         }
-        EXPECT_EQ(form->_Documento, kDocumento);
-        EXPECT_EQ(form->_TipoDocumento, tdCNPJ);
     }
     EXPECT_EQ(manager.requests.size(), casos.size());
 }
@@ -111,7 +121,7 @@ TEST_F(Sefaz, ParsesTheRegistration)
     r.extraEnder = QStringLiteral("<xCpl>Sala 2 &quot;B&quot;</xCpl>");
     manager.reply(200, resposta("111", {r}));
     ASSERT_EQ(consulta(), 0);
-    const TXMLCadastro &x = form->XMLCadastro;
+    const TXMLCadastro &x = cadastro();
     EXPECT_EQ(x.SituacaoRetorno, QStringLiteral("111"));
     EXPECT_EQ(x.SituacaoCadastro, QStringLiteral("1"));
     EXPECT_EQ(x.Nome, QStringLiteral("Carnes & Couros São José"));
@@ -127,9 +137,9 @@ TEST_F(Sefaz, ParsesTheRegistration)
     EXPECT_EQ(x.RegimeApuracao, QStringLiteral("NORMAL"));
     EXPECT_EQ(x.CNAE, QStringLiteral("1011201"));
     EXPECT_TRUE(x.XML.startsWith(QStringLiteral("<retConsCad")));
-    EXPECT_EQ(form->L_nome->text(), x.Nome);
-    EXPECT_EQ(form->R_endereco1->text(), QStringLiteral("Rua das Flores, Sala 2 \"B\" 100 Centro Campo Grande-MS"));
-    EXPECT_EQ(form->L_cep->text(), QStringLiteral("79108-600"));
+    EXPECT_EQ(cliente.EnderecoLido().nome, x.Nome);
+    EXPECT_EQ(cliente.EnderecoLido().linha, QStringLiteral("Rua das Flores, Sala 2 \"B\" 100 Centro Campo Grande-MS"));
+    EXPECT_EQ(cliente.EnderecoLido().cep, QStringLiteral("79108-600"));
 
     // A city of "-" is found by its IBGE code and state; a CEP with a dash keeps its digits.
     sql(QStringLiteral("delete from zorva.cache_cadastro;"
@@ -141,8 +151,8 @@ TEST_F(Sefaz, ParsesTheRegistration)
     xml.replace("<cMun>5002704</cMun><xMun>Campo Grande</xMun>", "<cMun>5099101</cMun><xMun>-</xMun>");
     manager.reply(200, xml);
     ASSERT_EQ(consulta(), 0);
-    EXPECT_EQ(form->XMLCadastro.Cidade, QStringLiteral("Cidade do Codigo"));
-    EXPECT_EQ(form->XMLCadastro.CEP, QStringLiteral("79108-600"));
+    EXPECT_EQ(cadastro().Cidade, QStringLiteral("Cidade do Codigo"));
+    EXPECT_EQ(cadastro().CEP, QStringLiteral("79108-600"));
     sql(QStringLiteral("delete from zorva_fin.cidade where id_cidade = 9101"));
 }
 
@@ -152,23 +162,23 @@ TEST_F(Sefaz, FailuresNeverShowThePassword)
     manager.reply(
         200, QStringLiteral("EspdManNFeException|Falha na SEFAZ; tente depois (%1)|exception").arg(kSenha).toUtf8());
     EXPECT_EQ(consulta(), -1);
-    EXPECT_EQ(form->XMLCadastro.SituacaoRetorno, QString());
-    EXPECT_FALSE(form->XMLCadastro.MotivoRetorno.contains(kSenha));
-    EXPECT_TRUE(form->XMLCadastro.MotivoRetorno.startsWith(QStringLiteral("Falha na SEFAZ tente depois")));
-    EXPECT_FALSE(form->XMLCadastro.MotivoRetorno.contains(u'|'));
+    EXPECT_EQ(cadastro().SituacaoRetorno, QString());
+    EXPECT_FALSE(cadastro().MotivoRetorno.contains(kSenha));
+    EXPECT_TRUE(cadastro().MotivoRetorno.startsWith(QStringLiteral("Falha na SEFAZ tente depois")));
+    EXPECT_FALSE(cadastro().MotivoRetorno.contains(u'|'));
 
     // Nobody listens.
     parametros(QStringLiteral("127.0.0.1"), QString::number(FakeHttpServer::closedPort()));
     EXPECT_EQ(consulta(), -1);
-    EXPECT_FALSE(form->XMLCadastro.MotivoRetorno.isEmpty());
-    for (const QString &texto : {form->XMLCadastro.MotivoRetorno, form->LProgresso->text()})
+    EXPECT_FALSE(cadastro().MotivoRetorno.isEmpty());
+    for (const QString &texto : {cadastro().MotivoRetorno, progresso})
         EXPECT_FALSE(texto.contains(kSenha)) << texto.toStdString();
 
     // No parameters for the company: nothing is asked.
     sql(QStringLiteral("delete from zorva_nfe.parametros where codigo_empresa = 1"));
     const qsizetype antes = manager.requests.size();
     EXPECT_EQ(consulta(), -1);
-    EXPECT_EQ(form->XMLCadastro.MotivoRetorno, QStringLiteral("Parametros NFE não configurado para a empresa"));
+    EXPECT_EQ(cadastro().MotivoRetorno, QStringLiteral("Parametros NFE não configurado para a empresa"));
     EXPECT_EQ(manager.requests.size(), antes);
 }
 
@@ -178,8 +188,8 @@ TEST_F(Sefaz, AFailingCacheQueryEndsAsAFailedConnection)
     const int resultado = consulta();
     sql(QStringLiteral("alter table zorva.cache_cadastro_fora rename to cache_cadastro"));
     EXPECT_EQ(resultado, -1);
-    EXPECT_EQ(form->LProgresso->text(), QStringLiteral("Conexão com eDoc falhou"));
-    EXPECT_TRUE(form->XMLCadastro.SituacaoRetorno.isEmpty());
+    EXPECT_EQ(progresso, QStringLiteral("Conexão com eDoc falhou"));
+    EXPECT_TRUE(cadastro().SituacaoRetorno.isEmpty());
     EXPECT_TRUE(manager.requests.isEmpty());
 }
 
@@ -240,7 +250,7 @@ TEST_F(Sefaz, RepliesAreKeptForADay)
 
     // A cached row without a cStat is ignored.
     manager.reply(200, resposta("999"));
-    form->ConsultaCNPJ(1, QStringLiteral("SEM"), QStringLiteral("MS"));
+    cliente.ConsultaCNPJ(QStringLiteral("SEM"), QStringLiteral("MS"));
     EXPECT_EQ(manager.requests.size(), 3);
 
     // A reply longer than 4000 characters is read but not kept.
@@ -251,6 +261,79 @@ TEST_F(Sefaz, RepliesAreKeptForADay)
     manager.reply(200, xml);
     EXPECT_EQ(consulta(), 0);
     EXPECT_EQ(scalar(linhas), QStringLiteral("0"));
+}
+
+// A reply in another charset than UTF-8 is read in the one its content type, or else its XML
+// declaration, names.
+TEST_F(Sefaz, TheReplyIsReadInTheCharsetItNames)
+{
+    const QString nome = QStringLiteral("Frigorífico São José");
+    auto http = [](const QByteArray &tipo, const QByteArray &corpo) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + tipo + "\r\nContent-Length: " + QByteArray::number(corpo.size()) +
+               "\r\nConnection: close\r\n\r\n" + corpo;
+    };
+    const QString texto =
+        QString::fromUtf8(resposta("111", {Registro{QStringLiteral("1"), QStringLiteral("1"), nome}}));
+    const QByteArray latin1 = texto.toLatin1();
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"ISO-8859-1 by the content type", http("text/xml; charset=ISO-8859-1", latin1)},
+        {"ISO-8859-1 by the XML declaration",
+         http("text/html", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin1)},
+        {"windows-1252 quoted in the content type", http("application/xml;charset=\"windows-1252\"", latin1)},
+        {"UTF-8 without either", http("text/plain", texto.toUtf8())},
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("delete from zorva.cache_cadastro"));
+        manager.replyRaw(c.bytes);
+        EXPECT_EQ(consulta(), 0) << c.caso;
+        EXPECT_EQ(cadastro().Nome, nome) << c.caso;
+    }
+    // and the day's cache keeps the text as read
+    EXPECT_EQ(consulta(), 0);
+    EXPECT_EQ(cadastro().Nome, nome);
+    EXPECT_EQ(manager.requests.size(), std::size(casos));
+}
+
+// The rancher's active-CNPJ check that the saves of orders and settlements make: a legal entity is
+// asked about its document, a natural person is not.
+TEST_F(Sefaz, TheRanchersActiveCnpjCheckAsksOnlyForALegalEntity)
+{
+    testing_support::PecuaristaDados dados;
+    dados.tipoEntidade = QStringLiteral("J");
+    dados.cpfCnpj = QStringLiteral("11.222.333/0001-81");
+    testing_support::Pecuarista juridica(dados), pessoa;
+    using cnpj_pecuarista::Situacao;
+    const struct {
+        const char *caso;
+        int status;
+        QByteArray corpo;
+        Situacao esperada;
+        QString mensagem;
+    } casos[] = {
+        {"active", 200, resposta("111", {Registro{QStringLiteral("1")}}), Situacao::Aceito, {}},
+        {"not active", 200, resposta("111", {Registro{QStringLiteral("1"), QStringLiteral("0")}}), Situacao::Inativo,
+         QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.")},
+        {"not verified", 500, QByteArray("erro"), Situacao::NaoVerificado,
+         QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. "
+                        "Por favor, tente novamente mais tarde.")},
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("delete from zorva.cache_cadastro"));
+        manager.reply(c.status, c.corpo);
+        const Situacao s = cnpj_pecuarista::Verifica(BaseDados(), juridica.idPropriedadeRural(), juridica.idEntidade());
+        EXPECT_EQ(s, c.esperada) << c.caso;
+        EXPECT_EQ(cnpj_pecuarista::Mensagem(s), c.mensagem) << c.caso;
+    }
+    ASSERT_EQ(manager.requests.size(), 3);
+    EXPECT_EQ(QUrlQuery(QUrl(QString::fromLatin1(manager.requests.first().path)))
+                  .queryItemValue(QStringLiteral("CNPJConsCad"), QUrl::FullyDecoded),
+              dados.cpfCnpj);
+    EXPECT_EQ(cnpj_pecuarista::Verifica(BaseDados(), pessoa.idPropriedadeRural(), pessoa.idEntidade()),
+              Situacao::Aceito);
+    EXPECT_EQ(manager.requests.size(), 3);
 }
 
 // The dialog: Prosseguir by the result of the registry and of the postal service.
@@ -424,4 +507,18 @@ TEST_F(SefazDialogo, ConsultaNovoCNPJShowsTheDocumentAndReturnsTheResult)
     });
     EXPECT_EQ(form->ConsultaNovoCNPJ(1, QStringLiteral("99888777000166")), 3);
     EXPECT_EQ(form->cmbUF->count(), 27);
+}
+
+// The dialog's own query shows its progress and the registered address and keeps the document.
+TEST_F(SefazDialogo, ItsQueryShowsTheProgressAndTheRegisteredAddress)
+{
+    manager.reply(200, resposta("111", {Registro{QStringLiteral("1")}}));
+    EXPECT_EQ(form->ConsultaCNPJ(99, kDocumento, QStringLiteral("MS")), 0);
+    EXPECT_EQ(form->_Documento, kDocumento);
+    EXPECT_EQ(form->_TipoDocumento, tdCNPJ);
+    EXPECT_EQ(form->XMLCadastro.Nome, QStringLiteral("Frigorifico Teste Ltda"));
+    EXPECT_EQ(form->LProgresso->text(), QStringLiteral("Retorno: 111 - Consulta cadastro com uma ocorrencia"));
+    EXPECT_EQ(form->L_nome->text(), QStringLiteral("Frigorifico Teste Ltda"));
+    EXPECT_EQ(form->R_endereco1->text(), QStringLiteral("Rua das Flores 100 Centro Campo Grande-MS"));
+    EXPECT_EQ(form->L_cep->text(), QStringLiteral("79108-600"));
 }

@@ -126,3 +126,51 @@ TEST(SoapRuntime, FaultRaisesItsTextAndBadRepliesAreRefused)
         }
     }
 }
+
+// Values nested past the limit are refused, not read down to the bottom of the stack; a reply is
+// read in the charset its content type or its XML declaration names.
+TEST(SoapRuntime, DeepNestingIsRefusedAndARepliesCharsetIsHonoured)
+{
+    const InterfaceInfo &i = interfaceDeTeste();
+    const OperationInfo &op = *i.operation(QStringLiteral("Lista"));
+    auto aninhado = [](int niveis) {
+        QString abre, fecha;
+        for (int n = 0; n < niveis; ++n) {
+            abre += QStringLiteral("<a>");
+            fecha.prepend(QStringLiteral("</a>"));
+        }
+        return QStringLiteral("<n:ListaResponse xmlns:n=\"urn:teste\"><return><item><chave>%1x%2</chave></item>"
+                              "</return></n:ListaResponse>")
+            .arg(abre, fecha);
+    };
+    // return, item and chave are three levels: 61 more stand at the limit
+    EXPECT_EQ(readResponse(envelope(aninhado(kMaxDepth - 3)), i, op).items.size(), 1);
+    for (const int niveis : {kMaxDepth - 2, 20000}) {
+        try {
+            readResponse(envelope(aninhado(niveis)), i, op);
+            ADD_FAILURE() << niveis << " levels accepted";
+        } catch (const platform::Exception &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("aninhados"))) << e.message().toStdString();
+        }
+    }
+
+    const QString corpo = QStringLiteral(
+        "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body><n:ListaResponse "
+        "xmlns:n=\"urn:teste\"><return><item><chave>Frigorífico São José</chave></item></return></n:ListaResponse>"
+        "</e:Body></e:Envelope>");
+    const struct {
+        const char *caso;
+        QByteArray bytes, tipo;
+    } casos[] = {
+        {"by the XML declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + corpo.toLatin1(), "text/xml"},
+        {"by the content type", corpo.toLatin1(), "text/xml; charset=iso-8859-1"},
+        {"the content type over the declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo.toLatin1(),
+         "text/xml; charset=ISO-8859-1"},
+        {"UTF-8", corpo.toUtf8(), {}},
+    };
+    for (const auto &c : casos) {
+        const Value v = readResponse(c.bytes, i, op, c.tipo);
+        ASSERT_EQ(v.items.size(), 1) << c.caso;
+        EXPECT_EQ(v.items[0].memberText(QStringLiteral("chave")), QStringLiteral("Frigorífico São José")) << c.caso;
+    }
+}

@@ -83,7 +83,9 @@ QStringList verificaRegistro(Preparados &preparados, const QList<RegisteredSql> 
 // The folders of business code and of the framework that the scan reads.
 const QStringList &pastasVarridas()
 {
-    static const QStringList pastas{};
+    static const QStringList pastas{
+        QStringLiteral("cattle/entry_invoices/services"), QStringLiteral("cattle/entry_invoices/U_NotaEntrada.cpp"),
+        QStringLiteral("integrations/services"), QStringLiteral("integrations/registry/U_SEFAZ.cpp")};
     return pastas;
 }
 
