@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the test build (Debug, AddressSanitizer and UndefinedBehaviorSanitizer)
+# Builds the test build (Debug with line tables, AddressSanitizer and UndefinedBehaviorSanitizer)
 # in build-test, recreates the template database the tests clone, and runs the
 # whole suite. Arguments go to ctest (e.g. -R Faturamento). Exits with ctest's code.
 #
@@ -27,7 +27,9 @@ phase() { # name: the time since the last phase ended
 
 bash scripts/setup.sh
 phase install
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVA_SANITIZE=ON
+# Line tables only (-g1): the sanitizers' reports keep their files and lines, and the build is a
+# fraction of the size and time of full debug information.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVA_SANITIZE=ON
 cmake --build build-test --parallel "$JOBS"
 phase build
 

@@ -243,7 +243,7 @@ struct LinhaDigitada {
 };
 
 // Presses a payment-line button of the detail; `passo` runs while the dialog is shown.
-void botao(Lista &l, TF_AcertoDetalhe &d, platform::controls::SpeedButton *b,
+void botao(Lista &l, TF_AcertoDetalhe &, platform::controls::SpeedButton *b,
            const std::function<void(TF_AcertoDetalheItem &)> &passo = {})
 {
     if (passo)

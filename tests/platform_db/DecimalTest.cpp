@@ -140,9 +140,10 @@ TEST_F(DecimalColumnTest, ProductsAndQuotientsOfEveryColumnKindMatchTheServer)
         const Decimal produto = divide(a * b, Decimal(c.divisor), c.scale, Rounding::HalfAwayFromZero);
         EXPECT_EQ(produto.toString(), q.fieldByName(QStringLiteral("PRODUTO")).asString());
         EXPECT_EQ((a + b).toString(), q.fieldByName(QStringLiteral("SOMA")).asString());
-        if (!b.isZero())
+        if (!b.isZero()) {
             EXPECT_EQ(divide(a, b, 6, Rounding::HalfAwayFromZero).toString(),
                       q.fieldByName(QStringLiteral("QUOCIENTE")).asString());
+        }
 
         // the client's result bound back as a parameter is the server's value to the last digit
         Query back;

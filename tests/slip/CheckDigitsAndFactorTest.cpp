@@ -48,7 +48,7 @@ TEST(SlipArithmetic, GeneralDigitWritesItsSpecialResultsAsOne)
     // the 43 digits of the example, and variants whose sums leave remainders 10, 0 and 1 (the
     // framework's check-digit tests show them valid with digit 1)
     EXPECT_EQ(barcodeCheckDigit(QString(kBarcode.left(4) + kBarcode.mid(5))), 3);
-    for (const QString b : {QStringLiteral("00191373700000001000500940144816060680935001"),
+    for (const QString &b : {QStringLiteral("00191373700000001000500940144816060680935001"),
                             QStringLiteral("00191373700000001000500940144816060680935041"),
                             QStringLiteral("00191373700000001000500940144816060680935131")}) {
         EXPECT_EQ(barcodeCheckDigit(QString(b.left(4) + b.mid(5))), 1) << qPrintable(b);

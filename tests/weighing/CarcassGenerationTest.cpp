@@ -109,9 +109,11 @@ TEST(HalfKilogramRounding, WholeStaysFractionsGoToTheHalfOrTheNextKilogram)
 TEST_F(CarcassGeneration, FieldCaptionsAreShownWhole)
 {
     auto w = janela(1, 100);
-    for (const QLabel *l : w->findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty())
+    for (const QLabel *l : w->findChildren<QLabel *>()) {
+        if (l->isVisible() && !l->text().isEmpty()) {
             EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CarcassGeneration, AFreshLotGetsDrawnSidesNumberedInPairsWithTheFixedQualityAndTypification)
