@@ -128,7 +128,18 @@ TransacaoConcorrente::TransacaoConcorrente(const QString &sql, std::chrono::mill
                 PQfinish(c);
             return;
         }
-        std::this_thread::sleep_for(espera);
+        // Commits as soon as a statement of another session waits for one of its locks (the race
+        // this transaction stands for has happened), or after `espera` when nothing waits.
+        const auto limite = std::chrono::steady_clock::now() + espera;
+        while (std::chrono::steady_clock::now() < limite) {
+            PGresult *r = PQexec(c, "select exists (select 1 from pg_locks l where not l.granted "
+                                    "and pg_backend_pid() = any (pg_blocking_pids(l.pid)))");
+            const bool alguemEspera = PQresultStatus(r) == PGRES_TUPLES_OK && PQgetvalue(r, 0, 0)[0] == 't';
+            PQclear(r);
+            if (alguemEspera)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         PQclear(PQexec(c, "commit"));
         PQfinish(c);
     });

@@ -41,9 +41,10 @@ private:
 };
 
 // Another clerk's transaction racing this process's: on a session of its own (on a thread), runs
-// `sql` in a transaction and keeps it open; the constructor returns once the statements have run,
-// the transaction commits `espera` later, and the destructor waits for that commit. Statements of
-// this process that reach the same rows meanwhile wait for it as they would for the other clerk.
+// `sql` in a transaction and keeps it open; the constructor returns once the statements have run.
+// The transaction commits as soon as a statement of another session waits for one of its locks,
+// or `espera` later when none does; the destructor waits for that commit. Statements of this
+// process that reach the same rows meanwhile wait for it as they would for the other clerk.
 class TransacaoConcorrente {
 public:
     explicit TransacaoConcorrente(const QString &sql, std::chrono::milliseconds espera = std::chrono::milliseconds(400));
