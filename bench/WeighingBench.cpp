@@ -4,11 +4,15 @@
 //   bench_weighing [DBNAME] [--runs N]
 //
 // DBNAME (or PGDATABASE) is a database made with bench/data/pesagem_1000.sh; the rest of the
-// connection comes from the PG* environment.
+// connection comes from the PG* environment (the clerk's login: its role enabled, every row
+// policy on).
 // - Generation: "Gera Pesagem das Carcaças" generates 100 and then 1,000 heads of "Boi Gordo" on
 //   the empty lot 920101 (a first generation, the clerk answering Yes), N times each (default 5),
-//   the rows removed between runs: median time, statements sent, and the statements of one more
-//   head (the difference between the two sizes over 900 heads).
+//   the rows removed between runs: median time, statements sent and round trips. Beside it, in
+//   the same run and interleaved, the baseline: the same rows written set-based through libpq on
+//   the same session (the lot locked, its rows counted, one INSERT ... SELECT FROM unnest(...) of
+//   every head with its class looked up in SQL, one UPDATE of the lightest 30 %, in one
+//   transaction), and the ratio of the two medians.
 // - Slip: for lots of (carcasses, species) = (10, 2), (100, 2), (1,000, 2), (1,000, 1) and
 //   (1,000, 4), the lot's header and carcass list opened as the lot page opens them and the
 //   default slip composed on a text document, N times: median times and the statements of each.
@@ -25,6 +29,10 @@
 #include "ui/Form.h"
 #include "ui/ScriptedUi.h"
 
+#include <QRandomGenerator>
+
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -40,35 +48,124 @@ struct Medida {
     bool falhou = false;
 };
 
-// One generation of `cabecas` heads on the empty lot; the rows removed afterwards.
-Medida gera(platform::db::Database &db, int cabecas, int vezes, platform::ui::ScriptedUi &ui)
+void removeRows(PGconn *c)
 {
-    std::vector<double> tempos;
-    Medida m;
-    for (int i = 0; i < vezes; ++i) {
-        auto w = platform::ui::make<TF_GeraPesagemCarcaca>();
-        w->IdLoteAbate = LoteGeracao;
-        w->show();
-        w->NumEdit1->setValue(cabecas);
-        w->NumEdit2->setValue(130);
-        w->NumEdit3->setValue(1);
-        ui.clear();
-        const quint64 antes = db.statementCount(), idasAntes = db.roundTripCount();
-        QElapsedTimer t;
-        t.start();
-        w->B_Executa->performClick();
-        tempos.push_back(double(t.nsecsElapsed()) / 1e6);
-        m.comandos = db.statementCount() - antes;
-        m.idas = db.roundTripCount() - idasAntes;
-        if (ui.lastMessage() != QStringLiteral("Processamento Concluído com Sucesso! ")) {
-            std::fprintf(stderr, "bench_weighing: the generation said: %s\n", ui.lastMessage().toUtf8().constData());
-            m.falhou = true;
-        }
-        w->hide();
-        w.reset();
-        db.execute(QStringLiteral("DELETE FROM zorva_pec.carcaca_pesagem WHERE id_lote_abate = 920101"));
+    PQclear(PQexec(c, "DELETE FROM zorva_pec.carcaca_pesagem WHERE id_lote_abate = 920101"));
+}
+
+// One generation of `cabecas` heads through the window on the empty lot; its time.
+double geraPelaJanela(platform::db::Database &db, int cabecas, platform::ui::ScriptedUi &ui, Medida &m)
+{
+    auto w = platform::ui::make<TF_GeraPesagemCarcaca>();
+    w->IdLoteAbate = LoteGeracao;
+    w->show();
+    w->NumEdit1->setValue(cabecas);
+    w->NumEdit2->setValue(130);
+    w->NumEdit3->setValue(1);
+    ui.clear();
+    const quint64 antes = db.statementCount(), idasAntes = db.roundTripCount();
+    QElapsedTimer t;
+    t.start();
+    w->B_Executa->performClick();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    m.comandos = db.statementCount() - antes;
+    m.idas = db.roundTripCount() - idasAntes;
+    if (ui.lastMessage() != QStringLiteral("Processamento Concluído com Sucesso! ")) {
+        std::fprintf(stderr, "bench_weighing: the generation said: %s\n", ui.lastMessage().toUtf8().constData());
+        m.falhou = true;
     }
-    m.ms = mediana(tempos);
+    return ms;
+}
+
+bool ok(PGconn *c, PGresult *r)
+{
+    const auto st = PQresultStatus(r);
+    const bool bom = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!bom)
+        std::fprintf(stderr, "bench_weighing: baseline: %s", PQerrorMessage(c));
+    PQclear(r);
+    return bom;
+}
+
+// The same rows written set-based through libpq: side weights drawn as the generation draws them
+// (average 130 kg), the lot locked and counted, one insert of every head with its class, one
+// update of the lightest 30 %, one transaction.
+double geraDireto(PGconn *c, int cabecas, QRandomGenerator &g, Medida &m)
+{
+    QElapsedTimer t;
+    t.start();
+    QByteArray pesos1("{"), pesos2("{");
+    for (int i = 0; i < cabecas; ++i) {
+        // In hundredths of a kilogram: side A 104 + draw/10 (draw below 468), side B up to 1 % above.
+        const qint64 a = 10400 + 10 * qint64(g.bounded(468));
+        const qint64 b = a + qint64(g.bounded(int(a / 100)));
+        auto meio = [](qint64 v) { return v % 100 == 0 ? v : (v % 100 > 50 ? v - v % 100 + 100 : v - v % 100 + 50); };
+        if (i) {
+            pesos1 += ',';
+            pesos2 += ',';
+        }
+        pesos1 += QByteArray::number(meio(a) / 100.0, 'f', 1);
+        pesos2 += QByteArray::number(meio(b) / 100.0, 'f', 1);
+    }
+    pesos1 += '}';
+    pesos2 += '}';
+    const QByteArray quantidade = QByteArray::number(cabecas * 30 / 100);
+    bool bom = ok(c, PQexec(c, "BEGIN")) &&
+               ok(c, PQexec(c, "SELECT id_lote_abate, data_inicio FROM zorva_pec.lote_abate "
+                               "WHERE id_lote_abate = 920101 FOR UPDATE")) &&
+               ok(c, PQexec(c, "SELECT count(*), max(carcaca1), max(carcaca2) FROM zorva_pec.carcaca_pesagem "
+                               "WHERE id_lote_abate = 920101"));
+    if (bom) {
+        const char *valores[] = {pesos1.constData(), pesos2.constData()};
+        bom = ok(c, PQexecParams(
+                        c,
+                        "INSERT INTO zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
+                        "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_qualidade_carcaca, "
+                        "id_tipificacao_gado, origem, modificado) "
+                        "SELECT nextval('zorva_pec.sq_carcaca_pesagem'), 920101, 1, 2 * p.n - 1, 2 * p.n, p.peso1, "
+                        "p.peso2, (SELECT k.id_classificacao_pesagem FROM zorva_pec.classificacao_pesagem k "
+                        "WHERE p.peso1 + p.peso2 BETWEEN k.peso_inicial AND k.peso_final AND k.id_especie_gado = 1 "
+                        "AND k.ativo = 1 ORDER BY k.id_classificacao_pesagem LIMIT 1), 24, 54, 'M', 0 "
+                        "FROM unnest($1::numeric[], $2::numeric[]) WITH ORDINALITY AS p (peso1, peso2, n) ORDER BY p.n",
+                        2, nullptr, valores, nullptr, nullptr, 0));
+    }
+    if (bom) {
+        const char *valores[] = {quantidade.constData()};
+        bom =
+            ok(c, PQexecParams(c,
+                               "UPDATE zorva_pec.carcaca_pesagem c SET id_qualidade_carcaca = q.id_qualidade_carcaca, "
+                               "id_tipificacao_gado = 54 FROM (SELECT id_carcaca_pesagem, row_number() OVER (ORDER BY "
+                               "peso2, id_carcaca_pesagem) AS n FROM zorva_pec.carcaca_pesagem WHERE id_lote_abate = "
+                               "920101 ORDER BY peso2, id_carcaca_pesagem LIMIT $1::bigint) l JOIN (SELECT "
+                               "id_qualidade_carcaca, row_number() OVER () AS n, count(*) OVER () AS total FROM "
+                               "zorva_pec.qualidade_carcaca WHERE id_qualidade_carcaca <> 24) q ON q.n = least(l.n, "
+                               "q.total) WHERE c.id_carcaca_pesagem = l.id_carcaca_pesagem",
+                               1, nullptr, valores, nullptr, nullptr, 0));
+    }
+    bom = ok(c, PQexec(c, bom ? "COMMIT" : "ROLLBACK")) && bom;
+    m.falhou = m.falhou || !bom;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Geracao {
+    Medida janela, direto;
+};
+
+// `vezes` generations of `cabecas` heads through the window and as many set-based writings,
+// interleaved, the rows removed after each.
+Geracao gera(platform::db::Database &db, PGconn *c, int cabecas, int vezes, platform::ui::ScriptedUi &ui)
+{
+    std::vector<double> tJanela, tDireto;
+    Geracao m;
+    QRandomGenerator g(20260301);
+    for (int i = 0; i < vezes; ++i) {
+        tJanela.push_back(geraPelaJanela(db, cabecas, ui, m.janela));
+        removeRows(c);
+        tDireto.push_back(geraDireto(c, cabecas, g, m.direto));
+        removeRows(c);
+    }
+    m.janela.ms = mediana(tJanela);
+    m.direto.ms = mediana(tDireto);
     return m;
 }
 
@@ -114,15 +211,19 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         platform::ui::ScriptedUi ui;
-        db.execute(QStringLiteral("DELETE FROM zorva_pec.carcaca_pesagem WHERE id_lote_abate = 920101"));
-        const Medida cem = gera(db, 100, vezes, ui);
-        const Medida mil = gera(db, 1000, vezes, ui);
+        removeRows(biblioteca.conexao());
+        const Geracao cem = gera(db, biblioteca.conexao(), 100, vezes, ui);
+        const Geracao mil = gera(db, biblioteca.conexao(), 1000, vezes, ui);
         for (const auto &[cabecas, m] : {std::pair{100, cem}, std::pair{1000, mil}})
-            std::printf("generation, %d heads: %.1f ms, %llu statements (savepoints included) in %llu round trips\n",
-                        cabecas, m.ms, static_cast<unsigned long long>(m.comandos),
-                        static_cast<unsigned long long>(m.idas));
-        std::printf("each head beyond 100: %.2f ms, %.2f statements, %.2f round trips\n", (mil.ms - cem.ms) / 900,
-                    (double(mil.comandos) - double(cem.comandos)) / 900, (double(mil.idas) - double(cem.idas)) / 900);
+            std::printf("generation, %d heads: %.1f ms, %llu statements (savepoints included) in %llu round trips; "
+                        "set-based writing %.1f ms; ratio %.2f\n",
+                        cabecas, m.janela.ms, static_cast<unsigned long long>(m.janela.comandos),
+                        static_cast<unsigned long long>(m.janela.idas), m.direto.ms,
+                        m.direto.ms > 0 ? m.janela.ms / m.direto.ms : 0.0);
+        std::printf("each head beyond 100: %.3f ms, %.2f statements, %.2f round trips\n",
+                    (mil.janela.ms - cem.janela.ms) / 900,
+                    (double(mil.janela.comandos) - double(cem.janela.comandos)) / 900,
+                    (double(mil.janela.idas) - double(cem.janela.idas)) / 900);
 
         const struct {
             double lote;
@@ -135,7 +236,7 @@ int main(int argc, char **argv)
                         l.carcacas, l.especies, abre.ms, static_cast<unsigned long long>(abre.comandos), imprime.ms,
                         static_cast<unsigned long long>(imprime.comandos), imprime.paginas);
         }
-        if (cem.falhou || mil.falhou)
+        if (cem.janela.falhou || mil.janela.falhou || cem.direto.falhou || mil.direto.falhou)
             rc = 1;
     }
     return rc;

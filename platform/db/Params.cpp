@@ -12,6 +12,7 @@ namespace {
 // Type codes of the server for the values we send; text goes untyped so the server reads it
 // as whatever the statement compares it with.
 constexpr unsigned int kBool = 16, kInt8 = 20, kNumeric = 1700, kTimestamp = 1114, kBytea = 17;
+constexpr unsigned int kInt8Array = 1016, kNumericArray = 1231;
 
 QByteArray doubleText(double d)
 {
@@ -19,6 +20,24 @@ QByteArray doubleText(double d)
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return QByteArray(buf, int(r.ptr - buf));
 }
+}
+
+QVariant arrayValue(const QList<Decimal> &values)
+{
+    ArrayValue a{kNumericArray, QByteArray("{")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        a.text += (i ? "," : "") + values[i].toUtf8();
+    a.text += '}';
+    return QVariant::fromValue(a);
+}
+
+QVariant arrayValue(const QList<qint64> &values)
+{
+    ArrayValue a{kInt8Array, QByteArray("{")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        a.text += (i ? "," : "") + QByteArray::number(values[i]);
+    a.text += '}';
+    return QVariant::fromValue(a);
 }
 
 void Param::setValue(const QVariant &v)
@@ -71,6 +90,12 @@ BoundValue Param::bound() const
     if (m_value.isNull() || !m_value.isValid())
         return b;
     b.isNull = false;
+    if (m_value.metaType() == QMetaType::fromType<ArrayValue>()) {
+        const auto &a = *static_cast<const ArrayValue *>(m_value.constData());
+        b.typeOid = a.typeOid;
+        b.text = a.text;
+        return b;
+    }
     if (isDecimal(m_value) && m_type != FieldType::String && m_type != FieldType::Memo) {
         b.typeOid = kNumeric; // exact: never through double
         b.text = m_value.value<Decimal>().toUtf8();

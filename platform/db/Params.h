@@ -11,6 +11,17 @@
 
 namespace platform::db {
 
+// A list of values bound as one array parameter, so that a statement takes many rows at once
+// ("INSERT ... SELECT ... FROM unnest(:PESOS1::numeric[], :PESOS2::numeric[]) WITH ORDINALITY"):
+// decimals travel as numeric[] in their exact digits, whole numbers and keys as bigint[]. An
+// empty list is an empty array, not NULL.
+struct ArrayValue {
+    unsigned int typeOid = 0; // the array type
+    QByteArray text;          // the array in the server's text form: "{1.5,80}"
+};
+QVariant arrayValue(const QList<Decimal> &values);
+QVariant arrayValue(const QList<qint64> &values);
+
 class Param {
 public:
     explicit Param(QString name) : m_name(std::move(name)) {}

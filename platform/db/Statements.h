@@ -9,6 +9,7 @@
 //   if (const Row r = selectRow(db, kAcerto, {{"ID_ACERTO", id}}))
 //       valor = r["VALOR_LIQUIDO"].asCurrency();
 //   executeSql(db, kEncerraAcerto, {{"ID_ACERTO", id}});
+//   executeSql(db, kInsereTodas, {{"PESOS", arrayValue(pesos)}});   // many rows, one statement
 #include "db/Query.h"
 
 #include <QVariant>

@@ -75,6 +75,27 @@ TEST_F(StatementsTest, ExecutesWithNamedValuesAndRefusesANameTheStatementLacks)
                  platform::Exception);
 }
 
+// Lists bound as one array parameter each: decimals keep their digits, an empty list is an empty
+// array, and unnest walks them side by side.
+TEST_F(StatementsTest, BindsListsAsArraysThatUnnestWalksInOrder)
+{
+    const QString lado =
+        QStringLiteral("select string_agg(n || ':' || a || ':' || coalesce(b::text, '-'), ' ' order by n) "
+                       "from unnest(:A::numeric[], :B::bigint[]) with ordinality as t (a, b, n)");
+    using platform::Decimal;
+    EXPECT_EQ(
+        selectValue(db(), lado,
+                    {{"A", arrayValue(QList<Decimal>{Decimal::fromText(u"0.1"), Decimal::fromText(u"-123456789.123457"),
+                                                     Decimal::fromText(u"80.50")})},
+                     {"B", arrayValue(QList<qint64>{9007199254740993LL, -1})}})
+            .toString(),
+        "1:0.1:9007199254740993 2:-123456789.123457:-1 3:80.50:-");
+    EXPECT_EQ(
+        selectValue(db(), QStringLiteral("select cardinality(:A::numeric[])"), {{"A", arrayValue(QList<Decimal>{})}})
+            .toInt(),
+        0);
+}
+
 // A service handed a connection of its own works on it, even when the library's connection
 // answers to the same name.
 TEST_F(StatementsTest, RunsOnTheConnectionItIsGiven)

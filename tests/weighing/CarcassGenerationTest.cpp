@@ -1,24 +1,33 @@
-// Generating the carcass weighings of a slaughter lot: the drawn and rounded side weights, the
-// side numbering of a fresh lot, an append and an overwrite, the weight class, the other
-// qualities of the lightest carcasses, the head-count limits, the undo and a second session
-// generating for the same lot at the same time.
+// Generating the carcass weighings of a slaughter lot, through its service: the drawn and rounded
+// side weights, the side numbering of a fresh lot, an append, an overwrite and an undo, the weight
+// class, the other qualities of the lightest carcasses, the head-count limits read under the
+// lot's lock with a second clerk generating the same lot at once, and a number of statements
+// that does not grow with the heads. Then the window's wiring: what it passes, shows and enables.
 #include "Builders.h"
-#include "QStringPrinter.h"
+#include "GeraPesagemCarcaca.h"
 #include "TestDatabase.h"
 #include "U_GeraPesagemCarcaca.h"
+#include "U_ZORVA.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 #include "ui/ScriptedUi.h"
 
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <array>
+#include <deque>
 #include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <thread>
 
 using namespace testing_support;
+using platform::Decimal;
 namespace ui = platform::ui;
+namespace servico = gera_pesagem_carcaca;
 
 namespace {
 
@@ -34,6 +43,71 @@ void sql(const QString &s)
 QString scalar(const QString &s)
 {
     return TestDatabase::instance().scalar(s);
+}
+
+Decimal d(QStringView texto)
+{
+    return Decimal::fromText(texto);
+}
+
+// The clerk's answers and the draws, as a case needs them; a draw beyond the scripted ones takes
+// the middle of its range.
+struct Respostas : servico::Perguntas {
+    bool gera = true, substitui = false;
+    std::deque<int> sorteios;
+    QStringList perguntas;
+
+    bool geraPesagens() override
+    {
+        perguntas << QStringLiteral("gera");
+        return gera;
+    }
+    bool substituiPesagens() override
+    {
+        perguntas << QStringLiteral("substitui");
+        return substitui;
+    }
+    int sorteia(int limite) override
+    {
+        if (sorteios.empty())
+            return limite / 2;
+        const int v = sorteios.front();
+        sorteios.pop_front();
+        return std::min(v, limite - 1);
+    }
+};
+
+// Another clerk's session, on a connection of its own.
+class OutraSessao {
+public:
+    OutraSessao() : m_conn(TestDatabase::instance().openHostSession()), m_db(QStringLiteral("OutraSessao"))
+    {
+        m_db.attach(m_conn);
+    }
+    ~OutraSessao()
+    {
+        m_db.detach();
+        PQfinish(m_conn);
+    }
+    platform::db::Database &db() { return m_db; }
+    int pid() const { return PQbackendPID(m_conn); }
+
+private:
+    PGconn *m_conn;
+    platform::db::Database m_db;
+};
+
+// Waits until the session's statement waits for a lock another session holds.
+void esperaBloqueio(int pid)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString espera =
+        QStringLiteral("select coalesce(wait_event_type, '') from pg_stat_activity where pid = %1").arg(pid);
+    while (scalar(espera) != QStringLiteral("Lock")) {
+        ASSERT_LT(t.elapsed(), 30000) << "the second session never waited for the lot";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 class CarcassGeneration : public testing::Test {
@@ -56,15 +130,31 @@ protected:
     qint64 lote = ordem.lotes().first();
     ui::ScriptedUi u;
 
-    std::unique_ptr<TF_GeraPesagemCarcaca> janela(double cabecas, double media, int especie = 990)
+    servico::Entrada entrada(QStringView cabecas, QStringView media) const
     {
-        auto w = ui::make<TF_GeraPesagemCarcaca>();
-        w->IdLoteAbate = double(lote);
-        w->show();
-        w->NumEdit1->setValue(QVariant(cabecas));
-        w->NumEdit2->setValue(QVariant(media));
-        w->NumEdit3->setValue(QVariant(especie));
-        return w;
+        return {lote, d(cabecas), 990, d(media), QDateTime(QDate(2026, 3, 4), QTime(5, 6))};
+    }
+
+    // The generation in a transaction of its own on `db` (the library's connection by default).
+    std::variant<servico::Resultado, servico::Recusa> gera(const servico::Entrada &e, Respostas &r,
+                                                           platform::db::Database &db = BaseDados())
+    {
+        platform::db::Transaction t(db);
+        auto resultado = servico::Executa(db, e, r);
+        t.commit();
+        return resultado;
+    }
+    std::variant<servico::Resultado, servico::Recusa> gera(QStringView cabecas, QStringView media = u"100")
+    {
+        Respostas r;
+        r.substitui = false;
+        return gera(entrada(cabecas, media), r);
+    }
+    void desfaz(QStringView cabecas)
+    {
+        platform::db::Transaction t(BaseDados());
+        servico::Desfaz(BaseDados(), lote, 990, d(cabecas));
+        t.commit();
     }
 
     // The lot's weighings by id: "carcaca1/carcaca2 peso1+peso2 class quality/typification".
@@ -89,55 +179,46 @@ protected:
                    QStringLiteral("select count(*) from zorva_pec.carcaca_pesagem where id_lote_abate = %1").arg(lote))
             .toInt();
     }
-    void gera(double cabecas, double media)
+    QString inicio()
     {
-        auto w = janela(cabecas, media);
-        w->B_ExecutaClick(w->B_Executa);
+        return scalar(
+            QStringLiteral("select data_inicio from zorva_pec.lote_abate where id_lote_abate = %1").arg(lote));
     }
 };
 
 TEST(HalfKilogramRounding, WholeStaysFractionsGoToTheHalfOrTheNextKilogram)
 {
     const struct {
-        double valor, esperado;
-    } casos[] = {{200.0, 200.0}, {200.2, 200.5},   {200.5, 200.5},  {200.6, 201.0},
-                 {85.92, 86.0},  {80.00001, 80.5}, {80.50004, 80.5}};
+        const char16_t *valor, *esperado;
+    } casos[] = {{u"200", u"200"},       {u"200.2", u"200.5"}, {u"200.5", u"200.5"},
+                 {u"200.6", u"201"},     {u"85.92", u"86"},    {u"80.00001", u"80.5"},
+                 {u"80.50004", u"80.5"}, {u"80.50005", u"81"}, {u"81.7000", u"82"}};
     for (const auto &c : casos)
-        EXPECT_DOUBLE_EQ(ArredondaMeioQuilo(c.valor), c.esperado) << c.valor;
-}
-
-TEST_F(CarcassGeneration, FieldCaptionsAreShownWhole)
-{
-    auto w = janela(1, 100);
-    for (const QLabel *l : w->findChildren<QLabel *>()) {
-        if (l->isVisible() && !l->text().isEmpty()) {
-            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
-        }
-    }
+        EXPECT_EQ(servico::ArredondaMeioQuilo(d(c.valor)), d(c.esperado))
+            << QStringView(c.valor).toString().toStdString();
 }
 
 TEST_F(CarcassGeneration, AFreshLotGetsDrawnSidesNumberedInPairsWithTheFixedQualityAndTypification)
 {
     // Average 100: side A from 80 + draw/10 (draw below 360), side B adds draw/100 (draw below
     // the unrounded side A).
-    for (int r : {55, 42, 0, 0, 12, 50})
-        u.answerRandom(r);
-    gera(3, 100);
+    Respostas r;
+    r.sorteios = {55, 42, 0, 0, 12, 50};
+    const auto resultado = gera(entrada(u"3", u"100"), r);
+    ASSERT_TRUE(std::holds_alternative<servico::Resultado>(resultado));
+    EXPECT_EQ(std::get<servico::Resultado>(resultado).inseridas, 3);
+    EXPECT_EQ(r.perguntas, QStringList{QStringLiteral("gera")});
     EXPECT_EQ(pesagens(),
               QStringLiteral("1/2 85.5+86 - 24/54 M0, 3/4 80+80 99001 24/54 M0, 5/6 81.5+82 99001 24/54 M0"));
-    EXPECT_EQ(u.lastMessage(), MsgConcluido);
-    EXPECT_NE(scalar(QStringLiteral("select data_inicio from zorva_pec.lote_abate where id_lote_abate = %1").arg(lote)),
-              QString());
+    EXPECT_EQ(inicio(), QStringLiteral("2026-03-04 05:06:00"));
 }
 
 TEST_F(CarcassGeneration, OneHeadTakesTheTypedAverageOnBothSidesAndTheClassOfItsWeight)
 {
-    gera(1, 80);
+    gera(u"1", u"80");
     EXPECT_EQ(pesagens(), QStringLiteral("1/2 80+80 99001 24/54 M0"));
     // Only an inactive class covers 140.5 kg: the carcass has none. (Appended.)
-    u.answer(ui::mrYes);
-    u.answer(ui::mrNo);
-    gera(1, 70.25);
+    gera(u"1", u"70.25");
     EXPECT_EQ(pesagens(), QStringLiteral("1/2 80+80 99001 24/54 M0, 3/4 70.25+70.25 - 24/54 M0"));
 }
 
@@ -147,20 +228,36 @@ TEST_F(CarcassGeneration, TheLightestThirtyPercentBySideBGetTheOtherQualities)
                                                      "zorva_pec.qualidade_carcaca where id_qualidade_carcaca <> 24"))
                                    .split(u' ');
     ASSERT_GE(outras.size(), 3);
-    gera(10, 120);
     const QString porPeso =
         QStringLiteral("select string_agg(id_qualidade_carcaca::text, ' ' order by peso2, "
                        "id_carcaca_pesagem) from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
             .arg(lote);
+    // 10 heads, of 10.9 typed: Trunc(10.9 × 30 / 100) = 3 carcasses.
+    const auto resultado = gera(u"10.9", u"120");
+    EXPECT_EQ(std::get<servico::Resultado>(resultado).qualidades, 3);
     const QStringList qualidades = scalar(porPeso).split(u' ');
     ASSERT_EQ(qualidades.size(), 10);
     EXPECT_EQ(qualidades.mid(0, 3), outras.mid(0, 3));
     EXPECT_EQ(qualidades.mid(3), QStringList(7, QStringLiteral("24")));
 
-    // 30 % of 3 heads is no carcass: the three new rows keep 24, the earlier ones stay.
+    // 30 % of 3 heads is no carcass: the three rows keep 24.
     sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1").arg(lote));
-    gera(3, 120);
+    gera(u"3", u"120");
     EXPECT_EQ(scalar(porPeso), QStringLiteral("24 24 24"));
+
+    // More carcasses than other qualities: the last one is given again.
+    sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1;"
+                       "update zorva_pec.item_ordem_compra_gado set quantidade = 100 where id_ordem_compra_gado = %2")
+            .arg(lote)
+            .arg(ordem.id()));
+    const int n = int(outras.size()) + 2;
+    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
+                       "carcaca1, carcaca2, peso1, peso2, origem) select nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
+                       "990, 2 * g - 1, 2 * g, 100, g, 'B' from generate_series(1, %2) g")
+            .arg(lote)
+            .arg(n));
+    gera(QString::number(n * 10 / 3 + 1), u"150");
+    EXPECT_EQ(scalar(porPeso).split(u' ').mid(0, n), outras + QStringList(2, outras.last()));
 }
 
 TEST_F(CarcassGeneration, AppendContinuesAfterTheLotsHighestSidesAndOverwriteRenumbersInPlace)
@@ -169,21 +266,16 @@ TEST_F(CarcassGeneration, AppendContinuesAfterTheLotsHighestSidesAndOverwriteRen
                        "carcaca1, carcaca2, peso1, peso2, origem) values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
                        "990, 7, 8, 100, 100, 'B')")
             .arg(lote));
-    {
-        auto w = janela(2, 100);
-        u.answer(ui::mrYes);
-        u.answer(ui::mrNo); // append
-        w->B_ExecutaClick(w->B_Executa);
-    }
+    Respostas acrescenta;
+    gera(entrada(u"2", u"100"), acrescenta);
+    EXPECT_EQ(acrescenta.perguntas, (QStringList{QStringLiteral("gera"), QStringLiteral("substitui")}));
     EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12"));
 
     // Overwrite of two heads: the first two rows again from the first row's side A, the third kept.
-    {
-        auto w = janela(2, 100);
-        u.answer(ui::mrYes);
-        u.answer(ui::mrYes);
-        w->B_ExecutaClick(w->B_Executa);
-    }
+    Respostas sobrepoe;
+    sobrepoe.substitui = true;
+    const auto r = gera(entrada(u"2", u"100"), sobrepoe);
+    EXPECT_EQ(std::get<servico::Resultado>(r).sobrepostas, 2);
     EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12"));
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(origem || modificado, ' ' order by id_carcaca_pesagem) from "
                                     "zorva_pec.carcaca_pesagem where id_lote_abate = %1")
@@ -191,97 +283,223 @@ TEST_F(CarcassGeneration, AppendContinuesAfterTheLotsHighestSidesAndOverwriteRen
               QStringLiteral("B0 M0 M0"));
 
     // Overwriting more heads than there are rows adds the surplus after the highest sides.
-    {
-        auto w = janela(4, 100);
-        u.answer(ui::mrYes);
-        u.answer(ui::mrYes);
-        w->B_ExecutaClick(w->B_Executa);
-    }
+    const auto mais = gera(entrada(u"4", u"100"), sobrepoe);
+    EXPECT_EQ(std::get<servico::Resultado>(mais).sobrepostas, 3);
+    EXPECT_EQ(std::get<servico::Resultado>(mais).inseridas, 1);
     EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12 13/14"));
 
-    // Undo of one head deletes the newest row, not an overwritten one, and disables itself.
-    auto w = janela(1, 100);
-    u.answer(ui::mrYes);
-    w->SpeedButton2Click(w->SpeedButton2);
-    EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12"));
-    EXPECT_EQ(u.lastMessage(), MsgConcluido);
-    EXPECT_FALSE(w->SpeedButton2->isEnabled());
+    // Undo of one head deletes the newest row, not an overwritten one; other species stay.
+    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
+                       "carcaca1, carcaca2, peso1, peso2, origem) values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
+                       "1, 15, 16, 100, 100, 'B')")
+            .arg(lote));
+    desfaz(u"1");
+    EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12 15/16"));
+}
+
+// The sides of a lot continue after the highest one stored, so an undo gives its numbers back.
+TEST_F(CarcassGeneration, AfterAnUndoTheLotNumbersItsSidesFromOneAgain)
+{
+    gera(u"3");
+    desfaz(u"3");
+    EXPECT_EQ(linhas(), 0);
+    gera(u"3");
+    EXPECT_EQ(numeros(), QStringLiteral("1/2 3/4 5/6"));
+    desfaz(u"2");
+    gera(u"1");
+    EXPECT_EQ(numeros(), QStringLiteral("1/2 3/4"));
 }
 
 TEST_F(CarcassGeneration, HeadCountsBeyondThePlannedHeadsAndMissingParametersWriteNothing)
 {
-    // 20 planned heads. Each case: rows already there, heads, answers, message expected.
+    // 20 planned heads. Each case: rows already there, heads, average, overwrite, refusal.
     const struct {
-        int existentes, cabecas;
-        QList<int> respostas;
-        QString mensagem;
+        int existentes;
+        const char16_t *cabecas, *media;
+        bool substitui;
+        servico::Recusa recusa;
     } casos[] = {
-        {0, 21, {ui::mrYes}, MsgLimite},            // first generation
-        {5, 16, {ui::mrYes, ui::mrNo}, MsgLimite},  // append: 16 + 5
-        {5, 13, {ui::mrYes, ui::mrYes}, MsgLimite}, // overwrite: 13 + (13 - 5)
-        {0, 0, {}, MsgParametros},
-        {0, -2, {}, MsgParametros},
+        {0, u"21", u"100", false, servico::Recusa::Limite},     // first generation
+        {5, u"16", u"100", false, servico::Recusa::Limite},     // append: 16 + 5
+        {5, u"13", u"100", true, servico::Recusa::Limite},      // overwrite: 13 + (13 - 5)
+        {0, u"0", u"100", false, servico::Recusa::Parametros},  // no heads
+        {0, u"-2", u"100", false, servico::Recusa::Parametros}, // negative heads
+        {0, u"2", u"0", false, servico::Recusa::Parametros},    // no average
     };
     for (const auto &c : casos) {
-        sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1").arg(lote));
+        sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1;"
+                           "update zorva_pec.lote_abate set data_inicio = null where id_lote_abate = %1")
+                .arg(lote));
         if (c.existentes)
-            gera(c.existentes, 100);
+            gera(QString::number(c.existentes));
+        sql(QStringLiteral("update zorva_pec.lote_abate set data_inicio = null where id_lote_abate = %1").arg(lote));
         const QString antes = pesagens();
-        u.clear();
-        auto w = janela(c.cabecas, 100);
-        for (int r : c.respostas)
-            u.answer(r);
-        w->B_ExecutaClick(w->B_Executa);
-        EXPECT_EQ(u.lastMessage(), c.mensagem) << c.existentes << " " << c.cabecas;
-        EXPECT_EQ(pesagens(), antes) << c.existentes << " " << c.cabecas;
+        Respostas r;
+        r.substitui = c.substitui;
+        const auto resultado = gera(entrada(c.cabecas, c.media), r);
+        const QString caso = QStringLiteral("%1 rows, %2 heads").arg(c.existentes).arg(QStringView(c.cabecas));
+        ASSERT_TRUE(std::holds_alternative<servico::Recusa>(resultado)) << caso.toStdString();
+        EXPECT_EQ(std::get<servico::Recusa>(resultado), c.recusa) << caso.toStdString();
+        EXPECT_EQ(pesagens(), antes) << caso.toStdString();
+        // The lot's start stays after a refusal of the limits; missing parameters write nothing.
+        EXPECT_EQ(inicio().isEmpty(), c.recusa == servico::Recusa::Parametros) << caso.toStdString();
     }
-    // The same limit when the head count is left.
-    auto w = janela(21, 100);
-    u.clear();
-    w->NumEdit1Exit(w->NumEdit1);
-    EXPECT_EQ(u.lastMessage(), MsgLimite);
+    // The same limit for the window's field, from the planned heads.
+    EXPECT_EQ(servico::QuantidadePrevista(BaseDados(), lote), Decimal(20));
 }
 
-TEST_F(CarcassGeneration, TheLotStartIsWrittenEvenWhenTheClerkDeclines)
+TEST_F(CarcassGeneration, TheLotStartIsWrittenEvenWhenTheClerkDeclinesAndAStartStays)
 {
-    auto w = janela(2, 100);
-    w->RevizuDateTimeEdit1->setDateTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6)));
+    Respostas nao;
+    nao.gera = false;
+    const auto r = gera(entrada(u"2", u"100"), nao);
+    EXPECT_FALSE(std::get<servico::Resultado>(r).gerou);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(inicio(), QStringLiteral("2026-03-04 05:06:00"));
+    // A lot that has its start keeps it.
+    servico::Entrada outra = entrada(u"2", u"100");
+    outra.dataAbate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+    gera(outra, nao);
+    EXPECT_EQ(inicio(), QStringLiteral("2026-03-04 05:06:00"));
+}
+
+// The rows are written set-based: a first generation, an append and an overwrite each send as
+// many statements for 4 heads as for 10.
+TEST_F(CarcassGeneration, TheStatementsOfAGenerationDoNotGrowWithTheHeads)
+{
+    auto comandos = [&](int cabecas, bool substitui) {
+        Respostas r;
+        r.substitui = substitui;
+        const quint64 antes = BaseDados().statementCount();
+        const auto resultado = gera(entrada(QString::number(cabecas), u"100"), r);
+        EXPECT_TRUE(std::holds_alternative<servico::Resultado>(resultado)) << cabecas;
+        return BaseDados().statementCount() - antes;
+    };
+    auto serie = [&](int cabecas) {
+        sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1;"
+                           "update zorva_pec.lote_abate set data_inicio = null where id_lote_abate = %1")
+                .arg(lote));
+        const quint64 novo = comandos(cabecas, false), acrescenta = comandos(cabecas, false);
+        return std::array{novo, acrescenta, comandos(2 * cabecas, true)};
+    };
+    const auto quatro = serie(4);
+    const auto dez = serie(10);
+    EXPECT_EQ(quatro, dez);
+    EXPECT_EQ(linhas(), 20);
+}
+
+// Two clerks generate the same fresh lot at once. The second one was asked only whether to
+// generate (the lot had no rows when it asked) and waits for the lot; under its lock it finds the
+// first one's rows and counts them.
+class TwoClerks : public CarcassGeneration {
+protected:
+    std::pair<std::variant<servico::Resultado, servico::Recusa>, std::variant<servico::Resultado, servico::Recusa>>
+    aoMesmoTempo(const char16_t *cabecas, Respostas &segunda)
+    {
+        OutraSessao a, b;
+        Respostas primeira;
+        platform::db::Transaction t(a.db());
+        const auto r1 = servico::Executa(a.db(), entrada(cabecas, u"100"), primeira);
+        auto r2 = std::async(std::launch::async, [&] { return gera(entrada(cabecas, u"100"), segunda, b.db()); });
+        esperaBloqueio(b.pid());
+        t.commit();
+        return {r1, r2.get()};
+    }
+};
+
+TEST_F(TwoClerks, TheSecondGenerationOfAFreshLotIsHeldToThePlannedHeads)
+{
+    Respostas segunda;
+    const auto [r1, r2] = aoMesmoTempo(u"20", segunda);
+    EXPECT_EQ(std::get<servico::Resultado>(r1).inseridas, 20);
+    ASSERT_TRUE(std::holds_alternative<servico::Recusa>(r2));
+    EXPECT_EQ(std::get<servico::Recusa>(r2), servico::Recusa::Limite);
+    EXPECT_EQ(segunda.perguntas, QStringList{QStringLiteral("gera")});
+    EXPECT_EQ(linhas(), 20);
+}
+
+TEST_F(TwoClerks, TheSecondGenerationAppendsAfterTheFirstsSides)
+{
+    Respostas segunda;
+    const auto [r1, r2] = aoMesmoTempo(u"3", segunda);
+    EXPECT_EQ(std::get<servico::Resultado>(r1).inseridas, 3);
+    EXPECT_EQ(std::get<servico::Resultado>(r2).inseridas, 3);
+    EXPECT_EQ(numeros(), QStringLiteral("1/2 3/4 5/6 7/8 9/10 11/12"));
+}
+
+// The window: what it passes to the service, what it shows and when undo is available.
+class CarcassGenerationWindow : public CarcassGeneration {
+protected:
+    std::unique_ptr<TF_GeraPesagemCarcaca> janela(qint64 cabecas, const char16_t *media)
+    {
+        auto w = ui::make<TF_GeraPesagemCarcaca>();
+        w->IdLoteAbate = double(lote);
+        w->show();
+        w->NumEdit1->setValue(cabecas);
+        w->NumEdit2->setValue(std::optional<Decimal>(d(media)));
+        w->NumEdit3->setValue(qint64(990));
+        w->RevizuDateTimeEdit1->setDateTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6)));
+        return w;
+    }
+};
+
+TEST_F(CarcassGenerationWindow, FieldCaptionsAreShownWholeAndTheLotHeaderAndPlannedHeadsFillThem)
+{
+    auto w = ui::make<TF_GeraPesagemCarcaca>();
+    w->IdLoteAbate = double(lote);
+    w->show();
+    for (const QLabel *l : w->findChildren<QLabel *>()) {
+        if (l->isVisible() && !l->text().isEmpty()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+    }
+    EXPECT_EQ(w->Label_Lote->text(), QString::number(lote));
+    EXPECT_EQ(w->Label_OrdemCompra->text(), QString::number(ordem.id()));
+    EXPECT_EQ(w->NumEdit1->value(), std::optional<Decimal>(Decimal(20)));
+}
+
+TEST_F(CarcassGenerationWindow, ShowsTheRefusalsAndTheResultAndEnablesTheUndoAfterAnExecution)
+{
+    auto w = janela(0, u"100");
     w->SpeedButton2->setEnabled(false);
+    w->B_ExecutaClick(w->B_Executa);
+    EXPECT_EQ(u.lastMessage(), MsgParametros);
+    EXPECT_FALSE(w->SpeedButton2->isEnabled());
+
+    // The clerk declines: the lot's start is written and undo is available.
+    w->NumEdit1->setValue(qint64(3));
     u.answer(ui::mrNo);
     w->B_ExecutaClick(w->B_Executa);
     EXPECT_EQ(linhas(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("select data_inicio from zorva_pec.lote_abate where id_lote_abate = %1").arg(lote)),
-              QStringLiteral("2026-03-04 05:06:00"));
+    EXPECT_EQ(inicio(), QStringLiteral("2026-03-04 05:06:00"));
     EXPECT_TRUE(w->SpeedButton2->isEnabled());
-}
 
-// A second clerk generates for the lot while this one answers: the lot waits for the other
-// session's rows and numbers continue after them.
-TEST_F(CarcassGeneration, ASecondSessionGeneratingForTheLotNeverSharesSideNumbers)
-{
-    // The lot has started: this execution does not wait on the lot before its question.
-    sql(QStringLiteral("update zorva_pec.lote_abate set data_inicio = now() where id_lote_abate = %1").arg(lote));
-    auto w = janela(2, 100);
-    std::promise<void> travou;
-    std::thread outra([&] {
-        PGconn *c = TestDatabase::instance().openHostSession();
-        auto exec = [c](const QString &s) { PQclear(PQexec(c, s.toUtf8().constData())); };
-        exec(QStringLiteral("begin"));
-        exec(QStringLiteral("select 1 from zorva_pec.lote_abate where id_lote_abate = %1 for update").arg(lote));
-        travou.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        exec(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, "
-                            "id_especie_gado, carcaca1, carcaca2, peso1, peso2, origem) select "
-                            "nextval('zorva_pec.sq_carcaca_pesagem'), %1, 990, n, n + 1, 100, 100, 'M' from "
-                            "zorva.proximo_numero('CARCACA_PESAGEM', null, 2, '%1') n")
-                 .arg(lote));
-        exec(QStringLiteral("commit"));
-        PQfinish(c);
-    });
-    travou.get_future().wait();
+    u.answer(ui::mrYes);
     w->B_ExecutaClick(w->B_Executa);
-    outra.join();
+    EXPECT_EQ(u.lastMessage(), MsgConcluido);
     EXPECT_EQ(numeros(), QStringLiteral("1/2 3/4 5/6"));
+
+    // An append past the planned heads: the limit's message, nothing more written.
+    w->NumEdit1->setValue(qint64(18));
+    u.answer(ui::mrYes);
+    u.answer(ui::mrNo);
+    w->B_ExecutaClick(w->B_Executa);
+    EXPECT_EQ(u.lastMessage(), MsgLimite);
+    EXPECT_EQ(linhas(), 3);
+    u.clear();
+    w->NumEdit1Exit(w->NumEdit1);
+    EXPECT_TRUE(u.messages.isEmpty()); // 18 of 20 planned
+    w->NumEdit1->setValue(qint64(21));
+    w->NumEdit1Exit(w->NumEdit1);
+    EXPECT_EQ(u.lastMessage(), MsgLimite);
+
+    // Undo of two heads after its question, then disabled.
+    w->NumEdit1->setValue(qint64(2));
+    u.answer(ui::mrYes);
+    w->SpeedButton2Click(w->SpeedButton2);
+    EXPECT_EQ(u.lastMessage(), MsgConcluido);
+    EXPECT_EQ(numeros(), QStringLiteral("1/2"));
+    EXPECT_FALSE(w->SpeedButton2->isEnabled());
 }
 
 } // namespace
