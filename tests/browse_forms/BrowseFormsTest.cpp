@@ -398,4 +398,31 @@ TEST_F(BrowseFormsTest, OlderDetailAsksBeforeDeletingAndRunsTheOverrides)
     EXPECT_TRUE(d.Novo1->isEnabled());
 }
 
+// A consult after a read-only showing starts from the window's own states: what the read-only
+// showing disabled (a sub-grid's menu item here) is enabled again, save and new are not.
+TEST_F(BrowseFormsTest, OlderDetailConsultGivesBackWhatAReadOnlyShowingDisabled)
+{
+    ui::ScriptedUi scripted;
+    Query q(nullptr, QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("select id, nome from zorva.teste_lista order by id"));
+    q.setCachedUpdates(true);
+    q.open();
+    auto d_ = platform::ui::make<Detalhe2>();
+    auto &d = *d_;
+    direitos(0, 1, 0);
+    scripted.onModal([&](QDialog &) { return int(ui::mrCancel); });
+    d.AlteraRegistro(q);
+    EXPECT_FALSE(d.Adiciona1->isEnabled()); // kept by the read-only showing until the next one
+
+    scripted.onModal([&](QDialog &) {
+        EXPECT_TRUE(d.Adiciona1->isEnabled());
+        EXPECT_FALSE(d.B_Grava->isEnabled());
+        EXPECT_FALSE(d.Novo1->isEnabled());
+        return int(ui::mrCancel);
+    });
+    d.ConsultaRegistro(q);
+    EXPECT_TRUE(d.B_Grava->isEnabled());
+    EXPECT_TRUE(d.Adiciona1->isEnabled());
+}
+
 } // namespace
