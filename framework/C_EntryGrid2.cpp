@@ -1,16 +1,10 @@
 #include "C_EntryGrid2.h"
 
-#include "U_EdicaoRegistro.h"
-#include "U_Listagem.h"
-#include "U_Listagem5.h"
 #include "U_OrdenacaoTitulo.h"
 #include "U_PesquisaBase.h"
-#include "U_ZORVA.h"
 #include "controls/DBGrid.h"
-#include "controls/Navigation.h"
 #include "ui/Application.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 using namespace platform::controls;
@@ -61,95 +55,34 @@ void OrdenaPorColuna(DBGridColumn *Column)
     ordena(Column, false);
 }
 
-TF_EntryGrid2::TF_EntryGrid2(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)
+namespace {
+constexpr GeracaoLista kGeracao2{
+    u"Fechar a tela",
+    u"ToolButton1",
+    u"ToolButton2",
+    true,
+    GeracaoLista::Comandos::PorDireitosAoMostrar,
+    GeracaoLista::Listagem::Listagem,
+    EnterKeyRules{false, false, false},
+};
+} // namespace
+
+TF_EntryGrid2::TF_EntryGrid2(QWidget *AOwner, const QString &name) : TF_ListaRegistros(AOwner, name, kGeracao2)
 {
     setCaption(QStringLiteral("F_EntryGrid2"));
-    criaBarraFerramentas();
-    B_Novo = ToolBar1->addButton(QStringLiteral("&Novo"), QStringLiteral("B_Novo"), QStringLiteral("Cria um novo registro"));
-    B_Novo->setGlyph(QStyle::SP_FileIcon);
-    B_Altera = ToolBar1->addButton(QStringLiteral("&Altera"), QStringLiteral("B_Altera"), QStringLiteral("Altera o registro corrente"));
-    B_Altera->setGlyph(QStyle::SP_FileDialogDetailedView);
-    B_Exclui = ToolBar1->addButton(QStringLiteral("&Exclui"), QStringLiteral("B_Exclui"), QStringLiteral("Exclui o registro corrente"));
-    B_Exclui->setGlyph(QStyle::SP_TrashIcon);
-    ToolBar1->addSeparator(QStringLiteral("ToolButton1"), true);
-    B_Filtro = ToolBar1->addButton(QStringLiteral("&Filtro"), QStringLiteral("B_Filtro"), QStringLiteral("Filtra os dados"));
-    B_Filtro->setGlyph(QStyle::SP_FileDialogListView);
-    B_Print = ToolBar1->addButton(QStringLiteral("&Imprime"), QStringLiteral("B_Print"), QStringLiteral("Imprime relatório de conferência"));
-    B_Print->setGlyph(QStyle::SP_FileIcon);
-    B_Print->setEnabled(false);
-    ToolBar1->addSeparator(QStringLiteral("ToolButton2"), true);
-    B_Sair = ToolBar1->addButton(QStringLiteral("&Sair"), QStringLiteral("B_Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->setGlyph(QStyle::SP_DialogCloseButton);
-
-    PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("&Novo"), QStringLiteral("Novo1"), QKeySequence(Qt::Key_Insert));
-    Altera1 = PopupMenu1->addItem(QStringLiteral("&Altera"), QStringLiteral("Altera1"), shortcutKeys(QStringLiteral("Alt+Enter")));
-    Exclui1 = PopupMenu1->addItem(QStringLiteral("&Exclui"), QStringLiteral("Exclui1"), shortcutKeys(QStringLiteral("Ctrl+Del")));
-    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    Filtro1 = PopupMenu1->addItem(QStringLiteral("&Filtro"), QStringLiteral("Filtro1"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Imprime1 = PopupMenu1->addItem(QStringLiteral("&Imprime"), QStringLiteral("Imprime1"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("&Sair"), QStringLiteral("Sair1"), QKeySequence(Qt::ALT | Qt::Key_F4));
     PopupMenu1->addSeparatorItem(QStringLiteral("N3"));
     Permisses1 = PopupMenu1->addItem(QStringLiteral("Permissões"), QStringLiteral("Permisses1"));
-    setPopupMenu(PopupMenu1);
-
-    keyPreview = true;
-    defineBorda(Borda::Redimensionavel, true, true);
-    B_Altera->onClick = [this](QObject *s) { B_AlteraClick(s); };
-    B_Exclui->onClick = [this](QObject *s) { B_ExcluiClick(s); };
-    B_Filtro->onClick = [this](QObject *s) { B_FiltroClick(s); };
-    B_Print->onClick = [this](QObject *s) { B_PrintClick(s); };
-    B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
-    Novo1->onClick = [this](QObject *s) { Novo1Click(s); };
-    Altera1->onClick = [this](QObject *s) { Altera1Click(s); };
-    Exclui1->onClick = [this](QObject *s) { Exclui1Click(s); };
-    Filtro1->onClick = [this](QObject *s) { Filtro1Click(s); };
-    Imprime1->onClick = [this](QObject *s) { Imprime1Click(s); };
-    Sair1->onClick = [this](QObject *s) { Sair1Click(s); };
 }
 
-TF_EntryGrid2::~TF_EntryGrid2()
-{
-}
+TF_EntryGrid2::~TF_EntryGrid2() = default;
 
-void TF_EntryGrid2::FormCreate(QObject *)
-{
-    LogAuditoriaHabilitado = true;
-}
-
-void TF_EntryGrid2::FormShow(QObject *)
+void TF_EntryGrid2::FormShow(QObject *Sender)
 {
     if (!MainTableFiltro)
         MainTableFiltro = MainTable;
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    {
-        const TDireitos d = LeDireitosUsuario(nullptr);
-        NO_Insert = d.NO_Insert;
-        NO_Update = d.NO_Update;
-        NO_Delete = d.NO_Delete;
-    }
-    B_Novo->setEnabled(!NO_Insert);
-    B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
-    B_Exclui->setEnabled(!NO_Delete);
-    Novo1->setEnabled(B_Novo->isEnabled());
-    Altera1->setEnabled(B_Altera->isEnabled());
-    Exclui1->setEnabled(B_Exclui->isEnabled());
-    if (MainTable)
-        MainTable->open();
-}
-
-void TF_EntryGrid2::FormDestroy(QObject *)
-{
-    if (MainTable)
-        MainTable->close();
-}
-
-void TF_EntryGrid2::FormKeyPress(QObject *, QChar &Key)
-{
-    enterKeyNavigation(this, Key, EnterKeyRules{false, false, false});
+    TF_ListaRegistros::FormShow(Sender);
 }
 
 void TF_EntryGrid2::SetMaintableFiltro(Query *Query)
@@ -218,10 +151,12 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
     const platform::db::Field &chave = MainTable->fieldByName(pChaveUnica);
     Query fresca(nullptr, MainTable->databaseName());
     fresca.setSql(QStringList{QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" ) X"),
-                              QStringLiteral(" WHERE ") + CampoEntreAspas(chave.fieldName()) + QStringLiteral(" = :pChaveUnica")});
+                              QStringLiteral(" WHERE ") + CampoEntreAspas(chave.fieldName()) +
+                                  QStringLiteral(" = :pChaveUnica")});
     for (int i = 0; i < MainTable->params().count(); ++i) {
         const platform::db::Param *p = MainTable->params().at(i);
-        if (platform::db::Param *q = fresca.params().findParam(p->name()); q && q->name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) != 0) {
+        if (platform::db::Param *q = fresca.params().findParam(p->name());
+            q && q->name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) != 0) {
             q->setDataType(p->dataType());
             q->setValue(p->value());
         }
@@ -254,68 +189,6 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
         MainTable->applyUpdates();
         MainTable->commitUpdates();
     }
-}
-
-void TF_EntryGrid2::B_PrintClick(QObject *)
-{
-    if (Grid) {
-        auto *listagem = new TF_Listagem(nullptr, QStringLiteral("F_Listagem"));
-        ui::Application::instance().own(listagem);
-        F_Listagem = listagem;
-        auto libera = qScopeGuard([listagem] {
-            if (F_Listagem == listagem)
-                F_Listagem = nullptr;
-            delete listagem;
-        });
-        listagem->CriaRelatorio(Grid);
-        listagem->QRLabel1->text = QStringLiteral("Listagem ") + caption();
-        listagem->Preview();
-        return;
-    }
-    DBGrid *visao = cxGridTV ? cxGridTV.data() : cxGridBandTV.data();
-    if (!visao)
-        return;
-    ImprimeListagem5(visao, cxGridTV ? &TF_Listagem5::CriaRelatorioTV : &TF_Listagem5::CriaRelatorioBandTV,
-                     QStringLiteral("Listagem ") + caption());
-}
-
-void TF_EntryGrid2::B_AlteraClick(QObject *) {}
-
-void TF_EntryGrid2::B_ExcluiClick(QObject *) {}
-
-void TF_EntryGrid2::B_SairClick(QObject *)
-{
-    closeForm();
-}
-
-void TF_EntryGrid2::Novo1Click(QObject *)
-{
-    B_Novo->performClick();
-}
-
-void TF_EntryGrid2::Altera1Click(QObject *)
-{
-    B_Altera->performClick();
-}
-
-void TF_EntryGrid2::Exclui1Click(QObject *)
-{
-    B_Exclui->performClick();
-}
-
-void TF_EntryGrid2::Filtro1Click(QObject *)
-{
-    B_Filtro->performClick();
-}
-
-void TF_EntryGrid2::Imprime1Click(QObject *)
-{
-    B_Print->performClick();
-}
-
-void TF_EntryGrid2::Sair1Click(QObject *)
-{
-    B_Sair->performClick();
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(DBGridColumn *Column)
