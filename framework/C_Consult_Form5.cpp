@@ -2,32 +2,23 @@
 
 #include "U_OrdenacaoTitulo.h"
 #include "controls/DBGrid.h"
-#include "controls/Navigation.h"
 #include "core/Errors.h"
-
-#include "report/PrintDialog.h"
 
 using namespace platform::controls;
 
-TF_Consult_Form5::TF_Consult_Form5(QWidget *AOwner, const QString &name) : TF_Single_Form5(AOwner, name)
+namespace {
+constexpr GeracaoConsulta kGeracao5{u"F_Consult_Form5", u"Exibir detalhes do item selecionado",
+                                    u"Imprimir os dados da consulta", u"Exibir o gráfico da consulta"};
+} // namespace
+
+TF_Consult_Form5::TF_Consult_Form5(QWidget *AOwner, const QString &name)
+    : JanelaConsulta<TF_Single_Form5>(AOwner, name, kGeracao5)
 {
-    setCaption(QStringLiteral("F_Consult_Form5"));
-    defineBorda(Borda::Redimensionavel, true, true);
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
-    ToolButton1 = ToolBar1->addSeparator(QStringLiteral("ToolButton1"), true);
     B_Localiza = ToolBar1->addButton(QStringLiteral("&Localizar"), QStringLiteral("B_Localiza"),
                                      QStringLiteral("Localiza um registro"));
     B_Localiza->setGlyph(QStyle::SP_FileDialogContentsView);
-    b_detalhe = ToolBar1->addButton(QStringLiteral("&Detalhes"), QStringLiteral("b_detalhe"),
-                                    QStringLiteral("Exibir detalhes do item selecionado"));
-    b_detalhe->setGlyph(QStyle::SP_FileDialogDetailedView);
-    b_imprime = ToolBar1->addButton(QStringLiteral("&Imprime"), QStringLiteral("b_imprime"),
-                                    QStringLiteral("Imprimir os dados da consulta"));
-    b_imprime->setGlyph(QStyle::SP_FileIcon);
-    b_grafico = ToolBar1->addButton(QStringLiteral("&Gráfico"), QStringLiteral("b_grafico"),
-                                    QStringLiteral("Exibir o gráfico da consulta"));
-    b_grafico->setVisible(false);
-    PrintDialog1 = new platform::report::PrintDialog(this, QStringLiteral("PrintDialog1"));
+    ToolBar1->insertItemAfter(ToolButton1, B_Localiza);
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
 }
 

@@ -1,36 +1,31 @@
 #include "C_Filter.h"
 
-#include "controls/Navigation.h"
+#include "ui/UiSeam.h"
 
-using namespace platform::controls;
+namespace ui = platform::ui;
 
-TFilter::TFilter(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)
+namespace {
+constexpr GeracaoDialogo kGeracao{u"B_OK", u"B_Cancela", GeracaoDialogo::Conclusao::Fecha,
+                                  platform::controls::EnterKeyRules{true, true, true}};
+} // namespace
+
+TFilter::TFilter(QWidget *AOwner, const QString &name) : TF_DialogoOkCancela(AOwner, name, kGeracao)
 {
     setCaption(QStringLiteral("Filter"));
-    criaBarraFerramentas();
-    B_OK = ToolBar1->addButton(QStringLiteral("&OK"), QStringLiteral("B_OK"));
-    B_OK->setGlyph(QStyle::SP_DialogOkButton);
-    B_Cancela = ToolBar1->addButton(QStringLiteral("&Cancela"), QStringLiteral("B_Cancela"));
-    B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
-    keyPreview = true;
+    B_OK = m_ok;
+    B_Cancela = m_cancela;
     defineBorda(Borda::Fixa, false, false);
     defineTamanhoCliente(356, 148);
-
     B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
     B_Cancela->onClick = [this](QObject *s) { B_CancelaClick(s); };
 }
 
 void TFilter::B_OKClick(QObject *)
 {
-    closeForm();
+    Conclui(ui::mrOk);
 }
 
 void TFilter::B_CancelaClick(QObject *)
 {
-    closeForm();
-}
-
-void TFilter::FormKeyPress(QObject *, QChar &Key)
-{
-    enterKeyNavigation(this, Key, EnterKeyRules{true, true, true});
+    Conclui(ui::mrCancel);
 }

@@ -2,30 +2,27 @@
 
 #include "U_Preview.h"
 #include "U_RelatorioExportar.h"
-#include "controls/Navigation.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "db/Query.h"
 #include "export/Spreadsheet.h"
-#include "report/PrintDialog.h"
 #include "report/Report.h"
 #include "ui/Translation.h"
 #include "ui/UiSeam.h"
 
+#include "core/TextConstant.h"
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
-#include "core/TextConstant.h"
 
+using platform::controls::SpeedButton;
 using platform::db::Field;
 using platform::db::FieldType;
 using platform::db::Query;
-using platform::controls::SpeedButton;
 using platform::exports::XlsxWorkbook;
 using namespace platform::ui;
 
@@ -33,7 +30,8 @@ TF_Print_Form5 *F_Print_Form5 = nullptr;
 
 namespace {
 
-constexpr platform::TextConstant kSobrescrever = u"O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+constexpr platform::TextConstant kSobrescrever =
+    u"O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 constexpr platform::TextConstant kExportado = u"Relatório exportado com sucesso";
 
 // The hourglass while rows are written.
@@ -86,28 +84,21 @@ bool leNumero(const QString &texto, double &valor)
 
 } // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner, name)
+namespace {
+constexpr GeracaoImpressao kGeracao5{u"Exibir o relatório em vídeo", u"Imprimir o relatório", u"Fechar a janela",
+                                     platform::controls::EnterKeyRules{true, true, false}};
+} // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget *AOwner, const QString &name) : TF_JanelaImpressao(AOwner, name, kGeracao5)
 {
-    setCaption(QStringLiteral("Relatorio"));
-    criaBarraFerramentas();
-    B_Visualiza = ToolBar1->addButton(QStringLiteral("&Visualiza"), QStringLiteral("B_Visualiza"),
-                                      QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = ToolBar1->addButton(QStringLiteral("&Imprime"), QStringLiteral("B_Imprime"),
-                                    QStringLiteral("Imprimir o relatório"));
-    B_Exportar = ToolBar1->addButton(QStringLiteral("E&xportar"), QStringLiteral("B_Exportar"), QStringLiteral("Exportar"));
+    B_Exportar =
+        ToolBar1->addButton(QStringLiteral("E&xportar"), QStringLiteral("B_Exportar"), QStringLiteral("Exportar"));
     B_Envia = ToolBar1->addButton(QStringLiteral("&Envia"), QStringLiteral("B_Envia"), QStringLiteral("Enviar E-mail"));
-    B_Sair = ToolBar1->addButton(QStringLiteral("&Sair"), QStringLiteral("B_Sair"), QStringLiteral("Fechar a janela"));
-    ToolButton6 = ToolBar1->addSeparator(QStringLiteral("ToolButton6"), true);
-    B_Visualiza->setGlyph(QStyle::SP_FileDialogContentsView);
-    B_Imprime->setGlyph(QStyle::SP_DialogSaveButton);
-    B_Sair->setGlyph(QStyle::SP_DialogCloseButton);
+    ToolBar1->insertItemAfter(B_Imprime, B_Exportar);
+    ToolBar1->insertItemAfter(B_Exportar, B_Envia);
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
-    defineBorda(Borda::Fixa, false, false);
-    keyPreview = true;
-
-    PrintDialog1 = new platform::report::PrintDialog(this, QStringLiteral("PrintDialog1"));
-    PrintDialog1->pageNumbers = true;
+    ToolButton6 = ToolBar1->addSeparator(QStringLiteral("ToolButton6"), true);
 
     siLang_F_Print_Form5 = new LangTexts(this, QStringLiteral("siLang_F_Print_Form5"));
     siLang_F_Print_Form5->add(QStringLiteral("B_Visualiza"),
@@ -116,55 +107,16 @@ TF_Print_Form5::TF_Print_Form5(QWidget *AOwner, const QString &name) : TF_FormBa
                               {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
     siLang_F_Print_Form5->add(QStringLiteral("B_Envia"),
                               {QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")});
-    siLang_F_Print_Form5->add(QStringLiteral("B_Sair"), {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    siLang_F_Print_Form5->add(QStringLiteral("B_Sair"),
+                              {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
     for (SpeedButton *b : {B_Visualiza, B_Imprime, B_Envia, B_Sair})
         siLang_F_Print_Form5->bindCaption(b->objectName(), b);
-
-    // The window's own preview and print run through the protected runners.
-    B_Visualiza->onClick = [this](QObject *s) { ExecutaVisualiza(s); };
-    B_Imprime->onClick = [this](QObject *s) { ExecutaImprime(s); };
-    B_Sair->onClick = [this](QObject *s) { B_SairClick(s); };
 }
 
 TF_Print_Form5::~TF_Print_Form5()
 {
     if (F_Print_Form5 == this)
         F_Print_Form5 = nullptr;
-}
-
-void TF_Print_Form5::FormCreate(QObject *)
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    BotaoClicado = false;
-}
-
-void TF_Print_Form5::FormKeyPress(QObject *, QChar &Key)
-{
-    platform::controls::enterKeyNavigation(this, Key, platform::controls::EnterKeyRules{true, true, false});
-}
-
-void TF_Print_Form5::B_VisualizaClick(QObject *) {}
-
-void TF_Print_Form5::B_ImprimeClick(QObject *) {}
-
-bool TF_Print_Form5::B_ConfiguraClick(QObject *)
-{
-    return PrintDialog1->execute();
-}
-
-void TF_Print_Form5::B_SairClick(QObject *)
-{
-    closeForm();
-}
-
-void TF_Print_Form5::ExecutaVisualiza(QObject *Sender)
-{
-    executaUmaVez(BotaoClicado, [&] { B_VisualizaClick(Sender); });
-}
-
-void TF_Print_Form5::ExecutaImprime(QObject *Sender)
-{
-    executaUmaVez(BotaoClicado, [&] { B_ImprimeClick(Sender); });
 }
 
 void TF_Print_Form5::Preview(QObject *, platform::report::Report &Report)

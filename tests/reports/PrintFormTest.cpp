@@ -68,6 +68,8 @@ TYPED_TEST(ClickProtection, ASecondClickWhileTheFirstRunsIsIgnored)
     w.B_Imprime->performClick();
     EXPECT_EQ(w.impressoes, 2);
     EXPECT_TRUE(this->ui.messages.isEmpty());
+    // both generations' print dialogs offer page numbers
+    EXPECT_TRUE(w.PrintDialog1->pageNumbers);
 }
 
 // Text, number and date columns, two rows.
