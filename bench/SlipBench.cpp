@@ -3,9 +3,9 @@
 //   bench_slip [slips] [folder]   (default 500; offscreen, no database; the PDFs are kept in
 //                                 the folder, a folder of the user only, when one is given)
 //
-// The slip run composes each title of three banks and variants (free field, barcode, typed line),
+// The slip run composes each title of four banks (free field, barcode, typed line),
 // lays its page out and writes it as a PDF file, as GerarPDF does. The baseline lays the same
-// three pages out once and writes them the same number of times with platform::report::writePdf
+// pages out once and writes them the same number of times with platform::report::writePdf
 // (what the report engine alone costs). Prints slips per second, PDF bytes per slip and the
 // ratio of the two times per slip.
 #include "report/Output.h"
@@ -27,6 +27,9 @@ using namespace platform::slip;
 
 namespace {
 
+// The banks and variants the run cycles through: 001, 104, 237 and 748.
+constexpr int kVariantes = 4;
+
 Titulo titulo(int i)
 {
     Titulo t;
@@ -47,25 +50,32 @@ Titulo titulo(int i)
     t.Sacado.Endereco.CEP = QStringLiteral("74000100");
     t.Instrucoes << QStringLiteral("Não receber após 30 dias do vencimento.");
     auto &c = t.Cedente.ContaBancaria;
-    switch (i % 3) {
+    t.NossoNumero = QString::number(1000 + i % 9000);
+    c.CodigoAgencia = QStringLiteral("1606");
+    c.NumeroConta = QStringLiteral("633");
+    switch (i % kVariantes) {
     case 0:
-        c.Banco.Codigo = QStringLiteral("001");
-        t.Cedente.CodigoConvenio = QStringLiteral("1234567");
-        t.Carteira = QStringLiteral("17");
-        break;
-    case 1:
         c.Banco.Codigo = QStringLiteral("001");
         t.Cedente.CodigoConvenio = QStringLiteral("050094");
         t.Carteira = QStringLiteral("31");
         break;
-    default:
+    case 1:
+        c.Banco.Codigo = QStringLiteral("104"); // the bank's own layout
+        t.Cedente.CodigoCedente = QStringLiteral("621639");
+        t.Carteira = QStringLiteral("RG");
+        break;
+    case 2:
         c.Banco.Codigo = QStringLiteral("237");
         t.Carteira = QStringLiteral("09");
         break;
+    default:
+        c.Banco.Codigo = QStringLiteral("748");
+        c.PostoAgencia = QStringLiteral("62");
+        t.Cedente.CodigoCedente = QStringLiteral("01309");
+        t.Carteira = QStringLiteral("1");
+        t.NossoNumero = QStringLiteral("26%1").arg(200000 + i % 90000);
+        break;
     }
-    t.NossoNumero = QString::number(1000 + i % 9000);
-    c.CodigoAgencia = QStringLiteral("1606");
-    c.NumeroConta = QStringLiteral("633");
     return t;
 }
 
@@ -75,7 +85,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(3, std::atoi(argv[1])) : 500;
+    const int n = argc > 1 ? std::max(kVariantes, std::atoi(argv[1])) : 500;
     platform::ui::ScriptedUi ui;
     QTemporaryDir temporaria;
     const QString destino = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporaria.path();
@@ -98,15 +108,16 @@ int main(int argc, char **argv)
     }
     const double slipMs = relogio.nsecsElapsed() / 1e6;
 
-    // baseline: the same three pages laid out once, written n times by the report engine
+    // baseline: the same pages laid out once, written n times by the report engine
     QList<platform::report::Document> paginas;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kVariantes; ++i) {
         const Titulo t = titulo(i);
         paginas << layoutBoleto(t, compoeBoleto(t)).documento;
     }
     relogio.restart();
     for (int i = 0; i < n; ++i)
-        platform::report::writePdf(paginas.at(i % 3), QDir(pasta.path()).filePath(QStringLiteral("base%1.pdf").arg(i)));
+        platform::report::writePdf(paginas.at(i % kVariantes),
+                                   QDir(pasta.path()).filePath(QStringLiteral("base%1.pdf").arg(i)));
     const double baseMs = relogio.nsecsElapsed() / 1e6;
 
     std::printf("slips: %d in %.0f ms, %.1f slips/s, %.0f PDF bytes/slip\n", n, slipMs, n / (slipMs / 1000),

@@ -27,10 +27,11 @@ struct Digito {
 };
 
 struct Peca {
-    QString de;     // property of the title
-    QString fixo;   // fixed text
+    QString de;   // property of the title ("DigitoNossoNumero": the nosso-número's check digit)
+    QString fixo; // fixed text
     int tamanho = 0;
-    std::optional<Digito> digito; // a check digit over the pieces before it
+    int inicio = 0, comprimento = 0; // a part of the padded property (1-based), when set
+    std::optional<Digito> digito;    // a check digit over the pieces before it
 };
 
 struct Variante {
@@ -38,6 +39,7 @@ struct Variante {
     QList<int> tamanhoConvenio;
     QStringList carteiras;
     QList<int> cobrancaRegistrada;
+    std::optional<bool> cedente7posicoes;
     QList<Peca> nossoNumero;
     std::optional<Digito> digitoNossoNumero;
     QString nossoNumeroImpresso;
@@ -79,6 +81,13 @@ QList<Peca> lePecas(const QJsonArray &a)
         p.de = o.value(QLatin1String("de")).toString();
         p.fixo = o.value(QLatin1String("fixo")).toString();
         p.tamanho = o.value(QLatin1String("tamanho")).toInt();
+        const QJsonArray trecho = o.value(QLatin1String("trecho")).toArray();
+        if (!trecho.isEmpty()) {
+            p.inicio = trecho.at(0).toInt();
+            p.comprimento = trecho.at(1).toInt();
+            if (p.inicio < 1 || p.comprimento < 1 || p.inicio + p.comprimento - 1 > p.tamanho)
+                tabelaInvalida(QStringLiteral("trecho da peça \"%1\"").arg(p.de));
+        }
         if (o.contains(QLatin1String("digito")))
             p.digito = leDigito(o.value(QLatin1String("digito")).toObject());
         if (p.de.isEmpty() && p.fixo.isEmpty() && !p.digito)
@@ -132,6 +141,8 @@ QMap<QString, DefinicaoBanco> leTabela()
             var.cobrancaRegistrada = leInteiros(q.value(QLatin1String("cobrancaRegistrada")));
             for (const QJsonValue &c : q.value(QLatin1String("carteiras")).toArray())
                 var.carteiras << c.toString();
+            if (q.contains(QLatin1String("cedente7posicoes")))
+                var.cedente7posicoes = q.value(QLatin1String("cedente7posicoes")).toBool();
             const QJsonObject nn = v.value(QLatin1String("nossoNumero")).toObject();
             var.nossoNumero = lePecas(nn.value(QLatin1String("pecas")).toArray());
             if (nn.contains(QLatin1String("digito")))
@@ -167,7 +178,8 @@ QString propriedade(const Titulo &t, const QString &nome)
         {QStringLiteral("Carteira"), [](const Titulo &t) { return t.Carteira; }},
         {QStringLiteral("Parcela"), [](const Titulo &t) { return t.Parcela; }},
         {QStringLiteral("DataJuliana"), [](const Titulo &t) { return t.DataJuliana; }},
-        {QStringLiteral("TipoIdentificadorBoleto"), [](const Titulo &t) { return QString::number(t.TipoIdentificadorBoleto); }},
+        {QStringLiteral("TipoIdentificadorBoleto"),
+         [](const Titulo &t) { return QString::number(t.TipoIdentificadorBoleto); }},
         {QStringLiteral("CobrancaRegistrada"), [](const Titulo &t) { return QString::number(t.CobrancaRegistrada); }},
         {QStringLiteral("CodigoConvenio"), [](const Titulo &t) { return t.Cedente.CodigoConvenio; }},
         {QStringLiteral("CodigoCedente"), [](const Titulo &t) { return t.Cedente.CodigoCedente; }},
@@ -208,7 +220,7 @@ QString digito(const Digito &d, const QString &sobre)
     return QString::number(v % 10);
 }
 
-QString monta(const Titulo &t, const QList<Peca> &pecas, const QString &banco)
+QString monta(const Titulo &t, const QList<Peca> &pecas, const QString &banco, const QString &dvNossoNumero = {})
 {
     QString out;
     for (const Peca &p : pecas) {
@@ -218,6 +230,12 @@ QString monta(const Titulo &t, const QList<Peca> &pecas, const QString &banco)
         }
         if (!p.fixo.isEmpty()) {
             out += p.fixo;
+            continue;
+        }
+        if (p.de == QLatin1String("DigitoNossoNumero")) {
+            if (dvNossoNumero.size() != 1 || !dvNossoNumero[0].isDigit())
+                tabelaInvalida(QStringLiteral("dígito do nosso número do banco %1 no campo livre").arg(banco));
+            out += dvNossoNumero;
             continue;
         }
         const QString bruto = propriedade(t, p.de).trimmed();
@@ -232,7 +250,8 @@ QString monta(const Titulo &t, const QList<Peca> &pecas, const QString &banco)
             throw Exception(QStringLiteral("Boleto do banco %1: %2 \"%3\" tem mais de %4 dígitos")
                                 .arg(banco, p.de, bruto)
                                 .arg(p.tamanho));
-        out += QString(p.tamanho - v.size(), u'0') + v;
+        const QString preenchido = QString(p.tamanho - v.size(), u'0') + v;
+        out += p.inicio > 0 ? preenchido.mid(p.inicio - 1, p.comprimento) : preenchido;
     }
     return out;
 }
@@ -245,21 +264,26 @@ bool vale(const Variante &v, const Titulo &t)
         const QString carteira = t.Carteira.trimmed();
         bool achou = false;
         for (const QString &c : v.carteiras)
-            achou = achou || c == carteira || (soDigitos(carteira) == carteira && !carteira.isEmpty() &&
-                                               carteira.toInt() == c.toInt() && soDigitos(c) == c);
+            achou = achou || c == carteira ||
+                    (soDigitos(carteira) == carteira && !carteira.isEmpty() && carteira.toInt() == c.toInt() &&
+                     soDigitos(c) == c);
         if (!achou)
             return false;
     }
     if (!v.cobrancaRegistrada.isEmpty() && !v.cobrancaRegistrada.contains(t.CobrancaRegistrada))
         return false;
+    if (v.cedente7posicoes && *v.cedente7posicoes != t.Cedente.Cedente7posicoes)
+        return false;
     return true;
 }
 
-// "{Nome}" is the property as set, "{Nome:N}" its digits zero-padded to N places, "{base}" and
-// "{dv}" the nosso-número without and with its check digit.
-QString preenche(const QString &modelo, const Titulo &t, const QString &base, const QString &dv)
+// "{Nome}" is the property as set, "{Nome:N}" its digits zero-padded to N places, "{Nome:N|a-b}"
+// the characters a to b (1-based) of that; "{base}" and "{dv}" the nosso-número without its check
+// digit and the digit, "{campoLivre}" the free field.
+QString preenche(const QString &modelo, const Titulo &t, const QString &base, const QString &dv,
+                 const QString &campoLivre)
 {
-    static const QRegularExpression campo(QStringLiteral("\\{([A-Za-z]+)(?::(\\d+))?\\}"));
+    static const QRegularExpression campo(QStringLiteral("\\{([A-Za-z]+)(?::(\\d+))?(?:\\|(\\d+)-(\\d+))?\\}"));
     QString out;
     qsizetype ultimo = 0;
     auto it = campo.globalMatch(modelo);
@@ -267,13 +291,18 @@ QString preenche(const QString &modelo, const Titulo &t, const QString &base, co
         const auto m = it.next();
         out += modelo.mid(ultimo, m.capturedStart() - ultimo);
         const QString nome = m.captured(1);
-        QString valor = nome == QLatin1String("base") ? base
-                        : nome == QLatin1String("dv") ? dv
-                                                      : propriedade(t, nome).trimmed();
+        QString valor = nome == QLatin1String("base")         ? base
+                        : nome == QLatin1String("dv")         ? dv
+                        : nome == QLatin1String("campoLivre") ? campoLivre
+                                                              : propriedade(t, nome).trimmed();
         if (!m.captured(2).isEmpty()) {
             const int n = m.captured(2).toInt();
             if (valor.size() < n)
                 valor = QString(n - valor.size(), u'0') + valor;
+        }
+        if (!m.captured(3).isEmpty()) {
+            const int de = m.captured(3).toInt(), ate = m.captured(4).toInt();
+            valor = valor.mid(de - 1, qMax(0, ate - de + 1));
         }
         out += valor;
         ultimo = m.capturedEnd();
@@ -310,8 +339,9 @@ BoletoComposto compoeBoleto(const Titulo &t)
     const QString banco = codigoBanco(t.Cedente.ContaBancaria.Banco.Codigo);
     const auto def = tabela().constFind(banco);
     if (def == tabela().constEnd())
-        throw Exception(QStringLiteral("Boleto não gerado: o banco \"%1\" não tem definição de boleto (carteira \"%2\")")
-                            .arg(banco, t.Carteira.trimmed()));
+        throw Exception(
+            QStringLiteral("Boleto não gerado: o banco \"%1\" não tem definição de boleto (carteira \"%2\")")
+                .arg(banco, t.Carteira.trimmed()));
     const Variante *var = nullptr;
     for (const Variante &v : def->variantes)
         if (vale(v, t)) {
@@ -319,10 +349,14 @@ BoletoComposto compoeBoleto(const Titulo &t)
             break;
         }
     if (!var)
-        throw Exception(QStringLiteral("Boleto não gerado: o banco \"%1\" não tem definição de boleto para a carteira "
-                                       "\"%2\" (convênio de %3 posições)")
-                            .arg(banco, t.Carteira.trimmed())
-                            .arg(soDigitos(t.Cedente.CodigoConvenio).size()));
+        throw Exception(
+            QStringLiteral("Boleto não gerado: o banco \"%1\" não tem definição de boleto para a carteira "
+                           "\"%2\" (convênio de %3 posições, cobrança %4, código do beneficiário de "
+                           "%5 posições)")
+                .arg(banco, t.Carteira.trimmed())
+                .arg(soDigitos(t.Cedente.CodigoConvenio).size())
+                .arg(t.CobrancaRegistrada == 1 ? QStringLiteral("registrada") : QStringLiteral("sem registro"))
+                .arg(t.Cedente.Cedente7posicoes ? 7 : 6));
     if (!t.DataVencimento.isValid())
         throw Exception(QStringLiteral("Boleto não gerado: título sem data de vencimento"));
     const qint64 unidades = t.ValorDocumento.units();
@@ -334,18 +368,19 @@ BoletoComposto compoeBoleto(const Titulo &t)
     b.bancoImpresso = banco + u'-' + def->digito;
     b.layout = def->layout;
     b.carteiraImpressa = t.Carteira.trimmed();
-    b.campoLivre = monta(t, var->campoLivre, banco);
+    const QString base = monta(t, var->nossoNumero, banco);
+    const QString dv = var->digitoNossoNumero ? digito(*var->digitoNossoNumero, base) : QString();
+    b.campoLivre = monta(t, var->campoLivre, banco, dv);
     if (b.campoLivre.size() != 25)
         tabelaInvalida(QStringLiteral("campo livre do banco %1 com %2 dígitos").arg(banco).arg(b.campoLivre.size()));
-    const QString semDigito = banco + u'9' + QStringLiteral("%1").arg(dueDateFactor(t.DataVencimento), 4, 10, QChar(u'0')) +
+    const QString semDigito = banco + u'9' +
+                              QStringLiteral("%1").arg(dueDateFactor(t.DataVencimento), 4, 10, QChar(u'0')) +
                               valueField(unidades / 100) + b.campoLivre;
     b.codigoBarras = semDigito.left(4) + QString::number(barcodeCheckDigit(semDigito)) + semDigito.mid(4);
     b.linhaDigitavel = typedLineFromBarcode(b.codigoBarras);
     b.linhaDigitavelImpressa = formatTypedLine(b.linhaDigitavel);
-    const QString base = monta(t, var->nossoNumero, banco);
-    const QString dv = var->digitoNossoNumero ? digito(*var->digitoNossoNumero, base) : QString();
-    b.nossoNumeroImpresso = preenche(var->nossoNumeroImpresso, t, base, dv);
-    b.agenciaCodigoImpresso = preenche(var->agenciaCodigo, t, base, dv);
+    b.nossoNumeroImpresso = preenche(var->nossoNumeroImpresso, t, base, dv, b.campoLivre);
+    b.agenciaCodigoImpresso = preenche(var->agenciaCodigo, t, base, dv, b.campoLivre);
     return b;
 }
 

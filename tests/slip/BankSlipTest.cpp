@@ -140,6 +140,76 @@ TEST(BankSlips, Bank237ComposesAPublishedSlipAndItsNewCycleDueDate)
     EXPECT_EQ(b.linhaDigitavelImpressa, "23793.38128 60001.524978 60000.063309 2 13810000002000");
 }
 
+TEST(BankSlips, Bank104ComposesAPublishedSlipInEachRegistration)
+{
+    // Source: a slip issued by bank 104 published in a public question (CobreGratis/boletophp,
+    // issue 87): typed line 10496.21632 90000.200049 00008.912479 1 68820000015000 (due
+    // 10/08/2016, R$ 150,00). By the bank's barcode specification (67.119, SIGCB) its free field
+    // is beneficiary 621639 with its digit 0, the nosso-número 24 000000000089124 in its three
+    // sequences with the constants 2 (unregistered) and 4 (issued by the beneficiary), and the
+    // free field's digit 7 (modulo 11, results above 9 written as 0). The printed nosso-número's
+    // digit by the same rule over its 17 places, worked by hand: 3.
+    Titulo t = slip_tests::tituloCaixa();
+    t.DataVencimento = QDate(2016, 8, 10);
+    t.ValorDocumento = platform::Currency(150);
+    BoletoComposto b = compoeBoleto(t);
+    EXPECT_EQ(b.campoLivre, "6216390000200040000891247");
+    EXPECT_EQ(b.linhaDigitavelImpressa, "10496.21632 90000.200049 00008.912479 1 68820000015000");
+    EXPECT_EQ(b.codigoBarras, barcodeFromTypedLine(u"10496.21632 90000.200049 00008.912479 1 68820000015000"));
+    EXPECT_EQ(b.nossoNumeroImpresso, "24000000000089124-3");
+    EXPECT_EQ(b.agenciaCodigoImpresso, "0621 / 621639-0");
+    EXPECT_EQ(b.bancoImpresso, "104-0");
+    EXPECT_EQ(b.layout, LayoutBoleto::Banco104);
+
+    // Due 10/03/2026, R$ 1.234,56, registered: the constant 1 and the digits it touches (free
+    // field 3, nosso-número 5), the factor 1381 and the general digit 2, recomputed by hand.
+    t = slip_tests::tituloCaixa();
+    t.CobrancaRegistrada = 1;
+    b = compoeBoleto(t);
+    EXPECT_EQ(b.campoLivre, "6216390000100040000891243");
+    EXPECT_EQ(b.codigoBarras, "10492138100001234566216390000100040000891243");
+    EXPECT_EQ(b.linhaDigitavelImpressa, "10496.21632 90000.100041 00008.912438 2 13810000123456");
+    EXPECT_EQ(b.nossoNumeroImpresso, "14000000000089124-5");
+
+    // a beneficiary code of 7 places has no published slip here: refused
+    t.Cedente.Cedente7posicoes = true;
+    t.Cedente.CodigoCedente = QStringLiteral("1100001");
+    EXPECT_THROW(compoeBoleto(t), platform::Exception);
+}
+
+TEST(BankSlips, Bank748ComposesAPublishedSlipAndItsNewCycleDueDate)
+{
+    // Source: a slip issued by bank 748 published in a public question (openboleto, issue 173):
+    // typed line 74891.12222 00008.807182 62013.091004 1 89460000100000 (due 05/04/2022,
+    // R$ 1.000,00), nosso-número 22/200008-8. By the bank's barcode layout its free field is
+    // registered (1), simple wallet (1), nosso-número 22200008 with its digit 8 (modulo 11 over
+    // cooperative 0718, post 62, beneficiary 01309 and the number; remainders 0 and 1 give 0),
+    // cooperative, post, beneficiary, "10" for a slip with a value, and the free field's digit 0.
+    Titulo t = slip_tests::tituloSicredi();
+    t.DataVencimento = QDate(2022, 4, 5);
+    t.ValorDocumento = platform::Currency(1000);
+    BoletoComposto b = compoeBoleto(t);
+    EXPECT_EQ(b.campoLivre, "1122200008807186201309100");
+    EXPECT_EQ(b.linhaDigitavelImpressa, "74891.12222 00008.807182 62013.091004 1 89460000100000");
+    EXPECT_EQ(b.codigoBarras, barcodeFromTypedLine(u"74891.12222 00008.807182 62013.091004 1 89460000100000"));
+    EXPECT_EQ(b.nossoNumeroImpresso, "22/200008-8");
+    EXPECT_EQ(b.agenciaCodigoImpresso, "0718.62.01309");
+    EXPECT_EQ(b.bancoImpresso, "748-X");
+
+    // Due 10/03/2026, R$ 1.234,56: factor 1381 and general digit 8, recomputed by hand.
+    b = compoeBoleto(slip_tests::tituloSicredi());
+    EXPECT_EQ(b.codigoBarras, "74898138100001234561122200008807186201309100");
+    EXPECT_EQ(b.linhaDigitavelImpressa, "74891.12222 00008.807182 62013.091004 8 13810000123456");
+
+    // unregistered slips and other wallets have no published slip here: refused
+    t = slip_tests::tituloSicredi();
+    t.CobrancaRegistrada = 0;
+    EXPECT_THROW(compoeBoleto(t), platform::Exception);
+    t = slip_tests::tituloSicredi();
+    t.Carteira = QStringLiteral("3");
+    EXPECT_THROW(compoeBoleto(t), platform::Exception);
+}
+
 TEST(BankSlips, ABankOrWalletWithoutADefinitionAndAValueThatDoesNotFitAreRefused)
 {
     Titulo t = slip_tests::tituloBradesco();
@@ -175,7 +245,9 @@ TEST(BankSlips, ABankOrWalletWithoutADefinitionAndAValueThatDoesNotFitAreRefused
     t.DataVencimento = QDate(2000, 7, 2);
     EXPECT_THROW(compoeBoleto(t), platform::Exception);
 
-    EXPECT_EQ(bancosDefinidos(), (QStringList{"001", "237"}));
+    EXPECT_EQ(bancosDefinidos(), (QStringList{"001", "104", "237", "748"}));
+    EXPECT_EQ(tamanhoNossoNumero("104"), 15);
+    EXPECT_EQ(tamanhoNossoNumero("748"), 8);
     EXPECT_EQ(tamanhoNossoNumero("1"), 10);
     EXPECT_EQ(tamanhoNossoNumero("237"), 11);
     EXPECT_EQ(tamanhoNossoNumero("341"), -1);
@@ -232,10 +304,10 @@ TEST(BankSlips, EachLayoutPutsTheNamedFieldsInTheirBoxes)
         ASSERT_EQ(sp.documento.pageCount(), 1);
         const Page &p = sp.documento.pages.first();
         EXPECT_EQ(p.size, QSizeF(210, 297));
-        for (const char *campo : {"LocalPagamento", "Vencimento", "Beneficiario", "AgenciaCodigo", "DataDocumento",
-                                  "NumeroDocumento", "EspecieDoc", "Aceite", "DataProcessamento", "NossoNumero",
-                                  "Carteira", "Especie", "ValorDocumento", "Desconto", "MoraMulta", "ValorCobrado",
-                                  "Instrucoes", "Pagador", "SacadorAvalista"}) {
+        for (const char *campo :
+             {"LocalPagamento", "Vencimento", "Beneficiario", "AgenciaCodigo", "DataDocumento", "NumeroDocumento",
+              "EspecieDoc", "Aceite", "DataProcessamento", "NossoNumero", "Carteira", "Especie", "ValorDocumento",
+              "Desconto", "MoraMulta", "ValorCobrado", "Instrucoes", "Pagador", "SacadorAvalista"}) {
             const QString nome = QStringLiteral("Ficha.") + QLatin1String(campo);
             const PageItem *caixa = item(p, nome, PageItem::Box);
             const PageItem *rotulo = item(p, nome + ".Rotulo", PageItem::Text);
@@ -245,7 +317,8 @@ TEST(BankSlips, EachLayoutPutsTheNamedFieldsInTheirBoxes)
                 EXPECT_TRUE(caixa->rect.contains(valor->rect)) << campo;
                 // every line fits its box's width, and the box its lines
                 for (const QString &l : valor->lines)
-                    EXPECT_LE(platform::report::TextMeasure::width(valor->font, l), valor->rect.width() + 1e-6) << campo;
+                    EXPECT_LE(platform::report::TextMeasure::width(valor->font, l), valor->rect.width() + 1e-6)
+                        << campo;
                 EXPECT_LE(valor->lines.size() * valor->lineHeight, valor->rect.height() + 1e-6) << campo;
             }
         }
@@ -308,7 +381,7 @@ TEST(BankSlips, BarsOnThePageDecodeToTheBarcodeWithinTheStandardsSizes)
         fim = std::max(fim, it->rect.right());
     }
     EXPECT_NEAR(fim - inicio, 103.0, 1.0); // about 103 mm
-    EXPECT_GE(inicio - 10.0, 5.0);          // quiet zone inside the form's left edge
+    EXPECT_GE(inicio - 10.0, 5.0);         // quiet zone inside the form's left edge
     EXPECT_LE(fim, 200.0 - 5.0);
 }
 
@@ -345,8 +418,10 @@ TEST(BankSlips, PdfReadBackByAScannerGivesTheBarcodeAndTheTextHasTheTypedLineAnd
     int rc = -1;
     slip_tests::executa("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png}, &rc);
     ASSERT_EQ(rc, 0);
-    const QString lido = QString::fromLatin1(
-        slip_tests::executa("zbarimg", {"--raw", "-q", "-Sdisable", "-Si25.enable", png + ".png"}, &rc)).trimmed();
+    const QString lido =
+        QString::fromLatin1(
+            slip_tests::executa("zbarimg", {"--raw", "-q", "-Sdisable", "-Si25.enable", png + ".png"}, &rc))
+            .trimmed();
     EXPECT_EQ(lido, compoeBoleto(t).codigoBarras);
 
     const QString texto = QString::fromUtf8(slip_tests::executa("pdftotext", {"-layout", pdf, "-"}));
@@ -519,8 +594,10 @@ TEST(SlipComComponent, PrintsEachLayoutWithoutPreviewAndTheScannerReadsTheRender
     int rc = -1;
     slip_tests::executa("pdftoppm", {"-r", "300", "-png", "-singlefile", impressos.printJobs.first().pdf, png}, &rc);
     ASSERT_EQ(rc, 0);
-    const QString lido = QString::fromLatin1(
-        slip_tests::executa("zbarimg", {"--raw", "-q", "-Sdisable", "-Si25.enable", png + ".png"}, &rc)).trimmed();
+    const QString lido =
+        QString::fromLatin1(
+            slip_tests::executa("zbarimg", {"--raw", "-q", "-Sdisable", "-Si25.enable", png + ".png"}, &rc))
+            .trimmed();
     Titulo t = slip_tests::tituloBradesco();
     EXPECT_EQ(lido, compoeBoleto(t).codigoBarras);
 }
@@ -542,7 +619,7 @@ TEST(SlipComComponent, AnEmptyOrZeroNossoNumeroOrAnUndefinedBankPrintsNothing)
         EXPECT_EQ(e.message(), "Nosso Número em branco ou Inválido (000)");
     }
     conta->DocumentosCobranca.removeLast();
-    conta->CodigoBanco = "104";
+    conta->CodigoBanco = "341";
     EXPECT_THROW(conta->ImprimeBoletosSemPreview(), platform::Exception);
     EXPECT_TRUE(impressos.printJobs.isEmpty());
     // a nosso-número carrying its digit (one place more than the bank's) prints the same slip

@@ -62,6 +62,32 @@ Titulo tituloBradesco()
     return t;
 }
 
+Titulo tituloCaixa()
+{
+    Titulo t = base();
+    t.Cedente.ContaBancaria.Banco.Codigo = QStringLiteral("104");
+    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0621");
+    t.Cedente.CodigoCedente = QStringLiteral("621639");
+    t.CobrancaRegistrada = 0;
+    t.Carteira = QStringLiteral("SR");
+    t.NossoNumero = QStringLiteral("89124");
+    t.ValorDocumento = platform::Currency::fromText(u"1234.56");
+    return t;
+}
+
+Titulo tituloSicredi()
+{
+    Titulo t = base();
+    t.Cedente.ContaBancaria.Banco.Codigo = QStringLiteral("748");
+    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0718");
+    t.Cedente.ContaBancaria.PostoAgencia = QStringLiteral("62");
+    t.Cedente.CodigoCedente = QStringLiteral("01309");
+    t.Carteira = QStringLiteral("1");
+    t.NossoNumero = QStringLiteral("22200008");
+    t.ValorDocumento = platform::Currency::fromText(u"1234.56");
+    return t;
+}
+
 QByteArray executa(const QString &programa, const QStringList &argumentos, int *codigo)
 {
     QProcess p;

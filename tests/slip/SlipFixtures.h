@@ -12,6 +12,10 @@ namespace slip_tests {
 platform::slip::Titulo tituloBancoDoBrasil();
 // Bank 237, wallet 26 (the free field of a published slip of the bank).
 platform::slip::Titulo tituloBradesco();
+// Bank 104, unregistered, beneficiary of 6 places (the free field of a published slip of the bank).
+platform::slip::Titulo tituloCaixa();
+// Bank 748, registered, simple wallet (the free field of a published slip of the bank).
+platform::slip::Titulo tituloSicredi();
 
 // Runs a program and gives its standard output; empty when it could not run.
 QByteArray executa(const QString &programa, const QStringList &argumentos, int *codigo = nullptr);
