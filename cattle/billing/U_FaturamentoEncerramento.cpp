@@ -12,6 +12,7 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextExcerpt.h"
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Transaction.h"
@@ -145,8 +146,10 @@ void TF_FaturamentoDetalhe::EnviaWebhookAcertoPecuarista(const QString &id_acert
     } catch (const std::exception &e) {
         resultado = QString::fromUtf8(e.what());
     }
+    // the whole reply is in the integration log; the clerk reads its beginning
     if (resultado != QLatin1String("OK"))
-        throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
+        throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") +
+                                  platform::excerptForMessage(resultado));
 }
 
 // ---- closing --------------------------------------------------------------------------------------

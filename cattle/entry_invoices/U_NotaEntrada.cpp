@@ -14,6 +14,7 @@
 #include "controls/DBGrid.h"
 #include "core/DateTime.h"
 #include "core/Encoding.h"
+#include "core/SafeFile.h"
 #include "core/TextConstant.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
@@ -24,6 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -771,17 +775,17 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
     }
     GravaSelecaoNaClausula();
 
+    // The folder may be shared: whatever stands at the names (a link too) is moved or replaced,
+    // never followed.
     const QDir pasta(PastaExportacaoFrete());
     const QString atual = pasta.filePath(QStringLiteral("FRETENFE.TXT"));
     const QString anterior = pasta.filePath(QStringLiteral("FRETENFE.OLD"));
-    if (QFile::exists(atual)) {
-        QFile::remove(anterior);
-        QFile::rename(atual, anterior); // a failed move is ignored
+    if (platform::pathTaken(atual)) {
+        ::unlink(QFile::encodeName(anterior).constData());
+        ::rename(QFile::encodeName(atual).constData(),
+                 QFile::encodeName(anterior).constData()); // a failed move is ignored
     }
-    QFile arquivo(atual);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::Exception(QStringLiteral("Não foi possível criar o arquivo ") + atual + QStringLiteral(": ") +
-                                  arquivo.errorString());
+    platform::writeFileReplacing(atual, {});
 
     const QString sql = SQL_Exportacao.isEmpty() ? SqlExportacaoFrete() : SQL_Exportacao;
     Q_Exportacao_Frete_Korumi->close();
@@ -791,16 +795,10 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
                        "WHERE CHAVE = 0) ") +
         QStringLiteral(" ORDER BY NOTA_ENTRADA.NOTA_ENTRADA "));
     Q_Exportacao_Frete_Korumi->open();
-    if (Q_Exportacao_Frete_Korumi->isEmpty()) {
-        arquivo.close();
+    if (Q_Exportacao_Frete_Korumi->isEmpty())
         recusa(QStringLiteral("Não há dados Suficientes para a geração do Arquivo!!!"), ui::MsgType::Error);
-    }
     Q_Exportacao_Frete_Korumi->first();
-    const QByteArray bytes = platform::toWindows1252(RegistroFrete(*Q_Exportacao_Frete_Korumi)) + "\r\n";
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw platform::Exception(QStringLiteral("Erro de gravação no arquivo ") + atual + QStringLiteral(": ") +
-                                  arquivo.errorString());
-    arquivo.close();
+    platform::writeFileReplacing(atual, platform::toWindows1252(RegistroFrete(*Q_Exportacao_Frete_Korumi)) + "\r\n");
     ui::messageDlg(QStringLiteral("Arquivo Gerado com Sucesso!!!"), ui::MsgType::Information, ui::mbOK);
 }
 

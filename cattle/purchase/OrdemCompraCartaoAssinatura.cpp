@@ -1,5 +1,7 @@
 // The order's origin (procedência) and the rancher's signature card: the origin's exit rule and
-// lookup, the card panel and the opening of the card's file from a folder of the user's own.
+// lookup, the card panel and the opening of the card's file from a folder of the user's own. A
+// card is a picture or a PDF: a file of any other kind (a script, a launcher, a page) is neither
+// written nor opened.
 #include "C_PesquisaGlobal5.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -7,14 +9,15 @@
 #include "controls/DBEdit.h"
 #include "controls/Navigation.h"
 #include "controls/ToolBar.h"
+#include "core/DocumentKind.h"
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 #include "db/Query.h"
 #include "ui/UiSeam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace platform::controls;
@@ -173,13 +176,15 @@ void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
         !QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         falha(QStringLiteral(" Não foi possível criar a pasta ") + pasta);
     const QString caminho = CaminhoCartaoAssinatura(nome);
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        falha(QLatin1Char(' ') + arquivo.errorString());
-    arquivo.write(q.fieldByName(QStringLiteral("CARTAO_ASSINATURA_ARQUIVO")).value().toByteArray());
-    if (!arquivo.commit())
-        falha(QLatin1Char(' ') + arquivo.errorString());
-    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray conteudo = q.fieldByName(QStringLiteral("CARTAO_ASSINATURA_ARQUIVO")).value().toByteArray();
+    if (!platform::isPictureOrPdf(QFileInfo(caminho).fileName(), conteudo))
+        falha(QStringLiteral(" O arquivo \"%1\" não é uma imagem nem um documento PDF e não foi aberto.")
+                  .arg(QFileInfo(caminho).fileName()));
+    try {
+        platform::writeFileReplacing(caminho, conteudo, 0600);
+    } catch (const platform::Exception &e) {
+        falha(QLatin1Char(' ') + e.message());
+    }
     if (!AbreArquivo(caminho))
         falha(QStringLiteral(" Não foi possível abrir ") + caminho);
 }

@@ -20,6 +20,7 @@
 #include "controls/ToolBar.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/TextExcerpt.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
@@ -290,7 +291,9 @@ void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompraAnimais(const QString &AId_Or
         const QString texto = dynamic_cast<const platform::Exception *>(&e)
                                   ? static_cast<const platform::Exception &>(e).message()
                                   : QString::fromUtf8(e.what());
-        throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + texto);
+        // the whole reply is in the integration log; the clerk reads its beginning
+        throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") +
+                                  platform::excerptForMessage(texto));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "export/PdfMerge.h"
 
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 
 // this code uses no PointerHolder: the newest API level
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -31,10 +33,14 @@ void mergePdf(const QStringList &inputs, const QString &output)
                 target.addPage(page, false);
             sources.push_back(std::move(src));
         }
-        // the writer keeps the file name it was given until it writes
-        const QByteArray outName = QFile::encodeName(output);
-        QPDFWriter writer(merged, outName.constData());
+        QPDFWriter writer(merged);
+        writer.setOutputMemory();
         writer.write();
+        std::shared_ptr<Buffer> pdf = writer.getBufferSharedPointer();
+        writeFileReplacing(output,
+                           QByteArray(reinterpret_cast<const char *>(pdf->getBuffer()), qsizetype(pdf->getSize())));
+    } catch (const Exception &) {
+        throw;
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Não foi possível mesclar os arquivos PDF: %1").arg(QString::fromLocal8Bit(e.what())));
     }

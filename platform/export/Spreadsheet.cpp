@@ -1,10 +1,12 @@
 #include "export/Spreadsheet.h"
 
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -24,6 +26,9 @@ constexpr double kDefaultWidth = 8.43;
 
 struct XlsxWorkbook::Impl {
     QString fileName;
+    // the library writes into a folder of this user only; the file then replaces the name
+    QTemporaryDir folder;
+    QString draft;
     lxw_workbook *book = nullptr;
     QList<lxw_worksheet *> sheets;
     QList<QHash<int, double>> widths;
@@ -42,7 +47,10 @@ struct XlsxWorkbook::Impl {
 XlsxWorkbook::XlsxWorkbook(const QString &fileName) : d(std::make_unique<Impl>())
 {
     d->fileName = fileName;
-    const QByteArray name = QFile::encodeName(fileName);
+    if (!d->folder.isValid())
+        throw Exception(QStringLiteral("Não foi possível criar a planilha %1").arg(fileName));
+    d->draft = d->folder.filePath(QStringLiteral("planilha.xlsx"));
+    const QByteArray name = QFile::encodeName(d->draft);
     d->book = workbook_new(name.constData());
     if (!d->book)
         throw Exception(QStringLiteral("Não foi possível criar a planilha %1").arg(fileName));
@@ -131,6 +139,10 @@ void XlsxWorkbook::close()
     const lxw_error e = workbook_close(book);
     if (e != LXW_NO_ERROR)
         fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(d->fileName), e);
+    QFile draft(d->draft);
+    if (!draft.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(d->fileName));
+    writeFileReplacing(d->fileName, draft.readAll());
 }
 
 } // namespace platform::exports

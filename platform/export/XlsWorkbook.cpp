@@ -3,12 +3,12 @@
 
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -446,9 +446,7 @@ void XlsWorkbook::close()
     if (d->sheets.isEmpty())
         addSheet(QString());
     const QByteArray file = compoundFile(d->workbookStream());
-    QSaveFile out(d->fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(d->fileName));
+    writeFileReplacing(d->fileName, file);
     d->closed = true;
 }
 

@@ -1,10 +1,11 @@
 #include "report/Output.h"
 
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 #include "report/Report.h"
 #include "ui/UiSeam.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -168,12 +169,13 @@ void paintPdf(const Document &document, QPdfWriter &writer, const QString &targe
 
 void writePdf(const Document &document, const QString &fileName)
 {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(fileName);
+        QPdfWriter writer(&pdf);
         paintPdf(document, writer, fileName);
     }
-    if (!QFileInfo::exists(fileName))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+    writeFileReplacing(fileName, pdf.data());
 }
 
 void writePdf(const Document &document, QIODevice &device)

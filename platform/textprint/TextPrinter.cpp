@@ -2,6 +2,8 @@
 
 #include "core/Encoding.h"
 #include "core/Errors.h"
+#include "core/SafeFile.h"
+#include "core/TextExcerpt.h"
 #include "textprint/TextPreview.h"
 #include "ui/UiSeam.h"
 
@@ -91,6 +93,20 @@ QList<const PlacedText *> lineTexts(const TextPage &page, int line)
     return out;
 }
 
+// A text as it is placed: a control character of a field (a form feed, an escape starting a
+// printer command, a line break) would eject or re-format the form, so it becomes a blank; only
+// the printer's own commands reach the job as control codes.
+QString printable(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            c = u' ';
+    }
+    return out;
+}
+
 int lastLine(const TextPage &page)
 {
     int last = 0;
@@ -155,7 +171,7 @@ void TextPrinter::place(int linha, int coluna, const QString &texto, Fontes font
     const int fits = int(std::floor(cells * pitchOf(fonte) / defaultPitch() + 1e-9));
     if (fits <= 0)
         return;
-    m_pages.last().texts.append({linha, coluna, texto.left(fits), fonte, TamanhoQteLPP});
+    m_pages.last().texts.append({linha, coluna, printable(texto.left(fits)), fonte, TamanhoQteLPP});
 }
 
 void TextPrinter::Novapagina()
@@ -196,9 +212,7 @@ bool TextPrinter::Setup()
 
 void TextPrinter::gerarTXT(const QString &nomeArq)
 {
-    QFile file(nomeArq);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(textFile()) < 0 || !file.flush())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(nomeArq));
+    writeFileReplacing(nomeArq, textFile());
     m_delivered = true;
 }
 
@@ -380,7 +394,7 @@ void sendRaw(const QString &printerName, const QByteArray &data, const QString &
     lp.write(data);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        const QString answer = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        const QString answer = excerptForMessage(QString::fromLocal8Bit(lp.readAllStandardError()));
         throw Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\": %2").arg(where, answer));
     }
 }

@@ -381,6 +381,27 @@ TEST_F(SettlementClosingTest, EveryFailedDeliveryUndoesTheClosingAndSkipsTheFee)
     }
 }
 
+// A peer that answers an error with a flood: the clerk reads its beginning, the integration log
+// keeps the whole reply.
+TEST_F(SettlementClosingTest, AFloodedErrorReplyIsShownCutAndLoggedWhole)
+{
+    Posto p;
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    const QByteArray flood = "Falha interna do servidor: " + QByteArray(2'000'000, 'x');
+    peer.reply(500, flood);
+    Formulario f(p);
+    const QString erro = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks \rFalha interna do servidor: xxx")))
+        << qPrintable(erro.left(200));
+    EXPECT_LT(erro.size(), 1000);
+    EXPECT_EQ(sql(QStringLiteral("select max(length(json_retorno)) from zorva_mat.integracao_log "
+                                 "where id_integracao_recurso = 62 and chave = '%1'")
+                      .arg(p.acertoId)),
+              QString::number(flood.size()));
+    EXPECT_EQ(p.encerrado(), 0);
+}
+
 TEST_F(SettlementClosingTest, WithoutTheResourceOrWithItDisabledNothingIsSentAndTheSettlementCloses)
 {
     for (bool presente : {false, true}) {

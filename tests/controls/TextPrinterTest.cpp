@@ -154,6 +154,73 @@ TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
     // clang-format on
 }
 
+// A field's text (a lot observation) carrying printer commands of its own: a form feed, a page
+// length (ESC C 5), a reset (ESC @), a line break, a DEL and a C1 control. Each becomes a blank, so
+// the job holds only the printer component's own commands and the line keeps its width.
+TEST(TextPrinterOutput, TextsCarryNoControlBytesIntoTheJob)
+{
+    const struct {
+        const char *name;
+        QString hostile, blank;
+    } cases[] = {
+        {"form feed", QStringLiteral("A\fB"), QStringLiteral("A B")},
+        {"page length",
+         QStringLiteral("A\x1b"
+                        "C\x05"
+                        "B"),
+         QStringLiteral("A C B")},
+        {"reset", QStringLiteral("A\x1b@B"), QStringLiteral("A @B")},
+        {"line break", QStringLiteral("A\r\nB"), QStringLiteral("A  B")},
+        {"delete and C1",
+         QString::fromUtf16(u"A\x7f\x9b"
+                            u"B"),
+         QStringLiteral("A  B")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextPrinter hostil, limpo;
+        for (TextPrinter *p : {&hostil, &limpo}) {
+            p->TamanhoQteLinhas = 3;
+            p->TamanhoQteColunas = 20;
+            p->Abrir();
+            p->Imp(1, 1, QStringLiteral("OBS:"));
+        }
+        hostil.Imp(1, 6, c.hostile);
+        limpo.Imp(1, 6, c.blank);
+        EXPECT_EQ(hostil.rawStream(), limpo.rawStream());
+        EXPECT_EQ(hostil.textFile(), limpo.textFile());
+        EXPECT_EQ(hostil.rawStream().count('\x0c'), 1);  // the page's own form feed
+        EXPECT_EQ(hostil.rawStream().count("\x1b@"), 1); // the job's own reset
+        EXPECT_EQ(hostil.rawStream().count("\x1b"
+                                           "C"),
+                  1); // the job's own page length
+    }
+}
+
+// A print program that fails with a flood on its error output: the clerk reads a few lines of it.
+TEST(TextPrinterOutput, AFailingPrintProgramsErrorIsCutToAReadableSize)
+{
+    QTemporaryDir bin;
+    QFile lp(bin.filePath(QStringLiteral("lp")));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\ncat >/dev/null\necho 'lp: fila parada' >&2\n"
+             "head -c 20000000 /dev/zero | tr '\\000' 'x' >&2\nexit 1\n");
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    try {
+        sendRaw(QStringLiteral("matricial"), QByteArray("x"), QString());
+        ADD_FAILURE() << "the failing print program was reported as a success";
+    } catch (const platform::Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível imprimir na impressora \"matricial\": "
+                                                          "lp: fila parada")));
+        EXPECT_LT(e.message().size(), 1000);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cortado")));
+    }
+    qputenv("PATH", path);
+}
+
 class PrinterQueue : public testing::Test {
 protected:
     static void SetUpTestSuite() { queue = new testing_support::PrintQueue; }

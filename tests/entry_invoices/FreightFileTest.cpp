@@ -7,6 +7,7 @@
 #include "core/Format.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -159,4 +160,55 @@ TEST_F(FreightFile, WithoutSelectionOrDataNothingIsWrittenAndFormatsStayAsTheyWe
     EXPECT_EQ(SeparadorDecimal(), u',');
     EXPECT_EQ(platform::formatCurrency(QStringLiteral("##,###,##0.00"), platform::Currency::fromText(u"1234.5")),
               QStringLiteral("1.234,50"));
+}
+
+// Links planted in a shared freight folder: at the current name (dangling, or to a file of someone
+// else's) and at the previous name. The export moves or replaces the links themselves and writes
+// its own file in the folder; nothing outside the folder is created or changed.
+TEST_F(FreightFile, LinksPlantedAtTheFileNamesAreMovedOrReplacedNeverFollowed)
+{
+    Frete f(PecuaristaDados{});
+    NotaEntradaAvulsa n(f.empresa, f.fornecedor, f.nota(77, "10", "1", "1"));
+    Lista l(f);
+    struct Caso {
+        const char *nome;
+        const char *ligacao; // the name in the freight folder that is a link
+        bool alvoExiste;     // whether the link's target exists
+    };
+    for (const Caso &c : {Caso{"dangling current file", "FRETENFE.TXT", false},
+                          Caso{"current file to another's file", "FRETENFE.TXT", true},
+                          Caso{"previous file to another's file", "FRETENFE.OLD", true}}) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir fora;
+        const QString alvo = fora.filePath(QStringLiteral("alvo.txt"));
+        if (c.alvoExiste) {
+            QFile a(alvo);
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write("alheio");
+        }
+        for (const char *nome : {"FRETENFE.TXT", "FRETENFE.OLD"})
+            QFile::remove(pasta.filePath(QString::fromLatin1(nome)));
+        if (QByteArray(c.ligacao) == "FRETENFE.OLD") {
+            QFile atual(pasta.filePath(QStringLiteral("FRETENFE.TXT")));
+            ASSERT_TRUE(atual.open(QIODevice::WriteOnly));
+            atual.write("anterior");
+        }
+        ASSERT_TRUE(QFile::link(alvo, pasta.filePath(QString::fromLatin1(c.ligacao))));
+
+        l.seleciona(77, {77});
+        l.clica(l.w.B_Pesquisa_Principal);
+        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Arquivo Gerado com Sucesso!!!"));
+        const QFileInfo atual(pasta.filePath(QStringLiteral("FRETENFE.TXT")));
+        EXPECT_FALSE(atual.isSymLink());
+        EXPECT_TRUE(arquivo("FRETENFE.TXT").contains(",77    ,"));
+        QFile a(alvo);
+        EXPECT_EQ(a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray("<none>"),
+                  c.alvoExiste ? QByteArray("alheio") : QByteArray("<none>"));
+        if (QByteArray(c.ligacao) == "FRETENFE.TXT") {
+            // the planted link is the previous file now, still pointing where it did
+            EXPECT_EQ(QFileInfo(pasta.filePath(QStringLiteral("FRETENFE.OLD"))).symLinkTarget(), alvo);
+        } else {
+            EXPECT_EQ(arquivo("FRETENFE.OLD"), QByteArray("anterior"));
+        }
+    }
 }

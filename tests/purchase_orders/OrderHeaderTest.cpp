@@ -409,6 +409,78 @@ TEST_F(OrderHeader, OriginAndSignatureCardPanel)
     l.w.B_Altera->performClick();
 }
 
+// Only a picture or a PDF whose name says so is written and opened; a launcher, a script, an
+// archive, a page, or a document under another kind's name is refused with its message.
+TEST_F(OrderHeader, OnlyPicturesAndPdfCardsAreWrittenAndOpened)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    const qint64 pec = c.pecuarista.idEntidade();
+    auto limpa = qScopeGuard(
+        [&] { sql(QStringLiteral("delete from zorva_pec.pecuarista_assinatura where id_pecuarista = %1").arg(pec)); });
+    Abertos abertos;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
+    auto solta = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+        bool abre;
+    } casos[] = {
+        {"cartao.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c 'rm -rf ~'\n", false},
+        {"cartao.sh", "#!/bin/sh\nrm -rf ~\n", false},
+        {"cartao.jar", QByteArray("PK\x03\x04\x14\x00", 6), false},
+        {"cartao.html", "<html><script>alert(1)</script></html>", false},
+        {"cartao.svg", "<svg xmlns='http://www.w3.org/2000/svg'><script>alert(1)</script></svg>", false},
+        {"cartao.pdf.desktop", "%PDF-1.4 cartao", false}, // a document under a launcher's name
+        {"cartao.pdf", "#!/bin/sh\nrm -rf ~\n", false},   // a script under a document's name
+        {"cartao.PNG", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
+        {"cartao.jpeg", QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10), true},
+        {"cartao.pdf", "%PDF-1.7 cartao", true},
+    };
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    l.ui.onModal([&](QDialog &d) {
+        auto &w = detalhe(d);
+        int minuto = 0;
+        for (const auto &caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            const QString nome = QString::fromLatin1(caso.nome);
+            const QString caminho = TF_OrdemCompraDetalhe::CaminhoCartaoAssinatura(nome);
+            QFile::remove(caminho);
+            sql(QStringLiteral("insert into zorva_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, "
+                               "data_inclusao, cartao_assinatura_nome, cartao_assinatura_arquivo) values "
+                               "(nextval('zorva_pec.sq_pecuarista_assinatura'), %1, now() + interval '%2 minutes', "
+                               "'%3', decode('%4', 'hex'))")
+                    .arg(pec)
+                    .arg(++minuto)
+                    .arg(nome, QString::fromLatin1(caso.conteudo.toHex())));
+            abertos.urls.clear();
+            QString erro;
+            try {
+                w.AbreCartaoAssinatura();
+            } catch (const platform::Exception &e) {
+                erro = e.message();
+            }
+            if (caso.abre) {
+                EXPECT_EQ(erro, QString());
+                EXPECT_EQ(abertos.urls.size(), 1);
+                QFile f(abertos.urls.value(0).toLocalFile());
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), caso.conteudo);
+            } else {
+                EXPECT_EQ(erro, QStringLiteral("Erro ao Carregar o Cartão de Assinatura! O arquivo \"%1\" não é uma "
+                                               "imagem nem um documento PDF e não foi aberto.")
+                                    .arg(nome));
+                EXPECT_TRUE(abertos.urls.isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(caminho)) << "refused files are not written";
+            }
+        }
+        w.Lista()->MainTable->cancel();
+        return ui::mrCancel;
+    });
+    l.w.B_Altera->performClick();
+}
+
 TEST_F(OrderHeader, ReceivingRancherAndProperty)
 {
     Calendario c;

@@ -8,13 +8,17 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "export/PdfMerge.h"
+#include "export/Spreadsheet.h"
 #include "report/Output.h"
+#include "textprint/TextPrinter.h"
 #include "ui/ScriptedUi.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -316,6 +321,67 @@ TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
     QFile::remove(saida);
 
     EXPECT_THROW(MesclaPDF({dir.filePath(QStringLiteral("nao_existe.pdf"))}, QStringLiteral("x.pdf")), platform::Exception);
+}
+
+// Every writer of the platform, given a name where a link was planted in a folder others may
+// write (dangling, or to someone else's file): the link is replaced by the written file, and
+// nothing is created or changed where it pointed.
+TEST_F(InterfaceRoutines, WritersReplaceALinkAtTheirNameAndNeverWriteThroughIt)
+{
+    using namespace platform::report;
+    Document doc;
+    Page pagina;
+    pagina.size = QSizeF(210, 297);
+    doc.pages << pagina;
+    const QString pdf = dir.filePath(QStringLiteral("fonte.pdf"));
+    writePdf(doc, pdf);
+    const struct {
+        const char *nome;
+        std::function<void(const QString &)> grava;
+    } escritores[] = {
+        {"text file",
+         [](const QString &arq) {
+             platform::textprint::TextPrinter p;
+             p.Abrir();
+             p.Imp(1, 1, QStringLiteral("romaneio"));
+             p.gerarTXT(arq);
+         }},
+        {"PDF", [&](const QString &arq) { writePdf(doc, arq); }},
+        {"PDF merge", [&](const QString &arq) { platform::exports::mergePdf({pdf}, arq); }},
+        {"xlsx",
+         [](const QString &arq) {
+             platform::exports::XlsxWorkbook w(arq);
+             w.writeText(w.addSheet(QStringLiteral("a")), 0, 0, QStringLiteral("x"));
+             w.close();
+         }},
+        {"xls",
+         [](const QString &arq) {
+             platform::exports::XlsWorkbook w(arq);
+             w.writeText(w.addSheet(QStringLiteral("a")), 0, 0, QStringLiteral("x"));
+             w.close();
+         }},
+    };
+    for (const auto &e : escritores) {
+        for (bool alvoExiste : {false, true}) {
+            SCOPED_TRACE(std::string(e.nome) + (alvoExiste ? ", link to a file" : ", dangling link"));
+            QTemporaryDir alheia;
+            const QString alvo = alheia.filePath(QStringLiteral("alvo"));
+            if (alvoExiste) {
+                QFile a(alvo);
+                ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+                a.write("alheio");
+            }
+            const QString arq = dir.filePath(QStringLiteral("saida"));
+            QFile::remove(arq);
+            ASSERT_TRUE(QFile::link(alvo, arq));
+            e.grava(arq);
+            EXPECT_FALSE(QFileInfo(arq).isSymLink());
+            EXPECT_GT(QFileInfo(arq).size(), 0);
+            QFile a(alvo);
+            EXPECT_EQ(a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray("<none>"),
+                      alvoExiste ? QByteArray("alheio") : QByteArray("<none>"));
+        }
+    }
 }
 
 TEST_F(InterfaceRoutines, WindowsOnlyRoutinesReportThatTheyCannot)
