@@ -31,8 +31,7 @@ bool preparaSessaoBench(PGconn *c, const char *programa)
     PQclear(r);
     if (!ok)
         return false;
-    for (const char *sql :
-         {"set role zorva_user", "call zorva.set_nls_parameters()", "select zorva.pkg_zorva__set_empresa(1)"}) {
+    for (const char *sql : {"call zorva.set_nls_parameters()", "select zorva.pkg_zorva__set_empresa(1)"}) {
         r = PQexec(c, sql);
         const auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {

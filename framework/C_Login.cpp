@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QLabel>
@@ -90,13 +91,34 @@ bool TCF_Login::ConectaLogin(const QString &usuario, const QString &senha)
     bool conectou = false;
     try {
         Database_Login->open();
-        conectou = Database_Login->connected();
+        // Only a password the server checked proves anything: a login the server lets in
+        // without one (the operating-system user mapped to it) is refused as a wrong password,
+        // and so is a login that is no user of the application (the superuser among them).
+        conectou = Database_Login->connected() && PQconnectionUsedPassword(Database_Login->handle()) == 1 &&
+                   UsuarioDaAplicacao(*Database_Login);
     } catch (const platform::DatabaseError &) {
         conectou = false;
     }
     Database_Login->close();
     Database_Login->setParams({});
     return conectou;
+}
+
+QString TCF_Login::SqlUsuarioDaAplicacao()
+{
+    return QStringLiteral("SELECT count(*) AS usuario_aplicacao FROM pg_catalog.pg_roles r\n"
+                          " WHERE r.rolname = current_user AND NOT r.rolsuper\n"
+                          "   AND pg_catalog.pg_has_role(r.oid, 'zorva_usuarios', 'MEMBER')");
+}
+
+ZORVA_SQL_UNIT({"SqlUsuarioDaAplicacao", &TCF_Login::SqlUsuarioDaAplicacao});
+
+bool TCF_Login::UsuarioDaAplicacao(platform::db::Database &conexao)
+{
+    platform::db::Query q(nullptr, conexao.databaseName());
+    q.setSql(SqlUsuarioDaAplicacao());
+    q.open();
+    return q.fieldByName(QStringLiteral("USUARIO_APLICACAO")).asInteger() == 1;
 }
 
 QString TCF_Login::SqlCodigoUsuario()

@@ -35,9 +35,14 @@ public:
     virtual void B_OkClick(QObject *Sender);
     virtual void B_CancelClick(QObject *Sender);
 
-    // Opens Database_Login as `usuario` with `senha`; false when the server refuses it. The
+    // Opens Database_Login as `usuario` with `senha`; false when the server refuses it, lets the
+    // login in without checking the password, or the login is no user of the application. The
     // server's reason is not kept, so no password can reach a message or a log.
     bool ConectaLogin(const QString &usuario, const QString &senha);
+    // Whether the login of a connection is a user of the application (a member of
+    // zorva_usuarios, not a superuser).
+    static QString SqlUsuarioDaAplicacao();
+    static bool UsuarioDaAplicacao(platform::db::Database &conexao);
 
     // The number of a database user by its name (0 when it has none).
     static int CodigoUsuario(const QString &usuario);

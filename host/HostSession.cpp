@@ -27,24 +27,47 @@ bool execute(PGconn *conn, const char *sql, const QList<QByteArray> &params, QSt
 bool prepareSession(PGconn *conn, const QByteArray &company, QString &error)
 {
     const QByteArray zone = QTimeZone::systemTimeZoneId();
+    // the database checks the role's password and sets the role for this connection
     return execute(conn, "select zorva.pkg_zorva__enable_role($1)", {qgetenv("ZORVA_ROLE_PASSWORD")}, error) &&
-           execute(conn, "set role zorva_user", {}, error) &&
            execute(conn, "call zorva.set_nls_parameters()", {}, error) &&
            (zone.isEmpty() || execute(conn, "select set_config('TimeZone', $1, false)", {zone}, error)) &&
            execute(conn, "select zorva.pkg_zorva__set_empresa($1)", {company}, error);
 }
 
-bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error)
+namespace {
+
+// The first value of a statement with the company as its one parameter; "" without rows.
+bool companyValue(PGconn *conn, const char *sql, const QByteArray &company, QByteArray &value, QString &error)
 {
     std::unique_ptr<PGresult, void (*)(PGresult *)> res(
-        PQexecParams(conn, "select 1 from zorva_fis.empresa where codigo_empresa = $1", 1, nullptr,
-                     std::array<const char *, 1>{company.constData()}.data(), nullptr, nullptr, 0),
+        PQexecParams(conn, sql, 1, nullptr, std::array<const char *, 1>{company.constData()}.data(), nullptr, nullptr,
+                     0),
         PQclear);
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) {
         error = QString::fromUtf8(PQresultErrorMessage(res.get()));
         return false;
     }
-    exists = PQntuples(res.get()) > 0;
+    value = PQntuples(res.get()) > 0 ? QByteArray(PQgetvalue(res.get(), 0, 0)) : QByteArray();
+    return true;
+}
+
+} // namespace
+
+bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error)
+{
+    QByteArray value;
+    if (!companyValue(conn, "select 1 from zorva_fis.empresa where codigo_empresa = $1", company, value, error))
+        return false;
+    exists = !value.isEmpty();
+    return true;
+}
+
+bool companyAllowed(PGconn *conn, const QByteArray &company, bool &allowed, QString &error)
+{
+    QByteArray value;
+    if (!companyValue(conn, "select zorva.permissao_empresa($1) = 1", company, value, error))
+        return false;
+    allowed = value == "t";
     return true;
 }
 

@@ -13,8 +13,10 @@ namespace host {
 // Runs one statement with text parameters; false with the server's message on failure.
 bool execute(PGconn *conn, const char *sql, const QList<QByteArray> &params, QString &error);
 
-// Whether the company code is one of the ERP's companies.
+// Whether the company code is one of the ERP's companies, and whether the session's user may use
+// it (zorva.permissao_empresa).
 bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error);
+bool companyAllowed(PGconn *conn, const QByteArray &company, bool &allowed, QString &error);
 
 bool prepareSession(PGconn *conn, const QByteArray &company, QString &error);
 

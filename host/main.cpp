@@ -31,6 +31,7 @@
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <sys/stat.h>
 
 #include <link.h>
 
@@ -148,6 +149,11 @@ int main(int argc, char **argv)
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
         return fail(QStringLiteral("--library and --entry are required"));
+    // Loading reads the file: a pipe, a device or a folder would hang or fail inside the loader.
+    struct stat library {};
+    const QByteArray libraryPath = QFile::encodeName(cli.value(QStringLiteral("library")));
+    if (::stat(libraryPath.constData(), &library) != 0 || !S_ISREG(library.st_mode))
+        return fail(QStringLiteral("--library must name a regular file: ") + cli.value(QStringLiteral("library")));
     const bool modal = !cli.isSet(QStringLiteral("modeless"));
     int language = 0, companyCode = 0, closeAfter = -1;
     if (!wholeNumber(cli.value(QStringLiteral("language")), 1, 3, language))
@@ -204,6 +210,12 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot read the companies: ") + error);
     if (!known)
         return fail(QStringLiteral("there is no company ") + QString::fromUtf8(company));
+    bool allowed = false;
+    if (!host::companyAllowed(conn.c, company, allowed, error))
+        return fail(QStringLiteral("cannot read the companies: ") + error);
+    if (!allowed)
+        return fail(QStringLiteral("the user %1 may not use company %2")
+                        .arg(QString::fromUtf8(PQuser(conn.c)), QString::fromUtf8(company)));
 
     // The session parameters the library takes over in DBSync.
     QByteArray server = "dbname=" + QByteArray(PQdb(conn.c)) + " port=" + PQport(conn.c);
@@ -222,8 +234,7 @@ int main(int argc, char **argv)
                  {"*BDE*" + session[i].first, session[i].second, QByteArray::number(i + 1)}, error))
             return fail(QStringLiteral("cannot write the session parameters: ") + error);
 
-    const QByteArray path = cli.value(QStringLiteral("library")).toUtf8();
-    void *lib = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    void *lib = dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return fail(QStringLiteral("cannot load the library: ") + QString::fromUtf8(dlerror()));
     using DBSyncFn = void (*)(void *, PGconn *, void *);

@@ -112,6 +112,9 @@ public:
     QString MotivoBloqueio(const QVariant &idPropriedade);
     static QString SqlVerificaSituacao();
     static QString SqlPrecoOriginacao();
+    // The user's remembered mail password of a company: kept (:SENHA_SELADA) or forgotten.
+    static QString SqlLembraSenhaEmail();
+    static QString SqlEsqueceSenhaEmail();
     virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
     virtual void DBLookupComboBox1CloseUp(QObject *Sender);
     virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);

@@ -1,6 +1,7 @@
 // The list's "&Enviar": the current order's printout e-mailed to the rancher as
 // "ORDEM_COMPRA.PDF" through the buyer's mail server, with the buyer's password asked when the
-// server needs it and remembered, sealed, on the order's company when the buyer asks so.
+// server needs it and remembered when the buyer asks so: sealed with the installation's key, in a
+// row of the user and the order's company that only that user's connections read.
 #include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 
@@ -8,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/SealedSecret.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "net/SmtpClient.h"
 #include "ui/UiSeam.h"
@@ -27,12 +29,31 @@ namespace {
 const char *const kChaveSenhas = "ZORVA_CHAVE_SENHAS_FILE";
 const char *const kAutoridades = "ZORVA_INTEGRACAO_CA_FILE";
 
-QByteArray contextoSenha(const QVariant &empresa)
+// Where a sealed password is kept: the table, the database user and the company. A sealed text
+// copied into another user's or company's row does not open there.
+QByteArray contextoSenha(const QString &usuario, const QVariant &empresa)
 {
-    return QByteArrayLiteral("zorva_fis.empresa.senha_autenticacao:") + QByteArray::number(qint64(empresa.toDouble()));
+    return QByteArrayLiteral("zorva.senha_email_lembrada:") + usuario.toUtf8() + ':' +
+           QByteArray::number(qint64(empresa.toDouble()));
 }
 
 } // namespace
+
+QString TF_OrdemCompra::SqlLembraSenhaEmail()
+{
+    return QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva.senha_email_lembrada (codigo_empresa, senha_selada)
+VALUES (:CODIGO_EMPRESA, :SENHA_SELADA)
+ON CONFLICT (usuario, codigo_empresa) DO UPDATE SET senha_selada = excluded.senha_selada)SQL");
+}
+
+QString TF_OrdemCompra::SqlEsqueceSenhaEmail()
+{
+    return QStringLiteral(R"SQL(DELETE /*PRG# 3356*/ FROM zorva.senha_email_lembrada
+ WHERE usuario = session_user AND codigo_empresa = :CODIGO_EMPRESA)SQL");
+}
+
+ZORVA_SQL_UNIT({"SqlLembraSenhaEmail", &TF_OrdemCompra::SqlLembraSenhaEmail},
+               {"SqlEsqueceSenhaEmail", &TF_OrdemCompra::SqlEsqueceSenhaEmail});
 
 void TF_OrdemCompra::b_enviarClick(QObject *)
 {
@@ -61,8 +82,9 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
     const QVariant empresa = campo("CODIGO_EMPRESA").value();
     const QByteArray chave = platform::secretKeyFromSetting(kChaveSenhas);
     bool lembrar = campo("GRAVAR_SENHA_AUTENTICACAO").asInteger() == 1;
-    QString senha =
-        platform::openSecret(campo("SENHA_AUTENTICACAO").asString(), chave, contextoSenha(empresa)).value_or(QString());
+    const QString usuario = UsuarioBanco();
+    QString senha = platform::openSecret(campo("SENHA_AUTENTICACAO").asString(), chave, contextoSenha(usuario, empresa))
+                        .value_or(QString());
     const bool autentica = campo("UTILIZA_AUTENTICACAO_SERVIDOR").asInteger() == 1;
     if (autentica) {
         auto dialogo = ui::make<TF_AutenticaSenha>();
@@ -124,19 +146,16 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
         return;
     }
 
-    // The remembered password, sealed, on the order's company, where the next sending reads it.
-    // Without the installation's key nothing is remembered.
-    const QString guardada = lembrar && !chave.isEmpty()
-                                 ? platform::sealSecret(senha, chave, contextoSenha(empresa))
-                                 : QString();
+    // The remembered password, sealed, in the user's row of the order's company, where the next
+    // sending reads it; not remembered, the row goes. Without the installation's key nothing is
+    // remembered.
+    const QString guardada =
+        lembrar && !chave.isEmpty() ? platform::sealSecret(senha, chave, contextoSenha(usuario, empresa)) : QString();
     platform::db::Transaction t(MainTable->database());
     Query grava(this, QStringLiteral("Data_Base"));
-    grava.setSql(QStringLiteral("UPDATE /*PRG# 3356*/ zorva_fis.empresa\n"
-                                "   SET senha_autenticacao = :SENHA_AUTENTICACAO,\n"
-                                "       gravar_senha_autenticacao = :GRAVAR_SENHA_AUTENTICACAO\n"
-                                " WHERE codigo_empresa = :CODIGO_EMPRESA"));
-    grava.paramByName(QStringLiteral("SENHA_AUTENTICACAO")).setValue(guardada);
-    grava.paramByName(QStringLiteral("GRAVAR_SENHA_AUTENTICACAO")).setValue(lembrar ? 1 : 0);
+    grava.setSql(guardada.isEmpty() ? TF_OrdemCompra::SqlEsqueceSenhaEmail() : TF_OrdemCompra::SqlLembraSenhaEmail());
+    if (!guardada.isEmpty())
+        grava.paramByName(QStringLiteral("SENHA_SELADA")).setValue(guardada);
     grava.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     grava.execSQL();
     t.commit();

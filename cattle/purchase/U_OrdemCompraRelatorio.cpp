@@ -38,8 +38,9 @@ QString sqlRelatorio()
        e.smtp AS host_smtp, e.smtp AS host_pop3, e.porta AS porta_smtp, e.pop3 AS porta_pop3, e.porta_internet,
        coalesce(e.possui_conexao_segura_ssl, 0) AS possui_conexao_segura_ssl,
        coalesce(e.utiliza_autenticacao_servidor, 0) AS utiliza_autenticacao_servidor,
-       e.e_mail_comprador, coalesce(e.gravar_senha_autenticacao, 0) AS gravar_senha_autenticacao,
-       e.senha_autenticacao,
+       e.e_mail_comprador,
+       CASE WHEN lem.senha_selada IS NULL THEN 0 ELSE 1 END AS gravar_senha_autenticacao,
+       lem.senha_selada AS senha_autenticacao,
        upper(session_user::text) AS usuario,
        o.id_ordem_compra_gado, o.codigo_empresa, o.data_emissao, o.data_compra, o.data_embarque, o.data_abate,
        zorva_pec.pkg_propriedade_rural_distanc__distancia_propriedade_rural(o.id_propriedade_rural, o.codigo_empresa, 'T')
@@ -68,6 +69,8 @@ QString sqlRelatorio()
        coalesce(par.aprovacao_ordem_compra, 0) AS aprovacao_ordem_compra, poc.termo_de_aceite
   FROM zorva_pec.ordem_compra_gado o
   JOIN zorva_fis.empresa e ON e.codigo_empresa = o.codigo_empresa
+  LEFT JOIN zorva.senha_email_lembrada lem ON lem.codigo_empresa = o.codigo_empresa
+                                          AND lem.usuario = session_user
   LEFT JOIN zorva_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = o.id_ordem_compra_gado
   LEFT JOIN zorva_pec.especie_gado esp ON esp.id_especie_gado = i.id_especie_gado
   LEFT JOIN zorva_ven.entidade ass ON ass.id_entidade = o.id_entidade_acessor

@@ -20,9 +20,9 @@ $$;
 
 -- Whether the current connection passed the password check of the application
 -- role (zorva.pkg_zorva__enable_role). The check leaves its proof in the
--- connection's own temporary schema: the view pg_temp.zorva_conexao_habilitada,
+-- connection's own temporary schema: the table pg_temp.zorva_conexao_habilitada,
 -- owned by the schemas' owner. Nobody else can make an object of the owner's
--- there, another connection has a temporary schema of its own, and the view
+-- there, another connection has a temporary schema of its own, and the table
 -- ends with the connection, so a later connection that happens to get the same
 -- backend pid does not inherit it.
 --
@@ -61,6 +61,26 @@ BEGIN
     RETURN true;
   END IF;
   RETURN zorva.conexao_habilitada();
+END
+$$;
+
+-- The companies whose rows this connection reaches: those its login may use
+-- (zorva.empresa_usuario) as they were when the connection passed the password check, kept then
+-- in the check's proof; null for a login without a row there, which may use every company. Like
+-- zorva.conexao_habilitada() it is IMMUTABLE on purpose: the company policies ask it once while a
+-- statement is planned and the answer takes its place (every company: the policy is true and
+-- vanishes; otherwise a comparison of the company column with a constant list), and it does not
+-- change while the connection lives. A shut connection gets the check's error.
+CREATE FUNCTION zorva.empresas_da_conexao() RETURNS numeric[]
+LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
+AS $$
+DECLARE
+  v_todas boolean;
+  v_empresas numeric[];
+BEGIN
+  PERFORM zorva.conexao_habilitada();
+  SELECT e.todas, e.empresas INTO v_todas, v_empresas FROM pg_temp.zorva_conexao_habilitada e;
+  RETURN CASE WHEN v_todas THEN NULL ELSE coalesce(v_empresas, '{}') END;
 END
 $$;
 
@@ -127,6 +147,96 @@ END
 $$;
 REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM PUBLIC, zorva_user;
 
+-- The company limits, a second policy of each table that holds a company's business rows,
+-- AS RESTRICTIVE (both must pass): a row is reached only when its company is one the
+-- connection's login may use (zorva.empresas_da_conexao).
+--   * Every table with a CODIGO_EMPRESA column that the application role reaches, but the
+--     registers every company shares (the companies, their branches, the chart of accounts that
+--     branches share with their head office, the rights) and the settings of other records
+--     (the companies of a sales category, the accounts of a collection type); a row without a
+--     company (a holiday of every company) is every company's.
+--   * The rows kept under a company's document (a settlement and its lines under their order,
+--     an invoice's items under the invoice...), through their parent by key, whose own policy
+--     limits it; a new kind of such rows gets a line in the list below.
+-- The conditions fold while planning: for a login of every company the policy is true and
+-- vanishes from the plan; otherwise it compares the row's company with a constant list (or looks
+-- the parent up by its key), which leaves the key indexes to the query's own conditions.
+-- Idempotent; called by zorva.protege_dados_da_sessao().
+CREATE PROCEDURE zorva.limita_empresas_da_conexao()
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  r record;
+  v_condicao text;
+BEGIN
+  FOR r IN
+    SELECT n.nspname, c.relname, a.attnotnull
+      FROM pg_class c
+      JOIN pg_namespace n ON n.oid = c.relnamespace
+      JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'codigo_empresa' AND NOT a.attisdropped
+     WHERE n.nspname LIKE 'zorva%' AND c.relkind IN ('r', 'p') AND c.relrowsecurity
+       AND format('%I.%I', n.nspname, c.relname) <> ALL (ARRAY[
+             'zorva_fis.empresa', 'zorva_fis.filial', 'zorva_fis.conta_contabil', 'zorva.empresa_usuario',
+             'zorva.senha_email_lembrada', 'zorva_ven.categoria_pedido_empresa',
+             'zorva_fin.especie_cobranca_ct_cartao'])
+  LOOP
+    v_condicao := 'zorva.empresas_da_conexao() IS NULL OR codigo_empresa = ANY (zorva.empresas_da_conexao())';
+    IF NOT r.attnotnull THEN
+      v_condicao := v_condicao || ' OR codigo_empresa IS NULL';
+    END IF;
+    EXECUTE format('DROP POLICY IF EXISTS empresa_da_conexao ON %I.%I', r.nspname, r.relname);
+    EXECUTE format('CREATE POLICY empresa_da_conexao ON %I.%I AS RESTRICTIVE USING (%s) WITH CHECK (%s)',
+                   r.nspname, r.relname, v_condicao, v_condicao);
+  END LOOP;
+  FOR r IN
+    SELECT v.filha::regclass AS filha, c.relname, v.coluna, v.pai::regclass AS pai, v.chave, a.attnotnull
+      FROM (VALUES
+              ('zorva_pec.acerto', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado', 'id_ordem_compra_gado'),
+              ('zorva_pec.lote_abate', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado', 'id_ordem_compra_gado'),
+              ('zorva_pec.item_ordem_compra_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.forma_pagamento_ordem_compra', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.recebimento_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.nota_fiscal_produtor', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.adiantamento_compra_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.bonus_pecuarista', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
+               'id_ordem_compra_gado'),
+              ('zorva_pec.acerto_forma_pagamento', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
+              ('zorva_pec.acerto_lote', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
+              ('zorva_pec.acerto_nota_fiscal', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
+              ('zorva_pec.lote_abate_preco', 'id_lote_abate', 'zorva_pec.lote_abate', 'id_lote_abate'),
+              ('zorva_pec.carcaca_pesagem', 'id_lote_abate', 'zorva_pec.lote_abate', 'id_lote_abate'),
+              ('zorva_pec.item_especie_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
+               'sequencial_nota_entrada'),
+              ('zorva_pec.item_descricao_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
+               'sequencial_nota_entrada'),
+              ('zorva_mat.tributacao_entrada', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
+               'sequencial_nota_entrada'),
+              ('zorva_mat.vencimentos_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
+               'sequencial_nota_entrada')) AS v(filha, coluna, pai, chave)
+      JOIN pg_attribute a ON a.attrelid = v.filha::regclass AND a.attname = v.coluna
+      JOIN pg_class c ON c.oid = v.filha::regclass
+  LOOP
+    -- The child's column by its table's name: inside the sub-select a bare name is the parent's.
+    -- OFFSET 0 keeps the look-up a probe of the parent's key per row read: the planner may
+    -- otherwise read every parent row into a hash first, whatever few rows the statement reads.
+    v_condicao := format('zorva.empresas_da_conexao() IS NULL OR EXISTS (SELECT FROM %s p WHERE p.%I = %I.%I OFFSET 0)',
+                         r.pai, r.chave, r.relname, r.coluna);
+    IF NOT r.attnotnull THEN
+      v_condicao := v_condicao || format(' OR %I.%I IS NULL', r.relname, r.coluna);
+    END IF;
+    EXECUTE format('DROP POLICY IF EXISTS empresa_da_conexao ON %s', r.filha);
+    EXECUTE format('CREATE POLICY empresa_da_conexao ON %s AS RESTRICTIVE USING (%s) WITH CHECK (%s)',
+                   r.filha, v_condicao, v_condicao);
+  END LOOP;
+END
+$$;
+REVOKE EXECUTE ON PROCEDURE zorva.limita_empresas_da_conexao() FROM PUBLIC, zorva_user;
+
 -- Puts every table of the ERP's schemas that the application role reaches
 -- behind the connection's check: row-level security with one policy that asks
 -- zorva.conexao_habilitada() while a statement is planned (the owner, who runs the
@@ -172,6 +282,7 @@ BEGIN
       END IF;
     END IF;
   END LOOP;
+  CALL zorva.limita_empresas_da_conexao();
 END
 $$;
 REVOKE EXECUTE ON PROCEDURE zorva.protege_dados_da_sessao() FROM PUBLIC, zorva_user;
@@ -189,32 +300,83 @@ CREATE TABLE zorva.role_password (
 );
 REVOKE ALL ON zorva.role_password FROM zorva_user;
 
--- Checks the password of the application role and, when it is right, enables
--- the data for this connection only: it leaves the proof that
--- zorva.conexao_habilitada() looks for, a view of the owner's in the
--- connection's temporary schema, which ends with the connection. The connection
--- then runs SET ROLE zorva_user: the logins are NOINHERIT members of
--- zorva_user, so they hold no right before that, and the row policies refuse
--- every table to a connection that set the role without this check. Another
--- connection of the same login stays without access until it passes the check
--- itself.
-CREATE FUNCTION zorva.pkg_zorva__enable_role(p_password text) RETURNS void
+-- Memberships of the application role given for one transaction: a row per connection that is
+-- enabling, whose deferred trigger takes the membership back when the transaction ends. Owner
+-- only.
+CREATE UNLOGGED TABLE zorva.concessao_role_pendente (
+  id_sessao text NOT NULL DEFAULT zorva.id_sessao()
+);
+REVOKE ALL ON zorva.concessao_role_pendente FROM zorva_user;
+
+-- Takes back the membership of the application role that zorva.pkg_zorva__habilita_conexao gave
+-- the login: run at the end of the transaction that gave it, after the connection set the role.
+-- The connection keeps the role it set; no other connection ever sees the membership (it is
+-- given and taken back inside one transaction).
+CREATE FUNCTION zorva.retira_role_concedida() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  REVOKE zorva_user FROM SESSION_USER;
+  DELETE FROM zorva.concessao_role_pendente p WHERE p.id_sessao = NEW.id_sessao;
+  RETURN NULL;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION zorva.retira_role_concedida() FROM PUBLIC, zorva_user;
+CREATE CONSTRAINT TRIGGER retira_ao_fim_da_transacao AFTER INSERT ON zorva.concessao_role_pendente
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zorva.retira_role_concedida();
+
+-- Checks the password of the application role for a login of the application's users (a member
+-- of zorva_usuarios) and, when it is right, enables the data for this connection only: it leaves
+-- the proof that zorva.conexao_habilitada() looks for, a table of the owner's in the connection's
+-- temporary schema (which ends with the connection) that keeps the companies the login may use
+-- as they are now (zorva.empresas_da_conexao), and makes the login a member of zorva_user until
+-- the transaction ends, so that zorva.pkg_zorva__enable_role can set the role.
+CREATE FUNCTION zorva.pkg_zorva__habilita_conexao(p_password text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
   v_hash text;
 BEGIN
+  IF NOT pg_has_role(session_user, 'zorva_usuarios', 'MEMBER') THEN
+    RAISE EXCEPTION 'ORA-01924: a role ZORVA_USER não foi concedida ao usuário %', session_user
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
   SELECT r.password_hash INTO v_hash FROM zorva.role_password r WHERE r.role_name = 'zorva_user';
   IF v_hash IS NULL OR p_password IS NULL OR p_password = ''
      OR public.crypt(p_password, v_hash) IS DISTINCT FROM v_hash THEN
     RAISE EXCEPTION 'ORA-01979: senha inválida ou ausente para a role ZORVA_USER'
       USING ERRCODE = 'invalid_password';
   END IF;
-  -- An object of that name that the login made itself is no proof (the check
-  -- asks for the owner's): it keeps the connection shut.
+  -- An object of that name that the login made itself is no proof (the check asks for the
+  -- owner's): it keeps the connection shut.
   IF to_regclass('pg_temp.zorva_conexao_habilitada') IS NULL THEN
-    CREATE TEMPORARY VIEW zorva_conexao_habilitada AS SELECT true AS habilitada;
+    CREATE TEMPORARY TABLE zorva_conexao_habilitada AS
+      SELECT NOT EXISTS (SELECT FROM zorva.empresa_usuario u WHERE lower(u.usuario) = lower(session_user::text))
+               AS todas,
+             ARRAY(SELECT u.codigo_empresa FROM zorva.empresa_usuario u
+                    WHERE lower(u.usuario) = lower(session_user::text) ORDER BY 1)::numeric[] AS empresas;
+    GRANT SELECT ON zorva_conexao_habilitada TO zorva_user;
   END IF;
+  IF NOT pg_has_role(session_user, 'zorva_user', 'MEMBER') THEN
+    GRANT zorva_user TO SESSION_USER;
+    INSERT INTO zorva.concessao_role_pendente DEFAULT VALUES;
+  END IF;
+END
+$$;
+GRANT EXECUTE ON FUNCTION zorva.pkg_zorva__habilita_conexao(text) TO PUBLIC;
+
+-- SET ROLE ZORVA_USER IDENTIFIED BY <password>: checks the password (above) and sets the
+-- application role for this connection. A login is never a member of zorva_user outside this
+-- call, so a connection that did not pass the password holds no right at all: it reads, writes,
+-- locks and numbers nothing (SET ROLE zorva_user alone is refused). It runs with the caller's
+-- rights (a role cannot be set inside an owner's routine); a rollback of the transaction undoes
+-- it all.
+CREATE FUNCTION zorva.pkg_zorva__enable_role(p_password text) RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  PERFORM zorva.pkg_zorva__habilita_conexao(p_password);
+  PERFORM pg_catalog.set_config('role', 'zorva_user', false);
 END
 $$;
 GRANT EXECUTE ON FUNCTION zorva.pkg_zorva__enable_role(text) TO PUBLIC;

@@ -47,14 +47,15 @@ CREATE TABLE IF NOT EXISTS zorva_fis.situacao_tributaria_pis_cofins (
 );
 ALTER TABLE zorva_fis.situacao_tributaria_pis_cofins ADD COLUMN IF NOT EXISTS descricao varchar(200);
 
--- The database users that may run the application: the members of the application role,
--- by name and code. Only the catalogue is read; the search word is bound by the caller.
+-- The database users that may run the application: the members of zorva_usuarios (the logins
+-- the application role may be enabled for), by name and code. Only the catalogue is read; the
+-- search word is bound by the caller.
 CREATE OR REPLACE VIEW zorva.v_usuario_aplicacao AS
   SELECT u.rolname::varchar AS name, u.oid::bigint::numeric AS codigo
     FROM pg_catalog.pg_auth_members m
     JOIN pg_catalog.pg_roles a ON a.oid = m.roleid
     JOIN pg_catalog.pg_roles u ON u.oid = m.member
-   WHERE a.rolname = 'zorva_user';
+   WHERE a.rolname = 'zorva_usuarios';
 
 ------------------------------------------------------------------------------
 -- The lists of a category

@@ -415,12 +415,11 @@ QString senhaRoleAplicacao()
 void preparaSessao(platform::db::Database &db, double empresa)
 {
     Query q(nullptr, db.databaseName());
-    // The ERP's role is enabled with its password; the database checks it, then the role is set.
+    // SET ROLE ZORVA_USER IDENTIFIED BY: the database checks the password and sets the role.
     q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__ENABLE_ROLE(:senha)"));
     q.paramByName(QStringLiteral("senha")).setAsString(senhaRoleAplicacao());
     q.open();
     q.close();
-    db.executeDirect(QStringLiteral("SET ROLE ZORVA_USER"));
     q.setSql(QStringLiteral("CALL ZORVA.SET_NLS_PARAMETERS()"));
     q.execSQL();
     q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));

@@ -2,6 +2,7 @@
 // "Detalhe" on a demo order, its settlements and invoices, the order's detail and the shortcuts.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "PapelLogin.h"
 #include "QStringPrinter.h"
 
 #include <QImage>
@@ -29,10 +30,7 @@ QStringList linhas(const QJsonValue &celulas)
 TEST(SettlementDrivenTest, DetailShowsTheSettlementsTheOrdersDetailAndTheShortcuts)
 {
     demoWeekToToday();
-    testing_support::TestDatabase::instance().exec(
-        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'acerto_conduzido') THEN "
-                       "CREATE ROLE acerto_conduzido LOGIN; END IF; END $$; "
-                       "ALTER ROLE acerto_conduzido LOGIN PASSWORD 'Porteira.Azul8'"));
+    testing_support::criaPapelLogin(QStringLiteral("acerto_conduzido"), QStringLiteral("Porteira.Azul8"));
     QTemporaryDir dir;
     // Order 5 (fifth row) has a closed settlement with return invoices and a cancelled one
     // whose two lots came with different producer invoices.

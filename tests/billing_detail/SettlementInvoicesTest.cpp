@@ -1,6 +1,7 @@
 // The fiscal documents of a settlement in the settlement form: the invoice grid with its seven
 // kinds of row and their colours, the removal of return invoices, the checks of the category and
 // payment means, and what the form opens: the order's detail, the shortcuts, its work rows.
+#include "PapelLogin.h"
 #include "QStringPrinter.h"
 #include "SettlementFixture.h"
 #include "U_FaturamentoEntradaAtalhos.h"
@@ -33,11 +34,7 @@ protected:
     static void SetUpTestSuite()
     {
         preparaSuite();
-        TestDatabase::instance().exec(QStringLiteral("DO $$ BEGIN "
-                                                     "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
-                                                     "CREATE ROLE %1 LOGIN; END IF; END $$; "
-                                                     "ALTER ROLE %1 LOGIN PASSWORD '%2'")
-                                          .arg(kUsuario, kSenha));
+        testing_support::criaPapelLogin(kUsuario, kSenha);
     }
 };
 

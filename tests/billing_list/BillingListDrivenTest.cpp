@@ -2,6 +2,7 @@
 // through the host's script driver, on the demo week.
 #include "DemoWeek.h"
 #include "HostDriver.h"
+#include "PapelLogin.h"
 #include "QStringPrinter.h"
 
 #include <QImage>
@@ -250,10 +251,7 @@ namespace {
 TEST(BillingShortcutsDrivenTest, ShortcutKeyAsksThePasswordAndOpensTheShortcuts)
 {
     demoWeekToToday();
-    testing_support::TestDatabase::instance().exec(
-        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'atalho_conduzido') THEN "
-                       "CREATE ROLE atalho_conduzido LOGIN; END IF; END $$; "
-                       "ALTER ROLE atalho_conduzido LOGIN PASSWORD 'Campo.Aberto3'"));
+    testing_support::criaPapelLogin(QStringLiteral("atalho_conduzido"), QStringLiteral("Campo.Aberto3"));
     QTemporaryDir dir;
     const QString script = QStringLiteral(R"(
 window "Faturamento de Entrada"

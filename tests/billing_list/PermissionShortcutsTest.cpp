@@ -80,10 +80,15 @@ TEST_F(PermissionShortcutsTest, TheRightPasswordGrantsAndNamesTheUser)
     EXPECT_TRUE(sui.messages.isEmpty());
 }
 
+// Only a password the server checked, of a user of the application, grants: the superuser that
+// the operating-system user reaches without a password on the local socket (the demo runs the
+// host as that user) and a login outside the application are refused as a wrong password.
 TEST_F(PermissionShortcutsTest, WrongEmptyOrLowerCasedPasswordsAreRefusedWithoutAWord)
 {
     if (!testing_support::servidorPedeSenha(kUsuario))
         GTEST_SKIP() << "the cluster trusts its local socket: no password is checked";
+    const QString fora = QStringLiteral("fora_da_aplicacao");
+    testing_support::criaPapelLogin(fora, kSenha, false);
     struct Caso {
         const char *nome;
         QString usuario, senha;
@@ -93,6 +98,8 @@ TEST_F(PermissionShortcutsTest, WrongEmptyOrLowerCasedPasswordsAreRefusedWithout
         {"typed in lower case", kUsuario, kSenha.toLower()},
         {"Enter without typing", QString(), QString()},
         {"unknown user", QStringLiteral("ninguem_aqui"), kSenha},
+        {"the superuser with any password", QStringLiteral("postgres"), QStringLiteral("qualquer")},
+        {"a login that is no user of the application", fora, kSenha},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -1,11 +1,13 @@
 // What a clerk who knows only the password of their own login reaches in the ERP database, by
-// hand with a client of their own: no data before the application role's password check, no
-// code run with the rights of the schemas' owner, and no way in for a local login without its
-// password.
+// hand with a client of their own: no data, lock or number before the application role's
+// password check, no code run with the rights of the schemas' owner, no way in for a local login
+// without its password, no right changed by the application role, and no row of a company the
+// login may not use.
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -55,10 +57,14 @@ struct Conn {
     }
 };
 
-// A bare connection of the clerk's login, as a client of their own opens it.
-std::unique_ptr<Conn> clerk()
+// A bare connection of the clerk's login (or the demo's second clerk), as a client of their own
+// opens it.
+std::unique_ptr<Conn> clerk(bool auxiliar = false)
 {
-    PGconn *c = PQconnectdb((TestDatabase::instance().conninfo() + QStringLiteral(" user=faturista")).toUtf8().constData());
+    const QString login = auxiliar ? QStringLiteral(" user=auxiliar_faturamento password='%1'")
+                                         .arg(qEnvironmentVariable("ZORVA_AUXILIAR_PASSWORD"))
+                                   : QStringLiteral(" user=faturista");
+    PGconn *c = PQconnectdb((TestDatabase::instance().conninfo() + login).toUtf8().constData());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string msg = PQerrorMessage(c);
         PQfinish(c);
@@ -143,7 +149,7 @@ TEST(DatabaseSecurity, DefinerRoutinesActOnlyOnTheirOwnObjectsAndPinTheirSearchP
                               "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
                               "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
                               " order by 1"));
-    EXPECT_EQ(callable, QStringList({"id_sessao", "pkg_zorva__enable_role", "sessao_habilitada"}));
+    EXPECT_EQ(callable, QStringList({"id_sessao", "pkg_zorva__habilita_conexao", "sessao_habilitada"}));
 }
 
 // The clerk's own type with an implicit cast of their own: whatever owner's routine reaches a
@@ -153,7 +159,7 @@ TEST(DatabaseSecurity, TheClerksOwnTypeAndCastRunNothingWithTheOwnersRights)
 {
     auto c = clerk();
     ASSERT_EQ(c->enableRole(rolePassword()), "");
-    ASSERT_EQ(c->run("set role zorva_user"), "");
+    ASSERT_EQ(c->value("select current_user"), "zorva_user");
     // Another connection's session rows, as the host leaves them before DBSync.
     TestDatabase::instance().exec(
         "insert into zorva.zorva_session_dados (name, c_value, id_sessao) values ('*BDE*PASSWORD', 'segredo', '1@1')");
@@ -205,10 +211,10 @@ TEST(DatabaseSecurity, OnlyAConnectionThatPassedThePasswordCheckReachesTheData)
         "delete from zorva.clausula_in_dados;"
         "insert into zorva.log_zorva (usuario, data, form, action) values ('FATURISTA', now(), 'F_Teste', 'insert')");
 
-    // The bare login holds no right; setting the role without the check reads and writes nothing.
+    // The bare login holds no right and cannot set the role; it reads and writes nothing.
     auto sem = clerk();
     EXPECT_NE(sem->run("select 1 from zorva_pec.ordem_compra_gado limit 1"), "");
-    EXPECT_EQ(sem->run("set role zorva_user"), "");
+    EXPECT_NE(sem->run("set role zorva_user"), "");
     EXPECT_EQ(relationsWithRows(*sem, relations), QStringList());
     const QStringList writes = {
         "insert into zorva.log_zorva (usuario, data, form, action) values ('OUTRO', now(), 'F_Forjado', 'insert')",
@@ -225,7 +231,7 @@ TEST(DatabaseSecurity, OnlyAConnectionThatPassedThePasswordCheckReachesTheData)
     // A wrong password enables nothing; the right one enables this connection.
     auto com = clerk();
     EXPECT_NE(com->enableRole("senha-errada"), "");
-    EXPECT_EQ(com->run("set role zorva_user"), "");
+    EXPECT_NE(com->run("set role zorva_user"), "");
     EXPECT_EQ(relationsWithRows(*com, relations), QStringList());
     EXPECT_EQ(com->enableRole(rolePassword()), "");
     EXPECT_EQ(com->value("select count(*) > 0 from zorva_pec.ordem_compra_gado"), "t");
@@ -236,8 +242,193 @@ TEST(DatabaseSecurity, OnlyAConnectionThatPassedThePasswordCheckReachesTheData)
     // the same login.
     EXPECT_EQ(relationsWithRows(*sem, relations), QStringList());
     auto outra = clerk();
-    EXPECT_EQ(outra->run("set role zorva_user"), "");
+    EXPECT_NE(outra->run("set role zorva_user"), "");
     EXPECT_EQ(relationsWithRows(*outra, relations), QStringList());
+}
+
+// What a connection without the password could still do to everyone before: lock a business
+// table or the numbering table (every clerk's reads or numbers waited on it) and draw sequence
+// numbers. The application role is now no login's: a connection gets it only from the password
+// check, for itself, and another connection of the same login never sees it, not even while the
+// check runs in a transaction not yet committed.
+TEST(DatabaseSecurity, WithoutThePasswordNothingIsLockedNumberedOrReached)
+{
+    const QStringList attempts = {
+        "lock table zorva_pec.ordem_compra_gado in access exclusive mode",
+        "lock table zorva.numeracao_serie in exclusive mode",
+        "lock table zorva_mat.nota_entrada in share mode",
+        "select nextval('zorva_pec.sq_transporte_animal')",
+        "select setval('zorva_pec.sq_transporte_animal', 1)",
+    };
+    auto tenta = [&](const Conn &c, const char *who) {
+        for (const QString &a : attempts) {
+            SCOPED_TRACE(std::string(who) + ": " + a.toStdString());
+            c.run("begin");
+            EXPECT_NE(c.run(a), "");
+            c.run("rollback");
+        }
+    };
+    const QString antes = TestDatabase::instance().scalar("select last_value from zorva_pec.sq_transporte_animal");
+    auto sem = clerk();
+    sem->run("set role zorva_user");
+    tenta(*sem, "bare");
+    auto errada = clerk();
+    EXPECT_NE(errada->enableRole("senha-errada"), "");
+    tenta(*errada, "wrong password");
+
+    // Another connection of the login passes the check in a transaction still open, then commits.
+    auto habilitada = clerk();
+    ASSERT_EQ(habilitada->run("begin"), "");
+    ASSERT_EQ(habilitada->enableRole(rolePassword()), "");
+    EXPECT_NE(sem->run("set role zorva_user"), "");
+    tenta(*sem, "bare, while another connection enables");
+    ASSERT_EQ(habilitada->run("commit"), "");
+    EXPECT_NE(sem->run("set role zorva_user"), "");
+    tenta(*sem, "bare, after another connection enabled");
+    EXPECT_EQ(TestDatabase::instance().scalar("select pg_has_role('faturista', 'zorva_user', 'MEMBER')"), "f");
+    EXPECT_EQ(TestDatabase::instance().scalar("select last_value from zorva_pec.sq_transporte_animal"), antes);
+
+    // The enabled connection keeps the role, its rights and its locks.
+    EXPECT_EQ(habilitada->value("select current_user"), "zorva_user");
+    EXPECT_EQ(habilitada->run("begin"), "");
+    EXPECT_EQ(habilitada->run("lock table zorva.numeracao_serie in share mode"), "");
+    EXPECT_EQ(habilitada->run("rollback"), "");
+    EXPECT_NE(habilitada->value("select nextval('zorva_pec.sq_transporte_animal')"), "<failed>");
+    // RESET ROLE gives it up; only the password sets it again.
+    EXPECT_EQ(habilitada->run("reset role"), "");
+    EXPECT_NE(habilitada->run("set role zorva_user"), "");
+    EXPECT_EQ(habilitada->enableRole(rolePassword()), "");
+    EXPECT_EQ(habilitada->value("select current_user"), "zorva_user");
+}
+
+// Two connections of one login passing the check at once: the second waits for the first's
+// transaction and then passes too.
+TEST(DatabaseSecurity, TwoConnectionsOfOneLoginEnableAtOnce)
+{
+    auto a = clerk(), b = clerk();
+    ASSERT_EQ(a->run("begin"), "");
+    ASSERT_EQ(a->enableRole(rolePassword()), "");
+    const QByteArray senha = rolePassword();
+    const char *values[] = {senha.constData()};
+    ASSERT_EQ(
+        PQsendQueryParams(b->c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, values, nullptr, nullptr, 0), 1);
+    ASSERT_EQ(a->run("commit"), "");
+    QString error;
+    while (PGresult *r = PQgetResult(b->c)) {
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(a->value("select current_user"), "zorva_user");
+    EXPECT_EQ(b->value("select current_user"), "zorva_user");
+    EXPECT_EQ(b->value("select count(*) > 0 from zorva_pec.ordem_compra_gado"), "t");
+}
+
+// The employees' rights, the companies' settings (their mail servers) and the rights tables are
+// the owner's: an enabled clerk reads them and changes none.
+TEST(DatabaseSecurity, TheApplicationRoleChangesNoRightNorACompanysSettings)
+{
+    auto c = clerk();
+    ASSERT_EQ(c->enableRole(rolePassword()), "");
+    const QStringList writes = {
+        "update zorva_rh.funcionario set liberar_acerto = 1, alterar_programa_bonus = 1 "
+        "where upper(trim(username)) = 'FATURISTA'",
+        "insert into zorva_rh.funcionario (codigo_funcionario, username, liberar_acerto) values (99901, 'FATURISTA', 1)",
+        "delete from zorva_rh.funcionario",
+        "update zorva_fis.empresa set smtp = 'correio.invasor.example', porta = 25 where codigo_empresa = 2",
+        "insert into zorva_fis.empresa (codigo_empresa, razao_social) values (9901, 'Forjada')",
+        "delete from zorva.permissao_usuario",
+        "insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('faturista', 2)",
+    };
+    for (const QString &w : writes) {
+        SCOPED_TRACE(w.toStdString());
+        EXPECT_NE(c->run(w), "");
+    }
+    EXPECT_EQ(c->value("select count(*) > 0 from zorva_rh.funcionario"), "t");
+    EXPECT_NE(TestDatabase::instance().scalar("select smtp from zorva_fis.empresa where codigo_empresa = 2"),
+              "correio.invasor.example");
+}
+
+// A login allowed company 1 only: the rows of company 2 (orders, invoices, and what hangs on
+// them) are neither read, changed nor written, whatever the statement asks; a row without a
+// company is everyone's. The companies are those of the login when the connection passed the
+// check: a change afterwards counts from its next connection.
+TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
+{
+    TestDatabase &db = TestDatabase::instance();
+    db.exec(
+        "insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('auxiliar_faturamento', 1);"
+        "insert into zorva.feriado (id_feriado, codigo_empresa, data, descricao) values (99903, null, '2031-01-01', 'De todos')");
+    auto limpa = qScopeGuard([&] {
+        db.exec("delete from zorva.empresa_usuario where usuario = 'auxiliar_faturamento';"
+                "delete from zorva.feriado where descricao = 'De todos'");
+    });
+    const QString pedidos2 = db.scalar("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2");
+    ASSERT_NE(pedidos2, "0");
+    const QString ordem2 = db.scalar("select min(id_ordem_compra_gado) from zorva_pec.ordem_compra_gado "
+                                     "where codigo_empresa = 2");
+    const QString ordem1 = db.scalar("select min(id_ordem_compra_gado) from zorva_pec.ordem_compra_gado "
+                                     "where codigo_empresa = 1");
+    auto c = clerk(true);
+    ASSERT_EQ(c->enableRole(rolePassword()), "");
+    struct Leitura {
+        const char *sql;
+        const char *esperado;
+    } leituras[] = {
+        {"select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2", "0"},
+        {"select count(*) > 0 from zorva_pec.ordem_compra_gado where codigo_empresa = 1", "t"},
+        {"select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa <> 1", "0"},
+        {"select count(*) from zorva_mat.nota_entrada where codigo_empresa = 2", "0"},
+        {"select count(*) from zorva_pec.acerto a where a.id_ordem_compra_gado in "
+         "(select id_ordem_compra_gado from zorva_pec.ordem_compra_gado where codigo_empresa = 2)",
+         "0"},
+        {"select count(*) from zorva_pec.acerto a left join zorva_pec.ordem_compra_gado o "
+         "using (id_ordem_compra_gado) where o.id_ordem_compra_gado is null",
+         "0"},
+        {"select count(*) from zorva_pec.lote_abate l left join zorva_pec.ordem_compra_gado o "
+         "using (id_ordem_compra_gado) where o.id_ordem_compra_gado is null",
+         "0"},
+        {"select count(*) from zorva_pec.carcaca_pesagem c left join zorva_pec.lote_abate l "
+         "using (id_lote_abate) where l.id_lote_abate is null",
+         "0"},
+        {"select count(*) from zorva_pec.item_especie_nota i left join zorva_mat.nota_entrada n "
+         "using (sequencial_nota_entrada) where n.sequencial_nota_entrada is null",
+         "0"},
+        {"select count(*) from zorva.feriado where codigo_empresa = 2", "0"},
+        {"select count(*) from zorva.feriado where descricao = 'De todos'", "1"},
+        {"select count(*) > 2 from zorva_fis.empresa", "t"},
+    };
+    for (const Leitura &l : leituras) {
+        SCOPED_TRACE(l.sql);
+        EXPECT_EQ(c->value(QString::fromUtf8(l.sql)), QString::fromUtf8(l.esperado));
+    }
+    // a row of company 2, asked by key, and company 1's rows moved to company 2 or copied there
+    EXPECT_EQ(c->value(QStringLiteral("with m as (update zorva_pec.ordem_compra_gado set observacao = 'mexida' "
+                                      "where id_ordem_compra_gado = %1 returning 1) select count(*) from m")
+                           .arg(ordem2)),
+              "0");
+    const QString politica = QStringLiteral("row-level security policy");
+    EXPECT_TRUE(c->run(QStringLiteral("update zorva_pec.ordem_compra_gado set codigo_empresa = 2 "
+                                      "where id_ordem_compra_gado = %1")
+                           .arg(ordem1))
+                    .contains(politica));
+    EXPECT_TRUE(
+        c->run(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado) values (99902, %1)")
+                   .arg(ordem2))
+            .contains(politica));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from zorva_pec.ordem_compra_gado "
+                                 "where observacao = 'mexida' or (id_ordem_compra_gado = %1 and codigo_empresa = 2)")
+                      .arg(ordem1)),
+        "0");
+
+    // the limit removed: this connection keeps the companies it was enabled with, a new one has all
+    db.exec("delete from zorva.empresa_usuario where usuario = 'auxiliar_faturamento'");
+    EXPECT_EQ(c->value("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2"), "0");
+    auto nova = clerk(true);
+    ASSERT_EQ(nova->enableRole(rolePassword()), "");
+    EXPECT_EQ(nova->value("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2"), pedidos2);
 }
 
 // A local login needs its password; only the operating-system users that run the scripts

@@ -202,7 +202,8 @@ TEST(HostEndToEnd, HostFailsClearlyOnBadLibraryOrEntry)
     struct Case {
         QString library, entry, expected;
     } cases[] = {
-        {QStringLiteral("/nao/existe.so"), QStringLiteral("Ex_F_Faturamento"), QStringLiteral("cannot load the library")},
+        {QStringLiteral("/nao/existe.so"), QStringLiteral("Ex_F_Faturamento"),
+         QStringLiteral("--library must name a regular file")},
         {QStringLiteral(ZORVA_SALESORDERS_PATH), QStringLiteral("Ex_F_Faturamento"),
          QStringLiteral("does not export Ex_F_Faturamento")},
     };

@@ -2,9 +2,13 @@
 // of a crash or a hang, and the script driver reports each step and fails on the first step that
 // does not pass.
 #include "HostDriver.h"
+#include "TestDatabase.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing_support::HostRun;
 using testing_support::runHost;
@@ -29,7 +33,7 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "LibExit"}, false, "LibExit is not a window entry"},
         {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "abort"}, false, "abort is not a window entry"},
         {{"--library", ZORVA_CATTLEBILLING_PATH, "--entry", "Ex_Nenhuma"}, false, "does not export Ex_Nenhuma"},
-        {{"--library", "/nao/existe.so", "--entry", "Ex_F_Faturamento"}, false, "cannot load the library"},
+        {{"--library", "/nao/existe.so", "--entry", "Ex_F_Faturamento"}, false, "--library must name a regular file"},
         {billing({"--close-after", "0"}), true, ""},
         {billing({"--close-after", "1"}), true, ""},
         {billing({"--close-after", "10"}), true, ""},
@@ -57,6 +61,37 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         ASSERT_EQ(linhas.size(), 1) << r.log();
         EXPECT_TRUE(linhas[0].contains(QString::fromUtf8(c.mensagem))) << r.log();
     }
+}
+
+// A pipe would keep the loader waiting for bytes forever, a folder cannot be loaded: both are
+// refused before the loader sees them.
+TEST(HostTest, ALibraryThatIsNoRegularFileIsRefusedBeforeLoading)
+{
+    QTemporaryDir pasta;
+    const QString fifo = pasta.filePath(QStringLiteral("biblioteca.so"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &caminho : {fifo, pasta.path()}) {
+        SCOPED_TRACE(caminho.toStdString());
+        const HostRun r = runHost(
+            {QStringLiteral("--library"), caminho, QStringLiteral("--entry"), QStringLiteral("Ex_F_Faturamento")}, {},
+            20000);
+        ASSERT_TRUE(r.finished) << r.log();
+        EXPECT_NE(r.exitCode, 0) << r.log();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--library must name a regular file"))) << r.log();
+    }
+}
+
+// The host's company must be one the clerk may use: the database would show none of its rows.
+TEST(HostTest, ACompanyTheUserMayNotUseIsRefused)
+{
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('faturista', 1)"));
+    const HostRun r = runHost(billing({"--company", "2"}), {}, 60000);
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("delete from zorva.empresa_usuario where usuario = 'faturista'"));
+    ASSERT_TRUE(r.finished) << r.log();
+    EXPECT_NE(r.exitCode, 0) << r.log();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the user faturista may not use company 2"))) << r.log();
 }
 
 TEST(HostTest, CompanyOfTheArgumentIsTheOneTheWindowShows)

@@ -14,8 +14,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using testing_support::TestDatabase;
 using namespace testing_support;
@@ -87,11 +89,19 @@ struct Envio {
     {
         sql(QStringLiteral("update zorva_fis.empresa set %1 where codigo_empresa = %2").arg(sets).arg(empresa.codigo()));
     }
+    // The clerk's remembered password of the company: "1|" and the sealed text, or "0|".
     QString guardada() const
     {
-        return valor(QStringLiteral("select gravar_senha_autenticacao || '|' || coalesce(senha_autenticacao, '') "
-                                    "from zorva_fis.empresa where codigo_empresa = %1")
+        return valor(QStringLiteral("select coalesce((select '1|' || senha_selada from zorva.senha_email_lembrada "
+                                    "where usuario = 'faturista' and codigo_empresa = %1), '0|')")
                          .arg(empresa.codigo()));
+    }
+    void lembrada(const QString &selada)
+    {
+        sql(QStringLiteral("insert into zorva.senha_email_lembrada (usuario, codigo_empresa, senha_selada) "
+                           "values ('faturista', %1, '%2')")
+                .arg(empresa.codigo())
+                .arg(selada));
     }
     void envia() { lista->b_enviar->performClick(); }
     // The password dialog answered: remember flag and password; false cancels.
@@ -145,7 +155,7 @@ TEST_F(OrderEmail, SendsTheOrderPrintoutToTheRancherWithoutAuthentication)
 {
     FakeSmtpServer servidor;
     Envio e(servidor.port());
-    e.empresaSet(QStringLiteral("gravar_senha_autenticacao = 1, senha_autenticacao = 'antiga'"));
+    e.lembrada(QStringLiteral("antiga"));
     e.envia();
     ASSERT_EQ(e.ui.messages.size(), 1) << e.ui.lastMessage().toStdString();
     EXPECT_EQ(e.ui.messages[0].text,
@@ -204,6 +214,49 @@ TEST_F(OrderEmail, AsksThePasswordInsideTlsAndRemembersItSealedForTheNextSending
     qunsetenv("ZORVA_INTEGRACAO_CA_FILE");
 }
 
+// A remembered password is the user's own: another clerk's connection, through the application
+// role, neither reads it nor writes one in the user's name, and a sealed text moved to another
+// user's row does not open there.
+TEST_F(OrderEmail, ARememberedPasswordIsReadableOnlyByTheUserWhoSavedIt)
+{
+    FakeSmtpServer servidor;
+    Envio e(servidor.port());
+    e.empresaSet(QStringLiteral("utiliza_autenticacao_servidor = 1"));
+    e.senha(QStringLiteral("segredo do comprador"), true);
+    e.envia();
+    const QString guardada = e.guardada();
+    ASSERT_TRUE(guardada.startsWith(QStringLiteral("1|s1:"))) << guardada.toStdString();
+
+    PGconn *outro = TestDatabase::instance().openHostSession(QStringLiteral("auxiliar_faturamento"));
+    auto fecha = qScopeGuard([&] { PQfinish(outro); });
+    auto executa = [&](const QString &texto) {
+        PGresult *r = PQexec(outro, texto.toUtf8().constData());
+        const QString saida = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
+                                  ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                  : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return saida;
+    };
+    EXPECT_EQ(executa(QStringLiteral("select count(*) from zorva.senha_email_lembrada")), QStringLiteral("0"));
+    EXPECT_NE(executa(QStringLiteral("insert into zorva.senha_email_lembrada (usuario, codigo_empresa, senha_selada) "
+                                     "values ('faturista', %1, 'forjada') returning 1")
+                          .arg(e.empresa.codigo())),
+              QStringLiteral("1"));
+    EXPECT_EQ(executa(QStringLiteral("update zorva.senha_email_lembrada set senha_selada = 'forjada' returning 1")),
+              QString());
+    EXPECT_EQ(e.guardada(), guardada);
+
+    // the sealed text copied by someone who reads the table into another user's row
+    const QByteArray chave = platform::secretKeyFromSetting("ZORVA_CHAVE_SENHAS_FILE");
+    const QString selada = guardada.mid(2);
+    EXPECT_EQ(platform::openSecret(selada, chave,
+                                   "zorva.senha_email_lembrada:FATURISTA:" + QByteArray::number(e.empresa.codigo())),
+              QStringLiteral("segredo do comprador"));
+    EXPECT_FALSE(platform::openSecret(
+        selada, chave, "zorva.senha_email_lembrada:AUXILIAR_FATURAMENTO:" + QByteArray::number(e.empresa.codigo())));
+    sql(QStringLiteral("delete from zorva.senha_email_lembrada where codigo_empresa = %1").arg(e.empresa.codigo()));
+}
+
 TEST_F(OrderEmail, RefusalsBeforeSendingAndAServerThatRefuses)
 {
     FakeSmtpServer servidor;
@@ -227,8 +280,8 @@ TEST_F(OrderEmail, RefusalsBeforeSendingAndAServerThatRefuses)
     }
     {
         Envio e(servidor.port());
-        e.empresaSet(QStringLiteral("utiliza_autenticacao_servidor = 1, gravar_senha_autenticacao = 1, "
-                                    "senha_autenticacao = 'x'"));
+        e.empresaSet(QStringLiteral("utiliza_autenticacao_servidor = 1"));
+        e.lembrada(QStringLiteral("x"));
         e.senha(QStringLiteral("digitada"), true, false);
         e.envia();
         EXPECT_EQ(e.ui.modalWindows.size(), 1);

@@ -1,8 +1,9 @@
 // The plan check: the row policies that shut the data to a connection without the role's
 // password must not cost a statement its index plans. On a database of a few thousand orders
 // (the benchmark's data script at a smaller volume), every statement the statement check
-// prepares is explained as the clerk (role enabled, every policy on) and as the schemas' owner,
-// to whom the policies do not apply. A table the clerk's plan reads whole where the owner's plan
+// prepares is explained as the clerk (role enabled, every policy on), as a clerk limited to two
+// companies (the company policies then compare each row's company, or its parent's), and as the
+// schemas' owner, to whom the policies do not apply. A table the clerk's plan reads whole where the owner's plan
 // reaches it through an index fails the check, named with the statement. The plans are the
 // generic ones (no parameter value), so the check depends on no value and no timing.
 #include "Declaracoes.h"
@@ -97,12 +98,23 @@ Leituras plano(PGconn *c, const QString &sql, QString &erro)
     return l;
 }
 
+// Whether a table of the check's database fits in one page: any plan reads that page whole, and
+// a plan's choice between its index and its page follows the rows estimated around it (a policy's
+// condition changes them), not the volume of a plant, where the table is not that small.
+bool dePaginaUnica(const QString &tabela)
+{
+    return TestDatabase::instance().scalar(
+               QStringLiteral("SELECT relpages <= 1 FROM pg_class WHERE oid = '%1'::regclass").arg(tabela)) ==
+           QLatin1String("t");
+}
+
 // Tables read whole under the policies that the owner's plan reads through an index.
 QStringList perdidas(const Leituras &clerk, const Leituras &dono)
 {
     QStringList out;
     for (auto it = clerk.inteiras.cbegin(); it != clerk.inteiras.cend(); ++it)
-        if (it.value() > dono.inteiras.value(it.key()) && dono.porIndice.value(it.key()) > 0)
+        if (it.value() > dono.inteiras.value(it.key()) && dono.porIndice.value(it.key()) > 0 &&
+            !dePaginaUnica(it.key()))
             out << it.key();
     return out;
 }
@@ -119,26 +131,37 @@ protected:
         executa(admin, QStringLiteral("SET zorva_bench.ordens = 3000; SET zorva_bench.pecuaristas = 120; "
                                       "SET client_min_messages = warning; BEGIN; SET LOCAL ROLE zorva; ") +
                            QString::fromUtf8(script.readAll()) + QStringLiteral("; COMMIT; RESET ALL"));
+        // A plant's database has the statistics of every table; one never analysed is planned on
+        // a guess (ten pages) that no real database makes.
+        executa(admin, QStringLiteral("ANALYZE"));
         clerk = TestDatabase::instance().openHostSession();
+        executa(admin, QStringLiteral("INSERT INTO zorva.empresa_usuario (usuario, codigo_empresa) "
+                                      "VALUES ('auxiliar_faturamento', 1), ('auxiliar_faturamento', 2)"));
+        limitado = TestDatabase::instance().openHostSession(QStringLiteral("auxiliar_faturamento"));
+        executa(admin, QStringLiteral("DELETE FROM zorva.empresa_usuario WHERE usuario = 'auxiliar_faturamento'"));
         dono = PQconnectdb((TestDatabase::instance().conninfo() + QStringLiteral(" user=postgres")).toUtf8().constData());
         executa(dono, QStringLiteral("SET ROLE zorva"));
-        for (PGconn *c : {clerk, dono})
+        for (PGconn *c : {clerk, limitado, dono})
             executa(c, QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     }
     static void TearDownTestSuite()
     {
         PQfinish(clerk);
+        PQfinish(limitado);
         PQfinish(dono);
-        clerk = dono = nullptr;
+        clerk = limitado = dono = nullptr;
     }
-    static PGconn *clerk, *dono;
+    static void comparaComODono(PGconn *conexao, const QString &quem);
+    static PGconn *clerk, *limitado, *dono;
 };
 PGconn *PlanCheck::clerk = nullptr;
+PGconn *PlanCheck::limitado = nullptr;
 PGconn *PlanCheck::dono = nullptr;
 
-TEST_F(PlanCheck, ThePoliciesCostNoStatementOfAnyWindowAnIndexPlan)
+// Every statement of every window explained on `conexao` and as the owner; what `conexao`'s
+// plans read whole that the owner's read through an index fails the test.
+void PlanCheck::comparaComODono(PGconn *conexao, const QString &quem)
 {
-    ASSERT_EQ(executa(clerk, QStringLiteral("SELECT count(*) >= 3000 FROM zorva_pec.ordem_compra_gado")), "t");
     platform::ui::ScriptedUi ui;
     QStringList falhas;
     int explicadas = 0;
@@ -149,9 +172,9 @@ TEST_F(PlanCheck, ThePoliciesCostNoStatementOfAnyWindowAnIndexPlan)
                 continue;
             for (const auto &[variante, texto] : variantes(sql)) {
                 QString erroClerk, erroDono;
-                const Leituras comPoliticas = plano(clerk, texto, erroClerk);
+                const Leituras comPoliticas = plano(conexao, texto, erroClerk);
                 const Leituras semPoliticas = plano(dono, texto, erroDono);
-                const QString nome = QStringLiteral("%1 / %2%3").arg(j.nome, componente, variante);
+                const QString nome = QStringLiteral("%1 / %2%3 (%4)").arg(j.nome, componente, variante, quem);
                 if (!erroClerk.isEmpty() || !erroDono.isEmpty()) {
                     falhas << QStringLiteral("%1: not explained: %2").arg(nome, erroClerk.isEmpty() ? erroDono : erroClerk);
                     continue;
@@ -163,13 +186,28 @@ TEST_F(PlanCheck, ThePoliciesCostNoStatementOfAnyWindowAnIndexPlan)
                                   .arg(nome, tabela);
                 if (!tabelas.isEmpty())
                     falhas << QStringLiteral("  plan under the policies:\n%1\n  plan without them:\n%2")
-                                  .arg(explica(clerk, texto, QStringLiteral("TEXT"), erroClerk),
+                                  .arg(explica(conexao, texto, QStringLiteral("TEXT"), erroClerk),
                                        explica(dono, texto, QStringLiteral("TEXT"), erroDono));
             }
         }
     }
     EXPECT_GT(explicadas, 100);
     EXPECT_EQ(falhas.join(u'\n'), QString());
+}
+
+TEST_F(PlanCheck, ThePoliciesCostNoStatementOfAnyWindowAnIndexPlan)
+{
+    ASSERT_EQ(executa(clerk, QStringLiteral("SELECT count(*) >= 3000 FROM zorva_pec.ordem_compra_gado")), "t");
+    comparaComODono(clerk, QStringLiteral("clerk"));
+}
+
+// The company policies compare each row's company (or its parent's, by key) with a constant list.
+TEST_F(PlanCheck, TheCompanyLimitsCostNoStatementOfAnyWindowAnIndexPlan)
+{
+    ASSERT_EQ(
+        executa(limitado, QStringLiteral("SELECT count(*) FROM zorva_pec.ordem_compra_gado WHERE codigo_empresa > 2")),
+        "0");
+    comparaComODono(limitado, QStringLiteral("clerk of two companies"));
 }
 
 // The check itself, under a policy with a condition on the rows (as a company limit has): a key

@@ -1,17 +1,20 @@
 #pragma once
-// A login role of the test cluster with a password of its own, for the login dialogs, and
-// whether the cluster asks that role for its password at all.
+// A login role of the test cluster with a password of its own, for the login dialogs (a user of
+// the application, a member of zorva_usuarios, unless told otherwise), and whether the cluster
+// asks that role for its password at all.
 #include "TestDatabase.h"
 
 namespace testing_support {
 
-inline void criaPapelLogin(const QString &usuario, const QString &senha)
+inline void criaPapelLogin(const QString &usuario, const QString &senha, bool daAplicacao = true)
 {
     TestDatabase::instance().exec(QStringLiteral("DO $$ BEGIN "
                                                  "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
                                                  "CREATE ROLE %1 LOGIN; END IF; END $$; "
-                                                 "ALTER ROLE %1 LOGIN PASSWORD '%2'")
-                                      .arg(usuario, senha));
+                                                 "ALTER ROLE %1 LOGIN PASSWORD '%2'; %3 zorva_usuarios %4 %1")
+                                      .arg(usuario, senha,
+                                           daAplicacao ? QStringLiteral("GRANT") : QStringLiteral("REVOKE"),
+                                           daAplicacao ? QStringLiteral("TO") : QStringLiteral("FROM")));
 }
 
 // A cluster that trusts its local socket lets any password through, and then only right

@@ -102,7 +102,10 @@ void TestDatabase::drop()
 
 PGconn *TestDatabase::openHostSession(const QString &user)
 {
-    PGconn *c = connectTo(conninfo() + QStringLiteral(" user=") + user);
+    QString info = conninfo() + QStringLiteral(" user=") + user;
+    if (user == QLatin1String("auxiliar_faturamento"))
+        info += QStringLiteral(" password='%1'").arg(qEnvironmentVariable("ZORVA_AUXILIAR_PASSWORD"));
+    PGconn *c = connectTo(info);
     QString error;
     if (!host::prepareSession(c, "1", error)) {
         PQfinish(c);

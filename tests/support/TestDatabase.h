@@ -28,7 +28,8 @@ public:
     // First column of the first row as text ("" for Null, and "<none>" without rows).
     QString scalar(const QString &sql, bool onHostSession = false);
 
-    // Opens and prepares a new session as the host does (caller finishes it).
+    // Opens and prepares a new session as the host does (caller finishes it). The demo's second
+    // clerk, auxiliar_faturamento, logs in with its own password (ZORVA_AUXILIAR_PASSWORD).
     PGconn *openHostSession(const QString &user = QStringLiteral("faturista"));
 
     void create();
