@@ -15,7 +15,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *AOwner)
     : TPesquisaBase(AOwner, QStringLiteral("F_PesquisaGlobal"), QStringLiteral("&Pesquisar"))
 {
     using namespace platform::ui::layout;
-    Row{noMargins(), make(Label1, "Label1", text("Modo de Pesquisa:")),
+    Row{noMargins(),
+        make(Label1, "Label1", text("Modo de Pesquisa:")),
         make(RadioButton1, "RadioButton1", text("Conteúdo"),
              tooltip("Considera o conteúdo do campo para executar a pesquisa"), checked()),
         make(RadioButton2, "RadioButton2", text("Iniciado por"),
@@ -33,6 +34,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *AOwner)
     PopupMenu2->attachTo(Panel1);
     AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
 
+    BotaoPesquisa = B_Pesquisa;
     B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
@@ -103,13 +105,12 @@ void TF_PesquisaGlobal::B_PesquisaClick(QObject *)
 
 void TF_PesquisaGlobal::Pesquisar1Click(QObject *)
 {
-    B_Pesquisa->performClick();
+    ClicaPesquisa();
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click(QObject *)
 {
-    B_Pesquisa->performClick();
-    DBGrid1->setFocus();
+    ClicaPesquisaEFocaLista(DBGrid1);
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(DBGridColumn *Column)
@@ -119,10 +120,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(DBGridColumn *Column)
 
 void TF_PesquisaGlobal::Word_SearchKeyDown(QObject *, int &Key)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Key = 0;
-        B_Pesquisa->performClick();
-    }
+    EnterClicaPesquisa(Key);
 }
 
 namespace {

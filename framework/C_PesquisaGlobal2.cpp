@@ -13,8 +13,8 @@ namespace {
 const QStringList &kOperadores()
 {
     static const QStringList lista{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                  QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
     return lista;
 }
 } // namespace
@@ -31,6 +31,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *AOwner)
     PopupMenu2->attachTo(Panel1);
     AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
 
+    BotaoPesquisa = B_Pesquisa;
     B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Pesquisar2->onClick = [this](QObject *s) { Pesquisar2Click(s); };
@@ -47,25 +48,7 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style)
 {
-    Query->close();
-    Query->setSql(QStringList{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere,
-                              kClausulaOrderBy});
-    FechaConsultaAoSair fecha{*Query};
-    Query->open();
-
-    const bool palavra = Style == pgWordSearch;
-    Panel1->setVisible(palavra);
-    Pesquisar1->setEnabled(palavra);
-    if (palavra) {
-        PreencheCampos();
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-    }
-
-    QVariant resultado;
-    if (showModal() == ui::mrOk)
-        resultado = ValorColuna(ResultField);
-    return resultado;
+    return AbreEMostra(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, QString(), {}, false);
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
@@ -77,13 +60,12 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
 
 void TF_PesquisaGlobal2::Pesquisar1Click(QObject *)
 {
-    B_Pesquisa->performClick();
+    ClicaPesquisa();
 }
 
 void TF_PesquisaGlobal2::Pesquisar2Click(QObject *)
 {
-    B_Pesquisa->performClick();
-    DBGrid1->setFocus();
+    ClicaPesquisaEFocaLista(DBGrid1);
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(DBGridColumn *Column)
@@ -107,8 +89,5 @@ void TF_PesquisaGlobal2::FormShow(QObject *)
 
 void TF_PesquisaGlobal2::Word_SearchKeyDown(QObject *, int &Key)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Key = 0;
-        B_Pesquisa->performClick();
-    }
+    EnterClicaPesquisa(Key);
 }

@@ -4,7 +4,6 @@
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
-
 using namespace platform::controls;
 namespace ui = platform::ui;
 
@@ -14,8 +13,8 @@ namespace {
 const QStringList &kOperadores()
 {
     static const QStringList lista{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                                  QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     return lista;
 }
 } // namespace
@@ -32,12 +31,14 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *AOwner)
     PopupMenu2->attachTo(Word_Search);
     AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
 
+    BotaoPesquisa = B_Localiza;
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
     DBGrid1->onTitleClick = [this](DBGridColumn *c) { DBGrid1TitleClick(c); };
     Query->afterOpen = [this](platform::db::Dataset &ds) { QueryAfterOpen(ds); };
-    connect(Word_Search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
@@ -51,39 +52,10 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
                                   pgStyle Style, const QString &OrderField,
                                   const std::function<void(platform::db::Query &)> &Parametros)
 {
-    Query->close();
-    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
-    if (!OrderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
-    Query->setSql(linhas);
-    if (Parametros)
-        Parametros(*Query);
-    FechaConsultaAoSair fecha{*Query};
-    Query->open();
-
     const bool palavra = Style == pgWordSearch;
     B_Localiza->setVisible(palavra);
-    Panel1->setVisible(palavra);
-    Pesquisar1->setEnabled(palavra);
-    if (palavra) {
-        PreencheCampos();
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        for (int i = ComboBox1->count() - 1; i >= 0; --i)
-            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
-                ComboBox1->removeItem(i);
-                m_campos.removeAt(i);
-                break;
-            }
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-        Tag = 1;
-    } else {
-        Tag = 0;
-    }
-
-    QVariant resultado;
-    if (showModal() == ui::mrOk)
-        resultado = ValorColuna(ResultField);
-    return resultado;
+    Tag = palavra ? 1 : 0;
+    return AbreEMostra(SQL, ResultField, DefaultField, DefaultOperator, palavra, OrderField, Parametros, true);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
@@ -96,13 +68,12 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
 
 void TF_PesquisaGlobal5::Pesquisar1Click(QObject *)
 {
-    B_Localiza->performClick();
+    ClicaPesquisa();
 }
 
 void TF_PesquisaGlobal5::Localizar1Click(QObject *)
 {
-    B_Localiza->performClick();
-    DBGrid1->setFocus();
+    ClicaPesquisaEFocaLista(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(DBGridColumn *Column)
@@ -122,10 +93,7 @@ void TF_PesquisaGlobal5::FormShow(QObject *)
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(QObject *, int &Key)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Key = 0;
-        B_Localiza->performClick();
-    }
+    EnterClicaPesquisa(Key);
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange(QObject *)

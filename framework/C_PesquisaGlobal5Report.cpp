@@ -6,8 +6,8 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QHeaderView>
 #include "core/TextConstant.h"
+#include <QHeaderView>
 
 using namespace platform::controls;
 using platform::db::Field;
@@ -19,8 +19,8 @@ namespace {
 const QStringList &kOperadores()
 {
     static const QStringList lista{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                                  QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     return lista;
 }
 constexpr platform::TextConstant kSel = u"SEL";
@@ -66,17 +66,22 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *AOwner)
     // Below the grid, the buttons of a multiple choice.
     Column{panel(make(pnlMultiplasSelecao, "pnlMultiplasSelecao"),
                  Row{noMargins(),
-                     make(b_SelecionarTodos, "b_SelecionarTodos", tooltip("Selecionar Todos"), glyph(QStyle::SP_DialogApplyButton)),
-                     make(b_DesmarcarTodos, "b_DesmarcarTodos", tooltip("Desmarcar Todos"), glyph(QStyle::SP_DialogResetButton)),
-                     make(b_InverterSelecao, "b_InverterSelecao", tooltip("Inverter Seleção"), glyph(QStyle::SP_BrowserReload)),
+                     make(b_SelecionarTodos, "b_SelecionarTodos", tooltip("Selecionar Todos"),
+                          glyph(QStyle::SP_DialogApplyButton)),
+                     make(b_DesmarcarTodos, "b_DesmarcarTodos", tooltip("Desmarcar Todos"),
+                          glyph(QStyle::SP_DialogResetButton)),
+                     make(b_InverterSelecao, "b_InverterSelecao", tooltip("Inverter Seleção"),
+                          glyph(QStyle::SP_BrowserReload)),
                      stretch()})}
         .appendTo(ClientArea);
 
     AoPressionarTecla(Word_Search, [this](int &k) { Word_SearchKeyDown(Word_Search, k); });
+    BotaoPesquisa = B_Localiza;
     B_Localiza->onClick = [this](QObject *s) { B_LocalizaClick(s); };
     Pesquisar1->onClick = [this](QObject *s) { Pesquisar1Click(s); };
     Localizar1->onClick = [this](QObject *s) { Localizar1Click(s); };
-    connect(Word_Search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { ui::guarded([this] { Word_SearchChange(Word_Search); }); });
     connect(chkAtivos, &QCheckBox::clicked, this, [this] { ui::guarded([this] { chkAtivosClick(chkAtivos); }); });
     connect(chkInativos, &QCheckBox::clicked, this, [this] { ui::guarded([this] { chkInativosClick(chkInativos); }); });
     cxGrid1DBTableView1->onDblClick = [this](QObject *s) { cxGrid1DBTableView1DblClick(s); };
@@ -253,8 +258,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
 {
     const bool comAtivo = !pnlAtivo->isHidden();
     if (comAtivo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), ui::MsgType::Information,
-                       ui::mbOK);
+        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                       ui::MsgType::Information, ui::mbOK);
         return;
     }
     AbreConsultaBase();
@@ -278,13 +283,12 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
 
 void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject *)
 {
-    B_Localiza->performClick();
+    ClicaPesquisa();
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject *)
 {
-    B_Localiza->performClick();
-    cxGrid1DBTableView1->setFocus();
+    ClicaPesquisaEFocaLista(cxGrid1DBTableView1);
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange(QObject *)
@@ -294,10 +298,7 @@ void TF_PesquisaGlobal5Report::Word_SearchChange(QObject *)
 
 void TF_PesquisaGlobal5Report::Word_SearchKeyDown(QObject *, int &Key)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Key = 0;
-        B_Localiza->performClick();
-    }
+    EnterClicaPesquisa(Key);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject *)

@@ -39,11 +39,11 @@ private:
 
 const QStringList &kComparacoes()
 {
-    static const QStringList lista{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
-                                   QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    static const QStringList lista{QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
+                                   QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     return lista;
 }
-}
+} // namespace
 
 void AoPressionarTecla(QWidget *controle, std::function<void(int &key)> tratador)
 {
@@ -104,7 +104,8 @@ TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString
     B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
 
     using namespace platform::ui::layout;
-    Column{margins(4, 4, 4, 4), make(Panel1, "Panel1"), grow(make(DBGrid1, "DBGrid1", dataSource(DataSource1), readOnly()))}
+    Column{margins(4, 4, 4, 4), make(Panel1, "Panel1"),
+           grow(make(DBGrid1, "DBGrid1", dataSource(DataSource1), readOnly()))}
         .attachTo(ClientArea);
     LayoutCliente = static_cast<QVBoxLayout *>(ClientArea->layout());
 
@@ -112,7 +113,8 @@ TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString
     Pesquisar1 = PopupMenu1->addItem(itemPesquisa, QStringLiteral("Pesquisar1"), QKeySequence(Qt::Key_F3));
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
     OK1 = PopupMenu1->addItem(QStringLiteral("OK"), QStringLiteral("OK1"), shortcutKeys(QStringLiteral("Enter")));
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela"), QStringLiteral("Cancela1"), shortcutKeys(QStringLiteral("Esc")));
+    Cancela1 =
+        PopupMenu1->addItem(QStringLiteral("Cancela"), QStringLiteral("Cancela1"), shortcutKeys(QStringLiteral("Esc")));
     PopupMenu1->attachTo(DBGrid1);
 
     B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
@@ -123,6 +125,25 @@ TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString
 }
 
 TPesquisaBase::~TPesquisaBase() = default;
+
+void TPesquisaBase::ClicaPesquisa()
+{
+    BotaoPesquisa->performClick();
+}
+
+void TPesquisaBase::ClicaPesquisaEFocaLista(QWidget *lista)
+{
+    BotaoPesquisa->performClick();
+    lista->setFocus();
+}
+
+void TPesquisaBase::EnterClicaPesquisa(int &Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        Key = 0;
+        BotaoPesquisa->performClick();
+    }
+}
 
 void TPesquisaBase::B_OKClick(QObject *)
 {
@@ -178,13 +199,50 @@ TPesquisaPalavra::TPesquisaPalavra(QWidget *AOwner, const QString &name, const Q
     : TPesquisaBase(AOwner, name, itemPesquisa)
 {
     using namespace platform::ui::layout;
-    Row{noMargins(), grow(make(Word_Search, "Word_Search")),
+    Row{noMargins(),
+        grow(make(Word_Search, "Word_Search")),
         make(ComboBox1, "ComboBox1", [](QComboBox *c) { c->setSizeAdjustPolicy(QComboBox::AdjustToContents); }),
         make(ComboBox2, "ComboBox2", [&](QComboBox *c) { c->addItems(operadores); }),
         make(RadioMaiuscula, "RadioMaiuscula", text("&Maiúsculas"), checked()),
-        make(RadioMinuscula, "RadioMinuscula", text("Mi&núsculas")), make(RadioIdentico, "RadioIdentico", text("&Idêntico"))}
+        make(RadioMinuscula, "RadioMinuscula", text("Mi&núsculas")),
+        make(RadioIdentico, "RadioIdentico", text("&Idêntico"))}
         .attachTo(Panel1);
     PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
+}
+
+QVariant TPesquisaPalavra::AbreEMostra(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                       bool palavra, const QString &OrderField,
+                                       const std::function<void(platform::db::Query &)> &Parametros, bool semRowid)
+{
+    Query->close();
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
+    if (!OrderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
+    Query->setSql(linhas);
+    if (Parametros)
+        Parametros(*Query);
+    FechaConsultaAoSair fecha{*Query};
+    Query->open();
+
+    Panel1->setVisible(palavra);
+    Pesquisar1->setEnabled(palavra);
+    if (palavra) {
+        PreencheCampos();
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        if (semRowid)
+            for (int i = ComboBox1->count() - 1; i >= 0; --i)
+                if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
+                    ComboBox1->removeItem(i);
+                    m_campos.removeAt(i);
+                    break;
+                }
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    }
+
+    QVariant resultado;
+    if (showModal() == ui::mrOk)
+        resultado = ValorColuna(ResultField);
+    return resultado;
 }
 
 void TPesquisaPalavra::PreencheCampos()

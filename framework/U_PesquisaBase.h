@@ -10,10 +10,10 @@
 #include "controls/DBGrid.h"
 #include "db/Query.h"
 
+#include "core/TextConstant.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include "core/TextConstant.h"
 
 // Lookup style: the list alone, or the list with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
@@ -84,6 +84,14 @@ public:
 
 protected:
     TPesquisaBase(QWidget *AOwner, const QString &name, const QString &itemPesquisa);
+    // The dialog's search button, which the search item, Enter in the search box and the search
+    // panel's item click.
+    platform::controls::SpeedButton *BotaoPesquisa = nullptr;
+    void ClicaPesquisa();
+    // Clicks the search button, then gives the focus to the list.
+    void ClicaPesquisaEFocaLista(QWidget *lista);
+    // Enter in the search box clicks the search button (the key is swallowed).
+    void EnterClicaPesquisa(int &Key);
     // The value of a column (from 1) of the current row; Null without rows.
     QVariant ValorColuna(int coluna) const;
     // After a search: a single row is picked at once (OK); with several the first is current.
@@ -110,8 +118,16 @@ public:
     }
 
 protected:
-    TPesquisaPalavra(QWidget *AOwner, const QString &name, const QString &itemPesquisa,
-                     const QStringList &operadores);
+    TPesquisaPalavra(QWidget *AOwner, const QString &name, const QString &itemPesquisa, const QStringList &operadores);
+    // Opens the caller's statement wrapped as a sub-select at the markers (ordered by
+    // `OrderField` when given; `Parametros` binds the statement's own values), shows the search
+    // panel in the word-search style with the field and operator preselected (both from 1; a
+    // result column named ROWID in any case is not offered when `semRowid`), shows the dialog and
+    // returns column `ResultField` (from 1) of the picked row, or Null. The query is closed
+    // afterwards, whichever way the showing ends.
+    QVariant AbreEMostra(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, bool palavra,
+                         const QString &OrderField, const std::function<void(platform::db::Query &)> &Parametros,
+                         bool semRowid);
     // Fills the field box with the field names of the open query.
     void PreencheCampos();
     // Replaces the condition at the WHERE marker by the one the panel describes (the query is
