@@ -2,6 +2,7 @@
 
 #include "CancelamentoNotaEntrada.h"
 #include "ConsultaComValores.h"
+#include "ObjetoCustoConta.h"
 #include "U_EdicaoRegistro.h"
 #include "U_FuncoesTexto.h"
 #include "U_NotaEntradaDetalhe.h"
@@ -388,22 +389,13 @@ void TF_NotaEntrada::verifica_conta_contabil(double codigo_empenho)
     const auto valor = [&](const char *c) {
         return Q_ContaContabil->isEmpty() ? QVariant() : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
     };
-    const int centroCusto = valor("POSSUI_CENTRO_CUSTO").toInt();
-    const int objetos = valor("POSSUI_OBJETO_CUSTO").toInt();
-    bool habilita = false;
-    if (centroCusto == 1 && objetos == 1) {
-        MainTable->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(valor("CODIGO_OBJETO_CUSTO"));
-        MainTable->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO")).setValue(valor("DESCRICAO_OBJETO_CUSTO"));
-    } else if (centroCusto != 0) {
-        habilita = true;
-    } else {
-        MainTable->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(QVariant());
-        MainTable->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO")).setValue(QVariant());
-    }
-    if (F_NotaEntradaDetalhe) {
-        F_NotaEntradaDetalhe->SpeedButton2->setEnabled(habilita);
-        F_NotaEntradaDetalhe->DBEdit12->setReadOnly(!habilita);
-    }
+    const objeto_custo_conta::Resultado r = objeto_custo_conta::Aplica(
+        {!Q_ContaContabil->isEmpty(), valor("POSSUI_CENTRO_CUSTO").toLongLong(),
+         valor("POSSUI_OBJETO_CUSTO").toLongLong(), valor("CODIGO_OBJETO_CUSTO"), valor("DESCRICAO_OBJETO_CUSTO")});
+    objeto_custo_conta::AplicaNaLinha(*MainTable, r, QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                                      QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    if (F_NotaEntradaDetalhe)
+        F_NotaEntradaDetalhe->HabilitaObjetoCusto(r.campoLivre);
 }
 
 void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)

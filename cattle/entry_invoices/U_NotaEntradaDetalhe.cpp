@@ -77,6 +77,12 @@ TF_NotaEntrada *TF_NotaEntradaDetalhe::ListaNotas() const
     return qobject_cast<TF_NotaEntrada *>(Lista);
 }
 
+void TF_NotaEntradaDetalhe::HabilitaObjetoCusto(bool livre)
+{
+    SpeedButton2->setEnabled(livre);
+    DBEdit12->setReadOnly(!livre);
+}
+
 bool TF_NotaEntradaDetalhe::EmEdicaoOuInsercao() const
 {
     return MainTable && (MainTable->state() == DatasetState::Edit || MainTable->state() == DatasetState::Insert);

@@ -26,6 +26,8 @@ public:
 
     // The list that owns the window (null for a window made on its own).
     TF_NotaEntrada *ListaNotas() const;
+    // Opens or locks the cost object (its edit and lookup) as the accounting item's account says.
+    void HabilitaObjetoCusto(bool livre);
     // True when the company's invoice numbers are controlled (by its parameters or NF-e in
     // production).
     bool NumeroControlado() const;

@@ -1,8 +1,9 @@
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 
 #include "C_PesquisaGlobal.h"
-#include "U_AdicionaDEPARA.h"
 #include "C_PesquisaGlobal2.h"
+#include "ObjetoCustoConta.h"
+#include "U_AdicionaDEPARA.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_EdicaoRegistro.h"
 #include "U_ZORVA.h"
@@ -348,12 +349,12 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     // A FROM-TO list: its grid beside add, change and delete (wired with the lists).
     auto mapeamento = [](DBGrid *&grade, const char *tipo) {
         const QString t = QString::fromLatin1(tipo);
-        return panel(make<QWidget>(QStringLiteral("TabSheet_DePara") + t),
-                     Row{grow(make(grade, QStringLiteral("DBGrid_DePara") + t)),
-                         Column{make<SpeedButton>(QStringLiteral("B_Adiciona") + t, text(QStringLiteral("Adiciona"))),
-                                make<SpeedButton>(QStringLiteral("B_Modifica") + t, text(QStringLiteral("Modifica"))),
-                                make<SpeedButton>(QStringLiteral("B_Exclui") + t, text(QStringLiteral("Exclui"))),
-                                stretch()}});
+        return panel(
+            make<QWidget>(QStringLiteral("TabSheet_DePara") + t),
+            Row{grow(make(grade, QStringLiteral("DBGrid_DePara") + t)),
+                Column{make<SpeedButton>(QStringLiteral("B_Adiciona") + t, text(QStringLiteral("Adiciona"))),
+                       make<SpeedButton>(QStringLiteral("B_Modifica") + t, text(QStringLiteral("Modifica"))),
+                       make<SpeedButton>(QStringLiteral("B_Exclui") + t, text(QStringLiteral("Exclui"))), stretch()}});
     };
     const QStringList tiposRegistro{u("Item"), u("Ativo Permanente"), u("Lenha / Serviços"),
                                     u("Energia / Telecomunicação")};
@@ -1136,13 +1137,21 @@ void TF_Categoria_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_em
     Query *q = Categoria();
     if (!EmEdicao(q))
         q->edit();
-    const bool centroCusto = Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asInteger() != 0;
-    if (!centroCusto) {
-        Campo("OBJETO_CUSTO_FRETE").clear();
-        Campo("DESCRICAO_OBJ_CUSTO_FRETE").clear();
-    }
-    ObjCustoFrete.Busca->setEnabled(centroCusto);
-    HabilitaCampoLogico(ObjCustoFrete.Codigo, centroCusto);
+    // The freight account takes no single cost object of its own: with cost centres the field is
+    // open, without them cleared and locked.
+    objeto_custo_conta::Politica politica;
+    politica.atribuiObjetoUnico = false;
+    const objeto_custo_conta::Resultado r =
+        objeto_custo_conta::Aplica({!Q_ContaContabil->isEmpty(),
+                                    Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asLargeInt(),
+                                    Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asLargeInt(),
+                                    {},
+                                    {}},
+                                   politica);
+    objeto_custo_conta::AplicaNaLinha(*q, r, QStringLiteral("OBJETO_CUSTO_FRETE"),
+                                      QStringLiteral("DESCRICAO_OBJ_CUSTO_FRETE"));
+    ObjCustoFrete.Busca->setEnabled(r.campoLivre);
+    HabilitaCampoLogico(ObjCustoFrete.Codigo, r.campoLivre);
 }
 
 // ---- searches -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "U_Categoria_Pedido.h"
 
+#include "ObjetoCustoConta.h"
 #include "U_Categoria_Pedido_Detalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_ZORVA.h"
@@ -568,37 +569,20 @@ void TF_Categoria_Pedido::verifica_conta_contabil(double codigo_empenho)
     if (!EmEdicao(Q_Categoria_Pedido))
         Q_Categoria_Pedido->edit();
 
-    TF_Categoria_Pedido_Detalhe *d = F_Categoria_Pedido_Detalhe;
-    auto trava = [d](bool livre) {
-        if (!d)
-            return;
-        d->SpeedButton_ObjetoCusto->setEnabled(livre);
-        HabilitaCampoLogico(d->DBEdit_ObjetoCusto, livre);
+    const auto valor = [this](const char *c) {
+        return Q_ContaContabil->isEmpty() ? QVariant() : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
     };
-    if (Q_ContaContabil->isEmpty()) {
-        trava(true);
-        return;
-    }
-    const int centroCusto = Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asInteger();
-    const int objetos = Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asInteger();
-    const bool editando = EmEdicao(Q_Categoria_Pedido);
-    if (centroCusto == 1 && objetos == 1) {
-        if (editando) {
-            Q_Categoria_Pedido->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"))
-                .setValue(Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo")).value());
-            Q_Categoria_Pedido->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))
-                .setValue(Q_ContaContabil->fieldByName(QStringLiteral("descricao")).value());
-        }
-        trava(false);
-    } else if (centroCusto != 0) {
-        trava(true);
-    } else {
-        if (editando) {
-            Q_Categoria_Pedido->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).clear();
-            Q_Categoria_Pedido->fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO")).clear();
-        }
-        trava(false);
-    }
+    objeto_custo_conta::Politica politica;
+    politica.livreSemConta = true;
+    const objeto_custo_conta::Resultado r = objeto_custo_conta::Aplica(
+        {!Q_ContaContabil->isEmpty(), valor("possui_centro_custo").toLongLong(),
+         valor("possui_objeto_custo").toLongLong(), valor("codigo_objeto_custo"), valor("descricao")},
+        politica);
+    if (EmEdicao(Q_Categoria_Pedido))
+        objeto_custo_conta::AplicaNaLinha(*Q_Categoria_Pedido, r, QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                                          QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    if (F_Categoria_Pedido_Detalhe)
+        F_Categoria_Pedido_Detalhe->HabilitaObjetoCusto(r.campoLivre);
 }
 
 void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)

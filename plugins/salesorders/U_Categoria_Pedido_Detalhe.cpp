@@ -138,8 +138,9 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                         w->bind(ds, QString::fromLatin1(campo));
                                 });
     };
-    auto codigo = [ds](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo,
-                       const char *campoNome) { return LinhaCampoCodigo(c, nome, u(rotulo), ds, campo, campoNome); };
+    auto codigo = [ds](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo, const char *campoNome) {
+        return LinhaCampoCodigo(c, nome, u(rotulo), ds, campo, campoNome);
+    };
     auto radio = [](const QStringList &itens, const QStringList &valores, int colunas) {
         return [itens, valores, colunas](DBRadioGroup *g) {
             g->setItems(itens);
@@ -530,6 +531,12 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     DBLookupComboBox_MeioPagamento->onChange = [this](QObject *) { MeioPagamentoClick(); };
     DBLookupComboBox_MeioPagamento->onEnter = [this](QObject *) { MeioPagamentoClick(); };
     DBLookupComboBox_MeioPagamento->onExit = [this](QObject *) { MeioPagamentoClick(); };
+}
+
+void TF_Categoria_Pedido_Detalhe::HabilitaObjetoCusto(bool livre)
+{
+    SpeedButton_ObjetoCusto->setEnabled(livre);
+    HabilitaCampoLogico(DBEdit_ObjetoCusto, livre);
 }
 
 TF_Categoria_Pedido_Detalhe::~TF_Categoria_Pedido_Detalhe()

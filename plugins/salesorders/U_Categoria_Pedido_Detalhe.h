@@ -36,6 +36,8 @@ public:
     // The cost object's edit and search button, as the account routine locks them.
     platform::controls::DBEdit *DBEdit_ObjetoCusto = nullptr;
     platform::controls::SpeedButton *SpeedButton_ObjetoCusto = nullptr;
+    // Opens or locks the cost object as the accounting item's account says.
+    void HabilitaObjetoCusto(bool livre);
 
     QTabWidget *PageControl1;
     QTabWidget *PageControl_Fiscal;
