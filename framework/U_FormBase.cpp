@@ -97,19 +97,24 @@ void TF_FormBase::defineBorda(Borda borda, bool minimizar, bool maximizar)
         if (width() > 0 && height() > 0)
             setFixedSize(size());
     }
+    if (designSize().isValid())
+        setDesignSize(designSize(), borda == Borda::Redimensionavel);
 }
 
 void TF_FormBase::defineTamanhoCliente(int larguraProjeto, int alturaProjeto)
 {
-    // Sizes as designed, grown with the font as the grids' columns are.
-    const int largura = platform::controls::scaled(this, larguraProjeto);
-    const int altura = platform::controls::scaled(this, alturaProjeto);
+    // Sizes as designed, grown with the font as the grids' columns are, held to the screen; the
+    // window takes its final size when it shows.
+    setDesignSize(QSize(larguraProjeto, alturaProjeto), m_borda == Borda::Redimensionavel);
+    const QSize tamanho =
+        QSize(platform::controls::scaled(this, larguraProjeto), platform::controls::scaled(this, alturaProjeto))
+            .boundedTo(usableArea(this).size());
     if (m_borda == Borda::Redimensionavel) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(largura, altura);
+        resize(tamanho);
     } else {
-        setFixedSize(largura, altura);
+        setFixedSize(tamanho);
     }
 }
 

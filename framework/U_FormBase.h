@@ -58,7 +58,10 @@ protected:
     enum class Borda { Fixa, Redimensionavel, Ferramenta };
     // Border and icons of the window, and its client size.
     void defineBorda(Borda borda, bool minimizar, bool maximizar);
+    // The window's size as designed (see platform::ui::Form::setDesignSize).
     void defineTamanhoCliente(int largura, int altura);
+    // The client area scrolls when the window cannot fit the screen.
+    QWidget *scrollableContent() override { return ClientArea; }
 
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override;

@@ -119,7 +119,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                   Column{
                       noMargins(),
                       tabs(
-                          make(PageControl2, "PageControl2", fixedHeight(190)),
+                          make(PageControl2, "PageControl2", fixedHeight(204)),
                           {{QStringLiteral("Geral"),
                             pagina(TabGeral, "TabGeral",
                                    Cells{
@@ -396,9 +396,12 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
     DBText_SituacaoMercadoFuturo = new DBText(GB_MercadoFuturo, QStringLiteral("DBText_SituacaoMercadoFuturo"));
     DBMemo_JustificaRecusa = new DBMemo(GB_MercadoFuturo, QStringLiteral("DBMemo_JustificaRecusa"));
     DBMemo_JustificaRecusa->setReadOnly(true);
-    DBMemo_JustificaRecusa->setFixedHeight(36);
-    futuro->addWidget(CB_MercadoFuturo);
-    futuro->addWidget(DBText_SituacaoMercadoFuturo);
+    DBMemo_JustificaRecusa->setFixedHeight(32);
+    // The flag and its answer on one line, the reason of a refusal below.
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(CB_MercadoFuturo);
+    linha->addWidget(DBText_SituacaoMercadoFuturo, 1);
+    futuro->addLayout(linha);
     futuro->addWidget(DBMemo_JustificaRecusa);
     if (ds) {
         CB_MercadoFuturo->bind(ds, QStringLiteral("NEGOCIACAO_MERCADO_FUTURO"));

@@ -3,11 +3,15 @@
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
+#include "controls/DesignScale.h"
+
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace platform::ui {
 
@@ -86,6 +90,96 @@ void Form::centreOnScreen()
         return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void Form::setDesignSize(QSize designPixels, bool resizable)
+{
+    m_designSize = designPixels;
+    m_resizable = resizable;
+    m_sized = false;
+}
+
+QRect Form::usableArea(const QWidget *window)
+{
+    const QWidget *dono = window && window->parentWidget() ? window->parentWidget()->window() : window;
+    QScreen *screen = dono && dono->screen() ? dono->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1280, 800);
+    // The window manager's frame as the windows already shown have it, at least a title bar and
+    // thin borders of the usual desktops.
+    QMargins moldura(4, 32, 4, 4);
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w == window)
+            continue;
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        moldura =
+            QMargins(qMax(moldura.left(), g.left() - f.left()), qMax(moldura.top(), g.top() - f.top()),
+                     qMax(moldura.right(), f.right() - g.right()), qMax(moldura.bottom(), f.bottom() - g.bottom()));
+    }
+    return screen->availableGeometry().marginsRemoved(moldura);
+}
+
+bool Form::scrollContent()
+{
+    QWidget *conteudo = scrollableContent();
+    auto *caixa = qobject_cast<QBoxLayout *>(layout());
+    const int i = caixa && conteudo ? caixa->indexOf(conteudo) : -1;
+    if (i < 0)
+        return false;
+    const int estica = caixa->stretch(i);
+    auto *rolagem = new QScrollArea(this);
+    rolagem->setObjectName(conteudo->objectName() + QStringLiteral("_Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->viewport()->setAutoFillBackground(false);
+    caixa->removeWidget(conteudo);
+    caixa->insertWidget(i, rolagem, estica);
+    rolagem->setWidget(conteudo);
+    conteudo->setAutoFillBackground(false);
+    m_scrolls = true;
+    return true;
+}
+
+void Form::fitToScreen()
+{
+    const QRect area = usableArea(this);
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    QSize minimo = layout() ? layout()->totalMinimumSize() : minimumSizeHint().expandedTo(QSize(0, 0));
+    if (!m_designSize.isValid()) {
+        // A window sized by its own code is only held to the screen.
+        if (width() > area.width() || height() > area.height()) {
+            const QSize s = size().boundedTo(area.size());
+            if (minimumSize() == maximumSize())
+                setFixedSize(s);
+            else
+                resize(s);
+        }
+        return;
+    }
+    if ((minimo.width() > area.width() || minimo.height() > area.height()) && !m_scrolls && scrollContent()) {
+        layout()->activate();
+        minimo = layout()->totalMinimumSize();
+    }
+    const QSize projeto(controls::scaled(this, m_designSize.width()), controls::scaled(this, m_designSize.height()));
+    const QSize alvo = projeto.boundedTo(area.size()).expandedTo(minimo).boundedTo(area.size());
+    if (m_resizable) {
+        setMinimumSize(minimo.boundedTo(area.size()));
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!m_sized)
+            resize(alvo);
+    } else {
+        setFixedSize(alvo);
+    }
+    m_sized = true;
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        guarded([this] { fitToScreen(); });
+    QDialog::setVisible(visible);
 }
 
 void Form::release()

@@ -42,6 +42,16 @@ public:
     // primary screen when there is none), each time it is about to show.
     void centreOnScreen();
 
+    // The size the window was drawn with, in design pixels (DesignScale.h), and whether the clerk
+    // may resize it. Each time it is about to show, the window takes the minimum size of its
+    // layout, at least its design size grown with the screen font where that fits, and never
+    // more than usableArea(); a content that cannot fit there scrolls (scrollableContent()).
+    void setDesignSize(QSize designPixels, bool resizable);
+    QSize designSize() const { return m_designSize; }
+    // The part of a window's screen that it may take: the available area (without the desktop's
+    // panels) less the window manager's frame and title bar.
+    static QRect usableArea(const QWidget *window);
+
     bool keyPreview = false;
 
     std::function<void()> onShow;
@@ -61,6 +71,11 @@ protected:
     virtual void created() {}
     virtual void destroying() {}
 
+    // The part of the window that scrolls when its content cannot fit the screen; none (the
+    // default): the window is only held to the screen.
+    virtual QWidget *scrollableContent() { return nullptr; }
+
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -77,6 +92,14 @@ private:
     bool m_closing = false;
     bool m_filtering = false;
     int m_modalResult = 0;
+    QSize m_designSize;
+    bool m_resizable = false;
+    bool m_sized = false;
+    bool m_scrolls = false;
+
+    // The size rule of setDesignSize, applied before the window shows.
+    void fitToScreen();
+    bool scrollContent();
 };
 
 // The most derived class of every window: runs the hooks once the whole object exists and

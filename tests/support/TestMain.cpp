@@ -26,6 +26,16 @@ int main(int argc, char **argv)
                                                      QFile::ExeGroup | QFile::ExeOther);
         qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
     }
+    // The offscreen screen is the clerks' 1280 × 800 (its default is 800 × 600), for this process
+    // and the hosts it starts.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && temporaria.isValid()) {
+        QFile tela(temporaria.filePath(QStringLiteral("tela.json")));
+        if (tela.open(QIODevice::WriteOnly)) {
+            tela.write(R"({"screens": [{"name": "Tela", "x": 0, "y": 0, "width": 1280, "height": 800}]})");
+            tela.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
+        }
+    }
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     auto &db = testing_support::TestDatabase::instance();
