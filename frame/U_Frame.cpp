@@ -20,7 +20,7 @@ QString &formatoDataCurta()
     return formato;
 }
 constexpr qint64 kMaxDiferencaMs = 3LL * 60 * 60 * 1000; // 0.125 day
-}
+} // namespace
 
 QString FormatoDataCurta()
 {
@@ -90,7 +90,7 @@ void LibExitImpl()
     platform::ui::setExceptionHandler({});
 }
 
-void ExibeFormulario(platform::ui::Form *form, bool modal)
+void ExibeFormulario(platform::ui::Form *form, bool modal, const std::function<void()> &exibeModal)
 {
     if (!modal) {
         platform::ui::Application::instance().own(form);
@@ -105,6 +105,8 @@ void ExibeFormulario(platform::ui::Form *form, bool modal)
         if (diferenca > kMaxDiferencaMs || diferenca < -kMaxDiferencaMs)
             platform::ui::messageBox(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                                      QStringLiteral("Atenção"), platform::ui::MB_ICONWARNING | platform::ui::MB_OK);
+        else if (exibeModal)
+            exibeModal();
         else
             form->showModal();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 
 #include <QString>
+#include <functional>
 
 typedef struct pg_conn PGconn;
 
@@ -16,8 +17,9 @@ void DBSyncImpl(PGconn *handle);
 void LibExitImpl();
 
 // Shows a just-created window: modal after the clock check (freed afterwards either way), or
-// modeless with no check (the window stays).
-void ExibeFormulario(platform::ui::Form *form, bool modal);
+// modeless with no check (the window stays). `exibeModal` shows it modally in its own way (a
+// dialog's call that shows it and takes its result); by default its showModal.
+void ExibeFormulario(platform::ui::Form *form, bool modal, const std::function<void()> &exibeModal = {});
 
 // The host's session parameters as "name=value" lines, consumed from ZORVA.ZORVA_SESSION.
 QString ParametrosSessaoBDE();

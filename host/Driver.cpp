@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -43,13 +45,6 @@ QString colorName(const QVariant &v)
     return {};
 }
 
-// Runs an action of the script once the current step has returned, so that a modal window
-// it opens runs its loop outside the driver's step.
-void later(QObject *target, std::function<void()> action)
-{
-    QTimer::singleShot(0, target, std::move(action));
-}
-
 QMessageBox *visibleMessageBox()
 {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
@@ -58,6 +53,38 @@ QMessageBox *visibleMessageBox()
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
             return box;
     return nullptr;
+}
+
+// The actions running now, innermost last, each with the modal window that was on top when it
+// started. While one runs, the next step waits for it to return (an action that waits on a
+// peer runs a local event loop in which the driver's timer still fires), unless it opened a
+// modal window above that one: the steps then go on in that window.
+QList<QPointer<QWidget>> &actionsRunning()
+{
+    static QList<QPointer<QWidget>> running;
+    return running;
+}
+
+bool actionInProgress()
+{
+    if (actionsRunning().isEmpty())
+        return false;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        modal = visibleMessageBox();
+    return modal == actionsRunning().constLast().data();
+}
+
+// Runs an action of the script once the current step has returned, so that a modal window
+// it opens runs its loop outside the driver's step.
+void later(QObject *target, std::function<void()> action)
+{
+    QTimer::singleShot(0, target, [action = std::move(action)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        actionsRunning().append(QPointer<QWidget>(modal ? modal : visibleMessageBox()));
+        const auto done = qScopeGuard([] { actionsRunning().removeLast(); });
+        action();
+    });
 }
 
 QWidget *keyTarget(QWidget *current)
@@ -97,6 +124,10 @@ QJsonValue textOf(QObject *o)
         return c->currentText();
     if (auto *a = qobject_cast<QAction *>(o))
         return plain(a->text());
+    // A tab set: the tab shown as chosen (none when the page shown has no tab).
+    if (auto *t = qobject_cast<QTabWidget *>(o))
+        return t->currentIndex() >= 0 && t->isTabVisible(t->currentIndex()) ? plain(t->tabText(t->currentIndex()))
+                                                                            : QString();
     if (o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
         return static_cast<QWidget *>(o)->windowTitle();
     for (const char *property : {"text", "plainText"})
@@ -272,6 +303,7 @@ Driver::Driver(QList<Step> steps, QObject *parent) : QObject(parent), m_steps(st
 
 void Driver::start()
 {
+    qApp->installEventFilter(this);
     if (m_steps.isEmpty()) {
         finish(true);
         return;
@@ -279,14 +311,45 @@ void Driver::start()
     m_timer.start();
 }
 
+bool Driver::eventFilter(QObject *watched, QEvent *e)
+{
+    // Every message a clerk is shown, as one line: a message box, or the error dialog.
+    if (e->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+        auto *w = static_cast<QWidget *>(watched);
+        QJsonObject shown;
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            shown = {{QStringLiteral("shown"), QStringLiteral("message")},
+                     {QStringLiteral("title"), box->windowTitle()},
+                     {QStringLiteral("text"), box->text()}};
+        else if (w->objectName() == QLatin1String("F_Erro"))
+            if (auto *memo = w->findChild<QPlainTextEdit *>())
+                shown = {{QStringLiteral("shown"), QStringLiteral("error")},
+                         {QStringLiteral("title"), w->windowTitle()},
+                         {QStringLiteral("text"), memo->toPlainText()}};
+        if (!shown.isEmpty()) {
+            std::printf("%s\n", QJsonDocument(shown).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
 void Driver::tick()
 {
     if (m_inTick || m_done)
         return;
-    m_inTick = true;
     const Step &s = m_steps[m_next];
     if (m_waitStart < 0)
         m_waitStart = QDateTime::currentMSecsSinceEpoch();
+    if (actionInProgress()) {
+        // The step waits for the last action to return, as long as a wait step waits.
+        if (QDateTime::currentMSecsSinceEpoch() - m_waitStart > waitTimeout) {
+            report(s, false, {}, QStringLiteral("the action before it did not return after %1 ms").arg(waitTimeout));
+            finish(false);
+        }
+        return;
+    }
+    m_inTick = true;
     QJsonValue result;
     QString error;
     const Outcome o = run(s, result, error);
@@ -310,16 +373,18 @@ void Driver::tick()
 
 void Driver::report(const Step &s, bool ok, const QJsonValue &result, const QString &error)
 {
+    const QString command = m_secret ? s.words[0] + QStringLiteral(" ******") : s.text;
+    m_secret = false;
     QJsonObject line{{QStringLiteral("step"), int(&s - m_steps.constData()) + 1},
                      {QStringLiteral("line"), s.line},
-                     {QStringLiteral("command"), s.text},
+                     {QStringLiteral("command"), command},
                      {QStringLiteral("ok"), ok}};
     if (!result.isUndefined() && !result.isNull())
         line[QStringLiteral("result")] = result;
     if (!ok) {
         line[QStringLiteral("error")] = error;
         std::fprintf(stderr, "zorvahost: step %d (line %d) %s: %s\n", int(&s - m_steps.constData()) + 1, s.line,
-                     s.text.toUtf8().constData(), error.toUtf8().constData());
+                     command.toUtf8().constData(), error.toUtf8().constData());
     }
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
@@ -510,6 +575,9 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
             return Outcome::Done;
         QPointer<QWidget> current(m_current);
         const QString text = args[0];
+        // What goes into a password box is never echoed.
+        auto *edit = qobject_cast<QLineEdit *>(keyTarget(current));
+        m_secret = edit && edit->echoMode() != QLineEdit::Normal;
         later(this, [current, text] {
             // Like a keyboard: each character goes to whatever holds the focus when it is
             // typed, so the rest of a value reaches the editor its first key opened.
@@ -525,7 +593,7 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
         QWidget *w = widget(args[0]);
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
-                if (plain(tabs->tabText(i)) == args[1]) {
+                if (tabs->isTabVisible(i) && plain(tabs->tabText(i)) == args[1]) {
                     QPointer<QTabWidget> t(tabs);
                     later(tabs, [t, i] {
                         if (t)
@@ -594,8 +662,10 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
                 for (int i = 0; i < combo->count(); ++i)
                     items << combo->itemText(i);
             else if (auto *tabs = qobject_cast<QTabWidget *>(w))
-                for (int i = 0; i < tabs->count(); ++i)
-                    items << plain(tabs->tabText(i));
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->isTabVisible(i))
+                        items << plain(tabs->tabText(i));
+                }
             else
                 error = QStringLiteral("%1 has no items").arg(args[0]);
             result = items;
@@ -670,25 +740,44 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
 
 bool closeAllWindows()
 {
-    // The topmost modal window first: the windows under it wait for it.
+    // The topmost modal window first: the windows under it wait for it. A question is answered
+    // "Não" (nothing is saved), else "Cancelar", else as its escape key would. Each is acted on
+    // from the event loop, not from here: a window that asks a question on closing shows it in a
+    // modal loop of its own, and the caller (a timer) must come again to answer it.
     if (QMessageBox *box = visibleMessageBox()) {
-        QAbstractButton *b = box->escapeButton();
+        QAbstractButton *b = nullptr;
+        for (const char *texto : {"Não", "Cancelar", "No", "Cancel"})
+            for (QAbstractButton *x : box->buttons())
+                if (!b && plain(x->text()) == QString::fromUtf8(texto))
+                    b = x;
+        if (!b)
+            b = box->escapeButton();
         if (!b && !box->buttons().isEmpty())
             b = box->buttons().constLast();
-        if (b)
-            b->click();
-        else
-            box->reject();
+        QPointer<QMessageBox> alvo(box);
+        QPointer<QAbstractButton> botao(b);
+        later(box, [alvo, botao] {
+            if (botao)
+                botao->click();
+            else if (alvo)
+                alvo->reject();
+        });
         return false;
     }
     if (QWidget *modal = QApplication::activeModalWidget()) {
-        modal->close();
+        later(modal, [m = QPointer<QWidget>(modal)] {
+            if (m)
+                m->close();
+        });
         return false;
     }
     bool none = true;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible()) {
-            w->close();
+            later(w, [x = QPointer<QWidget>(w)] {
+                if (x)
+                    x->close();
+            });
             none = false;
         }
     return none;

@@ -41,6 +41,9 @@ public:
     // Called once when the last step passed or a step failed.
     std::function<void(bool ok)> onFinished;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
     enum class Outcome { Done, Wait };
     void tick();
@@ -57,6 +60,7 @@ private:
     bool m_inTick = false;
     bool m_done = false;
     bool m_failed = false;
+    bool m_secret = false; // the step being reported typed into a password box
     QPointer<QWidget> m_current;
     QTimer m_timer;
 };

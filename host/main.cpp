@@ -4,6 +4,8 @@
 //             [--close-after MS] [--report] [--script FILE]
 //   zorvahost --library PATH --entry NAME --freight-bills N[,N...] [--period FROM,TO] [--company N]
 //             [--report]
+//   zorvahost --library PATH --entry ex_consultas --query registry --document DIGITS [--company N] ...
+//   zorvahost --library PATH --entry ex_consultas --query postal-code [--company N] ...
 //
 // The session comes from the usual PG* environment variables. The application role's password
 // is read from ZORVA_ROLE_PASSWORD. --close-after closes the library's windows after a while
@@ -16,10 +18,15 @@
 // only, selects the bills of these numbers in that order and hands the list to the export; with
 // --report the printed pages are written to standard output as text instead of going to the
 // printer. A bill the list does not show, or an error of the export, ends the host with exit code 1.
+//
+// A stand-in entry (plugins/HostContexts.h) is called with the context its host window would
+// supply, taken from the arguments: the company (--company) and, for the queries, which query
+// and the document of the registry query (a CNPJ of 14 digits or a CPF of 11).
+#include "../plugins/HostContexts.h"
 #include "Driver.h"
 #include "FreightBills.h"
-#include "core/Errors.h"
 #include "HostSession.h"
+#include "core/Errors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,6 +42,7 @@
 
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -43,7 +51,11 @@ namespace {
 
 struct Conn {
     PGconn *c = nullptr;
-    ~Conn() { if (c) PQfinish(c); }
+    ~Conn()
+    {
+        if (c)
+            PQfinish(c);
+    }
 };
 
 int fail(const QString &message)
@@ -134,9 +146,12 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("entry"), QStringLiteral("Form entry to call."), QStringLiteral("name")});
     cli.addOption({QStringLiteral("modal"), QStringLiteral("Show the window modally (default).")});
     cli.addOption({QStringLiteral("modeless"), QStringLiteral("Show the window modeless.")});
-    cli.addOption({QStringLiteral("language"), QStringLiteral("Interface language (1, 2, 3)."), QStringLiteral("n"), QStringLiteral("1")});
-    cli.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("n"), QStringLiteral("1")});
-    cli.addOption({QStringLiteral("close-after"), QStringLiteral("Close the windows after this many ms."), QStringLiteral("ms")});
+    cli.addOption({QStringLiteral("language"), QStringLiteral("Interface language (1, 2, 3)."), QStringLiteral("n"),
+                   QStringLiteral("1")});
+    cli.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("n"),
+                   QStringLiteral("1")});
+    cli.addOption(
+        {QStringLiteral("close-after"), QStringLiteral("Close the windows after this many ms."), QStringLiteral("ms")});
     cli.addOption({QStringLiteral("report"), QStringLiteral("Print the windows shown before closing them.")});
     cli.addOption({QStringLiteral("script"), QStringLiteral("Run the steps of this script (- for standard input)."),
                    QStringLiteral("file")});
@@ -145,6 +160,11 @@ int main(int argc, char **argv)
                    QStringLiteral("numbers")});
     cli.addOption({QStringLiteral("period"), QStringLiteral("Emission period of the freight-bill list."),
                    QStringLiteral("from,to")});
+    cli.addOption({QStringLiteral("query"), QStringLiteral("The query of ex_consultas: registry or postal-code."),
+                   QStringLiteral("name")});
+    cli.addOption({QStringLiteral("document"),
+                   QStringLiteral("The document of the registry query: a CNPJ (14 digits) or a CPF (11)."),
+                   QStringLiteral("digits")});
     cli.process(app);
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
@@ -181,12 +201,46 @@ int main(int argc, char **argv)
     if (cli.isSet(QStringLiteral("period")) && (!freight || !period(cli.value(QStringLiteral("period")), from, to)))
         return fail(QStringLiteral("--period must be two dates yyyy-mm-dd, the first not after the second, "
                                    "with --freight-bills"));
+    // The context of a stand-in entry, from the arguments; the others take none.
+    const QByteArray entryName = cli.value(QStringLiteral("entry")).toUtf8();
+    const zorva::EntradaSubstituta *standIn = zorva::entradaSubstituta(entryName);
+    const bool consultas = standIn && standIn->contexto == zorva::TipoContexto::Consultas;
+    if (!consultas && (cli.isSet(QStringLiteral("query")) || cli.isSet(QStringLiteral("document"))))
+        return fail(QStringLiteral("--query and --document are arguments of the stand-in entry ex_consultas"));
+    if (standIn && freight)
+        return fail(QStringLiteral("--freight-bills is for a freight-bill print export, not for the stand-in entry ") +
+                    QString::fromUtf8(entryName));
+    zorva::ContextoCompras compras{companyCode};
+    zorva::ContextoNotasEntrada notasEntrada{companyCode};
+    zorva::ContextoConsultas consulta;
+    consulta.empresa = companyCode;
+    if (consultas) {
+        const QString query = cli.value(QStringLiteral("query"));
+        const QString document = cli.value(QStringLiteral("document")).trimmed();
+        if (query == QLatin1String("postal-code")) {
+            consulta.consulta = zorva::ContextoConsultas::Consulta::Cep;
+            if (cli.isSet(QStringLiteral("document")))
+                return fail(QStringLiteral("--document is for --query registry only"));
+        } else if (query == QLatin1String("registry")) {
+            const bool digits = !document.isEmpty() &&
+                                std::all_of(document.begin(), document.end(), [](QChar c) { return c.isDigit(); });
+            if (!digits || (document.size() != 14 && document.size() != 11))
+                return fail(QStringLiteral("--document must be a CNPJ of 14 digits or a CPF of 11"));
+            consulta.documento = document;
+        } else
+            return fail(QStringLiteral("--query must be registry or postal-code"));
+    }
+    void *context = !standIn                                                 ? nullptr
+                    : standIn->contexto == zorva::TipoContexto::Compras      ? static_cast<void *>(&compras)
+                    : standIn->contexto == zorva::TipoContexto::NotasEntrada ? static_cast<void *>(&notasEntrada)
+                                                                             : static_cast<void *>(&consulta);
+
     std::unique_ptr<host::Driver> driver;
     if (cli.isSet(QStringLiteral("script"))) {
         const QString name = cli.value(QStringLiteral("script"));
         QFile file(name);
-        const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                       : file.open(QIODevice::ReadOnly);
+        const bool opened =
+            name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
         if (!opened)
             return fail(QStringLiteral("cannot read the script ") + name + QStringLiteral(": ") + file.errorString());
         QString error;
@@ -231,7 +285,7 @@ int main(int argc, char **argv)
         session.append({"PASSWORD", qgetenv("PGPASSWORD")});
     for (int i = 0; i < session.size(); ++i)
         if (!host::execute(conn.c, "insert into zorva.zorva_session (name, c_value, n_value) values ($1, $2, $3)",
-                 {"*BDE*" + session[i].first, session[i].second, QByteArray::number(i + 1)}, error))
+                           {"*BDE*" + session[i].first, session[i].second, QByteArray::number(i + 1)}, error))
             return fail(QStringLiteral("cannot write the session parameters: ") + error);
 
     void *lib = dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -240,7 +294,6 @@ int main(int argc, char **argv)
     using DBSyncFn = void (*)(void *, PGconn *, void *);
     using EntryFn = void (*)(void *, long);
     using ExitFn = void (*)();
-    const QByteArray entryName = cli.value(QStringLiteral("entry")).toUtf8();
     auto dbsync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     auto entry = reinterpret_cast<EntryFn>(dlsym(lib, entryName.constData()));
     auto libexit = reinterpret_cast<ExitFn>(dlsym(lib, "LibExit"));
@@ -317,7 +370,7 @@ int main(int argc, char **argv)
     }
     try {
         dbsync(nullptr, conn.c, nullptr);
-        entry(nullptr, modal ? 1 : 0);
+        entry(context, modal ? 1 : 0);
         if (!modal && cli.isSet(QStringLiteral("close-after"))) {
             QTimer::singleShot(closeAfter + 50, &app, &QApplication::quit);
             app.exec();

@@ -490,7 +490,12 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     PageControl3->setTabVisible(PageControl3->indexOf(TabTabelaDescontos),
                                 ParametroCompraInt("CONTROLE_DESCONTO") == 1);
     AbreTabelaDesconto();
-    PageControl3->setCurrentIndex(0);
+    // The first page shown ("Preços Negociados" may have no tab).
+    for (int i = 0; i < PageControl3->count(); ++i)
+        if (PageControl3->isTabVisible(i)) {
+            PageControl3->setCurrentIndex(i);
+            break;
+        }
     HabilitaDespesaAcessoria();
     // 21.
     {

@@ -1,8 +1,16 @@
-// Entry points of the cattle billing library.
+// Entry points of the cattle billing library: the form entry of the billing, and the stand-in
+// entries of the windows that the ERP's own menus open (HostContexts.h).
 #include "../Exports.h"
+#include "../HostContexts.h"
 
+#include "U_CEP.h"
+#include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_Frame.h"
+#include "U_NotaEntrada.h"
+#include "U_OrdemCompra.h"
+#include "U_SEFAZ.h"
+#include "U_ZORVA.h"
 #include "WS_CEP.h"
 
 ZORVA_FRAME_EXPORTS
@@ -13,10 +21,65 @@ __attribute__((constructor)) static void zorvaRegistraSoap()
     RegistraWS_CEP();
 }
 
+namespace {
+
+// A window kept in its unit's global form variable while it lives, shown as a form entry shows
+// its window.
+template <class T>
+void exibe(T *&global, bool modal, const std::function<void(T &)> &exibeModal = {})
+{
+    global = platform::ui::create<T>();
+    T *form = global;
+    QObject::connect(form, &QObject::destroyed, [&global] { global = nullptr; });
+    ExibeFormulario(form, modal,
+                    exibeModal ? std::function<void()>([form, exibeModal] { exibeModal(*form); })
+                               : std::function<void()>());
+}
+
+// The company of the host window becomes the session's, as the ERP's menus open their windows
+// on the company the clerk works in.
+void defineEmpresa(int empresa)
+{
+    if (empresa > 0 && EmpresaAtual().toInt() != empresa)
+        DataModule_Library->SetEmpresa(empresa);
+}
+
+} // namespace
+
 ZORVA_EXPORT void Ex_F_Faturamento(void *, long modal)
 {
-    F_FaturamentoEntrada = platform::ui::create<TF_FaturamentoEntrada>();
-    TF_FaturamentoEntrada *form = F_FaturamentoEntrada;
-    QObject::connect(form, &QObject::destroyed, [] { F_FaturamentoEntrada = nullptr; });
+    exibe(F_FaturamentoEntrada, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_ordem_compra(const zorva::ContextoCompras *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_OrdemCompra, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_nota_entrada(const zorva::ContextoNotasEntrada *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_NotaEntrada, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_consultas(const zorva::ContextoConsultas *contexto, long modal)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    if (contexto->consulta == zorva::ContextoConsultas::Consulta::Cep) {
+        exibe<TF_CEP>(F_CEP, zorvaModal(modal), [](TF_CEP &f) { f.Pesquisa(); });
+        return;
+    }
+    F_SEFAZ = platform::ui::create<TF_SEFAZ>();
+    TF_SEFAZ *form = F_SEFAZ;
+    QObject::connect(form, &QObject::destroyed, [] { F_SEFAZ = nullptr; });
+    // The registry query of the document, as ConsultaNovoCNPJ opens it, a CPF named as such.
+    form->_CodigoEmpresa = contexto->empresa;
+    form->_TipoDocumento = contexto->documento.size() == 11 ? tdCPF : tdCNPJ;
+    form->_Documento = contexto->documento;
     ExibeFormulario(form, zorvaModal(modal));
 }

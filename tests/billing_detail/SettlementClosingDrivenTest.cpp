@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,48 +16,14 @@ using testing_support::HostRun;
 
 namespace {
 
-// The fake peer on a thread of its own: the test's thread waits for the host process meanwhile.
-class PeerEmThread {
-public:
-    PeerEmThread()
-    {
-        m_thread.start();
-        m_contexto.moveToThread(&m_thread);
-        emThread([this] {
-            m_peer = std::make_unique<FakeHttpServer>();
-            m_peer->reply(200, R"({"status":"OK","message":"recebido"})");
-        });
-    }
-    ~PeerEmThread()
-    {
-        emThread([this] { m_peer.reset(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QString baseUrl() const { return m_peer->baseUrl(); }
-    QList<RecordedRequest> pedidos()
-    {
-        QList<RecordedRequest> r;
-        emThread([&] { r = m_peer->requests; });
-        return r;
-    }
-
-private:
-    void emThread(const std::function<void()> &passo)
-    {
-        QMetaObject::invokeMethod(&m_contexto, passo, Qt::BlockingQueuedConnection);
-    }
-    QThread m_thread;
-    QObject m_contexto;
-    std::unique_ptr<FakeHttpServer> m_peer;
-};
-
 TEST(SettlementClosingDrivenTest, ClosingADemoSettlementDeliversItsDocumentAndTheButtonThenReleases)
 {
     demoWeekToToday();
     auto &db = testing_support::TestDatabase::instance();
-    PeerEmThread peer;
-    db.exec(QStringLiteral("update zorva_mat.integracao_api set url = '%1' where id_integracao_api = 61").arg(peer.baseUrl()));
+    ThreadedFakeHttpServer peer;
+    peer.reply(200, R"({"status":"OK","message":"recebido"})");
+    db.exec(QStringLiteral("update zorva_mat.integracao_api set url = '%1' where id_integracao_api = 61")
+                .arg(peer.baseUrl()));
     QTemporaryDir dir;
     // Order 2 (second row) has settlement 1, posted and still open.
     const QString script = QStringLiteral(R"(
@@ -84,8 +49,9 @@ window "Faturamento de Entrada"
     EXPECT_EQ(r.result(7).toString(), QStringLiteral("Encerrar"));
     EXPECT_EQ(r.result(10).toString(), QStringLiteral("Liberar")) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("encerrado.png"))).isNull());
-    EXPECT_EQ(db.scalar(QStringLiteral("select encerrado from zorva_pec.acerto where id_acerto = 1")), QStringLiteral("1"));
-    const QList<RecordedRequest> pedidos = peer.pedidos();
+    EXPECT_EQ(db.scalar(QStringLiteral("select encerrado from zorva_pec.acerto where id_acerto = 1")),
+              QStringLiteral("1"));
+    const QList<RecordedRequest> pedidos = peer.requests();
     ASSERT_EQ(pedidos.size(), 1) << r.log();
     EXPECT_EQ(pedidos[0].method, "POST");
     EXPECT_EQ(pedidos[0].path, "/acerto-pecuarista");
@@ -96,7 +62,8 @@ window "Faturamento de Entrada"
     ASSERT_EQ(documento["dados"]["documentos"].size(), 1u);
     // Its species items carry the species' receiving material.
     const QStringList materiais =
-        db.scalar(QStringLiteral("select string_agg(codigo_material_recebimento::text, ',') from zorva_pec.especie_gado"))
+        db.scalar(
+              QStringLiteral("select string_agg(codigo_material_recebimento::text, ',') from zorva_pec.especie_gado"))
             .split(u',');
     ASSERT_FALSE(documento["dados"]["documentos"][0]["itens"].empty());
     for (const auto &item : documento["dados"]["documentos"][0]["itens"])

@@ -1,11 +1,13 @@
 // The host stand-in itself: bad arguments end with a one-line error (or a sound value) instead
 // of a crash or a hang, and the script driver reports each step and fails on the first step that
 // does not pass.
+#include "../../plugins/HostContexts.h"
 #include "HostDriver.h"
 #include "TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +22,11 @@ QStringList billing(const QStringList &more)
     return QStringList{QStringLiteral("--library"), QStringLiteral(ZORVA_CATTLEBILLING_PATH), QStringLiteral("--entry"),
                        QStringLiteral("Ex_F_Faturamento")} +
            more;
+}
+
+QStringList standIn(const char *entrada, const QStringList &more)
+{
+    return testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, entrada, more);
 }
 
 TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
@@ -46,6 +53,25 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {billing({"--company", "99999"}), false, "--company must be"},
         {billing({"--company", "77"}), false, "there is no company 77"},
         {billing({"--language", "9"}), false, "--language must be"},
+        // the stand-in entries and the context they take from the arguments
+        {standIn("ex_ordem_compra", {"--close-after", "0"}), true, ""},
+        {standIn("ex_nota_entrada", {"--company", "2", "--close-after", "0"}), true, ""},
+        {standIn("ex_consultas", {"--query", "postal-code", "--close-after", "0"}), true, ""},
+        {standIn("ex_consultas", {"--query", "registry", "--document", "11222333000181", "--close-after", "0"}), true,
+         ""},
+        {standIn("ex_consultas", {"--query", "registry", "--document", "12345678901", "--close-after", "0"}), true, ""},
+        {standIn("ex_consultas", {}), false, "--query must be registry or postal-code"},
+        {standIn("ex_consultas", {"--query", "cep"}), false, "--query must be registry or postal-code"},
+        {standIn("ex_consultas", {"--query", "registry"}), false, "--document must be a CNPJ of 14 digits"},
+        {standIn("ex_consultas", {"--query", "registry", "--document", "1122233300018"}), false, "--document must be"},
+        {standIn("ex_consultas", {"--query", "registry", "--document", "11.222.333/0001-81"}), false,
+         "--document must be"},
+        {standIn("ex_consultas", {"--query", "postal-code", "--document", "11222333000181"}), false,
+         "--document is for --query registry only"},
+        {standIn("ex_ordem_compra", {"--query", "registry"}), false, "arguments of the stand-in entry ex_consultas"},
+        {billing({"--document", "11222333000181"}), false, "arguments of the stand-in entry ex_consultas"},
+        {standIn("ex_nota_entrada", {"--freight-bills", "1"}), false, "--freight-bills is for a freight-bill print"},
+        {standIn("ex_ordem_compra", {"--company", "77"}), false, "there is no company 77"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -143,6 +169,60 @@ TEST(HostTest, DriverReportsEachStepAndStopsAtTheFirstThatFails)
     }
 }
 
+// A question left open by the script ("Dados alterados. Deseja gravar o registro?" on closing a
+// changed record) is answered "Não" when the host closes the windows after the last step, or
+// after a failing one, and the host ends with its code: nothing was saved.
+TEST(HostTest, AQuestionLeftOpenAtTheEndIsAnsweredNoAndTheHostEnds)
+{
+    auto &db = testing_support::TestDatabase::instance();
+    const QString descricoes =
+        QStringLiteral("select string_agg(descricao, ',' order by descricao) from zorva_fin.especie_cobranca");
+    const QString antes = db.scalar(descricoes);
+    const QString altera = QStringLiteral(R"(
+window "Espécie Cobrança"
+click B_Altera
+window "Espécie Cobrança Detalhe"
+focus DBEdit2
+key End
+type " nunca gravada"
+)");
+    struct Caso {
+        const char *nome;
+        QString fim;
+        int codigo;
+    } casos[] = {{"after the last step", QString(), 0},
+                 {"after a failing step", QStringLiteral("click B_Nenhum\n"), 3},
+                 {"with the question shown", QStringLiteral("close\nmessage\n"), 0}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const HostRun r =
+            runHost(testing_support::entryArgs(ZORVA_SALESORDERS_PATH, "ex_especie_cobranca"), altera + c.fim, 60000);
+        ASSERT_TRUE(r.finished) << r.log();
+        EXPECT_EQ(r.exitCode, c.codigo) << r.log();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("did not close"))) << r.log();
+        EXPECT_EQ(db.scalar(descricoes), antes);
+    }
+}
+
+// A password typed into a password box is never repeated on the driver's output.
+TEST(HostTest, APasswordTypedIsNeverEchoed)
+{
+    const HostRun r = runHost(billing({}), QStringLiteral(R"(
+window "Faturamento de Entrada"
+key Ctrl+Shift+F1
+window F_LoginFaturamento
+focus Edit2
+type segredo-do-clerk
+close
+)"));
+    ASSERT_TRUE(r.finished) << r.log();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("segredo-do-clerk")) ||
+                 r.err.contains(QStringLiteral("segredo-do-clerk")))
+        << r.log();
+    ASSERT_GE(r.steps.size(), 5) << r.log();
+    EXPECT_EQ(r.steps[4][QStringLiteral("command")].toString(), QStringLiteral("type ******"));
+}
+
 TEST(HostTest, ScriptThatCannotBeReadIsRefused)
 {
     const HostRun r = runHost(billing({}), QStringLiteral("window \"sem fim\n"));
@@ -166,6 +246,49 @@ TEST(HostTest, LibrariesRunNoUnitCodeAtLoadBeforeTheirLoadBlock)
         const QStringList inicializadores =
             QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n').filter(QStringLiteral("_GLOBAL__sub_I_"));
         EXPECT_TRUE(inicializadores.isEmpty()) << inicializadores.join(u'\n').toStdString();
+    }
+}
+
+// Each library exports its form and print entries, the frame's exports and its stand-in entries
+// (HostContexts.h), and no other function of its own.
+TEST(HostTest, EachLibraryExportsItsEntriesTheFramesAndItsStandInEntriesOnly)
+{
+    const QStringList frame = {QStringLiteral("DBSync"), QStringLiteral("LibExit")};
+    struct Biblioteca {
+        const char *nome, *caminho;
+        QStringList entradas;
+    } bibliotecas[] = {
+        {"cattlebilling", ZORVA_CATTLEBILLING_PATH, {QStringLiteral("Ex_F_Faturamento")}},
+        {"salesorders",
+         ZORVA_SALESORDERS_PATH,
+         {QStringLiteral("executa_categoria_pedido"), QStringLiteral("ex_especie_cobranca"),
+          QStringLiteral("ex_Impressao_Frete_CTRC_Quessa"), QStringLiteral("ex_impressao_frete_ctrc_velmaro")}},
+        {"inboundinvoices", ZORVA_INBOUNDINVOICES_PATH, {QStringLiteral("ex_categoria_nota_entrada")}},
+    };
+    for (const Biblioteca &b : bibliotecas) {
+        SCOPED_TRACE(b.nome);
+        QSet<QString> esperadas(frame.begin(), frame.end());
+        for (const QString &e : b.entradas)
+            esperadas.insert(e);
+        for (const zorva::EntradaSubstituta &e : zorva::kEntradasSubstitutas)
+            if (QLatin1String(e.biblioteca) == QLatin1String(b.nome))
+                esperadas.insert(QString::fromLatin1(e.entrada));
+        QProcess nm;
+        nm.start(QStringLiteral("nm"),
+                 {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromUtf8(b.caminho)});
+        ASSERT_TRUE(nm.waitForFinished(60000));
+        ASSERT_EQ(nm.exitCode(), 0);
+        // Functions of its own: strong text symbols (the weak ones are inline code of Qt's headers).
+        QSet<QString> exportadas;
+        for (const QString &linha : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n')) {
+            const QStringList partes = linha.split(u' ', Qt::SkipEmptyParts);
+            if (partes.size() == 3 && partes[1] == QLatin1String("T") && !partes[2].startsWith(u'_'))
+                exportadas.insert(partes[2]);
+        }
+        QStringList a(exportadas.begin(), exportadas.end()), e(esperadas.begin(), esperadas.end());
+        a.sort();
+        e.sort();
+        EXPECT_EQ(a.join(u' ').toStdString(), e.join(u' ').toStdString());
     }
 }
 

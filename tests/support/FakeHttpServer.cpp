@@ -52,6 +52,40 @@ bool parseRequest(QByteArray &buffer, RecordedRequest &out)
 
 } // namespace
 
+ThreadedFakeHttpServer::ThreadedFakeHttpServer()
+{
+    m_thread.start();
+    m_context.moveToThread(&m_thread);
+    onThread([this] {
+        m_peer = std::make_unique<FakeHttpServer>();
+        m_baseUrl = m_peer->baseUrl();
+    });
+}
+
+ThreadedFakeHttpServer::~ThreadedFakeHttpServer()
+{
+    onThread([this] { m_peer.reset(); });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void ThreadedFakeHttpServer::reply(int status, const QByteArray &body)
+{
+    onThread([&] { m_peer->reply(status, body); });
+}
+
+QList<RecordedRequest> ThreadedFakeHttpServer::requests()
+{
+    QList<RecordedRequest> r;
+    onThread([&] { r = m_peer->requests; });
+    return r;
+}
+
+void ThreadedFakeHttpServer::onThread(const std::function<void()> &step)
+{
+    QMetaObject::invokeMethod(&m_context, step, Qt::BlockingQueuedConnection);
+}
+
 FakeHttpServer::FakeHttpServer(const QSslConfiguration *tls)
 {
     if (tls) {
@@ -105,7 +139,8 @@ void FakeHttpServer::serve(QTcpSocket *socket)
         if (!parseRequest(*buffer, r))
             return;
         requests << r;
-        const ScriptedReply reply = m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0, {}, 0} : m_replies.front();
+        const ScriptedReply reply =
+            m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0, {}, 0} : m_replies.front();
         if (!m_replies.empty())
             m_replies.pop_front();
         auto send = [socket, reply] {

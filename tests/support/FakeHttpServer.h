@@ -10,7 +10,9 @@
 #include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
+#include <QThread>
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct RecordedRequest {
@@ -40,7 +42,10 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:port" or "https://..."
 
-    void reply(int status, const QByteArray &body, int delayMs = 0) { m_replies.push_back({status, body, delayMs, {}, 0}); }
+    void reply(int status, const QByteArray &body, int delayMs = 0)
+    {
+        m_replies.push_back({status, body, delayMs, {}, 0});
+    }
     // Raw bytes, then the connection closes (a reply cut short, a broken header, ...).
     void replyRaw(const QByteArray &bytes) { m_replies.push_back({200, {}, 0, bytes, 0}); }
     // A 200 reply with a body of `bytes` bytes, or an endless chunked one when negative.
@@ -56,6 +61,24 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     std::deque<ScriptedReply> m_replies;
+};
+
+// A fake peer on a thread of its own, for a test whose thread waits for a host process
+// meanwhile (runHost).
+class ThreadedFakeHttpServer {
+public:
+    ThreadedFakeHttpServer();
+    ~ThreadedFakeHttpServer();
+    QString baseUrl() const { return m_baseUrl; }
+    void reply(int status, const QByteArray &body);
+    QList<RecordedRequest> requests();
+
+private:
+    void onThread(const std::function<void()> &step);
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<FakeHttpServer> m_peer;
+    QString m_baseUrl;
 };
 
 // A certificate authority and server certificates made with the openssl command line in a

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -22,6 +24,18 @@ std::string HostRun::log() const
                        : QString(),
              out, err)
         .toStdString();
+}
+
+QString englishIn(const QString &text)
+{
+    // The words of the platform's own messages and of the host's name, which a message in
+    // Portuguese never holds.
+    static const QRegularExpression ingles(
+        QStringLiteral("\\b(is|not|the|of|valid|invalid|value|range|cannot|record|dataset|field|found|must|"
+                       "error|failed|unknown|currency|zorvahost)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = ingles.match(text);
+    return m.hasMatch() ? m.captured(0) : QString();
 }
 
 HostRun runHost(const QStringList &args, const QString &script, int timeoutMs)
@@ -51,10 +65,31 @@ HostRun runHost(const QStringList &args, const QString &script, int timeoutMs)
     run.exitCode = host.exitCode();
     run.out = QString::fromUtf8(host.readAllStandardOutput());
     run.err = QString::fromUtf8(host.readAllStandardError());
-    for (const QString &line : run.out.split(u'\n'))
-        if (line.startsWith(QLatin1String("{\"")))
-            run.steps << QJsonDocument::fromJson(line.toUtf8()).object();
+    for (const QString &line : run.out.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("{\"")))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (o.contains(QStringLiteral("shown")))
+            run.shown << o;
+        else
+            run.steps << o;
+    }
+    // Whatever the test checks, every message the clerk was shown is in the system's words.
+    for (const QJsonObject &m : run.shown) {
+        const QString texto =
+            m[QStringLiteral("title")].toString() + QStringLiteral(" | ") + m[QStringLiteral("text")].toString();
+        if (const QString ingles = englishIn(texto); !ingles.isEmpty())
+            ADD_FAILURE() << "a message box shows \"" << ingles.toStdString()
+                          << "\", not the system's words: " << texto.toStdString();
+    }
     return run;
+}
+
+QStringList entryArgs(const char *library, const char *entry, const QStringList &more)
+{
+    return QStringList{QStringLiteral("--library"), QString::fromUtf8(library), QStringLiteral("--entry"),
+                       QString::fromUtf8(entry)} +
+           more;
 }
 
 HostRun driveBillingList(const QString &script)

@@ -1,0 +1,65 @@
+#pragma once
+// Stand-in entries: windows of a library that the ERP opens from its own windows and menus (the
+// purchase menu, the entry-invoice menu, the queries menu), which the stand-in host does not
+// have. Each such window gets an exported entry of its own beside the library's form entries,
+// named ex_<window>, with the form entries' two arguments: the first is the context that the
+// host window would supply (one of the plain structures below) where a form entry ignores it,
+// the second asks for a modal window. The entry shows its window as a form entry does, modal
+// after the frame's clock check.
+//
+// The host and every library carry their own copy of the platform, so this header is
+// header-only and speaks only standard and Qt types, as FreightBillList.h does.
+#include <QString>
+
+namespace zorva {
+
+// The ERP's purchase menu: the purchase-order list of a company, as the menu opens it (the
+// order detail shows all its tabs).
+struct ContextoCompras {
+    int empresa = 0;
+};
+
+// The ERP's entry-invoice menu: the entry invoices of a company.
+struct ContextoNotasEntrada {
+    int empresa = 0;
+};
+
+// The ERP's queries menu: the taxpayer-registry query of a document (a CNPJ of 14 digits or a
+// CPF of 11, digits only), or the postal-code search.
+struct ContextoConsultas {
+    enum class Consulta { Cadastro, Cep };
+    Consulta consulta = Consulta::Cadastro;
+    int empresa = 0;
+    QString documento;
+};
+
+enum class TipoContexto { Compras, NotasEntrada, Consultas };
+
+struct EntradaSubstituta {
+    const char *biblioteca; // the library's name (its file is lib<name>.so)
+    const char *entrada;
+    TipoContexto contexto;
+    const char *janelaDoHost; // the host window the entry stands for
+};
+
+// Every stand-in entry of the libraries, in one place: the host reads from here which context
+// an entry takes, the export check of the test suite which entries each library may export,
+// and the README lists them. A new stand-in entry is a line here, its function in the library's
+// Entries.cpp and, for a new kind of context, its structure above and its arguments in the host.
+inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
+    {"cattlebilling", "ex_ordem_compra", TipoContexto::Compras, "the purchase menu (\"Ordens de Compra\")"},
+    {"cattlebilling", "ex_nota_entrada", TipoContexto::NotasEntrada, "the entry-invoice menu"},
+    {"cattlebilling", "ex_consultas", TipoContexto::Consultas,
+     "the queries menu (\"Consulta Cadastro\", \"Pesquisa CEP\")"},
+};
+
+// The stand-in entry of that name, or null.
+inline const EntradaSubstituta *entradaSubstituta(const QByteArray &entrada)
+{
+    for (const EntradaSubstituta &e : kEntradasSubstitutas)
+        if (entrada == e.entrada)
+            return &e;
+    return nullptr;
+}
+
+} // namespace zorva
