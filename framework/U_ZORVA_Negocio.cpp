@@ -27,7 +27,7 @@ qint64 inteiro(const QString &texto)
     bool ok = false;
     const qint64 v = texto.trimmed().toLongLong(&ok);
     if (!ok)
-        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw Exception(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
     return v;
 }
 
@@ -35,10 +35,10 @@ qint64 inteiro(const QString &texto)
 
 QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso)
 {
-    static const char *const nomes[] = {"GRUPO",           "FAMILIA",     "PRODUTO",    "RECEBIMENTOANIMAIS",
-                                        "ACERTOPECUARISTA", "ABATE",       "QUARTEIO",   "DESOSSA",
-                                        "RECLASSIFICACAO", "REPROCESSO",  "INVENTARIO", "ROMANEIOEXPEDICAO",
-                                        "DEVOLUCAOFISICA", "RECEPCAOPRODUTO"};
+    static const char *const nomes[] = {
+        "GRUPO",      "FAMILIA",           "PRODUTO",         "RECEBIMENTOANIMAIS", "ACERTOPECUARISTA",
+        "ABATE",      "QUARTEIO",          "DESOSSA",         "RECLASSIFICACAO",    "REPROCESSO",
+        "INVENTARIO", "ROMANEIOEXPEDICAO", "DEVOLUCAOFISICA", "RECEPCAOPRODUTO"};
     return QString::fromLatin1(nomes[static_cast<int>(recurso)]);
 }
 
@@ -87,12 +87,13 @@ bool BoletoLiberadoImpressao(double sequencialTituloReceber)
                           q.fieldByName(QStringLiteral("sequencial_conta_corrente")).asFloat()))
         return false;
 
-    q.setSql(QStringLiteral("select nf.situacao, nf.forma_emissao\n"
-                            "  from zorva_fin.titulo_receber tr\n"
-                            "  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
-                            "  join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = rt.sequencial_nota_saida\n"
-                            "  join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal\n"
-                            " where tr.sequencial_titulo_receber = :sequencial_titulo_receber"));
+    q.setSql(QStringLiteral(
+        "select nf.situacao, nf.forma_emissao\n"
+        "  from zorva_fin.titulo_receber tr\n"
+        "  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
+        "  join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = rt.sequencial_nota_saida\n"
+        "  join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal\n"
+        " where tr.sequencial_titulo_receber = :sequencial_titulo_receber"));
     q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(sequencialTituloReceber);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("situacao")).asString() == QLatin1String("A") ||
@@ -177,9 +178,8 @@ void PermiteManifestarCTe()
     platform::abortSilently();
 }
 
-QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &documento,
-                          const QString &outroDocumento, qint64 numero, int serie, int modelo, const QDate &data,
-                          QString &mensagens)
+QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &documento, const QString &outroDocumento,
+                          qint64 numero, int serie, int modelo, const QDate &data, QString &mensagens)
 {
     mensagens.clear();
     if (chave.size() != 44) {
@@ -268,30 +268,31 @@ Rotina rotinaDoBanco(const QString &texto, int argumentos)
         nome = partes[0];
     }
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select format('%I.%I', n.nspname, p.proname) nome, p.prokind\n"
-                            "  from pg_catalog.pg_proc p\n"
-                            "  join pg_catalog.pg_namespace n on n.oid = p.pronamespace\n"
-                            " where lower(p.proname) = lower(:rotina)\n"
-                            "   and (lower(n.nspname) = lower(cast(:esquema as text))\n"
-                            "        or (cast(:esquema as text) is null and pg_catalog.pg_function_is_visible(p.oid)))\n"
-                            "   and p.prokind in ('p', 'f')\n"
-                            "   and p.pronargs >= :argumentos\n"
-                            "   and p.pronargs - p.pronargdefaults <= :argumentos\n"
-                            " order by p.prokind desc, p.oid\n"
-                            " limit 1"));
+    q.setSql(
+        QStringLiteral("select format('%I.%I', n.nspname, p.proname) nome, p.prokind\n"
+                       "  from pg_catalog.pg_proc p\n"
+                       "  join pg_catalog.pg_namespace n on n.oid = p.pronamespace\n"
+                       " where lower(p.proname) = lower(:rotina)\n"
+                       "   and (lower(n.nspname) = lower(cast(:esquema as text))\n"
+                       "        or (cast(:esquema as text) is null and pg_catalog.pg_function_is_visible(p.oid)))\n"
+                       "   and p.prokind in ('p', 'f')\n"
+                       "   and p.pronargs >= :argumentos\n"
+                       "   and p.pronargs - p.pronargdefaults <= :argumentos\n"
+                       " order by p.prokind desc, p.oid\n"
+                       " limit 1"));
     q.paramByName(QStringLiteral("rotina")).setAsString(nome);
     q.paramByName(QStringLiteral("esquema")).setAsString(esquema);
     q.paramByName(QStringLiteral("argumentos")).setAsInteger(argumentos);
     q.open();
     if (q.isEmpty())
         throw Exception(QStringLiteral("Rotina \"%1\" não existe no banco de dados.").arg(texto.trimmed()));
-    return {q.fieldByName(QStringLiteral("nome")).asString(), q.fieldByName(QStringLiteral("prokind")).asString() == u'p'};
+    return {q.fieldByName(QStringLiteral("nome")).asString(),
+            q.fieldByName(QStringLiteral("prokind")).asString() == u'p'};
 }
 
 } // namespace
 
-bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString &id, int operacao,
-                              const QString &extra)
+bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString &id, int operacao, const QString &extra)
 {
     const QString nomeRecurso = NomeRecursoIntegracao(recurso);
     try {
@@ -321,9 +322,9 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
 
         // The arguments travel as bound values, never inside the statement's text.
         Query chamada(nullptr, kAlias);
-        chamada.setSql((rotina.procedimento ? QStringLiteral("CALL ") : QStringLiteral("SELECT ")) + rotina.nome +
-                       (comExtra ? QStringLiteral("(:p_id, :p_operacao, :p_extra)")
-                                 : QStringLiteral("(:p_id, :p_operacao)")));
+        chamada.setSql(
+            (rotina.procedimento ? QStringLiteral("CALL ") : QStringLiteral("SELECT ")) + rotina.nome +
+            (comExtra ? QStringLiteral("(:p_id, :p_operacao, :p_extra)") : QStringLiteral("(:p_id, :p_operacao)")));
         chamada.paramByName(QStringLiteral("p_id")).setAsString(id);
         chamada.paramByName(QStringLiteral("p_operacao")).setAsString(letra);
         if (comExtra)
@@ -350,9 +351,11 @@ QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, doubl
     if (!lista.match(tiposNatureza).hasMatch())
         throw Exception(QStringLiteral("Lista de tipos de natureza inválida: %1").arg(tiposNatureza));
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(" SELECT CASE WHEN :p_valorImposto = 0 THEN o.operacao_st_dief_sem ELSE o.operacao_st_dief END operacao_st_dief"
-                            " FROM zorva_mat.natureza_operacao o WHERE o.tipo_natureza in (") +
-             tiposNatureza + QStringLiteral(")") + QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
+    q.setSql(
+        QStringLiteral(
+            " SELECT CASE WHEN :p_valorImposto = 0 THEN o.operacao_st_dief_sem ELSE o.operacao_st_dief END operacao_st_dief"
+            " FROM zorva_mat.natureza_operacao o WHERE o.tipo_natureza in (") +
+        tiposNatureza + QStringLiteral(")") + QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
     q.paramByName(QStringLiteral("p_valorImposto")).setAsFloat(valorImposto);
     q.paramByName(QStringLiteral("p_codigo_natureza")).setAsFloat(codigoNatureza);
     q.open();
@@ -377,8 +380,9 @@ int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLib
                           double codigoFornecedor, double codigoEmpresa)
 {
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select zorva_fin.pkg_titulo_pagar__LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor, "
-                            ":numero_titulo, :usuario_liberado, :data_vencimento) liberado"));
+    q.setSql(QStringLiteral(
+        "select zorva_fin.pkg_titulo_pagar__LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor, "
+        ":numero_titulo, :usuario_liberado, :data_vencimento) liberado"));
     q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
     q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(codigoFornecedor);
     q.paramByName(QStringLiteral("numero_titulo")).setAsString(numeroTitulo);
@@ -435,10 +439,11 @@ int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto)
 QString UnidadeTributavel(double sequencialProduto)
 {
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select cf.unidade_tributavel\n"
-                            "  from zorva_ven.produto p\n"
-                            "  join zorva_fis.classificacao_fiscal cf on cf.id_classificacao_fiscal = p.id_classificacao_fiscal\n"
-                            " where p.sequencial_produto = :sequencial_produto"));
+    q.setSql(QStringLiteral(
+        "select cf.unidade_tributavel\n"
+        "  from zorva_ven.produto p\n"
+        "  join zorva_fis.classificacao_fiscal cf on cf.id_classificacao_fiscal = p.id_classificacao_fiscal\n"
+        " where p.sequencial_produto = :sequencial_produto"));
     q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
     q.open();
     return q.isEmpty() ? QString() : q.fields().first()->asString();
@@ -447,10 +452,11 @@ QString UnidadeTributavel(double sequencialProduto)
 int SomaIPIBaseICMS(const QString &codigoProduto, double codigoCliente, double sequencialCategoriaPedido)
 {
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select zorva_mat.pkg_item_nota_servico__soma_ipi_base_calculo_icms(:sequencial_categoria_pedido, "
-                            ":codigo_cliente, p.sequencial_produto) soma\n"
-                            "  from zorva_ven.produto p\n"
-                            " where p.codigo_produto = :codigo_produto"));
+    q.setSql(QStringLiteral(
+        "select zorva_mat.pkg_item_nota_servico__soma_ipi_base_calculo_icms(:sequencial_categoria_pedido, "
+        ":codigo_cliente, p.sequencial_produto) soma\n"
+        "  from zorva_ven.produto p\n"
+        " where p.codigo_produto = :codigo_produto"));
     q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsFloat(sequencialCategoriaPedido);
     q.paramByName(QStringLiteral("codigo_cliente")).setAsFloat(codigoCliente);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigoProduto);

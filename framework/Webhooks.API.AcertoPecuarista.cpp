@@ -38,10 +38,8 @@ json valorJson(const Field &f)
     case FieldType::Largeint:
     case FieldType::Float:
     case FieldType::BCD: return NumeroJSON(f.value());
-    case FieldType::Boolean:
-        return f.isNull() ? 0 : (f.asBoolean() ? 1 : 0);
-    default:
-        return f.asString().toStdString();
+    case FieldType::Boolean: return f.isNull() ? 0 : (f.asBoolean() ? 1 : 0);
+    default: return f.asString().toStdString();
     }
 }
 
@@ -216,7 +214,7 @@ json TAcertoPecuarista::Documento(TConexao &conexao, const QString &AId_Acerto, 
     bool ok = false;
     const qint64 id = AId_Acerto.trimmed().toLongLong(&ok);
     if (!ok)
-        throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(AId_Acerto));
+        throw Exception(QStringLiteral("'%1' não é um número válido").arg(AId_Acerto));
 
     TDadosAcerto->close();
     TDadosAcerto->paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id);

@@ -41,7 +41,7 @@ QDate DBDateEdit::parse(const QString &t) const
         return {};
     QDateTime dt;
     if (!textToDateTime(v, dt))
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(v));
+        throw Exception(QStringLiteral("'%1' não é uma data válida").arg(v));
     return dt.date();
 }
 

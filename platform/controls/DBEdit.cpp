@@ -114,8 +114,8 @@ EditMask EditMask::parse(const QString &mask)
     // "mask;save;blank": the last two fields are found from the end, the mask may hold ';' escaped.
     QString body = mask;
     const QStringList parts = mask.split(u';');
-    if (parts.size() >= 3 && parts[parts.size() - 1].size() <= 1 && (parts[parts.size() - 2] == QLatin1String("0") ||
-                                                                      parts[parts.size() - 2] == QLatin1String("1"))) {
+    if (parts.size() >= 3 && parts[parts.size() - 1].size() <= 1 &&
+        (parts[parts.size() - 2] == QLatin1String("0") || parts[parts.size() - 2] == QLatin1String("1"))) {
         m.saveLiterals = parts[parts.size() - 2] == QLatin1String("1");
         if (!parts.last().isEmpty())
             m.blank = parts.last().at(0);
@@ -296,14 +296,14 @@ void DBEdit::writeField(Field &field)
     if (field.dataType() == FieldType::BCD) {
         Decimal d;
         if (!textToDecimal(v, d))
-            throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            throw Exception(QStringLiteral("'%1' não é um número válido").arg(v));
         field.setAsDecimal(d);
         return;
     }
     if (field.dataType() == FieldType::Float) {
         double d = 0;
         if (!textToFloat(v, d))
-            throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            throw Exception(QStringLiteral("'%1' não é um número válido").arg(v));
         field.setValue(d);
         return;
     }

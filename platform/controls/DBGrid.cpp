@@ -30,10 +30,10 @@ QColor colorFromName(const QString &name)
     static const struct {
         const char *name;
         int ref;
-    } named[] = {{"clBlack", 0x000000},   {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
-                 {"clNavy", 0x800000},    {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
-                 {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},    {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
-                 {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+    } named[] = {{"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+                 {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+                 {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+                 {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
                  {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}};
     const QString t = name.trimmed();
     for (const auto &n : named)
@@ -98,8 +98,7 @@ public:
                 return v.isNull() ? QString() : formatNumber(QString(), v);
             return db::variantToText(v);
         }
-        case Qt::TextAlignmentRole:
-            return int(col->alignment ? col->alignment : f->alignment());
+        case Qt::TextAlignmentRole: return int(col->alignment ? col->alignment : f->alignment());
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:
         case Qt::FontRole: {
@@ -119,8 +118,7 @@ public:
             }
             return {};
         }
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -238,12 +236,12 @@ public:
             if (f->dataType() == db::FieldType::BCD && !text.trimmed().isEmpty()) {
                 Decimal d;
                 if (!textToDecimal(text, d))
-                    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                    throw Exception(QStringLiteral("'%1' não é um número válido").arg(text));
                 f->setAsDecimal(d);
             } else if (f->dataType() == db::FieldType::Float && !text.trimmed().isEmpty()) {
                 double d = 0;
                 if (!textToFloat(text, d))
-                    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                    throw Exception(QStringLiteral("'%1' não é um número válido").arg(text));
                 f->setValue(d);
             } else {
                 f->setValue(value);
@@ -691,8 +689,7 @@ QString DBGrid::summaryText(const Summary &s) const
                     exact += db::variantToDecimal(v);
                 else
                     amounts = false;
-            }
-            else if (first || (s.kind == SummaryKind::Min ? d < value : d > value))
+            } else if (first || (s.kind == SummaryKind::Min ? d < value : d > value))
                 value = d;
             first = false;
         }

@@ -48,7 +48,7 @@ std::optional<Decimal> DBNumericEdit::parse(const QString &t) const
         return std::nullopt;
     Decimal v;
     if (!textToDecimal(t, v))
-        throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(t.trimmed()));
+        throw Exception(QStringLiteral("'%1' não é um número válido").arg(t.trimmed()));
     return rounded(v);
 }
 

@@ -17,7 +17,7 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 qint64 narrow(Wide v)
 {
     if (v > Wide(kMax) || v < Wide(kMin))
-        throw Exception(QStringLiteral("Currency value out of range"));
+        throw Exception(QStringLiteral("Valor monetário fora do intervalo permitido"));
     return qint64(v);
 }
 
@@ -25,7 +25,7 @@ qint64 narrow(Wide v)
 
 void Currency::overflow()
 {
-    throw Exception(QStringLiteral("Currency value out of range"));
+    throw Exception(QStringLiteral("Valor monetário fora do intervalo permitido"));
 }
 
 qint64 Currency::wholeUnits(qint64 whole)
@@ -39,13 +39,13 @@ qint64 Currency::wholeUnits(qint64 whole)
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
-        throw Exception(QStringLiteral("Invalid currency value"));
+        throw Exception(QStringLiteral("Valor monetário inválido"));
     if (value == 0.0)
         return {};
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(value), &exponent); // [0.5, 1)
-    const Wide mantissa = Wide(std::ldexp(fraction, 53));               // exact: 53 bits
-    const int shift = exponent - 53;                                   // |value| = mantissa * 2^shift
+    const Wide mantissa = Wide(std::ldexp(fraction, 53));            // exact: 53 bits
+    const int shift = exponent - 53;                                 // |value| = mantissa * 2^shift
     const Wide scaled = mantissa * kScale;
     Wide units = 0;
     if (shift >= 0) {
@@ -105,7 +105,7 @@ Currency Currency::fromText(QStringView text)
 {
     Currency c;
     if (!parse(text, c))
-        throw Exception(QStringLiteral("'%1' is not a valid currency value").arg(text));
+        throw Exception(QStringLiteral("'%1' não é um valor monetário válido").arg(text));
     return c;
 }
 
@@ -139,7 +139,7 @@ QString Currency::toString() const
 Currency Currency::rounded(int decimals, Rounding mode) const
 {
     if (decimals < 0 || decimals > kDecimals)
-        throw Exception(QStringLiteral("A currency value rounds to 0 to 4 decimals, not %1").arg(decimals));
+        throw Exception(QStringLiteral("Um valor monetário arredonda de 0 a 4 casas decimais, não %1").arg(decimals));
     return Decimal(*this).rounded(decimals, mode).toCurrency();
 }
 

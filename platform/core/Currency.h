@@ -81,7 +81,7 @@ public:
     static bool parse(const char *text, qsizetype length, Currency &out);
     static bool parseExact(const char *text, qsizetype length, Currency &out);
     static bool parse(QStringView text, Currency &out);
-    // The same; raises "'text' is not a valid currency value" where parse gives false.
+    // The same; raises "'text' não é um valor monetário válido" where parse gives false.
     static Currency fromText(QStringView text);
 
     constexpr qint64 units() const { return m_units; }

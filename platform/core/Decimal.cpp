@@ -22,7 +22,7 @@ constexpr M kMin = -kMax - 1;
 
 [[noreturn]] void outOfRange()
 {
-    throw Exception(QStringLiteral("Decimal value out of range"));
+    throw Exception(QStringLiteral("Valor decimal fora do intervalo permitido"));
 }
 
 void checkScale(int scale)
@@ -232,7 +232,7 @@ Decimal Decimal::fromText(QStringView text)
 {
     Decimal d;
     if (!parse(text, d))
-        throw Exception(QStringLiteral("'%1' is not a valid decimal value").arg(text));
+        throw Exception(QStringLiteral("'%1' não é um número decimal válido").arg(text));
     return d;
 }
 
@@ -269,7 +269,7 @@ qint64 Decimal::toInteger(Rounding mode) const
 {
     const M whole = scaleDown(m_mantissa, m_scale, mode);
     if (whole > M(std::numeric_limits<qint64>::max()) || whole < M(std::numeric_limits<qint64>::min()))
-        throw Exception(QStringLiteral("Integer value out of range"));
+        throw Exception(QStringLiteral("Valor inteiro fora do intervalo permitido"));
     return qint64(whole);
 }
 
@@ -278,12 +278,12 @@ Currency Decimal::toCurrency(Rounding mode) const
     const M units = m_scale <= Currency::kDecimals ? [&] {
         M u = 0;
         if (!scaleUp(m_mantissa, Currency::kDecimals - m_scale, u))
-            throw Exception(QStringLiteral("Currency value out of range"));
+            throw Exception(QStringLiteral("Valor monetário fora do intervalo permitido"));
         return u;
     }()
                                                    : scaleDown(m_mantissa, m_scale - Currency::kDecimals, mode);
     if (units > M(std::numeric_limits<qint64>::max()) || units < M(std::numeric_limits<qint64>::min()))
-        throw Exception(QStringLiteral("Currency value out of range"));
+        throw Exception(QStringLiteral("Valor monetário fora do intervalo permitido"));
     return Currency::fromUnits(qint64(units));
 }
 
@@ -383,7 +383,7 @@ Decimal divide(const Decimal &a, const Decimal &b, int scale, Rounding mode)
 {
     checkScale(scale);
     if (b.m_mantissa == 0)
-        throw Exception(QStringLiteral("Division by zero"));
+        throw Exception(QStringLiteral("Divisão por zero"));
     // a / b = (ma / 10^sa) / (mb / 10^sb); at `scale` decimals the quotient's mantissa is
     // ma * 10^(scale + sb - sa) / mb.
     const int shift = scale + b.m_scale - a.m_scale;

@@ -61,7 +61,7 @@ public:
     static bool parse(QStringView text, Decimal &out);
     // The same, then rounded (or padded) to `scale` decimals by `mode`.
     static bool parse(const char *text, qsizetype length, int scale, Rounding mode, Decimal &out);
-    // parse, raising "'text' is not a valid decimal value" where it gives false.
+    // parse, raising "'text' não é um número decimal válido" where it gives false.
     static Decimal fromText(QStringView text);
 
     constexpr Mantissa mantissa() const { return m_mantissa; }

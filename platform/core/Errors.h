@@ -25,7 +25,9 @@ public:
     DatabaseError(QString message, QString sqlState = {}, QString detail = {}, QString hint = {},
                   QString constraint = {})
         : Exception(std::move(message)), m_sqlState(std::move(sqlState)), m_detail(std::move(detail)),
-          m_hint(std::move(hint)), m_constraint(std::move(constraint)) {}
+          m_hint(std::move(hint)), m_constraint(std::move(constraint))
+    {
+    }
     const QString &sqlState() const { return m_sqlState; }
     const QString &detail() const { return m_detail; }
     const QString &hint() const { return m_hint; }
@@ -38,9 +40,12 @@ private:
 // Stops the running action without any message; the exception handler ignores it.
 class Abort : public Exception {
 public:
-    Abort() : Exception(QStringLiteral("Operation aborted")) {}
+    Abort() : Exception(QStringLiteral("Operação cancelada")) {}
 };
 
-[[noreturn]] inline void abortSilently() { throw Abort(); }
+[[noreturn]] inline void abortSilently()
+{
+    throw Abort();
+}
 
 } // namespace platform

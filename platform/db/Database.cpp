@@ -22,7 +22,7 @@ QList<Database *> &registry()
     static QList<Database *> dbs;
     return dbs;
 }
-}
+} // namespace
 
 Database *findDatabase(const QString &name)
 {
@@ -58,8 +58,8 @@ void throwResultError(PGresult *res, PGconn *conn)
     }
     if (message.isEmpty())
         message = QStringLiteral("Database failure");
-    throw DatabaseError(message, field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_DETAIL),
-                        field(PG_DIAG_MESSAGE_HINT), field(PG_DIAG_CONSTRAINT_NAME));
+    throw DatabaseError(message, field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT),
+                        field(PG_DIAG_CONSTRAINT_NAME));
 }
 
 Database::Database(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
@@ -79,7 +79,7 @@ Database::~Database()
 void Database::setParams(const QStringList &lines)
 {
     if (connected())
-        throw Exception(QStringLiteral("Cannot change the parameters of an open database"));
+        throw Exception(QStringLiteral("Os parâmetros de uma conexão aberta não podem ser alterados"));
     m_params = lines;
 }
 
@@ -98,7 +98,7 @@ QString Database::paramValue(const QString &name) const
 void Database::attach(PGconn *handle)
 {
     if (!handle)
-        throw Exception(QStringLiteral("Invalid database handle"));
+        throw Exception(QStringLiteral("Conexão com o banco de dados inválida"));
     if (PQstatus(handle) != CONNECTION_OK)
         throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle)).trimmed());
     close();
@@ -185,7 +185,7 @@ void Database::startTransaction()
 {
     ensureConnected();
     if (inTransaction())
-        throw Exception(QStringLiteral("A transaction is already active"));
+        throw Exception(QStringLiteral("Já há uma transação ativa"));
     executeDirect(QStringLiteral("BEGIN"));
 }
 
@@ -268,7 +268,8 @@ ResultPtr Database::run(const QByteArray &sql, const QList<BoundValue> &values)
     const Parameters p(values);
     ++m_statements;
     ++m_roundTrips;
-    return ResultPtr(PQexecParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr, nullptr, 0));
+    return ResultPtr(
+        PQexecParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr, nullptr, 0));
 }
 
 ResultPtr Database::runGuarded(const QByteArray &sql, const QList<BoundValue> &values)

@@ -79,7 +79,7 @@ void Dataset::detachFromDatabase()
 void Dataset::requireActive() const
 {
     if (m_state == DatasetState::Inactive)
-        throw Exception(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw Exception(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
 void Dataset::requireBrowse()
@@ -92,7 +92,8 @@ void Dataset::requireBrowse()
 void Dataset::requireStill() const
 {
     if (m_walks > 0)
-        throw Exception(QStringLiteral("Cannot move or change a dataset while its records are being read"));
+        throw Exception(
+            QStringLiteral("A consulta não pode ser movida nem alterada enquanto seus registros são lidos"));
 }
 
 void Dataset::checkBrowseMode()
@@ -272,13 +273,13 @@ Field &Dataset::fieldByName(const QString &name) const
 {
     if (Field *f = findField(name))
         return *f;
-    throw Exception(QStringLiteral("Field '%1' not found").arg(name));
+    throw Exception(QStringLiteral("Campo '%1' não encontrado").arg(name));
 }
 
 Field &Dataset::addCalculatedField(const QString &name, FieldType type, int size)
 {
     if (active())
-        throw Exception(QStringLiteral("Cannot add a field to an open dataset"));
+        throw Exception(QStringLiteral("Não é possível acrescentar um campo a uma consulta aberta"));
     auto *f = new Field(this, name, type, FieldKind::Calculated);
     f->m_size = size;
     f->m_index = int(m_calcFields.size());
@@ -297,23 +298,16 @@ QVariant Dataset::resultValue(int src, const Field &f) const
     const int len = PQgetlength(r, src, c);
     switch (f.m_type) {
     case FieldType::Smallint:
-    case FieldType::Integer:
-        return int(std::strtol(s, nullptr, 10));
-    case FieldType::Largeint:
-        return QVariant::fromValue(qint64(std::strtoll(s, nullptr, 10)));
-    case FieldType::Float:
-        return std::strtod(s, nullptr);
-    case FieldType::BCD:
-        return numericValue(s, len, f.m_scale);
-    case FieldType::Boolean:
-        return s[0] == 't';
+    case FieldType::Integer: return int(std::strtol(s, nullptr, 10));
+    case FieldType::Largeint: return QVariant::fromValue(qint64(std::strtoll(s, nullptr, 10)));
+    case FieldType::Float: return std::strtod(s, nullptr);
+    case FieldType::BCD: return numericValue(s, len, f.m_scale);
+    case FieldType::Boolean: return s[0] == 't';
     case FieldType::Date:
-    case FieldType::DateTime:
-        return fromSqlTimestamp(s, len);
+    case FieldType::DateTime: return fromSqlTimestamp(s, len);
     case FieldType::Time:
         return makeDateTime(QDate(1899, 12, 30), QTime::fromString(QString::fromLatin1(s, qMin(len, 8)), u"HH:mm:ss"));
-    case FieldType::Blob:
-        return unescapeBytea(s);
+    case FieldType::Blob: return unescapeBytea(s);
     default: {
         if (len == 0)
             return QVariant();
@@ -377,7 +371,7 @@ void Dataset::calculate(int rowIndex) const
 QVariant Dataset::fieldValue(const Field &f) const
 {
     if (!active())
-        throw Exception(QStringLiteral("Dataset not open reading field '%1'").arg(f.fieldName()));
+        throw Exception(QStringLiteral("Consulta fechada ao ler o campo '%1'").arg(f.fieldName()));
     if (m_calcRow >= 0) {
         if (f.isCalculated())
             return m_calcCache[size_t(m_calcRow)]->at(f.m_index);
@@ -433,8 +427,8 @@ QString Dataset::displayTextAt(int row, const Field &f) const
             return formatNumber(fmt, v);
         return variantToText(v);
     }
-    if (!fmt.isEmpty() && (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime ||
-                           f.dataType() == FieldType::Time)) {
+    if (!fmt.isEmpty() &&
+        (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime || f.dataType() == FieldType::Time)) {
         const QDateTime dt = v.typeId() == QMetaType::Double ? fromDayCount(v.toDouble()) : v.toDateTime();
         return formatDateTime(fmt, dt);
     }
@@ -469,16 +463,16 @@ void Dataset::setFieldValue(Field &f, const QVariant &v)
     requireActive();
     if (m_state == DatasetState::CalcFields) {
         if (!f.isCalculated())
-            throw Exception(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
+            throw Exception(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.fieldName()));
         (*m_calcCache[size_t(m_calcRow)])[f.m_index] = v;
         return;
     }
     if (f.isCalculated())
-        throw Exception(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
+        throw Exception(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.fieldName()));
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
-        throw Exception(QStringLiteral("Dataset not in edit or insert mode"));
+        throw Exception(QStringLiteral("A consulta não está em edição nem em inclusão"));
     if (f.readOnly())
-        throw Exception(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
+        throw Exception(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.fieldName()));
     m_buffer->values[f.m_index] = v;
     if (f.isBlob())
         m_buffer->blobModified.setBit(f.m_index);
@@ -587,7 +581,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
     requireBrowse();
     const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
     if (names.size() != values.size())
-        throw Exception(QStringLiteral("Locate: %1 fields and %2 values").arg(names.size()).arg(values.size()));
+        throw Exception(QStringLiteral("Localizar: %1 campos e %2 valores").arg(names.size()).arg(values.size()));
     QList<Field *> fs;
     QList<QVariant> wanted;
     for (int i = 0; i < names.size(); ++i) {
@@ -658,7 +652,7 @@ void Dataset::gotoBookmark(Bookmark b)
             m_eof = m_bof = false;
             return;
         }
-    throw Exception(QStringLiteral("Record not found"));
+    throw Exception(QStringLiteral("Registro não encontrado"));
 }
 
 // ---- editing --------------------------------------------------------------------------------------
@@ -670,7 +664,7 @@ void Dataset::edit()
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
     if (m_readOnly)
-        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+        throw Exception(QStringLiteral("A consulta é somente de leitura e não pode ser alterada"));
     if (m_rows.empty()) {
         insert();
         return;
@@ -705,7 +699,7 @@ void Dataset::insertAt(int at)
 {
     requireStill();
     if (m_readOnly)
-        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+        throw Exception(QStringLiteral("A consulta é somente de leitura e não pode ser alterada"));
     if (beforeInsert)
         beforeInsert(*this);
     Row row;
@@ -760,7 +754,7 @@ void Dataset::writeRecord(UpdateStatus kind, const Row &row)
     m_updateObject->apply(*this, kind, *m_database, [&](const QString &name, bool old) -> QVariant {
         Field *f = findField(name);
         if (!f || f->isCalculated())
-            throw Exception(QStringLiteral("Field '%1' not found").arg(name));
+            throw Exception(QStringLiteral("Campo '%1' não encontrado").arg(name));
         return old ? d.old[f->m_index] : d.values[f->m_index];
     });
 }
@@ -777,7 +771,7 @@ void Dataset::post()
         beforePost(*this);
     for (Field *f : m_fields)
         if (f->required() && !f->isCalculated() && m_buffer->values[f->m_index].isNull())
-            throw Exception(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+            throw Exception(QStringLiteral("O campo '%1' deve ter um valor").arg(f->displayLabel()));
     const bool inserting = m_state == DatasetState::Insert;
     Row &row = m_rows[size_t(m_editRow)];
     Row pending;
@@ -851,10 +845,10 @@ void Dataset::deleteRecord()
         return;
     }
     if (m_rows.empty())
-        throw Exception(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw Exception(QStringLiteral("Operação não permitida com a consulta vazia"));
     requireStill();
     if (m_readOnly)
-        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+        throw Exception(QStringLiteral("A consulta é somente de leitura e não pode ser alterada"));
     if (m_state == DatasetState::Edit)
         cancel();
     if (beforeDelete)
@@ -898,7 +892,7 @@ void Dataset::setCachedUpdates(bool on)
     if (on == m_cachedUpdates)
         return;
     if (!on && updatesPending())
-        throw Exception(QStringLiteral("Cached updates are pending"));
+        throw Exception(QStringLiteral("Há alterações pendentes na consulta"));
     m_cachedUpdates = on;
 }
 

@@ -28,22 +28,17 @@ QString variantToText(const QVariant &v)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::Float:
-        return QString::number(v.toFloat(), 'g', 7);
+    case QMetaType::Float: return QString::number(v.toFloat(), 'g', 7);
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
             return dt.toString(QStringLiteral("dd/MM/yyyy"));
         return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        return v.toString();
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
     }
 }
 
@@ -53,12 +48,12 @@ namespace {
 Decimal doubleAsDecimal(double d)
 {
     if (!std::isfinite(d))
-        throw Exception(QStringLiteral("Invalid numeric value"));
+        throw Exception(QStringLiteral("Valor numérico inválido"));
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, d);
     Decimal out;
     if (!Decimal::parse(buf, r.ptr - buf, out))
-        throw Exception(QStringLiteral("Numeric value out of range"));
+        throw Exception(QStringLiteral("Valor numérico fora do intervalo permitido"));
     return out;
 }
 
@@ -98,7 +93,7 @@ Decimal variantToDecimal(const QVariant &v)
         Decimal d;
         if (Decimal::parse(s, d) || textToDecimal(s, d))
             return d;
-        throw Exception(QStringLiteral("'%1' is not a valid decimal value").arg(s));
+        throw Exception(QStringLiteral("'%1' não é um número decimal válido").arg(s));
     }
     case QMetaType::ULongLong: return Decimal(v.toULongLong());
     case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
@@ -149,7 +144,7 @@ double textToDouble(const QString &text)
     if (!ok)
         ok = textToFloat(s, r);
     if (!ok)
-        throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw Exception(QStringLiteral("'%1' não é um número válido").arg(text));
     return r;
 }
 
@@ -167,10 +162,8 @@ bool Field::isNumeric() const
     case FieldType::Integer:
     case FieldType::Largeint:
     case FieldType::Float:
-    case FieldType::BCD:
-        return true;
-    default:
-        return false;
+    case FieldType::BCD: return true;
+    default: return false;
     }
 }
 
@@ -216,7 +209,7 @@ qint64 Field::asLargeInt() const
         bool ok = false;
         const qint64 r = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw Exception(QStringLiteral("'%1' não é um número inteiro válido").arg(v.toString()));
         return r;
     }
     if (v.typeId() == QMetaType::Double)
@@ -236,7 +229,7 @@ Id Field::asId() const
                           ? variantToDecimal(QVariant(asString().trimmed()))
                           : asDecimal();
     if (!d.isWhole())
-        throw Exception(QStringLiteral("'%1' is not a valid key value").arg(d.toString()));
+        throw Exception(QStringLiteral("'%1' não é uma chave válida").arg(d.toString()));
     return d.toInteger(Rounding::TowardZero);
 }
 
@@ -252,7 +245,7 @@ double Field::asFloat() const
         bool ok = false;
         const double r = v.toString().trimmed().toDouble(&ok);
         if (!ok)
-            throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            throw Exception(QStringLiteral("'%1' não é um número válido").arg(v.toString()));
         return r;
     }
     if (v.typeId() == QMetaType::QDateTime)
@@ -273,7 +266,7 @@ Decimal Field::asDecimal() const
                                 : Decimal::parse(r->text, r->length, d);
             if (!ok)
                 throw Exception(
-                    QStringLiteral("'%1' is not a valid decimal value").arg(QString::fromLatin1(r->text, r->length)));
+                    QStringLiteral("'%1' não é um número decimal válido").arg(QString::fromLatin1(r->text, r->length)));
             return d;
         }
     return variantToDecimal(value());
@@ -350,7 +343,7 @@ QVariant Field::coerce(const QVariant &v) const
             bool ok = false;
             const qint64 r = s.toLongLong(&ok);
             if (!ok)
-                throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(s));
+                throw Exception(QStringLiteral("'%1' não é um número inteiro válido").arg(s));
             return m_type == FieldType::Largeint ? QVariant::fromValue(r) : QVariant(int(r));
         }
         const qint64 r = v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong();
@@ -403,11 +396,11 @@ QVariant Field::coerce(const QVariant &v) const
                 return QVariant();
             if (!textToDateTime(s, dt)) { // "dd/mm/yyyy[ hh:nn[:ss]]", else ISO
                 const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-                const QTime t = s.size() == 10 ? QTime(0, 0)
+                const QTime t = s.size() == 10     ? QTime(0, 0)
                                 : s.at(10) == u' ' ? QTime::fromString(s.mid(11), QStringLiteral("HH:mm:ss"))
                                                    : QTime();
                 if (!d.isValid() || !t.isValid())
-                    throw Exception(QStringLiteral("'%1' is not a valid date").arg(s));
+                    throw Exception(QStringLiteral("'%1' não é uma data válida").arg(s));
                 dt = makeDateTime(d, t);
             }
         } else
@@ -420,8 +413,7 @@ QVariant Field::coerce(const QVariant &v) const
         if (v.typeId() == QMetaType::QByteArray)
             return v.toByteArray().isEmpty() ? QVariant() : v;
         return v.toString().isEmpty() ? QVariant() : QVariant(v.toString().toUtf8());
-    case FieldType::Unknown:
-        break;
+    case FieldType::Unknown: break;
     }
     return v;
 }

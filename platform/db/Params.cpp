@@ -20,7 +20,7 @@ QByteArray doubleText(double d)
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return QByteArray(buf, int(r.ptr - buf));
 }
-}
+} // namespace
 
 QVariant arrayValue(const QList<Decimal> &values)
 {
@@ -59,28 +59,15 @@ void Param::setValue(const QVariant &v)
     case QMetaType::UShort:
     case QMetaType::UChar:
     case QMetaType::Char:
-    case QMetaType::SChar:
-        m_type = FieldType::Integer;
-        break;
+    case QMetaType::SChar: m_type = FieldType::Integer; break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        m_type = FieldType::Float;
-        break;
+    case QMetaType::Float: m_type = FieldType::Float; break;
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        m_type = FieldType::DateTime;
-        break;
-    case QMetaType::Bool:
-        m_type = FieldType::Boolean;
-        break;
-    case QMetaType::QByteArray:
-        m_type = FieldType::Blob;
-        break;
-    case QMetaType::QString:
-        m_type = FieldType::String;
-        break;
-    default:
-        break;
+    case QMetaType::QDate: m_type = FieldType::DateTime; break;
+    case QMetaType::Bool: m_type = FieldType::Boolean; break;
+    case QMetaType::QByteArray: m_type = FieldType::Blob; break;
+    case QMetaType::QString: m_type = FieldType::String; break;
+    default: break;
     }
 }
 
@@ -134,7 +121,7 @@ BoundValue Param::bound() const
         }
         const double d = m_value.toDouble();
         if (!std::isfinite(d))
-            throw Exception(QStringLiteral("Invalid numeric value for parameter %1").arg(m_name));
+            throw Exception(QStringLiteral("Valor numérico inválido para o parâmetro %1").arg(m_name));
         b.typeOid = kNumeric;
         b.text = doubleText(d);
         break;
@@ -191,7 +178,7 @@ Param &Params::paramByName(const QString &name) const
 {
     if (Param *p = findParam(name))
         return *p;
-    throw Exception(QStringLiteral("Parameter '%1' not found").arg(name));
+    throw Exception(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
 }
 
 void Params::rebuild(const QStringList &names)

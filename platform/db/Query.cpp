@@ -34,12 +34,12 @@ Database &Query::database() const
 {
     if (m_ownConnection) {
         if (!m_connection)
-            throw Exception(QStringLiteral("The connection of the query is closed"));
+            throw Exception(QStringLiteral("A conexão da consulta está fechada"));
         return *m_connection;
     }
     Database *db = findDatabase(m_databaseName);
     if (!db)
-        throw Exception(QStringLiteral("Database '%1' not found").arg(m_databaseName));
+        throw Exception(QStringLiteral("Banco de dados '%1' não encontrado").arg(m_databaseName));
     return *db;
 }
 
@@ -124,7 +124,7 @@ ResultPtr Query::openResult()
     const ParsedSql parsed = parseParameters(sqlText());
     ResultPtr res = db.execute(parsed.sql, boundValues());
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
-        throw Exception(QStringLiteral("The statement returned no result set"));
+        throw Exception(QStringLiteral("O comando não retornou registros"));
     return res;
 }
 

@@ -44,7 +44,7 @@ Row::operator bool() const
 const Field &Row::operator[](const QString &column) const
 {
     if (!*this)
-        throw Exception(QStringLiteral("No row to read the column '%1' of").arg(column));
+        throw Exception(QStringLiteral("Nenhuma linha para ler a coluna '%1'").arg(column));
     return m_query->fieldByName(column);
 }
 

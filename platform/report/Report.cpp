@@ -269,7 +269,7 @@ Report::~Report() = default;
 Band *Report::addBand(BandType type, const QString &name, double height)
 {
     if (type == BandType::GroupHeader || type == BandType::GroupFooter)
-        throw Exception(QStringLiteral("Group bands belong to a group"));
+        throw Exception(QStringLiteral("Faixas de grupo pertencem a um grupo"));
     if (Band *b = band(type))
         return b;
     auto *b = new Band(this, type, name, height);

@@ -39,7 +39,8 @@ QString captionOf(MsgType t)
     case MsgType::Confirmation: return QStringLiteral("Confirmação");
     case MsgType::Custom: break;
     }
-    return QApplication::applicationName();
+    // What the ERP's program would title with its own name: the clerk reads a word of the system.
+    return QStringLiteral("Informação");
 }
 
 struct ButtonDef {
@@ -48,9 +49,15 @@ struct ButtonDef {
     int result;
 };
 const ButtonDef kButtons[] = {
-    {mbYes, "&Sim", mrYes},       {mbNo, "&Não", mrNo},          {mbOK, "OK", mrOk},
-    {mbCancel, "Cancelar", mrCancel}, {mbAbort, "&Abortar", mrAbort}, {mbRetry, "&Repetir", mrRetry},
-    {mbIgnore, "&Ignorar", mrIgnore}, {mbAll, "&Todos", mrAll},   {mbNoToAll, "N&ão para todos", mrNoToAll},
+    {mbYes, "&Sim", mrYes},
+    {mbNo, "&Não", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancelar", mrCancel},
+    {mbAbort, "&Abortar", mrAbort},
+    {mbRetry, "&Repetir", mrRetry},
+    {mbIgnore, "&Ignorar", mrIgnore},
+    {mbAll, "&Todos", mrAll},
+    {mbNoToAll, "N&ão para todos", mrNoToAll},
     {mbYesToAll, "Sim para t&odos", mrYesToAll},
 };
 
@@ -91,8 +98,8 @@ int DesktopUi::messageDlg(const QString &text, MsgType type, MsgButtons buttons)
 
 int DesktopUi::messageBox(const QString &text, const QString &caption, int flags)
 {
-    static const MsgButtons sets[] = {mbOK, mbOKCancel, mbAbort | mbRetry | mbIgnore, mbYesNoCancel, mbYesNo,
-                                      mbRetry | mbCancel};
+    static const MsgButtons sets[] = {mbOK,          mbOKCancel, mbAbort | mbRetry | mbIgnore,
+                                      mbYesNoCancel, mbYesNo,    mbRetry | mbCancel};
     const int set = flags & 0xF;
     const MsgButtons buttons = set < 6 ? sets[set] : mbOK;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -115,7 +122,7 @@ int DesktopUi::messageBox(const QString &text, const QString &caption, int flags
 
 void DesktopUi::showMessage(const QString &text)
 {
-    runBox(text, QApplication::applicationName(), QMessageBox::NoIcon, mbOK, mbOK);
+    runBox(text, captionOf(MsgType::Custom), QMessageBox::NoIcon, mbOK, mbOK);
 }
 
 int DesktopUi::execModal(QDialog &window)
@@ -178,7 +185,8 @@ QString DesktopUi::directory(const QString &caption, const QString &dir)
 bool DesktopUi::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    const QString v =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)
         value = v;
     return ok;

@@ -67,7 +67,7 @@ double comoNumero(const QString &texto)
     bool ok = false;
     const double v = texto.trimmed().toDouble(&ok);
     if (!ok)
-        throw platform::Exception(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+        throw platform::Exception(QStringLiteral("'%1' não é um número válido").arg(texto));
     return v;
 }
 

@@ -489,8 +489,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
                     bool ok = false;
                     const double n = codigo.toDouble(&ok);
                     if (!ok)
-                        throw platform::Exception(
-                            QStringLiteral("'%1' is not a valid floating point value").arg(codigo));
+                        throw platform::Exception(QStringLiteral("'%1' não é um número válido").arg(codigo));
                     return n;
                 }
                 return grava == TipoDePara::TextoAparado ? codigo.trimmed() : codigo;

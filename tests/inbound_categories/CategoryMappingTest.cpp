@@ -210,7 +210,7 @@ TEST_F(InboundCategoryMappingTest, ACfopThatIsNoNumberFailsItsConversion)
             EXPECT_FALSE(ui::guarded([&] { d.b_pesquisaCodigoDE->performClick(); }));
             if (erro.isEmpty())
                 erro = l.ui.lastMessage();
-            EXPECT_TRUE(erro.contains("'51O1' is not a valid floating point value")) << erro.toStdString();
+            EXPECT_TRUE(erro.contains("'51O1' não é um número válido")) << erro.toStdString();
             return ui::mrCancel;
         });
         botao(l.d, "B_Adiciona", 0)->performClick();
