@@ -72,6 +72,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *AOwner, const QString &name) : TF_ListaReg
     setCaption(QStringLiteral("F_EntryGrid2"));
     PopupMenu1->addSeparatorItem(QStringLiteral("N3"));
     Permisses1 = PopupMenu1->addItem(QStringLiteral("Permissões"), QStringLiteral("Permisses1"));
+    Permisses1->setEnabled(false); // it has no action
 }
 
 TF_EntryGrid2::~TF_EntryGrid2() = default;

@@ -102,35 +102,34 @@ QString TCF_FaturamentoDetalhe::SqlAcerto()
     const QString colunas = QString::fromUtf8(kColunasAcerto);
     // Settlements whose entry invoice is linked to them by a kind "F" row: with the invoice.
     const QString comNota =
-        colunas
-            .arg(QStringLiteral(
-                     "n.id_nota_fiscal, n.serie AS serie_nota_entrada, n.especie AS especie_nota_entrada,\n"
-                     "       n.valor_total AS valor_total_nota_entrada, n.sequencial_categoria_entrada,\n"
-                     "       ct.descricao AS descricao_categoria, n.data_entrada, n.forma_pgto_sefaz,\n"
-                     "       nc.nota_entrada AS nota_entrada_complemento, nc.serie AS serie_nota_complemento,\n"
-                     "       nc.especie AS especie_nota_complemento, nc.valor_total AS valor_total_nota_complemento"),
-                 QStringLiteral("n.situacao"),
-                 QStringLiteral("substr(coalesce(zorva_pec.pkg_lote_abate__notas_fiscais_acerto(a.id_acerto),\n"
-                                "                       %1), 1, 70)")
-                     .arg(QLatin1String(kNotasDaOrdem)),
-                 QStringLiteral("SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al WHERE al.id_acerto = a.id_acerto")) +
-        QStringLiteral("\n  LEFT JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada\n"
-                       "  JOIN zorva_mat.categoria_nota_entrada ct ON ct.sequencial_categoria_entrada = n.sequencial_categoria_entrada\n"
-                       "  LEFT JOIN zorva_mat.nota_entrada nc ON nc.sequencial_nota_entrada = a.sequencial_nota_complemento") +
+        colunas.arg(
+            QStringLiteral(
+                "n.id_nota_fiscal, n.serie AS serie_nota_entrada, n.especie AS especie_nota_entrada,\n"
+                "       n.valor_total AS valor_total_nota_entrada, n.sequencial_categoria_entrada,\n"
+                "       ct.descricao AS descricao_categoria, n.data_entrada, n.forma_pgto_sefaz,\n"
+                "       nc.nota_entrada AS nota_entrada_complemento, nc.serie AS serie_nota_complemento,\n"
+                "       nc.especie AS especie_nota_complemento, nc.valor_total AS valor_total_nota_complemento"),
+            QStringLiteral("n.situacao"),
+            QStringLiteral("substr(coalesce(zorva_pec.pkg_lote_abate__notas_fiscais_acerto(a.id_acerto),\n"
+                           "                       %1), 1, 70)")
+                .arg(QLatin1String(kNotasDaOrdem)),
+            QStringLiteral("SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al WHERE al.id_acerto = a.id_acerto")) +
+        QStringLiteral(
+            "\n  LEFT JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada\n"
+            "  JOIN zorva_mat.categoria_nota_entrada ct ON ct.sequencial_categoria_entrada = n.sequencial_categoria_entrada\n"
+            "  LEFT JOIN zorva_mat.nota_entrada nc ON nc.sequencial_nota_entrada = a.sequencial_nota_complemento") +
         QString::fromUtf8(kCondicaoAcerto).arg(QStringLiteral("EXISTS"));
     // The others: no invoice data.
     const QString semNota =
-        colunas
-            .arg(QStringLiteral(
-                     "0 AS id_nota_fiscal, '' AS serie_nota_entrada, '' AS especie_nota_entrada,\n"
-                     "       0 AS valor_total_nota_entrada, 0 AS sequencial_categoria_entrada,\n"
-                     "       '' AS descricao_categoria, a.data AS data_entrada, '0' AS forma_pgto_sefaz,\n"
-                     "       0 AS nota_entrada_complemento, '' AS serie_nota_complemento,\n"
-                     "       '' AS especie_nota_complemento, 0 AS valor_total_nota_complemento"),
-                 QStringLiteral("' '"),
-                 QStringLiteral("substr(%1, 1, 70)").arg(QLatin1String(kNotasDaOrdem)),
-                 QStringLiteral("SELECT lo.id_lote_abate FROM zorva_pec.lote_abate lo\n"
-                                "                             WHERE lo.id_ordem_compra_gado = a.id_ordem_compra_gado")) +
+        colunas.arg(
+            QStringLiteral("0 AS id_nota_fiscal, '' AS serie_nota_entrada, '' AS especie_nota_entrada,\n"
+                           "       0 AS valor_total_nota_entrada, 0 AS sequencial_categoria_entrada,\n"
+                           "       '' AS descricao_categoria, a.data AS data_entrada, '0' AS forma_pgto_sefaz,\n"
+                           "       0 AS nota_entrada_complemento, '' AS serie_nota_complemento,\n"
+                           "       '' AS especie_nota_complemento, 0 AS valor_total_nota_complemento"),
+            QStringLiteral("' '"), QStringLiteral("substr(%1, 1, 70)").arg(QLatin1String(kNotasDaOrdem)),
+            QStringLiteral("SELECT lo.id_lote_abate FROM zorva_pec.lote_abate lo\n"
+                           "                             WHERE lo.id_ordem_compra_gado = a.id_ordem_compra_gado")) +
         QString::fromUtf8(kCondicaoAcerto).arg(QStringLiteral("NOT EXISTS"));
     return comNota + QStringLiteral("\nUNION\n") + semNota + QStringLiteral("\nORDER BY id_acerto");
 }
@@ -192,10 +191,11 @@ QString situacaoEntrada(const QString &alias)
 // The first own-invoice category of the settlement's links to an invoice.
 QString categoriaDoVinculo(const QString &alias)
 {
-    return QStringLiteral("(SELECT v.categoria_nota_propria FROM zorva_pec.acerto_nota_fiscal v\n"
-                          "          WHERE v.id_acerto = a.id_acerto AND v.sequencial_nota_entrada = %1.sequencial_nota_entrada\n"
-                          "            AND v.categoria_nota_propria IS NOT NULL\n"
-                          "          ORDER BY v.id_acerto_nota_fiscal LIMIT 1)")
+    return QStringLiteral(
+               "(SELECT v.categoria_nota_propria FROM zorva_pec.acerto_nota_fiscal v\n"
+               "          WHERE v.id_acerto = a.id_acerto AND v.sequencial_nota_entrada = %1.sequencial_nota_entrada\n"
+               "            AND v.categoria_nota_propria IS NOT NULL\n"
+               "          ORDER BY v.id_acerto_nota_fiscal LIMIT 1)")
         .arg(alias);
 }
 
@@ -207,47 +207,66 @@ QString TCF_FaturamentoDetalhe::SqlExibeNF()
     const QString doAcerto = QStringLiteral("\n WHERE a.id_acerto = :ID_ACERTO");
     const QStringList selecoes = {
         // 1. the outgoing return invoice
-        saida(acerto + QStringLiteral("  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao"),
-              QStringLiteral("coalesce(nf.situacao, CASE ns.situacao WHEN 'I' THEN 'A' WHEN 'R' THEN 'G' ELSE 'D' END)")) +
+        saida(acerto + QStringLiteral(
+                           "  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao"),
+              QStringLiteral(
+                  "coalesce(nf.situacao, CASE ns.situacao WHEN 'I' THEN 'A' WHEN 'R' THEN 'G' ELSE 'D' END)")) +
             doAcerto,
         // 2. cancelled outgoing invoices
-        saida(acerto + QStringLiteral("  JOIN zorva_pec.acerto_nota_cancelada anc ON anc.id_acerto = a.id_acerto\n"
-                                      "  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = anc.seq_nota_saida"),
+        saida(acerto +
+                  QStringLiteral("  JOIN zorva_pec.acerto_nota_cancelada anc ON anc.id_acerto = a.id_acerto\n"
+                                 "  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = anc.seq_nota_saida"),
               QStringLiteral("'X'")) +
             doAcerto,
         // 3. the entry return invoice
-        entrada(QStringLiteral("ne"), QStringLiteral("D"),
-                QStringLiteral("coalesce(%1, ne.sequencial_categoria_entrada)").arg(categoriaDoVinculo(QStringLiteral("ne"))),
-                situacaoEntrada(QStringLiteral("ne")),
-                acerto + QStringLiteral("  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao")) +
+        entrada(
+            QStringLiteral("ne"), QStringLiteral("D"),
+            QStringLiteral("coalesce(%1, ne.sequencial_categoria_entrada)")
+                .arg(categoriaDoVinculo(QStringLiteral("ne"))),
+            situacaoEntrada(QStringLiteral("ne")),
+            acerto +
+                QStringLiteral(
+                    "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao")) +
             doAcerto,
         // 4. the settlement's own entry invoice, when nothing is linked to the settlement
         entrada(QStringLiteral("ne"), QStringLiteral("F"), QStringLiteral("ne.sequencial_categoria_entrada"),
                 situacaoEntrada(QStringLiteral("ne")),
-                acerto + QStringLiteral("  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.sequencial_nota_entrada")) +
+                acerto +
+                    QStringLiteral(
+                        "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.sequencial_nota_entrada")) +
             doAcerto +
-            QStringLiteral("\n   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_nota_fiscal x WHERE x.id_acerto = a.id_acerto)"),
+            QStringLiteral(
+                "\n   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_nota_fiscal x WHERE x.id_acerto = a.id_acerto)"),
         // 5. the entry invoices linked to the settlement
-        entrada(QStringLiteral("ne"), QStringLiteral("F"),
-                QStringLiteral("coalesce(ne.sequencial_categoria_entrada, anf.categoria_nota_propria)"),
-                situacaoEntrada(QStringLiteral("ne")),
-                acerto + QStringLiteral("  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto\n"
-                                        "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada")) +
+        entrada(
+            QStringLiteral("ne"), QStringLiteral("F"),
+            QStringLiteral("coalesce(ne.sequencial_categoria_entrada, anf.categoria_nota_propria)"),
+            situacaoEntrada(QStringLiteral("ne")),
+            acerto +
+                QStringLiteral(
+                    "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto\n"
+                    "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada")) +
             doAcerto,
         // 6. cancelled entry invoices
-        entrada(QStringLiteral("ne"), QStringLiteral("F"), QStringLiteral("ne.sequencial_categoria_entrada"), QStringLiteral("'X'"),
-                acerto + QStringLiteral("  JOIN zorva_pec.acerto_nota_cancelada anc ON anc.id_acerto = a.id_acerto\n"
-                                        "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anc.sequencial_nota_entrada")) +
+        entrada(
+            QStringLiteral("ne"), QStringLiteral("F"), QStringLiteral("ne.sequencial_categoria_entrada"),
+            QStringLiteral("'X'"),
+            acerto +
+                QStringLiteral(
+                    "  JOIN zorva_pec.acerto_nota_cancelada anc ON anc.id_acerto = a.id_acerto\n"
+                    "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anc.sequencial_nota_entrada")) +
             doAcerto,
         // 7. complementary invoices of the linked ones
         entrada(QStringLiteral("nc"), QStringLiteral("C"),
                 QStringLiteral("coalesce(anf.categoria_nota_propria, nc.sequencial_categoria_entrada)"),
                 situacaoEntrada(QStringLiteral("nc")),
-                acerto + QStringLiteral("  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto\n"
-                                        "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
-                                        "  JOIN zorva_mat.nota_entrada nc ON nc.codigo_empresa = ne.codigo_empresa\n"
-                                        "                                AND nc.nota_complemento = ne.nota_entrada\n"
-                                        "                                AND nc.serie_complemento = ne.serie")) +
+                acerto +
+                    QStringLiteral(
+                        "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto\n"
+                        "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
+                        "  JOIN zorva_mat.nota_entrada nc ON nc.codigo_empresa = ne.codigo_empresa\n"
+                        "                                AND nc.nota_complemento = ne.nota_entrada\n"
+                        "                                AND nc.serie_complemento = ne.serie")) +
             doAcerto + QStringLiteral("\n   AND nc.nota_complemento IS NOT NULL"),
     };
     return selecoes.join(QStringLiteral("\nUNION ALL\n"));
@@ -327,10 +346,10 @@ VALUES
     Q_NotaEntrada->setCachedUpdates(true);
     Upd_NotaEntrada = new platform::db::UpdateSQL(this);
     Upd_NotaEntrada->setObjectName(QStringLiteral("Upd_NotaEntrada"));
-    Upd_NotaEntrada->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_mat.nota_entrada\n"
-        "   SET observacoes = :OBSERVACOES, observacoes_adicionais = :OBSERVACOES_ADICIONAIS\n"
-        " WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA")};
+    Upd_NotaEntrada->modifySql = QStringList{
+        QStringLiteral("UPDATE zorva_mat.nota_entrada\n"
+                       "   SET observacoes = :OBSERVACOES, observacoes_adicionais = :OBSERVACOES_ADICIONAIS\n"
+                       " WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA")};
     Q_NotaEntrada->setUpdateObject(Upd_NotaEntrada);
     DS_NotaEntrada = fonte(QStringLiteral("DS_NotaEntrada"), Q_NotaEntrada);
     Q_NotaEntradaParametro = consulta(QStringLiteral("Q_NotaEntradaParametro"),
@@ -342,29 +361,32 @@ VALUES
   JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
  WHERE r.id_entidade = :ID_ENTIDADE
    AND t.codigo_tipo_entidade = :CODIGO_TIPO_ENTIDADE)SQL"));
-    Q_CodSEFAZ = consulta(QStringLiteral("Q_CodSEFAZ"),
-                          QStringLiteral("SELECT /*PRG# 3321*/ CAST(:COD_SEFAZ AS varchar(2)) AS cod_sefaz,\n"
-                                         "       CAST(:DESC_MEIO_PAGAMENTO_SEFAZ AS varchar(100)) AS desc_meio_pagamento_sefaz"));
+    Q_CodSEFAZ = consulta(
+        QStringLiteral("Q_CodSEFAZ"),
+        QStringLiteral("SELECT /*PRG# 3321*/ CAST(:COD_SEFAZ AS varchar(2)) AS cod_sefaz,\n"
+                       "       CAST(:DESC_MEIO_PAGAMENTO_SEFAZ AS varchar(100)) AS desc_meio_pagamento_sefaz"));
     Q_CodSEFAZ->setCachedUpdates(true);
     Upd_CodSEFAZ = new platform::db::UpdateSQL(this); // no statements: the edits stay in memory
     Upd_CodSEFAZ->setObjectName(QStringLiteral("Upd_CodSEFAZ"));
     Q_CodSEFAZ->setUpdateObject(Upd_CodSEFAZ);
     DS_CodSEFAZ = fonte(QStringLiteral("DS_CodSEFAZ"), Q_CodSEFAZ);
-    Q_PgtoSEFAZ = consulta(QStringLiteral("Q_PgtoSEFAZ"),
-                           QStringLiteral("SELECT /*PRG# 3321*/ codigo, descricao, codigo || ' - ' || descricao AS pgto_sefaz\n"
-                                          "  FROM zorva_fin.v_meio_pagamento_nfe\n"
-                                          " ORDER BY codigo"));
+    Q_PgtoSEFAZ =
+        consulta(QStringLiteral("Q_PgtoSEFAZ"),
+                 QStringLiteral("SELECT /*PRG# 3321*/ codigo, descricao, codigo || ' - ' || descricao AS pgto_sefaz\n"
+                                "  FROM zorva_fin.v_meio_pagamento_nfe\n"
+                                " ORDER BY codigo"));
     DS_PgtoSEFAZ = fonte(QStringLiteral("DS_PgtoSEFAZ"), Q_PgtoSEFAZ);
-    Q_Parametro = consulta(QStringLiteral("Q_Parametro"), QStringLiteral("SELECT /*PRG# 3321*/ programa_bonus\n"
-                                                                          "  FROM zorva_pec.parametro_ordem_compra_gado\n"
-                                                                          " WHERE codigo_empresa = :CODIGO_EMPRESA"));
+    Q_Parametro =
+        consulta(QStringLiteral("Q_Parametro"), QStringLiteral("SELECT /*PRG# 3321*/ programa_bonus\n"
+                                                               "  FROM zorva_pec.parametro_ordem_compra_gado\n"
+                                                               " WHERE codigo_empresa = :CODIGO_EMPRESA"));
     Q_VenParametros = consulta(QStringLiteral("Q_VenParametros"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/
        utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor, serie_materia_prima, especie_materia_prima
   FROM zorva_ven.parametros
  WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    SP_DESCRICAO_SITUACAO_TELAS =
-        consulta(QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"),
-                 QStringLiteral("SELECT situacao, cor_label FROM zorva_nfe.descricao_situacao_telas(CAST(:SITUACAO AS text))"));
+    SP_DESCRICAO_SITUACAO_TELAS = consulta(
+        QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"),
+        QStringLiteral("SELECT situacao, cor_label FROM zorva_nfe.descricao_situacao_telas(CAST(:SITUACAO AS text))"));
     Q_ExibeNF = consulta(QStringLiteral("Q_ExibeNF"), SqlExibeNF());
     DsExibeNF = fonte(QStringLiteral("DsExibeNF"), Q_ExibeNF);
 
@@ -374,7 +396,8 @@ VALUES
     B_Grava->setToolTip(QStringLiteral("Detalhes da Ordem de Compra"));
     B_Grava->setGlyph(QStyle::SP_FileDialogInfoView);
     siLang_F_DetailGrid5->add(QStringLiteral("Grava"), {QStringLiteral("&Detalhes")});
-    B_Encerrar = ToolBar1->addButton(QStringLiteral("&Encerrar"), QStringLiteral("B_Encerrar"), QStringLiteral("Encerra Acerto"));
+    B_Encerrar = ToolBar1->addButton(QStringLiteral("&Encerrar"), QStringLiteral("B_Encerrar"),
+                                     QStringLiteral("Encerra Acerto"));
     B_Encerrar->setGlyph(QStyle::SP_DialogApplyButton);
     SpeedButton15 = ToolBar1->addButton(QStringLiteral("e&Doc"), QStringLiteral("SpeedButton15"),
                                         QStringLiteral("Abrir gerenciador eDoc"));
@@ -386,7 +409,8 @@ VALUES
     Atalhos1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("Atalhos1"));
     addAction(Atalhos1);
     Adiciona1->setEnabled(false);
-    Imprime1 = PopupMenu2->addItem(QStringLiteral("&Imprime"), QStringLiteral("Imprime1"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    Imprime1 =
+        PopupMenu2->addItem(QStringLiteral("&Imprime"), QStringLiteral("Imprime1"), QKeySequence(Qt::CTRL | Qt::Key_I));
     Imprime1->setVisible(false);
     Parametros1 = PopupMenu2->addItem(QStringLiteral("&Parâmetros"), QStringLiteral("Parametros1"),
                                       QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -402,10 +426,13 @@ VALUES
         return make(membro, QString::fromLatin1(nome), somenteLeitura, fixedWidth(largura));
     };
     auto rotulo = [](const char *texto) {
-        return make<QLabel>(QStringLiteral("Label_") + QString::fromUtf8(texto).remove(u' '), text(QString::fromUtf8(texto)));
+        return make<QLabel>(QStringLiteral("Label_") + QString::fromUtf8(texto).remove(u' '),
+                            text(QString::fromUtf8(texto)));
     };
+    // The template's lookup buttons beside the order's codes have no action in this window.
     auto pesquisa = [](SpeedButton *&membro, const char *nome) {
-        return make(membro, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24));
+        return make(membro, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24),
+                    [](SpeedButton *b) { b->setEnabled(false); });
     };
     auto botao = [](SpeedButton *&membro, const char *nome, const char *texto, QStyle::StandardPixmap g) {
         return make(membro, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), glyph(g),
@@ -415,12 +442,19 @@ VALUES
         return make(membro, QString::fromLatin1(nome), text(texto), bold(), textColor(cor));
     };
     Column{
-        margins(6, 4, 6, 4), spacing(4),
+        margins(6, 4, 6, 4),
+        spacing(4),
         panel(make(GroupBox_Ordem, "GroupBox_Ordem", title(QStringLiteral("Ordem de Compra"))),
-              Cells{margins(6, 4, 6, 4), columnStretch(6, 1),
-                    rotulo("Número"), campo(DBEdit_Numero, "DBEdit_Numero", 80), rotulo("Abertura"),
-                    campo(DBEdit_Abertura, "DBEdit_Abertura", 130), rotulo("Situação"),
-                    campo(DBEdit_Situacao, "DBEdit_Situacao", 100), empty(), br(),
+              Cells{margins(6, 4, 6, 4),
+                    columnStretch(6, 1),
+                    rotulo("Número"),
+                    campo(DBEdit_Numero, "DBEdit_Numero", 80),
+                    rotulo("Abertura"),
+                    campo(DBEdit_Abertura, "DBEdit_Abertura", 130),
+                    rotulo("Situação"),
+                    campo(DBEdit_Situacao, "DBEdit_Situacao", 100),
+                    empty(),
+                    br(),
                     rotulo("Assessor Pecuário"),
                     Row{noMargins(), campo(DBEdit_CodigoAssessor, "DBEdit_CodigoAssessor", 70),
                         pesquisa(SpeedButton10, "SpeedButton10"), campo(DBEdit_Assessor, "DBEdit_Assessor", 230)},
@@ -430,20 +464,35 @@ VALUES
                     rotulo("Aprovação"),
                     Row{noMargins(), campo(DBEdit_DataAprovacao, "DBEdit_DataAprovacao", 130),
                         campo(DBEdit_UsuarioAprovacao, "DBEdit_UsuarioAprovacao", 90)},
-                    empty(), br(),
+                    empty(),
+                    br(),
                     rotulo("Pecuarista"),
                     Row{noMargins(), campo(DBEdit_CodigoPecuarista, "DBEdit_CodigoPecuarista", 70),
                         pesquisa(SpeedButton11, "SpeedButton11"), campo(DBEdit_Pecuarista, "DBEdit_Pecuarista", 230)},
-                    rotulo("Cidade"), campo(DBEdit_Cidade, "DBEdit_Cidade", 180), rotulo("UF"),
-                    campo(DBEdit_UF, "DBEdit_UF", 40), empty(), br(),
+                    rotulo("Cidade"),
+                    campo(DBEdit_Cidade, "DBEdit_Cidade", 180),
+                    rotulo("UF"),
+                    campo(DBEdit_UF, "DBEdit_UF", 40),
+                    empty(),
+                    br(),
                     rotulo("Propriedade Rural"),
                     Row{noMargins(), campo(DBEdit_CodigoPropriedade, "DBEdit_CodigoPropriedade", 70),
                         pesquisa(SpeedButton12, "SpeedButton12"), campo(DBEdit_Propriedade, "DBEdit_Propriedade", 230)},
-                    rotulo("KM Asfalto"), campo(DBEdit_KmAsfalto, "DBEdit_KmAsfalto", 80), rotulo("KM Terra"),
-                    campo(DBEdit_KmTerra, "DBEdit_KmTerra", 80), empty(), br(),
-                    rotulo("Comprador"), campo(DBEdit_Comprador, "DBEdit_Comprador", 140), rotulo("KM Total"),
-                    campo(DBEdit_KmTotal, "DBEdit_KmTotal", 80), empty(), empty(), empty()}),
-        Row{noMargins(), spacing(6), make<QLabel>(QStringLiteral("Label_CategoriaEntrada"), text(QStringLiteral("Categoria Entrada"))),
+                    rotulo("KM Asfalto"),
+                    campo(DBEdit_KmAsfalto, "DBEdit_KmAsfalto", 80),
+                    rotulo("KM Terra"),
+                    campo(DBEdit_KmTerra, "DBEdit_KmTerra", 80),
+                    empty(),
+                    br(),
+                    rotulo("Comprador"),
+                    campo(DBEdit_Comprador, "DBEdit_Comprador", 140),
+                    rotulo("KM Total"),
+                    campo(DBEdit_KmTotal, "DBEdit_KmTotal", 80),
+                    empty(),
+                    empty(),
+                    empty()}),
+        Row{noMargins(), spacing(6),
+            make<QLabel>(QStringLiteral("Label_CategoriaEntrada"), text(QStringLiteral("Categoria Entrada"))),
             make(edtCategoriaEntrada, "edtCategoriaEntrada", fixedWidth(70),
                  [](DBNumericEdit *e) {
                      e->setDecimals(0);
@@ -454,41 +503,53 @@ VALUES
             make(lblDescricaoCategoria, "lblDescricaoCategoria", minWidth(200)),
             make<QLabel>(QStringLiteral("Label_MeioPagamento"), text(QStringLiteral("Meio Pagamento SEFAZ"))),
             make(DBLKPgtoSEFAZ, "DBLKPgtoSEFAZ", minWidth(200)),
-            make<QLabel>(QStringLiteral("Label_DescricaoMeioPagamento"), text(QStringLiteral("Descrição Meio Pagamento"))),
+            make<QLabel>(QStringLiteral("Label_DescricaoMeioPagamento"),
+                         text(QStringLiteral("Descrição Meio Pagamento"))),
             make(dbeDescricaoMeioPagamento, "dbeDescricaoMeioPagamento", minWidth(240),
                  [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }),
             stretch()},
-        Row{noMargins(), spacing(6), make<QLabel>(QStringLiteral("Label_DataEmissao"), text(QStringLiteral("Data Emissão"))),
+        Row{noMargins(), spacing(6),
+            make<QLabel>(QStringLiteral("Label_DataEmissao"), text(QStringLiteral("Data Emissão"))),
             make(cxDateEdit1, "cxDateEdit1", fixedWidth(110)),
             make<QLabel>(QStringLiteral("Label_DataEntrada"), text(QStringLiteral("Data Entrada"))),
             make(cxDateEdit2, "cxDateEdit2", fixedWidth(110)),
             make<QLabel>(QStringLiteral("Label_Previdencia"), text(QStringLiteral("Previdência"))),
             make(DBEdit_Previdencia, "DBEdit_Previdencia", somenteLeitura, fixedWidth(170)),
             make(CheckBox1, "CheckBox1", text(QStringLiteral("NF de Terceiros (NFe, NF Modelo 1, NFPe)"))), stretch()},
-        grow(panel(make(GroupBox_Faturamentos, "GroupBox_Faturamentos", title(QStringLiteral("Faturamentos"))),
-                   Column{margins(6, 4, 6, 4), spacing(4),
-                          Row{noMargins(), botao(SpeedButton4, "SpeedButton4", "Novo Acerto", QStyle::SP_FileIcon),
-                              botao(SpeedButton5, "SpeedButton5", "Altera Acerto", QStyle::SP_FileDialogDetailedView),
-                              botao(SpeedButton6, "SpeedButton6", "Exclui Acerto", QStyle::SP_TrashIcon),
-                              botao(SpeedButton8, "SpeedButton8", "Documentos Financeiros", QStyle::SP_FileDialogListView),
-                              botao(btnEnviaEmailPecuarista, "btnEnviaEmailPecuarista", "Enviar Acerto Pecuarista por e-mail",
-                                    QStyle::SP_ArrowForward),
-                              make(SpeedButton3, "SpeedButton3", text(QStringLiteral("Libera Acerto")), hidden()), stretch()},
-                          grow(make(DBGrid1, "DBGrid1", dataSource(DS_Acerto), readOnly())),
-                          Row{noMargins(), spacing(12), legenda(Label_Legenda, "Label_Legenda", QStringLiteral("Legenda"), marinho),
-                              legenda(Label_Encerrados, "Label_Encerrados", QStringLiteral("Encerrados"), colorFromRef(32768)),
-                              legenda(Label_NaoEncerrados, "Label_NaoEncerrados", QStringLiteral("Não Encerados"), Qt::black),
-                              legenda(Label_Cancelados, "Label_Cancelados", QStringLiteral("Cancelados"), colorFromRef(277905)),
-                              stretch()}}),
-             3),
+        grow(
+            panel(
+                make(GroupBox_Faturamentos, "GroupBox_Faturamentos", title(QStringLiteral("Faturamentos"))),
+                Column{
+                    margins(6, 4, 6, 4), spacing(4),
+                    Row{noMargins(), botao(SpeedButton4, "SpeedButton4", "Novo Acerto", QStyle::SP_FileIcon),
+                        botao(SpeedButton5, "SpeedButton5", "Altera Acerto", QStyle::SP_FileDialogDetailedView),
+                        botao(SpeedButton6, "SpeedButton6", "Exclui Acerto", QStyle::SP_TrashIcon),
+                        botao(SpeedButton8, "SpeedButton8", "Documentos Financeiros", QStyle::SP_FileDialogListView),
+                        botao(btnEnviaEmailPecuarista, "btnEnviaEmailPecuarista", "Enviar Acerto Pecuarista por e-mail",
+                              QStyle::SP_ArrowForward),
+                        make(SpeedButton3, "SpeedButton3", text(QStringLiteral("Libera Acerto")), hidden()), stretch()},
+                    grow(make(DBGrid1, "DBGrid1", dataSource(DS_Acerto), readOnly())),
+                    Row{noMargins(), spacing(12),
+                        legenda(Label_Legenda, "Label_Legenda", QStringLiteral("Legenda"), marinho),
+                        legenda(Label_Encerrados, "Label_Encerrados", QStringLiteral("Encerrados"),
+                                colorFromRef(32768)),
+                        legenda(Label_NaoEncerrados, "Label_NaoEncerrados", QStringLiteral("Não Encerados"), Qt::black),
+                        legenda(Label_Cancelados, "Label_Cancelados", QStringLiteral("Cancelados"),
+                                colorFromRef(277905)),
+                        stretch()}}),
+            3),
         grow(panel(make(GroupBox_Notas, "GroupBox_Notas", title(QStringLiteral("Notas Fiscais"))),
-                   Column{margins(6, 4, 6, 4), spacing(4), grow(make(DBGridDevolucoes, "DBGridDevolucoes", dataSource(DsExibeNF), readOnly())),
-                          Row{noMargins(), spacing(12), legenda(lblNaoEmitidas, "lblNaoEmitidas", QStringLiteral("* Não Emitidas"), Qt::black),
+                   Column{margins(6, 4, 6, 4), spacing(4),
+                          grow(make(DBGridDevolucoes, "DBGridDevolucoes", dataSource(DsExibeNF), readOnly())),
+                          Row{noMargins(), spacing(12),
+                              legenda(lblNaoEmitidas, "lblNaoEmitidas", QStringLiteral("* Não Emitidas"), Qt::black),
                               legenda(lblEmitidas, "lblEmitidas", QStringLiteral("* Emitidas"), Qt::black),
                               legenda(lblCanceladas, "lblCanceladas", QStringLiteral("* Canceladas"), Qt::black),
-                              legenda(lblDenegadas, "lblDenegadas", QStringLiteral("* Denegadas"), Qt::black), stretch()}}),
+                              legenda(lblDenegadas, "lblDenegadas", QStringLiteral("* Denegadas"), Qt::black),
+                              stretch()}}),
              2),
-    }.attachTo(ClientArea);
+    }
+        .attachTo(ClientArea);
     { // The legend's caption underlined.
         QFont f = Label_Legenda->font();
         f.setUnderline(true);
@@ -512,10 +573,18 @@ VALUES
         const char *titulo;
         int largura;
     } colunasNotas[] = {
-        {"EMITENTE", "Emitente", 70},       {"ENTRADASAIDA", "Tipo", 36},        {"MODELO_DOCUMENTO", "Mod.", 40},
-        {"ESPECIE", "Esp.", 44},            {"SERIE", "Série", 44},              {"NOTA", "Documento", 80},
-        {"DESC_SITUCAO", "Situação", 130},  {"DESCRICAO_FORMA_EMISSAO", "Modo", 90}, {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 70},
-        {"DATA_EMISSAO", "Emissão", 80},    {"DATAENTRADASAIDA", "Movimento", 80}, {"VALOR_TOTAL", "Valor Total", 100},
+        {"EMITENTE", "Emitente", 70},
+        {"ENTRADASAIDA", "Tipo", 36},
+        {"MODELO_DOCUMENTO", "Mod.", 40},
+        {"ESPECIE", "Esp.", 44},
+        {"SERIE", "Série", 44},
+        {"NOTA", "Documento", 80},
+        {"DESC_SITUCAO", "Situação", 130},
+        {"DESCRICAO_FORMA_EMISSAO", "Modo", 90},
+        {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 70},
+        {"DATA_EMISSAO", "Emissão", 80},
+        {"DATAENTRADASAIDA", "Movimento", 80},
+        {"VALOR_TOTAL", "Valor Total", 100},
         {"CRIACAO", "Criação", 150},
     };
     for (const auto &c : colunasNotas)

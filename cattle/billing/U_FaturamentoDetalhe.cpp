@@ -1,13 +1,13 @@
 #include "U_FaturamentoDetalhe.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "Compra.h"
 #include "U_FaturamentoDetalheDesconto.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_LoginFaturamento.h"
-#include "Compra.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -64,7 +64,8 @@ void executa(const QString &sql, Parametros valores)
 
 Dataset *listaOrdens()
 {
-    return F_FaturamentoEntrada && F_FaturamentoEntrada->MainTable->active() && !F_FaturamentoEntrada->MainTable->isEmpty()
+    return F_FaturamentoEntrada && F_FaturamentoEntrada->MainTable->active() &&
+                   !F_FaturamentoEntrada->MainTable->isEmpty()
                ? F_FaturamentoEntrada->MainTable
                : nullptr;
 }
@@ -82,12 +83,11 @@ void defineParametro(Query &q, const char *nome, const QVariant &valor)
 }
 
 constexpr const char *kFormatoReais = "R$ ##,###,##0.00";
-const char *const kCamposReais[] = {"VALOR_BRUTO",         "ICMS_ORIGEM",           "VALOR_ADIANTAMENTO",
-                                    "VALOR_LIQUIDO",       "VALOR_LIQUIDO_TELA",    "VALOR_FUNRURAL",
-                                    "VALOR_FUNDEPEC",      "VALOR_BONUS_FIDELIDADE", "VALOR_BONUS_QUALIDADE",
-                                    "Valor Total",         "VALOR_INCENTIVO",       "CUSTO_LIQUIDO",
-                                    "CUSTO_TOTAL",         "VALOR_FUNDEINFRA",      "VALOR_FUNDESA",
-                                    "TOTAL_PRECO_OC"};
+const char *const kCamposReais[] = {
+    "VALOR_BRUTO",           "ICMS_ORIGEM",      "VALOR_ADIANTAMENTO", "VALOR_LIQUIDO",
+    "VALOR_LIQUIDO_TELA",    "VALOR_FUNRURAL",   "VALOR_FUNDEPEC",     "VALOR_BONUS_FIDELIDADE",
+    "VALOR_BONUS_QUALIDADE", "Valor Total",      "VALOR_INCENTIVO",    "CUSTO_LIQUIDO",
+    "CUSTO_TOTAL",           "VALOR_FUNDEINFRA", "VALOR_FUNDESA",      "TOTAL_PRECO_OC"};
 const char *const kCamposPercentuais[] = {"ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEINFRA"};
 const char *const kCamposDecimais[] = {"VALOR_DESPESAS", "VALOR_IRRF", "VALOR_CSLL", "BONUS_FIDELIDADE",
                                        "BONUS_QUALIDADE"};
@@ -122,7 +122,8 @@ QVariant TF_FaturamentoDetalhe::Empresa() const
 
 double TF_FaturamentoDetalhe::AcertoAtual() const
 {
-    return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asFloat() : 0;
+    return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asFloat()
+                                                      : 0;
 }
 
 // ---- creation, showing, closing ----------------------------------------------------------------
@@ -134,17 +135,26 @@ void TF_FaturamentoDetalhe::FormCreate(QObject *Sender)
     // The order header reads the billing list's current row.
     if (F_FaturamentoEntrada) {
         platform::db::DataSource *ds = F_FaturamentoEntrada->DS_MainTable;
-        const std::pair<DBEdit *, const char *> campos[] = {
-            {DBEdit_Numero, "Número Ordem Compra"},   {DBEdit_CodigoAssessor, "Código Assessor"},
-            {DBEdit_Assessor, "Assessor Pecuário"},   {DBEdit_CodigoPecuarista, "Código Pecuarista"},
-            {DBEdit_Pecuarista, "Pecuarista"},        {DBEdit_CodigoPropriedade, "ID_PROPRIEDADE_RURAL"},
-            {DBEdit_Propriedade, "Propriedade Rural"}, {DBEdit_Cidade, "Cidade"},
-            {DBEdit_UF, "UF"},                         {DBEdit_KmAsfalto, "Distância Asfalto"},
-            {DBEdit_KmTerra, "Distância Terra"},       {DBEdit_KmTotal, "Distância Total"},
-            {DBEdit_Abertura, "Data"},                 {DBEdit_DataFechamento, "DATA_FECHAMENTO"},
-            {DBEdit_UsuarioFechamento, "USUARIO_FECHAMENTO"}, {DBEdit_Situacao, "Descrição Situação"},
-            {DBEdit_DataAprovacao, "DATA_APROVACAO"}, {DBEdit_UsuarioAprovacao, "USUARIO_APROVACAO"},
-            {DBEdit_Comprador, "Comprador"},          {DBEdit_Previdencia, "PREVIDENCIA"}};
+        const std::pair<DBEdit *, const char *> campos[] = {{DBEdit_Numero, "Número Ordem Compra"},
+                                                            {DBEdit_CodigoAssessor, "Código Assessor"},
+                                                            {DBEdit_Assessor, "Assessor Pecuário"},
+                                                            {DBEdit_CodigoPecuarista, "Código Pecuarista"},
+                                                            {DBEdit_Pecuarista, "Pecuarista"},
+                                                            {DBEdit_CodigoPropriedade, "ID_PROPRIEDADE_RURAL"},
+                                                            {DBEdit_Propriedade, "Propriedade Rural"},
+                                                            {DBEdit_Cidade, "Cidade"},
+                                                            {DBEdit_UF, "UF"},
+                                                            {DBEdit_KmAsfalto, "Distância Asfalto"},
+                                                            {DBEdit_KmTerra, "Distância Terra"},
+                                                            {DBEdit_KmTotal, "Distância Total"},
+                                                            {DBEdit_Abertura, "Data"},
+                                                            {DBEdit_DataFechamento, "DATA_FECHAMENTO"},
+                                                            {DBEdit_UsuarioFechamento, "USUARIO_FECHAMENTO"},
+                                                            {DBEdit_Situacao, "Descrição Situação"},
+                                                            {DBEdit_DataAprovacao, "DATA_APROVACAO"},
+                                                            {DBEdit_UsuarioAprovacao, "USUARIO_APROVACAO"},
+                                                            {DBEdit_Comprador, "Comprador"},
+                                                            {DBEdit_Previdencia, "PREVIDENCIA"}};
         for (const auto &[edit, campo] : campos)
             edit->bind(ds, QString::fromUtf8(campo));
     }
@@ -162,7 +172,8 @@ void TF_FaturamentoDetalhe::FormCreate(QObject *Sender)
     if (forma == QLatin1String("A"))
         dataFaturamento = campoLista("Data Abate");
     else if (forma == QLatin1String("F"))
-        dataFaturamento = cxDateEdit1->date().isValid() ? QVariant(platform::makeDateTime(cxDateEdit1->date())) : QVariant();
+        dataFaturamento =
+            cxDateEdit1->date().isValid() ? QVariant(platform::makeDateTime(cxDateEdit1->date())) : QVariant();
     else
         dataFaturamento = campoLista("Data Embarque");
     Q_FormaPagamentoOC->close();
@@ -209,7 +220,8 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
         if (SP_DESCRICAO_SITUACAO_TELAS->isEmpty())
             continue;
         rotulo->setText(SP_DESCRICAO_SITUACAO_TELAS->fieldByName(QStringLiteral("SITUACAO")).asString());
-        const QColor cor = colorFromName(SP_DESCRICAO_SITUACAO_TELAS->fieldByName(QStringLiteral("COR_LABEL")).asString());
+        const QColor cor =
+            colorFromName(SP_DESCRICAO_SITUACAO_TELAS->fieldByName(QStringLiteral("COR_LABEL")).asString());
         if (cor.isValid()) {
             QPalette p = rotulo->palette();
             p.setColor(QPalette::WindowText, cor);
@@ -226,10 +238,13 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
     Q_VenParametros->close();
     defineParametro(*Q_VenParametros, "CODIGO_EMPRESA", Empresa());
     Q_VenParametros->open();
-    utiliza_nfe = Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("UTILIZA_NFE")).asInteger();
-    tipo_ambiente =
-        Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE")).asInteger();
-    tipo_emissor = Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("TIPO_EMISSOR")).asInteger();
+    utiliza_nfe =
+        Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("UTILIZA_NFE")).asInteger();
+    tipo_ambiente = Q_VenParametros->isEmpty()
+                        ? 0
+                        : Q_VenParametros->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE")).asInteger();
+    tipo_emissor =
+        Q_VenParametros->isEmpty() ? 0 : Q_VenParametros->fieldByName(QStringLiteral("TIPO_EMISSOR")).asInteger();
 
     // 6.
     ValorRandomico = ui::random(400);
@@ -257,8 +272,9 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
     DBLKPgtoSEFAZ->reloadList();
 
     // 9.
-    QVariant categoria = Q_Acerto->isEmpty() ? QVariant()
-                                             : Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
+    QVariant categoria = Q_Acerto->isEmpty()
+                             ? QVariant()
+                             : Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).value();
     if (categoria.isNull() && !Q_Parametros->isEmpty())
         categoria = Q_Parametros->fieldByName(QStringLiteral("CATEGORIA_A_PRAZO")).value();
     edtCategoriaEntrada->setValue(categoria);
@@ -292,7 +308,8 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
     // 16.
     if (!Q_Acerto->isEmpty()) {
         QString codigo, descricao;
-        FormaPagamentoSefazNota(Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value(), codigo, descricao);
+        FormaPagamentoSefazNota(Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value(), codigo,
+                                descricao);
         Q_CodSEFAZ->fieldByName(QStringLiteral("COD_SEFAZ")).setValue(codigo);
         Q_CodSEFAZ->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).setValue(descricao);
     }
@@ -308,8 +325,9 @@ void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
     const Currency bruto = Q_Acerto->active() && !Q_Acerto->isEmpty()
                                ? Q_Acerto->fieldByName(QStringLiteral("VALOR_BRUTO")).asCurrency()
                                : Currency();
-    CanClose = VerificaDescontoAdiantamento(OrdemCompra().toDouble(), Empresa().toDouble(), bruto,
-                                            [this] { ExcluiAcerto(); }, [this] { AtivaQueryAcerto(); });
+    CanClose = VerificaDescontoAdiantamento(
+        OrdemCompra().toDouble(), Empresa().toDouble(), bruto, [this] { ExcluiAcerto(); },
+        [this] { AtivaQueryAcerto(); });
 }
 
 void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
@@ -351,7 +369,8 @@ void TF_FaturamentoDetalhe::AbreNotaEntrada()
 {
     Q_NotaEntrada->close();
     defineParametro(*Q_NotaEntrada, "SEQUENCIAL_NOTA_ENTRADA",
-                    Q_Acerto->isEmpty() ? QVariant() : Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
+                    Q_Acerto->isEmpty() ? QVariant()
+                                        : Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
     Q_NotaEntrada->open();
 }
 
@@ -384,6 +403,8 @@ void TF_FaturamentoDetalhe::AtualizaBotaoEncerrar()
 {
     const bool encerrado = Q_Acerto->active() && !Q_Acerto->isEmpty() &&
                            Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() == 1;
+    // Without a settlement there is nothing to close.
+    B_Encerrar->setEnabled(Q_Acerto->active() && !Q_Acerto->isEmpty());
     B_Encerrar->setText(encerrado ? QStringLiteral("&Liberar") : QStringLiteral("&Encerrar"));
     B_Encerrar->setToolTip(encerrado ? QStringLiteral("Libera Acerto") : QStringLiteral("Encerra Acerto"));
 }
@@ -419,7 +440,9 @@ void TF_FaturamentoDetalhe::Q_AcertoNewRecord(Dataset &DataSet)
 
 void TF_FaturamentoDetalhe::Q_AcertoAfterInsert(Dataset &DataSet)
 {
-    auto campo = [&](const char *nome) -> platform::db::Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
+    auto campo = [&](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
     campo("ID_ACERTO").setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ACERTO")));
     campo("ID_ORDEM_COMPRA_GADO").setValue(OrdemCompra());
     const QDate emissao = cxDateEdit1->date();
@@ -428,16 +451,16 @@ void TF_FaturamentoDetalhe::Q_AcertoAfterInsert(Dataset &DataSet)
     campo("DATA_ENTRADA").setValue(entrada.isValid() ? QVariant(platform::makeDateTime(entrada)) : QVariant());
     campo("USUARIO").setValue(UsuarioBanco());
     campo("SITUACAO_ACERTO").setValue(QStringLiteral("C"));
-    for (const char *nome : {"VALOR_BRUTO", "ICMS_ORIGEM", "ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEPEC", "VALOR_ADIANTAMENTO",
-                             "VALOR_LIQUIDO", "VALOR_DESPESAS", "ADIANTAMENTO_COMPRA"})
+    for (const char *nome : {"VALOR_BRUTO", "ICMS_ORIGEM", "ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEPEC",
+                             "VALOR_ADIANTAMENTO", "VALOR_LIQUIDO", "VALOR_DESPESAS", "ADIANTAMENTO_COMPRA"})
         campo(nome).setAsCurrency(Currency());
     campo("SUBTOTALIZA").setValue(0);
-    const QVariant devolucao = F_FaturamentoEntrada && F_FaturamentoEntrada->Q_ParametrosMateriais->active() &&
-                                       !F_FaturamentoEntrada->Q_ParametrosMateriais->isEmpty()
-                                   ? F_FaturamentoEntrada->Q_ParametrosMateriais
-                                         ->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT"))
-                                         .value()
-                                   : QVariant();
+    const QVariant devolucao =
+        F_FaturamentoEntrada && F_FaturamentoEntrada->Q_ParametrosMateriais->active() &&
+                !F_FaturamentoEntrada->Q_ParametrosMateriais->isEmpty()
+            ? F_FaturamentoEntrada->Q_ParametrosMateriais->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT"))
+                  .value()
+            : QVariant();
     campo("DEVOLUCAO_FINANCEIRA").setValue(devolucao);
     campo("ACERTO_PESSOA_JURIDICA").setValue(CheckBox1->isChecked() ? 1 : 0);
 }
@@ -486,7 +509,9 @@ void TF_FaturamentoDetalhe::DBGrid1DrawColumnCell(int Row, const DBGridColumn &,
         Style.foreground = Qt::white;
         return;
     }
-    auto valor = [&](const char *nome) { return Q_Acerto->valueAt(Row, Q_Acerto->fieldByName(QString::fromLatin1(nome))).toInt(); };
+    auto valor = [&](const char *nome) {
+        return Q_Acerto->valueAt(Row, Q_Acerto->fieldByName(QString::fromLatin1(nome))).toInt();
+    };
     if (valor("ENCERRADO") != 1)
         return;
     if (valor("CANCELADO") == 0 && valor("DEVOLUCAO") == 0)
@@ -546,15 +571,16 @@ bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
     }
     // 4. The producer invoices against their items.
     if (!CheckBox1->isChecked() && NotasProdutorDivergentes(OrdemCompra().toDouble())) {
-        ui::messageDlg(QStringLiteral("Atenção! Essa Ordem de Compra possui Notas do Produtor com divergência de valor na "
-                                      "Base e Valor de ICMS! A soma dos valores dos itens não conferem com a nota! Por "
-                                      "favor, verifique!"),
-                       ui::MsgType::Error, ui::mbOK);
+        ui::messageDlg(
+            QStringLiteral("Atenção! Essa Ordem de Compra possui Notas do Produtor com divergência de valor na "
+                           "Base e Valor de ICMS! A soma dos valores dos itens não conferem com a nota! Por "
+                           "favor, verifique!"),
+            ui::MsgType::Error, ui::mbOK);
         return false;
     }
     // 5. The registration of a legal entity in the state registry.
-    if (novo && !VerificaCNPJAtivo(campoLista("ID_PROPRIEDADE_RURAL").toDouble(), campoLista("ID_PECUARISTA").toDouble(),
-                                   Empresa().toDouble()))
+    if (novo && !VerificaCNPJAtivo(campoLista("ID_PROPRIEDADE_RURAL").toDouble(),
+                                   campoLista("ID_PECUARISTA").toDouble(), Empresa().toDouble()))
         return false;
     // 6. A change takes "NF de Terceiros" from the settlement.
     if (altera && comAcerto)
@@ -588,8 +614,8 @@ void TF_FaturamentoDetalhe::ExecutaAcaoAcerto(QObject *Sender)
     AbreEntidade();
     if (novo) {
         if (Q_Entidade->isEmpty()) {
-            ui::messageDlg(QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "), ui::MsgType::Information,
-                           ui::mbOK);
+            ui::messageDlg(QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "),
+                           ui::MsgType::Information, ui::mbOK);
             return;
         }
         situacao_acerto = QStringLiteral("N");
@@ -661,10 +687,12 @@ void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)
     g.devolucaoFinanceiraDefault =
         F_FaturamentoEntrada && F_FaturamentoEntrada->Q_ParametrosMateriais->active() &&
                 !F_FaturamentoEntrada->Q_ParametrosMateriais->isEmpty()
-            ? F_FaturamentoEntrada->Q_ParametrosMateriais->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT")).asString()
+            ? F_FaturamentoEntrada->Q_ParametrosMateriais->fieldByName(QStringLiteral("DEVOLUCAO_FINANCEIRA_DEFAULT"))
+                  .asString()
             : QString();
     g.somaDevolucaoNotaEntrada =
-        Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QStringLiteral("SOMA_DEVOLUCAO_NOTA_ENTRADA")).asInteger();
+        Q_Parametros->isEmpty() ? 0
+                                : Q_Parametros->fieldByName(QStringLiteral("SOMA_DEVOLUCAO_NOTA_ENTRADA")).asInteger();
     TNotaPessoaJuridica nota;
     if (F_ItemFaturamentoDetalhe) {
         nota = F_ItemFaturamentoDetalhe->NotaPessoaJuridica();
@@ -690,28 +718,36 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
     const QVariant complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).value();
     try {
         platform::db::Transaction transacao(Q_Acerto->database());
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO"),
+        executa(
+            QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO"),
+            {{"ID_ACERTO", acerto}});
+        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
                 {{"ID_ACERTO", acerto}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"), {{"ID_ACERTO", acerto}});
         executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto = :ID_ACERTO"),
                 {{"ID_ACERTO", acerto}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada = :NOTA"),
+        executa(QStringLiteral(
+                    "DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada = :NOTA"),
                 {{"NOTA", nota}});
         executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
                                " WHERE sequencial_nota_entrada = :NOTA"),
                 {{"NOTA", nota}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
-                {{"NOTA", nota}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = :NOTA"),
+        executa(
+            QStringLiteral(
+                "DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
+            {{"NOTA", nota}});
+        executa(QStringLiteral(
+                    "DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = :NOTA"),
                 {{"NOTA", nota}});
         executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_mat.nota_entrada SET nota_saida = NULL\n"
                                " WHERE sequencial_nota_entrada = :NOTA"),
                 {{"NOTA", nota}});
         for (const QVariant &n : {nota, complemento})
-            valorDe(QStringLiteral("SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:NOTA)"),
+            valorDe(QStringLiteral(
+                        "SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:NOTA)"),
                     {{"NOTA", n}});
         for (const QVariant &n : {nota, complemento})
-            executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
+            executa(QStringLiteral(
+                        "DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
                     {{"NOTA", n}});
         transacao.commit();
     } catch (const platform::Abort &) {
@@ -726,14 +762,20 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
 {
     const QVariant ordem = OrdemCompra();
     // The settlements of the order and their entry invoices.
-    const QString acertos = QStringLiteral("SELECT a.id_acerto FROM zorva_pec.acerto a WHERE a.id_ordem_compra_gado = :OC");
-    const QString notas = QStringLiteral("SELECT a.sequencial_nota_entrada FROM zorva_pec.acerto a\n"
-                                         " WHERE a.id_ordem_compra_gado = :OC AND a.sequencial_nota_entrada IS NOT NULL");
+    const QString acertos =
+        QStringLiteral("SELECT a.id_acerto FROM zorva_pec.acerto a WHERE a.id_ordem_compra_gado = :OC");
+    const QString notas =
+        QStringLiteral("SELECT a.sequencial_nota_entrada FROM zorva_pec.acerto a\n"
+                       " WHERE a.id_ordem_compra_gado = :OC AND a.sequencial_nota_entrada IS NOT NULL");
     const QStringList comandos = {
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_lote WHERE id_acerto IN (%1)").arg(acertos),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto IN (%1)").arg(acertos),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada IN (%1)").arg(notas),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto IN (%1)")
+            .arg(acertos),
+        QStringLiteral(
+            "DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada IN (%1)")
+            .arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada IN (%1)")
+            .arg(notas),
         QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
                        " WHERE sequencial_nota_entrada IN (%1)")
             .arg(notas),
@@ -741,9 +783,11 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
                        " WHERE sequencial_titulo_pagar IN (SELECT ad.sequencial_titulo_pagar\n"
                        "                                     FROM zorva_pec.adiantamento_compra_gado ad\n"
                        "                                    WHERE ad.id_ordem_compra_gado = :OC)"),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada IN (%1)")
+            .arg(notas),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_nota_fiscal WHERE id_acerto IN (%1)").arg(acertos),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (%1)").arg(notas),
+        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada IN (%1)")
+            .arg(notas),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto IN (%1)").arg(acertos),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_devolucao WHERE id_acerto IN (%1)").arg(acertos),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_ordem_compra_gado = :OC"),
@@ -924,16 +968,20 @@ bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
         return false;
     };
     if (categoria <= 0)
-        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada! (Detalhes do Faturamento de Entrada)"));
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
-                                     "  FROM zorva_mat.categoria_nota_entrada\n"
-                                     " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                      {{"CATEGORIA", categoria}});
+        return recusa(
+            QStringLiteral("Por Favor Informe uma Categoria de Entrada! (Detalhes do Faturamento de Entrada)"));
+    auto q =
+        consulta(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
+                                "  FROM zorva_mat.categoria_nota_entrada\n"
+                                " WHERE sequencial_categoria_entrada = :CATEGORIA"),
+                 {{"CATEGORIA", categoria}});
     q->open();
     if (q->isEmpty())
-        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! (Detalhes do Faturamento de Entrada)"));
+        return recusa(
+            QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! (Detalhes do Faturamento de Entrada)"));
     if (q->fieldByName(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO")).asInteger() != 1)
-        return recusa(QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! A opção Imprime Nota deve estar Marcada. "));
+        return recusa(QStringLiteral(
+            "Por Favor Informe uma Categoria de Entrada Válida! A opção Imprime Nota deve estar Marcada. "));
     return true;
 }
 
@@ -953,18 +1001,21 @@ bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, con
     auto aviso = [](const QString &texto) { ui::messageDlg(texto, ui::MsgType::Warning, ui::mbOK); };
     bool valido = true;
     if (vNomePgto.isEmpty()) {
-        aviso(QStringLiteral("Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é necessário informar a "
-                             "Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
+        aviso(QStringLiteral(
+            "Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é necessário informar a "
+            "Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
         valido = false;
     }
     if (vNomePgto.length() < 2) {
-        aviso(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser diferente "
-                             "de \"OUTROS\"! Por favor, verifique!"));
+        aviso(QStringLiteral(
+            "Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser diferente "
+            "de \"OUTROS\"! Por favor, verifique!"));
         valido = false;
     }
     const QString maiuscula = vNomePgto.toUpper();
     if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS")) {
-        aviso(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por favor, verifique!"));
+        aviso(QStringLiteral(
+            "Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por favor, verifique!"));
         return false;
     }
     return valido;
@@ -1000,11 +1051,15 @@ bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
     if (q->isEmpty())
         return false;
     if (Alertar) {
-        QString texto = QStringLiteral("Atenção!\r\rO Acerto não pode ser modificado. Existem títulos a pagar baixados.\r"
-                                       "Chave     Data Baixa\r");
+        QString texto =
+            QStringLiteral("Atenção!\r\rO Acerto não pode ser modificado. Existem títulos a pagar baixados.\r"
+                           "Chave     Data Baixa\r");
         for (platform::db::RecordWalk w(*q); w.next();)
             texto += q->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asString() + QStringLiteral("    ") +
-                     q->fieldByName(QStringLiteral("DATA_BAIXA")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) +
+                     q->fieldByName(QStringLiteral("DATA_BAIXA"))
+                         .asDateTime()
+                         .date()
+                         .toString(QStringLiteral("dd/MM/yyyy")) +
                      QStringLiteral("\r");
         ui::messageBox(texto, kAtencao, ui::MB_ICONWARNING);
     }
@@ -1013,8 +1068,9 @@ bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
 
 Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(double id_acerto)
 {
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"),
-                      {{"ID_ACERTO", id_acerto}});
+    auto q = consulta(
+        QStringLiteral("SELECT /*PRG# 3321*/ zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"),
+        {{"ID_ACERTO", id_acerto}});
     q->open();
     return q->isEmpty() ? Currency() : q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
@@ -1049,7 +1105,8 @@ void TF_FaturamentoDetalhe::Q_ExibeNFAfterOpen(Dataset &DataSet)
 {
     if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860 && Q_NotaEntradaParametro->active() &&
         !Q_NotaEntradaParametro->isEmpty()) {
-        const QString mascara = Q_NotaEntradaParametro->fieldByName(QStringLiteral("MASCARA_NUMERO_DOCUMENTO")).asString();
+        const QString mascara =
+            Q_NotaEntradaParametro->fieldByName(QStringLiteral("MASCARA_NUMERO_DOCUMENTO")).asString();
         platform::db::Field &nota = DataSet.fieldByName(QStringLiteral("NOTA"));
         nota.setDisplayFormat(mascara);
         nota.setEditMask(mascara);
@@ -1077,7 +1134,8 @@ void TF_FaturamentoDetalhe::ExcluiNotaDevolucao()
     for (platform::db::RecordWalk w(*notas); w.next();) {
         if (notas->fieldByName(QStringLiteral("TIPO_NOTA")).asString() == QLatin1String("D") &&
             notas->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
-            ui::messageBox(QStringLiteral("A NF de Devolução (") + notas->fieldByName(QStringLiteral("NOTA")).asString() +
+            ui::messageBox(QStringLiteral("A NF de Devolução (") +
+                               notas->fieldByName(QStringLiteral("NOTA")).asString() +
                                QStringLiteral(") já foi impressa, portanto não pode ser excluída.\r"
                                               "Caso deseje excluí-la, por favor cancele-a primeiro"),
                            kAtencao, ui::MB_ICONWARNING);
@@ -1100,8 +1158,9 @@ void removeDevolucao(double acerto, const QString &situacao, const QVariant &not
         throw platform::Abort();
     }
     platform::db::Transaction transacao(*platform::db::findDatabase(QStringLiteral("Data_Base")));
-    executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO").arg(vinculo),
-            {{"ID_ACERTO", acerto}});
+    executa(
+        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO").arg(vinculo),
+        {{"ID_ACERTO", acerto}});
     if (situacao != QLatin1String("C") && situacao != QLatin1String("R"))
         for (const QString &sql : remocoes)
             executa(sql, {{"NOTA", nota}});
@@ -1112,41 +1171,47 @@ void removeDevolucao(double acerto, const QString &situacao, const QVariant &not
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
 {
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
-                                     "  FROM zorva_pec.acerto a\n"
-                                     "  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
-                                     " WHERE a.id_acerto = :ID_ACERTO"),
-                      {{"ID_ACERTO", AcertoAtual()}});
+    auto q = consulta(
+        QStringLiteral("SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
+                       "  FROM zorva_pec.acerto a\n"
+                       "  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
+                       " WHERE a.id_acerto = :ID_ACERTO"),
+        {{"ID_ACERTO", AcertoAtual()}});
     q->open();
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value();
-    removeDevolucao(AcertoAtual(), situacao, nota,
-                    QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser excluída!.\r"
-                                   "Para prosseguir, cancele e depois exclua a Nota de Devolução (Saída) do Acerto."),
-                    QStringLiteral("seq_nota_saida_devolucao"),
-                    {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA"),
-                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA"),
-                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA")});
+    removeDevolucao(
+        AcertoAtual(), situacao, nota,
+        QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser excluída!.\r"
+                       "Para prosseguir, cancele e depois exclua a Nota de Devolução (Saída) do Acerto."),
+        QStringLiteral("seq_nota_saida_devolucao"),
+        {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA"),
+         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA"),
+         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA")});
     AbreNotasAcerto();
 }
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
 {
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
-                                     "       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
-                                     "  FROM zorva_pec.acerto a\n"
-                                     "  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
-                                     " WHERE a.id_acerto = :ID_ACERTO"),
-                      {{"ID_ACERTO", AcertoAtual()}});
+    auto q = consulta(
+        QStringLiteral(
+            "SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
+            "       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
+            "  FROM zorva_pec.acerto a\n"
+            "  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
+            " WHERE a.id_acerto = :ID_ACERTO"),
+        {{"ID_ACERTO", AcertoAtual()}});
     q->open();
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
-    removeDevolucao(AcertoAtual(), situacao, nota,
-                    QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser excluída!.\r"
-                                   "Para prosseguir, cancele e depois exclua a Nota de Devolução (Entrada) do Acerto."),
-                    QStringLiteral("seq_nota_entrada_devolucao"),
-                    {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA"),
-                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA"),
-                     QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA")});
+    removeDevolucao(
+        AcertoAtual(), situacao, nota,
+        QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser excluída!.\r"
+                       "Para prosseguir, cancele e depois exclua a Nota de Devolução (Entrada) do Acerto."),
+        QStringLiteral("seq_nota_entrada_devolucao"),
+        {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA"),
+         QStringLiteral(
+             "DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA"),
+         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA")});
     AbreNotasAcerto();
 }

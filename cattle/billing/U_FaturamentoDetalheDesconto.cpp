@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 using namespace platform::controls;
 using platform::Currency;
@@ -78,13 +79,20 @@ QList<platform::db::Bookmark> linhasSelecionadas(const DBGrid &grid, Dataset &da
     QList<platform::db::Bookmark> linhas = grid.selectedRows();
     if (linhas.isEmpty())
         linhas.append(dados.bookmark());
-    std::sort(linhas.begin(), linhas.end(), [&dados](auto a, auto b) { return dados.rowOfBookmark(a) < dados.rowOfBookmark(b); });
+    std::sort(linhas.begin(), linhas.end(),
+              [&dados](auto a, auto b) { return dados.rowOfBookmark(a) < dados.rowOfBookmark(b); });
     return linhas;
 }
 
-void mostraMoeda(QLineEdit *e, Currency v) { e->setText(platform::formatCurrency(kFormato, v)); }
+void mostraMoeda(QLineEdit *e, Currency v)
+{
+    e->setText(platform::formatCurrency(kFormato, v));
+}
 
-QString mensagemValor(Currency v) { return platform::formatCurrency(kFormatoMensagem, v); }
+QString mensagemValor(Currency v)
+{
+    return platform::formatCurrency(kFormatoMensagem, v);
+}
 
 // The working set's rows of the order whose type is (or is not) a purchase type.
 QString SqlTotalTempAdiantamento(bool compra)
@@ -216,7 +224,8 @@ SELECT /*PRG# 3331*/ x.chave, x.valor AS "Valor", x.ressarcimento_aberto AS "res
 
 QString TF_FaturamentoDetalheDesconto::SqlTempAdiantamento()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ t.codigo_empenho, t.valor, t.valor_maximo, t.tipo, t.id_ordem_compra_gado,
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3331*/ t.codigo_empenho, t.valor, t.valor_maximo, t.tipo, t.id_ordem_compra_gado,
        t.id_adiantamento_compra_gado,
        to_char(t.codigo_empenho, 'FM00000000') || ' ' || e.descricao AS empenho,
        CASE WHEN t.tipo = 'FINANCEIRO' THEN 'FINANCEIRO' ELSE 'ORDEM COMPRA - ' || t.tipo END AS desc_tipo,
@@ -251,14 +260,14 @@ TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
     Q_TempAdiantamento->setSql(SqlTempAdiantamento());
     Q_TempAdiantamento->setCachedUpdates(true);
     Upd_TempAdiantamento = new platform::db::UpdateSQL(this);
-    Upd_TempAdiantamento->modifySql = QStringList{QStringLiteral(
-        "UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
-        " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
-        "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
-    Upd_TempAdiantamento->deleteSql = QStringList{QStringLiteral(
-        "DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-        " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
-        "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
+    Upd_TempAdiantamento->modifySql =
+        QStringList{QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
+                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+                                   "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
+    Upd_TempAdiantamento->deleteSql =
+        QStringList{QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+                                   "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
     Q_TempAdiantamento->setUpdateObject(Upd_TempAdiantamento);
     Q_TempAdiantamento->afterOpen = [](Dataset &d) {
         for (const char *campo : {"VALOR", "VALOR_MAXIMO", "VALOR_TOTAL"})
@@ -273,12 +282,19 @@ TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
     auto rotulo = [](const char *nome, const char *texto) {
         return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)));
     };
+    // Amounts: digits with the thousands points and the decimal comma, nothing else.
     auto caixa = [](QLineEdit *&e, const char *nome) {
-        return make(e, nome, fixedWidth(120), [](QLineEdit *l) { l->setAlignment(Qt::AlignRight | Qt::AlignVCenter); });
+        return make(e, nome, fixedWidth(120), [](QLineEdit *l) {
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]{0,2})?")), l));
+        });
     };
-    Column{margins(8, 6, 8, 6), spacing(6),
-           grow(panel(make<QGroupBox>(QStringLiteral("GroupBox1"), title(QStringLiteral("Adiantamentos - Ordem de Compra"))),
-                      Column{margins(6, 4, 6, 4), grow(make(DBGrid1, "DBGrid1", dataSource(DS_Adiantamento)))})),
+    Column{margins(8, 6, 8, 6),
+           spacing(6),
+           grow(panel(
+               make<QGroupBox>(QStringLiteral("GroupBox1"), title(QStringLiteral("Adiantamentos - Ordem de Compra"))),
+               Column{margins(6, 4, 6, 4), grow(make(DBGrid1, "DBGrid1", dataSource(DS_Adiantamento)))})),
            Row{noMargins(), spacing(8), rotulo("Label1", "Despesa"), caixa(Edit_Despesa, "Edit_Despesa"),
                rotulo("Label2", "Adiantamento de ICMS"), caixa(Edit_AdiantamentoIcms, "Edit_AdiantamentoIcms"),
                rotulo("Label3", "Adiantamento de Compra"), caixa(Edit_AdiantamentoCompra, "Edit_AdiantamentoCompra"),
@@ -301,7 +317,8 @@ TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
     DBGrid1->allowDelete = false;
     DBGrid1->onDblClick = [this](QObject *s) { B_AdicionaClick(s); };
 
-    DBGrid2->addColumn(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), QStringLiteral("Chave Título Pagar"), 120)->readOnly = true;
+    DBGrid2->addColumn(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), QStringLiteral("Chave Título Pagar"), 120)
+        ->readOnly = true;
     DBGrid2->addColumn(QStringLiteral("EMPENHO"), QStringLiteral("Conta Contábil"), 260)->readOnly = true;
     DBGridColumn *valor = DBGrid2->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 110);
     valor->editor = ColumnEditor::Numeric;
@@ -350,16 +367,27 @@ Dataset *TF_FaturamentoDetalheDesconto::acerto() const
     return d && d->Q_Acerto->active() && !d->Q_Acerto->isEmpty() ? d->Q_Acerto : nullptr;
 }
 
-Currency TF_FaturamentoDetalheDesconto::despesa() const { return textoMoeda(Edit_Despesa); }
-Currency TF_FaturamentoDetalheDesconto::adiantamentoIcms() const { return textoMoeda(Edit_AdiantamentoIcms); }
-Currency TF_FaturamentoDetalheDesconto::adiantamentoCompra() const { return textoMoeda(Edit_AdiantamentoCompra); }
+Currency TF_FaturamentoDetalheDesconto::despesa() const
+{
+    return textoMoeda(Edit_Despesa);
+}
+Currency TF_FaturamentoDetalheDesconto::adiantamentoIcms() const
+{
+    return textoMoeda(Edit_AdiantamentoIcms);
+}
+Currency TF_FaturamentoDetalheDesconto::adiantamentoCompra() const
+{
+    return textoMoeda(Edit_AdiantamentoCompra);
+}
 
 double TF_FaturamentoDetalheDesconto::notaAtual() const
 {
     // The items window's invoice group while it shows one, else the settlement's own invoice.
     if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible() &&
-        F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->active() && !F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->isEmpty())
-        return F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+        F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->active() &&
+        !F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->isEmpty())
+        return F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+            .asFloat();
     Dataset *s = acerto();
     return s ? s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat() : 0;
 }
@@ -390,8 +418,10 @@ void TF_FaturamentoDetalheDesconto::AbreListas()
 
 void TF_FaturamentoDetalheDesconto::LeTotais()
 {
-    mostraMoeda(Edit_AdiantamentoIcms, moedaDe(SqlTotalTempAdiantamento(false), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
-    mostraMoeda(Edit_AdiantamentoCompra, moedaDe(SqlTotalTempAdiantamento(true), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+    mostraMoeda(Edit_AdiantamentoIcms,
+                moedaDe(SqlTotalTempAdiantamento(false), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+    mostraMoeda(Edit_AdiantamentoCompra,
+                moedaDe(SqlTotalTempAdiantamento(true), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
 }
 
 void TF_FaturamentoDetalheDesconto::Releitura()
@@ -454,19 +484,22 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         const QVariant empenho = campo("CODIGO_EMPENHO").value();
         const QString tipo = campo("Tipo").asString();
         // 1. Already in this settlement's invoice or in the working set.
-        const bool naNota = !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.adiantamento_nota_entrada\n"
-                                                          " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
-                                                          "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
-                                           {{"NOTA", nota}, {"CHAVE", chave}})
-                                  .isNull();
-        const bool noConjunto = !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                                                              " WHERE id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
-                                               {{"CHAVE", chave}})
-                                      .isNull();
+        const bool naNota =
+            !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.adiantamento_nota_entrada\n"
+                                          " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                          "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
+                           {{"NOTA", nota}, {"CHAVE", chave}})
+                 .isNull();
+        const bool noConjunto =
+            !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                                          " WHERE id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
+                           {{"CHAVE", chave}})
+                 .isNull();
         if (naNota || noConjunto) {
-            ui::messageBox(QStringLiteral("Este adiantamento já foi adicionado parcialmente neste Acerto! Exclua e efetue um "
-                                          "único lançamento com o valor total."),
-                           QStringLiteral("Atenção"), ui::MB_ICONWARNING);
+            ui::messageBox(
+                QStringLiteral("Este adiantamento já foi adicionado parcialmente neste Acerto! Exclua e efetue um "
+                               "único lançamento com o valor total."),
+                QStringLiteral("Atenção"), ui::MB_ICONWARNING);
             return;
         }
         // 2. What the order's entry invoices already hold for the row's commitment. An advance
@@ -484,15 +517,18 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                            " ORDER BY ane.id_adiantamento_nota_entrada"),
             {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
         retido->open();
-        const bool conjuntoVazio = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada"), {})
-                                       .isNull();
-        auto titulo = comando(QStringLiteral("SELECT /*PRG# 3331*/ numero_titulo, data_baixa, data_vencimento\n"
-                                             "  FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
-                              {{"CHAVE", chave}});
+        const bool conjuntoVazio =
+            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada"), {})
+                .isNull();
+        auto titulo = comando(
+            QStringLiteral("SELECT /*PRG# 3331*/ numero_titulo, data_baixa, data_vencimento\n"
+                           "  FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
+            {{"CHAVE", chave}});
         titulo->open();
         const bool liquidado = !titulo->isEmpty() && !titulo->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
-        const QString naoLiquidado = QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste título para "
-                                                    "poder inclui-lo no acerto!");
+        const QString naoLiquidado =
+            QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste título para "
+                           "poder inclui-lo no acerto!");
         const Currency disponivel = campo("Valor").asCurrency() - campo("ressarcimento_Aberto").asCurrency();
         if (!retido->isEmpty() && !conjuntoVazio) {
             // 3. The commitment's rows take the amount held plus this one.
@@ -568,7 +604,8 @@ void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
                  {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
                  {"CHAVE", chave}})
             ->execSQL();
-        QLineEdit *total = campo("TIPO").asString() == QLatin1String("COMPRA") ? Edit_AdiantamentoCompra : Edit_AdiantamentoIcms;
+        QLineEdit *total =
+            campo("TIPO").asString() == QLatin1String("COMPRA") ? Edit_AdiantamentoCompra : Edit_AdiantamentoIcms;
         mostraMoeda(total, textoMoeda(total) - campo("VALOR").asCurrency());
         if (campo("TITULO_PAGAR").asInteger() == 1) {
             // The title's payment entries on this invoice go, and the title is untied from it.
@@ -634,7 +671,9 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
     Dataset *s = acerto();
     if (!form || !s)
         return;
-    const auto campo = [s](const char *nome) -> platform::db::Field & { return s->fieldByName(QString::fromLatin1(nome)); };
+    const auto campo = [s](const char *nome) -> platform::db::Field & {
+        return s->fieldByName(QString::fromLatin1(nome));
+    };
     const double idAcerto = campo("ID_ACERTO").asFloat();
     // 1. A new row without a value is dropped.
     if (Q_TempAdiantamento->state() == DatasetState::Insert &&
@@ -661,7 +700,8 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
     GravaValorPendente();
     // 4.-6. Expenses, ICMS and purchase advances, the ICMS at origin of the freight.
     const Currency E = despesa() + campo("VALOR_DESPESAS").asCurrency();
-    const Currency AI = adiantamentoIcms() + (campo("VALOR_ADIANTAMENTO").asCurrency() - campo("ADIANTAMENTO_COMPRA").asCurrency());
+    const Currency AI =
+        adiantamentoIcms() + (campo("VALOR_ADIANTAMENTO").asCurrency() - campo("ADIANTAMENTO_COMPRA").asCurrency());
     const Currency AC = adiantamentoCompra() + campo("ADIANTAMENTO_COMPRA").asCurrency();
     const Currency icmsOrigem = campo("ICMS_ORIGEM").asCurrency();
     Currency IF = AI.sign() > 0 && icmsOrigem.sign() > 0 ? AI - icmsOrigem : Currency();
@@ -687,11 +727,15 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
  WHERE pr.id_propriedade_rural = CAST(:ID_PROPRIEDADE_RURAL AS numeric))SQL"),
                                          {{"ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").value()}})
                                .toString();
-        const QVariant lote = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ min(id_lote_abate) FROM zorva_pec.acerto_lote\n"
-                                                           " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)"),
-                                            {{"ID_ACERTO", idAcerto}});
+        const QVariant lote =
+            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ min(id_lote_abate) FROM zorva_pec.acerto_lote\n"
+                                         " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)"),
+                          {{"ID_ACERTO", idAcerto}});
         const double numeroLote = form->NumeroLote != 0 ? form->NumeroLote : lote.toDouble();
-        const int itens = primeiroValor(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT (coalesce(p.id_especie_gado_nota, cp.id_especie_gado), p.id_lote_abate))
+        const int itens =
+            primeiroValor(
+                QStringLiteral(
+                    R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT (coalesce(p.id_especie_gado_nota, cp.id_especie_gado), p.id_lote_abate))
   FROM zorva_pec.lote_abate_preco p
   JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
   JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
@@ -700,13 +744,14 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
    AND (p.id_lote_abate = CAST(:ID_LOTE_ABATE AS numeric)
         OR p.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al
                                 WHERE al.id_acerto = CAST(:ID_ACERTO AS numeric))))SQL"),
-                                        {{"ID_LOTE_ABATE", numeroLote}, {"ID_ACERTO", idAcerto}})
-                              .toInt();
-        const int funruralLivre = primeiroValor(QStringLiteral("SELECT /*PRG #3331*/ coalesce(funrural_livre, 0) AS funrural_livre\n"
-                                                               "  FROM zorva_pec.ordem_compra_gado\n"
-                                                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)"),
-                                                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-                                      .toInt();
+                {{"ID_LOTE_ABATE", numeroLote}, {"ID_ACERTO", idAcerto}})
+                .toInt();
+        const int funruralLivre =
+            primeiroValor(QStringLiteral("SELECT /*PRG #3331*/ coalesce(funrural_livre, 0) AS funrural_livre\n"
+                                         "  FROM zorva_pec.ordem_compra_gado\n"
+                                         " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)"),
+                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+                .toInt();
         // 8.2 the settlement's subtotal
         calculo_acerto::Entrada e;
         e.idLoteAbate = numeroLote;
@@ -718,19 +763,22 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
         e.uf = uf;
         e.quantidadeItem = itens;
         e.valorIncentivo = campo("VALOR_INCENTIVO").asCurrency();
-        e.ratearItensValorUn = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(agrupar_itens_valor_unitario, 0)\n"
-                                                            "  FROM zorva_pec.parametros WHERE codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)"),
-                                             {{"CODIGO_EMPRESA", codigoEmpresa}})
-                                   .toInt();
+        e.ratearItensValorUn =
+            primeiroValor(
+                QStringLiteral("SELECT /*PRG# 3331*/ coalesce(agrupar_itens_valor_unitario, 0)\n"
+                               "  FROM zorva_pec.parametros WHERE codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)"),
+                {{"CODIGO_EMPRESA", codigoEmpresa}})
+                .toInt();
         e.adiantamentoIcms = icmsOrigem + IF;
         const calculo_acerto::SubTotal sub = calculo_acerto::CalculaSubTotal(e);
         const Currency V = sub.subtotalNota;
         const Currency F = sub.funrural;
         // 8.3 the net value
         const bool despesasAcessorias =
-            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(zorva_pec.pkg_acerto__imprime_despesas_acessorias(\n"
-                                         "         CAST(:ID_ORDEM_COMPRA_GADO AS numeric)), 0)"),
-                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+            primeiroValor(
+                QStringLiteral("SELECT /*PRG# 3331*/ coalesce(zorva_pec.pkg_acerto__imprime_despesas_acessorias(\n"
+                               "         CAST(:ID_ORDEM_COMPRA_GADO AS numeric)), 0)"),
+                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
                 .toInt() == 1;
         const Currency N = despesasAcessorias && AI.sign() > 0 ? V - AC - AI : V - AC;
         // 8.4
@@ -744,22 +792,24 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
         if (pessoaJuridica) {
             const Currency valorNota = valorNotaAtual();
             if (valorNota < H)
-                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
+                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
+                                          mensagemValor(H) +
                                           QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
                                           mensagemValor(valorNota) + QStringLiteral(")") + kAjuste.toString());
             if (campo("VALOR_LIQUIDO").asCurrency() < H)
-                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
-                                          QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
-                                          mensagemValor(valorNota) +
-                                          QStringLiteral(") e/ou maior que o valor liquido do Acerto (") +
-                                          mensagemValor(campo("VALOR_LIQUIDO").asCurrency()) + QStringLiteral(")") + kAjuste.toString());
+                throw platform::Exception(
+                    QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
+                    QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
+                    mensagemValor(valorNota) + QStringLiteral(") e/ou maior que o valor liquido do Acerto (") +
+                    mensagemValor(campo("VALOR_LIQUIDO").asCurrency()) + QStringLiteral(")") + kAjuste.toString());
         } else if (Redonda(V + E, 2) < Redonda(AC + AI + E, 2)) {
             if (!E.isZero())
                 throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
                                           mensagemValor(AC + AI) + QStringLiteral(") mais o Valor das Despesas (") +
                                           mensagemValor(E) + QStringLiteral(") é maior que o Valor Bruto do Acerto (") +
                                           mensagemValor(V) + QStringLiteral(")") + kAjuste.toString());
-            throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(AC + AI) +
+            throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
+                                      mensagemValor(AC + AI) +
                                       QStringLiteral(") é maior que o Valor Bruto do Acerto (") + mensagemValor(V) +
                                       QStringLiteral(")") + kAjuste);
         }
@@ -833,7 +883,8 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
     if (Q_Adiantamento->isEmpty() || !(adiantamentoIcms() + adiantamentoCompra()).isZero() || !s)
         return;
     // What the settlement's invoice holds of the order's advances.
-    const Currency lancado = moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0) AS valor_adiantamento_lancado
+    const Currency lancado =
+        moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0) AS valor_adiantamento_lancado
   FROM zorva_pec.adiantamento_compra_gado a
   JOIN zorva_pec.adiantamento_nota_entrada ane
     ON coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado)
@@ -841,8 +892,8 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
    AND ane.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho
  WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)
    AND ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))SQL"),
-                                     {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
-                                      {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
+                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
+                 {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
     const Currency total = Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency();
     if (Redonda(lancado, 2) >= Redonda(total, 2))
         return;
@@ -864,12 +915,15 @@ void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &
     TF_Single_Form5::FormClose(Sender, Action);
 }
 
-Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada, double vIdAcerto)
+Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada,
+                                                                              double vIdAcerto)
 {
-    return moedaDe(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)\n"
-                                  "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
-                                  "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
-                                  " WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)\n"
-                                  "   AND (CAST(:NOTA AS numeric) = 0 OR ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))"),
-                   {{"ID_ACERTO", vIdAcerto}, {"NOTA", vSequencialNotaEntrada}});
+    return moedaDe(
+        QStringLiteral(
+            "SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)\n"
+            "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+            "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
+            " WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)\n"
+            "   AND (CAST(:NOTA AS numeric) = 0 OR ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))"),
+        {{"ID_ACERTO", vIdAcerto}, {"NOTA", vSequencialNotaEntrada}});
 }

@@ -3,8 +3,8 @@
 #include "U_ConsultaCarcacas.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoEntradaAtalhos.h"
-#include "U_LoginFaturamento.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_LoginFaturamento.h"
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
@@ -25,15 +25,19 @@ TF_FaturamentoEntrada *F_FaturamentoEntrada = nullptr;
 namespace {
 
 // Money, distances and rates of the list, shown with thousands and two decimals.
-const char *const kCamposFormatados[] = {"Distância Terra",  "Distância Asfalto", "Distância Total", "Valor Total Compra",
-                                         "Valor Total Acerto", "ALIQUOTA_ICMS",    "REDUCAO_ICMS",    "VALOR_ICMS",
-                                         "VALOR_FUNRURAL",   "ALIQUOTA_FUNRURAL", "KM_FRETE",        "VALOR_TOTAL_FRETE",
-                                         "TOTAL_PAUTA",      "CABECA"};
+const char *const kCamposFormatados[] = {"Distância Terra",    "Distância Asfalto",
+                                         "Distância Total",    "Valor Total Compra",
+                                         "Valor Total Acerto", "ALIQUOTA_ICMS",
+                                         "REDUCAO_ICMS",       "VALOR_ICMS",
+                                         "VALOR_FUNRURAL",     "ALIQUOTA_FUNRURAL",
+                                         "KM_FRETE",           "VALOR_TOTAL_FRETE",
+                                         "TOTAL_PAUTA",        "CABECA"};
 constexpr platform::TextConstant kFormatoValor = u"##,###,##0.00";
 
 } // namespace
 
-TF_FaturamentoEntrada::TF_FaturamentoEntrada(QWidget *owner) : TCF_OrdemCompra(owner, QStringLiteral("F_FaturamentoEntrada"))
+TF_FaturamentoEntrada::TF_FaturamentoEntrada(QWidget *owner)
+    : TCF_OrdemCompra(owner, QStringLiteral("F_FaturamentoEntrada"))
 {
     setCaption(QStringLiteral("Faturamento de Entrada"));
     if (!F_FaturamentoEntrada)
@@ -52,6 +56,7 @@ void TF_FaturamentoEntrada::FormCreate(QObject *Sender)
     // The search and the shortcuts dialog live as long as the list.
     F_FaturamentoPesquisa = ui::create<TF_FaturamentoPesquisa>(this);
     F_FaturamentoEntradaAtalhos = ui::create<TF_FaturamentoEntradaAtalhos>(this);
+    SemAcaoNestaLista();
 }
 
 void TF_FaturamentoEntrada::FormDestroy(QObject *Sender)
@@ -76,8 +81,8 @@ void TF_FaturamentoEntrada::FormShow(QObject *Sender)
     const QVariant empresa = EmpresaAtual();
     if (!empresa.isNull())
         Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
-    DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
-                                                        : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    DBLookupComboBox1->setKeyValue(
+        Q_Empresa->isEmpty() ? QVariant() : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     AbreParametros();
     if (F_FaturamentoEntradaAtalhos)
         F_FaturamentoEntradaAtalhos->Habilita(true, true, false, false);
@@ -93,12 +98,14 @@ void TF_FaturamentoEntrada::FormShow(QObject *Sender)
     if (abate >= 0)
         DBGrid1->moveColumn(abate, 2);
     DBGrid1->columnsChanged();
+    SemAcaoNestaLista();
 }
 
 void TF_FaturamentoEntrada::AbreParametros()
 {
-    const QVariant empresa =
-        Q_Empresa->active() && !Q_Empresa->isEmpty() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
+    const QVariant empresa = Q_Empresa->active() && !Q_Empresa->isEmpty()
+                                 ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+                                 : QVariant();
     for (Query *q : {Q_Parametros, Q_ParametrosMateriais}) {
         q->close();
         platform::db::Param &p = q->paramByName(QStringLiteral("CODIGO_EMPRESA"));
@@ -125,6 +132,19 @@ void TF_FaturamentoEntrada::MainTableAfterOpen(Dataset &DataSet)
     for (const char *nome : kCamposFormatados)
         if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
             f->setDisplayFormat(kFormatoValor);
+    // The purchase date is a day.
+    if (platform::db::Field *f = DataSet.findField(QStringLiteral("Data")))
+        f->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    SemAcaoNestaLista();
+}
+
+void TF_FaturamentoEntrada::SemAcaoNestaLista()
+{
+    // "Novo" and "Exclui" are shown and have no action in this list: they are not usable.
+    for (SpeedButton *b : {B_Novo, B_Exclui})
+        b->setEnabled(false);
+    Novo1->setEnabled(false);
+    Exclui1->setEnabled(false);
 }
 
 void TF_FaturamentoEntrada::MainTableAfterScroll(Dataset &DataSet)

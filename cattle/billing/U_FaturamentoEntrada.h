@@ -44,6 +44,7 @@ private:
     // Reads the company's parameters and gives the hidden shortcuts item its key.
     void AbreParametros();
     void AbreDetalhe();
+    void SemAcaoNestaLista();
 
 protected:
     explicit TF_FaturamentoEntrada(QWidget *owner = nullptr);

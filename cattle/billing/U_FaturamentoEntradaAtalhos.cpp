@@ -1,8 +1,8 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 
 #include "U_FaturamentoEntrada.h"
-#include "U_ZORVA_Interface.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_ZORVA_Interface.h"
 #include "db/Query.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -27,7 +27,8 @@ TF_FaturamentoEntradaAtalhos::TF_FaturamentoEntradaAtalhos(QWidget *AOwner)
 
     auto botao = [](QStyle::StandardPixmap g) { return [g](SpeedButton *b) { b->setGlyph(g); }; };
     using namespace platform::ui::layout;
-    Column{margins(12, 10, 12, 10), spacing(6),
+    Column{margins(12, 10, 12, 10),
+           spacing(6),
            make(SpeedButton3, "SpeedButton3", text(QStringLiteral("&Visualiza Todos os Registros")),
                 botao(QStyle::SP_FileDialogDetailedView), minWidth(300)),
            make(SpeedButton5, "SpeedButton5", text(QStringLiteral("&Insere Acerto Real")), botao(QStyle::SP_FileIcon)),
@@ -35,30 +36,34 @@ TF_FaturamentoEntradaAtalhos::TF_FaturamentoEntradaAtalhos(QWidget *AOwner)
                 botao(QStyle::SP_BrowserReload)),
            make(SpeedButton4, "SpeedButton4", text(QStringLiteral("Visualiza &Alíquota ")),
                 botao(QStyle::SP_MessageBoxInformation)),
-           make(CheckBox1, "CheckBox1", text(QStringLiteral("&Utilizar 2.3 para a Alíquota "))), stretch()}
+           make(CheckBox1, "CheckBox1", text(QStringLiteral("&Utilizar 2.3 para a Alíquota "))),
+           stretch()}
         .attachTo(ClientArea);
     for (SpeedButton *b : {SpeedButton3, SpeedButton5, SpeedButton2, SpeedButton4})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    VisualizaTodos1 = PopupMenu3->addItem(QStringLiteral("&Visualiza Todos os Registros"), QStringLiteral("VisualizaTodos1"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_T));
+    VisualizaTodos1 = PopupMenu3->addItem(QStringLiteral("&Visualiza Todos os Registros"),
+                                          QStringLiteral("VisualizaTodos1"), QKeySequence(Qt::CTRL | Qt::Key_T));
     InsereAcertoReal1 = PopupMenu3->addItem(QStringLiteral("&Insere Acerto Real"), QStringLiteral("InsereAcertoReal1"),
                                             QKeySequence(Qt::CTRL | Qt::Key_R));
     Recalcular1 = PopupMenu3->addItem(QStringLiteral("&Recalcular Acerto Sobre a Pauta"), QStringLiteral("Recalcular1"),
                                       QKeySequence(Qt::CTRL | Qt::Key_F));
     VisualizaAliquota1 = PopupMenu3->addItem(QStringLiteral("Visualiza Alíquota Funrural"),
                                              QStringLiteral("VisualizaAliquota1"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    Utilizar221 = PopupMenu3->addItem(QStringLiteral("&Utilizar 2.2 para Alíquota Funrural"), QStringLiteral("Utilizar221"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_U));
+    Utilizar221 = PopupMenu3->addItem(QStringLiteral("&Utilizar 2.2 para Alíquota Funrural"),
+                                      QStringLiteral("Utilizar221"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    // It has no action: not usable.
+    Utilizar221->setEnabled(false);
 
     SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
     SpeedButton5->onClick = [this](QObject *s) { SpeedButton5Click(s); };
     SpeedButton2->onClick = [this](QObject *s) { SpeedButton2Click(s); };
     SpeedButton4->onClick = [this](QObject *s) { SpeedButton4Click(s); };
     // A menu item does what its button does, and only while the button is usable.
-    const std::pair<MenuItem *, SpeedButton *> pares[] = {
-        {VisualizaTodos1, SpeedButton3}, {InsereAcertoReal1, SpeedButton5}, {Recalcular1, SpeedButton2},
-        {VisualizaAliquota1, SpeedButton4}};
+    const std::pair<MenuItem *, SpeedButton *> pares[] = {{VisualizaTodos1, SpeedButton3},
+                                                          {InsereAcertoReal1, SpeedButton5},
+                                                          {Recalcular1, SpeedButton2},
+                                                          {VisualizaAliquota1, SpeedButton4}};
     for (const auto &[item, b] : pares)
         item->onClick = [b = b](QObject *) {
             if (b->isEnabled())
@@ -115,7 +120,8 @@ void TF_FaturamentoEntradaAtalhos::SpeedButton2Click(QObject *)
 void TF_FaturamentoEntradaAtalhos::SpeedButton4Click(QObject *)
 {
     const QString aliquota = AliquotaFunruralAcerto ? AliquotaFunruralAcerto() : QString();
-    ui::messageDlg(QStringLiteral("Alíquota ") + Q_Parametros->fieldByName(QStringLiteral("DESCRICAO_FUNRURAL")).asString() +
+    ui::messageDlg(QStringLiteral("Alíquota ") +
+                       Q_Parametros->fieldByName(QStringLiteral("DESCRICAO_FUNRURAL")).asString() +
                        QStringLiteral(": ") + aliquota,
                    ui::MsgType::Information, ui::mbOK);
 }

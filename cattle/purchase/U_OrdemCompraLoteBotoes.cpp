@@ -83,6 +83,12 @@ void TF_OrdemCompraDetalhe::LigaBotoesLote()
     btnGeraPesagem->onClick = [this](QObject *s) { btnGeraPesagemClick(s); };
     btnReclassificacao->setToolTip(QStringLiteral("Alterar Classificação"));
     btnReclassificacao->onClick = [this](QObject *s) { btnReclassificacaoClick(s); };
+    // The settlement printout ("Imprimir Acerto") is not part of this version.
+    btnImprimeAcerto->setToolTip(QStringLiteral("Imprimir Acerto"));
+    btnImprimeAcerto->onClick = [this](QObject *) {
+        PostaEdicoesLote();
+        ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+    };
     btnAcerto->setToolTip(QStringLiteral("Acerto"));
     btnAcerto->setEnabled(false);
     btnAcerto->onClick = [this](QObject *s) { btnAcertoClick(s); };

@@ -1,6 +1,7 @@
 #include "U_TabelaDescontoDetalhe.h"
 
 #include "U_EdicaoRegistro.h"
+#include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
 #include "controls/DBText.h"
 #include "controls/Menu.h"
@@ -28,10 +29,14 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(QWidget *AOwner)
             w->setPalette(p);
         });
     };
+    // The key lookups serve a new row only (the key-field switch enables them while inserting);
+    // they are not part of this version.
     auto busca = [](SpeedButton *&b, const char *nome) {
         return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), [](SpeedButton *w) {
             w->setToolButtonStyle(Qt::ToolButtonIconOnly);
             w->setToolTip(QStringLiteral("Pesquisa Acessores"));
+            w->setEnabled(false);
+            w->onClick = [](QObject *) { FuncaoIndisponivel(); };
         });
     };
     Cells{margins(8, 8, 8, 8),
@@ -69,19 +74,18 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(QWidget *AOwner)
           br(),
           rowStretch(8, 1)}
         .attachTo(ClientArea);
-    const std::pair<DataControl *, const char *> campos[] = {
-        {txtEmpresa, "DESC_EMPRESA"},
-        {edtEspecie, "ID_ESPECIE_GADO"},
-        {txtEspecie, "DESC_ESPECIE_GADO"},
-        {edtClassificacao, "ID_CLASSIFICACAO_PESAGEM"},
-        {txtClassificacao, "DESC_CLASSIFICACAO_PESAGEM"},
-        {txtPesoInicial, "PESO_INICIAL"},
-        {txtPesoFinal, "PESO_FINAL"},
-        {edtTipificacao, "ID_TIPIFICACAO_GADO"},
-        {txtTipificacao, "DESC_TIPIFICACAO_GADO"},
-        {edtQualidade, "ID_QUALIDADE_CARCACA"},
-        {txtQualidade, "DESC_QUALIDADE_CARCACA"},
-        {edtDesconto, "PERCENTUAL_DESCONTO"}};
+    const std::pair<DataControl *, const char *> campos[] = {{txtEmpresa, "DESC_EMPRESA"},
+                                                             {edtEspecie, "ID_ESPECIE_GADO"},
+                                                             {txtEspecie, "DESC_ESPECIE_GADO"},
+                                                             {edtClassificacao, "ID_CLASSIFICACAO_PESAGEM"},
+                                                             {txtClassificacao, "DESC_CLASSIFICACAO_PESAGEM"},
+                                                             {txtPesoInicial, "PESO_INICIAL"},
+                                                             {txtPesoFinal, "PESO_FINAL"},
+                                                             {edtTipificacao, "ID_TIPIFICACAO_GADO"},
+                                                             {txtTipificacao, "DESC_TIPIFICACAO_GADO"},
+                                                             {edtQualidade, "ID_QUALIDADE_CARCACA"},
+                                                             {txtQualidade, "DESC_QUALIDADE_CARCACA"},
+                                                             {edtDesconto, "PERCENTUAL_DESCONTO"}};
     for (const auto &[controle, campo] : campos)
         controle->bind(DS_MainTable, QString::fromLatin1(campo));
     QWidget::setTabOrder(edtEspecie, edtClassificacao);

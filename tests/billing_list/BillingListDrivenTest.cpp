@@ -80,10 +80,10 @@ grab B_Sair %1/sair.png
     EXPECT_EQ(ordens, (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(pecuaristas[4], "Esmeralda Rocha Valadares");
     EXPECT_EQ(rows[4][5], "184.336,80");
-    // No text is cut; the purchase date shows its time.
+    // No text is cut; the purchase date shows its day.
     EXPECT_TRUE(cells[QStringLiteral("cut")].toArray().isEmpty()) << r.log();
     EXPECT_TRUE(cells[QStringLiteral("cutTitles")].toArray().isEmpty()) << r.log();
-    EXPECT_EQ(rows[0][1].size(), QStringLiteral("dd/mm/yyyy hh:mm:ss").size());
+    EXPECT_EQ(rows[0][1].size(), QStringLiteral("dd/mm/yyyy").size()) << rows[0][1].toStdString();
     // The font colour of each row is its billing state: pending, billed, printed, cancelled.
     QStringList cores;
     for (const QJsonValue &row : cells[QStringLiteral("foreground")].toArray())

@@ -7,8 +7,8 @@
 #include "TestDatabase.h"
 #include "U_ConsultaCarcacas.h"
 #include "U_FaturamentoDetalhe.h"
-#include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoEntrada.h"
+#include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -67,10 +67,7 @@ struct Lista {
     {
         return q->fieldByName(QString::fromUtf8(campo)).asFloat();
     }
-    bool vaiParaOrdem(int oc)
-    {
-        return w.MainTable->locate(QStringLiteral("Número Ordem Compra"), oc);
-    }
+    bool vaiParaOrdem(int oc) { return w.MainTable->locate(QStringLiteral("Número Ordem Compra"), oc); }
 };
 
 void periodo(TF_FaturamentoPesquisa &p, int opcao, int deDias, int ateDias)
@@ -87,9 +84,11 @@ TEST_F(BillingListTest, SearchKeepsOnlyTheOrdersItsConditionsSelect)
         std::function<void(Lista &)> prepara;
         QList<int> esperado;
     } casos[] = {
-        {"defaults: company 1, received, slaughtered today, released, with producer invoices", [](Lista &) {},
+        {"defaults: company 1, received, slaughtered today, released, with producer invoices",
+         [](Lista &) {},
          {1, 2, 3, 4, 5, 6}},
-        {"view-all: also orders without producer invoices", [](Lista &l) { l.w.CheckBox1->setChecked(true); },
+        {"view-all: also orders without producer invoices",
+         [](Lista &l) { l.w.CheckBox1->setChecked(true); },
          {1, 2, 3, 4, 5, 6, 7}},
         {"no date", [](Lista &l) { l.p.CheckBox7->click(); }, {1, 2, 3, 4, 5, 6, 9, 10, 11}},
         {"purchase date", [](Lista &l) { periodo(l.p, 0, -7, -6); }, {9, 10}},
@@ -127,7 +126,8 @@ TEST_F(BillingListTest, TotalsCountEachItemOnceAndConvertArrobas)
 {
     auto &db = TestDatabase::instance();
     auto restaura = qScopeGuard([&] {
-        db.exec(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'A' where codigo_empresa = 1"));
+        db.exec(QStringLiteral(
+            "update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'A' where codigo_empresa = 1"));
     });
     {
         Lista l;
@@ -142,14 +142,16 @@ TEST_F(BillingListTest, TotalsCountEachItemOnceAndConvertArrobas)
         EXPECT_DOUBLE_EQ(l.total(l.w.Q_TotalGeral, "Valor_Total_Compra"), 115689.60);
         EXPECT_EQ(l.w.DBText_ValorTotalCompra->text(), "115.689,60");
     }
-    db.exec(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'K' where codigo_empresa = 1"));
+    db.exec(QStringLiteral(
+        "update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'K' where codigo_empresa = 1"));
     {
         Lista l;
         l.p.NumEdit6->setValue(1);
         l.pesquisa();
         EXPECT_DOUBLE_EQ(l.total(l.w.Q_TotalOrdemCompra, "TOTAL REAIS"), 115689.60);
     }
-    db.exec(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'A' where codigo_empresa = 1"));
+    db.exec(QStringLiteral(
+        "update zorva_pec.parametro_ordem_compra_gado set unidade_compra = 'A' where codigo_empresa = 1"));
 
     // The default search: the totals do not ask for the release, so order 8 counts too.
     Lista l;
@@ -167,13 +169,14 @@ TEST_F(BillingListTest, TotalsCountEachItemOnceAndConvertArrobas)
                                          "zorva_pec.especie_gado e using (id_especie_gado) where e.sexo = 'F' and "
                                          "i.id_ordem_compra_gado in %1")
                               .arg(ordens)));
-    EXPECT_NEAR(l.total(l.w.Q_TotalGeral, "Valor_Total_Acerto"),
-                soma(QStringLiteral("select sum(a.valor_bruto + coalesce(a.valor_funrural, 0) + coalesce(a.valor_fundepec, 0) "
-                                    "+ coalesce(a.valor_fundeinfra, 0)) from zorva_pec.acerto a where a.cancelado = 0 and "
-                                    "a.situacao_acerto = 'C' and a.id_ordem_compra_gado in %1 and exists (select * from "
-                                    "zorva_pec.acerto_lote al where al.id_acerto = a.id_acerto)")
-                         .arg(ordens)),
-                0.001);
+    EXPECT_NEAR(
+        l.total(l.w.Q_TotalGeral, "Valor_Total_Acerto"),
+        soma(QStringLiteral("select sum(a.valor_bruto + coalesce(a.valor_funrural, 0) + coalesce(a.valor_fundepec, 0) "
+                            "+ coalesce(a.valor_fundeinfra, 0)) from zorva_pec.acerto a where a.cancelado = 0 and "
+                            "a.situacao_acerto = 'C' and a.id_ordem_compra_gado in %1 and exists (select * from "
+                            "zorva_pec.acerto_lote al where al.id_acerto = a.id_acerto)")
+                 .arg(ordens)),
+        0.001);
 }
 
 TEST_F(BillingListTest, EachBillingStateHasItsColour)
@@ -184,11 +187,12 @@ TEST_F(BillingListTest, EachBillingStateHasItsColour)
         int cor;
         const char *legenda;
     } casos[] = {
-        {1, 0, "Pendente"},         {2, 16711680, "Faturada"}, {3, 32768, "Impressa"},
-        {4, 277905, "Cancelada/Denegada"}, {5, 32768, "Impressa"}, {6, 0, "Pendente"},
+        {1, 0, "Pendente"},     {2, 16711680, "Faturada"}, {3, 32768, "Impressa"}, {4, 277905, "Cancelada/Denegada"},
+        {5, 32768, "Impressa"}, {6, 0, "Pendente"},
     };
     QAbstractItemModel *m = l.w.DBGrid1->gridModel();
-    const int colunaCompra = l.w.DBGrid1->visibleColumns().indexOf(l.w.DBGrid1->columnByField(QStringLiteral("Valor Total Compra")));
+    const int colunaCompra =
+        l.w.DBGrid1->visibleColumns().indexOf(l.w.DBGrid1->columnByField(QStringLiteral("Valor Total Compra")));
     for (const auto &c : casos) {
         SCOPED_TRACE(c.oc);
         const int linha = int(l.ordens().indexOf(c.oc));
@@ -203,7 +207,8 @@ TEST_F(BillingListTest, EachBillingStateHasItsColour)
     QStringList campos;
     for (const DBGridColumn *c : l.w.DBGrid1->columns())
         campos << c->fieldName;
-    EXPECT_EQ(campos.join(u'|'), "Número Ordem Compra|Data|Data Abate|Pecuarista|Comprador|Valor Total Compra|Valor Total Acerto");
+    EXPECT_EQ(campos.join(u'|'),
+              "Número Ordem Compra|Data|Data Abate|Pecuarista|Comprador|Valor Total Compra|Valor Total Acerto");
     EXPECT_EQ(l.w.DBGrid1->columnByField(QStringLiteral("Comprador"))->width, 165);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Nº OC");
 }
@@ -220,7 +225,8 @@ TEST_F(BillingListTest, SearchDialogOpensWithItsDefaultsAndChecksThePeriod)
     EXPECT_TRUE(l.p.CheckBox7->isChecked());
     EXPECT_EQ(l.p.DateEdit1->date(), hoje());
     EXPECT_EQ(l.p.DateEdit2->date(), hoje());
-    const QCheckBox *situacoes[] = {l.p.CheckBox1, l.p.CheckBox2, l.p.CheckBox3, l.p.CheckBox4, l.p.CheckBox5, l.p.CheckBox6};
+    const QCheckBox *situacoes[] = {l.p.CheckBox1, l.p.CheckBox2, l.p.CheckBox3,
+                                    l.p.CheckBox4, l.p.CheckBox5, l.p.CheckBox6};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(situacoes[i]->isChecked(), i == 2) << i;
         EXPECT_EQ(situacoes[i]->isEnabled(), i == 2) << i;
@@ -286,17 +292,21 @@ TEST_F(BillingListTest, EntityCodesShowTheNameOrAreRefused)
     EXPECT_EQ(l.ordens(), (QList<int>{2, 4, 6}));
 }
 
-TEST_F(BillingListTest, DeniedInsertRightDisablesNew)
+// "Novo" and "Exclui" are shown and have no action in the billing list: whatever the user's
+// rights, they are not usable.
+TEST_F(BillingListTest, NewAndDeleteHaveNoActionWhateverTheRights)
 {
     TestDatabase::instance().exec(QStringLiteral(
         "insert into zorva.permissao_usuario (usuario, no_insert, no_update, no_delete) values ('faturista', 1, 0, 0)"));
     Lista l;
     EXPECT_FALSE(l.w.B_Novo->isEnabled());
     EXPECT_FALSE(l.w.Novo1->isEnabled());
-    EXPECT_TRUE(l.w.B_Exclui->isEnabled());
+    EXPECT_FALSE(l.w.B_Exclui->isEnabled());
+    EXPECT_FALSE(l.w.B_Novo->isHidden());
     TestDatabase::instance().exec(QStringLiteral("delete from zorva.permissao_usuario"));
     Lista livre;
-    EXPECT_TRUE(livre.w.B_Novo->isEnabled());
+    EXPECT_FALSE(livre.w.B_Novo->isEnabled());
+    EXPECT_FALSE(livre.w.Exclui1->isEnabled());
 }
 
 TEST_F(BillingListTest, ViewAllListsOrdersWithoutProducerInvoicesWithoutDetail)
@@ -314,8 +324,9 @@ TEST_F(BillingListTest, ViewAllListsOrdersWithoutProducerInvoicesWithoutDetail)
     // The settled value counts a real settlement ('R') only while viewing all.
     auto &db = TestDatabase::instance();
     db.exec(QStringLiteral("update zorva_pec.acerto set situacao_acerto = 'R' where id_ordem_compra_gado = 2"));
-    auto restaura = qScopeGuard(
-        [&] { db.exec(QStringLiteral("update zorva_pec.acerto set situacao_acerto = 'C' where id_ordem_compra_gado = 2")); });
+    auto restaura = qScopeGuard([&] {
+        db.exec(QStringLiteral("update zorva_pec.acerto set situacao_acerto = 'C' where id_ordem_compra_gado = 2"));
+    });
     auto acertado = [&] {
         EXPECT_TRUE(l.vaiParaOrdem(2));
         return l.w.MainTable->fieldByName(QStringLiteral("Valor Total Acerto")).asFloat();
@@ -341,19 +352,26 @@ TEST_F(BillingListTest, ViewAllListsOrdersWithoutProducerInvoicesWithoutDetail)
 TEST_F(BillingListTest, CarcassConsultShowsTheReclassifiedCarcassesOfTheOrder)
 {
     auto &db = TestDatabase::instance();
-    const int comCarcacas = db.scalar(QStringLiteral(
-        "select min(l.id_ordem_compra_gado) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
-        "where c.modificado = 1 and l.id_ordem_compra_gado between 1 and 6")).toInt();
-    const int semCarcacas = db.scalar(QStringLiteral(
-        "select min(o.id_ordem_compra_gado) from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado between 1 and 6 "
-        "and not exists (select * from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
-        "where c.modificado = 1 and l.id_ordem_compra_gado = o.id_ordem_compra_gado)")).toInt();
+    const int comCarcacas =
+        db
+            .scalar(QStringLiteral(
+                "select min(l.id_ordem_compra_gado) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
+                "where c.modificado = 1 and l.id_ordem_compra_gado between 1 and 6"))
+            .toInt();
+    const int semCarcacas =
+        db
+            .scalar(QStringLiteral(
+                "select min(o.id_ordem_compra_gado) from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado between 1 and 6 "
+                "and not exists (select * from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c using (id_lote_abate) "
+                "where c.modificado = 1 and l.id_ordem_compra_gado = o.id_ordem_compra_gado)"))
+            .toInt();
     ASSERT_GT(comCarcacas, 0);
     ASSERT_GT(semCarcacas, 0);
-    const int quantas = db.scalar(QStringLiteral("select count(*) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c "
-                                                 "using (id_lote_abate) where c.modificado = 1 and l.id_ordem_compra_gado = %1")
-                                      .arg(comCarcacas))
-                            .toInt();
+    const int quantas =
+        db.scalar(QStringLiteral("select count(*) from zorva_pec.lote_abate l join zorva_pec.carcaca_pesagem c "
+                                 "using (id_lote_abate) where c.modificado = 1 and l.id_ordem_compra_gado = %1")
+                      .arg(comCarcacas))
+            .toInt();
     Lista l;
     ASSERT_TRUE(l.vaiParaOrdem(semCarcacas));
     EXPECT_FALSE(l.w.B_Print->isEnabled());
@@ -380,13 +398,14 @@ TEST_F(BillingListTest, CompanyChoiceSearchesAgainAndSetsTheShortcutKey)
 {
     auto &db = TestDatabase::instance();
     db.exec(QStringLiteral("update zorva_pec.parametros set funcao = null where codigo_empresa = 2"));
-    auto restaura = qScopeGuard(
-        [&] { db.exec(QStringLiteral("update zorva_pec.parametros set funcao = 'Ctrl+Shift+F1' where codigo_empresa = 2")); });
+    auto restaura = qScopeGuard([&] {
+        db.exec(QStringLiteral("update zorva_pec.parametros set funcao = 'Ctrl+Shift+F1' where codigo_empresa = 2"));
+    });
     Lista l;
     EXPECT_EQ(l.w.DBLookupComboBox1->currentText(), "( 01) Frigorífico Vale do Capim Ltda");
     EXPECT_EQ(l.w.Atalhos1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F1")));
     EXPECT_FALSE(l.w.PopupMenu1->actions().contains(l.w.Atalhos1)); // hidden, reached by its key
-    l.w.Atalhos1->trigger(); // asks the permission, which nobody gives here
+    l.w.Atalhos1->trigger();                                        // asks the permission, which nobody gives here
     EXPECT_EQ(l.ui.modalWindows, QStringList{QStringLiteral("F_LoginFaturamento")});
     EXPECT_FALSE(F_FaturamentoEntradaAtalhos->isVisible());
 
@@ -442,11 +461,13 @@ TEST_F(BillingListTest, HostOpensTheListWithTheDemoOrders)
     ASSERT_TRUE(host.waitForFinished(60000));
     const QString out = QString::fromUtf8(host.readAllStandardOutput());
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-    ASSERT_TRUE(out.contains(QStringLiteral("window F_FaturamentoEntrada \"Faturamento de Entrada\""))) << out.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("window F_FaturamentoEntrada \"Faturamento de Entrada\"")))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("list DBGrid1 rows=6"))) << out.toStdString();
     for (const char *linha : {"1 | ", "2 | ", "3 | ", "4 | ", "5 | ", "6 | "})
         EXPECT_TRUE(out.contains(QStringLiteral("\n    ") + QLatin1String(linha))) << linha;
-    EXPECT_TRUE(out.contains(QStringLiteral("Esmeralda Rocha Valadares | mbeltrao | 184.336,80 | 128.738,86"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Esmeralda Rocha Valadares | mbeltrao | 184.336,80 | 128.738,86")))
+        << out.toStdString();
 }
 
 } // namespace

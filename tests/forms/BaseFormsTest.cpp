@@ -10,13 +10,13 @@
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 
+#include "controls/DesignScale.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include "controls/DesignScale.h"
 
 #include <gtest/gtest.h>
 
@@ -112,15 +112,17 @@ TEST_F(BaseFormsTest, EscClosesASingleWindowThroughItsExitItemOnly)
     w.showModal();
     EXPECT_EQ(sair1.count(), 1);
 
-    // A generation-7 record window has no item on Esc, and its exit item (Ctrl+F4) no handler.
+    // A generation-7 record window has no item on Esc, and its exit item (Ctrl+F4), which has no
+    // action, is not usable.
     auto w7_ = platform::ui::make<TCF_DetailGrid7>();
     auto &w7 = *w7_;
     QSignalSpy sair7(w7.Sair1, &QAction::triggered);
     ativa(w7);
     QTest::keyClick(&w7, Qt::Key_Escape);
     EXPECT_TRUE(w7.isVisible());
+    EXPECT_FALSE(w7.Sair1->isEnabled());
     QTest::keyClick(&w7, Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(sair7.count(), 1);
+    EXPECT_EQ(sair7.count(), 0);
     EXPECT_TRUE(w7.isVisible());
 }
 
@@ -201,8 +203,9 @@ TEST_F(BaseFormsTest, TitleClickRewritesTheOrderByPartOfTheQuery)
         };
         for (const QString &campo : c.cliques) {
             const auto cols = grid->visibleColumns();
-            const int i = int(std::find_if(cols.begin(), cols.end(), [&](DBGridColumn *k) { return k->fieldName == campo; }) -
-                              cols.begin());
+            const int i =
+                int(std::find_if(cols.begin(), cols.end(), [&](DBGridColumn *k) { return k->fieldName == campo; }) -
+                    cols.begin());
             ASSERT_LT(i, cols.size()) << campo.toStdString();
             emit grid->horizontalHeader()->sectionClicked(i);
         }
@@ -218,8 +221,8 @@ TEST_F(BaseFormsTest, SetFlagKeyAndSetFlagField)
     platform::db::Query q;
     q.setSql(QStringLiteral("select 1 id_a, 2 id_b, 'x'::text nome, 3 outro"));
     q.open();
-    q.fieldByName(QStringLiteral("outro")).setProviderFlags(platform::db::pfInUpdate | platform::db::pfInWhere |
-                                                            platform::db::pfHidden);
+    q.fieldByName(QStringLiteral("outro"))
+        .setProviderFlags(platform::db::pfInUpdate | platform::db::pfInWhere | platform::db::pfHidden);
     auto w_ = platform::ui::make<TCF_Global_Form7>();
     auto &w = *w_;
     w.SetFlagKey(q, {QStringLiteral("ID_A"), QStringLiteral("id_b")});
@@ -227,7 +230,8 @@ TEST_F(BaseFormsTest, SetFlagKeyAndSetFlagField)
     EXPECT_EQ(q.fieldByName(QStringLiteral("id_a")).providerFlags(), chave);
     EXPECT_EQ(q.fieldByName(QStringLiteral("id_b")).providerFlags(), chave);
     EXPECT_EQ(q.fieldByName(QStringLiteral("nome")).providerFlags(), platform::db::pfInUpdate);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("outro")).providerFlags(), platform::db::pfInUpdate | platform::db::pfHidden);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("outro")).providerFlags(),
+              platform::db::pfInUpdate | platform::db::pfHidden);
 
     q.fieldByName(QStringLiteral("nome")).setRequired(true);
     w.SetFlagField(q, {QStringLiteral("nome")}, platform::db::pfHidden);
@@ -250,8 +254,8 @@ TEST_F(BaseFormsTest, BaseWindowsCarryTheirNamedComponents)
     auto &d = *d_;
     // the designed size, grown with the desktop's font
     EXPECT_EQ(d.size(), QSize(platform::controls::scaled(&d, 525), platform::controls::scaled(&d, 347)));
-    for (const char *nome : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "B_Novo", "B_Grava", "B_Sair",
-                             "Novo1", "Grava1", "Sair1", "PopupMenu2", "Adiciona1", "Modifica1", "Exclui1"})
+    for (const char *nome : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "B_Novo", "B_Grava",
+                             "B_Sair", "Novo1", "Grava1", "Sair1", "PopupMenu2", "Adiciona1", "Modifica1", "Exclui1"})
         EXPECT_NE(d.findChild<QObject *>(QString::fromLatin1(nome)), nullptr) << nome;
 }
 

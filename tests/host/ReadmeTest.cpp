@@ -26,7 +26,7 @@ QStringList blocosDoHost()
     bool dentro = false;
     for (const QString &linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (linha.startsWith(QLatin1String("```"))) {
-            if (dentro && bloco.contains(QLatin1String("scripts/run.sh --")))
+            if (dentro && bloco.contains(QLatin1String("scripts/run.sh -- ")))
                 blocos << bloco;
             dentro = !dentro && linha == QLatin1String("```sh");
             bloco.clear();
@@ -55,7 +55,7 @@ TEST(ReadmeTest, TheHostCommandsOfTheReadmeRunAsWritten)
         for (const QString &l : bloco.replace(QStringLiteral("\\\n"), QString()).split(u'\n')) {
             QString x = l;
             x.remove(QRegularExpression(QStringLiteral("\\s+#.*$")));
-            if (x.startsWith(QLatin1String("scripts/run.sh --"))) {
+            if (x.startsWith(QLatin1String("scripts/run.sh -- "))) {
                 x.replace(0, int(strlen("scripts/run.sh --")), host);
                 if (!impressao)
                     x += QStringLiteral(" --close-after 0");

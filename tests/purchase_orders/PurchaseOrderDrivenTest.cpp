@@ -170,6 +170,7 @@ window "Faturamento de Entrada"
     EXPECT_FALSE(r.result(13).toBool()); // settlements: a received order has none to open yet
     EXPECT_EQ(r.result(16)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
     EXPECT_EQ(r.result(21)[QStringLiteral("text")].toString(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_EQ(r.result(21)[QStringLiteral("title")].toString(), QStringLiteral("Informação"));
     EXPECT_TRUE(r.result(31).toBool()); // generation shown after the login
     EXPECT_EQ(r.result(33)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
     for (const char *png : {"lotes.png", "impressora.png", "gera.png"})

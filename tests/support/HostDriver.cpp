@@ -28,11 +28,14 @@ std::string HostRun::log() const
 
 QString englishIn(const QString &text)
 {
-    // The words of the platform's own messages and of the host's name, which a message in
-    // Portuguese never holds.
+    // The phrases of the platform's own messages as they were in English, and the host's name;
+    // a message of the database server (the error dialog shows it as the server says it) is not
+    // the platform's.
     static const QRegularExpression ingles(
-        QStringLiteral("\\b(is|not|the|of|valid|invalid|value|range|cannot|record|dataset|field|found|must|"
-                       "error|failed|unknown|currency|zorvahost)\\b"),
+        QStringLiteral("is not a valid|\\bout of range\\b|\\bcannot\\b|\\bnot found\\b|must have a value|"
+                       "\\bdataset\\b|\\bread-only\\b|\\brecord\\b|\\bfield\\b|\\boperation aborted\\b|"
+                       "division by zero|\\binvalid (numeric|currency|database)\\b|\\bis already active\\b|"
+                       "\\bresult set\\b|\\bzorvahost\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = ingles.match(text);
     return m.hasMatch() ? m.captured(0) : QString();
@@ -74,7 +77,7 @@ HostRun runHost(const QStringList &args, const QString &script, int timeoutMs)
         else
             run.steps << o;
     }
-    // Whatever the test checks, every message the clerk was shown is in the system's words.
+    // Whatever the test checks, no message the clerk was shown speaks the platform's English.
     for (const QJsonObject &m : run.shown) {
         const QString texto =
             m[QStringLiteral("title")].toString() + QStringLiteral(" | ") + m[QStringLiteral("text")].toString();

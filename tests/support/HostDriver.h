@@ -33,7 +33,7 @@ QStringList entryArgs(const char *library, const char *entry, const QStringList 
 // The billing list of the cattle billing library driven by a script.
 HostRun driveBillingList(const QString &script);
 
-// The first English word of the platform's messages in a text, or an empty text.
+// The first English phrase of the platform's messages in a text, or an empty text.
 QString englishIn(const QString &text);
 
 // The cells of a "cells" result as rows of texts.
