@@ -16,13 +16,9 @@ namespace platform::controls {
 
 namespace {
 
-// Lays an item's text out in a width, in the planner's font.
-void layoutText(QTextDocument &doc, const PlannerItem &item, const QFont &font, int width)
+QString sizedKey(const QString &text, int width)
 {
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(2);
-    doc.setHtml(item.text);
-    doc.setTextWidth(width);
+    return QString::number(width) + u'\x1f' + text;
 }
 
 } // namespace
@@ -55,14 +51,11 @@ void DBPlanner::setDataSource(db::DataSource *source)
         m_dataset = m_source ? m_source->dataSet() : nullptr;
         if (m_dataset) {
             m_links << connect(m_dataset, &db::Dataset::layoutChanged, this, &DBPlanner::refreshItems);
+            // the current record's values changed: its item is made again once they are posted
+            // (an edit cancelled leaves the item as it was)
             m_links << connect(m_dataset, &db::Dataset::dataChanged, this, [this] {
-                // the current record's values changed: rebuild once it is posted or cancelled
                 if (m_dataset->state() == db::DatasetState::Browse)
-                    refreshItems();
-            });
-            m_links << connect(m_dataset, &db::Dataset::stateChanged, this, [this] {
-                if (m_dataset->state() == db::DatasetState::Browse)
-                    refreshItems();
+                    refreshCurrentItem();
             });
             m_links << connect(m_dataset, &db::Dataset::recordChanged, viewport(), qOverload<>(&QWidget::update));
         }
@@ -98,19 +91,67 @@ int DBPlanner::headerHeight() const
     return fontMetrics().height() + 8;
 }
 
-int DBPlanner::slotHeight() const
+int DBPlanner::minimumSlotHeight() const
 {
-    if (m_slotHeight > 0)
-        return m_slotHeight;
-    // as tall as the tallest item text, at least two lines
-    int h = fontMetrics().height() * 2 + 4;
-    QTextDocument doc;
+    return fontMetrics().height() * 2 + 4; // at least two lines
+}
+
+QTextDocument &DBPlanner::document(const QString &text, int width) const
+{
+    if (m_measuredFont != font()) {
+        m_measuredFont = font();
+        m_heights.clear();
+        m_documents.clear();
+    }
+    const QString key = sizedKey(text, width);
+    if (QTextDocument *doc = m_documents.object(key))
+        return *doc;
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(font());
+    doc->setDocumentMargin(2);
+    doc->setHtml(text);
+    doc->setTextWidth(width);
+    m_heights.insert(key, int(std::ceil(doc->size().height())) + 2);
+    m_documents.insert(key, doc);
+    return *doc;
+}
+
+int DBPlanner::textHeight(const QString &text, int width) const
+{
+    if (m_measuredFont == font()) {
+        const auto it = m_heights.constFind(sizedKey(text, width));
+        if (it != m_heights.cend())
+            return *it;
+    }
+    document(text, width);
+    return m_heights.value(sizedKey(text, width));
+}
+
+bool DBPlanner::measureVisible() const
+{
+    // The items that may be in view: their days are on screen and their position is within the
+    // rows that would fit at the smallest row height.
+    const int w = std::max(1, dayWidth());
+    const int firstDay = horizontalScrollBar()->value() / w;
+    const int lastDay = (horizontalScrollBar()->value() + viewport()->width()) / w;
+    const int lastSlot = (verticalScrollBar()->value() + viewport()->height()) / std::max(1, minimumSlotHeight());
+    const int before = m_slotHeight;
+    int h = std::max(m_slotHeight, minimumSlotHeight());
     for (const PlannerItem &item : m_items) {
-        layoutText(doc, item, font(), dayWidth() - 2);
-        h = std::max(h, int(std::ceil(doc.size().height())) + 2);
+        const int first = int(m_start.daysTo(item.start)), last = int(m_start.daysTo(item.end));
+        if (item.resource > lastSlot || last < firstDay || first > lastDay)
+            continue;
+        h = std::max(h, textHeight(item.text, (last - first + 1) * w - 2));
     }
     m_slotHeight = h;
-    return h;
+    return h != before;
+}
+
+int DBPlanner::slotHeight() const
+{
+    if (m_slotHeight <= 0)
+        measureVisible();
+    return m_slotHeight;
 }
 
 void DBPlanner::setFirstVisibleDay(int index)
@@ -124,6 +165,39 @@ int DBPlanner::firstVisibleDay() const
     return dayWidth() > 0 ? (horizontalScrollBar()->value() + dayWidth() - 1) / dayWidth() : 0;
 }
 
+std::optional<PlannerItem> DBPlanner::itemOf(int row) const
+{
+    db::Dataset *ds = m_dataset;
+    const db::Field *start = ds->findField(itemSource.startField);
+    const db::Field *end = itemSource.endField.isEmpty() ? start : ds->findField(itemSource.endField);
+    const db::Field *key = ds->findField(itemSource.keyField);
+    const db::Field *resource = ds->findField(itemSource.resourceField);
+    const db::Field *notes = ds->findField(itemSource.notesField);
+    auto dateAt = [ds, row](const db::Field *f) {
+        const QVariant v = f ? ds->valueAt(row, *f) : QVariant();
+        return v.isNull() ? QDate() : v.toDateTime().date();
+    };
+    PlannerItem item;
+    item.start = dateAt(start);
+    item.end = dateAt(end);
+    if (!item.start.isValid())
+        return std::nullopt;
+    if (!item.end.isValid() || item.end < item.start)
+        item.end = item.start;
+    if (key)
+        item.key = ds->valueAt(row, *key);
+    if (resource)
+        item.resource = std::clamp(ds->valueAt(row, *resource).toInt(), 0, std::max(0, positions - 1));
+    if (notes)
+        item.text = ds->valueAt(row, *notes).toString();
+    item.color = itemColor;
+    item.fontColor = palette().color(QPalette::Text);
+    item.bookmark = ds->bookmarkAt(row);
+    if (onFieldsToItem)
+        onFieldsToItem(item, row);
+    return item;
+}
+
 void DBPlanner::refreshItems()
 {
     m_items.clear();
@@ -133,37 +207,38 @@ void DBPlanner::refreshItems()
     db::Dataset *ds = m_dataset;
     if (ds && ds->active() && !itemSource.startField.isEmpty()) {
         // read every record in place: the cursor does not move, so no scroll handler runs
-        const db::Field *start = ds->findField(itemSource.startField);
-        const db::Field *end = itemSource.endField.isEmpty() ? start : ds->findField(itemSource.endField);
-        const db::Field *key = ds->findField(itemSource.keyField);
-        const db::Field *resource = ds->findField(itemSource.resourceField);
-        const db::Field *notes = ds->findField(itemSource.notesField);
-        auto dateAt = [ds](int row, const db::Field *f) {
-            const QVariant v = f ? ds->valueAt(row, *f) : QVariant();
-            return v.isNull() ? QDate() : v.toDateTime().date();
-        };
-        for (int row = 0; row < ds->recordCount(); ++row) {
-            PlannerItem item;
-            item.start = dateAt(row, start);
-            item.end = dateAt(row, end);
-            if (!item.start.isValid())
-                continue;
-            if (!item.end.isValid() || item.end < item.start)
-                item.end = item.start;
-            if (key)
-                item.key = ds->valueAt(row, *key);
-            if (resource)
-                item.resource = std::clamp(ds->valueAt(row, *resource).toInt(), 0, std::max(0, positions - 1));
-            if (notes)
-                item.text = ds->valueAt(row, *notes).toString();
-            item.color = itemColor;
-            item.fontColor = palette().color(QPalette::Text);
-            item.bookmark = ds->bookmarkAt(row);
-            if (onFieldsToItem)
-                onFieldsToItem(item, row);
-            m_items << item;
-        }
+        for (int row = 0; row < ds->recordCount(); ++row)
+            if (std::optional<PlannerItem> item = itemOf(row))
+                m_items << *item;
     }
+    updateScrollBars();
+    viewport()->update();
+}
+
+void DBPlanner::refreshCurrentItem()
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->active() || ds->isEmpty() || itemSource.startField.isEmpty()) {
+        refreshItems();
+        return;
+    }
+    const db::Bookmark current = ds->bookmark();
+    const int row = ds->rowOfBookmark(current);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_items.size() && at < 0; ++i)
+        if (m_items[i].bookmark == current)
+            at = i;
+    std::optional<PlannerItem> item = row >= 0 ? itemOf(row) : std::nullopt;
+    if (at < 0 && !item)
+        return;
+    m_dragging = false;
+    m_pressed = -1;
+    if (at < 0)
+        m_items << *item;
+    else if (item)
+        m_items[at] = *item;
+    else
+        m_items.removeAt(at);
     updateScrollBars();
     viewport()->update();
 }
@@ -241,6 +316,9 @@ bool DBPlanner::event(QEvent *e)
 
 void DBPlanner::paintEvent(QPaintEvent *)
 {
+    // texts scrolled into view may be taller than the rows measured so far
+    if (measureVisible())
+        updateScrollBars();
     QPainter p(viewport());
     const QPalette pal = palette();
     p.fillRect(viewport()->rect(), pal.color(QPalette::Base));
@@ -262,7 +340,6 @@ void DBPlanner::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(QRect(0, header, viewport()->width(), viewport()->height() - header));
     const PlannerItem *selected = selectedItem();
-    QTextDocument doc;
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect r = itemRect(i);
         if (!r.intersects(viewport()->rect()))
@@ -271,7 +348,7 @@ void DBPlanner::paintEvent(QPaintEvent *)
         p.fillRect(r, item.color);
         p.setPen(QPen(&item == selected ? pal.color(QPalette::Highlight) : line, &item == selected ? 2 : 1));
         p.drawRect(r.adjusted(0, 0, -1, -1));
-        layoutText(doc, item, font(), r.width());
+        QTextDocument &doc = document(item.text, r.width());
         p.save();
         p.translate(r.topLeft());
         QAbstractTextDocumentLayout::PaintContext ctx;

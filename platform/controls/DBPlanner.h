@@ -9,9 +9,14 @@
 #include "db/Dataset.h"
 
 #include <QAbstractScrollArea>
+#include <QCache>
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QPointer>
+#include <optional>
+
+class QTextDocument;
 
 namespace platform::controls {
 
@@ -53,7 +58,8 @@ public:
     int positionWidth = 90; // a day's width in design pixels (grows with the desktop font)
     QColor itemColor;       // colour of new items (light yellow)
 
-    // Rebuilds the items from the records (done by itself when the dataset changes).
+    // Rebuilds the items from the records (done by itself when the records change; when only the
+    // current record's values change, its item alone is made again).
     void refreshItems();
     const QList<PlannerItem> &items() const { return m_items; }
     // The item of the current record (null when it has none).
@@ -85,17 +91,31 @@ protected:
 private:
     int dayWidth() const;
     int headerHeight() const;
+    int minimumSlotHeight() const;
     int slotHeight() const;
     int dayAt(int viewportX) const;
     void updateScrollBars();
     void selectItem(int index);
+    std::optional<PlannerItem> itemOf(int row) const;
+    void refreshCurrentItem();
+    // The laid-out text of an item in a width (kept for the next paints), and its height.
+    QTextDocument &document(const QString &text, int width) const;
+    int textHeight(const QString &text, int width) const;
+    // Grows the slot height to the tallest text among the items that may be in view.
+    bool measureVisible() const;
 
     QPointer<db::DataSource> m_source;
     QPointer<db::Dataset> m_dataset;
     QList<QMetaObject::Connection> m_links;
     QDate m_start, m_end;
     QList<PlannerItem> m_items;
+    // A row is as tall as the tallest text measured so far: the texts of the items in view are
+    // laid out (each distinct text and width once, kept across refreshes), those scrolled into
+    // view when they are painted.
     mutable int m_slotHeight = 0;
+    mutable QHash<QString, int> m_heights;
+    mutable QCache<QString, QTextDocument> m_documents{400};
+    mutable QFont m_measuredFont;
     int m_pressed = -1;
     QPoint m_pressPos;
     bool m_dragging = false;

@@ -3,6 +3,9 @@
 #include "core/Errors.h"
 #include "db/Dataset.h"
 
+#include <QHash>
+#include <QRandomGenerator>
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -62,6 +65,32 @@ void throwResultError(PGresult *res, PGconn *conn)
                         field(PG_DIAG_CONSTRAINT_NAME));
 }
 
+// The statements prepared on one connection: a text with its parameter types, and the name it
+// runs by. Names carry a prefix drawn for the connection, so that two libraries (two copies of
+// this layer) sharing the host's session never meet, and are made once: a connection holds at
+// most kMost of them, and any text beyond runs unnamed, as every text did before.
+struct Database::Prepared {
+    static constexpr int kMost = 1000;
+    PGconn *conn = nullptr;
+    int backend = 0;
+    QByteArray prefix;
+    quint64 made = 0;
+    QHash<QByteArray, QByteArray> names;
+
+    explicit Prepared(PGconn *c)
+        : conn(c), backend(PQbackendPID(c)),
+          prefix("zorva_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '_')
+    {
+    }
+    static QByteArray key(const QByteArray &sql, const std::vector<unsigned int> &types)
+    {
+        QByteArray k = sql;
+        k += '\0';
+        k.append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(unsigned int)));
+        return k;
+    }
+};
+
 Database::Database(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
     registerDatabase(this);
@@ -109,6 +138,7 @@ void Database::attach(PGconn *handle)
 void Database::detach()
 {
     if (m_attached) {
+        forgetPrepared(true);
         m_conn = nullptr;
         m_attached = false;
     }
@@ -161,6 +191,7 @@ void Database::close()
     if (!m_conn)
         return;
     closeDatasets();
+    forgetPrepared(m_attached);
     if (!m_attached)
         PQfinish(m_conn);
     m_conn = nullptr;
@@ -216,9 +247,8 @@ void Database::executeDirect(const QString &sql)
 
 namespace {
 
-// Transaction control (and savepoints of the caller's own) runs without the statement guard: a
-// savepoint around it would end with the transaction, or swallow the caller's savepoint.
-bool controlsTransaction(const QByteArray &sql)
+// The first word of a statement, in capitals, past its leading comments.
+QByteArray firstWord(const QByteArray &sql)
 {
     const char *p = sql.constData(), *end = p + sql.size();
     for (;;) {
@@ -237,9 +267,28 @@ bool controlsTransaction(const QByteArray &sql)
     const char *word = p;
     while (p < end && std::isalpha(static_cast<unsigned char>(*p)))
         ++p;
-    const QByteArray first = QByteArray(word, int(p - word)).toUpper();
+    return QByteArray(word, int(p - word)).toUpper();
+}
+
+// Transaction control (and savepoints of the caller's own) runs without the statement guard: a
+// savepoint around it would end with the transaction, or swallow the caller's savepoint.
+bool controlsTransaction(const QByteArray &first)
+{
     return first == "BEGIN" || first == "START" || first == "COMMIT" || first == "END" || first == "ROLLBACK" ||
            first == "ABORT" || first == "SAVEPOINT" || first == "RELEASE" || first == "PREPARE";
+}
+
+// Queries and data changes are prepared by name; session settings and other commands run unnamed.
+bool preparable(const QByteArray &first)
+{
+    return first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+           first == "VALUES" || first == "TABLE" || first == "MERGE";
+}
+
+QByteArray sqlState(const PGresult *r)
+{
+    const char *v = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return v ? QByteArray(v) : QByteArray();
 }
 
 struct Parameters {
@@ -272,30 +321,62 @@ ResultPtr Database::run(const QByteArray &sql, const QList<BoundValue> &values)
         PQexecParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr, nullptr, 0));
 }
 
-ResultPtr Database::runGuarded(const QByteArray &sql, const QList<BoundValue> &values)
+ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &values, bool guarded, bool prepare,
+                             bool retried)
 {
-    // SAVEPOINT, the statement and RELEASE travel as one batch (libpq's pipeline mode) and come
-    // back together: one round trip. A failing statement makes the server skip the RELEASE; the
-    // savepoint is then rolled back in a second trip, so the statement undoes only itself.
+    // What travels as one batch (libpq's pipeline mode) and comes back together, one round trip:
+    // inside a transaction the statement between a SAVEPOINT and its RELEASE, so that a failing
+    // statement undoes only itself (the server then skips the RELEASE and the savepoint is rolled
+    // back in a second trip); before a text's first run on this connection, its preparation.
     static const char *const kSavepoint = "SAVEPOINT zorva_statement";
     static const char *const kRelease = "RELEASE SAVEPOINT zorva_statement";
+    const Parameters p(values);
+    if (!m_prepared || m_prepared->conn != m_conn || m_prepared->backend != PQbackendPID(m_conn))
+        m_prepared = std::make_unique<Prepared>(m_conn);
+    QByteArray key, name;
+    bool parse = false;
+    if (prepare) {
+        key = Prepared::key(sql, p.types);
+        name = m_prepared->names.value(key);
+        if (name.isEmpty() && m_prepared->names.size() < Prepared::kMost) {
+            name = m_prepared->prefix + QByteArray::number(++m_prepared->made);
+            parse = true;
+        }
+    }
     if (PQenterPipelineMode(m_conn) != 1)
         throwResultError(nullptr, m_conn);
-    const Parameters p(values);
-    const bool sent = PQsendQueryParams(m_conn, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                      PQsendQueryParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
-                                        nullptr, 0) == 1 &&
-                      PQsendQueryParams(m_conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                      PQpipelineSync(m_conn) == 1;
-    m_statements += 3;
+    enum Step { Savepoint, Parse, Statement, Release };
+    std::vector<Step> steps;
+    bool sent = true;
+    if (guarded) {
+        steps.push_back(Savepoint);
+        sent = PQsendQueryParams(m_conn, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    }
+    if (parse) {
+        steps.push_back(Parse);
+        sent = sent && PQsendPrepare(m_conn, name.constData(), sql.constData(), p.count(), p.types.data()) == 1;
+    }
+    steps.push_back(Statement);
+    if (!name.isEmpty())
+        sent =
+            sent && PQsendQueryPrepared(m_conn, name.constData(), p.count(), p.data.data(), nullptr, nullptr, 0) == 1;
+    else
+        sent = sent && PQsendQueryParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
+                                         nullptr, 0) == 1;
+    if (guarded) {
+        steps.push_back(Release);
+        sent = sent && PQsendQueryParams(m_conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(m_conn) == 1;
+    m_statements += guarded ? 3 : 1;
     ++m_roundTrips;
-    // The results of the three statements in order, then the end of the batch. A statement's
-    // results end with a null; the batch ends with its sync mark (or a lost connection).
-    ResultPtr results[3];
-    for (int i = 0; sent && i < 3; ++i) {
+    // The results of the steps in order, then the end of the batch. A step's results end with a
+    // null; the batch ends with its sync mark (or a lost connection).
+    ResultPtr results[4];
+    for (size_t i = 0; sent && i < steps.size(); ++i) {
         while (PGresult *r = PQgetResult(m_conn)) {
-            if (!results[i])
-                results[i].reset(r);
+            if (!results[steps[i]])
+                results[steps[i]].reset(r);
             else
                 PQclear(r);
         }
@@ -309,21 +390,66 @@ ResultPtr Database::runGuarded(const QByteArray &sql, const QList<BoundValue> &v
             if (end)
                 break;
         }
+    const ResultPtr &first = results[steps.front()];
+    // A connection lost on the way is reported as the connection's failure ("server closed the
+    // connection unexpectedly"), whatever step met it.
+    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
+        throwResultError(nullptr, m_conn);
     if (PQexitPipelineMode(m_conn) != 1 || !sent)
-        throwResultError(results[0] && !succeeded(results[0].get()) ? results[0].get() : nullptr, m_conn);
-    if (!results[0] || !succeeded(results[0].get()))
-        throwResultError(results[0].get(), m_conn);
-    if (!results[1] || !succeeded(results[1].get())) {
-        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        throwResultError(first && !succeeded(first.get()) ? first.get() : nullptr, m_conn);
+    if (guarded && (!results[Savepoint] || !succeeded(results[Savepoint].get())))
+        throwResultError(results[Savepoint].get(), m_conn);
+    const bool parsed = parse && results[Parse] && succeeded(results[Parse].get());
+    if (parsed)
+        m_prepared->names.insert(key, name);
+    if (!results[Statement] || !succeeded(results[Statement].get())) {
+        if (guarded && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
             ResultPtr back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT zorva_statement; RELEASE SAVEPOINT zorva_statement"));
             m_statements += 2;
             ++m_roundTrips;
         }
-        throwResultError(results[1].get(), m_conn);
+        PGresult *failed = parse && !parsed ? results[Parse].get() : results[Statement].get();
+        const QByteArray state = sqlState(failed);
+        // A statement prepared earlier that is gone (the session's prepared statements were
+        // discarded) or whose kept plan no longer fits the tables runs again, prepared anew.
+        if (!retried && !name.isEmpty() && !parse && (state == "26000" || state == "0A000") &&
+            PQstatus(m_conn) != CONNECTION_BAD) {
+            if (state == "26000") {
+                m_prepared.reset();
+            } else {
+                m_prepared->names.remove(key);
+                ResultPtr gone(PQexec(m_conn, ("DEALLOCATE " + name).constData()));
+            }
+            return runBatch(sql, values, guarded, prepare, true);
+        }
+        throwResultError(failed, m_conn);
     }
-    if (!results[2] || !succeeded(results[2].get()))
-        throwResultError(results[2].get(), m_conn);
-    return std::move(results[1]);
+    if (guarded && (!results[Release] || !succeeded(results[Release].get())))
+        throwResultError(results[Release].get(), m_conn);
+    return std::move(results[Statement]);
+}
+
+void Database::forgetPrepared(bool deallocate)
+{
+    if (!m_prepared)
+        return;
+    // A shared session outlives this layer: its statements are dropped when it is handed back
+    // (in one trip, and only outside a transaction, where a failure cannot spoil one).
+    if (deallocate && m_conn && m_prepared->conn == m_conn && !m_prepared->names.isEmpty() &&
+        PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        QByteArray sql;
+        for (const QByteArray &n : std::as_const(m_prepared->names))
+            sql += "DEALLOCATE " + n + ';';
+        m_statements += quint64(m_prepared->names.size());
+        ++m_roundTrips;
+        ResultPtr done(PQexec(m_conn, sql.constData()));
+    }
+    m_prepared.reset();
+}
+
+int Database::preparedCount() const
+{
+    return m_prepared && m_prepared->conn == m_conn ? int(m_prepared->names.size()) : 0;
 }
 
 bool Database::connectionLost() const
@@ -344,8 +470,12 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
     if (beforeExecute)
         beforeExecute(sql, values);
     const QByteArray text = sql.toUtf8();
-    if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS && !controlsTransaction(text))
-        return runGuarded(text, values);
+    const QByteArray first = firstWord(text);
+    const auto status = PQtransactionStatus(m_conn);
+    const bool guarded = status == PQTRANS_INTRANS && !controlsTransaction(first);
+    const bool prepare = (status == PQTRANS_INTRANS || status == PQTRANS_IDLE) && preparable(first);
+    if (guarded || prepare)
+        return runBatch(text, values, guarded, prepare);
     ResultPtr res = run(text, values);
     if (!succeeded(res.get()))
         throwResultError(res.get(), m_conn);

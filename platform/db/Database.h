@@ -74,6 +74,10 @@ public:
     // Runs one statement. Inside a transaction a failing statement undoes only itself, as the
     // ERP's database does, so the transaction stays usable after the error is reported; the
     // savepoint that makes it so travels with the statement (one round trip while it succeeds).
+    // A query or data change is prepared on the connection under a name of its own the first
+    // time its text (with its parameter types) runs there, in the same round trip, and runs by
+    // that name afterwards: the server parses it once per connection and may keep its plan. A
+    // new connection prepares again.
     ResultPtr execute(const QString &sql, const QList<BoundValue> &values = {});
     // Runs a statement whose text has no parameters (transaction control, session settings).
     void executeDirect(const QString &sql);
@@ -88,11 +92,16 @@ public:
     // benchmarks and tests.
     quint64 statementCount() const { return m_statements; }
     quint64 roundTripCount() const { return m_roundTrips; }
+    // The texts this connection holds prepared.
+    int preparedCount() const;
 
 private:
+    struct Prepared;
     ResultPtr run(const QByteArray &sql, const QList<BoundValue> &values);
-    ResultPtr runGuarded(const QByteArray &sql, const QList<BoundValue> &values);
+    ResultPtr runBatch(const QByteArray &sql, const QList<BoundValue> &values, bool guarded, bool prepare,
+                       bool retried = false);
     void ensureConnected();
+    void forgetPrepared(bool deallocate);
 
     QString m_name;
     QStringList m_params;
@@ -101,6 +110,7 @@ private:
     QList<Dataset *> m_datasets;
     quint64 m_statements = 0;
     quint64 m_roundTrips = 0;
+    std::unique_ptr<Prepared> m_prepared; // the named statements of the current connection
 };
 
 // The databases of this library by name (the alias "Data_Base" names the library's own).

@@ -779,7 +779,14 @@ void Dataset::post()
     pending.id = row.id;
     pending.data = std::make_unique<RowData>(*m_buffer);
     const UpdateStatus kind = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
-    if (m_cachedUpdates) {
+    // A record posted as it was read writes nothing: no statement, so no row lock either.
+    bool unchanged = !inserting && row.data && !pending.data->blobModified.count(true);
+    for (const Field *f : m_fields)
+        if (unchanged && !f->isCalculated())
+            unchanged = pending.data->values[f->m_index] == row.data->values[f->m_index];
+    if (unchanged) {
+        // nothing to log or write
+    } else if (m_cachedUpdates) {
         if (!m_snapshot) {
             m_snapshot = std::make_unique<std::vector<Row>>(m_rows);
             if (inserting) {
@@ -795,7 +802,7 @@ void Dataset::post()
     if (!m_cachedUpdates)
         pending.data->old = pending.data->values;
     row.data = std::move(pending.data);
-    if (m_cachedUpdates && row.status == UpdateStatus::Unmodified)
+    if (m_cachedUpdates && !unchanged && row.status == UpdateStatus::Unmodified)
         row.status = kind;
     m_buffer.reset();
     m_editRow = -1;

@@ -155,4 +155,35 @@ TEST_F(Planner, DraggingToAnotherDayRunsTheMoveHandlerAndFollowsTheRecord)
     EXPECT_TRUE(planner.items().isEmpty());
 }
 
+// A record that changes remakes its own item only; the rows are as tall as the tallest text in
+// view, and grow when a taller text is scrolled into view, so that no text is cut.
+TEST_F(Planner, ARecordChangeRemakesItsOwnItemAndRowsGrowToATallerTextScrolledIntoView)
+{
+    int feitos = 0;
+    planner.onFieldsToItem = [&](PlannerItem &, int) { ++feitos; };
+    query.locate(QStringLiteral("numero"), 103);
+    query.edit();
+    query.fieldByName(QStringLiteral("notas"))
+        .setAsString(QStringLiteral("<b>O.C: N&ordm; 103</b><br>Cabe&ccedil;as: 26"));
+    query.post();
+    EXPECT_EQ(feitos, 1);
+    EXPECT_EQ(planner.items()[2].text, "<b>O.C: N&ordm; 103</b><br>Cabe&ccedil;as: 26");
+    EXPECT_EQ(planner.items().size(), 3);
+
+    query.close();
+    query.setSql(QStringLiteral("select numero, data_abate, campo_resource, notas from (values "
+                                " (201, timestamp '2026-12-15 00:00', 0, 'uma linha'),"
+                                " (202, timestamp '2026-12-02 00:00', 0, 'a<br>b<br>c<br>d<br>e<br>f<br>g<br>h')"
+                                ") v(numero, data_abate, campo_resource, notas) order by numero"));
+    query.open();
+    planner.setFirstVisibleDay(14);
+    vp()->grab();
+    const int antes = planner.itemRect(0).height();
+    planner.setFirstVisibleDay(0);
+    vp()->grab();
+    QFontMetrics fm(planner.font());
+    EXPECT_GE(planner.itemRect(1).height(), 8 * fm.lineSpacing());
+    EXPECT_GT(planner.itemRect(0).height(), antes);
+}
+
 } // namespace

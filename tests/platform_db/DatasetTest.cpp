@@ -183,6 +183,43 @@ TEST_F(DatasetTest, PostThroughUpdateObjectWritesAtOnceAndFailureKeepsEditState)
     EXPECT_EQ(q->recordCount(), 3);
 }
 
+// A record posted with the values it was read with sends nothing: no UPDATE, so no row lock that
+// would keep a second clerk waiting; a value typed again as it stands counts as unchanged.
+TEST_F(DatasetTest, PostingAnUnchangedRecordSendsNoUpdateAndTakesNoLock)
+{
+    auto q = openAll();
+    UpdateSQL u;
+    attachUpdates(*q, u);
+    auto travada = [] {
+        PGconn *admin = TestDatabase::instance().admin();
+        PQclear(PQexec(admin, "begin"));
+        PGresult *r = PQexec(admin, "select 1 from public.gado_teste where id = 1 for update nowait");
+        const bool livre = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        PQclear(PQexec(admin, "rollback"));
+        return !livre;
+    };
+    db().startTransaction();
+    auto fim = qScopeGuard([this] {
+        if (db().inTransaction())
+            db().rollback();
+    });
+    const quint64 enviados = db().statementCount();
+    q->edit();
+    q->fieldByName("NOME").setAsString("Nelore");
+    q->fieldByName("PESO").setAsString("510,25");
+    q->post();
+    EXPECT_EQ(db().statementCount(), enviados);
+    EXPECT_EQ(q->state(), DatasetState::Browse);
+    EXPECT_FALSE(travada());
+
+    q->edit();
+    q->fieldByName("PESO").setAsString("510,26");
+    q->post();
+    EXPECT_GT(db().statementCount(), enviados);
+    EXPECT_TRUE(travada());
+}
+
 TEST_F(DatasetTest, CachedUpdatesApplyInOrderOrCancelBack)
 {
     auto q = openAll();
@@ -294,6 +331,68 @@ TEST_F(DatasetTest, StatementInsideTransactionTakesOneRoundTripAndFailureReports
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(count(QStringLiteral("nome = 'Guzerá'")), "1");
     EXPECT_EQ(count(QStringLiteral("nome = 'X'")), "0");
+}
+
+// A query or change is prepared by name the first time its text runs on a connection, in the
+// same round trip, and runs by that name afterwards; a new connection prepares it again; a
+// session whose statements were discarded, or a table changed under a kept plan, runs it
+// prepared anew; handing a shared session back drops its statements.
+TEST_F(DatasetTest, ATextIsPreparedOncePerConnectionAndRunsByName)
+{
+    const QString texto = QStringLiteral("select * from public.gado_teste where id >= :ID order by id");
+    auto preparados = [](PGconn *c) {
+        PGresult *r = PQexec(c, "select count(*) from pg_prepared_statements "
+                                "where statement = 'select * from public.gado_teste where id >= $1 order by id'");
+        const QString n = QString::fromLatin1(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return n;
+    };
+    auto abre = [&](Database &banco, int id, quint64 viagensEsperadas = 1) {
+        Query q(nullptr, banco);
+        q.setSql(texto);
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        const quint64 viagens = banco.roundTripCount();
+        q.open();
+        EXPECT_EQ(banco.roundTripCount() - viagens, viagensEsperadas);
+        return std::make_pair(q.recordCount(), q.fieldCount());
+    };
+    PGconn *host = TestDatabase::instance().hostSession();
+    EXPECT_EQ(abre(db(), 1), std::make_pair(3, 6));
+    EXPECT_EQ(abre(db(), 2), std::make_pair(2, 6));
+    db().startTransaction();
+    EXPECT_EQ(abre(db(), 3), std::make_pair(1, 6));
+    db().rollback();
+    EXPECT_EQ(preparados(host), "1");
+
+    PGconn *outra = TestDatabase::instance().openHostSession();
+    {
+        Database segunda(QStringLiteral("Segunda"));
+        segunda.attach(outra);
+        EXPECT_EQ(preparados(outra), "0");
+        EXPECT_EQ(abre(segunda, 1), std::make_pair(3, 6));
+        EXPECT_EQ(preparados(outra), "1");
+        EXPECT_EQ(segunda.preparedCount(), 1);
+        segunda.detach();
+        EXPECT_EQ(preparados(outra), "0");
+    }
+    PQfinish(outra);
+    EXPECT_EQ(preparados(host), "1");
+
+    PQclear(PQexec(host, "DEALLOCATE ALL")); // the name is refused once, then prepared again
+    EXPECT_EQ(abre(db(), 2, 2).first, 2);
+    EXPECT_EQ(preparados(host), "1");
+
+    TestDatabase::instance().exec(QStringLiteral("alter table public.gado_teste add column raca text"));
+    auto volta = qScopeGuard(
+        [] { TestDatabase::instance().exec(QStringLiteral("alter table public.gado_teste drop column raca")); });
+    db().startTransaction();
+    Query q;
+    q.setSql(texto);
+    q.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 7);
+    q.close();
+    db().rollback();
 }
 
 TEST_F(DatasetTest, DatabaseErrorKeepsServerMessageAndState)
