@@ -93,10 +93,15 @@ void TF_ListaRegistros::FormShow(QObject *)
         Altera1->setEnabled(B_Altera->isEnabled());
         Exclui1->setEnabled(B_Exclui->isEnabled());
     }
-    if (platform::db::Query *lista = tabelaLista())
-        lista->open();
+    abreLista();
     if (m_geracao.comandos == GeracaoLista::Comandos::PorDireitosEConteudo)
         Ativa_Desativa_Botoes();
+}
+
+void TF_ListaRegistros::abreLista()
+{
+    if (platform::db::Query *lista = tabelaLista())
+        lista->open();
 }
 
 void TF_ListaRegistros::Ativa_Desativa_Botoes()

@@ -113,6 +113,9 @@ protected:
 
     // The list query (the generation's MainTable; none until the descendant gives one).
     virtual platform::db::Query *tabelaLista() const = 0;
+    // The show's opening of the list; a window whose own show opens its rows (on the parameters it
+    // sets there) opens nothing here, so that the list is read once.
+    virtual void abreLista();
     // The translation component that gives the listing's title ("IDS_0") in the window's
     // language; without one it is the fixed "Listagem ".
     void defineTextos(platform::ui::LangTexts *textos) { m_textos = textos; }

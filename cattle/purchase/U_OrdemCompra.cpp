@@ -418,14 +418,23 @@ void TF_OrdemCompra::FormShow(QObject *Sender)
     reposicionar_calendario = true;
     Q_Empresa->close();
     Q_Empresa->open();
-    DBLookupComboBox1->setKeyValue(Q_Empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    {
+        // the selector shows the first line; the refresh below reads its orders (once)
+        const auto escolha = std::exchange(DBLookupComboBox1->onChange, nullptr);
+        DBLookupComboBox1->setKeyValue(Q_Empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+        DBLookupComboBox1->onChange = escolha;
+    }
     cxDatePeriodo->setDate(DataHoraServidor().date());
     B_LocalizaClick(B_Localiza);
     form = QStringLiteral("O");
-    Q_Parametro_Compra->close();
-    Q_Parametro_Compra->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(
-        Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
-    Q_Parametro_Compra->open();
+    // The refresh has just read the company's purchase parameters.
+    const QVariant empresa = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    if (!Q_Parametro_Compra->active() ||
+        Q_Parametro_Compra->paramByName(QStringLiteral("CODIGO_EMPRESA")).value() != empresa) {
+        Q_Parametro_Compra->close();
+        Q_Parametro_Compra->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+        Q_Parametro_Compra->open();
+    }
     AtivaBotoes(*MainTable);
 }
 
@@ -435,14 +444,17 @@ bool TF_OrdemCompra::TemPermissaoAprovacao() const
            Q_Permissao->fieldByName(QStringLiteral("USUARIO")).asString() == UsuarioBanco();
 }
 
-void TF_OrdemCompra::ReposicionarCalendario()
+void TF_OrdemCompra::ReposicionarCalendario(bool lerData)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 7173*/ CAST(:DATA_BASE AS date) AS data_base"));
-    const QDate informada = cxDatePeriodo->date().isValid() ? cxDatePeriodo->date() : DataHoraServidor().date();
-    q.paramByName(QStringLiteral("DATA_BASE")).setValue(informada);
-    q.open();
-    const QDate base = q.fieldByName(QStringLiteral("DATA_BASE")).asDateTime().date();
+    if (lerData || !m_dataBase.isValid()) {
+        Query q(this, QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("SELECT /*PRG# 7173*/ CAST(:DATA_BASE AS date) AS data_base"));
+        const QDate informada = cxDatePeriodo->date().isValid() ? cxDatePeriodo->date() : DataHoraServidor().date();
+        q.paramByName(QStringLiteral("DATA_BASE")).setValue(informada);
+        q.open();
+        m_dataBase = q.fieldByName(QStringLiteral("DATA_BASE")).asDateTime().date();
+    }
+    const QDate base = m_dataBase;
     DBPlanner2->setPeriod(base.addDays(-14), base.addDays(14));
     DBPlanner2->setFirstVisibleDay(14);
 }
@@ -478,7 +490,7 @@ void TF_OrdemCompra::B_LocalizaClick(QObject *)
     MainTable->paramByName(QStringLiteral("DATA_FIM")).setValue(QDateTime(DBPlanner2->periodEnd(), QTime(23, 59, 59)));
     MainTable->open();
     if (reposicionar_calendario)
-        ReposicionarCalendario();
+        ReposicionarCalendario(false);
 }
 
 void TF_OrdemCompra::DBLookupComboBox1CloseUp(QObject *)

@@ -72,7 +72,9 @@ public:
     virtual void SpeedButton3Click(QObject *Sender);
     virtual void SpeedButton4Click(QObject *Sender);
     // Month and period of the calendar around the base date; the base day first on screen.
-    void ReposicionarCalendario();
+    // Places the calendar on the base date: read from the database (`lerData`), or the one read
+    // last.
+    void ReposicionarCalendario(bool lerData = true);
     // Sets MainTable's filter to every parameter off but the company and line.
     void ParametrosPadrao(const QVariant &empresa, const QVariant &linha);
     // A lot of the current order has carcass weighings released for entry.
@@ -160,8 +162,11 @@ public:
 
 protected:
     explicit TF_OrdemCompra(QWidget *AOwner = nullptr);
+    // The show opens no orders of its own: its refresh reads those of the line chosen.
+    void abreLista() override {}
 
 private:
+    QDate m_dataBase; // the calendar's base date as the database read it
     void ExecutaAcao(int acao);
     void ConsultaContribuinte();
     // The number of other orders (of every company) slaughtered on that day.

@@ -406,8 +406,9 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
         DBGrid_FormaPagamento->setReadOnly(true);
         HabilitaTabelaDescontoPorDireito();
     }
-    // 11.
-    AbreLotes();
+    // 11. (an order opened for changes has just had its lots read by the buttons' rule)
+    if (modo != QLatin1String("O"))
+        AbreLotes();
     const QString situacao = campo("Situação").asString();
     const struct {
         const char *codigo, *descricao;

@@ -174,8 +174,9 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     DBGrid_Lotes->columnsChanged();
     DBMemo_ObservacaoAcerto->bind(DS_LoteAbate, QStringLiteral("OBSERVACOES_ACERTO"));
 
+    // (an opening lands on the first lot and so runs the scroll handler too: the lot's details
+    // are read once)
     Q_LoteAbate->afterScroll = [this](platform::db::Dataset &) { DBGrid_LotesChange(); };
-    Q_LoteAbate->afterOpen = [this](platform::db::Dataset &) { DBGrid_LotesChange(); };
     Q_LoteAbate->afterPost = [this](platform::db::Dataset &) { Q_LoteAbateAfterPost(); };
     Q_LoteAbate->afterDelete = [this](platform::db::Dataset &) { Q_LoteAbateAfterPost(); };
     Q_LoteAbate->onNewRecord = [this](platform::db::Dataset &) {

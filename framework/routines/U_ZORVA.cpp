@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <libpq-fe.h>
 
 using platform::Exception;
 using platform::db::Query;
@@ -92,7 +93,20 @@ QString listaColunas(const QString &colunas)
 
 QString UsuarioBanco()
 {
-    return primeiroValor(QStringLiteral("select upper(session_user::text) as \"USER\"")).toString();
+    // The login of a connection never changes while it lasts: it is read once per connection.
+    static struct {
+        PGconn *conexao = nullptr;
+        int processo = 0;
+        QString usuario;
+    } lido;
+    platform::db::Database *db = platform::db::findDatabase(kAlias);
+    PGconn *c = db && db->connected() ? db->handle() : nullptr;
+    if (c && c == lido.conexao && PQbackendPID(c) == lido.processo)
+        return lido.usuario;
+    const QString usuario = primeiroValor(QStringLiteral("select upper(session_user::text) as \"USER\"")).toString();
+    if (c)
+        lido = {c, PQbackendPID(c), usuario};
+    return usuario;
 }
 
 int CodigoUsuarioBanco()

@@ -1,5 +1,6 @@
 #include "controls/DBDateEdit.h"
 
+#include "controls/StyleIcons.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Format.h"
@@ -25,7 +26,7 @@ const EditMask &dateMask()
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name) : LineEditControl(parent, name)
 {
     setInputMask(dateMask().inputMask);
-    m_button = addAction(QApplication::style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_button = addAction(styleIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(m_button, &QAction::triggered, this, [this] { showCalendar(); });
 }
 

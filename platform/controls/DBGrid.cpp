@@ -436,10 +436,12 @@ void DBGrid::modelReset()
     m_resetting = false;
     // Widths as designed, grown with the font so that a date still fits its column.
     const auto cols = visibleColumns();
+    // Fitting a column measures its texts: a grid not on screen fits them when it is shown.
+    m_fitPending = !isVisible();
     for (int i = 0; i < cols.size(); ++i) {
         if (cols[i]->width > 0)
             setColumnWidth(i, scaled(this, cols[i]->width));
-        if (cols[i]->width <= 0 || cols[i]->fitContents)
+        if (!m_fitPending && (cols[i]->width <= 0 || cols[i]->fitContents))
             fitColumn(i, *cols[i]);
     }
     syncFromDataset();
@@ -736,11 +738,32 @@ void DBGrid::placeFooter()
 
 void DBGrid::updateGeometries()
 {
+    // A grid not on screen places its headers and scroll bars when it is shown: a window adds its
+    // columns one by one while it is built, and each placing measures every title again.
+    if (!isVisible()) {
+        m_geometriesPending = true;
+        return;
+    }
+    m_geometriesPending = false;
     QTableView::updateGeometries();
     if (m_footer) { // not yet while the table is being built
         placeFooter();
         emit columnGeometryChanged();
     }
+}
+
+void DBGrid::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    if (m_fitPending) {
+        m_fitPending = false;
+        const auto cols = visibleColumns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i]->width <= 0 || cols[i]->fitContents)
+                fitColumn(i, *cols[i]);
+    }
+    if (m_geometriesPending)
+        updateGeometries();
 }
 
 void DBGrid::resizeEvent(QResizeEvent *e)

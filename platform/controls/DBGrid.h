@@ -183,6 +183,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -210,6 +211,8 @@ private:
     std::vector<Band> m_bands;
     class GridDelegate *m_delegate = nullptr;
     bool m_reverting = false;
+    bool m_geometriesPending = false; // headers and scroll bars to place when the grid is shown
+    bool m_fitPending = false;        // columns to fit to their texts when the grid is shown
     bool m_resetting = false;     // the model is being reset: the view's own current changes are not the user's
     bool m_closingEditor = false; // the view is closing the cell editor
     int m_focusedColumn = -1;     // the column last reported as focused

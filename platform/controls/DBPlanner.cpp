@@ -57,7 +57,7 @@ void DBPlanner::setDataSource(db::DataSource *source)
                 if (m_dataset->state() == db::DatasetState::Browse)
                     refreshCurrentItem();
             });
-            m_links << connect(m_dataset, &db::Dataset::recordChanged, viewport(), qOverload<>(&QWidget::update));
+            m_links << connect(m_dataset, &db::Dataset::recordChanged, this, &DBPlanner::selectionMoved);
         }
         refreshItems();
     };
@@ -231,16 +231,43 @@ void DBPlanner::refreshCurrentItem()
     std::optional<PlannerItem> item = row >= 0 ? itemOf(row) : std::nullopt;
     if (at < 0 && !item)
         return;
+    const auto same = [](const PlannerItem &a, const PlannerItem &b) {
+        return a.key == b.key && a.start == b.start && a.end == b.end && a.resource == b.resource && a.text == b.text &&
+               a.color == b.color && a.fontColor == b.fontColor;
+    };
+    if (at >= 0 && item && same(m_items[at], *item))
+        return; // posted as it was: nothing to draw again
     m_dragging = false;
     m_pressed = -1;
-    if (at < 0)
+    // only where the item was and where it is now is drawn again
+    QRect changed = at >= 0 ? itemRect(int(at)) : QRect();
+    if (at < 0) {
         m_items << *item;
-    else if (item)
+        at = m_items.size() - 1;
+    } else if (item) {
         m_items[at] = *item;
-    else
+    } else {
         m_items.removeAt(at);
+        at = -1;
+    }
     updateScrollBars();
-    viewport()->update();
+    if (at >= 0)
+        changed |= itemRect(int(at));
+    viewport()->update(changed.adjusted(-2, -2, 2, 2));
+}
+
+void DBPlanner::selectionMoved()
+{
+    const PlannerItem *now = selectedItem();
+    const db::Bookmark current = now ? now->bookmark : 0;
+    if (current == m_drawnSelection)
+        return;
+    QRegion changed;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].bookmark == current || m_items[i].bookmark == m_drawnSelection)
+            changed += itemRect(i).adjusted(-2, -2, 2, 2);
+    m_drawnSelection = current;
+    viewport()->update(changed);
 }
 
 const PlannerItem *DBPlanner::selectedItem() const
@@ -314,7 +341,7 @@ bool DBPlanner::event(QEvent *e)
     return QAbstractScrollArea::event(e);
 }
 
-void DBPlanner::paintEvent(QPaintEvent *)
+void DBPlanner::paintEvent(QPaintEvent *e)
 {
     // texts scrolled into view may be taller than the rows measured so far
     if (measureVisible())
@@ -340,9 +367,10 @@ void DBPlanner::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(QRect(0, header, viewport()->width(), viewport()->height() - header));
     const PlannerItem *selected = selectedItem();
+    m_drawnSelection = selected ? selected->bookmark : 0;
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect r = itemRect(i);
-        if (!r.intersects(viewport()->rect()))
+        if (!r.intersects(e->rect()))
             continue;
         const PlannerItem &item = m_items[i];
         p.fillRect(r, item.color);
@@ -369,7 +397,7 @@ void DBPlanner::selectItem(int index)
     ui::guarded([&] {
         if (m_dataset->bookmarkValid(item.bookmark))
             m_dataset->gotoBookmark(item.bookmark);
-        viewport()->update();
+        selectionMoved();
         if (onItemSelect)
             onItemSelect(item);
     });

@@ -98,6 +98,8 @@ private:
     void selectItem(int index);
     std::optional<PlannerItem> itemOf(int row) const;
     void refreshCurrentItem();
+    // The cursor moved: the items that lose and gain the selection are drawn again.
+    void selectionMoved();
     // The laid-out text of an item in a width (kept for the next paints), and its height.
     QTextDocument &document(const QString &text, int width) const;
     int textHeight(const QString &text, int width) const;
@@ -116,6 +118,7 @@ private:
     mutable QHash<QString, int> m_heights;
     mutable QCache<QString, QTextDocument> m_documents{400};
     mutable QFont m_measuredFont;
+    db::Bookmark m_drawnSelection = 0; // the record whose item was drawn selected
     int m_pressed = -1;
     QPoint m_pressPos;
     bool m_dragging = false;

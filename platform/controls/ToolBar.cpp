@@ -1,5 +1,6 @@
 #include "controls/ToolBar.h"
 
+#include "controls/StyleIcons.h"
 #include "ui/Guard.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ void SpeedButton::performClick()
 
 void SpeedButton::setGlyph(QStyle::StandardPixmap pixmap)
 {
-    setIcon(QApplication::style()->standardIcon(pixmap));
+    setIcon(styleIcon(pixmap));
 }
 
 ToolSeparator::ToolSeparator(QWidget *parent, const QString &name, bool divider) : QFrame(parent), m_divider(divider)

@@ -106,11 +106,15 @@ QByteArray magnitudeDigits(M m)
     return QByteArray(buf + i, int(sizeof buf) - i);
 }
 
-// The text's digits and exponent, before they become a mantissa.
+// The text's digits and exponent, before they become a mantissa: the digits stay in the text (a
+// run before the point and one after it), read as one sequence without its leading zeros.
 struct Parsed {
     bool negative = false;
-    QByteArray digits; // without leading zeros of the whole number
-    int scale = 0;     // decimals the digits carry (negative: trailing zeros to add)
+    const char *whole = nullptr, *fraction = nullptr;
+    int wholeLength = 0, fractionLength = 0;
+    int scale = 0; // decimals the digits carry (negative: trailing zeros to add)
+    int size() const { return wholeLength + fractionLength; }
+    char operator[](int i) const { return i < wholeLength ? whole[i] : fraction[i - wholeLength]; }
 };
 
 bool scan(const char *s, qsizetype n, Parsed &p)
@@ -122,18 +126,26 @@ bool scan(const char *s, qsizetype n, Parsed &p)
         --n;
     if (i < n && (s[i] == '-' || s[i] == '+'))
         p.negative = s[i++] == '-';
-    int count = 0;
-    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++count)
-        p.digits += s[i];
-    if (i < n && s[i] == '.')
-        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++count, ++p.scale)
-            p.digits += s[i];
-    if (count == 0)
+    p.whole = s + i;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+        ++p.wholeLength;
+    p.fraction = s + i;
+    if (i < n && s[i] == '.') {
+        p.fraction = s + i + 1;
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++p.scale)
+            ++p.fractionLength;
+    }
+    if (p.size() == 0)
         return false;
-    qsizetype zeros = 0;
-    while (zeros < p.digits.size() && p.digits[zeros] == '0')
-        ++zeros;
-    p.digits.remove(0, zeros);
+    while (p.wholeLength > 0 && *p.whole == '0') {
+        ++p.whole;
+        --p.wholeLength;
+    }
+    if (p.wholeLength == 0)
+        while (p.fractionLength > 0 && *p.fraction == '0') {
+            ++p.fraction;
+            --p.fractionLength;
+        }
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         bool negativeExponent = false;
@@ -156,23 +168,23 @@ bool scan(const char *s, qsizetype n, Parsed &p)
 // The parsed digits at `scale` decimals (rounding by `mode` when fewer), or false out of range.
 bool build(const Parsed &p, int scale, Rounding mode, M &out)
 {
-    const int length = int(p.digits.size());
+    const int length = p.size();
     const int cut = p.scale - scale; // digits dropped from the right (negative: zeros added)
     const int kept = cut > 0 ? std::max(length - cut, 0) : length;
     if (kept > 39)
         return false;
     M m = 0;
     for (int i = 0; i < kept; ++i)
-        if (__builtin_mul_overflow(m, M(10), &m) || __builtin_add_overflow(m, M(p.digits[i] - '0'), &m))
+        if (__builtin_mul_overflow(m, M(10), &m) || __builtin_add_overflow(m, M(p[i] - '0'), &m))
             return false;
     if (cut < 0 && !scaleUp(m, -cut, m))
         return false;
     // The first dropped digit decides; below it, any digit other than 0 makes it more than half.
     if (cut > 0 && length - cut >= 0 && kept < length && mode != Rounding::TowardZero) {
-        const char first = p.digits[kept];
+        const char first = p[kept];
         bool sticky = false;
         for (int i = kept + 1; i < length && !sticky; ++i)
-            sticky = p.digits[i] != '0';
+            sticky = p[i] != '0';
         const bool up = first > '5' || (first == '5' && (sticky || mode == Rounding::HalfAwayFromZero || m % 2 != 0));
         if (up && __builtin_add_overflow(m, M(1), &m))
             return false;

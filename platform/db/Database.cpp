@@ -69,6 +69,13 @@ void throwResultError(PGresult *res, PGconn *conn)
 // runs by. Names carry a prefix drawn for the connection, so that two libraries (two copies of
 // this layer) sharing the host's session never meet, and are made once: a connection holds at
 // most kMost of them, and any text beyond runs unnamed, as every text did before.
+//
+// A kept statement is planned again for each run's values (plan_cache_mode force_custom_plan, set
+// on the connection before its first statement is kept and reset when a shared session is handed
+// back): PostgreSQL would otherwise switch a statement to one plan for any value after its fifth
+// run, and such a plan reads the lists' optional filters ("0, or equal to") badly: the billing
+// list of ten days took 107 ms so, against 41 ms planned for its values. What is kept is the
+// parsing and rewriting of the text.
 struct Database::Prepared {
     static constexpr int kMost = 1000;
     PGconn *conn = nullptr;
@@ -76,6 +83,7 @@ struct Database::Prepared {
     QByteArray prefix;
     quint64 made = 0;
     QHash<QByteArray, QByteArray> names;
+    bool customPlans = false;
 
     explicit Prepared(PGconn *c)
         : conn(c), backend(PQbackendPID(c)),
@@ -133,6 +141,7 @@ void Database::attach(PGconn *handle)
     close();
     m_conn = handle;
     m_attached = true;
+    readyToPrepare();
 }
 
 void Database::detach()
@@ -184,6 +193,7 @@ void Database::open()
             throw;
         }
     }
+    readyToPrepare();
 }
 
 void Database::close()
@@ -331,8 +341,7 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     static const char *const kSavepoint = "SAVEPOINT zorva_statement";
     static const char *const kRelease = "RELEASE SAVEPOINT zorva_statement";
     const Parameters p(values);
-    if (!m_prepared || m_prepared->conn != m_conn || m_prepared->backend != PQbackendPID(m_conn))
-        m_prepared = std::make_unique<Prepared>(m_conn);
+    prepare = prepare && readyToPrepare();
     QByteArray key, name;
     bool parse = false;
     if (prepare) {
@@ -415,7 +424,9 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
         if (!retried && !name.isEmpty() && !parse && (state == "26000" || state == "0A000") &&
             PQstatus(m_conn) != CONNECTION_BAD) {
             if (state == "26000") {
-                m_prepared.reset();
+                // every name may be gone: the texts are prepared again under new ones
+                m_prepared->names.clear();
+                m_prepared->prefix = "zorva_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '_';
             } else {
                 m_prepared->names.remove(key);
                 ResultPtr gone(PQexec(m_conn, ("DEALLOCATE " + name).constData()));
@@ -429,18 +440,36 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     return std::move(results[Statement]);
 }
 
+bool Database::readyToPrepare()
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    if (!m_prepared || m_prepared->conn != m_conn || m_prepared->backend != PQbackendPID(m_conn))
+        m_prepared = std::make_unique<Prepared>(m_conn);
+    // Set outside a transaction only, where no rollback can undo it.
+    if (!m_prepared->customPlans && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        ++m_statements;
+        ++m_roundTrips;
+        ResultPtr r(PQexec(m_conn, "SET plan_cache_mode = force_custom_plan"));
+        m_prepared->customPlans = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+    }
+    return m_prepared->customPlans;
+}
+
 void Database::forgetPrepared(bool deallocate)
 {
     if (!m_prepared)
         return;
-    // A shared session outlives this layer: its statements are dropped when it is handed back
-    // (in one trip, and only outside a transaction, where a failure cannot spoil one).
-    if (deallocate && m_conn && m_prepared->conn == m_conn && !m_prepared->names.isEmpty() &&
-        PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
-        QByteArray sql;
+    // A shared session outlives this layer: its statements and its plan setting are given back
+    // when it is handed back (in one trip, and only outside a transaction, where a failure cannot
+    // spoil one).
+    if (deallocate && m_conn && m_prepared->conn == m_conn &&
+        (m_prepared->customPlans || !m_prepared->names.isEmpty()) && PQstatus(m_conn) == CONNECTION_OK &&
+        PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        QByteArray sql = m_prepared->customPlans ? "RESET plan_cache_mode;" : "";
         for (const QByteArray &n : std::as_const(m_prepared->names))
             sql += "DEALLOCATE " + n + ';';
-        m_statements += quint64(m_prepared->names.size());
+        m_statements += quint64(m_prepared->names.size()) + (m_prepared->customPlans ? 1 : 0);
         ++m_roundTrips;
         ResultPtr done(PQexec(m_conn, sql.constData()));
     }

@@ -102,6 +102,8 @@ private:
                        bool retried = false);
     void ensureConnected();
     void forgetPrepared(bool deallocate);
+    // Whether the connection keeps statements (creating its record of them and setting its plans).
+    bool readyToPrepare();
 
     QString m_name;
     QStringList m_params;

@@ -395,8 +395,9 @@ std::optional<Dataset::RawText> Dataset::resultText(const Field &f) const
     if (row.data || row.src < 0)
         return std::nullopt;
     PGresult *r = m_result.get();
-    return RawText{PQgetvalue(r, row.src, f.m_index), PQgetlength(r, row.src, f.m_index),
-                   PQgetisnull(r, row.src, f.m_index) != 0};
+    const int length = PQgetlength(r, row.src, f.m_index);
+    // only an empty text may be a null
+    return RawText{PQgetvalue(r, row.src, f.m_index), length, length == 0 && PQgetisnull(r, row.src, f.m_index) != 0};
 }
 
 QVariant Dataset::valueAt(int row, const Field &f) const

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "db/Dataset.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -272,8 +273,54 @@ Decimal Field::asDecimal() const
     return variantToDecimal(value());
 }
 
+namespace {
+
+// A plain number of the server ("-123.45") with at most `decimals` (and four) decimals and
+// eighteen digits, as exact four-place units: what asDecimal and the four-place view give it,
+// without their rounding, which such a text never needs. False for any other text.
+bool plainUnits(const char *s, int n, int decimals, qint64 &units)
+{
+    int i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (negative)
+        ++i;
+    qint64 v = 0;
+    int digits = 0, fraction = -1;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            if (++digits > 18)
+                return false;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    fraction = std::max(fraction, 0);
+    if (digits == 0 || fraction > std::min(decimals, Currency::kDecimals))
+        return false;
+    for (int k = fraction; k < Currency::kDecimals; ++k)
+        v *= 10;
+    units = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 Currency Field::asCurrency() const
 {
+    if (m_type == FieldType::BCD)
+        if (const auto r = m_owner->resultText(*this)) {
+            qint64 units = 0;
+            if (r->isNull)
+                return {};
+            if (plainUnits(r->text, r->length, m_scale >= 0 ? m_scale : Currency::kDecimals, units))
+                return Currency::fromUnits(units);
+        }
     return asDecimal().toCurrency(Rounding::HalfEven);
 }
 

@@ -566,7 +566,7 @@ private:
                 else
                     m_countRefs.push_back({int(m_doc.pages.size()) - 1, int(page.items.size()), bi.sys});
             }
-            page.items << it;
+            page.items << std::move(it);
         }
         m_y += block.height;
     }

@@ -6,11 +6,19 @@
 #include "ui/UiSeam.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextLayout>
+
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace platform::report {
 
@@ -25,34 +33,118 @@ QPageLayout layoutOf(const Page &page)
                        QPageLayout::Millimeter);
 }
 
-void drawText(QPainter &p, const PageItem &it, const QRectF &r, double pxPerMm)
+// What a page last gave the painter: a font or a pen is set again only when it changes, so that
+// neither the work nor the file repeats it for every text.
+class PaintState {
+public:
+    explicit PaintState(QPainter &p) : m_painter(p) {}
+    // The item's font at the device's size for its points.
+    void setFont(const QFont &font, double pointScale)
+    {
+        if (m_hasFont && pointScale == m_scale && font == m_font)
+            return;
+        m_font = font;
+        m_scale = pointScale;
+        m_hasFont = true;
+        m_glyphHeight = -1;
+        QFont f = font;
+        f.setPointSizeF(font.pointSizeF() * pointScale);
+        m_painter.setFont(f);
+    }
+    // The height of a line's glyphs (ascent and descent) in the painter's font on its device.
+    double glyphHeight(QPainter &p)
+    {
+        if (m_glyphHeight < 0) {
+            const QFontMetricsF fm(p.font(), p.device());
+            m_glyphHeight = fm.ascent() + fm.descent();
+        }
+        return m_glyphHeight;
+    }
+    void setPen(const QPen &pen)
+    {
+        if (m_painter.pen() != pen)
+            m_painter.setPen(pen);
+    }
+    // The painter's state as saved and restored around a clip.
+    void save()
+    {
+        m_painter.save();
+        m_saved = {m_font, m_scale, m_hasFont, m_glyphHeight};
+    }
+    void restore()
+    {
+        m_painter.restore();
+        std::tie(m_font, m_scale, m_hasFont, m_glyphHeight) = m_saved;
+    }
+
+private:
+    QPainter &m_painter;
+    QFont m_font;
+    double m_scale = 0;
+    bool m_hasFont = false;
+    double m_glyphHeight = -1;
+    std::tuple<QFont, double, bool, double> m_saved;
+};
+
+void drawText(QPainter &p, PaintState &state, const PageItem &it, const QRectF &r, double pxPerMm)
 {
     if (it.lines.isEmpty())
         return;
-    QFont f = it.font;
     // points on the page, whatever the device's own resolution
     const double deviceDpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-    f.setPointSizeF(it.font.pointSizeF() * (pxPerMm * 25.4) / deviceDpi);
-    p.setFont(f);
-    p.setPen(it.color);
+    state.setFont(it.font, (pxPerMm * 25.4) / deviceDpi);
+    state.setPen(QPen(it.color));
     const double lh = it.lineHeight * pxPerMm;
     const double total = lh * it.lines.size();
+    // Each line is shaped once: its layout gives the width that places it and then draws it.
+    std::vector<std::unique_ptr<QTextLayout>> lines;
+    lines.reserve(size_t(it.lines.size()));
+    // The glyphs of the last line end at its descent, above the leading its line height counts.
+    bool overflows = total - lh + state.glyphHeight(p) > r.height() + 0.5;
+    for (const QString &line : it.lines) {
+        auto layout = std::make_unique<QTextLayout>(line, p.font(), p.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine l = layout->createLine();
+        if (l.isValid())
+            l.setLineWidth(std::numeric_limits<float>::max() / 4);
+        layout->endLayout();
+        overflows = overflows || (l.isValid() && l.naturalTextWidth() > r.width() + 0.5);
+        lines.push_back(std::move(layout));
+    }
+    // Only a text that could leave its box is cut at it.
+    const bool clip = it.clip && overflows;
+    if (clip) {
+        state.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
     double y = r.top();
     if ((it.alignment & Qt::AlignVCenter) && total < r.height())
         y += (r.height() - total) / 2;
     else if ((it.alignment & Qt::AlignBottom) && total < r.height())
         y = r.bottom() - total;
-    Qt::Alignment h = it.alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
-    if (!h)
-        h = Qt::AlignLeft;
-    for (const QString &line : it.lines) {
-        // a text wider than its box keeps its start in view
-        const double w = p.fontMetrics().horizontalAdvance(line);
-        const Qt::Alignment a = w > r.width() ? Qt::AlignLeft : h;
-        p.drawText(QRectF(r.left(), y, r.width(), lh), int(a | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
-                   line);
+    for (const std::unique_ptr<QTextLayout> &layout : lines) {
+        if (layout->lineCount() > 0) {
+            const double w = layout->lineAt(0).naturalTextWidth();
+            double x = r.left();
+            // a text wider than its box keeps its start in view
+            if (w <= r.width()) {
+                if (it.alignment & Qt::AlignRight)
+                    x = r.right() - w;
+                else if (it.alignment & Qt::AlignHCenter)
+                    x = r.left() + (r.width() - w) / 2;
+            }
+            // its glyphs in the painter's pen, as they were shaped (drawing the layout itself would
+            // give the painter its pen again for every text)
+            for (const QGlyphRun &run : layout->glyphRuns())
+                p.drawGlyphRun(QPointF(x, y), run);
+        }
         y += lh;
     }
+    if (clip)
+        state.restore();
 }
 
 void drawPicture(QPainter &p, const PageItem &it, const QRectF &r, double pxPerMm)
@@ -82,14 +174,14 @@ void drawPicture(QPainter &p, const PageItem &it, const QRectF &r, double pxPerM
     p.restore();
 }
 
-void drawFrame(QPainter &p, const Frame &f, const QRectF &r, double pxPerMm)
+void drawFrame(QPainter &p, PaintState &state, const Frame &f, const QRectF &r, double pxPerMm)
 {
     if (!f.any())
         return;
     QPen pen(f.color);
     pen.setWidthF(qMax(1.0, f.width * pxPerMm));
     pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
+    state.setPen(pen);
     if (f.top)
         p.drawLine(r.topLeft(), r.topRight());
     if (f.bottom)
@@ -110,32 +202,24 @@ void renderPage(QPainter &p, const Page &page, double pxPerMm, QPointF origin)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    PaintState state(p);
     for (const PageItem &it : page.items) {
         const QRectF r = toPx(it.rect);
         switch (it.kind) {
         case PageItem::Box:
             if (it.fill.isValid())
                 p.fillRect(r, it.fill);
-            drawFrame(p, it.frame, r, pxPerMm);
+            drawFrame(p, state, it.frame, r, pxPerMm);
             break;
         case PageItem::Line: {
             QPen pen(it.color);
             pen.setWidthF(qMax(1.0, it.penWidth * pxPerMm));
-            p.setPen(pen);
+            state.setPen(pen);
             p.drawLine(QPointF(origin.x() + it.p1.x() * pxPerMm, origin.y() + it.p1.y() * pxPerMm),
                        QPointF(origin.x() + it.p2.x() * pxPerMm, origin.y() + it.p2.y() * pxPerMm));
             break;
         }
-        case PageItem::Text:
-            if (it.clip) {
-                p.save();
-                p.setClipRect(r, Qt::IntersectClip);
-                drawText(p, it, r, pxPerMm);
-                p.restore();
-            } else {
-                drawText(p, it, r, pxPerMm);
-            }
-            break;
+        case PageItem::Text: drawText(p, state, it, r, pxPerMm); break;
         case PageItem::Picture: drawPicture(p, it, r, pxPerMm); break;
         }
     }

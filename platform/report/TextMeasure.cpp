@@ -1,6 +1,7 @@
 #include "report/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 
@@ -22,6 +23,17 @@ const QImage &referenceDevice()
     return device;
 }
 
+// The reference device's metrics of a font, made once per font (making them loads the font).
+const QFontMetricsF &metrics(const QFont &font)
+{
+    // kept to the end of the process: metrics must not outlive the application at exit
+    thread_local auto *made = new QHash<QFont, QFontMetricsF>;
+    auto it = made->constFind(font);
+    if (it == made->cend())
+        it = made->insert(font, QFontMetricsF(font, &referenceDevice()));
+    return *it;
+}
+
 QStringList paragraphs(const QString &text)
 {
     QString t = text;
@@ -33,12 +45,12 @@ QStringList paragraphs(const QString &text)
 
 double TextMeasure::lineHeight(const QFont &font)
 {
-    return QFontMetricsF(font, &referenceDevice()).lineSpacing() * kMmPerPx;
+    return metrics(font).lineSpacing() * kMmPerPx;
 }
 
 double TextMeasure::width(const QFont &font, const QString &text)
 {
-    return QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text) * kMmPerPx;
+    return metrics(font).horizontalAdvance(text) * kMmPerPx;
 }
 
 QStringList TextMeasure::lines(const QFont &font, const QString &text, double width, bool wrap)

@@ -1,9 +1,13 @@
 // The purchase-order list on its slaughter calendar: which orders become cards, where and how
 // they look, the state buttons by situation, dragging a card to another day and deleting.
 #include "Ordens.h"
+#include "U_DataModule_Library.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "controls/DBDateEdit.h"
 #include "core/Errors.h"
+#include "db/Database.h"
+
+#include <algorithm>
 
 using namespace purchase_test;
 
@@ -297,6 +301,64 @@ TEST_F(PurchaseOrderList, StateButtonsCheckThePaymentFormsBeforeTheCloseAndLeave
     EXPECT_EQ(naOrdemDaLista(pe).left(2), QStringLiteral("FE"));
     EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);
     EXPECT_EQ(F_OrdemCompraDetalhe, nullptr); // the hidden detail went with the click
+}
+
+// Opening the list reads the line's orders once and the company's parameters once, the login
+// once per connection, and opening an order's detail from it sends a fixed number of statements,
+// whatever the orders on the calendar; an order opened and left unchanged is not written.
+TEST_F(PurchaseOrderList, OpeningsSendAFixedNumberOfStatementsAndAnUnchangedOrderIsNotWritten)
+{
+    Calendario c;
+    platform::db::Database &db = *DataModule_Library->Database1;
+    // the company of the session is the calendar's, so that the list opens on its line
+    TestDatabase::instance().exec(QStringLiteral("select zorva.pkg_zorva__set_empresa(%1)").arg(c.empresa.codigo()),
+                                  true);
+    auto volta = qScopeGuard(
+        [] { TestDatabase::instance().exec(QStringLiteral("select zorva.pkg_zorva__set_empresa(1)"), true); });
+    QStringList enviados;
+    db.beforeExecute = [&](const QString &s, const QList<platform::db::BoundValue> &) { enviados << s; };
+    auto fim = qScopeGuard([&] { db.beforeExecute = nullptr; });
+    auto vezes = [&](const QString &trecho) {
+        return int(
+            std::count_if(enviados.cbegin(), enviados.cend(), [&](const QString &s) { return s.contains(trecho); }));
+    };
+    struct Abertura {
+        int lista = 0, detalhe = 0, usuario = 0;
+    };
+    auto abre = [&](qint64 ordem) {
+        Abertura a;
+        ui::ScriptedUi ui;
+        enviados.clear();
+        auto w = ui::make<TF_OrdemCompra>();
+        w->show();
+        EXPECT_EQ(vezes(QStringLiteral("campo_resource")), 1) << enviados.join(u'\n').toStdString();
+        EXPECT_EQ(vezes(QStringLiteral("FROM zorva_pec.parametro_ordem_compra_gado")), 1);
+        EXPECT_EQ(w->DBLookupComboBox1->keyValue().toLongLong(), c.linha);
+        a.usuario = vezes(QStringLiteral("session_user"));
+        a.lista = int(enviados.size()) - a.usuario;
+        EXPECT_TRUE(w->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem));
+        enviados.clear();
+        bool aberto = false;
+        ui.onModal([&](QDialog &) {
+            aberto = true;
+            a.detalhe = int(enviados.size()) - vezes(QStringLiteral("session_user"));
+            return ui::mrCancel;
+        });
+        w->B_Altera->performClick();
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(vezes(QStringLiteral("UPDATE zorva_pec.ordem_compra_gado")), 0) << enviados.join(u'\n').toStdString();
+        a.usuario += vezes(QStringLiteral("session_user"));
+        return a;
+    };
+    const qint64 primeira = c.ordem(QStringLiteral("PE"), 0);
+    const Abertura umaOrdem = abre(primeira);
+    for (int dia = -3; dia <= 3; ++dia)
+        c.ordem(dia % 2 ? QStringLiteral("FE") : QStringLiteral("PE"), dia);
+    const Abertura oitoOrdens = abre(primeira);
+    EXPECT_LE(umaOrdem.usuario, 1);
+    EXPECT_EQ(oitoOrdens.usuario, 0);
+    EXPECT_EQ(oitoOrdens.lista, umaOrdem.lista);
+    EXPECT_EQ(oitoOrdens.detalhe, umaOrdem.detalhe);
 }
 
 } // namespace

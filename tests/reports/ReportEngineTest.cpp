@@ -7,8 +7,12 @@
 #include "report/TextMeasure.h"
 #include "ui/ScriptedUi.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -331,6 +335,73 @@ TEST_F(ReportEngine, PdfFileHasThePagesAndTheTexts)
     const QString text = pdfText(r.report.outputFileName);
     EXPECT_TRUE(text.contains(QStringLiteral("Linha 60")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página 3 de 3")));
+}
+
+// A page as the viewer and the PDF draw it: each text where its alignment puts it, a text wider
+// than its box keeping its start in view and cut at the box when it may be cut; the file cuts
+// only the text that could leave its box.
+TEST_F(ReportEngine, TextsStandWhereTheirAlignmentPutsThemAndOnlyATextThatCouldLeaveItsBoxIsCut)
+{
+    auto texto = [](const QRectF &r, const QString &s, Qt::Alignment a, bool corta = true) {
+        PageItem t;
+        t.rect = r;
+        t.lines = QStringList{s};
+        t.font = QFont(QStringLiteral("DejaVu Sans"));
+        t.font.setPointSizeF(10);
+        t.lineHeight = TextMeasure::lineHeight(t.font);
+        t.alignment = a | Qt::AlignTop;
+        t.clip = corta;
+        return t;
+    };
+    const QString largo = QStringLiteral("Um texto bem mais largo que a caixa");
+    Page pagina;
+    pagina.number = 1;
+    pagina.size = QSizeF(210, 297);
+    pagina.items << texto({10, 10, 80, 6}, QStringLiteral("Esquerda"), Qt::AlignLeft)
+                 << texto({10, 20, 80, 6}, QStringLiteral("Direita"), Qt::AlignRight)
+                 << texto({10, 30, 80, 6}, QStringLiteral("Centro"), Qt::AlignHCenter)
+                 << texto({10, 40, 20, 6}, largo, Qt::AlignRight)
+                 << texto({10, 50, 20, 6}, largo, Qt::AlignRight, false);
+
+    QImage imagem(210 * 4, 297 * 4, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    {
+        QPainter p(&imagem);
+        renderPage(p, pagina, 4);
+    }
+    // The first and last pixel columns with ink in a line of the page (mm from the top).
+    auto tinta = [&](double topo) {
+        int primeira = imagem.width(), ultima = -1;
+        for (int y = int(topo * 4); y < int((topo + 6) * 4); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                if (qGray(imagem.pixel(x, y)) < 128) {
+                    primeira = std::min(primeira, x);
+                    ultima = std::max(ultima, x);
+                }
+        return std::make_pair(primeira, ultima);
+    };
+    EXPECT_NEAR(tinta(10).first, 40, 4);
+    EXPECT_NEAR(tinta(20).second, 360, 4);
+    EXPECT_NEAR((tinta(30).first + tinta(30).second) / 2, 200, 4);
+    EXPECT_NEAR(tinta(40).first, 40, 4);
+    EXPECT_LE(tinta(40).second, 120);
+    EXPECT_GT(tinta(50).second, 160);
+
+    QTemporaryDir dir;
+    Document documento;
+    documento.pages << pagina;
+    const QString arquivo = dir.filePath(QStringLiteral("pagina.pdf")),
+                  aberto = dir.filePath(QStringLiteral("aberto.pdf"));
+    writePdf(documento, arquivo);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), arquivo, aberto});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(conteudo.count(QRegularExpression(QStringLiteral("\\bW\\*? n\\b"))), 1);
+    EXPECT_TRUE(pdfText(arquivo).contains(QStringLiteral("Direita")));
 }
 
 TEST_F(ReportEngine, PrinterDeviceAsksThroughTheSeamAndPrintsTheChosenRange)
