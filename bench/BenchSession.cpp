@@ -4,6 +4,7 @@
 #include "db/Database.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <libpq-fe.h>
 
@@ -100,4 +101,86 @@ BibliotecaBench::~BibliotecaBench()
 platform::db::Database &BibliotecaBench::db() const
 {
     return *DataModule_Library->Database1;
+}
+
+PGconn *abreConexaoDono(PGconn *clerk, const char *programa)
+{
+    const QByteArray dono =
+        qEnvironmentVariableIsEmpty("ZORVA_PGSUPERUSER") ? QByteArray("postgres") : qgetenv("ZORVA_PGSUPERUSER");
+    const QByteArray conninfo =
+        QByteArray("application_name=") + programa + "_dono dbname=" + PQdb(clerk) + " user=" + dono;
+    PGconn *c = PQconnectdb(conninfo.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "%s: cannot connect as the owner: %s", programa, PQerrorMessage(c));
+        PQfinish(c);
+        return nullptr;
+    }
+    for (const char *sql :
+         {"set role zorva", "call zorva.set_nls_parameters()", "select zorva.pkg_zorva__set_empresa(1)"}) {
+        PGresult *r = PQexec(c, sql);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "%s: %s", programa, PQresultErrorMessage(r));
+            PQclear(r);
+            PQfinish(c);
+            return nullptr;
+        }
+        PQclear(r);
+    }
+    return c;
+}
+
+Gravador::Gravador(platform::db::Database &db) : m_db(db), m_enviados(db.statementCount()), m_idas(db.roundTripCount())
+{
+    m_db.beforeExecute = [this](const QString &sql, const QList<platform::db::BoundValue> &v) {
+        m_comandos.push_back({sql, v});
+    };
+}
+
+Gravador::~Gravador()
+{
+    m_db.beforeExecute = nullptr;
+}
+
+double reenvia(PGconn *c, const std::vector<ComandoGravado> &comandos, bool umaVez)
+{
+    QSet<QString> vistos;
+    QElapsedTimer t;
+    t.start();
+    for (const ComandoGravado &k : comandos) {
+        if (umaVez) {
+            QString chave = k.sql;
+            for (const platform::db::BoundValue &v : k.valores)
+                chave += u'\x1f' + (v.isNull ? QStringLiteral("\x1e") : QString::fromUtf8(v.text));
+            if (vistos.contains(chave))
+                continue;
+            vistos.insert(chave);
+        }
+        std::vector<unsigned> tipos;
+        std::vector<const char *> valores;
+        for (const platform::db::BoundValue &v : k.valores) {
+            tipos.push_back(v.typeOid);
+            valores.push_back(v.isNull ? nullptr : v.text.constData());
+        }
+        const QByteArray sql = k.sql.toUtf8();
+        PGresult *r =
+            PQexecParams(c, sql.constData(), int(tipos.size()), tipos.data(), valores.data(), nullptr, nullptr, 0);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "replay: %s in %s\n", PQresultErrorMessage(r), sql.left(200).constData());
+            PQclear(r);
+            return -1;
+        }
+        PQclear(r);
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void linhaVelocidade(const QString &via, double valor, const QString &base, double valorBase, double meta,
+                     quint64 comandos, quint64 idas, const QString &nota, bool outrasMetas)
+{
+    std::printf("SPEED\t%s\t%.1f\t%s\t%.1f\t%.2f\t%llu\t%llu\t%d\t%s\n", via.toUtf8().constData(), valor,
+                base.toUtf8().constData(), valorBase, meta, static_cast<unsigned long long>(comandos),
+                static_cast<unsigned long long>(idas), outrasMetas ? 1 : 0, nota.toUtf8().constData());
+    std::fflush(stdout);
 }

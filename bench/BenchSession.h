@@ -2,6 +2,7 @@
 // What the benchmarks of the windows share: a session prepared as the host prepares its own
 // (application role, formats, company 1), the median of the timings and a timer of a query's
 // openings.
+#include "db/Database.h"
 #include "db/Dataset.h"
 
 #include <QApplication>
@@ -45,6 +46,46 @@ public:
 private:
     PGconn *m_conn = nullptr;
 };
+
+// The schemas' owner on the database of `clerk` (the superuser ZORVA_PGSUPERUSER, default
+// "postgres", as role zorva), with the session settings the host gives the clerk: the row
+// policies do not apply to it. Null (with the reason on stderr) when it cannot connect.
+PGconn *abreConexaoDono(PGconn *clerk, const char *programa);
+
+// A statement as the library sent it, with its values.
+struct ComandoGravado {
+    QString sql;
+    QList<platform::db::BoundValue> valores;
+};
+
+// Records every statement a connection sends while it lives (the statements of an action).
+class Gravador {
+public:
+    explicit Gravador(platform::db::Database &db);
+    ~Gravador();
+    Gravador(const Gravador &) = delete;
+    Gravador &operator=(const Gravador &) = delete;
+    const std::vector<ComandoGravado> &comandos() const { return m_comandos; }
+    quint64 enviados() const { return m_db.statementCount() - m_enviados; }
+    quint64 idas() const { return m_db.roundTripCount() - m_idas; }
+
+private:
+    platform::db::Database &m_db;
+    std::vector<ComandoGravado> m_comandos;
+    quint64 m_enviados, m_idas;
+};
+
+// Sends the statements through libpq (unnamed, with the same values and types), each once when
+// `umaVez`, outside any transaction of the caller; the time in milliseconds, or a negative
+// value (with the server's message on stderr) when one fails.
+double reenvia(PGconn *c, const std::vector<ComandoGravado> &comandos, bool umaVez = false);
+
+// A row of the speed table that bench/speed-table.sh prints: what was measured and its figure
+// (milliseconds), the baseline of the same run, the goal as the most the ratio may be, the
+// statements and round trips the library sent, a remark, and whether the row's other goals
+// (those the remark states) are met. Written as one tab-separated line that starts with "SPEED".
+void linhaVelocidade(const QString &via, double valor, const QString &base, double valorBase, double meta,
+                     quint64 comandos, quint64 idas, const QString &nota = {}, bool outrasMetas = true);
 
 // Times every opening of a query between its before-open and after-open events.
 struct Cronometro {

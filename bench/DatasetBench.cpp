@@ -3,11 +3,13 @@
 //   bench_dataset [rows]      (connection from the PG* environment; default 100000 rows)
 //
 // Opens a query of 20 mixed columns and reads every field once into the values the windows use
-// (text as QString, numbers, dates as QDateTime), both ways, in the same run, best of five;
-// memory is what the heap grew by while the result was held. A second libpq reader takes every
+// (text as QString, numbers, dates as QDateTime), both ways, in the same run, best of five (or of
+// --runs N); memory is what the heap grew by while the result was held, client CPU the time the
+// program's thread ran (libpq's reading of the result included, the server's work not). A second libpq reader takes every
 // value into the natural C++ type instead (64-bit integers, doubles, the exact currency type for
 // NUMERIC, the UTF-8 bytes as they are, day numbers and epoch seconds for dates): the baseline a
-// competent program reaches.
+// competent program reaches. A third reads the values the dataset hands out (text as QString,
+// dates as QDateTime, NUMERIC as exact currency) the same competent way.
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "db/Database.h"
@@ -18,10 +20,12 @@
 
 #include <libpq-fe.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +50,13 @@ size_t heapInUse()
 }
 
 double sink = 0;
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 void readRaw(PGresult *r)
 {
@@ -93,7 +104,12 @@ qint64 epochSeconds(const char *v, int len)
     return s;
 }
 
-void readNatural(PGresult *r)
+// A competent reader: the column types read once, every value taken into its natural C++ type
+// (64-bit integers, doubles, exact currency, UTF-8 bytes as they stand, epoch seconds), or, with
+// `asTheDatasetGives`, text as QString and dates as QDateTime in the plant's clock, as the
+// dataset hands them to the windows.
+template <bool asTheDatasetGives>
+void readTyped(PGresult *r)
 {
     const int rows = PQntuples(r), cols = PQnfields(r);
     std::vector<unsigned> types(static_cast<size_t>(cols));
@@ -127,8 +143,18 @@ void readNatural(PGresult *r)
                 break;
             }
             case 16: total += v[0] == 't'; break;
-            case 1082: case 1114: total += epochSeconds(v, len); break;
-            default: total += qint64(std::string_view(v, size_t(len)).size()); break;
+            case 1082: case 1114:
+                if constexpr (asTheDatasetGives)
+                    total += platform::fromSqlTimestamp(v, len).isValid();
+                else
+                    total += epochSeconds(v, len);
+                break;
+            default:
+                if constexpr (asTheDatasetGives)
+                    total += QString::fromUtf8(v, len).size();
+                else
+                    total += qint64(std::string_view(v, size_t(len)).size());
+                break;
             }
         }
     sink += double(total) + real;
@@ -156,7 +182,13 @@ void readDataset(Query &q)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    int rows = 100000, runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            rows = std::atoi(argv[i]);
+    }
     const QString sql = QString::fromLatin1(kSql).replace(QStringLiteral("$ROWS"), QString::number(rows));
     PGconn *conn = PQconnectdb("application_name=bench_dataset");
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -169,45 +201,75 @@ int main(int argc, char **argv)
     Database db(QStringLiteral("Data_Base"));
     db.attach(conn);
 
-    double rawBest = 1e9, naturalBest = 1e9, dsBest = 1e9;
-    size_t rawMem = 0, naturalMem = 0, dsMem = 0;
-    for (int round = 0; round < 5; ++round) {
+    double rawBest = 1e9, naturalBest = 1e9, sameBest = 1e9, dsBest = 1e9, rawCpu = 1e9, naturalCpu = 1e9,
+           sameCpu = 1e9, dsCpu = 1e9;
+    size_t rawMem = 0, naturalMem = 0, sameMem = 0, dsMem = 0;
+    for (int round = 0; round < runs; ++round) {
         size_t before = heapInUse();
         QElapsedTimer t;
         t.start();
+        double cpu = cpuMs();
         PGresult *r = PQexec(conn, select.c_str());
         readRaw(r);
         rawBest = std::min(rawBest, t.nsecsElapsed() / 1e6);
+        rawCpu = std::min(rawCpu, cpuMs() - cpu);
         rawMem = std::max(rawMem, heapInUse() - before);
         PQclear(r);
 
         before = heapInUse();
         t.restart();
+        cpu = cpuMs();
         r = PQexec(conn, select.c_str());
-        readNatural(r);
+        readTyped<false>(r);
         naturalBest = std::min(naturalBest, t.nsecsElapsed() / 1e6);
+        naturalCpu = std::min(naturalCpu, cpuMs() - cpu);
         naturalMem = std::max(naturalMem, heapInUse() - before);
         PQclear(r);
 
         before = heapInUse();
         t.restart();
+        cpu = cpuMs();
+        r = PQexec(conn, select.c_str());
+        readTyped<true>(r);
+        sameBest = std::min(sameBest, t.nsecsElapsed() / 1e6);
+        sameCpu = std::min(sameCpu, cpuMs() - cpu);
+        sameMem = std::max(sameMem, heapInUse() - before);
+        PQclear(r);
+
+        before = heapInUse();
+        t.restart();
+        cpu = cpuMs();
         {
             Query q;
             q.setSql(QString::fromStdString(select));
             q.open();
             readDataset(q);
             dsBest = std::min(dsBest, t.nsecsElapsed() / 1e6);
+            dsCpu = std::min(dsCpu, cpuMs() - cpu);
             dsMem = std::max(dsMem, heapInUse() - before);
         }
     }
     std::printf("rows=%d columns=20\n", rows);
-    std::printf("libpq, the windows' values: %8.1f ms, %5.1f MiB\n", rawBest, rawMem / 1048576.0);
-    std::printf("libpq, natural C++ values:  %8.1f ms, %5.1f MiB\n", naturalBest, naturalMem / 1048576.0);
-    std::printf("dataset:                    %8.1f ms, %5.1f MiB\n", dsBest, dsMem / 1048576.0);
-    std::printf("against the windows' values: time ratio %.2f, memory ratio %.2f\n", dsBest / rawBest,
-                double(dsMem) / double(rawMem));
-    std::printf("against natural C++ values:  time ratio %.2f, memory ratio %.2f\n", dsBest / naturalBest,
-                double(dsMem) / double(naturalMem));
+    std::printf("libpq, the windows' values: %8.1f ms, CPU %8.1f ms, %5.1f MiB\n", rawBest, rawCpu, rawMem / 1048576.0);
+    std::printf("libpq, natural C++ values:  %8.1f ms, CPU %8.1f ms, %5.1f MiB\n", naturalBest, naturalCpu,
+                naturalMem / 1048576.0);
+    std::printf("libpq, the dataset's values: %7.1f ms, CPU %8.1f ms, %5.1f MiB\n", sameBest, sameCpu,
+                sameMem / 1048576.0);
+    std::printf("dataset:                    %8.1f ms, CPU %8.1f ms, %5.1f MiB\n", dsBest, dsCpu, dsMem / 1048576.0);
+    std::printf("against the windows' values: time ratio %.2f, CPU ratio %.2f, memory ratio %.2f\n", dsBest / rawBest,
+                dsCpu / rawCpu, double(dsMem) / double(rawMem));
+    std::printf("against natural C++ values:  time ratio %.2f, CPU ratio %.2f, memory ratio %.2f\n",
+                dsBest / naturalBest, dsCpu / naturalCpu, double(dsMem) / double(naturalMem));
+    std::printf("against the dataset's values: time ratio %.2f, CPU ratio %.2f, memory ratio %.2f\n", dsBest / sameBest,
+                dsCpu / sameCpu, double(dsMem) / double(sameMem));
+    // The speed table's row (bench/speed-table.sh): against the best libpq reader of the values
+    // the dataset hands out (text as QString, dates as QDateTime); the natural C++ types beside.
+    const double best = std::min(rawCpu, sameCpu);
+    const size_t bestMem = std::min(rawMem, sameMem);
+    std::printf(
+        "SPEED\tdataset read, %d x 20, client CPU\t%.1f\tthe best libpq reader of the same values\t%.1f\t1.20\t1"
+        "\t1\t1\tmemory %.1f MiB against %.1f MiB; natural C++ types %.1f ms (%.2f times)\n",
+        rows, dsCpu, best, dsMem / 1048576.0, bestMem / 1048576.0, naturalCpu, dsCpu / naturalCpu);
     db.detach();
     PQfinish(conn);
     return sink < 0;

@@ -23,6 +23,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -84,6 +86,66 @@ qint64 linhasEscritas(platform::db::Database &db)
     return q.fieldByName(QStringLiteral("N")).asLargeInt();
 }
 
+// The rows a posting wrote (inserted or changed) in the tables the clerk writes, table by table:
+// read inside the posting's transaction as the rows whose version this transaction made (its id
+// taken before the posting; a later posting's rows are those of versions after the last one).
+struct LinhasDaTabela {
+    QString tabela;
+    QByteArray json;
+};
+
+std::vector<LinhasDaTabela> linhasDaPostagem(PGconn *c, QByteArray &xid)
+{
+    // the tables this transaction wrote into, that the clerk writes itself, in the order of their keys
+    QStringList tabelas;
+    {
+        PGresult *r = PQexec(c, "SELECT s.relid::regclass::text FROM pg_stat_xact_user_tables s "
+                                "WHERE s.n_tup_ins + s.n_tup_upd > 0 "
+                                "AND has_table_privilege(s.relid, 'SELECT, INSERT, UPDATE') ORDER BY s.relid");
+        for (int i = 0; i < PQntuples(r); ++i)
+            tabelas << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+    }
+    std::vector<LinhasDaTabela> out;
+    qint64 ultimo = xid.toLongLong();
+    for (const QString &t : tabelas) {
+        const QByteArray sql = "SELECT json_agg(t), max(t.xmin::text::bigint) FROM " + t.toUtf8() +
+                               " t WHERE t.xmin::text::bigint >= $1::bigint";
+        const char *v[] = {xid.constData()};
+        PGresult *r = PQexecParams(c, sql.constData(), 1, nullptr, v, nullptr, nullptr, 0);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && !PQgetisnull(r, 0, 0)) {
+            out.push_back({t, QByteArray(PQgetvalue(r, 0, 0))});
+            ultimo = std::max(ultimo, QByteArray(PQgetvalue(r, 0, 1)).toLongLong());
+        }
+        PQclear(r);
+    }
+    // the next posting's rows are those of later versions
+    xid = QByteArray::number(ultimo + 1);
+    return out;
+}
+
+// The statement that writes a table's rows directly: one INSERT of them all, a row whose key
+// exists taking the new values instead.
+QByteArray escritaDireta(PGconn *c, const QString &tabela)
+{
+    const QByteArray sql = R"SQL(
+SELECT format('INSERT INTO %s SELECT * FROM json_populate_recordset(NULL::%s, $1::json) ON CONFLICT (%s) DO UPDATE SET %s',
+              $1::regclass, $1::regclass,
+              (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY k.n)
+                 FROM pg_index i, unnest(i.indkey) WITH ORDINALITY k(attnum, n), pg_attribute a
+                WHERE i.indrelid = $1::regclass AND i.indisprimary AND a.attrelid = i.indrelid AND a.attnum = k.attnum),
+              (SELECT string_agg(format('%I = EXCLUDED.%I', a.attname, a.attname), ', ')
+                 FROM pg_attribute a WHERE a.attrelid = $1::regclass AND a.attnum > 0 AND NOT a.attisdropped)))SQL";
+    const QByteArray nome = tabela.toUtf8();
+    const char *v[] = {nome.constData()};
+    PGresult *r = PQexecParams(c, sql.constData(), 1, nullptr, v, nullptr, nullptr, 0);
+    QByteArray out =
+        PQresultStatus(r) == PGRES_TUPLES_OK && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    if (out.isEmpty())
+        std::fprintf(stderr, "bench_posting: no direct writing of %s: %s", nome.constData(), PQresultErrorMessage(r));
+    PQclear(r);
+    return out;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,9 +194,17 @@ int main(int argc, char **argv)
             std::vector<double> tempo[2];
             std::vector<Comando> gravados[2];
             quint64 enviados[2] = {0, 0};
+            std::vector<LinhasDaTabela> linhasGravadas[2];
+            quint64 idas[2] = {0, 0};
             qint64 escritas[2] = {0, 0};
             for (int i = 0; i < vezes; ++i) {
                 db.startTransaction();
+                QByteArray xid;
+                {
+                    PGresult *r = PQexec(conn, "SELECT txid_current() % 4294967296");
+                    xid = PQgetvalue(r, 0, 0);
+                    PQclear(r);
+                }
                 const qint64 linhasAntes = linhasEscritas(db);
                 qint64 linhas = linhasAntes;
                 for (int modo = 0; modo < 2; ++modo) {
@@ -146,16 +216,19 @@ int main(int argc, char **argv)
                     std::vector<Comando> &g = gravados[modo];
                     g.clear();
                     db.beforeExecute = [&g](const QString &sql, const QList<BoundValue> &v) { g.push_back({sql, v}); };
-                    const quint64 antes = db.statementCount();
+                    const quint64 antes = db.statementCount(), idasAntes = db.roundTripCount();
                     QElapsedTimer t;
                     t.start();
                     w->Q_AcertoAfterPost(*w->Q_Acerto);
                     tempo[modo].push_back(double(t.nsecsElapsed()) / 1e6);
                     enviados[modo] = db.statementCount() - antes;
+                    idas[modo] = db.roundTripCount() - idasAntes;
                     db.beforeExecute = nullptr;
                     const qint64 depois = linhasEscritas(db);
                     escritas[modo] = depois - linhas;
                     linhas = depois;
+                    if (i == vezes - 1)
+                        linhasGravadas[modo] = linhasDaPostagem(conn, xid);
                 }
                 db.rollback();
                 w->AtivaQueryAcerto();
@@ -199,6 +272,50 @@ int main(int argc, char **argv)
                 }
                 for (int modo = 0; modo < 2; ++modo)
                     replay[modo].push_back(double(marcas[modo].msecsTo(marcas[modo + 1])));
+            }
+            // The baseline: the same rows written directly, one statement per table and posting, both
+            // postings in one transaction (rolled back), run by run.
+            std::vector<double> direto[2];
+            QHash<QString, QByteArray> escritas_;
+            for (int i = 0; i < vezes && rc == 0; ++i) {
+                PQclear(PQexec(conn, "BEGIN"));
+                for (int modo = 0; modo < 2; ++modo) {
+                    QElapsedTimer t;
+                    t.start();
+                    for (const LinhasDaTabela &l : linhasGravadas[modo]) {
+                        if (!escritas_.contains(l.tabela))
+                            escritas_.insert(l.tabela, escritaDireta(conn, l.tabela));
+                        const char *v[] = {l.json.constData()};
+                        PGresult *r = PQexecParams(conn, escritas_.value(l.tabela).constData(), 1, nullptr, v, nullptr,
+                                                   nullptr, 0);
+                        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+                            std::fprintf(stderr, "bench_posting: writing %s directly: %s", qPrintable(l.tabela),
+                                         PQresultErrorMessage(r));
+                            rc = 1;
+                        }
+                        PQclear(r);
+                    }
+                    direto[modo].push_back(double(t.nsecsElapsed()) / 1e6);
+                }
+                PQclear(PQexec(conn, "ROLLBACK"));
+            }
+            for (int modo = 0; modo < 2 && rc == 0; ++modo) {
+                qint64 linhasDiretas = 0;
+                for (const LinhasDaTabela &l : linhasGravadas[modo])
+                    linhasDiretas += QJsonDocument::fromJson(l.json).array().size();
+                std::printf("(%d, %d, %d, %d) \"%s\": its %lld rows in %zu tables written directly %.1f ms\n", k.lotes,
+                            k.especies, k.formas, k.adiantamentos, modo == 0 ? "N" : "A",
+                            static_cast<long long>(linhasDiretas), linhasGravadas[modo].size(), mediana(direto[modo]));
+                linhaVelocidade(
+                    QStringLiteral("posting \"%1\", (%2, %3, %4, %5)")
+                        .arg(modo == 0 ? QStringLiteral("N") : QStringLiteral("A"))
+                        .arg(k.lotes)
+                        .arg(k.especies)
+                        .arg(k.formas)
+                        .arg(k.adiantamentos),
+                    mediana(tempo[modo]), QStringLiteral("its rows written directly"), mediana(direto[modo]), 10.0,
+                    enviados[modo], idas[modo],
+                    QStringLiteral("%1 rows in %2 tables").arg(linhasDiretas).arg(linhasGravadas[modo].size()));
             }
             for (int modo = 0; modo < 2 && rc == 0; ++modo)
                 std::printf("(%d, %d, %d, %d) \"%s\": %zu statements (%llu with savepoints), %lld rows, %.1f ms; replay %.1f ms "

@@ -220,6 +220,10 @@ int main(int argc, char **argv)
                         cabecas, m.janela.ms, static_cast<unsigned long long>(m.janela.comandos),
                         static_cast<unsigned long long>(m.janela.idas), m.direto.ms,
                         m.direto.ms > 0 ? m.janela.ms / m.direto.ms : 0.0);
+        for (const auto &[cabecas, m] : {std::pair{100, cem}, std::pair{1000, mil}})
+            linhaVelocidade(QStringLiteral("weighing generation, %1 heads").arg(cabecas), m.janela.ms,
+                            QStringLiteral("the same rows written set-based"), m.direto.ms, 2.0, m.janela.comandos,
+                            m.janela.idas);
         std::printf("each head beyond 100: %.3f ms, %.2f statements, %.2f round trips\n",
                     (mil.janela.ms - cem.janela.ms) / 900,
                     (double(mil.janela.comandos) - double(cem.janela.comandos)) / 900,
