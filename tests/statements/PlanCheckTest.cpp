@@ -10,6 +10,7 @@
 #include "Janelas.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
+#include "db/SqlRegistry.h"
 #include "ui/ScriptedUi.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -158,39 +160,49 @@ PGconn *PlanCheck::clerk = nullptr;
 PGconn *PlanCheck::limitado = nullptr;
 PGconn *PlanCheck::dono = nullptr;
 
-// Every statement of every window explained on `conexao` and as the owner; what `conexao`'s
-// plans read whole that the owner's read through an index fails the test.
+// Every statement of every window, and every registered text that reads rows, explained on
+// `conexao` and as the owner; what `conexao`'s plans read whole that the owner's read through an
+// index fails the test.
 void PlanCheck::comparaComODono(PGconn *conexao, const QString &quem)
 {
     platform::ui::ScriptedUi ui;
     QStringList falhas;
     int explicadas = 0;
+    auto confere = [&](const QString &onde, const QString &componente, const QString &sql) {
+        if (sql.trimmed().isEmpty())
+            return;
+        for (const auto &[variante, texto] : variantes(sql)) {
+            QString erroClerk, erroDono;
+            const Leituras comPoliticas = plano(conexao, texto, erroClerk);
+            const Leituras semPoliticas = plano(dono, texto, erroDono);
+            const QString nome = QStringLiteral("%1 / %2%3 (%4)").arg(onde, componente, variante, quem);
+            if (!erroClerk.isEmpty() || !erroDono.isEmpty()) {
+                falhas << QStringLiteral("%1: not explained: %2").arg(nome, erroClerk.isEmpty() ? erroDono : erroClerk);
+                continue;
+            }
+            ++explicadas;
+            const QStringList tabelas = perdidas(comPoliticas, semPoliticas);
+            for (const QString &tabela : tabelas)
+                falhas << QStringLiteral("%1: reads %2 whole under the policies, through an index without them")
+                              .arg(nome, tabela);
+            if (!tabelas.isEmpty())
+                falhas << QStringLiteral("  plan under the policies:\n%1\n  plan without them:\n%2")
+                              .arg(explica(conexao, texto, QStringLiteral("TEXT"), erroClerk),
+                                   explica(dono, texto, QStringLiteral("TEXT"), erroDono));
+        }
+    };
     for (const JanelaVerificada &j : janelasVerificadas()) {
         std::shared_ptr<QObject> objeto = j.cria();
-        for (const auto &[componente, sql] : declaracoesDe(*objeto, j.outras ? j.outras(*objeto) : QList<Declaracao>{})) {
-            if (sql.trimmed().isEmpty())
-                continue;
-            for (const auto &[variante, texto] : variantes(sql)) {
-                QString erroClerk, erroDono;
-                const Leituras comPoliticas = plano(conexao, texto, erroClerk);
-                const Leituras semPoliticas = plano(dono, texto, erroDono);
-                const QString nome = QStringLiteral("%1 / %2%3 (%4)").arg(j.nome, componente, variante, quem);
-                if (!erroClerk.isEmpty() || !erroDono.isEmpty()) {
-                    falhas << QStringLiteral("%1: not explained: %2").arg(nome, erroClerk.isEmpty() ? erroDono : erroClerk);
-                    continue;
-                }
-                ++explicadas;
-                const QStringList tabelas = perdidas(comPoliticas, semPoliticas);
-                for (const QString &tabela : tabelas)
-                    falhas << QStringLiteral("%1: reads %2 whole under the policies, through an index without them")
-                                  .arg(nome, tabela);
-                if (!tabelas.isEmpty())
-                    falhas << QStringLiteral("  plan under the policies:\n%1\n  plan without them:\n%2")
-                                  .arg(explica(conexao, texto, QStringLiteral("TEXT"), erroClerk),
-                                       explica(dono, texto, QStringLiteral("TEXT"), erroDono));
-            }
-        }
+        for (const auto &[componente, sql] : declaracoesDe(*objeto, j.outras ? j.outras(*objeto) : QList<Declaracao>{}))
+            confere(j.nome, componente, sql);
     }
+    // the units' registered texts that read rows (their writes are keyed changes of one row)
+    static const QRegularExpression le(QStringLiteral("^\\s*(?:/\\*.*?\\*/\\s*|--[^\\n]*\\n\\s*)*(SELECT|WITH)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    for (const platform::db::RegisteredSql &r : platform::db::registeredSql())
+        if (le.match(r.text).hasMatch())
+            confere(r.unit, r.name, r.text);
     EXPECT_GT(explicadas, 100);
     EXPECT_EQ(falhas.join(u'\n'), QString());
 }
