@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <optional>
 
 namespace platform::soap {
 
@@ -44,6 +45,14 @@ public:
             m_xml.writeAttribute(kEnvelopeNs(), QStringLiteral("encodingStyle"), kEncodingNs());
         m_xml.writeNamespace(interface.targetNamespace, QStringLiteral("NS1"));
         m_xml.writeStartElement(interface.targetNamespace, operation.name);
+        if (!m_encoded) {
+            writeLiteralParts(operation, args);
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+            m_xml.writeEndDocument();
+            return;
+        }
         for (int i = 0; i < operation.params.size(); ++i) {
             const ParamInfo &p = operation.params[i];
             Value v = args.value(i, Value::nil(p.type));
@@ -110,6 +119,73 @@ private:
         m_xml.writeEndElement();
     }
 
+    // Document style: each part under its name, in the namespace of its record (none without
+    // one); a part without value is nil where it may be, else the value of nothing of its type.
+    void writeLiteralParts(const OperationInfo &operation, const QList<Value> &args)
+    {
+        for (int i = 0; i < operation.params.size(); ++i) {
+            const ParamInfo &p = operation.params[i];
+            Value v = args.value(i, Value::nil(p.type));
+            if (v.isNil() && !(p.flags & mfNillable))
+                v = emptyValue(p);
+            if (v.kind == Value::Kind::Array && !p.arrayItemName.isEmpty())
+                v.itemName = p.arrayItemName;
+            if ((v.kind == Value::Kind::Array || v.kind == Value::Kind::Struct) && v.ns.isEmpty())
+                v.ns = p.typeNamespace;
+            writeLiteral(p.typeNamespace, p.name, v);
+        }
+    }
+
+    static Value emptyValue(const ParamInfo &p)
+    {
+        switch (p.kind) {
+        case XsKind::Int:
+        case XsKind::Long:
+        case XsKind::Double:
+        case XsKind::Decimal: return Value::simple(p.type, QStringLiteral("0"));
+        case XsKind::Boolean: return Value::simple(p.type, QStringLiteral("false"));
+        case XsKind::Enumeration:
+            return Value::simple(p.type, p.enumeration && p.enumeration->count > 0
+                                             ? QString::fromUtf8(p.enumeration->values[0])
+                                             : QString());
+        case XsKind::Class: {
+            Value out = Value::structure(p.type);
+            out.ns = p.typeNamespace;
+            return out;
+        }
+        case XsKind::Array: {
+            Value out = Value::array(p.type);
+            out.ns = p.typeNamespace;
+            return out;
+        }
+        default: return Value::simple(p.type, QString());
+        }
+    }
+
+public:
+    void writeLiteral(const QString &ns, const QString &name, const Value &v)
+    {
+        if (ns.isEmpty())
+            m_xml.writeStartElement(name);
+        else
+            m_xml.writeStartElement(ns, name);
+        switch (v.kind) {
+        case Value::Kind::Nil: m_xml.writeAttribute(kXsiNs(), QStringLiteral("nil"), QStringLiteral("true")); break;
+        case Value::Kind::Simple: m_xml.writeCharacters(v.text); break;
+        case Value::Kind::Struct:
+            for (const auto &m : v.members)
+                writeLiteral(v.ns, m.first, m.second);
+            break;
+        case Value::Kind::Array: {
+            const QString item = v.itemName.isEmpty() ? QStringLiteral("item") : v.itemName;
+            for (const Value &i : v.items)
+                writeLiteral(v.ns, item, i);
+            break;
+        }
+        }
+        m_xml.writeEndElement();
+    }
+
     QXmlStreamWriter m_xml;
     bool m_encoded;
     QMap<QString, QString> m_prefixes;
@@ -137,11 +213,22 @@ public:
             readFault();
         if (operation.returnType.isEmpty())
             return Value::nil();
+        if (m_literal) {
+            // The result is the element of the registered return name inside the response.
+            while (nextElement()) {
+                if (m_xml.name() == operation.returnName)
+                    return readValue(QString(), 1); // the message class interprets the tree
+                m_xml.skipCurrentElement();
+            }
+            return Value::nil(operation.returnType);
+        }
         // The result is the first part of the response.
         if (!nextElement())
             fail();
         return readValue(operation.returnType, 1);
     }
+
+    void setLiteral(bool literal) { m_literal = literal; }
 
 private:
     // Moves to the next start element inside the current one; false at its end.
@@ -218,6 +305,7 @@ private:
                              attrs.hasAttribute(kEncodingNs(), QLatin1String("arrayType"));
         QString text;
         Value out = isArray ? Value::array(expectedType) : Value::structure(expectedType);
+        out.ns = m_xml.namespaceUri().toString();
         bool children = false;
         while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
@@ -247,9 +335,17 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    bool m_literal = false;
 };
 
 } // namespace
+
+QByteArray writeLiteralElement(const QString &ns, const QString &name, const Value &v)
+{
+    QByteArray out;
+    RequestWriter(out, false).writeLiteral(ns, name, v);
+    return out;
+}
 
 QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &operation, const QList<Value> &args)
 {
@@ -258,14 +354,18 @@ QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &ope
     return out;
 }
 
-Value readResponse(const QByteArray &xml, const InterfaceInfo &, const OperationInfo &operation,
+Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation,
                    const QByteArray &contentType)
 {
     // The charset of the content type is the document's encoding; without one the reader follows
     // the XML declaration (UTF-8 without either).
+    std::optional<ResponseReader> reader;
     if (!net::charsetOf(contentType).isEmpty())
-        return ResponseReader(net::decodeText(xml, contentType)).read(operation);
-    return ResponseReader(xml).read(operation);
+        reader.emplace(net::decodeText(xml, contentType));
+    else
+        reader.emplace(xml);
+    reader->setLiteral(interface.style == Style::Document);
+    return reader->read(operation);
 }
 
 } // namespace platform::soap

@@ -1,7 +1,9 @@
 #pragma once
 // SOAP 1.1 envelopes of a call: the request written for an operation of a registered interface
 // (rpc style: the operation's element holds its parts, each with its type, SOAP-encoded; document
-// style: literal parts without type attributes), and the reply read back into a value. Replies
+// style: literal parts without type attributes, each in the namespace of its parameter record),
+// and the reply read back into a value (rpc: the first part of the response; document: the
+// element of the operation's return name, read as a tree for its message class to interpret). Replies
 // are read without any DTD: a document that declares one is refused, so no entity of it is
 // ever expanded or fetched.
 #include "core/Errors.h"
@@ -26,6 +28,11 @@ private:
 };
 
 QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &operation, const QList<Value> &args);
+
+// Document style: one element `name` in namespace `ns` (unqualified when empty) holding `v` as a
+// request writes a part: structure members in its namespace, arrays' items under its item name,
+// nil values marked with the XML Schema instance attribute.
+QByteArray writeLiteralElement(const QString &ns, const QString &name, const Value &v);
 
 // Values nested deeper than this in a reply are refused.
 inline constexpr int kMaxDepth = 64;

@@ -13,6 +13,7 @@ public:
     HttpRio(const QString &interfaceName, const QUrl &url);
 
     const QUrl &url() const { return m_url; }
+    const InterfaceInfo &interfaceInfo() const { return m_interface; }
     net::HttpClient &http() { return m_http; }
 
     Value invoke(const QString &operation, const QList<Value> &args);

@@ -15,13 +15,17 @@ struct Value {
     QString text;                         // Simple
     QList<QPair<QString, Value>> members; // Struct, in order
     QList<Value> items;                   // Array
+    // Document style: the namespace of the member elements of a structure and of the item
+    // elements of an array, and the item elements' name.
+    QString ns;
+    QString itemName;
 
-    static Value nil(const QString &type = {}) { return {Kind::Nil, type, {}, {}, {}}; }
-    static Value simple(const QString &type, const QString &text) { return {Kind::Simple, type, text, {}, {}}; }
+    static Value nil(const QString &type = {}) { return {Kind::Nil, type, {}, {}, {}, {}, {}}; }
+    static Value simple(const QString &type, const QString &text) { return {Kind::Simple, type, text, {}, {}, {}, {}}; }
     static Value string(const QString &text) { return simple(QStringLiteral("string"), text); }
     static Value integer(qint64 n) { return simple(QStringLiteral("int"), QString::number(n)); }
-    static Value structure(const QString &type) { return {Kind::Struct, type, {}, {}, {}}; }
-    static Value array(const QString &type) { return {Kind::Array, type, {}, {}, {}}; }
+    static Value structure(const QString &type) { return {Kind::Struct, type, {}, {}, {}, {}, {}}; }
+    static Value array(const QString &type) { return {Kind::Array, type, {}, {}, {}, {}, {}}; }
 
     bool isNil() const { return kind == Kind::Nil; }
     Value &add(const QString &name, const Value &v)

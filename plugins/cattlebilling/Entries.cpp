@@ -3,6 +3,7 @@
 #include "../Exports.h"
 #include "../HostContexts.h"
 
+#include "Transporte.h"
 #include "U_CEP.h"
 #include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
@@ -19,6 +20,9 @@ ZORVA_FRAME_EXPORTS
 __attribute__((constructor)) static void zorvaRegistraSoap()
 {
     RegistraWS_CEP();
+#ifndef ZORVA_SEM_REGISTROS_TRANSPORTE // the load benchmark's baseline library (bench/CMakeLists.txt)
+    RegistraServicosTransporte();
+#endif
 }
 
 namespace {

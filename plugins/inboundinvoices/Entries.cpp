@@ -1,10 +1,17 @@
 // Entry points of this library; its windows' entries join them as they are built.
 #include "../Exports.h"
 
+#include "Transporte.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_Frame.h"
 
 ZORVA_FRAME_EXPORTS
+
+// The SOAP interfaces of the library's clients, registered when it loads.
+__attribute__((constructor)) static void zorvaRegistraSoap()
+{
+    RegistraServicosTransporte();
+}
 
 ZORVA_EXPORT void ex_categoria_nota_entrada(void *, long modal)
 {

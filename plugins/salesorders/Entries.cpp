@@ -1,12 +1,19 @@
 // Entry points of the sales-order library.
 #include "../Exports.h"
 
+#include "Transporte.h"
 #include "U_Categoria_Pedido.h"
-#include "U_TipoCobranca.h"
 #include "U_Frame.h"
 #include "U_Impressao_Frete_CTRC.h"
+#include "U_TipoCobranca.h"
 
 ZORVA_FRAME_EXPORTS
+
+// The SOAP interfaces of the library's clients, registered when it loads.
+__attribute__((constructor)) static void zorvaRegistraSoap()
+{
+    RegistraServicosTransporte();
+}
 
 ZORVA_EXPORT void executa_categoria_pedido(void *, long modal)
 {

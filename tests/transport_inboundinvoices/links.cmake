@@ -1,0 +1,1 @@
+set(TEST_LINKS inboundinvoices_windows soapunits_catalogue)

@@ -1,0 +1,1 @@
+set(TEST_LINKS salesorders_windows soapunits_catalogue)
