@@ -2,7 +2,8 @@
 // time from dlopen to the end of DBSync and the heap the load leaves in use, for the cattle
 // billing library as built and for the same library built without the call to the registration
 // routine (its baseline). Each load runs in a fresh process (a library loads once per process);
-// the figures are medians of N runs (--runs N, default 15).
+// the figures are medians of N runs (--runs N, default 15). Beside the elapsed time, the CPU time
+// the loading thread spent, which a machine busy with other work inflates far less.
 //
 //   bench_transport_load [DBNAME] [--runs N]
 #include "BenchSession.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 // The heap in use: the sanitizer's count in the sanitizer build (its allocator is not malloc's).
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -30,7 +32,14 @@ size_t heapEmUso()
     return mallinfo2().uordblks;
 }
 
-// One load in this process: prints "<ms> <bytes>".
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One load in this process: prints "<ms> <bytes> <cpu ms>".
 int carrega(int argc, char **argv, const char *biblioteca)
 {
     AplicacaoBench app(argc, argv);
@@ -40,6 +49,7 @@ int carrega(int argc, char **argv, const char *biblioteca)
         return 2;
     const size_t antes = heapEmUso();
     QElapsedTimer t;
+    const double cpu = cpuMs();
     t.start();
     void *lib = dlopen(biblioteca, RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
@@ -50,8 +60,9 @@ int carrega(int argc, char **argv, const char *biblioteca)
     auto dbsync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     dbsync(nullptr, conn, nullptr);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double cpuCarga = cpuMs() - cpu;
     const size_t depois = heapEmUso();
-    std::printf("%.3f %zu\n", ms, depois - antes);
+    std::printf("%.3f %zu %.3f\n", ms, depois - antes, cpuCarga);
     std::fflush(stdout);
     // The library keeps the session until the process ends.
     std::_Exit(0);
@@ -81,9 +92,9 @@ int main(int argc, char **argv)
     struct Variante {
         const char *nome;
         const char *biblioteca;
-        std::vector<double> ms, bytes;
-    } variantes[] = {{"sem os registros (base)", ZORVA_CATTLEBILLING_BASE_PATH, {}, {}},
-                     {"com os registros", ZORVA_CATTLEBILLING_PATH, {}, {}}};
+        std::vector<double> ms, bytes, cpu;
+    } variantes[] = {{"sem os registros (base)", ZORVA_CATTLEBILLING_BASE_PATH, {}, {}, {}},
+                     {"com os registros", ZORVA_CATTLEBILLING_PATH, {}, {}, {}}};
     for (int r = 0; r < vezes; ++r) {
         for (Variante &v : variantes) {
             QProcess filho;
@@ -97,13 +108,15 @@ int main(int argc, char **argv)
             const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
             v.ms.push_back(campos.value(0).toDouble());
             v.bytes.push_back(campos.value(1).toDouble());
+            v.cpu.push_back(campos.value(2).toDouble());
         }
     }
     for (const Variante &v : variantes)
-        std::printf("%-26s carga (dlopen a DBSync) %8.1f ms   heap %8.2f MiB\n", v.nome, mediana(v.ms),
-                    mediana(v.bytes) / 1048576.0);
-    std::printf("os registros acrescentam %.1f ms e %.2f MiB (medianas de %d cargas)\n",
+        std::printf("%-26s carga (dlopen a DBSync) %8.1f ms   CPU %8.1f ms   heap %8.2f MiB\n", v.nome, mediana(v.ms),
+                    mediana(v.cpu), mediana(v.bytes) / 1048576.0);
+    std::printf("os registros acrescentam %.1f ms (CPU %.1f ms) e %.2f MiB (medianas de %d cargas)\n",
                 mediana(variantes[1].ms) - mediana(variantes[0].ms),
+                mediana(variantes[1].cpu) - mediana(variantes[0].cpu),
                 (mediana(variantes[1].bytes) - mediana(variantes[0].bytes)) / 1048576.0, vezes);
     return 0;
 }

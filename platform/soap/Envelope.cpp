@@ -55,6 +55,8 @@ public:
         }
         for (int i = 0; i < operation.params.size(); ++i) {
             const ParamInfo &p = operation.params[i];
+            if (p.direction == ParamInfo::Out)
+                continue; // returned only
             Value v = args.value(i, Value::nil(p.type));
             if (v.type.isEmpty())
                 v.type = p.type;
@@ -211,6 +213,11 @@ public:
             fail();
         if (m_xml.name() == QLatin1String("Fault"))
             readFault();
+        bool outs = false;
+        for (const ParamInfo &p : operation.params)
+            outs = outs || p.direction != ParamInfo::In;
+        if (outs && !m_literal)
+            return readWithOuts(operation);
         if (operation.returnType.isEmpty())
             return Value::nil();
         if (m_literal) {
@@ -229,8 +236,35 @@ public:
     }
 
     void setLiteral(bool literal) { m_literal = literal; }
+    void setOuts(QMap<QString, Value> *outs) { m_outs = outs; }
 
 private:
+    // Rpc with in-out or out parameters: each part named like one of them is read into `m_outs`;
+    // the result is the part of the return name, or else the first other part.
+    Value readWithOuts(const OperationInfo &operation)
+    {
+        Value result = Value::nil(operation.returnType);
+        bool haveResult = operation.returnType.isEmpty();
+        while (nextElement()) {
+            const QString name = m_xml.name().toString();
+            const ParamInfo *out = nullptr;
+            for (const ParamInfo &p : operation.params)
+                if (p.direction != ParamInfo::In && p.name == name)
+                    out = &p;
+            if (out && name != operation.returnName) {
+                const Value v = readValue(out->type, 1);
+                if (m_outs)
+                    m_outs->insert(name, v);
+            } else if (!haveResult) {
+                result = readValue(operation.returnType, 1);
+                haveResult = true;
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return result;
+    }
+
     // Moves to the next start element inside the current one; false at its end.
     bool nextElement()
     {
@@ -336,6 +370,7 @@ private:
 
     QXmlStreamReader m_xml;
     bool m_literal = false;
+    QMap<QString, Value> *m_outs = nullptr;
 };
 
 } // namespace
@@ -355,7 +390,7 @@ QByteArray writeRequest(const InterfaceInfo &interface, const OperationInfo &ope
 }
 
 Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation,
-                   const QByteArray &contentType)
+                   const QByteArray &contentType, QMap<QString, Value> *outs)
 {
     // The charset of the content type is the document's encoding; without one the reader follows
     // the XML declaration (UTF-8 without either).
@@ -365,6 +400,7 @@ Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const 
     else
         reader.emplace(xml);
     reader->setLiteral(interface.style == Style::Document);
+    reader->setOuts(outs);
     return reader->read(operation);
 }
 

@@ -11,6 +11,7 @@
 #include "soap/Value.h"
 
 #include <QByteArray>
+#include <QMap>
 
 namespace platform::soap {
 
@@ -41,7 +42,9 @@ inline constexpr int kMaxDepth = 64;
 // fault and Exception for anything that is not a SOAP reply or nests values deeper than
 // kMaxDepth. The reply is read in the charset its content type names, else in the one its XML
 // declaration names, else as UTF-8.
+// An rpc operation with in-out or out parameters: their parts are read into `outs` by name
+// (when given), the result being the part of the return name or the first other part.
 Value readResponse(const QByteArray &xml, const InterfaceInfo &interface, const OperationInfo &operation,
-                   const QByteArray &contentType = {});
+                   const QByteArray &contentType = {}, QMap<QString, Value> *outs = nullptr);
 
 } // namespace platform::soap

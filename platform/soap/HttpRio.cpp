@@ -7,7 +7,7 @@ HttpRio::HttpRio(const QString &interfaceName, const QUrl &url)
 {
 }
 
-Value HttpRio::invoke(const QString &operationName, const QList<Value> &args)
+Value HttpRio::invoke(const QString &operationName, const QList<Value> &args, QMap<QString, Value> *outs)
 {
     const OperationInfo *operation = m_interface.operation(operationName);
     if (!operation)
@@ -25,7 +25,7 @@ Value HttpRio::invoke(const QString &operationName, const QList<Value> &args)
     // the transport.
     if (!reply.success() && !reply.body.contains("Envelope"))
         throw Exception(QStringLiteral("Serviço SOAP respondeu com o status HTTP %1").arg(reply.status));
-    return readResponse(reply.body, m_interface, *operation, reply.contentType);
+    return readResponse(reply.body, m_interface, *operation, reply.contentType, outs);
 }
 
 } // namespace platform::soap

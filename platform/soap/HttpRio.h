@@ -16,7 +16,8 @@ public:
     const InterfaceInfo &interfaceInfo() const { return m_interface; }
     net::HttpClient &http() { return m_http; }
 
-    Value invoke(const QString &operation, const QList<Value> &args);
+    // The result; the in-out and out parameters of an rpc call in `outs` by name (when given).
+    Value invoke(const QString &operation, const QList<Value> &args, QMap<QString, Value> *outs = nullptr);
 
 private:
     const InterfaceInfo &m_interface;

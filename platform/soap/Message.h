@@ -97,6 +97,14 @@ struct XsArray {
     const char *itemName; // the item's XML type name
 };
 
+// A distinct type of a built-in one (a text under a type name of its own).
+struct XsSimple {
+    const char *name;
+    const char *xmlName;
+    XsNamespace ns;
+    XsKind kind;
+};
+
 class XsObject;
 struct XsMember {
     const char *name;
@@ -157,7 +165,7 @@ public:
 
 // One registered type of a unit: a class (data or element class), an enumeration or an array.
 struct XsUnitType {
-    XsKind kind; // Class, Enumeration or Array
+    XsKind kind; // Class, Enumeration, Array, or String for a simple type
     const void *description;
 };
 

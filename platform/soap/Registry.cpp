@@ -51,6 +51,8 @@ InvokableRegistry &InvokableRegistry::instance()
 void InvokableRegistry::RegisterInterface(const QString &name, const QString &guid, const QString &targetNamespace,
                                           const QString &encoding, const QList<OperationInfo> &operations)
 {
+    if (!m_interfaces.contains(name))
+        m_order << name;
     InterfaceInfo &info = m_interfaces[name];
     info.name = name;
     info.guid = guid;
@@ -170,7 +172,10 @@ void RemotableTypeRegistry::RegisterXSInfo(const QString &typeName, const QStrin
 const TypeInfo *RemotableTypeRegistry::type(const QString &name) const
 {
     auto it = m_types.constFind(name);
-    return it == m_types.constEnd() ? nullptr : &*it;
+    if (it != m_types.constEnd())
+        return &*it;
+    auto byName = m_byName.constFind(name);
+    return byName == m_byName.constEnd() ? nullptr : &m_records[*byName];
 }
 
 void RemotableTypeRegistry::record(TypeInfo info)
@@ -181,6 +186,7 @@ void RemotableTypeRegistry::record(TypeInfo info)
         return;
     }
     m_byDescription.insert(info.description, m_records.size());
+    m_byName.insert(info.name, m_records.size());
     m_records << std::move(info);
 }
 
@@ -201,6 +207,12 @@ void RemotableTypeRegistry::RegisterXSInfo(const XsArray &array, const QString &
 {
     record({TypeInfo::Kind::Array, name, xmlName.isEmpty() ? name : xmlName, typeNamespace,
             QString::fromUtf8(array.itemName), &array});
+}
+
+void RemotableTypeRegistry::RegisterXSInfo(const XsSimple &simple, const QString &typeNamespace,
+                                           const QString &name, const QString &xmlName)
+{
+    record({TypeInfo::Kind::Simple, name, xmlName.isEmpty() ? name : xmlName, typeNamespace, {}, &simple});
 }
 
 void RemotableTypeRegistry::RegisterExternalPropName(const XsClass &cls, const QString &member,

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace platform::soap {
 
@@ -102,16 +103,19 @@ public:
 
     // Raises when the interface is not registered.
     const InterfaceInfo &interfaceInfo(const QString &name) const;
+    // The interfaces in the order they were first registered.
+    const QStringList &interfaceNames() const { return m_order; }
     bool hasInterface(const QString &name) const { return m_interfaces.contains(name); }
 
 private:
     InterfaceInfo &find(const QString &name);
     QMap<QString, InterfaceInfo> m_interfaces;
+    QStringList m_order;
 };
 
 // A registered type: a class of members, an array of items or an enumeration.
 struct TypeInfo {
-    enum class Kind { Class, Array, Enumeration };
+    enum class Kind { Class, Array, Enumeration, Simple };
     Kind kind = Kind::Class;
     QString name;    // the name the program uses
     QString xmlName; // the name on the wire
@@ -138,7 +142,8 @@ public:
     void RegisterXSInfo(const QString &typeName, const QString &typeNamespace, const QString &xmlName = {},
                         const QString &itemType = {});
 
-    // Null when the name is not registered.
+    // Null when the name is not registered (a type of a generated unit is found by its class
+    // name too: the rpc writer and reader name types so).
     const TypeInfo *type(const QString &name) const;
 
     // Types of generated units, identified by their description: a class (data or element
@@ -149,6 +154,8 @@ public:
     void RegisterXSInfo(const XsEnum &enumeration, const QString &typeNamespace, const QString &name,
                         const QString &xmlName);
     void RegisterXSInfo(const XsArray &array, const QString &typeNamespace, const QString &name,
+                        const QString &xmlName);
+    void RegisterXSInfo(const XsSimple &simple, const QString &typeNamespace, const QString &name,
                         const QString &xmlName);
     // `extraInfo` as [ArrayItemName="Pedido"].
     void RegisterExternalPropName(const XsClass &cls, const QString &member, const QString &extraInfo);
@@ -166,6 +173,7 @@ private:
     QMap<QString, TypeInfo> m_types;
     QList<TypeInfo> m_records;
     QHash<const void *, qsizetype> m_byDescription;
+    QHash<QString, qsizetype> m_byName; // the last record of each class name
     QList<PropNameRecord> m_propNames;
     QHash<const XsClass *, QList<qsizetype>> m_propNamesOf;
 };

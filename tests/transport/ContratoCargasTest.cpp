@@ -1,8 +1,8 @@
 // The wire contract of ICargas against a fake SOAP peer on 127.0.0.1: what a client built on the
 // registrations sends (SOAP action, parts, namespaces, nil) and how the reply fills the result.
 // Also: an rpc call of the postal-code client still writes the same bytes.
+#include "Carga.h"
 #include "FakeHttpServer.h"
-#include "Transporte.h"
 #include "WSCargas.h"
 #include "WS_CEP.h"
 #include "Xml.h"
@@ -16,13 +16,11 @@
 using namespace WSCargas;
 using platform::soap::Value;
 
+using xml::dc;
+using xml::kServico;
+
 namespace {
 
-QString dc(const char *path)
-{
-    return QStringLiteral("http://schemas.datacontract.org/2004/07/") + QLatin1String(path);
-}
-const QString kServico = QStringLiteral("http://tempuri.org/");
 const QString kArrays = QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
 
 QByteArray resposta(const QString &operacao, const QByteArray &conteudo)
@@ -42,7 +40,7 @@ const QByteArray kOk = "<a:CodigoMensagem>200</a:CodigoMensagem><a:Objeto>true</
 
 class ContratoCargas : public ::testing::Test {
 protected:
-    void SetUp() override { RegistraServicosTransporte(); }
+    void SetUp() override { carregaBiblioteca(); }
 
     // Calls the operation through the registries and reads the reply into its result class.
     template <class R>
@@ -234,7 +232,7 @@ TEST_F(ContratoCargas, ValorQueNaoEDaEnumeracaoERecusado)
 // the same bytes as before.
 TEST(ChamadaRpc, ConsultaCepEscreveOsMesmosBytes)
 {
-    RegistraWS_CEP();
+    carregaBiblioteca();
     const auto &itf = platform::soap::InvokableRegistry::instance().interfaceInfo(QStringLiteral("ISDMCep"));
     const QByteArray cep = platform::soap::writeRequest(itf, *itf.operation(QStringLiteral("ConsultaCep")),
                                                         {Value::string(QStringLiteral("hash&<1>")),

@@ -1,6 +1,6 @@
 // The message model of the generated units: what a message object writes after each kind of
 // assignment, how a reply fills one, and which objects its destruction frees.
-#include "Transporte.h"
+#include "Carga.h"
 #include "WSCargas.h"
 #include "Xml.h"
 
@@ -17,12 +17,10 @@ using platform::soap::XSDateTime;
 using platform::soap::XSDecimal;
 using platform::soap::XsObject;
 
-namespace {
+using xml::dc;
+using xml::kServico;
 
-QString dc(const char *path)
-{
-    return QStringLiteral("http://schemas.datacontract.org/2004/07/") + QLatin1String(path);
-}
+namespace {
 
 // The message as the writer writes it (the element named by its XML type, in its namespace).
 xml::Elemento escrito(const XsObject &o)
@@ -33,7 +31,7 @@ xml::Elemento escrito(const XsObject &o)
 
 class ModeloMensagens : public ::testing::Test {
 protected:
-    void SetUp() override { RegistraServicosTransporte(); }
+    void SetUp() override { carregaBiblioteca(); }
 };
 
 } // namespace

@@ -19,14 +19,16 @@ using platform::soap::XsClass;
 using platform::soap::XsKind;
 using platform::soap::XsUnit;
 
-// A unit's figures as the service's documents give them.
+// A unit's figures as the services' documents give them.
 struct Figuras {
     const char *unidade;
     int operacoes;
-    int classes; // data classes (each with its element class when it has one)
+    int classes; // data classes
     int enumeracoes;
     int arrays;
-    int itens; // item-name records of array members
+    int itens;            // item-name records of array members (-1: not given)
+    int simples = 0;      // distinct types of a built-in one
+    bool elemento = true; // every data class has its element class
 };
 
 inline const XsUnit *unidade(const char *nome)
@@ -68,20 +70,25 @@ inline void verificaFiguras(const Figuras &f)
     ASSERT_TRUE(u);
     const auto &itf = InvokableRegistry::instance().interfaceInfo(QLatin1String(u->interfaceName));
     EXPECT_EQ(itf.operations.size(), f.operacoes);
-    int dados = 0, elementos = 0, enumeracoes = 0, arrays = 0;
+    int dados = 0, elementos = 0, enumeracoes = 0, arrays = 0, simples = 0;
     for (const TypeInfo *t : registrosDa(*u)) {
         if (t->kind == TypeInfo::Kind::Class)
             ++(static_cast<const XsClass *>(t->description)->dataClass ? elementos : dados);
         else if (t->kind == TypeInfo::Kind::Enumeration)
             ++enumeracoes;
+        else if (t->kind == TypeInfo::Kind::Simple)
+            ++simples;
         else
             ++arrays;
     }
     EXPECT_EQ(dados, f.classes);
-    EXPECT_EQ(elementos + dados, registrosDa(*u).size() - enumeracoes - arrays);
+    EXPECT_EQ(elementos, f.elemento ? dados : 0);
     EXPECT_EQ(enumeracoes, f.enumeracoes);
     EXPECT_EQ(arrays, f.arrays);
-    EXPECT_EQ(itensDa(*u), f.itens);
+    EXPECT_EQ(simples, f.simples);
+    if (f.itens >= 0) {
+        EXPECT_EQ(itensDa(*u), f.itens);
+    }
     EXPECT_EQ(registrosDa(*u).size(), u->typeCount) << "every type of the unit is registered";
 }
 
@@ -131,12 +138,21 @@ inline void verificaReferencias(const XsUnit &u)
     }
 }
 
+// The catalogues of the units, in registration order (a copy names a unit read before it).
+inline std::vector<soapunits::Unit> catalogos()
+{
+    std::vector<soapunits::Unit> out;
+    for (const XsUnit *u : UnidadesTransporte())
+        out.push_back(soapunits::readCatalogue(
+            std::string(ZORVA_SOURCE_DIR "/services/transport/") + u->name + ".catalogue", out));
+    return out;
+}
+
 // The records follow the catalogue: each data class, then its element class, the enumerations
 // and arrays where they stand; the operations in declared order.
-inline void verificaOrdem(const XsUnit &u, const QString &catalogo)
+inline void verificaOrdem(const XsUnit &u, const soapunits::Unit &cat)
 {
     SCOPED_TRACE(u.name);
-    const soapunits::Unit cat = soapunits::readCatalogue(catalogo.toStdString(), {});
     QStringList esperado, registrado;
     for (const auto &t : cat.types) {
         esperado << QString::fromStdString(t.name);
@@ -187,7 +203,8 @@ inline void verificaBiblioteca(const char *biblioteca)
     ASSERT_EQ(nm.exitCode(), 0);
     const QString simbolos = QString::fromUtf8(nm.readAllStandardOutput());
     EXPECT_TRUE(simbolos.contains(QStringLiteral(" RegistraServicosTransporte()")));
-    EXPECT_TRUE(simbolos.contains(QStringLiteral(" WSCargas::Initialization()")));
+    for (const XsUnit *u : UnidadesTransporte())
+        EXPECT_TRUE(simbolos.contains(QStringLiteral(" %1::Initialization()").arg(QLatin1String(u->name)))) << u->name;
     QProcess dinamicos;
     dinamicos.start(QStringLiteral("nm"),
                     {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromUtf8(biblioteca)});
@@ -195,6 +212,53 @@ inline void verificaBiblioteca(const char *biblioteca)
     EXPECT_FALSE(QString::fromUtf8(dinamicos.readAllStandardOutput()).contains(QStringLiteral("Registra")));
 }
 
+// One parameter's record as a test's table gives it.
+struct Parametro {
+    const char *interface, *operacao, *parametro;
+    bool registrado;
+    int flags;
+    QString ns;
+    const char *itens;
+};
+
+inline void verificaParametro(const Parametro &c)
+{
+    SCOPED_TRACE(std::string(c.operacao) + "." + c.parametro);
+    const auto *op =
+        InvokableRegistry::instance().interfaceInfo(QLatin1String(c.interface)).operation(QLatin1String(c.operacao));
+    ASSERT_TRUE(op);
+    const platform::soap::ParamInfo *p = nullptr;
+    for (const auto &candidato : op->params)
+        if (candidato.name == QLatin1String(c.parametro))
+            p = &candidato;
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->registered, c.registrado);
+    EXPECT_EQ(p->flags, c.flags);
+    EXPECT_EQ(p->typeNamespace, c.ns);
+    EXPECT_EQ(p->arrayItemName, QLatin1String(c.itens));
+}
+
 inline const Figuras kCargas{"WSCargas", 101, 234, 91, 89, 117};
+inline const Figuras kFiguras[] = {
+    kCargas,
+    {"WSNFe", 34, 87, 50, 30, 32},
+    {"WSCTe", 42, 119, 62, 49, -1},
+    {"WSMDFe", 11, 47, 32, 17, 21},
+    {"InvoiceCareServices1", 2, 0, 0, 0, 0, 2},
+    {"WS_MDE", 9, 1, 0, 1, 0, 0, false},
+    {"U_RoterizacaoVisilogWS", 3, 0, 0, 0, 0},
+};
+
+// The interfaces in the order the load routine registers them.
+inline QStringList interfacesEmOrdem()
+{
+    return {QStringLiteral("ICargas"),
+            QStringLiteral("INFe"),
+            QStringLiteral("ICTe"),
+            QStringLiteral("IMDFe"),
+            QStringLiteral("InvoiceCareServicesSoap"),
+            QStringLiteral("ISDM"),
+            QStringLiteral("VisiLog_Rotas_PRO_WSSoap")};
+}
 
 } // namespace registros

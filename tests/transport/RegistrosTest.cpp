@@ -1,36 +1,48 @@
-// The transport-management contracts as the cattle billing library registers them when it
-// loads: the figures of each unit, the types its members and operations name, the order of the
-// catalogue, a second load, and the routine in the built library.
+// The SOAP contracts as the cattle billing library registers them when it loads: the figures
+// of each unit, the types its members and operations name, the order of the catalogues and of
+// the units, each interface's registration, a second load, and the routine in the built library.
 #include "Registros.h"
+#include "Carga.h"
 
 #include "WSCargas.h"
 
-namespace {
+using platform::soap::InvokableRegistry;
 
-QString catalogo(const char *unidade)
+TEST(Registros, CadaUnidadeTemAsFigurasDoServico)
 {
-    return QStringLiteral(ZORVA_SOURCE_DIR "/services/transport/%1.catalogue").arg(QLatin1String(unidade));
-}
-
-} // namespace
-
-TEST(Registros, UnidadeDeCargasTemAsFigurasDoServico)
-{
-    RegistraServicosTransporte();
-    registros::verificaFiguras(registros::kCargas);
-    registros::verificaReferencias(WSCargas::kUnit);
-}
-
-TEST(Registros, RegistrosSeguemOCatalogo)
-{
-    RegistraServicosTransporte();
+    carregaBiblioteca();
+    for (const registros::Figuras &f : registros::kFiguras)
+        registros::verificaFiguras(f);
     for (const platform::soap::XsUnit *u : UnidadesTransporte())
-        registros::verificaOrdem(*u, catalogo(u->name));
+        registros::verificaReferencias(*u);
+}
+
+TEST(Registros, RegistrosSeguemOCatalogoEAOrdemDasUnidades)
+{
+    carregaBiblioteca();
+    const std::vector<soapunits::Unit> catalogos = registros::catalogos();
+    ASSERT_EQ(catalogos.size(), size_t(UnidadesTransporte().size()));
+    for (qsizetype i = 0; i < UnidadesTransporte().size(); ++i)
+        registros::verificaOrdem(*UnidadesTransporte()[i], catalogos[i]);
+    // The postal-code client first, as the library's constructor registers it, then the units.
+    EXPECT_EQ(InvokableRegistry::instance().interfaceNames(),
+              QStringList{QStringLiteral("ISDMCep")} + registros::interfacesEmOrdem());
+    // Each unit's types after those of the unit before it.
+    qsizetype fim = -1;
+    const auto &records = platform::soap::RemotableTypeRegistry::instance().records();
+    for (const platform::soap::XsUnit *u : UnidadesTransporte()) {
+        const auto meus = registros::registrosDa(*u);
+        if (meus.isEmpty())
+            continue;
+        const qsizetype primeiro = meus.first() - records.data();
+        EXPECT_GT(primeiro, fim) << u->name;
+        fim = meus.last() - records.data();
+    }
 }
 
 TEST(Registros, InterfaceDeCargas)
 {
-    RegistraServicosTransporte();
+    carregaBiblioteca();
     const auto &itf = platform::soap::InvokableRegistry::instance().interfaceInfo(QStringLiteral("ICargas"));
     EXPECT_EQ(itf.guid, QStringLiteral("{84AE44A1-D31A-3469-0250-07F89224BC94}"));
     EXPECT_EQ(itf.targetNamespace, QStringLiteral("http://tempuri.org/"));
@@ -56,49 +68,119 @@ TEST(Registros, InterfaceDeCargas)
             EXPECT_EQ(r.name, r.operation + QStringLiteral("Result"));
     }
     // Parameter records by the type rules, with the named exceptions.
-    struct Caso {
-        const char *operacao, *parametro;
-        bool registrado;
-        int flags;
-        const char *ns, *itens;
-    } casos[] = {
-        {"FecharCarga", "protocoloIntegracaoCarga", false, 0, "", ""},
-        {"InformarSeparacaoMercadoria", "separacaoMercadoriaConfirmada", false, 0, "", ""},
-        {"BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", true, 4, "", ""},
-        {"EncerrarCarga", "ObservacaoEncerramento", true, 4, "", ""},
-        {"AgruparCargas", "ProtocoloCargas", true, 4, "http://schemas.microsoft.com/2003/10/Serialization/Arrays",
-         "int"},
-        {"AverbarCarga", "forma", true, 0, "http://schemas.datacontract.org/2004/07/Dominio.Enumeradores", ""},
-        {"AverbarCarga", "novoValorMercadoria", false, 0, "", ""},
-        {"CriarFaixaTemperatura", "faixaInicial", false, 0, "", ""},
-        {"AtualizarFaixaTemperatura", "faixaInicial", true, 4, "", ""},
-        {"BuscarDocumentacao", "protocolo", true, 4,
+    const registros::Parametro casos[] = {
+        {"ICargas", "FecharCarga", "protocoloIntegracaoCarga", false, 0, "", ""},
+        {"ICargas", "InformarSeparacaoMercadoria", "separacaoMercadoriaConfirmada", false, 0, "", ""},
+        {"ICargas", "BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", true, 4, "", ""},
+        {"ICargas", "EncerrarCarga", "ObservacaoEncerramento", true, 4, "", ""},
+        {"ICargas", "AgruparCargas", "ProtocoloCargas", true, 4,
+         "http://schemas.microsoft.com/2003/10/Serialization/Arrays", "int"},
+        {"ICargas", "AverbarCarga", "forma", true, 0, "http://schemas.datacontract.org/2004/07/Dominio.Enumeradores",
+         ""},
+        {"ICargas", "AverbarCarga", "novoValorMercadoria", false, 0, "", ""},
+        {"ICargas", "CriarFaixaTemperatura", "faixaInicial", false, 0, "", ""},
+        {"ICargas", "AtualizarFaixaTemperatura", "faixaInicial", true, 4, "", ""},
+        {"ICargas", "BuscarDocumentacao", "protocolo", true, 4,
          "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.Documentos", ""},
-        {"ConfirmarFrete", "protocolo", true, 4,
+        {"ICargas", "ConfirmarFrete", "protocolo", true, 4,
          "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga", ""},
-        {"ConfirmarIntegracaoCargaTransportador", "protocolo", false, 0, "", ""},
-        {"AtualizarPLPeObejtoPostalCorreios", "postagensCorreios", true, 4,
+        {"ICargas", "ConfirmarIntegracaoCargaTransportador", "protocolo", false, 0, "", ""},
+        {"ICargas", "AtualizarPLPeObejtoPostalCorreios", "postagensCorreios", true, 4,
          "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga", "PostagemCorreios"},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.operacao) + "." + c.parametro);
-        const auto *op = itf.operation(QLatin1String(c.operacao));
-        ASSERT_TRUE(op);
-        const platform::soap::ParamInfo *p = nullptr;
-        for (const auto &candidato : op->params)
-            if (candidato.name == QLatin1String(c.parametro))
-                p = &candidato;
-        ASSERT_TRUE(p);
-        EXPECT_EQ(p->registered, c.registrado);
-        EXPECT_EQ(p->flags, c.flags);
-        EXPECT_EQ(p->typeNamespace, QLatin1String(c.ns));
-        EXPECT_EQ(p->arrayItemName, QLatin1String(c.itens));
+    for (const registros::Parametro &c : casos)
+        registros::verificaParametro(c);
+}
+
+TEST(Registros, InterfacesDosOutrosServicos)
+{
+    carregaBiblioteca();
+    using platform::soap::Style;
+    struct Interface {
+        const char *nome, *guid, *ns;
+        Style estilo;
+        int metodos, parametros; // method and parameter records (-1: not counted here)
+    } interfaces[] = {
+        {"INFe", "{962A44B6-80C1-3A54-84D7-09A893F36BCC}", "http://tempuri.org/", Style::Document, 34, 82},
+        {"ICTe", "{34419398-8DEB-8BCA-3692-08ABF2F5E622}", "http://tempuri.org/", Style::Document, 42, -1},
+        {"IMDFe", "{5C66A51F-2581-396D-29FE-2EF0CA825275}", "http://tempuri.org/", Style::Document, 11, -1},
+        {"InvoiceCareServicesSoap", "{FD8528D2-28B5-6B58-DB7B-2B480F856475}", "http://tempuri.org/", Style::Document, 0,
+         0},
+        {"ISDM", "{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}", "urn:U_SDM-ISDM", Style::Rpc, 0, 0},
+        {"VisiLog_Rotas_PRO_WSSoap", "{9077118E-58D1-808B-0617-66BCB229FBDB}", "http://tempuri.org/", Style::Document,
+         0, 0},
+    };
+    for (const Interface &i : interfaces) {
+        SCOPED_TRACE(i.nome);
+        const auto &itf = InvokableRegistry::instance().interfaceInfo(QLatin1String(i.nome));
+        EXPECT_EQ(itf.guid, QLatin1String(i.guid));
+        EXPECT_EQ(itf.targetNamespace, QLatin1String(i.ns));
+        EXPECT_EQ(itf.encoding, QStringLiteral("utf-8"));
+        EXPECT_EQ(itf.style, i.estilo);
+        EXPECT_EQ(itf.methodRecords, i.metodos);
+        if (i.parametros >= 0) {
+            EXPECT_EQ(itf.paramRecords.size(), i.parametros);
+        }
+        for (const auto &op : itf.operations) {
+            // Without a method record the result is read under the default name.
+            EXPECT_EQ(op.returnName, i.metodos ? op.name + QStringLiteral("Result") : QStringLiteral("return"));
+        }
     }
+    // Parameter records by the rules of each interface.
+    const QString dc = QStringLiteral("http://schemas.datacontract.org/2004/07/");
+    const registros::Parametro casos[] = {
+        {"INFe", "EnvioNFeColeta", "taraContainer", false, 0, {}, ""},
+        {"INFe", "EnvioNFeColeta", "listaLacres", true, 4,
+         QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays"), "string"},
+        {"INFe", "EnviarStreamImagemCanhoto", "imagem", true, 0, QStringLiteral("http://schemas.microsoft.com/Message"),
+         ""},
+        {"INFe", "EnviarImagemCanhoto", "dataEntregaNotaCliente", true, 4, {}, ""},
+        {"INFe", "VincularNotaFiscal", "listaNotasFiscaisChaves", true, 4,
+         dc + QStringLiteral("Dominio.ObjetosDeValor.Embarcador.NFe"), "NotaFiscalChave"},
+        {"INFe", "RemoverNotaFiscal", "notaFiscal", true, 4,
+         dc + QStringLiteral("Dominio.ObjetosDeValor.WebService.Carga"), ""},
+        {"ICTe", "QuitarTituloCTe", "valorAcrescimo", false, 0, {}, ""},
+        {"ICTe", "QuitarTituloCTe", "observacao", true, 4, {}, ""},
+        {"ICTe", "IntegrarDadosCTesAnteriores", "Ctes", true, 4,
+         dc + QStringLiteral("Dominio.ObjetosDeValor.Embarcador.CTe"), "CTe"},
+        {"ICTe", "BuscarCTes", "tipoDocumentoRetorno", true, 0,
+         dc + QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Enumeradores"), ""},
+        {"ICTe", "EnviarArquivoXMLCTe", "arquivo", true, 0, QStringLiteral("http://schemas.microsoft.com/Message"), ""},
+        {"IMDFe", "AtualizarSituacaoMDFeAquaviario", "statusMDFe", true, 0, dc + QStringLiteral("Dominio.Enumeradores"),
+         ""},
+        {"IMDFe", "AtualizarSituacaoMDFeAquaviario", "dataEvento", false, 0, {}, ""},
+        {"IMDFe", "SolicitarEmissaoMDFe", "mdfeManual", true, 4,
+         dc + QStringLiteral("Dominio.ObjetosDeValor.WebService.MDFe"), ""},
+        {"InvoiceCareServicesSoap", "ObterDadosNFe", "Password", false, 0, {}, ""},
+        {"ISDM", "ConsultaNotasDestinadas", "customwhere", false, 0, {}, ""},
+    };
+    for (const registros::Parametro &c : casos)
+        registros::verificaParametro(c);
+    // The rpc interface: in-out and out parameters, a byte result and a procedure.
+    const auto &isdm = InvokableRegistry::instance().interfaceInfo(QStringLiteral("ISDM"));
+    QStringList direcoes;
+    for (const auto &p : isdm.operation(QStringLiteral("AS_GetRecords"))->params)
+        direcoes << QString::number(int(p.direction));
+    EXPECT_EQ(direcoes, QStringList({"0", "0", "0", "0", "1", "1", "2"}));
+    EXPECT_EQ(isdm.operation(QStringLiteral("XmlArmazenado"))->returnType, QStringLiteral("unsignedByte"));
+    EXPECT_TRUE(isdm.operation(QStringLiteral("AS_Execute"))->returnType.isEmpty());
+    // The result types of the NF-e data service: two distinct texts in the service namespace.
+    const auto &types = platform::soap::RemotableTypeRegistry::instance();
+    for (const char *nome : {"ObterDadosNFeResult", "ObterListagemNFeResult"}) {
+        const auto *t = types.type(QLatin1String(nome));
+        ASSERT_TRUE(t) << nome;
+        EXPECT_EQ(t->kind, platform::soap::TypeInfo::Kind::Simple);
+        EXPECT_EQ(t->xmlName, QLatin1String(nome));
+        EXPECT_EQ(t->typeNamespace, QStringLiteral("http://tempuri.org/"));
+    }
+    const auto *nfe = types.type(QStringLiteral("NFeStruct"));
+    ASSERT_TRUE(nfe);
+    EXPECT_EQ(nfe->typeNamespace, QStringLiteral("urn:U_SDM"));
 }
 
 TEST(Registros, SegundaCargaNaoRegistraNada)
 {
-    RegistraServicosTransporte();
+    carregaBiblioteca();
     registros::verificaSegundaCarga();
 }
 

@@ -11,6 +11,13 @@ inline QString xsi()
     return QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 }
 
+// A data-contract namespace of the transport-management service: the base and the path.
+inline QString dc(const char *path)
+{
+    return QStringLiteral("http://schemas.datacontract.org/2004/07/") + QLatin1String(path);
+}
+inline const QString kServico = QStringLiteral("http://tempuri.org/");
+
 // One child element of the element read: its name, namespace, nil mark, text and own children.
 struct Elemento {
     QString nome;

@@ -9,8 +9,8 @@ namespace soapunits {
 namespace {
 
 const std::set<std::string> kBuiltins = {"string",  "int",      "long",    "double", "boolean",
-                                         "anyType", "dateTime", "decimal", "byte"};
-const std::set<std::string> kValueTypes = {"int", "long", "double", "boolean", "dateTime", "decimal", "byte"};
+                                         "anyType", "dateTime", "decimal", "unsignedByte"};
+const std::set<std::string> kValueTypes = {"int", "long", "double", "boolean", "dateTime", "decimal", "unsignedByte"};
 
 struct Line {
     int number = 0;
@@ -201,11 +201,14 @@ Unit readCatalogue(const std::string &file, const std::vector<Unit> &others)
             op = &unit.operations.back();
         } else if (what == "step" && w.size() == 1) {
             ++unit.steps;
-        } else if (what == "class" || what == "enum" || what == "array") {
+        } else if (what == "class" || what == "enum" || what == "array" || what == "simple") {
             if (w.size() < 2)
                 fail(file, l.number, "a type needs its name");
             Type t;
-            t.kind = what == "class" ? Type::Class : what == "enum" ? Type::Enumeration : Type::Array;
+            t.kind = what == "class"  ? Type::Class
+                     : what == "enum" ? Type::Enumeration
+                     : what == "simple" ? Type::Simple
+                                        : Type::Array;
             t.name = w[1];
             t.line = l.number;
             t.step = unit.steps;
@@ -222,7 +225,7 @@ Unit readCatalogue(const std::string &file, const std::vector<Unit> &others)
                     --i;
                 } else if (w[i] == "same" && i + 1 < w.size())
                     t.same = w[++i];
-                else if (w[i] == "of" && t.kind == Type::Array && i + 1 < w.size())
+                else if (w[i] == "of" && (t.kind == Type::Array || t.kind == Type::Simple) && i + 1 < w.size())
                     t.of = w[++i];
                 else if (w[i] == "items" && t.kind == Type::Array && i + 1 < w.size())
                     t.items = unquote(file, l.number, w[++i]);
@@ -233,8 +236,10 @@ Unit readCatalogue(const std::string &file, const std::vector<Unit> &others)
                 } else
                     fail(file, l.number, "unknown word of a type: " + w[i]);
             }
-            if (t.kind == Type::Array && !t.of.empty())
+            if ((t.kind == Type::Array || t.kind == Type::Simple) && !t.of.empty())
                 t.given = true;
+            if (t.kind == Type::Simple && t.of != "string")
+                fail(file, l.number, t.name + ": a simple type is \"of string\"");
             if (t.same.empty()) {
                 if (t.xml.empty() || !hasNs)
                     fail(file, l.number, t.name + ": a type needs its XML name and namespace");
@@ -379,7 +384,7 @@ void checkUnit(const Unit &unit, const std::vector<Unit> &)
     };
     for (const Type &t : unit.types) {
         if (t.kind == Type::Array) {
-            if (t.of == "StreamBody" || (t.of == "byte" && t.name == "StreamBody"))
+            if (t.of == "StreamBody" || (t.of == "unsignedByte" && t.name == "StreamBody"))
                 continue;
             const std::string item = xmlOf(t.of, t.line, t.name);
             if (t.items != item)

@@ -34,7 +34,7 @@ struct Member {
 };
 
 struct Type {
-    enum Kind { Class, Enumeration, Array };
+    enum Kind { Class, Enumeration, Array, Simple }; // Simple: a distinct type of a built-in one
     Kind kind = Class;
     std::string name;
     std::string element; // classes: the element class (empty for a type without one)
@@ -42,7 +42,7 @@ struct Type {
     Namespace ns;
     std::vector<Member> members;     // classes
     std::vector<std::string> values; // enumerations
-    std::string of;                  // arrays: the item type
+    std::string of;                  // arrays: the item type; simple types: the built-in type
     std::string items;               // arrays: the item element name
     // A copy of a type of another unit: "Unit.Name". Its definition is taken from there (or, when
     // the catalogue gives it too, checked against it).

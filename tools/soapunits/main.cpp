@@ -94,7 +94,7 @@ private:
     bool isStream(const std::string &name) const
     {
         const Type *t = type(name);
-        return t && t->kind == Type::Array && t->of == "byte";
+        return t && t->kind == Type::Array && t->of == "unsignedByte";
     }
 
     std::string kind(const std::string &typeName) const
@@ -102,7 +102,7 @@ private:
         static const std::map<std::string, std::string> builtin = {
             {"string", "String"},     {"int", "Int"},         {"long", "Long"},
             {"double", "Double"},     {"boolean", "Boolean"}, {"anyType", "AnyType"},
-            {"dateTime", "DateTime"}, {"decimal", "Decimal"}, {"byte", "Int"}};
+            {"dateTime", "DateTime"}, {"decimal", "Decimal"}, {"unsignedByte", "Int"}};
         auto it = builtin.find(typeName);
         if (it != builtin.end())
             return "XsKind::" + it->second;
@@ -123,7 +123,7 @@ private:
                                                                    {"double", "double"},
                                                                    {"boolean", "bool"},
                                                                    {"anyType", "QVariant"},
-                                                                   {"byte", "quint8"},
+                                                                   {"unsignedByte", "quint8"},
                                                                    {"dateTime", "platform::soap::XSDateTime *"},
                                                                    {"decimal", "platform::soap::XSDecimal *"}};
         auto it = builtin.find(typeName);
@@ -138,7 +138,7 @@ private:
         if (typeName == "string" || typeName == "anyType")
             return true;
         const Type *t = type(typeName);
-        return t && t->kind == Type::Array;
+        return t && (t->kind == Type::Array || t->kind == Type::Simple);
     }
 
     bool owned(const std::string &typeName) const // an object the holder destroys
@@ -171,7 +171,7 @@ private:
 
     bool valueType(const std::string &typeName) const
     {
-        static const std::set<std::string> values = {"int", "long", "double", "boolean", "dateTime", "decimal", "byte"};
+        static const std::set<std::string> values = {"int", "long", "double", "boolean", "dateTime", "decimal", "unsignedByte"};
         if (values.count(typeName))
             return true;
         const Type *t = type(typeName);
@@ -180,7 +180,7 @@ private:
 
     std::string initialiser(const std::string &typeName) const
     {
-        if (typeName == "int" || typeName == "long" || typeName == "double" || typeName == "byte")
+        if (typeName == "int" || typeName == "long" || typeName == "double" || typeName == "unsignedByte")
             return " = 0";
         if (typeName == "boolean")
             return " = false";
@@ -221,11 +221,16 @@ std::string Writer::header()
     for (const Type &t : u.types) {
         if (t.kind != Type::Array)
             continue;
-        if (t.of == "byte")
+        if (t.of == "unsignedByte")
             h << "using " << t.name << " = QByteArray;\n";
         else
             h << "using " << t.name << " = QList<" << cpp(t.of) << ">;\n";
     }
+    for (const Type &t : u.types)
+        if (t.kind == Type::Simple)
+            h << "\n// XML type \"" << t.xml << "\" in " << t.ns.text() << ": a text of its own type.\n"
+              << "class " << t.name << " : public QString {\npublic:\n    using QString::QString;\n    " << t.name
+              << "() = default;\n    " << t.name << "(const QString &text) : QString(text) {}\n};\n";
     for (const Type &t : u.types) {
         if (t.kind != Type::Class)
             continue;
@@ -295,12 +300,16 @@ std::string Writer::source()
         s << "constinit const XsEnum kEnum" << t.name << " = {" << cstr(t.name) << ", " << cstr(t.xml) << ", "
           << nsExpr(t.ns) << ", k" << t.name << "Values, " << t.values.size() << "};\n";
     }
+    for (const Type &t : u.types)
+        if (t.kind == Type::Simple)
+            s << "constinit const XsSimple kSimple" << t.name << " = {" << cstr(t.name) << ", " << cstr(t.xml) << ", "
+              << nsExpr(t.ns) << ", XsKind::String};\n";
     for (const Type &t : u.types) {
         if (t.kind != Type::Array)
             continue;
         const Type *item = type(t.of);
         s << "constinit const XsArray kArray" << t.name << " = {" << cstr(t.name) << ", " << cstr(t.xml) << ", "
-          << nsExpr(t.ns) << ", " << (t.of == "byte" ? "XsKind::Int" : kind(t.of)) << ", "
+          << nsExpr(t.ns) << ", " << (t.of == "unsignedByte" ? "XsKind::Int" : kind(t.of)) << ", "
           << (item && item->kind == Type::Class ? "&" + q(t.of) + "::kXsClass" : "nullptr") << ", "
           << (item && item->kind == Type::Enumeration ? "&kEnum" + t.of : "nullptr") << ", " << cstr(t.items) << "};\n";
     }
@@ -378,7 +387,8 @@ std::string Writer::source()
     s << "};\n\n";
     // The registered types in order, for the unit's description.
     int propNames = 0;
-    s << "constinit const XsUnitType kTypes[] = {\n";
+    if (!u.types.empty())
+        s << "constinit const XsUnitType kTypes[] = {\n";
     for (const Type &t : u.types) {
         if (t.kind == Type::Class) {
             s << "    {XsKind::Class, &" << t.name << "::kXsClass},\n";
@@ -388,13 +398,16 @@ std::string Writer::source()
                 propNames += type(m.type) && type(m.type)->kind == Type::Array && !isStream(m.type);
         } else if (t.kind == Type::Enumeration) {
             s << "    {XsKind::Enumeration, &kEnum" << t.name << "},\n";
+        } else if (t.kind == Type::Simple) {
+            s << "    {XsKind::String, &kSimple" << t.name << "},\n";
         } else {
             s << "    {XsKind::Array, &kArray" << t.name << "},\n";
         }
     }
-    s << "};\n\n";
-    s << "// The records of a parameter: its namespace and, for an array, its item element name.\n"
-      << "QString extraInfo(const XsNamespace &ns, const char *itemName = nullptr)\n{\n"
+    if (!u.types.empty())
+        s << "};\n";
+    s << "\n// The records of a parameter: its namespace and, for an array, its item element name.\n"
+      << "[[maybe_unused]] QString extraInfo(const XsNamespace &ns, const char *itemName = nullptr)\n{\n"
       << "    QString out = QStringLiteral(\"[Namespace=\\\"\") + ns.resolve() + u'\"';\n"
       << "    if (itemName)\n        out += QStringLiteral(\", ArrayItemName=\\\"\") + QLatin1String(itemName) + u'\"';\n"
       << "    return out + u']';\n}\n\n";
@@ -421,7 +434,8 @@ std::string Writer::source()
                       << ".ns.resolve(), QStringLiteral(" << cstr(t.element) << "), "
                       << (t.xml == t.element ? "QString()" : "QStringLiteral(" + cstr(t.xml) + ")") << ");\n";
             } else {
-                const std::string d = (t.kind == Type::Enumeration ? "kEnum" : "kArray") + t.name;
+                const std::string d =
+                    (t.kind == Type::Enumeration ? "kEnum" : t.kind == Type::Simple ? "kSimple" : "kArray") + t.name;
                 s << "    types.RegisterXSInfo(" << d << ", " << d << ".ns.resolve(), QStringLiteral(" << cstr(t.name)
                   << "), " << (t.xml == t.name ? "QString()" : "QStringLiteral(" + cstr(t.xml) + ")") << ");\n";
             }
@@ -430,7 +444,7 @@ std::string Writer::source()
     }
     // Operation records.
     const Interface &itf = u.iface;
-    s << "void operations(InvokableRegistry &invokable, const QString &itf)\n{\n";
+    s << "void operations([[maybe_unused]] InvokableRegistry &invokable, [[maybe_unused]] const QString &itf)\n{\n";
     if (itf.methodInfo) {
         for (const Operation &op : u.operations) {
             const std::string on = "QStringLiteral(" + cstr(op.name) + ")";
@@ -474,14 +488,16 @@ std::string Writer::source()
       << "    invokable.RegisterDefaultSOAPAction(itf, XsNamespace" << nsExpr(itf.action) << ".resolve());\n";
     if (itf.style == "document")
         s << "    invokable.RegisterInvokeOptions(itf, Style::Document);\n";
-    s << "    operations(invokable, itf);\n    auto &types = RemotableTypeRegistry::instance();\n";
+    s << "    operations(invokable, itf);\n";
+    if (u.steps > 0)
+        s << "    auto &types = RemotableTypeRegistry::instance();\n";
     for (int step = 1; step <= u.steps; ++step)
         s << "    types" << step << "(types);\n";
     s << "}\n\nvoid Finalization()\n{\n    // Nothing is unregistered: the registries go with the library.\n"
       << "    ++g_initializations;\n}\n\n";
     s << "constinit const XsUnit kUnit = {" << cstr(u.name) << ", " << cstr(itf.name) << ", kOperations, "
-      << u.operations.size() << ", kTypes, "
-      << "static_cast<int>(std::size(kTypes)), " << propNames << ", &Initialization, &Finalization};\n\n} // namespace "
+      << u.operations.size() << ", "
+      << (u.types.empty() ? "nullptr, 0" : "kTypes, static_cast<int>(std::size(kTypes))") << ", " << propNames << ", &Initialization, &Finalization};\n\n} // namespace "
       << u.name << "\n";
     return s.str();
 }
