@@ -29,19 +29,7 @@ inline void exec(const QString &s)
     TestDatabase::instance().exec(s);
 }
 
-// One column of zorva.config_zorva set for the scope (value as SQL text), then put back.
-class Configuracao {
-public:
-    Configuracao(const char *coluna, const QString &valor) : m_coluna(QString::fromLatin1(coluna))
-    {
-        m_antes = sql(QStringLiteral("select quote_nullable(%1) from zorva.config_zorva").arg(m_coluna));
-        exec(QStringLiteral("update zorva.config_zorva set %1 = %2").arg(m_coluna, valor));
-    }
-    ~Configuracao() { exec(QStringLiteral("update zorva.config_zorva set %1 = %2").arg(m_coluna, m_antes)); }
-
-private:
-    QString m_coluna, m_antes;
-};
+using testing_support::Configuracao;
 
 // A company whose cattle parameters have their ICMS group and credit category (6), its sales
 // parameters and one supplier.

@@ -72,8 +72,9 @@ TEST_F(BusinessRoutines, BankSlipPrintingNeedsHomologationAndATransmittedInvoice
         {102, true, {}},
         {103, true, {}},
         {104, false,
-         QStringLiteral("ATENÇÃO: Não está homologada a impressão de boleto para a conta 999-X, espécie de cobrança "
-                        "00005  e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!")},
+         QStringLiteral(
+             "ATENÇÃO: Não está homologada a impressão de boleto para a conta 999-X, espécie de cobrança "
+             "00005  e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!")},
         {105, true, {}},
         {999, false, {}}, // no title: no message
     };
@@ -111,9 +112,10 @@ TEST_F(BusinessRoutines, SlipsOfAnInvoiceAreCheckedPerTypeAndAccount)
 
 TEST_F(BusinessRoutines, CategoriesEntitiesAndTheCTeRight)
 {
-    sql(QStringLiteral("insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa) values (901, 1), (902, 0);"
-                       "insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, ativa)"
-                       "  values (1, 1, 'Ativa', 1), (2, 2, 'Inativa', 0);"));
+    sql(QStringLiteral(
+        "insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa) values (901, 1), (902, 0);"
+        "insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, ativa)"
+        "  values (1, 1, 'Ativa', 1), (2, 2, 'Inativa', 0);"));
     const quint64 antes = DataModule_Library->Database1->statementCount();
     EXPECT_TRUE(CategoriaPedidoAtiva(0));
     EXPECT_EQ(DataModule_Library->Database1->statementCount(), antes); // no query at all
@@ -180,8 +182,9 @@ TEST_F(BusinessRoutines, AccessKeyIsCheckedAgainstTheTypedInvoice)
     EXPECT_EQ(ValidaChaveAcesso(chave, 52, "111.111.111-11", {}, 780, 890, 55, data, msg),
               cabecalho + "   Série inválida\n" + rodape);
 
-    EXPECT_THROW(ValidaChaveAcesso("52060433009911002506550120000007800267301X15", 52, cnpj, {}, 780, 12, 55, data, msg),
-                 platform::Exception);
+    EXPECT_THROW(
+        ValidaChaveAcesso("52060433009911002506550120000007800267301X15", 52, cnpj, {}, 780, 12, 55, data, msg),
+        platform::Exception);
 }
 
 TEST_F(BusinessRoutines, OutsideErpRoutinesAreCalledOnlyWhenTheyExistWithBoundArguments)
@@ -232,7 +235,8 @@ TEST_F(BusinessRoutines, OutsideErpRoutinesAreCalledOnlyWhenTheyExistWithBoundAr
     } falhas[] = {
         {TRecursoIntegracaoProtheus::riGRUPO,
          QStringLiteral("Recurso (GRUPO) não lozalizado no Console de Integração. Por favor verifique.")},
-        {TRecursoIntegracaoProtheus::riABATE, QStringLiteral("Rotina \"zorva_mat.nao_existe\" não existe no banco de dados.")},
+        {TRecursoIntegracaoProtheus::riABATE,
+         QStringLiteral("Rotina \"zorva_mat.nao_existe\" não existe no banco de dados.")},
         {TRecursoIntegracaoProtheus::riDESOSSA, QStringLiteral("inválida para o recurso de integração")},
         {TRecursoIntegracaoProtheus::riQUARTEIO, QStringLiteral("Produto 9 sem cadastro no ERP")},
     };
@@ -271,8 +275,13 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
     EXPECT_EQ(UFCliente(3), "");
     EXPECT_EQ(UFCliente(4), ""); // a state without a row
 
-    for (const auto &[codigo, esperado] : std::initializer_list<std::pair<const char *, bool>>{
-             {"002", true}, {"0102", true}, {"061", true}, {"010", false}, {"015", false}, {"02", false}, {"053", false}})
+    for (const auto &[codigo, esperado] : std::initializer_list<std::pair<const char *, bool>>{{"002", true},
+                                                                                               {"0102", true},
+                                                                                               {"061", true},
+                                                                                               {"010", false},
+                                                                                               {"015", false},
+                                                                                               {"02", false},
+                                                                                               {"053", false}})
         EXPECT_EQ(TributacaoMonofasica(codigo), esperado) << codigo;
 
     EXPECT_EQ(UnidadeTributavel(1), "KG");
@@ -281,8 +290,15 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
     EXPECT_EQ(ProdutoTributacaoMonofasica("C", 2), 0);
     EXPECT_EQ(SomaIPIBaseICMS("P001", 10, 930), 1);
     EXPECT_EQ(SomaIPIBaseICMS("P999", 10, 930), 0);
+    // A due date is released only by a release of that title, user and day.
+    testing_support::TestDatabase::instance().exec(QStringLiteral(
+        "insert into zorva_fin.liberacao_vencimento_pagar (codigo_empresa, codigo_fornecedor, numero_titulo, "
+        "usuario_liberado, data_vencimento) values (1, 1, 'T1', 'FATURISTA', current_date + 5)"));
     EXPECT_EQ(LiberaVencimentoPagar("T1", "FATURISTA", QDate::currentDate().addDays(5), 1, 1), 1);
-    EXPECT_EQ(LiberaVencimentoPagar("T1", "FATURISTA", QDate::currentDate().addDays(-5), 1, 1), 0);
+    EXPECT_EQ(LiberaVencimentoPagar("T1", "FATURISTA", QDate::currentDate().addDays(6), 1, 1), 0);
+    EXPECT_EQ(LiberaVencimentoPagar("T2", "FATURISTA", QDate::currentDate().addDays(5), 1, 1), 0);
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("delete from zorva_fin.liberacao_vencimento_pagar where numero_titulo = 'T1'"));
     EXPECT_EQ(FormataNumeroTituloReceber("123", "/", "00", 3, 1), "123/03");
 }
 

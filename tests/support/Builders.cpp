@@ -615,10 +615,12 @@ TituloPagar::TituloPagar(int empresa, const TituloPagarDados &d)
     : m_sequencial(d.sequencial ? d.sequencial : proximo("zorva_fin.sq_titulo_pagar"))
 {
     executa("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, "
-            "  sequencial_nota_entrada, numero_titulo, data_emissao, data_vencimento, data_baixa, valor, origem) "
-            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+            "  sequencial_nota_entrada, numero_titulo, data_emissao, data_vencimento, data_baixa, valor, origem, "
+            "  sequencial_especie_titulo, codigo_empresa_local, numero_titulo_banco, situacao_aprovacao) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, coalesce($14, 'N'))",
             {n(m_sequencial), chave(empresa), chave(d.fornecedor), chave(d.notaEntrada), d.numero, data(d.emissao),
-             data(d.vencimento), data(d.baixa), d.valor, d.origem});
+             data(d.vencimento), data(d.baixa), d.valor, d.origem, chave(d.especie), chave(d.empresaLocal),
+             d.numeroBanco, d.situacaoAprovacao});
 }
 
 TituloPagar::~TituloPagar()
@@ -629,8 +631,52 @@ TituloPagar::~TituloPagar()
                           "update zorva_mat.vencimentos_nota set sequencial_titulo_pagar = null "
                           " where sequencial_titulo_pagar = %1;"
                           "delete from zorva_fin.custo_titulo_pagar where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.titulo_pagar_aprovacao where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.pagamento_titulo where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.pagamento_fatura where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.historico_ocorrencia where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.item_conversao_pagar where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.item_pagamento_eletronico where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = %1;"
+                          "delete from zorva_fin.contrato_cambio where sequencial_titulo_pagar = %1;"
                           "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
                .arg(m_sequencial));
+}
+
+ObjetoCusto::ObjetoCusto(const ObjetoCustoDados &d)
+{
+    static qint64 ultimo = 8000000;
+    m_codigo = d.codigo ? d.codigo : proximoCodigo(ultimo, "zorva_ger.objeto_custo", "codigo_objeto_custo");
+    executa("insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values ($1, $2, $3)",
+            {n(m_codigo), d.descricao, d.ativo ? QStringLiteral("1") : QStringLiteral("0")});
+    if (d.doUsuario)
+        executa("insert into zorva_ger.objeto_custo_funcionario (codigo_objeto_custo, codigo_funcionario) "
+                "select $1, f.codigo_funcionario from zorva_rh.funcionario f where upper(f.username) = 'FATURISTA'",
+                {n(m_codigo)});
+}
+
+ObjetoCusto::~ObjetoCusto()
+{
+    remove(QStringLiteral("cost object ") + n(m_codigo),
+           QStringLiteral("delete from zorva_ger.objeto_custo_funcionario where codigo_objeto_custo = %1;"
+                          "delete from zorva_ger.empenho_conta where codigo_objeto_custo = %1;"
+                          "delete from zorva_fis.conta_contabil_objeto_custo where codigo_objeto_custo = %1;"
+                          "delete from zorva_ger.objeto_custo where codigo_objeto_custo = %1")
+               .arg(m_codigo));
+}
+
+void ObjetoCusto::ligaEmpenho(const Empenho &empenho, int empresa)
+{
+    executa("insert into zorva_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_objeto_custo) "
+            "values ($1, $2, $3)",
+            {n(empenho.codigo()), n(empresa), n(m_codigo)});
+}
+
+void ObjetoCusto::configuraConta(const ContaContabil &conta)
+{
+    executa("insert into zorva_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) "
+            "values ($1, $2)",
+            {n(conta.codigo()), n(m_codigo)});
 }
 
 TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)

@@ -487,8 +487,13 @@ struct TituloPagarDados {
     std::optional<QDate> baixa;
     QString valor = QStringLiteral("100.00");
     QString origem;
+    qint64 especie = 0;        // ZORVA_FIN.ESPECIE_TITULO (none when 0)
+    int empresaLocal = 0;      // the collection place (0: the title's company)
+    QString numeroBanco;       // NUMERO_TITULO_BANCO
+    QString situacaoAprovacao; // empty: the column's default, 'N'
 };
 
+// Removed with its approval events, payments, occurrences, cost shares and modality lines.
 class TituloPagar {
 public:
     explicit TituloPagar(int empresa, const TituloPagarDados &dados = {});
@@ -503,6 +508,32 @@ public:
 
 private:
     qint64 m_sequencial = 0;
+};
+
+// A cost object (ZORVA_GER.OBJETO_CUSTO), active unless told otherwise, one of the clerk's own
+// objects (ZORVA_GER.OBJETO_CUSTO_FUNCIONARIO of the employee whose login is "faturista") when
+// asked; removed with its links to expense items and ledger accounts.
+struct ObjetoCustoDados {
+    qint64 codigo = 0; // 0: the next free code above the template's
+    QString descricao = QStringLiteral("OBJETO DE TESTE");
+    bool ativo = true;
+    bool doUsuario = true;
+};
+
+class ObjetoCusto {
+public:
+    explicit ObjetoCusto(const ObjetoCustoDados &dados = {});
+    ~ObjetoCusto();
+    ObjetoCusto(const ObjetoCusto &) = delete;
+    ObjetoCusto &operator=(const ObjetoCusto &) = delete;
+    qint64 codigo() const { return m_codigo; }
+    // The company books the expense item on this object (ZORVA_GER.EMPENHO_CONTA).
+    void ligaEmpenho(const Empenho &empenho, int empresa);
+    // The object is configured for the ledger account (ZORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO).
+    void configuraConta(const ContaContabil &conta);
+
+private:
+    qint64 m_codigo = 0;
 };
 
 // A receivable title (ZORVA_FIN.TITULO_RECEBER) of a company (0: none); removed with its links

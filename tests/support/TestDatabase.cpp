@@ -198,4 +198,16 @@ void attachLibrary()
     DataModule_Library->Database1->attach(TestDatabase::instance().hostSession());
 }
 
+Configuracao::Configuracao(const char *coluna, const QString &valor) : m_coluna(QString::fromLatin1(coluna))
+{
+    m_antes = TestDatabase::instance().scalar(
+        QStringLiteral("select quote_nullable(%1) from zorva.config_zorva").arg(m_coluna));
+    TestDatabase::instance().exec(QStringLiteral("update zorva.config_zorva set %1 = %2").arg(m_coluna, valor));
+}
+
+Configuracao::~Configuracao()
+{
+    TestDatabase::instance().exec(QStringLiteral("update zorva.config_zorva set %1 = %2").arg(m_coluna, m_antes));
+}
+
 } // namespace testing_support

@@ -48,13 +48,26 @@ private:
 // process that reach the same rows meanwhile wait for it as they would for the other clerk.
 class TransacaoConcorrente {
 public:
-    explicit TransacaoConcorrente(const QString &sql, std::chrono::milliseconds espera = std::chrono::milliseconds(400));
+    explicit TransacaoConcorrente(const QString &sql,
+                                  std::chrono::milliseconds espera = std::chrono::milliseconds(400));
     ~TransacaoConcorrente();
     TransacaoConcorrente(const TransacaoConcorrente &) = delete;
     TransacaoConcorrente &operator=(const TransacaoConcorrente &) = delete;
 
 private:
     std::thread m_thread;
+};
+
+// One column of zorva.config_zorva set for the scope (value as SQL text), then put back.
+class Configuracao {
+public:
+    Configuracao(const char *coluna, const QString &valor);
+    ~Configuracao();
+    Configuracao(const Configuracao &) = delete;
+    Configuracao &operator=(const Configuracao &) = delete;
+
+private:
+    QString m_coluna, m_antes;
 };
 
 // Loads the library's globals (load block) once and attaches Database1 to the host session.

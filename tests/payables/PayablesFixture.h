@@ -1,0 +1,60 @@
+#pragma once
+// What the payables tests share: SQL as the administrator, a column of the installation's
+// configuration set for one test, and a test suite with the library attached.
+#include "Builders.h"
+#include "TestDatabase.h"
+#include "U_ZORVA.h"
+#include "core/Currency.h"
+
+#include <gtest/gtest.h>
+
+namespace payables_tests {
+
+using testing_support::TestDatabase;
+
+inline QString sql(const QString &s)
+{
+    return TestDatabase::instance().scalar(s);
+}
+
+inline void exec(const QString &s)
+{
+    TestDatabase::instance().exec(s);
+}
+
+inline platform::Currency dinheiro(const char *texto)
+{
+    return platform::Currency::fromText(QString::fromLatin1(texto));
+}
+
+using testing_support::Configuracao;
+
+// The clerk's species grants set aside for the scope, then put back.
+class SemEspecies {
+public:
+    SemEspecies()
+    {
+        exec(QStringLiteral("create temp table especies_guardadas as select * from zorva_fin.especie_titulo_usuario "
+                            " where usuario = 'FATURISTA';"
+                            "delete from zorva_fin.especie_titulo_usuario where usuario = 'FATURISTA'"));
+    }
+    ~SemEspecies()
+    {
+        exec(QStringLiteral("delete from zorva_fin.especie_titulo_usuario where usuario = 'FATURISTA';"
+                            "insert into zorva_fin.especie_titulo_usuario select * from especies_guardadas;"
+                            "drop table especies_guardadas"));
+    }
+    void concede(const testing_support::EspecieTitulo &e)
+    {
+        exec(QStringLiteral("insert into zorva_fin.especie_titulo_usuario (id_especie_titulo, usuario) "
+                            "values (%1, 'FATURISTA')")
+                 .arg(e.sequencial()));
+    }
+};
+
+class PayablesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::attachLibrary(); }
+};
+
+} // namespace payables_tests
