@@ -3,6 +3,7 @@
 #include "U_FuncoesTexto.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
+#include "core/TextExcerpt.h"
 #include "db/Database.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
@@ -248,7 +249,7 @@ void ConsultaCadastro::ConsultaCadastroManager(const QString &CNPJ, const QStrin
             QString motivo = retorno;
             for (const char *marca : {"EspdManNFeException", "EXCEPTION", "|", ";"})
                 motivo.remove(QString::fromLatin1(marca), Qt::CaseInsensitive);
-            Cadastro.MotivoRetorno = semSenha(motivo, senha);
+            Cadastro.MotivoRetorno = platform::excerptForMessage(semSenha(motivo, senha));
             return;
         }
 
@@ -258,7 +259,7 @@ void ConsultaCadastro::ConsultaCadastroManager(const QString &CNPJ, const QStrin
         auto decodificado = [&tag](const char *nome) { return DecodificaEntidades(tag(nome)); };
         Cadastro.SituacaoCadastro = tag("cSit");
         Cadastro.SituacaoRetorno = GetValueTag(QStringLiteral("cStat"), retorno);
-        Cadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), retorno);
+        Cadastro.MotivoRetorno = platform::excerptForMessage(GetValueTag(QStringLiteral("xMotivo"), retorno));
         Cadastro.Nome = decodificado("xNome");
         Cadastro.Fantasia = decodificado("xFant");
         Cadastro.CNPJ = tag("CNPJ");
@@ -284,7 +285,7 @@ void ConsultaCadastro::ConsultaCadastroManager(const QString &CNPJ, const QStrin
         // 10. The failure's text, without anything of the credentials.
         Cadastro.SituacaoCadastro.clear();
         Cadastro.SituacaoRetorno.clear();
-        Cadastro.MotivoRetorno = semSenha(QString::fromUtf8(e.what()), senha);
+        Cadastro.MotivoRetorno = platform::excerptForMessage(semSenha(QString::fromUtf8(e.what()), senha));
     }
 }
 

@@ -167,6 +167,14 @@ TEST_F(Sefaz, FailuresNeverShowThePassword)
     EXPECT_TRUE(cadastro().MotivoRetorno.startsWith(QStringLiteral("Falha na SEFAZ tente depois")));
     EXPECT_FALSE(cadastro().MotivoRetorno.contains(u'|'));
 
+    // An exception of several megabytes: the reason shows its beginning, the reply is kept whole.
+    const QByteArray enxurrada = "EspdManNFeException|Falha na SEFAZ " + QByteArray(3'000'000, 'x');
+    manager.reply(200, enxurrada);
+    EXPECT_EQ(consulta(), -1);
+    EXPECT_TRUE(cadastro().MotivoRetorno.startsWith(QStringLiteral("Falha na SEFAZ xxx")));
+    EXPECT_LT(cadastro().MotivoRetorno.size(), 1000);
+    EXPECT_EQ(cadastro().XML.size(), enxurrada.size());
+
     // Nobody listens.
     parametros(QStringLiteral("127.0.0.1"), QString::number(FakeHttpServer::closedPort()));
     EXPECT_EQ(consulta(), -1);
