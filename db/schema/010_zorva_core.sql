@@ -156,8 +156,10 @@ REVOKE EXECUTE ON PROCEDURE zorva.cria_visao_da_sessao(regclass, text) FROM PUBL
 --     (the companies of a sales category, the accounts of a collection type); a row without a
 --     company (a holiday of every company) is every company's.
 --   * The rows kept under a company's document (a settlement and its lines under their order,
---     an invoice's items under the invoice...), through their parent by key, whose own policy
---     limits it; a new kind of such rows gets a line in the list below.
+--     an invoice's items under the invoice, a title's payments under the title...), through
+--     their parent by key, whose own policy limits it: a new kind of such rows gets its name in
+--     the list below, under its parent (a test finds any table keyed by a limited row's key that
+--     is in no list and no register).
 -- The conditions fold while planning: for a login of every company the policy is true and
 -- vanishes from the plan; otherwise it compares the row's company with a constant list (or looks
 -- the parent up by its key), which leaves the key indexes to the query's own conditions.
@@ -189,45 +191,74 @@ BEGIN
                    r.nspname, r.relname, v_condicao, v_condicao);
   END LOOP;
   FOR r IN
-    SELECT v.filha::regclass AS filha, c.relname, v.coluna, v.pai::regclass AS pai, v.chave, a.attnotnull
+    SELECT f.filha::regclass AS filha, c.relname, d.chave, d.pai::regclass AS pai, a.attnotnull
       FROM (VALUES
-              ('zorva_pec.acerto', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado', 'id_ordem_compra_gado'),
-              ('zorva_pec.lote_abate', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado', 'id_ordem_compra_gado'),
-              ('zorva_pec.item_ordem_compra_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.forma_pagamento_ordem_compra', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.recebimento_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.nota_fiscal_produtor', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.adiantamento_compra_gado', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.bonus_pecuarista', 'id_ordem_compra_gado', 'zorva_pec.ordem_compra_gado',
-               'id_ordem_compra_gado'),
-              ('zorva_pec.acerto_forma_pagamento', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
-              ('zorva_pec.acerto_lote', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
-              ('zorva_pec.acerto_nota_fiscal', 'id_acerto', 'zorva_pec.acerto', 'id_acerto'),
-              ('zorva_pec.lote_abate_preco', 'id_lote_abate', 'zorva_pec.lote_abate', 'id_lote_abate'),
-              ('zorva_pec.carcaca_pesagem', 'id_lote_abate', 'zorva_pec.lote_abate', 'id_lote_abate'),
-              ('zorva_pec.item_especie_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
-               'sequencial_nota_entrada'),
-              ('zorva_pec.item_descricao_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
-               'sequencial_nota_entrada'),
-              ('zorva_mat.tributacao_entrada', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
-               'sequencial_nota_entrada'),
-              ('zorva_mat.vencimentos_nota', 'sequencial_nota_entrada', 'zorva_mat.nota_entrada',
-               'sequencial_nota_entrada')) AS v(filha, coluna, pai, chave)
-      JOIN pg_attribute a ON a.attrelid = v.filha::regclass AND a.attname = v.coluna
-      JOIN pg_class c ON c.oid = v.filha::regclass
+              ('zorva_pec.ordem_compra_gado', 'id_ordem_compra_gado', ARRAY[
+                 'zorva_pec.acerto', 'zorva_pec.lote_abate', 'zorva_pec.item_ordem_compra_gado',
+                 'zorva_pec.forma_pagamento_ordem_compra', 'zorva_pec.recebimento_gado',
+                 'zorva_pec.nota_fiscal_produtor', 'zorva_pec.adiantamento_compra_gado',
+                 'zorva_pec.bonus_pecuarista', 'zorva_pec.historico_aprovacao_compra', 'zorva_pec.modifica_oc',
+                 'zorva_pec.modifica_oc_item', 'zorva_pec.modifica_oc_prazo',
+                 'zorva_pec.ordem_compra_aprov_modificacao', 'zorva_pec.ordem_compra_gado_contrato',
+                 'zorva_pec.ordem_compra_guia_rec_icms', 'zorva_pec.ordem_compra_monitoramento',
+                 'zorva_pec.ordem_compra_tabela_desconto', 'zorva_pec.preco_originacao_item_oc',
+                 'zorva_pec.transporte_animal']),
+              ('zorva_pec.acerto', 'id_acerto', ARRAY[
+                 'zorva_pec.acerto_forma_pagamento', 'zorva_pec.acerto_lote', 'zorva_pec.acerto_nota_fiscal',
+                 'zorva_pec.acerto_devolucao', 'zorva_pec.acerto_nota_cancelada', 'zorva_pec.ocorrencia_acerto']),
+              ('zorva_pec.lote_abate', 'id_lote_abate', ARRAY[
+                 'zorva_pec.lote_abate_preco', 'zorva_pec.carcaca_pesagem', 'zorva_pec.abate_sanitario',
+                 'zorva_pec.lote_abate_curral', 'zorva_pec.registro_abate']),
+              ('zorva_pec.registro_abate', 'id_registro_abate', ARRAY[
+                 'zorva_pec.registro_abate_ocorrencia']),
+              ('zorva_pec.carcaca_pesagem', 'id_carcaca_pesagem', ARRAY[
+                 'zorva_pec.registro_abate_dif']),
+              ('zorva_pec.lote_abate_preco', 'id_lote_abate_preco', ARRAY[
+                 'zorva_pec.lote_abate_preco_liberado']),
+              ('zorva_pec.bonus_pecuarista', 'id_bonus_pecuarista', ARRAY[
+                 'zorva_pec.bonus_pecuarista_lote']),
+              ('zorva_pec.cota_compra_gado', 'id_cota_compra_gado', ARRAY[
+                 'zorva_pec.item_cota_compra_gado']),
+              ('zorva_pec.nota_fiscal_produtor', 'id_nota_fiscal_produtor', ARRAY[
+                 'zorva_pec.item_nota_fiscal_produtor']),
+              ('zorva_pec.recebimento_gado', 'id_recebimento_gado', ARRAY[
+                 'zorva_pec.item_recebimento_gado']),
+              ('zorva_pec.preco_originacao', 'id_preco_originacao', ARRAY[
+                 'zorva_pec.preco_originacao_item']),
+              ('zorva_pcp.linha_producao', 'id_linha_producao', ARRAY[
+                 'zorva_pec.escala_abate_previsao']),
+              ('zorva_pcp.sigsif_apuracao_abate', 'id_sigsif_apuracao_abate', ARRAY[
+                 'zorva_pcp.sigsif_apuracao_abate_lote']),
+              ('zorva_mat.nota_entrada', 'sequencial_nota_entrada', ARRAY[
+                 'zorva_pec.item_especie_nota', 'zorva_pec.item_descricao_nota', 'zorva_mat.tributacao_entrada',
+                 'zorva_mat.vencimentos_nota', 'zorva_mat.nota_entrada_custo', 'zorva_mat.nota_entrada_invoice',
+                 'zorva_pec.adiantamento_nota_entrada']),
+              ('zorva_mat.nota_saida', 'sequencial_nota_saida', ARRAY[
+                 'zorva_fis.tributacao_saida', 'zorva_mat.item_nota_servico', 'zorva_ven.item_saida_produto']),
+              ('zorva_nfe.nota_fiscal', 'id_nota_fiscal', ARRAY[
+                 'zorva_nfe.item_nota', 'zorva_nfe.nota_fiscal_cce']),
+              ('zorva_fin.titulo_pagar', 'sequencial_titulo_pagar', ARRAY[
+                 'zorva_fin.titulo_pagar_aprovacao', 'zorva_fin.titulo_pagar_modalidade',
+                 'zorva_fin.item_pagamento_eletronico', 'zorva_fin.pagamento_titulo',
+                 'zorva_fin.pagamento_fatura', 'zorva_fin.contrato_cambio', 'zorva_fin.historico_ocorrencia',
+                 'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar']),
+              ('zorva_fin.titulo_receber', 'sequencial_titulo_receber', ARRAY[
+                 'zorva_fin.relacionamento_titulo_receber']),
+              ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
+                 'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
+              ('zorva.notificacao', 'id_notificacao', ARRAY[
+                 'zorva.notificacao_anexo'])) AS d(pai, chave, filhas)
+      CROSS JOIN LATERAL unnest(d.filhas) AS f(filha)
+      JOIN pg_attribute a ON a.attrelid = f.filha::regclass AND a.attname = d.chave
+      JOIN pg_class c ON c.oid = f.filha::regclass
   LOOP
     -- The child's column by its table's name: inside the sub-select a bare name is the parent's.
     -- OFFSET 0 keeps the look-up a probe of the parent's key per row read: the planner may
     -- otherwise read every parent row into a hash first, whatever few rows the statement reads.
     v_condicao := format('zorva.empresas_da_conexao() IS NULL OR EXISTS (SELECT FROM %s p WHERE p.%I = %I.%I OFFSET 0)',
-                         r.pai, r.chave, r.relname, r.coluna);
+                         r.pai, r.chave, r.relname, r.chave);
     IF NOT r.attnotnull THEN
-      v_condicao := v_condicao || format(' OR %I.%I IS NULL', r.relname, r.coluna);
+      v_condicao := v_condicao || format(' OR %I.%I IS NULL', r.relname, r.chave);
     END IF;
     EXECUTE format('DROP POLICY IF EXISTS empresa_da_conexao ON %s', r.filha);
     EXECUTE format('CREATE POLICY empresa_da_conexao ON %s AS RESTRICTIVE USING (%s) WITH CHECK (%s)',

@@ -49,7 +49,8 @@ struct Conn {
     QString enableRole(const QByteArray &password) const
     {
         const char *values[] = {password.constData()};
-        PGresult *r = PQexecParams(c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, values, nullptr, nullptr, 0);
+        PGresult *r =
+            PQexecParams(c, "select zorva.pkg_zorva__enable_role($1)", 1, nullptr, values, nullptr, nullptr, 0);
         const QString error =
             PQresultStatus(r) == PGRES_TUPLES_OK ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         PQclear(r);
@@ -91,17 +92,19 @@ QStringList column(PGconn *c, const QString &sql)
 // Every table and view of the ERP's schemas that the application role may read.
 QStringList readableRelations()
 {
-    return column(TestDatabase::instance().admin(),
-                  QStringLiteral("select format('%I.%I', n.nspname, c.relname) from pg_class c\n"
-                                 "  join pg_namespace n on n.oid = c.relnamespace\n"
-                                 " where n.nspname like 'zorva%' and c.relkind in ('r', 'p', 'v')\n"
-                                 "   and has_table_privilege('zorva_user', c.oid, 'SELECT')\n"
-                                 // a view counts when it reads a table of the ERP's schemas
-                                 "   and (c.relkind <> 'v' or exists (\n"
-                                 "        select from pg_rewrite w join pg_depend d on d.objid = w.oid\n"
-                                 "          join pg_class t on t.oid = d.refobjid join pg_namespace tn on tn.oid = t.relnamespace\n"
-                                 "         where w.ev_class = c.oid and t.relkind in ('r', 'p') and tn.nspname like 'zorva%'))\n"
-                                 " order by 1"));
+    return column(
+        TestDatabase::instance().admin(),
+        QStringLiteral(
+            "select format('%I.%I', n.nspname, c.relname) from pg_class c\n"
+            "  join pg_namespace n on n.oid = c.relnamespace\n"
+            " where n.nspname like 'zorva%' and c.relkind in ('r', 'p', 'v')\n"
+            "   and has_table_privilege('zorva_user', c.oid, 'SELECT')\n"
+            // a view counts when it reads a table of the ERP's schemas
+            "   and (c.relkind <> 'v' or exists (\n"
+            "        select from pg_rewrite w join pg_depend d on d.objid = w.oid\n"
+            "          join pg_class t on t.oid = d.refobjid join pg_namespace tn on tn.oid = t.relnamespace\n"
+            "         where w.ev_class = c.oid and t.relkind in ('r', 'p') and tn.nspname like 'zorva%'))\n"
+            " order by 1"));
 }
 
 // Relations of `relations` from which the connection reads at least one row.
@@ -118,37 +121,42 @@ TEST(DatabaseSecurity, DefinerRoutinesActOnlyOnTheirOwnObjectsAndPinTheirSearchP
 {
     PGconn *admin = TestDatabase::instance().admin();
     const QStringList definers = column(
-        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
-                              " where p.prosecdef and n.nspname like 'zorva%' order by 1"));
+        admin,
+        QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                       " where p.prosecdef and n.nspname like 'zorva%' order by 1"));
     ASSERT_FALSE(definers.isEmpty());
     const QStringList unpinned = column(
-        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
-                              " where p.prosecdef and n.nspname like 'zorva%'\n"
-                              "   and not coalesce('search_path=pg_catalog, pg_temp' = any (p.proconfig), false)"));
+        admin,
+        QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                       " where p.prosecdef and n.nspname like 'zorva%'\n"
+                       "   and not coalesce('search_path=pg_catalog, pg_temp' = any (p.proconfig), false)"));
     EXPECT_EQ(unpinned, QStringList()) << "SECURITY DEFINER routines without search_path = pg_catalog, pg_temp";
     // An argument that names a table, type or routine, or a body that builds SQL text, would let
     // the caller choose what runs with the owner's rights.
     const QStringList identifierArguments = column(
-        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
-                              " where p.prosecdef and n.nspname like 'zorva%'\n"
-                              "   and exists (select from unnest(p.proargtypes::oid[]) t(oid)\n"
-                              "                where t.oid in ('regclass'::regtype, 'regtype'::regtype, 'regproc'::regtype,\n"
-                              "                                'regprocedure'::regtype, 'regnamespace'::regtype, 'regrole'::regtype,\n"
-                              "                                'regoper'::regtype, 'regoperator'::regtype, 'oid'::regtype,\n"
-                              "                                'name'::regtype, 'anyelement'::regtype, 'anyarray'::regtype))"));
+        admin,
+        QStringLiteral(
+            "select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+            " where p.prosecdef and n.nspname like 'zorva%'\n"
+            "   and exists (select from unnest(p.proargtypes::oid[]) t(oid)\n"
+            "                where t.oid in ('regclass'::regtype, 'regtype'::regtype, 'regproc'::regtype,\n"
+            "                                'regprocedure'::regtype, 'regnamespace'::regtype, 'regrole'::regtype,\n"
+            "                                'regoper'::regtype, 'regoperator'::regtype, 'oid'::regtype,\n"
+            "                                'name'::regtype, 'anyelement'::regtype, 'anyarray'::regtype))"));
     EXPECT_EQ(identifierArguments, QStringList());
     const QStringList dynamicSql = column(
-        admin, QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
-                              " where p.prosecdef and n.nspname like 'zorva%'\n"
-                              "   and (p.prosrc ~* '\\mexecute\\M' or p.prosrc ~* '\\mformat\\s*\\(')"));
+        admin,
+        QStringLiteral("select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                       " where p.prosecdef and n.nspname like 'zorva%'\n"
+                       "   and (p.prosrc ~* '\\mexecute\\M' or p.prosrc ~* '\\mformat\\s*\\(')"));
     EXPECT_EQ(dynamicSql, QStringList());
     // Only what every connection needs is executable by the application role (or anyone).
-    const QStringList callable = column(
-        admin, QStringLiteral("select p.proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
-                              " where p.prosecdef and n.nspname like 'zorva%'\n"
-                              "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
-                              "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
-                              " order by 1"));
+    const QStringList callable =
+        column(admin, QStringLiteral("select p.proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace\n"
+                                     " where p.prosecdef and n.nspname like 'zorva%'\n"
+                                     "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
+                                     "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
+                                     " order by 1"));
     EXPECT_EQ(callable, QStringList({"id_sessao", "pkg_zorva__habilita_conexao", "sessao_habilitada"}));
 }
 
@@ -366,6 +374,9 @@ TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
     });
     const QString pedidos2 = db.scalar("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2");
     ASSERT_NE(pedidos2, "0");
+    ASSERT_NE(db.scalar("select count(*) from zorva_fin.pagamento_titulo join zorva_fin.titulo_pagar t "
+                        "using (sequencial_titulo_pagar) where t.codigo_empresa = 2"),
+              "0");
     const QString ordem2 = db.scalar("select min(id_ordem_compra_gado) from zorva_pec.ordem_compra_gado "
                                      "where codigo_empresa = 2");
     const QString ordem1 = db.scalar("select min(id_ordem_compra_gado) from zorva_pec.ordem_compra_gado "
@@ -395,6 +406,13 @@ TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
         {"select count(*) from zorva_pec.item_especie_nota i left join zorva_mat.nota_entrada n "
          "using (sequencial_nota_entrada) where n.sequencial_nota_entrada is null",
          "0"},
+        {"select count(*) from zorva_fin.pagamento_titulo c left join zorva_fin.titulo_pagar t "
+         "using (sequencial_titulo_pagar) where t.sequencial_titulo_pagar is null",
+         "0"},
+        {"select count(*) from zorva_fin.titulo_pagar_aprovacao c left join zorva_fin.titulo_pagar t "
+         "using (sequencial_titulo_pagar) where t.sequencial_titulo_pagar is null",
+         "0"},
+        {"select count(*) > 0 from zorva_fin.pagamento_titulo", "t"},
         {"select count(*) from zorva.feriado where codigo_empresa = 2", "0"},
         {"select count(*) from zorva.feriado where descricao = 'De todos'", "1"},
         {"select count(*) > 2 from zorva_fis.empresa", "t"},
@@ -431,6 +449,42 @@ TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
     EXPECT_EQ(nova->value("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2"), pedidos2);
 }
 
+// A table whose rows hang on a row the company limits reach (by the key's name or by a foreign
+// key) is limited through it too, unless it is a register every company shares: a new table of
+// a document's rows left out of the company limits fails here.
+TEST(DatabaseSecurity, RowsUnderACompanysRowAreLimitedWithIt)
+{
+    const QStringList registros = {
+        "zorva_acad.serie",                // the classes of a course
+        "zorva_fin.parametros_empenho",    // the expense items of a company's parameters
+        "zorva_mat.endereco_almoxarifado", // the places of a warehouse
+        "zorva_pcp.contrato",              // production contracts: their key shares the finance contract's name only
+        "zorva_ven.categoria_pedido",      // a sales category and the warehouse it proposes
+    };
+    const QStringList semLimite = column(
+        TestDatabase::instance().admin(),
+        QStringLiteral(
+            "with limitadas as (\n"
+            "  select c.oid from pg_class c\n"
+            "   where exists (select from pg_policy p where p.polrelid = c.oid and p.polname = 'empresa_da_conexao')),\n"
+            "chaves as (\n"
+            "  select l.oid, a.attname as chave from limitadas l\n"
+            "    join pg_constraint k on k.conrelid = l.oid and k.contype = 'p' and cardinality(k.conkey) = 1\n"
+            "    join pg_attribute a on a.attrelid = l.oid and a.attnum = k.conkey[1])\n"
+            "select format('%I.%I', n.nspname, c.relname)\n"
+            "  from pg_class c join pg_namespace n on n.oid = c.relnamespace\n"
+            " where n.nspname like 'zorva%' and c.relkind in ('r', 'p') and c.relrowsecurity\n"
+            "   and not exists (select from pg_attribute e\n"
+            "                    where e.attrelid = c.oid and e.attname = 'codigo_empresa' and not e.attisdropped)\n"
+            "   and not exists (select from pg_policy p where p.polrelid = c.oid and p.polname = 'empresa_da_conexao')\n"
+            "   and (exists (select from pg_attribute a join chaves ch on ch.chave = a.attname and ch.oid <> c.oid\n"
+            "                 where a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped)\n"
+            "        or exists (select from pg_constraint f join limitadas l on l.oid = f.confrelid\n"
+            "                    where f.conrelid = c.oid and f.contype = 'f'))\n"
+            " order by 1"));
+    EXPECT_EQ(semLimite, registros);
+}
+
 // A local login needs its password; only the operating-system users that run the scripts
 // reach the superuser, without one.
 TEST(DatabaseSecurity, LocalLoginsNeedTheirPassword)
@@ -451,11 +505,11 @@ TEST(DatabaseSecurity, LocalLoginsNeedTheirPassword)
     // Another local user, even naming the superuser, is refused.
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                                        QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-w"),
-                                        QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
-                                        TestDatabase::instance().name(), QStringLiteral("-c"),
-                                        QStringLiteral("select password_hash from zorva.role_password")});
+    p.start(QStringLiteral("runuser"),
+            {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), QStringLiteral("psql"),
+             QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-U"), QStringLiteral("postgres"),
+             QStringLiteral("-d"), TestDatabase::instance().name(), QStringLiteral("-c"),
+             QStringLiteral("select password_hash from zorva.role_password")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAll());
     EXPECT_NE(p.exitCode(), 0) << out.toStdString();
