@@ -212,6 +212,7 @@ int main(int argc, char **argv)
                     QString::fromUtf8(entryName));
     zorva::ContextoCompras compras{companyCode};
     zorva::ContextoNotasEntrada notasEntrada{companyCode};
+    zorva::ContextoContasPagar contasPagar{companyCode};
     zorva::ContextoConsultas consulta;
     consulta.empresa = companyCode;
     if (consultas) {
@@ -233,6 +234,7 @@ int main(int argc, char **argv)
     void *context = !standIn                                                 ? nullptr
                     : standIn->contexto == zorva::TipoContexto::Compras      ? static_cast<void *>(&compras)
                     : standIn->contexto == zorva::TipoContexto::NotasEntrada ? static_cast<void *>(&notasEntrada)
+                    : standIn->contexto == zorva::TipoContexto::ContasPagar  ? static_cast<void *>(&contasPagar)
                                                                              : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;

@@ -24,6 +24,11 @@ struct ContextoNotasEntrada {
     int empresa = 0;
 };
 
+// The ERP's payables menu: the payable titles ("Título a Pagar") of a company.
+struct ContextoContasPagar {
+    int empresa = 0;
+};
+
 // The ERP's queries menu: the taxpayer-registry query of a document (a CNPJ of 14 digits or a
 // CPF of 11, digits only), or the postal-code search.
 struct ContextoConsultas {
@@ -33,7 +38,7 @@ struct ContextoConsultas {
     QString documento;
 };
 
-enum class TipoContexto { Compras, NotasEntrada, Consultas };
+enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar };
 
 struct EntradaSubstituta {
     const char *biblioteca; // the library's name (its file is lib<name>.so)
@@ -51,6 +56,7 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
     {"cattlebilling", "ex_nota_entrada", TipoContexto::NotasEntrada, "the entry-invoice menu"},
     {"cattlebilling", "ex_consultas", TipoContexto::Consultas,
      "the queries menu (\"Consulta Cadastro\", \"Pesquisa CEP\")"},
+    {"cattlebilling", "ex_titulo_pagar", TipoContexto::ContasPagar, "the payables menu (\"Título a Pagar\")"},
 };
 
 // The stand-in entry of that name, or null.

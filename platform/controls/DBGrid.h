@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -46,10 +47,10 @@ public:
     db::Field *field() const;
 
     QString fieldName;
-    QString title;          // "" : the field's display label
-    int width = 0;          // pixels; 0: the view's choice
-    QString displayFormat;  // "" : the field's own display text
-    Qt::Alignment alignment{};      // none set: the field's alignment
+    QString title;             // "" : the field's display label
+    int width = 0;             // pixels; 0: the view's choice
+    QString displayFormat;     // "" : the field's own display text
+    Qt::Alignment alignment{}; // none set: the field's alignment
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     bool readOnly = false;
@@ -79,10 +80,13 @@ private:
 
 // How one cell is drawn; a handler may change it.
 struct CellStyle {
-    QColor background;  // invalid: the grid's own
+    QColor background; // invalid: the grid's own
     QColor foreground;
     bool bold = false;
     bool selected = false; // given: the cell is drawn selected (highlighted)
+    // A picture drawn in place of the cell's text, 14 pixels from the cell's left and 2 from its
+    // top, at 16 by 16 pixels (none: the text).
+    QIcon icon;
 };
 
 enum class SummaryKind { Count, Sum, Average, Min, Max };
@@ -213,9 +217,9 @@ private:
     bool m_reverting = false;
     bool m_geometriesPending = false; // headers and scroll bars to place when the grid is shown
     bool m_fitPending = false;        // columns to fit to their texts when the grid is shown
-    bool m_resetting = false;     // the model is being reset: the view's own current changes are not the user's
-    bool m_closingEditor = false; // the view is closing the cell editor
-    int m_focusedColumn = -1;     // the column last reported as focused
+    bool m_resetting = false;         // the model is being reset: the view's own current changes are not the user's
+    bool m_closingEditor = false;     // the view is closing the cell editor
+    int m_focusedColumn = -1;         // the column last reported as focused
     void reopenEditor();
     struct Summary {
         QString fieldName;

@@ -70,6 +70,30 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
+    // A cell whose style has a picture shows the picture, 14 pixels from its left and 2 from its
+    // top, instead of its text.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        DBGridColumn *col = column(index);
+        CellStyle st;
+        if (col && m_grid->onDrawCell) {
+            st.selected = option.state.testFlag(QStyle::State_Selected);
+            m_grid->onDrawCell(index.row(), *col, st);
+        }
+        if (st.icon.isNull()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        opt.icon = QIcon();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget *w = opt.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        st.icon.paint(painter, QRect(option.rect.topLeft() + QPoint(14, 2), QSize(16, 16)));
+    }
+
     DBGridColumn *column(const QModelIndex &index) const
     {
         const auto cols = m_grid->visibleColumns();

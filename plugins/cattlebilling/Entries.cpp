@@ -11,6 +11,7 @@
 #include "U_NotaEntrada.h"
 #include "U_OrdemCompra.h"
 #include "U_SEFAZ.h"
+#include "U_Titulo_Pagar.h"
 #include "U_ZORVA.h"
 #include "WS_CEP.h"
 
@@ -86,4 +87,11 @@ ZORVA_EXPORT void ex_consultas(const zorva::ContextoConsultas *contexto, long mo
     form->_TipoDocumento = contexto->documento.size() == 11 ? tdCPF : tdCNPJ;
     form->_Documento = contexto->documento;
     ExibeFormulario(form, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_titulo_pagar(const zorva::ContextoContasPagar *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_Titulo_Pagar, zorvaModal(modal));
 }

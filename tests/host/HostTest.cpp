@@ -56,6 +56,7 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         // the stand-in entries and the context they take from the arguments
         {standIn("ex_ordem_compra", {"--close-after", "0"}), true, ""},
         {standIn("ex_nota_entrada", {"--company", "2", "--close-after", "0"}), true, ""},
+        {standIn("ex_titulo_pagar", {"--company", "1", "--close-after", "0"}), true, ""},
         {standIn("ex_consultas", {"--query", "postal-code", "--close-after", "0"}), true, ""},
         {standIn("ex_consultas", {"--query", "registry", "--document", "11222333000181", "--close-after", "0"}), true,
          ""},

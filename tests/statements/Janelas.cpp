@@ -7,59 +7,61 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
-#include "U_CEP.h"
-#include "U_Categoria_Pedido.h"
-#include "U_Categoria_Nota_Entrada.h"
-#include "U_AdicionaDEPARA.h"
-#include "U_Categoria_Nota_Entrada_Detalhe.h"
-#include "U_Categoria_Pedido_Detalhe.h"
-#include "U_ConsultaCarcacas.h"
-#include "U_GeraPesagemCarcaca.h"
-#include "U_DataModule_Library.h"
-#include "U_Erro.h"
-#include "U_TipoCobranca.h"
-#include "U_TipoCobranca_Detalhe.h"
-#include "U_TipoCobranca_Excecao.h"
-#include "U_TipoCobranca_Excecao_Detalhe.h"
+#include "ContaContabil.h"
 #include "U_Acerto.h"
 #include "U_AcertoDetalhe.h"
+#include "U_AcertoDetalheItem.h"
+#include "U_AdicionaDEPARA.h"
+#include "U_AutenticaSenha.h"
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
+#include "U_CEP.h"
+#include "U_CalculoAcerto.h"
+#include "U_Categoria_Nota_Entrada.h"
+#include "U_Categoria_Nota_Entrada_Detalhe.h"
+#include "U_Categoria_Pedido.h"
+#include "U_Categoria_Pedido_Detalhe.h"
+#include "U_ConsultaCarcacas.h"
+#include "U_DataModule_Library.h"
+#include "U_DetalheAcertoFormaPagamento.h"
+#include "U_DisponibilidadeCaixaDetalhe.h"
+#include "U_Erro.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoDetalheDesconto.h"
-#include "U_DetalheAcertoFormaPagamento.h"
-#include "U_AcertoDetalheItem.h"
-#include "ContaContabil.h"
 #include "U_FaturamentoDetalheObservacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_GeraPesagemCarcaca.h"
 #include "U_Impressao_Frete_CTRC.h"
-#include "U_CalculoAcerto.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "U_JustificativaOrdemCompraGado.h"
 #include "U_Listagem.h"
-#include "U_LoginFaturamento.h"
 #include "U_Listagem5.h"
+#include "U_LoginFaturamento.h"
+#include "U_LoginOrdemCompra.h"
 #include "U_NotaEntrada.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_Notify.h"
-#include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
-#include "U_OrdemCompraDetalheJustificativa.h"
-#include "U_DisponibilidadeCaixaDetalhe.h"
-#include "Webhooks.API.OrdemCompraAnimais.h"
-#include "U_JustificativaOrdemCompraGado.h"
-#include "U_LoginOrdemCompra.h"
-#include "U_OrdemCompraJustificativaPreco.h"
-#include "U_OrdemCompraItens.h"
 #include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
-#include "U_TabelaDescontoDetalhe.h"
+#include "U_OrdemCompraDetalheJustificativa.h"
+#include "U_OrdemCompraItens.h"
+#include "U_OrdemCompraJustificativaPreco.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
+#include "U_TabelaDescontoDetalhe.h"
+#include "U_TipoCobranca.h"
+#include "U_TipoCobranca_Detalhe.h"
+#include "U_TipoCobranca_Excecao.h"
+#include "U_TipoCobranca_Excecao_Detalhe.h"
+#include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe.h"
 #include "Webhooks.API.AcertoPecuarista.h"
+#include "Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/Form.h"
 
 namespace statements_test {
@@ -88,6 +90,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         {QStringLiteral("TDataModule_Library"),
          [] { return std::shared_ptr<QObject>(DataModule_Library, [](QObject *) {}); }},
         janela<TF_Erro>("TF_Erro"),
+        janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
+        janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),
@@ -124,69 +128,66 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
         janela<TF_GeraPesagemCarcaca>("TF_GeraPesagemCarcaca"),
         janela<TF_FaturamentoEntradaAtalhos>("TF_FaturamentoEntradaAtalhos"),
-        janela<TF_ItemFaturamentoDetalhe>("TF_ItemFaturamentoDetalhe",
-                                          [](QObject &) {
-                                              return QList<Declaracao>{
-                                                  {QStringLiteral("pesquisa pecuarista"),
-                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
-                                                  {QStringLiteral("pesquisa propriedade"),
-                                                   TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
-                                                  {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()},
-                                                  {QStringLiteral("Q_CalculaSubTotal"), calculo_acerto::SqlCalculaSubTotal()},
-                                                  {QStringLiteral("Q_CalculaSubTotalBonus"),
-                                                   calculo_acerto::SqlCalculaSubTotalBonus()},
-                                                  {QStringLiteral("Q_Bonus"), calculo_acerto::SqlBonus()},
-                                                  {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
-                                                  {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
-                                          }),
-        janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe",
-                                      [](QObject &) {
-                                          return QList<Declaracao>{
-                                              {QStringLiteral("cash of the due dates"),
-                                               TF_FaturamentoDetalhe::SqlCaixaDisponivel()},
-                                              {QStringLiteral("invoice situations"), TF_FaturamentoDetalhe::SqlNotasAutorizadas()},
-                                              {QStringLiteral("closed slaughter day"), TF_FaturamentoDetalhe::SqlDataAbateFechada()},
-                                              {QStringLiteral("TDadosAcerto"), TAcertoPecuarista::SqlDadosAcerto()},
-                                              {QStringLiteral("TFormaPagamentoAcerto"),
-                                               TAcertoPecuarista::SqlFormaPagamentoAcerto()},
-                                              {QStringLiteral("TDocumentoAcerto"), TAcertoPecuarista::SqlDocumentoAcerto()},
-                                              {QStringLiteral("TItemDocumentoAcerto"),
-                                               TAcertoPecuarista::SqlItemDocumentoAcerto()}};
-                                      }),
+        janela<TF_ItemFaturamentoDetalhe>(
+            "TF_ItemFaturamentoDetalhe",
+            [](QObject &) {
+                return QList<Declaracao>{
+                    {QStringLiteral("pesquisa pecuarista"), TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
+                    {QStringLiteral("pesquisa propriedade"), TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
+                    {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()},
+                    {QStringLiteral("Q_CalculaSubTotal"), calculo_acerto::SqlCalculaSubTotal()},
+                    {QStringLiteral("Q_CalculaSubTotalBonus"), calculo_acerto::SqlCalculaSubTotalBonus()},
+                    {QStringLiteral("Q_Bonus"), calculo_acerto::SqlBonus()},
+                    {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
+                    {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
+            }),
+        janela<TF_FaturamentoDetalhe>(
+            "TF_FaturamentoDetalhe",
+            [](QObject &) {
+                return QList<Declaracao>{
+                    {QStringLiteral("cash of the due dates"), TF_FaturamentoDetalhe::SqlCaixaDisponivel()},
+                    {QStringLiteral("invoice situations"), TF_FaturamentoDetalhe::SqlNotasAutorizadas()},
+                    {QStringLiteral("closed slaughter day"), TF_FaturamentoDetalhe::SqlDataAbateFechada()},
+                    {QStringLiteral("TDadosAcerto"), TAcertoPecuarista::SqlDadosAcerto()},
+                    {QStringLiteral("TFormaPagamentoAcerto"), TAcertoPecuarista::SqlFormaPagamentoAcerto()},
+                    {QStringLiteral("TDocumentoAcerto"), TAcertoPecuarista::SqlDocumentoAcerto()},
+                    {QStringLiteral("TItemDocumentoAcerto"), TAcertoPecuarista::SqlItemDocumentoAcerto()}};
+            }),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Acerto>("TF_Acerto"),
         janela<TF_AcertoDetalhe>("TF_AcertoDetalhe"),
-        janela<TF_DetalheAcertoFormaPagamento>("TF_DetalheAcertoFormaPagamento",
-                                               [](QObject &) {
-                                                   const QString tag = QStringLiteral("/*PRG# 3312*/");
-                                                   using T = TF_DetalheAcertoFormaPagamento;
-                                                   return QList<Declaracao>{
-                                                       {QStringLiteral("dias"), T::SqlDiasFormaPagamento(tag)},
-                                                       {QStringLiteral("pesquisa forma"), T::SqlPesquisaFormaPagamento(tag)},
-                                                       {QStringLiteral("pesquisa empenho"), T::SqlPesquisaEmpenho(tag, false)},
-                                                       {QStringLiteral("pesquisa conta"), T::SqlPesquisaEmpenho(tag, true)},
-                                                       {QStringLiteral("situacao empenho"), T::SqlSituacaoEmpenho(tag)},
-                                                       {QStringLiteral("especies"), T::SqlEspecieTitulo(tag)},
-                                                       {QStringLiteral("dia util"), T::SqlDiaUtil()},
-                                                       {QStringLiteral("conta contabil"), conta_contabil::SqlVerifica()}};
-                                               }),
+        janela<TF_DetalheAcertoFormaPagamento>(
+            "TF_DetalheAcertoFormaPagamento",
+            [](QObject &) {
+                const QString tag = QStringLiteral("/*PRG# 3312*/");
+                using T = TF_DetalheAcertoFormaPagamento;
+                return QList<Declaracao>{{QStringLiteral("dias"), T::SqlDiasFormaPagamento(tag)},
+                                         {QStringLiteral("pesquisa forma"), T::SqlPesquisaFormaPagamento(tag)},
+                                         {QStringLiteral("pesquisa empenho"), T::SqlPesquisaEmpenho(tag, false)},
+                                         {QStringLiteral("pesquisa conta"), T::SqlPesquisaEmpenho(tag, true)},
+                                         {QStringLiteral("situacao empenho"), T::SqlSituacaoEmpenho(tag)},
+                                         {QStringLiteral("especies"), T::SqlEspecieTitulo(tag)},
+                                         {QStringLiteral("dia util"), T::SqlDiaUtil()},
+                                         {QStringLiteral("conta contabil"), conta_contabil::SqlVerifica()}};
+            }),
         janela<TF_AcertoDetalheItem>("TF_AcertoDetalheItem"),
         janela<TF_Bonus>("TF_Bonus"),
-        janela<TF_BonusDetalhe>("TF_BonusDetalhe",
-                                [](QObject &) {
-                                    return QList<Declaracao>{
-                                        {QStringLiteral("lot lookup"), TF_BonusDetalhe::SqlPesquisaLote()}};
-                                }),
-        janela<TF_LoginFaturamento>("TF_LoginFaturamento",
-                                    [](QObject &) {
-                                        return QList<Declaracao>{{QStringLiteral("user number"),
-                                                                  TF_LoginFaturamento::SqlCodigoUsuario()}};
-                                    }),
+        janela<TF_BonusDetalhe>(
+            "TF_BonusDetalhe",
+            [](QObject &) {
+                return QList<Declaracao>{{QStringLiteral("lot lookup"), TF_BonusDetalhe::SqlPesquisaLote()}};
+            }),
+        janela<TF_LoginFaturamento>(
+            "TF_LoginFaturamento",
+            [](QObject &) {
+                return QList<Declaracao>{{QStringLiteral("user number"), TF_LoginFaturamento::SqlCodigoUsuario()}};
+            }),
         janela<TF_OrdemCompra>("TF_OrdemCompra",
                                [](QObject &) {
                                    return QList<Declaracao>{
-                                       {QStringLiteral("newest block of a property"), TF_OrdemCompra::SqlVerificaSituacao()},
+                                       {QStringLiteral("newest block of a property"),
+                                        TF_OrdemCompra::SqlVerificaSituacao()},
                                        {QStringLiteral("price table in force"), TF_OrdemCompra::SqlPrecoOriginacao()}};
                                }),
         janela<TF_OrdemCompraDetalhe>("TF_OrdemCompraDetalhe",
@@ -207,65 +208,64 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_DisponibilidadeCaixaDetalhe>("TF_DisponibilidadeCaixaDetalhe"),
         janela<TF_OrdemCompraDetalheJustificativa>("TF_OrdemCompraDetalheJustificativa"),
         janela<TF_JustificativaOrdemCompraGado>("TF_JustificativaOrdemCompraGado"),
-        janela<TF_LoginOrdemCompra>("TF_LoginOrdemCompra",
-                                    [](QObject &) {
-                                        return QList<Declaracao>{
-                                            {QStringLiteral("user number"), TF_LoginOrdemCompra::SqlCodigoUsuario()},
-                                            {QStringLiteral("origin demands the conference"),
-                                             SqlExigeConferenciaAssinatura()},
-                                            {QStringLiteral("conference of the receptions"),
-                                             SqlConferenciaRecebimentos()}};
-                                    }),
+        janela<TF_LoginOrdemCompra>(
+            "TF_LoginOrdemCompra",
+            [](QObject &) {
+                return QList<Declaracao>{
+                    {QStringLiteral("user number"), TF_LoginOrdemCompra::SqlCodigoUsuario()},
+                    {QStringLiteral("origin demands the conference"), SqlExigeConferenciaAssinatura()},
+                    {QStringLiteral("conference of the receptions"), SqlConferenciaRecebimentos()}};
+            }),
         janela<TF_AutenticaSenha>("TF_AutenticaSenha"),
         janela<TF_OrdemCompraJustificativaPreco>("TF_OrdemCompraJustificativaPreco"),
         janela<TF_OrdemCompraItens>("TF_OrdemCompraItens"),
         janela<TF_OrdemCompraDetalheInsereTabelaDesconto>("TF_OrdemCompraDetalheInsereTabelaDesconto"),
         janela<TF_TabelaDescontoDetalhe>("TF_TabelaDescontoDetalhe"),
         // cattlebilling: entry invoices
-        janela<TF_NotaEntrada>("TF_NotaEntrada",
-                               [](QObject &) {
-                                   return QList<Declaracao>{
-                                       {QStringLiteral("list without the emission bound, one invoice"),
-                                        TCF_NotaEntrada::SqlListaNotas(true) +
-                                            QStringLiteral(" WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
-                                       {QStringLiteral("freight export of the key list"),
-                                        TCF_NotaEntrada::SqlExportacaoFrete() +
-                                            QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO "
-                                                           "FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)  ORDER BY "
-                                                           "NOTA_ENTRADA.NOTA_ENTRADA ")},
-                                       {QStringLiteral("commitment of the company"), TF_NotaEntrada::SqlEmpenhoDaEmpresa()}};
-                               }),
-        janela<TF_NotaEntradaDetalhe>("TF_NotaEntradaDetalhe",
-                                      [](QObject &) {
-                                          using D = TF_NotaEntradaDetalhe;
-                                          return QList<Declaracao>{
-                                              {QStringLiteral("supplier lookup"), D::SqlPesquisaFornecedor()},
-                                              {QStringLiteral("property lookup"), D::SqlPesquisaPropriedade()},
-                                              {QStringLiteral("category lookup"), D::SqlPesquisaCategoria()},
-                                              {QStringLiteral("commitment lookup"), D::SqlPesquisaEmpenho(false)},
-                                              {QStringLiteral("account lookup"), D::SqlPesquisaEmpenho(true)},
-                                              {QStringLiteral("cost object lookup"), D::SqlPesquisaObjetoCusto(false)},
-                                              {QStringLiteral("account cost object lookup"), D::SqlPesquisaObjetoCusto(true)},
-                                              {QStringLiteral("carrier lookup"), D::SqlPesquisaTransportadora()},
-                                              {QStringLiteral("order lookup"), D::SqlPesquisaOrdemCompra(false)},
-                                              {QStringLiteral("supplier's order lookup"), D::SqlPesquisaOrdemCompra(true)},
-                                              {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
-                                              {QStringLiteral("payment condition lookup"), D::SqlPesquisaCondicaoPagamento()}};
-                                      }),
+        janela<TF_NotaEntrada>(
+            "TF_NotaEntrada",
+            [](QObject &) {
+                return QList<Declaracao>{
+                    {QStringLiteral("list without the emission bound, one invoice"),
+                     TCF_NotaEntrada::SqlListaNotas(true) +
+                         QStringLiteral(" WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
+                    {QStringLiteral("freight export of the key list"),
+                     TCF_NotaEntrada::SqlExportacaoFrete() +
+                         QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO "
+                                        "FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)  ORDER BY "
+                                        "NOTA_ENTRADA.NOTA_ENTRADA ")},
+                    {QStringLiteral("commitment of the company"), TF_NotaEntrada::SqlEmpenhoDaEmpresa()}};
+            }),
+        janela<TF_NotaEntradaDetalhe>(
+            "TF_NotaEntradaDetalhe",
+            [](QObject &) {
+                using D = TF_NotaEntradaDetalhe;
+                return QList<Declaracao>{
+                    {QStringLiteral("supplier lookup"), D::SqlPesquisaFornecedor()},
+                    {QStringLiteral("property lookup"), D::SqlPesquisaPropriedade()},
+                    {QStringLiteral("category lookup"), D::SqlPesquisaCategoria()},
+                    {QStringLiteral("commitment lookup"), D::SqlPesquisaEmpenho(false)},
+                    {QStringLiteral("account lookup"), D::SqlPesquisaEmpenho(true)},
+                    {QStringLiteral("cost object lookup"), D::SqlPesquisaObjetoCusto(false)},
+                    {QStringLiteral("account cost object lookup"), D::SqlPesquisaObjetoCusto(true)},
+                    {QStringLiteral("carrier lookup"), D::SqlPesquisaTransportadora()},
+                    {QStringLiteral("order lookup"), D::SqlPesquisaOrdemCompra(false)},
+                    {QStringLiteral("supplier's order lookup"), D::SqlPesquisaOrdemCompra(true)},
+                    {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
+                    {QStringLiteral("payment condition lookup"), D::SqlPesquisaCondicaoPagamento()}};
+            }),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),
         // salesorders: sales-order categories
-        janela<TF_Categoria_Pedido>("TF_Categoria_Pedido",
-                                    [](QObject &) {
-                                        return QList<Declaracao>{
-                                            {QStringLiteral("company NF-e parameters"),
-                                             TF_Categoria_Pedido::SqlParametrosEmpresa()},
-                                            {QStringLiteral("cost object of the account"),
-                                             TF_Categoria_Pedido::SqlObjetoCustoDaConta()},
-                                            {QStringLiteral("financial commitment"),
-                                             TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
-                                    }),
+        janela<TF_Categoria_Pedido>(
+            "TF_Categoria_Pedido",
+            [](QObject &) {
+                return QList<Declaracao>{
+                    {QStringLiteral("company NF-e parameters"), TF_Categoria_Pedido::SqlParametrosEmpresa()},
+                    {QStringLiteral("cost object of the account"), TF_Categoria_Pedido::SqlObjetoCustoDaConta()},
+                    {QStringLiteral("financial commitment"), TF_Categoria_Pedido::SqlEmpenhoFinanceiro()}};
+            }),
         janela<TF_Categoria_Pedido_Detalhe>(
             "TF_Categoria_Pedido_Detalhe",
             [](QObject &) {
@@ -322,17 +322,17 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("account lookup"), d.SQLPesquisaContaContabil()}};
             }),
         janela<TF_Especie_Cobranca_Excecao>("TF_Especie_Cobranca_Excecao"),
-        janela<TF_Especie_Cobranca_Excecao_Detalhe>(
-            "TF_Especie_Cobranca_Excecao_Detalhe",
-            [](QObject &) {
-                return QList<Declaracao>{{QStringLiteral("product line lookup"),
-                                          TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha()}};
-            }),
+        janela<TF_Especie_Cobranca_Excecao_Detalhe>("TF_Especie_Cobranca_Excecao_Detalhe",
+                                                    [](QObject &) {
+                                                        return QList<Declaracao>{
+                                                            {QStringLiteral("product line lookup"),
+                                                             TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha()}};
+                                                    }),
         // salesorders: freight-bill printouts (no window of their own)
         {QStringLiteral("freight-bill printouts"), [] { return std::make_shared<QObject>(); },
          [](QObject &) {
-             return QList<Declaracao>{{QStringLiteral("collection type of the freight note"),
-                                       SqlEspecieCobrancaFrete()}};
+             return QList<Declaracao>{
+                 {QStringLiteral("collection type of the freight note"), SqlEspecieCobrancaFrete()}};
          }},
         // inboundinvoices: entry-invoice categories
         janela<TF_Categoria_Nota_Entrada>("TF_Categoria_Nota_Entrada",

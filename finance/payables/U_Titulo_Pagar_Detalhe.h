@@ -1,0 +1,213 @@
+#pragma once
+// "Título Pagar Detalhe": one payable title entered, changed or only looked at. It owns no copy
+// of the title: its controls are bound to the list's DS_TituloPagar and its MainTable is the
+// list's Q_TituloPagar, whose current row it edits in place and stores through the list's update
+// object (the list's checks run then). Each showing decides anew which fields are open, by the
+// row's state, the title's origin and approval, the installation and the company; each close
+// opens every field again and cancels an unsaved row.
+//
+// The header (company, collection place, species, number, supplier, contract, enrolment, origin)
+// has its lookups and exit checks here; the "Documento" tab holds the values and dates with the
+// rules that keep fine, interests and discounts consistent and the net amount due today, the
+// "Distribuição Financeira" tab the cost shares of the title with their totals, the "Favorecido"
+// tab the favoured party and its account.
+#include "C_DetailGrid2.h"
+#include "core/Currency.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+class QGroupBox;
+class QTabWidget;
+
+namespace platform::controls {
+class DBComboBox;
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+class DBRadioGroup;
+class DBText;
+} // namespace platform::controls
+
+class TF_Titulo_Pagar;
+
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    // The cost shares of the title and their totals.
+    platform::db::Query *Q_Custo_Titulo_Pagar;
+    platform::db::DataSource *DS_Custo_Titulo_Pagar;
+    platform::db::Query *Q_Total_Custo;
+    platform::db::DataSource *DS_Total_Custo;
+
+    // Header.
+    QWidget *Panel_Cabecalho;
+    platform::controls::DBEdit *DBEdit1;  // key
+    platform::controls::DBEdit *DBEdit19; // collection place
+    platform::controls::DBEdit *DBEdit20; // company
+    platform::controls::DBEdit *DBEdit15; // species
+    platform::controls::DBEdit *DBEdit3;  // number
+    platform::controls::DBEdit *DBEdit2;  // supplier
+    platform::controls::DBEdit *DBEdit_Contrato, *DBEdit_Documento;
+    QLabel *Label_Contrato, *Label_Documento, *Label_Emissao;
+    platform::controls::SpeedButton *b_Local, *b_Empresa, *b_Especie, *b_Fornecedor, *b_Contrato, *b_Documento;
+    platform::controls::DBText *DBText_Local, *DBText_Empresa, *DBText_Especie, *DBText_Fornecedor, *DBText_CNPJ,
+        *DBText_Emissao;
+    platform::controls::DBRadioGroup *RG_Origem;
+    platform::controls::SpeedButton *b_parcela;
+
+    QTabWidget *PageControl1;
+    QWidget *TabDocumento, *TabDistribuicao, *TabFavorecido, *TabModalidade, *TabHistoricoPagamento, *TabOcorrencias,
+        *TabAnexos, *TabNotaEntrada, *TabCancelamentoPagFor, *TabConversao, *TabTitulosAdiantamento,
+        *TabCancelamentoBaixa, *TabHistoricoAprovacao;
+
+    // "Documento".
+    QLabel *Label_DataEmissao, *Label_CotacaoDia;
+    platform::controls::DBDateEdit *DBDateEdit1, *DBDateEdit2, *DBDateEdit3, *DBDateEdit4, *DBDateEdit5;
+    platform::controls::DBEdit *DBEdit_Moeda, *DBEdit7, *DBEdit_JurosMulta, *DBEdit_Multa, *DBEdit_JurosMora,
+        *DBEdit_MoraDiaria, *DBEdit_ValorJuros, *DBEdit_TaxaBoleto, *DBEdit_Desconto, *DBEdit_DescontoDiario,
+        *DBEdit_Banco, *DBEdit_NumeroTituloBanco, *DBEdit_Despesas, *DBEdit_ValorFechamento;
+    platform::controls::SpeedButton *b_Moeda, *b_Banco;
+    platform::controls::DBText *DBText_Moeda, *DBText_Banco, *DBText_Abatimento, *DBText_ValorAtualizado,
+        *DBText_ValorLiquido, *DBText_CotacaoDia;
+    platform::controls::DBComboBox *DBComboBox_TipoDesconto;
+    QGroupBox *Panel_FechamentoCambio;
+    QGroupBox *GroupBox_Usuarios;
+    platform::controls::DBText *DBText_UsuarioCriacao, *DBText_DataCriacao, *DBText_UsuarioVisto, *DBText_DataVisto,
+        *DBText_UsuarioAprovacao, *DBText_DataAprovacao, *DBText_UsuarioRedirecionamento, *DBText_DataRedirecionamento;
+    QTabWidget *PageControl2;
+    platform::controls::DBMemo *DBMemo1, *DBMemo2;
+
+    // "Distribuição Financeira".
+    platform::controls::DBGrid *DBGrid2;
+    platform::controls::DBText *DBText_ValorTitulo, *DBText_Distribuido, *DBText12;
+    platform::controls::SpeedButton *b_adiciona, *b_modifica, *b_exclui;
+    QWidget *Panel_Tabela;
+    QLineEdit *Edit_Tabela;
+    platform::controls::SpeedButton *b_Tabela, *b_AplicaTabela;
+    QLabel *Label_Tabela;
+
+    // "Favorecido".
+    platform::controls::DBEdit *DBEdit_Favorecido;
+    platform::controls::SpeedButton *b_Favorecido;
+    QLabel *Label_CgcFavorecido;
+    platform::controls::DBText *DBText_RazaoFavorecido, *DBText_CgcFavorecido, *DBText_BancoFav, *DBText_AgenciaFav,
+        *DBText_ContaFav;
+
+    // State.
+    bool AtivaOuDesativa = false;
+    bool v_nota_entrada_fechado = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    bool gerou_parcela = false;
+    int oldOrigem = -1;
+
+    // Posts the row, applies it, commits the cache and puts the row back into edit state, as one
+    // action of the connection (inside the caller's transaction when there is one: the returns
+    // wizard's). On failure the row is back in edit state and the error goes on.
+    void Gravar(platform::db::Query &Tabela);
+    void Grava() override;
+    // Whether the user may change the cost shares (0 "adicionar", 1 "alterar", 2 "excluir");
+    // aborts after the message when not.
+    bool PermiteAlterarDistribuicao(int Tipo);
+    // Regenerates the cost shares of an entry-invoice title; checks the distribution.
+    void GeraCustoTituloPagar();
+    void Verifica_Rateio();
+    // Refreshes the updated value and the net amount of the row being edited.
+    void Calcula_Valor_Liquido();
+    platform::Currency ValorLiquidoHoje();
+    void AjustaFechamentoCambio();
+    // The origin options after an edit or a post.
+    void OpcoesOrigem();
+    void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+    void AtivaDesativaControle();
+    void AplicaLocalCobranca();
+    // The option index of an origin code, and the code of an index.
+    int IndiceOrigem(const QString &Origem) const;
+    QString OrigemDoIndice(int Indice) const;
+    // The list is on screen.
+    bool ListaVisivel() const;
+
+    // Handlers.
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void B_NovoClick(QObject *Sender) override;
+    virtual void b_parcelaClick(QObject *Sender);
+    virtual void RG_OrigemEnter(QObject *Sender);
+    virtual void RG_OrigemClick(QObject *Sender);
+    virtual void RG_OrigemChange(QObject *Sender);
+    virtual void RG_OrigemExit(QObject *Sender);
+    virtual void DBEdit20Exit(QObject *Sender);
+    virtual void DBEdit19Exit(QObject *Sender);
+    virtual void DBEdit15Exit(QObject *Sender);
+    virtual void DBEdit3Exit(QObject *Sender);
+    virtual void DBEdit2Exit(QObject *Sender);
+    virtual void DBEdit_ContratoExit(QObject *Sender);
+    virtual void DBEdit_BancoExit(QObject *Sender);
+    virtual void DBEdit_MoedaExit(QObject *Sender);
+    virtual void DBEdit_FavorecidoExit(QObject *Sender);
+    virtual void b_EmpresaClick(QObject *Sender);
+    virtual void b_LocalClick(QObject *Sender);
+    virtual void b_EspecieClick(QObject *Sender);
+    virtual void b_FornecedorClick(QObject *Sender);
+    virtual void b_ContratoClick(QObject *Sender);
+    virtual void b_DocumentoClick(QObject *Sender);
+    virtual void b_BancoClick(QObject *Sender);
+    virtual void b_MoedaClick(QObject *Sender);
+    virtual void b_FavorecidoClick(QObject *Sender);
+    virtual void b_TabelaClick(QObject *Sender);
+    virtual void Edit_TabelaExit(QObject *Sender);
+    virtual void b_AplicaTabelaClick(QObject *Sender);
+    virtual void b_adicionaClick(QObject *Sender);
+    virtual void b_modificaClick(QObject *Sender);
+    virtual void b_excluiClick(QObject *Sender);
+    virtual void TabFavorecidoShow(QObject *Sender);
+    // The exit rules of the document's fields.
+    virtual void DBEdit_JurosMultaExit(QObject *Sender);
+    virtual void DBEdit_JurosMoraExit(QObject *Sender);
+    virtual void DBEdit_ValorJurosExit(QObject *Sender);
+    virtual void DBEdit_MultaExit(QObject *Sender);
+    virtual void DBEdit_DescontoExit(QObject *Sender);
+    virtual void DBComboBox_TipoDescontoExit(QObject *Sender);
+    virtual void DBEdit_DescontoDiarioExit(QObject *Sender);
+    virtual void DBEdit_TaxaBoletoExit(QObject *Sender);
+    virtual void DBEdit7Exit(QObject *Sender);
+    virtual void DBDateEdit2Exit(QObject *Sender);
+    virtual void DBDateEdit3Exit(QObject *Sender);
+    virtual void DBDateEdit4Exit(QObject *Sender);
+
+    // The title number without the characters the bank does not take.
+    static QString LimpaNumeroTitulo(const QString &Numero);
+    // The statements of the window's own components.
+    static QString SqlCustoTituloPagar();
+    static QString SqlTotalCusto();
+
+private:
+    TF_Titulo_Pagar *lista() const;
+    platform::db::Query &titulo() const;
+    platform::db::Field &campo(const char *nome) const;
+    bool editando() const;
+    bool inserindo() const;
+    void ValidaEmpresaPermitida(QWidget *Controle, const QVariant &Empresa);
+    void AplicaRegrasDeEdicao();
+    void AtualizaPorOrigem();
+    void MascaraFavorecido();
+    void ReabreCustos();
+    void HabilitaTudo();
+    bool TemHistoricoPagamento();
+    void MostraCotacaoDia();
+    void FormatosDosValores();
+    QList<QWidget *> CamposDoCabecalho() const;
+    QList<QWidget *> CamposDoDocumento() const;
+    platform::Currency m_valorAoEditar;
+
+protected:
+    explicit TF_Titulo_Pagar_Detalhe(QWidget *AOwner = nullptr);
+};
+
+extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;

@@ -1,0 +1,66 @@
+// The payable titles as the ERP's payables menu opens them, through the stand-in entry in the
+// library the host loads: the list of a company, a title's detail, and an observation saved.
+#include "HostDriver.h"
+#include "TestDatabase.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::HostRun;
+using testing_support::rowsOf;
+using testing_support::runHost;
+using testing_support::TestDatabase;
+
+namespace {
+
+TEST(PayableTitleDrivenTest, TheMenuOpensTheTitlesAndAChangedObservationIsStoredWhole)
+{
+    auto &db = TestDatabase::instance();
+    // A pending manual title of the demo, the first the list shows by key.
+    const QString chave = db.scalar(QStringLiteral(
+        "select min(t.sequencial_titulo_pagar) from zorva_fin.titulo_pagar t where t.origem = 'D' and t.data_baixa is null "
+        "and not exists (select 1 from zorva_fin.titulo_pagar_aprovacao a where a.sequencial_titulo_pagar = "
+        "t.sequencial_titulo_pagar and a.tipo in ('A', 'V'))"));
+    ASSERT_FALSE(chave.isEmpty());
+    // Longer than the list's old 255-character read: it must reach the database whole.
+    const QString observacao = QStringLiteral("Conferido pelo driver. ") + QString(300, QLatin1Char('x'));
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+cells DBGrid1
+grab F_Titulo_Pagar %1/lista.png
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "%2"
+click B_Pesquisa
+cells DBGrid1
+click B_Altera
+window "Título Pagar Detalhe"
+text DBEdit3
+grab F_Titulo_Pagar_Detalhe %1/detalhe.png
+focus DBMemo1
+key Ctrl+A
+type "%3"
+click B_Grava
+closed F_Titulo_Pagar_Detalhe
+window "Título a Pagar"
+close
+)")
+                                  .arg(dir.path(), chave, observacao));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_FALSE(rowsOf(r.result(2)).isEmpty()) << r.log();
+    const QList<QStringList> achado = rowsOf(r.result(8));
+    ASSERT_EQ(achado.size(), 1) << r.log();
+    EXPECT_EQ(achado[0].value(1), chave);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select observacao from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(chave)),
+        observacao);
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("lista.png"))).isNull());
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("detalhe.png"))).isNull());
+}
+
+} // namespace
