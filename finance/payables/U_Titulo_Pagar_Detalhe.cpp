@@ -7,6 +7,7 @@
 #include "PrazoVencimento.h"
 #include "TabelaRateio.h"
 #include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "ValoresTituloPagar.h"
@@ -64,6 +65,21 @@ constexpr platform::TextConstant kTotalCusto = uR"SQL(SELECT /*PRG #4044*/ sum(c
   JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = c.sequencial_titulo_pagar
  WHERE c.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR
 HAVING count(*) > 0)SQL";
+
+constexpr platform::TextConstant kInsereCusto = uR"SQL(INSERT /*PRG #4044*/ INTO zorva_fin.custo_titulo_pagar
+  (sequencial_titulo_pagar, codigo_objeto_custo, codigo_empenho, valor, id_custo_titulo_pagar, observacao, id_historico)
+VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, coalesce(CAST(:VALOR AS numeric), 0),
+        :ID_CUSTO_TITULO_PAGAR, :OBSERVACAO, :ID_HISTORICO))SQL";
+constexpr platform::TextConstant kAlteraCusto = uR"SQL(UPDATE /*PRG #4044*/ zorva_fin.custo_titulo_pagar
+   SET sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR,
+       codigo_objeto_custo = :CODIGO_OBJETO_CUSTO,
+       codigo_empenho = :CODIGO_EMPENHO,
+       valor = coalesce(CAST(:VALOR AS numeric), 0),
+       observacao = :OBSERVACAO,
+       id_historico = :ID_HISTORICO
+ WHERE id_custo_titulo_pagar = :ID_CUSTO_TITULO_PAGAR)SQL";
+constexpr platform::TextConstant kExcluiCusto = uR"SQL(DELETE /*PRG #4044*/ FROM zorva_fin.custo_titulo_pagar
+ WHERE id_custo_titulo_pagar = :OLD_ID_CUSTO_TITULO_PAGAR)SQL";
 
 // Lookups: the values of the row go in bound.
 constexpr platform::TextConstant kPesquisaEmpresa = uR"SQL(SELECT /*PRG #4043*/ e.codigo_empresa AS "Código Empresa",
@@ -169,7 +185,8 @@ constexpr platform::TextConstant kAlteraDistribuicao = uR"SQL(SELECT /*PRG #4043
   FROM zorva_rh.funcionario f
  WHERE upper(trim(f.username)) = upper(trim(CAST(session_user AS text))))SQL";
 
-ZORVA_SQL_UNIT({"kCustoTituloPagar", kCustoTituloPagar}, {"kTotalCusto", kTotalCusto},
+ZORVA_SQL_UNIT({"kInsereCusto", kInsereCusto}, {"kAlteraCusto", kAlteraCusto}, {"kExcluiCusto", kExcluiCusto},
+               {"kCustoTituloPagar", kCustoTituloPagar}, {"kTotalCusto", kTotalCusto},
                {"kPesquisaEmpresa", kPesquisaEmpresa}, {"kPesquisaEspecie", kPesquisaEspecie},
                {"kPesquisaFornecedor", kPesquisaFornecedor}, {"kPesquisaContrato", kPesquisaContrato},
                {"kPesquisaMatricula", kPesquisaMatricula}, {"kPesquisaBanco", kPesquisaBanco},
@@ -219,11 +236,18 @@ QString TF_Titulo_Pagar_Detalhe::SqlTotalCusto()
     return kTotalCusto;
 }
 
+QString TF_Titulo_Pagar_Detalhe::SqlGravaCusto(int Acao)
+{
+    return Acao == 0 ? QString(kInsereCusto) : Acao == 1 ? QString(kAlteraCusto) : QString(kExcluiCusto);
+}
+
 // ---- construction -----------------------------------------------------------------------------
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
     : TF_DetailGrid2(AOwner, QStringLiteral("F_Titulo_Pagar_Detalhe"))
 {
+    if (!F_Titulo_Pagar_Detalhe)
+        F_Titulo_Pagar_Detalhe = this;
     setCaption(u("Título Pagar Detalhe"));
     auto *dono = qobject_cast<TF_Titulo_Pagar *>(AOwner);
     DataSource *ds = dono ? dono->DS_TituloPagar : (F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr);
@@ -238,6 +262,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
     };
     consulta(Q_Custo_Titulo_Pagar, DS_Custo_Titulo_Pagar, "Q_Custo_Titulo_Pagar", kCustoTituloPagar);
     Q_Custo_Titulo_Pagar->setCachedUpdates(true);
+    Upd_Custo_Titulo_Pagar = new platform::db::UpdateSQL(this);
+    Upd_Custo_Titulo_Pagar->setObjectName(QStringLiteral("Upd_Custo_Titulo_Pagar"));
+    Upd_Custo_Titulo_Pagar->insertSql = QStringList{SqlGravaCusto(0)};
+    Upd_Custo_Titulo_Pagar->modifySql = QStringList{SqlGravaCusto(1)};
+    Upd_Custo_Titulo_Pagar->deleteSql = QStringList{SqlGravaCusto(2)};
+    Q_Custo_Titulo_Pagar->setUpdateObject(Upd_Custo_Titulo_Pagar);
+    Q_Custo_Titulo_Pagar->afterInsert = [this](platform::db::Dataset &d) { Q_Custo_Titulo_PagarAfterInsert(d); };
+    Q_Custo_Titulo_Pagar->beforePost = [this](platform::db::Dataset &d) { Q_Custo_Titulo_PagarBeforePost(d); };
+    Q_Custo_Titulo_Pagar->afterPost = [this](platform::db::Dataset &d) { Q_Custo_Titulo_PagarAfterPost(d); };
+    Q_Custo_Titulo_Pagar->beforeDelete = [this](platform::db::Dataset &d) { Q_Custo_Titulo_PagarBeforeDelete(d); };
+    Q_Custo_Titulo_Pagar->afterScroll = [this](platform::db::Dataset &d) { Q_Custo_Titulo_PagarAfterScroll(d); };
     consulta(Q_Total_Custo, DS_Total_Custo, "Q_Total_Custo", kTotalCusto);
     Q_Custo_Titulo_Pagar->afterOpen = [](platform::db::Dataset &d) {
         if (Field *f = d.findField(QStringLiteral("VALOR")))
@@ -580,6 +615,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
     Q_Custo_Titulo_Pagar->afterOpen = nullptr;
+    Q_Custo_Titulo_Pagar->afterInsert = nullptr;
+    Q_Custo_Titulo_Pagar->beforePost = nullptr;
+    Q_Custo_Titulo_Pagar->afterPost = nullptr;
+    Q_Custo_Titulo_Pagar->beforeDelete = nullptr;
+    Q_Custo_Titulo_Pagar->afterScroll = nullptr;
     if (F_Titulo_Pagar_Detalhe == this)
         F_Titulo_Pagar_Detalhe = nullptr;
 }
@@ -733,6 +773,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
     RG_Origem->setItems(itens);
     RG_Origem->setValues(valores);
     RG_Origem->setColumns(2);
+    // The cost-share dialog, owned by the application, released with this window.
+    if (!F_Titulo_Pagar_Detalhe_Custo)
+        F_Titulo_Pagar_Detalhe_Custo = ui::create<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     if (QRadioButton *b = RG_Origem->button(2))
         b->setEnabled(false);
 }
@@ -1664,22 +1707,129 @@ bool TF_Titulo_Pagar_Detalhe::PermiteAlterarDistribuicao(int Tipo)
     return true;
 }
 
+void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
+{
+    delete F_Titulo_Pagar_Detalhe_Custo;
+    F_Titulo_Pagar_Detalhe_Custo = nullptr;
+    TF_DetailGrid2::FormDestroy(Sender);
+}
+
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject *)
 {
     PermiteAlterarDistribuicao(0);
-    FuncaoIndisponivel();
+    // The share refers to a stored title.
+    if (inserindo() || campo("VALOR").asCurrency() != m_valorAoEditar || titulo().state() == DatasetState::Edit)
+        Gravar(titulo());
+    if (lista()->utiliza_devolucao == 1) {
+        Q_Custo_Titulo_Pagar->insert();
+        F_Titulo_Pagar_Detalhe_Custo->showModal();
+    } else {
+        if (!editando())
+            titulo().edit();
+        F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(*Q_Custo_Titulo_Pagar);
+    }
+    if (!editando())
+        titulo().edit();
+    desabilita_origem_avulso();
+    ReabreCustos();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject *)
 {
     PermiteAlterarDistribuicao(1);
-    FuncaoIndisponivel();
+    if (Q_Custo_Titulo_Pagar->isEmpty())
+        return;
+    if (inserindo() || campo("VALOR").asCurrency() != m_valorAoEditar) {
+        Gravar(titulo());
+        if (!editando())
+            titulo().edit();
+    }
+    if (lista()->utiliza_devolucao == 1) {
+        Q_Custo_Titulo_Pagar->edit();
+        F_Titulo_Pagar_Detalhe_Custo->showModal();
+    } else {
+        F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(*Q_Custo_Titulo_Pagar);
+    }
+    ReabreCustos();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject *)
 {
     PermiteAlterarDistribuicao(2);
-    FuncaoIndisponivel();
+    if (Q_Custo_Titulo_Pagar->isEmpty())
+        return;
+    if (lista()->utiliza_devolucao == 1)
+        Q_Custo_Titulo_Pagar->deleteRecord();
+    else
+        F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);
+    ReabreCustos();
+    if (const auto aviso = custo_titulo_pagar::AvisoFaltaDistribuir(
+            BaseDados(), campo("SEQUENCIAL_TITULO_PAGAR").asId(), campo("VALOR").asCurrency()))
+        ui::messageDlg(*aviso, ui::MsgType::Warning, ui::mbOK);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(platform::db::Dataset &d)
+{
+    const qint64 chave = campo("SEQUENCIAL_TITULO_PAGAR").asId();
+    d.fieldByName(QStringLiteral("ID_CUSTO_TITULO_PAGAR"))
+        .setValue(qint64(ProximoSequencial(QStringLiteral("ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR"))));
+    d.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chave);
+    Q_Total_Custo->close();
+    Q_Total_Custo->paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chave);
+    Q_Total_Custo->open();
+    d.fieldByName(QStringLiteral("VALOR"))
+        .setAsCurrency(custo_titulo_pagar::ValorProposto(BaseDados(), chave, campo("VALOR").asCurrency()));
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(platform::db::Dataset &)
+{
+    if (!MainTable || titulo().isEmpty() || Q_Custo_Titulo_Pagar->state() != DatasetState::Browse)
+        return;
+    Q_Total_Custo->close();
+    Q_Total_Custo->paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+        .setValue(campo("SEQUENCIAL_TITULO_PAGAR").asId());
+    Q_Total_Custo->open();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset &d)
+{
+    auto f = [&d](const char *n) -> Field & { return d.fieldByName(QString::fromLatin1(n)); };
+    custo_titulo_pagar::Parcela p;
+    p.sequencialTitulo = campo("SEQUENCIAL_TITULO_PAGAR").asId();
+    p.nova = d.state() == DatasetState::Insert;
+    p.codigoEmpenho = numero(f("CODIGO_EMPENHO"));
+    p.codigoObjetoCusto = numero(f("CODIGO_OBJETO_CUSTO"));
+    p.codigoHistorico = numero(f("CODIGO_HISTORICO"));
+    p.empenhoGravado = f("CODIGO_EMPENHO").oldValue();
+    p.objetoGravado = f("CODIGO_OBJETO_CUSTO").oldValue();
+    p.empresa = numero(campo("CODIGO_EMPRESA"));
+    p.empresaLocal = numero(campo("CODIGO_EMPRESA_LOCAL"));
+    p.fornecedor = numero(campo("CODIGO_FORNECEDOR"));
+    p.numeroTitulo = campo("NUMERO_TITULO").asString();
+    p.emissao = campo("DATA_EMISSAO").asDateTime().date();
+    p.vencimento = campo("DATA_VENCIMENTO").asDateTime().date();
+    p.unificado = plano_contas_unificado == 1;
+    const auto r = custo_titulo_pagar::VerificaParcela(BaseDados(), p);
+    if (r.recusa) {
+        const ui::MsgType tipo = r.recusa->caixa == custo_titulo_pagar::Caixa::Erro    ? ui::MsgType::Error
+                                 : r.recusa->caixa == custo_titulo_pagar::Caixa::Aviso ? ui::MsgType::Warning
+                                                                                       : ui::MsgType::Information;
+        recusa(r.recusa->mensagem, tipo);
+    }
+    if (r.objeto)
+        f("CODIGO_OBJETO_CUSTO").setValue(*r.objeto);
+    f("ID_HISTORICO").setValue(r.idHistorico);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset &)
+{
+    GeraCustoTituloPagar();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset &)
+{
+    if (const auto r = custo_titulo_pagar::VerificaExclusao(BaseDados(), campo("SEQUENCIAL_TITULO_PAGAR").asId()))
+        recusa(r->mensagem, ui::MsgType::Error);
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()

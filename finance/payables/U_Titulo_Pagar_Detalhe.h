@@ -39,6 +39,7 @@ public:
 
     // The cost shares of the title and their totals.
     platform::db::Query *Q_Custo_Titulo_Pagar;
+    platform::db::UpdateSQL *Upd_Custo_Titulo_Pagar;
     platform::db::DataSource *DS_Custo_Titulo_Pagar;
     platform::db::Query *Q_Total_Custo;
     platform::db::DataSource *DS_Total_Custo;
@@ -136,6 +137,13 @@ public:
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
     void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    // The events of the cost shares.
+    virtual void Q_Custo_Titulo_PagarAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset &DataSet);
+    virtual void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset &DataSet);
+    virtual void Q_Custo_Titulo_PagarAfterScroll(platform::db::Dataset &DataSet);
     void B_NovoClick(QObject *Sender) override;
     virtual void b_parcelaClick(QObject *Sender);
     virtual void RG_OrigemEnter(QObject *Sender);
@@ -186,6 +194,7 @@ public:
     // The statements of the window's own components.
     static QString SqlCustoTituloPagar();
     static QString SqlTotalCusto();
+    static QString SqlGravaCusto(int Acao); // 0 insert, 1 update, 2 delete
 
 private:
     TF_Titulo_Pagar *lista() const;

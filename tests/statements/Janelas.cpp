@@ -60,6 +60,7 @@
 #include "U_TipoCobranca_Excecao_Detalhe.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/Form.h"
@@ -92,6 +93,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Erro>("TF_Erro"),
         janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
         janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
+        janela<TF_Titulo_Pagar_Detalhe_Custo>("TF_Titulo_Pagar_Detalhe_Custo"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),

@@ -162,7 +162,111 @@ constexpr platform::TextConstant kGeraCusto =
     uR"SQL(SELECT /*PRG #4044*/ zorva_mat.pkg_nota_entrada_custo__gera_custo_titulo_pagar(
          CAST(:SEQUENCIAL_NOTA_ENTRADA AS numeric), :SEQUENCIAL_TITULO_PAGAR, CAST(:DATA_VENCIMENTO AS timestamp)))SQL";
 
-ZORVA_SQL_UNIT({"kConta", kConta}, {"kTitulo", kTitulo}, {"kEmpenhoDoUsuarioUnificado", kEmpenhoDoUsuarioUnificado},
+constexpr platform::TextConstant kEmpenhoPermitidoUnificado = uR"SQL(SELECT /*PRG #4046*/
+       '(' || CAST(e.codigo_empenho AS text) || ') ' || e.descricao AS descricao
+  FROM zorva_ger.empenho e
+  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho
+ WHERE e.codigo_empenho = CAST(:CODIGO_EMPENHO AS numeric)
+   AND e.ativo = 1
+   AND e.tipo_empenho_financeiro = 1
+   AND g.tipo IN ('D', 'I')
+   AND EXISTS (SELECT 1
+                 FROM zorva_fis.contas_contabeis_empresa(e.codigo_empenho, CAST(:CODIGO_EMPRESA AS numeric)) c(codigo)
+                WHERE zorva_fis.pkg_conta_contabil__possui_filhos(c.codigo) = 0))SQL";
+constexpr platform::TextConstant kEmpenhoPermitido = uR"SQL(SELECT /*PRG #4046*/
+       '(' || CAST(e.codigo_empenho AS text) || ') ' || e.descricao AS descricao
+  FROM zorva_ger.empenho e
+  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho
+ WHERE e.codigo_empenho = CAST(:CODIGO_EMPENHO AS numeric)
+   AND e.ativo = 1
+   AND e.tipo_empenho_financeiro = 1
+   AND g.tipo IN ('D', 'I')
+   AND EXISTS (SELECT 1 FROM zorva_ger.empenho_conta ec
+                WHERE ec.codigo_empenho = e.codigo_empenho
+                  AND ec.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+                  AND ec.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())))SQL";
+constexpr platform::TextConstant kObjetoPermitidoUnificado = uR"SQL(SELECT /*PRG #4046*/ o.descricao
+  FROM zorva_ger.objeto_custo o
+ WHERE o.codigo_objeto_custo = CAST(:CODIGO_OBJETO_CUSTO AS numeric)
+   AND o.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())
+   AND (CAST(:VARIOS AS integer) = 0
+        OR EXISTS (SELECT 1
+                     FROM zorva_fis.conta_contabil_objeto_custo x
+                     JOIN zorva_fis.conta_contabil cc ON cc.codigo_conta_contabil = x.codigo_conta_contabil
+                    WHERE cc.conta = CAST(:CODIGO_EMPENHO AS numeric)
+                      AND x.codigo_objeto_custo = o.codigo_objeto_custo)))SQL";
+constexpr platform::TextConstant kObjetoPermitido = uR"SQL(SELECT /*PRG #4046*/ o.descricao
+  FROM zorva_ger.objeto_custo o
+ WHERE o.codigo_objeto_custo = CAST(:CODIGO_OBJETO_CUSTO AS numeric)
+   AND o.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())
+   AND EXISTS (SELECT 1 FROM zorva_ger.empenho_conta ec
+                WHERE ec.codigo_empenho = CAST(:CODIGO_EMPENHO AS numeric)
+                  AND ec.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+                  AND ec.codigo_objeto_custo = o.codigo_objeto_custo))SQL";
+constexpr platform::TextConstant kContaDoObjeto =
+    uR"SQL(SELECT /*PRG #4046*/ CAST(cc.conta AS text) || ' - ' || cc.descricao
+  FROM zorva_fis.conta_contabil cc
+ WHERE cc.conta = zorva_fin.procura_conta_empenho(CAST(:CODIGO_EMPENHO AS numeric), CAST(:CODIGO_EMPRESA AS numeric),
+                                                  CAST(:CODIGO_OBJETO_CUSTO AS numeric))
+ ORDER BY cc.codigo_conta_contabil
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kDescricaoHistorico = uR"SQL(SELECT /*PRG #4046*/ min(h.descricao)
+  FROM zorva_fis.historico h
+ WHERE h.codigo_historico = CAST(:CODIGO_HISTORICO AS numeric))SQL";
+constexpr platform::TextConstant kPesquisaEmpenhoUnificado = uR"SQL(SELECT /*PRG #4046*/ e.descricao AS "Descrição",
+       e.codigo_empenho AS "Conta Contábil"
+  FROM zorva_ger.empenho e
+  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho
+ WHERE e.ativo = 1
+   AND e.tipo_empenho_financeiro = 1
+   AND g.tipo IN ('D', 'I')
+   AND EXISTS (SELECT 1
+                 FROM zorva_fis.contas_contabeis_empresa(e.codigo_empenho, CAST(:CODIGO_EMPRESA AS numeric)) c(codigo)
+                WHERE zorva_fis.pkg_conta_contabil__possui_filhos(c.codigo) = 0))SQL";
+constexpr platform::TextConstant kPesquisaEmpenho = uR"SQL(SELECT /*PRG #4046*/ e.descricao AS "Descrição",
+       e.codigo_empenho AS "Código Empenho"
+  FROM zorva_ger.empenho e
+  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho
+ WHERE e.ativo = 1
+   AND e.tipo_empenho_financeiro = 1
+   AND g.tipo IN ('D', 'I')
+   AND EXISTS (SELECT 1 FROM zorva_ger.empenho_conta ec
+                WHERE ec.codigo_empenho = e.codigo_empenho
+                  AND ec.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+                  AND ec.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())))SQL";
+constexpr platform::TextConstant kPesquisaObjetoUnificado = uR"SQL(SELECT /*PRG #4046*/ o.descricao AS "Descrição",
+       o.codigo_objeto_custo AS "Código"
+  FROM zorva_ger.objeto_custo o
+ WHERE o.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())
+   AND (CAST(:VARIOS AS integer) = 0
+        OR EXISTS (SELECT 1
+                     FROM zorva_fis.conta_contabil_objeto_custo x
+                     JOIN zorva_fis.conta_contabil cc ON cc.codigo_conta_contabil = x.codigo_conta_contabil
+                    WHERE cc.conta = CAST(:CODIGO_EMPENHO AS numeric)
+                      AND x.codigo_objeto_custo = o.codigo_objeto_custo)))SQL";
+constexpr platform::TextConstant kPesquisaObjeto = uR"SQL(SELECT /*PRG #4046*/ o.descricao AS "Descrição",
+       o.codigo_objeto_custo AS "Código"
+  FROM zorva_ger.objeto_custo o
+ WHERE o.codigo_objeto_custo IN (SELECT zorva_ger.objetos_custo_usuario())
+   AND EXISTS (SELECT 1 FROM zorva_ger.empenho_conta ec
+                WHERE ec.codigo_empenho = CAST(:CODIGO_EMPENHO AS numeric)
+                  AND ec.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+                  AND ec.codigo_objeto_custo = o.codigo_objeto_custo))SQL";
+constexpr platform::TextConstant kVisualizaHistorico = uR"SQL(SELECT /*PRG #4046*/ coalesce(max(p.valor_n), 0)
+  FROM zorva_fis.parametro_contabil p
+ WHERE p.nome = 'p$_visualiza_historico_titulo_pagar')SQL";
+constexpr platform::TextConstant kPesquisaHistorico = uR"SQL(SELECT /*PRG #4046*/ h.codigo_historico AS "Código",
+       h.descricao AS "Descrição"
+  FROM zorva_fis.historico h
+ ORDER BY h.descricao)SQL";
+
+ZORVA_SQL_UNIT({"kEmpenhoPermitidoUnificado", kEmpenhoPermitidoUnificado}, {"kEmpenhoPermitido", kEmpenhoPermitido},
+               {"kObjetoPermitidoUnificado", kObjetoPermitidoUnificado}, {"kObjetoPermitido", kObjetoPermitido},
+               {"kContaDoObjeto", kContaDoObjeto}, {"kDescricaoHistorico", kDescricaoHistorico},
+               {"kPesquisaEmpenhoUnificado", kPesquisaEmpenhoUnificado}, {"kPesquisaEmpenho", kPesquisaEmpenho},
+               {"kPesquisaObjetoUnificado", kPesquisaObjetoUnificado}, {"kPesquisaObjeto", kPesquisaObjeto},
+               {"kPesquisaHistorico", kPesquisaHistorico}, {"kVisualizaHistorico", kVisualizaHistorico},
+               {"kConta", kConta}, {"kTitulo", kTitulo}, {"kEmpenhoDoUsuarioUnificado", kEmpenhoDoUsuarioUnificado},
                {"kEmpenhoDoUsuario", kEmpenhoDoUsuario}, {"kObjetoDoUsuarioUnificado", kObjetoDoUsuarioUnificado},
                {"kObjetoDoUsuario", kObjetoDoUsuario}, {"kParUnificado", kParUnificado}, {"kPar", kPar},
                {"kGrupo", kGrupo}, {"kPrazo", kPrazo}, {"kObjetoDaConta", kObjetoDaConta},
@@ -425,6 +529,99 @@ std::optional<QString> VerificaRateio(Database &db, qint64 sequencialTitulo, con
         return std::nullopt;
     return QStringLiteral("O total do rateio custo ( ") + soma + QStringLiteral(" ) não confere com o \n") +
            QStringLiteral("valor do título ( ") + valor + QStringLiteral(" ) !");
+}
+
+std::optional<QString> EmpenhoPermitido(Database &db, const QVariant &codigoEmpenho, const QVariant &empresa,
+                                        bool unificado)
+{
+    if (vazio(codigoEmpenho))
+        return std::nullopt;
+    const QVariant v = selectValue(db, unificado ? kEmpenhoPermitidoUnificado : kEmpenhoPermitido,
+                                   {{"CODIGO_EMPENHO", codigo(codigoEmpenho)}, {"CODIGO_EMPRESA", codigo(empresa)}});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+QString MensagemEmpenhoRecusado(bool unificado)
+{
+    return unificado
+               ? QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+                                "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta "
+                                "Contábil!")
+               : QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
+                                "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de "
+                                "empenho!");
+}
+
+std::optional<QString> ObjetoPermitido(Database &db, const QVariant &codigoEmpenho, const QVariant &codigoObjeto,
+                                       const QVariant &empresa, bool unificado)
+{
+    if (vazio(codigoObjeto))
+        return std::nullopt;
+    QVariant v;
+    if (unificado) {
+        const int varios = ContaDoEmpenho(db, codigoEmpenho, empresa).objetos > 1 ? 1 : 0;
+        v = selectValue(db, kObjetoPermitidoUnificado,
+                        {{"CODIGO_OBJETO_CUSTO", codigo(codigoObjeto)},
+                         {"VARIOS", varios},
+                         {"CODIGO_EMPENHO", codigo(codigoEmpenho)}});
+    } else {
+        v = selectValue(db, kObjetoPermitido,
+                        {{"CODIGO_OBJETO_CUSTO", codigo(codigoObjeto)},
+                         {"CODIGO_EMPENHO", codigo(codigoEmpenho)},
+                         {"CODIGO_EMPRESA", codigo(empresa)}});
+    }
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+QString MensagemObjetoRecusado(bool unificado)
+{
+    return unificado ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o "
+                                      "usuário, pode não estar ativo ou não pertencer a esta conta contábil! Verifique "
+                                      "no cadastro de Conta Contábil!")
+                     : QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o "
+                                      "usuário, pode não estar ativo ou não pertencer a este empenho! Verifique no "
+                                      "cadastro de empenho!");
+}
+
+QString ContaDoObjeto(Database &db, const QVariant &codigoEmpenho, const QVariant &empresa,
+                      const QVariant &codigoObjeto)
+{
+    return selectValue(db, kContaDoObjeto,
+                       {{"CODIGO_EMPENHO", codigo(codigoEmpenho)},
+                        {"CODIGO_EMPRESA", codigo(empresa)},
+                        {"CODIGO_OBJETO_CUSTO", codigo(codigoObjeto)}})
+        .toString();
+}
+
+bool VisualizaHistorico(Database &db)
+{
+    return selectValue(db, kVisualizaHistorico).toInt() == 1;
+}
+
+QVariant DescricaoHistorico(Database &db, const QVariant &codigoHistorico)
+{
+    if (vazio(codigoHistorico))
+        return {};
+    return selectValue(db, kDescricaoHistorico, {{"CODIGO_HISTORICO", codigo(codigoHistorico)}});
+}
+
+QString SqlPesquisaEmpenho(bool unificado)
+{
+    return unificado ? kPesquisaEmpenhoUnificado : kPesquisaEmpenho;
+}
+
+QString SqlPesquisaObjeto(bool unificado)
+{
+    return unificado ? kPesquisaObjetoUnificado : kPesquisaObjeto;
+}
+
+QString SqlPesquisaHistorico()
+{
+    return kPesquisaHistorico;
 }
 
 bool PrecisaGerar(Database &db, const Geracao &g)

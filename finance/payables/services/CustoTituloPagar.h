@@ -101,6 +101,32 @@ std::optional<QString> AvisoFaltaDistribuir(platform::db::Database &db, qint64 s
 std::optional<QString> VerificaRateio(platform::db::Database &db, qint64 sequencialTitulo,
                                       const platform::Currency &valorTitulo, const QVariant &sequencialEspecie);
 
+// The expense item a share may take, as its field's exit checks it: under the unified chart an
+// active financial item of an expense or non-operating group whose account belongs to the title's
+// company (or its head company) and has no child accounts; otherwise such an item linked for the
+// company to one of the user's cost objects. Its description "(code) description", or none.
+std::optional<QString> EmpenhoPermitido(platform::db::Database &db, const QVariant &codigoEmpenho,
+                                        const QVariant &empresa, bool unificado);
+QString MensagemEmpenhoRecusado(bool unificado);
+// The cost object a share may take: an active object of the user that fits the expense item
+// (under the unified chart, with several objects configured for its account, one of them;
+// otherwise linked to the item for the company). Its description, or none.
+std::optional<QString> ObjetoPermitido(platform::db::Database &db, const QVariant &codigoEmpenho,
+                                       const QVariant &codigoObjeto, const QVariant &empresa, bool unificado);
+QString MensagemObjetoRecusado(bool unificado);
+// The account label of a share: "account - description" of the account the expense item books
+// for the company and the object (empty when none).
+QString ContaDoObjeto(platform::db::Database &db, const QVariant &codigoEmpenho, const QVariant &empresa,
+                      const QVariant &codigoObjeto);
+// The narrative field of a share is shown ("p$_visualiza_historico_titulo_pagar" is 1).
+bool VisualizaHistorico(platform::db::Database &db);
+// The description of a narrative by its code (null when none).
+QVariant DescricaoHistorico(platform::db::Database &db, const QVariant &codigoHistorico);
+// The lookups of the share's fields (the title's company, expense item and the user bound).
+QString SqlPesquisaEmpenho(bool unificado);
+QString SqlPesquisaObjeto(bool unificado);
+QString SqlPesquisaHistorico();
+
 // The regeneration of an entry-invoice title's shares.
 struct Geracao {
     qint64 sequencialTitulo = 0;
