@@ -340,3 +340,44 @@ void TCF_DetalheAcertoFormaPagamento::DBEdit2KeyDown(QObject *, int &Key)
         SpeedButton1->performClick();
     }
 }
+
+linha_pagamento::Linha LinhaDoRegistro(const platform::db::Dataset &registro)
+{
+    const auto f = [&](const char *nome) -> const platform::db::Field & {
+        return registro.fieldByName(QString::fromLatin1(nome));
+    };
+    const auto moeda = [&](const char *nome) {
+        return f(nome).isNull() ? std::optional<platform::Currency>() : std::optional(f(nome).asCurrency());
+    };
+    linha_pagamento::Linha l;
+    l.formaPagamento = f("CODIGO_FORMA_PAGAMENTO").value();
+    l.empenho = f("CODIGO_EMPENHO").value();
+    l.porcentagem = moeda("PERCENTAGEM");
+    l.valor = moeda("VALOR");
+    return l;
+}
+
+QString TextoCampoNecessario(linha_pagamento::Falta falta, bool planoContasUnificado)
+{
+    using linha_pagamento::Falta;
+    QString campo;
+    switch (falta) {
+    case Falta::Nada: return {};
+    case Falta::FormaPagamento: campo = QStringLiteral("Forma Pagamento"); break;
+    case Falta::PorcentagemOuValor: campo = QStringLiteral("Porcentagem ou Valor"); break;
+    case Falta::Empenho:
+        campo = planoContasUnificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
+        break;
+    }
+    return QStringLiteral("Atenção, %1 é um campo necessário").arg(campo);
+}
+
+void RecusaLinhaIncompleta(const platform::db::Dataset &registro, bool planoContasUnificado)
+{
+    const linha_pagamento::Falta falta = linha_pagamento::CampoNecessario(LinhaDoRegistro(registro));
+    if (falta == linha_pagamento::Falta::Nada)
+        return;
+    platform::ui::messageDlg(TextoCampoNecessario(falta, planoContasUnificado), platform::ui::MsgType::Warning,
+                             platform::ui::mbOK);
+    throw platform::Abort();
+}

@@ -8,6 +8,7 @@
 // accounting item, the two lookups, the accounting item's exit); each member adds its program
 // tag, its base of the due dates and its percentage and value boxes.
 #include "C_DetailGrid5.h"
+#include "LinhaPagamento.h"
 #include "core/Currency.h"
 
 #include <QDate>
@@ -114,3 +115,10 @@ protected:
     explicit TCF_DetalheAcertoFormaPagamento(QWidget *AOwner = nullptr,
                                              const QString &name = QStringLiteral("CF_DetalheAcertoFormaPagamento"));
 };
+
+// What every window storing payment lines refuses before a line is stored: the line of a
+// dataset's current record, and the message for the field it lacks ("Atenção, … é um campo necessário"), the item named as the dialog names it.
+linha_pagamento::Linha LinhaDoRegistro(const platform::db::Dataset &registro);
+QString TextoCampoNecessario(linha_pagamento::Falta falta, bool planoContasUnificado);
+// Both: shows the message and ends the post silently when the line lacks a field.
+void RecusaLinhaIncompleta(const platform::db::Dataset &registro, bool planoContasUnificado);

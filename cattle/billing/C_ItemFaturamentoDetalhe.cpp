@@ -337,6 +337,8 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
                                                 rotulo("Acerto"), br(),
                                                 rotulo("Total Líquido"), valor("DBText_CustoLiquido", "CUSTO_LIQUIDO"), br(),
                                                 rotulo("Adiantamento (-)"), valor("DBText_Adiantamento", "VALOR_ADIANTAMENTO"), br(),
+                                                // the expense of the deductions, which the net value leaves out
+                                                rotulo("Despesas (-)"), valor("DBText_Despesas", "VALOR_DESPESAS"), br(),
                                                 rotulo("Total Pagar"), valor("DBText_TotalPagar", "VALOR_LIQUIDO_TELA")}),
                                     Row{noMargins(), make(Label4, "Label4", hidden()), make(Label6, "Label6", text("%"), hidden()),
                                         botao(B_CalcularTFSA, "B_CalcularTFSA", "Calcular &TFSA"),
@@ -448,6 +450,13 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
     };
     for (const auto &c : colunas)
         c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
+    // The producer invoices' amounts as "#,##0.00", with the sums of base, ICMS and total below.
+    Q_NotaFiscalProdutor->afterOpen = [](platform::db::Dataset &d) {
+        for (const char *campo : {"BASE_CALCULO_ICMS", "ALIQUOTA_ICMS", "VALOR_TOTAL", "VALOR_ICMS"})
+            d.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    };
+    for (const char *campo : {"BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_TOTAL"})
+        DBGrid6->addSummary(QString::fromLatin1(campo), SummaryKind::Sum, QStringLiteral("#,##0.00"));
 
     // The lots grid's own menu, the hidden shortcuts item.
     PopupMenu3 = new platform::controls::PopupMenu(this, QStringLiteral("PopupMenu3"));

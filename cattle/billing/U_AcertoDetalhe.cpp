@@ -239,6 +239,8 @@ void TF_AcertoDetalhe::Q_FormaPagamentoAfterInsert(Dataset &DataSet)
 
 void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
 {
+    // What every line holds.
+    RecusaLinhaIncompleta(DataSet, F_AcertoDetalheItem && F_AcertoDetalheItem->plano_contas_unificado == 1);
     // The accounting item must be a ledger account of the settlement's company when the dialog
     // works with the unified chart of accounts.
     if (!F_AcertoDetalheItem || F_AcertoDetalheItem->plano_contas_unificado != 1)

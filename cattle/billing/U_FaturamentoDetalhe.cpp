@@ -87,10 +87,10 @@ const char *const kCamposReais[] = {
     "VALOR_BRUTO",           "ICMS_ORIGEM",      "VALOR_ADIANTAMENTO", "VALOR_LIQUIDO",
     "VALOR_LIQUIDO_TELA",    "VALOR_FUNRURAL",   "VALOR_FUNDEPEC",     "VALOR_BONUS_FIDELIDADE",
     "VALOR_BONUS_QUALIDADE", "Valor Total",      "VALOR_INCENTIVO",    "CUSTO_LIQUIDO",
-    "CUSTO_TOTAL",           "VALOR_FUNDEINFRA", "VALOR_FUNDESA",      "TOTAL_PRECO_OC"};
+    "CUSTO_TOTAL",           "VALOR_FUNDEINFRA", "VALOR_FUNDESA",      "TOTAL_PRECO_OC",
+    "VALOR_DESPESAS"};
 const char *const kCamposPercentuais[] = {"ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNDEINFRA"};
-const char *const kCamposDecimais[] = {"VALOR_DESPESAS", "VALOR_IRRF", "VALOR_CSLL", "BONUS_FIDELIDADE",
-                                       "BONUS_QUALIDADE"};
+const char *const kCamposDecimais[] = {"VALOR_IRRF", "VALOR_CSLL", "BONUS_FIDELIDADE", "BONUS_QUALIDADE"};
 
 constexpr platform::TextConstant kAtencao = u"Atenção";
 
@@ -844,6 +844,13 @@ void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
                 {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
             .toDouble();
     F_FaturamentoDetalheDesconto->showModal();
+    // After "&Ok" the settlement is what the posting stored: the list, its invoices and the
+    // record the items window edits are read again.
+    if (F_FaturamentoDetalheDesconto->okConcluido) {
+        if (Q_Acerto->state() != platform::db::DatasetState::Browse)
+            Q_Acerto->cancel();
+        AtivaQueryAcerto();
+    }
 }
 
 void TF_FaturamentoDetalhe::SpeedButton8Click(QObject *)

@@ -70,10 +70,13 @@ TF_ItemFaturamentoDetalhe::TF_ItemFaturamentoDetalhe(QWidget *AOwner) : TCF_Item
     btnFundepec->setVisible(false);
     btnFundepec->setEnabled(false);
     onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { FormKeyDown(key, mods); };
+    // Selecting an invoice shows its occurrences, payment lines and advances.
+    Q_AcertoNotaFiscal->afterScroll = [this](platform::db::Dataset &) { Q_AcertoNotaFiscalAfterScroll(); };
 }
 
 TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
 {
+    Q_AcertoNotaFiscal->afterScroll = nullptr;
     if (F_ItemFaturamentoDetalhe == this)
         F_ItemFaturamentoDetalhe = nullptr;
 }
@@ -270,7 +273,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     for (const char *coluna : {"CAIXA_DISPONIVEL", "STATUS_CX"})
         if (auto *c = DBGrid2->columnByField(QString::fromLatin1(coluna)))
             c->visible = alcada;
-    AjustaColunasGrid(DBGrid2);
+    FormResize(DBGrid2);
 }
 
 void TF_ItemFaturamentoDetalhe::HabilitaNotaComplemento(bool Value)
@@ -517,10 +520,37 @@ void TF_ItemFaturamentoDetalhe::AjustaColunasGrid(platform::controls::DBGrid *gr
     grid->columnsChanged();
 }
 
+void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterScroll()
+{
+    // Before the window shows its settlement there is nothing to show.
+    if (!MainTable || !MainTable->active())
+        return;
+    const auto emEdicao = [](const Query &q) {
+        return q.active() && (q.state() == DatasetState::Edit || q.state() == DatasetState::Insert);
+    };
+    if (emEdicao(*Q_OcorrenciaAcerto))
+        Q_OcorrenciaAcerto->post();
+    Q_OcorrenciaAcerto->close();
+    Q_OcorrenciaAcerto->open();
+    // A payment line being entered keeps its dialog's record.
+    if (!emEdicao(*Q_FormaPagamento))
+        AbreFormaPagamento();
+    const double nota = Q_AcertoNotaFiscal->isEmpty()
+                            ? 0
+                            : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+    reabre(*Q_AdiantamentosNotaEntrada,
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(nota); });
+}
+
 void TF_ItemFaturamentoDetalhe::FormResize(QObject *)
 {
-    if (DBGrid2)
-        AjustaColunasGrid(DBGrid2);
+    // The columns fill the grid; the payment columns' own widths then hold (the fitting would give
+    // the payment form's description, the longest field, most of the width).
+    if (!DBGrid2)
+        return;
+    AjustaColunasGrid(DBGrid2);
+    if (Q_FormaPagamento->active())
+        AjustaColunasPagamento();
 }
 
 void TF_ItemFaturamentoDetalhe::QueryAfterOpenOriginal(Dataset &DataSet)

@@ -207,6 +207,8 @@ private:
     // The invoice selected in the invoice list (0: none), and its payment lines opened.
     double notaFiscalAtual() const;
     void AbreFormaPagamento();
+    // The invoice list's after-scroll: the selected invoice's occurrences, payment lines and advances.
+    void Q_AcertoNotaFiscalAfterScroll();
     // Opens the payment-line dialog on a new, the current or the deleted line, as the sender says.
     void EditaLinhaPagamento(QObject *Sender);
     TDialogoPagamento DialogoPagamento() const;

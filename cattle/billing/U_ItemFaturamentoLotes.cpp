@@ -189,7 +189,7 @@ void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *)
     } else {
         Q_FormaPagamento->close();
         Q_FormaPagamento->open();
-        AjustaColunasGrid(DBGrid2);
+        FormResize(DBGrid2);
         HabilitaEdicao(false);
         B_CalcularTFSA->setEnabled(true);
         if (MainTable->state() == DatasetState::Browse)

@@ -107,6 +107,8 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterInsert(Dataset &DataSet)
 void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
 {
     const TDialogoPagamento d = DialogoPagamento();
+    // 0. What every line holds.
+    RecusaLinhaIncompleta(DataSet, d.plano_contas_unificado == 1);
     const auto f = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
     const QVariant acerto = f("ID_ACERTO").value();
     const QVariant nota = f("SEQUENCIAL_NOTA_ENTRADA").value();

@@ -323,7 +323,7 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         {"ESPECIE_PESAGEM", "Espécie", 80, ColumnEditor::Text},
         {"CLASSIFICACAO", "Clas.", 70, ColumnEditor::Button},
         {"DESCONTO_CLASSIFICACAO", "Desc", 45, ColumnEditor::Numeric},
-        {"UNIDADE_DESCONTO", "", 25, ColumnEditor::Text},
+        {"UNIDADE_DESCONTO", "Un.", 25, ColumnEditor::Text},
         {"TIPIFICACAO", "Tipif.", 45, ColumnEditor::Button},
         {"DESCONTO", "Desc(%)", 50, ColumnEditor::Numeric},
         {"DESCRICAO", "Qualid", 60, ColumnEditor::Button},
@@ -333,7 +333,7 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         {"DESCONTO_PESO", "Desc(Kg)", 60, ColumnEditor::Numeric},
         {"DESCONTO_EFETUADO", "Desc(%)", 50, ColumnEditor::Numeric},
         {"VALOR_BONUS", "Bônus", 50, ColumnEditor::Numeric},
-        {"UNIDADE_BONUS", "", 25, ColumnEditor::Text},
+        {"UNIDADE_BONUS", "Un.", 25, ColumnEditor::Text},
         {"PESO_LIQUIDO", "Peso Líq.(Kg)", 80, ColumnEditor::Numeric},
         {"RASTREADO", "Ras.", 30, ColumnEditor::Text},
         {"QUANTIDADE_ACERTO", "Qtde", 45, ColumnEditor::Numeric},
@@ -354,6 +354,9 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         col->readOnly = true;
         col->focusable = false;
     }
+    // The class, typification, quality and age descriptions are shown whole.
+    for (const char *campo : {"CLASSIFICACAO", "TIPIFICACAO", "DESCRICAO", "DESC_IDADE"})
+        DBGrid_Precos->columnByField(QString::fromLatin1(campo))->fitContents = true;
     DBGrid_Precos->columnByField(QStringLiteral("VALOR_UNITARIO"))->decimals = 6;
     DBGrid_Precos->columnByField(QStringLiteral("QUANTIDADE"))->decimals = 0;
     DBGrid_Precos->columnByField(QStringLiteral("QUANTIDADE_ACERTO"))->decimals = 0;

@@ -191,11 +191,16 @@ bool TextPrinter::Setup()
     auto *printers = new QComboBox(&dialog);
     printers->setObjectName(QStringLiteral("CB_Impressora"));
     printers->addItems(printerNames());
-    if (!printerName.isEmpty()) {
-        if (printers->findText(printerName) < 0)
-            printers->addItem(printerName);
-        printers->setCurrentText(printerName);
+    // The window's printer, else the system's default one.
+    const QString escolhida = printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : printerName;
+    if (!escolhida.isEmpty()) {
+        if (printers->findText(escolhida) < 0)
+            printers->addItem(escolhida);
+        printers->setCurrentText(escolhida);
     }
+    // Wide enough for the printers' names, whatever the style's own width of an empty box.
+    printers->setMinimumContentsLength(30);
+    printers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->addWidget(printers);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Imprimir"));

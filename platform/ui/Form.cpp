@@ -143,6 +143,14 @@ bool Form::scrollContent()
 void Form::fitToScreen()
 {
     const QRect area = usableArea(this);
+    // A maximised window takes the whole area, also where no window manager maximises it.
+    if (windowState() & Qt::WindowMaximized) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(area);
+        m_sized = true;
+        return;
+    }
     ensurePolished();
     if (layout())
         layout()->activate();

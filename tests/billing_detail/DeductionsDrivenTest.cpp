@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using testing_support::driveBillingList;
 using testing_support::HostRun;
 using testing_support::TestDatabase;
@@ -189,6 +191,62 @@ cells DBGrid1
     EXPECT_FALSE(formas.isEmpty());
     EXPECT_EQ(linhas, formas);
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("depois.png"))).isNull());
+}
+
+// After "&Ok" with an expense, every window shows the settlement as the posting stored it: the
+// settlement form's list and, reopened, the items window's totals, which add up to "Total Pagar".
+TEST(DeductionsDrivenTest, AfterOkTheWindowsShowWhatThePostingStored)
+{
+    demoWeekToToday();
+    auto &db = TestDatabase::instance();
+    const DemoPreservado preservado;
+    const QString script = abreParametros() + QStringLiteral(R"(
+focus Edit_Despesa
+key Ctrl+A
+type 1000,00
+click B_Ok
+message
+answer Sim
+closed F_FaturamentoDetalheDesconto
+window "Detalhes do Faturamento de Entrada"
+cells DBGrid1
+click SpeedButton5
+window "Detalhe do Acerto"
+text DBText_CustoLiquido
+text DBText_Adiantamento
+text DBText_Despesas
+text DBText_TotalPagar
+select PageControl1 Pagamento
+cells DBGrid2
+close
+closed F_ItemFaturamentoDetalhe
+window "Detalhes do Faturamento de Entrada"
+close
+window "Faturamento de Entrada"
+)");
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    const auto moeda = [](const QString &texto) {
+        QString t = texto;
+        t.remove(QStringLiteral("R$")).remove(u'.').replace(u',', u'.');
+        return qRound64(t.trimmed().toDouble() * 100);
+    };
+    const QString liquido = db.scalar(QStringLiteral(
+        "select valor_despesas || '/' || valor_liquido from zorva_pec.acerto where id_ordem_compra_gado = 2"));
+    EXPECT_TRUE(liquido.startsWith(QStringLiteral("1000.00/"))) << liquido.toStdString();
+    const qint64 guardado = moeda(liquido.section(u'/', 1).replace(u'.', u','));
+    // The settlement form's list shows the stored net value.
+    const QList<QStringList> acertos = testing_support::rowsOf(r.result(17));
+    ASSERT_EQ(acertos.size(), 1) << r.log();
+    EXPECT_EQ(moeda(acertos[0].last()), guardado) << r.log();
+    // The items window's panel adds up: net cost less the advance and the expense is what is paid.
+    const qint64 custoLiquido = moeda(r.result(20).toString()), adiantamento = moeda(r.result(21).toString()),
+                 despesas = moeda(r.result(22).toString()), pagar = moeda(r.result(23).toString());
+    EXPECT_EQ(pagar, guardado) << r.log();
+    EXPECT_EQ(r.result(22).toString(), QStringLiteral("R$ 1.000,00")) << r.log();
+    // The panel's net cost and the posting's net value round the Funrural each on its own base:
+    // a cent may stay between them.
+    EXPECT_LE(std::abs(custoLiquido - adiantamento - despesas - pagar), 1) << r.log();
 }
 
 } // namespace

@@ -23,3 +23,18 @@ inline void demoWeekToToday()
                                "data_liberacao_fat = data_liberacao_fat + %1 * interval '1 day'")
                     .arg(dias));
 }
+
+// Demo order 1 as the demo has it: without settlements (one a test entered is taken away with its
+// entry invoice), its producer invoices and its lot free.
+inline void demoOrder1WithoutSettlements()
+{
+    testing_support::TestDatabase::instance().exec(
+        QStringLiteral("delete from zorva_pec.item_especie_nota where sequencial_nota_entrada in "
+                       "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
+                       "delete from zorva_mat.nota_entrada where sequencial_nota_entrada in "
+                       "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
+                       "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_ordem_compra_gado = 1;"
+                       "update zorva_pec.lote_abate set id_acerto = null, integral = 1, incentivo_utilizado = 0 "
+                       " where id_ordem_compra_gado = 1;"
+                       "delete from zorva_pec.acerto where id_ordem_compra_gado = 1"));
+}

@@ -84,3 +84,73 @@ grab F_ItemFaturamentoDetalhe %1/pagamento.png
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("dialogo.png"))).isNull());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("pagamento.png"))).isNull());
 }
+
+// "Novo Acerto" on an order of one owner, one property and one lot: the lot is added by itself,
+// the settlement posted with its line of 100 %, and the tab "Pagamento" shows that line.
+TEST(PaymentLinesDrivenTest, TheLineOfTheOnlyLotAddedByItselfIsShown)
+{
+    demoWeekToToday();
+    demoOrder1WithoutSettlements();
+    const HostRun r = driveBillingList(QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Home
+click B_Altera
+window "Detalhes do Faturamento de Entrada"
+click SpeedButton4
+window "Detalhe do Acerto"
+select PageControl1 Pagamento
+cells DBGrid2
+close
+closed F_ItemFaturamentoDetalhe
+window "Detalhes do Faturamento de Entrada"
+close
+window "Faturamento de Entrada"
+)"));
+    const QString guardadas = testing_support::TestDatabase::instance().scalar(QStringLiteral(
+        "select count(*) || '/' || coalesce(sum(f.percentagem), 0) from zorva_pec.acerto_forma_pagamento f "
+        "  join zorva_pec.acerto a on a.id_acerto = f.id_acerto where a.id_ordem_compra_gado = 1"));
+    demoOrder1WithoutSettlements();
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(guardadas, QStringLiteral("1/100.00"));
+    const QList<QStringList> linhas = testing_support::rowsOf(r.result(9));
+    ASSERT_EQ(linhas.size(), 1) << r.log();
+    EXPECT_EQ(linhas[0][2], QStringLiteral("100,00"));
+}
+
+// "Inclui Pagamento" stored with every box empty: refused with the field it lacks, nothing stored.
+TEST(PaymentLinesDrivenTest, ALineWithoutItsPaymentFormIsRefused)
+{
+    demoWeekToToday();
+    auto &db = testing_support::TestDatabase::instance();
+    const QString linhas = QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = 1");
+    const QString antes = db.scalar(linhas);
+    const HostRun r = driveBillingList(QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Home Down
+click B_Altera
+window "Detalhes do Faturamento de Entrada"
+click SpeedButton5
+window "Detalhe do Acerto"
+select PageControl1 Pagamento
+click SpeedButton1
+window "Detalhes da Forma de Pagamento"
+click B_Grava
+message
+answer OK
+window "Detalhes da Forma de Pagamento"
+click B_Sair
+message
+answer Não
+closed F_DetalheAcertoFormaPagamento
+window "Detalhe do Acerto"
+close
+closed F_ItemFaturamentoDetalhe
+)"));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(12)[QStringLiteral("text")].toString(),
+              QStringLiteral("Atenção, Forma Pagamento é um campo necessário"))
+        << r.log();
+    EXPECT_EQ(db.scalar(linhas), antes);
+}

@@ -74,15 +74,7 @@ TEST(SettlementItemsDrivenTest, TheOnlyLotOfANewSettlementIsAddedWithItsValuesAn
 {
     demoWeekToToday();
     // Order 1 as the demo has it: without settlements, its lot free.
-    testing_support::TestDatabase::instance().exec(QStringLiteral(
-        "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada in "
-        "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
-        "delete from zorva_mat.nota_entrada where sequencial_nota_entrada in "
-        "  (select sequencial_nota_entrada from zorva_pec.acerto where id_ordem_compra_gado = 1);"
-        "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_ordem_compra_gado = 1;"
-        "update zorva_pec.lote_abate set id_acerto = null, integral = 1, incentivo_utilizado = 0 "
-        " where id_ordem_compra_gado = 1;"
-        "delete from zorva_pec.acerto where id_ordem_compra_gado = 1"));
+    demoOrder1WithoutSettlements();
     QTemporaryDir dir;
     // Order 1: 18 young bulls in one lot of 5456.1 kg of carcass at 312.00 per arroba, an
     // early-slaughter incentive of 250.00, a rancher who is a natural person (1.5% of Funrural),
