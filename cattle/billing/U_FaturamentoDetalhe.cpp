@@ -537,8 +537,20 @@ void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
         if (encerrado.toInt() != Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() || encerrado.isNull())
             AtivaQueryAcerto();
     }
+    const bool exclui = (Sender == SpeedButton6 || Sender == Exclui1) && Q_Acerto->active() && !Q_Acerto->isEmpty();
+    const double alvo = exclui ? AcertoAtual() : 0;
+    if (exclui && ui::messageDlg(QStringLiteral("Deseja excluir o Acerto selecionado?"), ui::MsgType::Confirmation,
+                                 ui::mbYesNo) != ui::mrYes)
+        return;
     if (!VerificaAcaoAcerto(Sender))
         return;
+    // The settlement asked about may be gone already (its lots removed, the items window deleted
+    // it): another settlement of the list is not deleted in its place.
+    if (exclui && (Q_Acerto->isEmpty() || AcertoAtual() != alvo)) {
+        HabilitaBonus();
+        HabilitaBotoes();
+        return;
+    }
     ExecutaAcaoAcerto(Sender);
     HabilitaBonus();
     HabilitaBotoes();
@@ -659,7 +671,11 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.ValorRandomico = ValorRandomico;
     a.utiliza23 = [] { return F_FaturamentoEntradaAtalhos && F_FaturamentoEntradaAtalhos->CheckBox1->isChecked(); };
     a.AtivaQueryAcerto = [this] { AtivaQueryAcerto(); };
-    a.ExcluiAcerto = [this] { ExecutaAcaoAcerto(SpeedButton6); };
+    a.ExcluiAcerto = [this, &a] {
+        devolveVinculos = a.vinculosProdutor;
+        auto solta = qScopeGuard([this] { devolveVinculos = nullptr; });
+        ExecutaAcaoAcerto(SpeedButton6);
+    };
     a.TituloBaixadoAcerto = [this](double id) { return TituloBaixadoAcerto(id, true); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
@@ -718,6 +734,17 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
     const QVariant complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).value();
     try {
         platform::db::Transaction transacao(Q_Acerto->database());
+        // No producer invoice is left pointing at a settlement that no longer exists: those the
+        // settlement took from another one when it was created go back to it, the others are free.
+        if (devolveVinculos)
+            for (const VinculoProdutor &v : *devolveVinculos)
+                executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ANTERIOR\n"
+                                       " WHERE id_nota_fiscal_produtor = :NOTA_PRODUTOR AND id_acerto = :ID_ACERTO\n"
+                                       "   AND EXISTS (SELECT 1 FROM zorva_pec.acerto WHERE id_acerto = :ANTERIOR)"),
+                        {{"ANTERIOR", v.acertoAnterior}, {"NOTA_PRODUTOR", v.notaProdutor}, {"ID_ACERTO", acerto}});
+        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = NULL\n"
+                               " WHERE id_acerto = :ID_ACERTO"),
+                {{"ID_ACERTO", acerto}});
         executa(
             QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO"),
             {{"ID_ACERTO", acerto}});
@@ -790,6 +817,10 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
             .arg(notas),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto IN (%1)").arg(acertos),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_devolucao WHERE id_acerto IN (%1)").arg(acertos),
+        // no producer invoice keeps pointing at a deleted settlement
+        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = NULL\n"
+                       " WHERE id_acerto IN (%1)")
+            .arg(acertos),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_ordem_compra_gado = :OC"),
     };
     platform::db::Transaction transacao(Q_Acerto->database());

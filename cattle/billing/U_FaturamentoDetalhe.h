@@ -8,6 +8,7 @@
 #include "core/Currency.h"
 
 class TF_FaturamentoDetalheObservacao;
+struct VinculoProdutor;
 
 // An entry invoice's number, series and species.
 struct TNotaEntrada {
@@ -171,7 +172,10 @@ private:
     bool VerificaAcaoAcerto(QObject *Sender);
     // Opens the settlement items window on Q_Acerto for a new settlement or for a change.
     void AbreItensAcerto(bool novo);
+    // Deletes the current settlement; the producer invoices that point at it are unlinked, those
+    // of `devolveVinculos` given back to the settlement they had.
     void ExcluiAcertoAtual();
+    const QList<VinculoProdutor> *devolveVinculos = nullptr;
     // Closing and reopening (U_FaturamentoEncerramento.cpp).
     void CriaComponentesEncerramento();
     void EncerraAcerto();

@@ -125,6 +125,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
 
     // 1, 2. Financial treatment of returns.
     vPossuiLotes = 0;
+    acertoCriado = 0;
     reabre(*Q_DevolucaoFinanceiraDefault, [&](Query &q) {
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa);
         const QString codigo = campo("DEVOLUCAO_FINANCEIRA").asString();
@@ -599,12 +600,14 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
         *Acerto->situacao_acerto = QStringLiteral("NFP");
         Grava();
         MainTable->edit();
+        acertoCriado = id_acerto();
     }
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("SELECT /*PRG# 3331*/ id_nota_fiscal_produtor FROM zorva_pec.nota_fiscal_produtor\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                            "   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                            "   AND (:ID_NOTA_FISCAL_PRODUTOR = 0 OR id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR)"));
+    q.setSql(
+        QStringLiteral("SELECT /*PRG# 3331*/ id_nota_fiscal_produtor, id_acerto FROM zorva_pec.nota_fiscal_produtor\n"
+                       " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                       "   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                       "   AND (:ID_NOTA_FISCAL_PRODUTOR = 0 OR id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR)"));
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
     q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
     q.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setAsFloat(notaProdutor);
@@ -613,6 +616,12 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
     vincula.setSql(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ID_ACERTO\n"
                                   " WHERE id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR"));
     for (platform::db::RecordWalk w(q); w.next();) {
+        // What the settlement created here takes from another one, to give it back if it is left
+        // without a lot.
+        const QVariant anterior = q.fieldByName(QStringLiteral("ID_ACERTO")).value();
+        if (acertoCriado != 0 && idAcerto == acertoCriado && !anterior.isNull() && anterior.toDouble() != idAcerto)
+            Acerto->vinculosProdutor->append(
+                {q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value(), anterior});
         vincula.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(idAcerto);
         vincula.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR"))
             .setValue(q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value());
@@ -790,6 +799,10 @@ void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)
     for (Query *q : {Q_OcorrenciaAcerto, Q_Devolucao})
         if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
             q->post();
-    if (vPossuiLotes == 1 && Q_LotesAbatidos->active() && Q_LotesAbatidos->isEmpty() && Acerto->ExcluiAcerto)
+    // A settlement left without lots is deleted: one whose lots were all removed, and one this
+    // opening stored as new and never gave a lot (what opening it took is given back).
+    if ((vPossuiLotes == 1 || acertoCriado != 0) && Q_LotesAbatidos->active() && Q_LotesAbatidos->isEmpty() &&
+        Acerto->ExcluiAcerto)
         Acerto->ExcluiAcerto();
+    acertoCriado = 0;
 }

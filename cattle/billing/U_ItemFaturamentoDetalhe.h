@@ -13,6 +13,13 @@
 
 #include <functional>
 
+// A producer invoice the window linked to a settlement it created, with the settlement it was
+// linked to before (null: none): deleting that settlement gives it back.
+struct VinculoProdutor {
+    QVariant notaProdutor;
+    QVariant acertoAnterior;
+};
+
 struct TFormularioAcerto {
     TFormularioAcerto() = default;
     TFormularioAcerto(const TFormularioAcerto &) = delete;
@@ -41,6 +48,7 @@ struct TFormularioAcerto {
         platform::Currency ValorCalculado;
         double nota_entrada = 0;
         double nota_entrada_complemento = 0;
+        QList<VinculoProdutor> vinculosProdutor;
     } valores;
     QString *situacao_acerto = &valores.situacao_acerto;
     int *conta_lotes = &valores.conta_lotes;
@@ -55,6 +63,8 @@ struct TFormularioAcerto {
     // the entry invoice when it creates one.
     double *nota_entrada = &valores.nota_entrada;
     double *nota_entrada_complemento = &valores.nota_entrada_complemento;
+    // The producer invoices taken from other settlements by the settlement this window created.
+    QList<VinculoProdutor> *vinculosProdutor = &valores.vinculosProdutor;
     // Drawn once (0..399) when the settlement form is shown.
     int ValorRandomico = 0;
     // Whether the shortcuts box "&Utilizar 2.3 para a Alíquota Desconto" is ticked, read when a
@@ -96,6 +106,9 @@ public:
     int deduz_adiantamento = 0;
     bool gravouJustificativa = false;
     int vPossuiLotes = 0;
+    // The settlement this opening of the window stored as new (0: none): left without a lot, it
+    // is deleted when the window closes.
+    double acertoCriado = 0;
     int vGeraFinanceiro = 1;
 
     // Shared routines of the settlement windows.

@@ -186,9 +186,10 @@ TEST_F(SettlementActionChecks, DeletingASettlementWithLotsGoesThroughTheItemsWin
     d.ui.clear();
     d.ui.onModal([](QDialog &) { return int(ui::mrCancel); });
     d.w->SpeedButton4Click(d.w->SpeedButton6);
-    ASSERT_FALSE(d.ui.messages.isEmpty());
-    EXPECT_EQ(d.ui.messages.first().text, QStringLiteral("Atenção!\rAntes de Excluir este Acerto é necessário excluir os "
-                                                         "Lotes Abatidos relacionados a este Acerto."));
+    ASSERT_EQ(d.ui.messages.size(), 2);
+    EXPECT_EQ(d.ui.messages.first().text, QStringLiteral("Deseja excluir o Acerto selecionado?")); // "Sim"
+    EXPECT_EQ(d.ui.messages.at(1).text, QStringLiteral("Atenção!\rAntes de Excluir este Acerto é necessário excluir os "
+                                                       "Lotes Abatidos relacionados a este Acerto."));
     EXPECT_TRUE(itensMostrado(d.ui)) << "opened for change so that the lots can be removed";
     EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_acerto = %1").arg(acerto.id())),
               QStringLiteral("1"))

@@ -268,7 +268,9 @@ TEST_F(SettlementFormTest, DeletingRemovesTheSettlementAndItsInvoiceButKeepsTheT
     EXPECT_EQ(e.estado(), QStringLiteral("0/0/0/0/0/1/null"));
     EXPECT_TRUE(d.w->Q_Acerto->isEmpty());
     EXPECT_FALSE(d.w->SpeedButton6->isEnabled());
-    EXPECT_TRUE(d.ui.messages.isEmpty());
+    // Only the question, answered "Sim".
+    ASSERT_EQ(d.ui.messages.size(), 1);
+    EXPECT_EQ(d.ui.messages.first().text, QStringLiteral("Deseja excluir o Acerto selecionado?"));
 }
 
 TEST_F(SettlementFormTest, DeletingIsRefusedForAClosedSettlementOrASettledTitle)
