@@ -203,6 +203,10 @@ void TF_DetalheRegistro::FormClose(QObject *, ui::CloseAction &Action)
         return;
     if (m_geracao.saidaDoCampo == GeracaoDetalhe::SaidaDoCampo::NosBotoes && EmEdicao(MainTable))
         ExecutaOnExit();
+    // What was typed in the focused box and is not in its field yet is a change too.
+    if (EmEdicao(MainTable))
+        if (DataControl *c = dataControlOf(activeControl(this)); c && c->hasPendingChange())
+            c->updateRecord();
     PerguntaGravarAoFechar(
         *MainTable, pergunta("IDS_1"), [this] { Grava(); }, [this] { Cancela(); }, Action);
 }

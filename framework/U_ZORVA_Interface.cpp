@@ -201,8 +201,10 @@ platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, co
     return Row{noMargins(), make(c.Label, QStringLiteral("Label_") + n, text(rotulo), fixedWidth(larguraRotulo)),
                make(c.Codigo, QStringLiteral("DBEdit_") + n, liga(campo), fixedWidth(90)),
                make(c.Busca, QStringLiteral("SpeedButton_") + n, text(QStringLiteral("...")), fixedWidth(24)),
-               grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, liga(campoNome), readOnly(),
-                         [](DBEdit *e) { e->setFocusPolicy(Qt::NoFocus); }))};
+               grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, liga(campoNome), readOnly(), [](DBEdit *e) {
+                   e->setFocusPolicy(Qt::NoFocus);
+                   PintaFundo(e, kCorMenu); // looks read-only
+               }))};
 }
 
 void PintaFundo(QWidget *w, QRgb cor)

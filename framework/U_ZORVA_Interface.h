@@ -61,7 +61,7 @@ struct CampoCodigo {
 };
 // The row of a code field, its components named Label_<nome>, DBEdit_<nome>, SpeedButton_<nome>
 // and DBEdit_Nome<nome>, the code and the name bound to their columns of `ds`; the name is
-// read-only and takes no focus.
+// read-only, looks it (kCorMenu) and takes no focus.
 platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, const QString &rotulo,
                                             platform::db::DataSource *ds, const char *campo, const char *campoNome,
                                             int larguraRotulo = 120);

@@ -222,6 +222,11 @@ void TCF_DetalheAcertoFormaPagamento::DBEdit1Exit(QObject *)
     const platform::db::Field &codigo = campo("CODIGO_FORMA_PAGAMENTO");
     if (codigo.isNull() || codigo.asFloat() == 0)
         return;
+    // Leaving the box of a stored line whose payment form was not changed changes nothing: its
+    // due date and accounting item stay as they were stored.
+    if (MainTable->state() == DatasetState::Edit &&
+        platform::db::variantToText(codigo.value()) == platform::db::variantToText(codigo.oldValue()))
+        return;
     const QVariant forma = codigo.value();
     campo("Forma Pagamento")
         .setValue(BuscaValor(QStringLiteral("ZORVA_MAT.FORMA_PAGAMENTO"), QStringLiteral("DESCRICAO"),

@@ -14,6 +14,8 @@ TF_LoginFaturamento *F_LoginFaturamento = nullptr;
 TF_LoginFaturamento::TF_LoginFaturamento(QWidget *AOwner) : TCF_Login(AOwner, QStringLiteral("F_LoginFaturamento"))
 {
     setCaption(QStringLiteral("Login"));
+    // Nothing of it shows, not even the title bar a window manager would draw around it.
+    setWindowFlag(Qt::FramelessWindowHint);
 }
 
 void TF_LoginFaturamento::FormShow(QObject *Sender)

@@ -655,7 +655,7 @@ void TF_Especie_Cobranca_Detalhe::FormShow(QObject *Sender)
     Q_Conta_Contabil_Titulo->close();
     Q_Conta_Contabil_Titulo->open();
     // 9
-    HabilitaValorMinimoParcela(q && campo("VALIDA_MINIMO_PARCELAS").asInteger() == 1);
+    HabilitaValorMinimoParcela(q && campo("VALIDA_MINIMO_PARCELAS").asInteger() == 1, true);
 }
 
 void TF_Especie_Cobranca_Detalhe::FormActivate(QObject *Sender)
@@ -671,8 +671,10 @@ void TF_Especie_Cobranca_Detalhe::cxDBRadioGroup1Click(QObject *)
     AplicaTipo(false);
 }
 
-// The type routine. At opening it leaves the stored amounts of the minimum-value group as they
-// are: only a type the user clicks starts them again at 0.
+// The type routine. At opening it leaves the row as it was stored (the amounts of the
+// minimum-value group and the bank): looking at a collection type changes nothing; only a type
+// the user clicks starts the amounts again at 0 and clears the bank of a type other than
+// Carteira.
 void TF_Especie_Cobranca_Detalhe::AplicaTipo(bool abrindo)
 {
     Query *q = Especie();
@@ -685,7 +687,7 @@ void TF_Especie_Cobranca_Detalhe::AplicaTipo(bool abrindo)
             q->fieldByName(QStringLiteral("VALOR_MINIMO")).setValue(0);
             q->fieldByName(QStringLiteral("TAXA_ADICIONAL")).setValue(0);
         }
-        if (tipo != QLatin1String("CA")) {
+        if (!abrindo && tipo != QLatin1String("CA")) {
             q->fieldByName(QStringLiteral("CODIGO_BANCO")).clear();
             q->fieldByName(QStringLiteral("NOME_BANCO")).clear();
         }
@@ -739,7 +741,9 @@ void TF_Especie_Cobranca_Detalhe::semRegistro()
 {
     Query *q = Especie();
     const int banco = q && q->active() ? q->fieldByName(QStringLiteral("CODIGO_BANCO")).asInteger() : 0;
-    const bool mostra = banco == 399 || banco == 341;
+    // a Carteira of a bank that registers slips (another type keeps its bank but has no wallet)
+    const bool carteira = q && q->active() && q->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("CA");
+    const bool mostra = carteira && (banco == 399 || banco == 341);
     if (PnlCobrancaSemRegistro->isVisibleTo(GroupBox2) == mostra)
         return;
     const int altura = PnlCobrancaSemRegistro->sizeHint().height();
@@ -765,11 +769,11 @@ void TF_Especie_Cobranca_Detalhe::cbValidaValorMinimoParcelaClick(QObject *)
     HabilitaValorMinimoParcela(cbValidaValorMinimoParcela->isChecked());
 }
 
-void TF_Especie_Cobranca_Detalhe::HabilitaValorMinimoParcela(bool flag)
+void TF_Especie_Cobranca_Detalhe::HabilitaValorMinimoParcela(bool flag, bool abrindo)
 {
     edtValorMinimoParcela->setEnabled(flag);
     PintaFundo(edtValorMinimoParcela, flag ? kCorJanela : kCorMenu);
-    if (flag)
+    if (flag || abrindo)
         return;
     // the disabled edit reads 0, which the next post stores
     Query *q = Especie();

@@ -157,7 +157,9 @@ private:
     platform::db::Query *Especie() const;
     bool Editando() const;
     void HabilitaCartao(bool flag);
-    void HabilitaValorMinimoParcela(bool flag);
+    // The minimum instalment box; switched off it reads 0, except at opening (looking changes
+    // nothing).
+    void HabilitaValorMinimoParcela(bool flag, bool abrindo = false);
     void AplicaTipo(bool abrindo);
     void ValidaEmpresaContaContabil(const QVariant &codigo);
     // Checks the typed or chosen account number; posts the row when `posta` and it is found.

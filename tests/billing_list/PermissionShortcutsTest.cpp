@@ -43,6 +43,7 @@ struct Resposta {
     QString userShown;
     bool senhaLimpa = false;
     bool segundaConexaoAberta = true;
+    bool semMoldura = false;
 };
 
 Resposta pedePermissao(ui::ScriptedUi &sui, const QString &usuario, const QString &senha, QWidget *owner = nullptr)
@@ -51,6 +52,7 @@ Resposta pedePermissao(ui::ScriptedUi &sui, const QString &usuario, const QStrin
     sui.onModal([&](QDialog &d) {
         auto &login = static_cast<TF_LoginFaturamento &>(d);
         r.userShown = login.Edit1->text();
+        r.semMoldura = login.windowFlags().testFlag(Qt::FramelessWindowHint);
         if (!usuario.isNull())
             login.Edit1->setText(usuario);
         login.Edit2->setText(senha);
@@ -78,6 +80,7 @@ TEST_F(PermissionShortcutsTest, TheRightPasswordGrantsAndNamesTheUser)
     EXPECT_TRUE(r.senhaLimpa);
     EXPECT_FALSE(r.segundaConexaoAberta);
     EXPECT_TRUE(sui.messages.isEmpty());
+    EXPECT_TRUE(r.semMoldura) << "no title bar shows the blind dialog";
 }
 
 // Only a password the server checked, of a user of the application, grants: the superuser that

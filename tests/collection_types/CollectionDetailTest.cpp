@@ -2,8 +2,9 @@
 // selector, what a saved type keeps locked, the minimum amounts it keeps, and the lookups and exit
 // checks of its code fields.
 #include "C_PesquisaGlobal.h"
-#include "TiposCobranca.h"
 #include "QStringPrinter.h"
+#include "TiposCobranca.h"
+#include "U_ZORVA.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
@@ -124,6 +125,29 @@ TEST_F(CollectionDetailTest, TheRegistrationPanelShowsOnlyForAWalletOfTheRegiste
     EXPECT_GT(painel, 0);
     EXPECT_NEAR(alturaCom - alturaSem, painel, 2);
     EXPECT_NEAR(grupoCom - grupoSem, painel, 2);
+}
+
+// Opening a stored collection type and leaving it changes nothing, so nothing is asked: another
+// type keeps its bank, a switched-off minimum instalment its empty value.
+TEST_F(CollectionDetailTest, LookingAtAStoredTypeChangesNothing)
+{
+    for (const Colunas &colunas : {Colunas{{"tipo", "'CO'"}, {"codigo_banco", "237"}},
+                                   Colunas{{"tipo", "'AV'"}, {"valor_minimo_parcela", "null"}},
+                                   Colunas{{"tipo", "'CA'"}, {"codigo_banco", "341"}}}) {
+        SCOPED_TRACE(colunas.first().second.toStdString());
+        Especie e(colunas);
+        const QString linha = "select coalesce(codigo_banco::text, '-') || '|' || coalesce(valor_minimo_parcela::text, "
+                              "'-') from zorva_fin.especie_cobranca where id_especie_cobranca = " +
+                              e.texto();
+        const QString antes = sql(linha);
+        Lista l;
+        l.altera(e.id(), [&](TF_Especie_Cobranca_Detalhe &d) {
+            EXPECT_FALSE(RegistroAlterado(&l.q));
+            d.B_Sair->performClick();
+        });
+        EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
+        EXPECT_EQ(sql(linha), antes);
+    }
 }
 
 TEST_F(CollectionDetailTest, TheSefazSelectorShowsTheTypesMeansWhenTheRowHasNone)

@@ -51,6 +51,21 @@ struct Saida {
     QList<QPair<const char *, const char *>> colunas; // column, expected text ("" for null)
 };
 
+// The names beside the codes are read-only and look it, also once the record is in edit.
+TEST_F(CategoryCodeFieldsTest, TheNamesBesideTheCodesLookReadOnly)
+{
+    Lista l;
+    l.ui.onModal([&](QDialog &) {
+        for (const char *nome : {"Empenho", "TipoMovimentacao", "EspecieTitulo", "ModeloDocumento"}) {
+            const CampoCodigo &c = campoDe(l.d, QString::fromLatin1(nome));
+            EXPECT_TRUE(c.Nome->isReadOnly()) << nome;
+            EXPECT_EQ(c.Nome->palette().color(QPalette::Base).rgb(), kCorMenu) << nome;
+        }
+        return int(ui::mrCancel);
+    });
+    l.w.B_Novo->performClick();
+}
+
 TEST_F(CategoryCodeFieldsTest, LeavingACodeFieldFillsItsNameOrReactsToAnUnknownCode)
 {
     // accounts for an inactive and a non-financial commitment, for the unified chart

@@ -154,3 +154,34 @@ closed F_ItemFaturamentoDetalhe
         << r.log();
     EXPECT_EQ(db.scalar(linhas), antes);
 }
+
+// "Altera Pagamento" and "Sair" without typing: nothing was changed, so nothing is asked and the
+// line keeps its due date and accounting item.
+TEST(PaymentLinesDrivenTest, LookingAtALineChangesNothing)
+{
+    demoWeekToToday();
+    auto &db = testing_support::TestDatabase::instance();
+    const QString linha = QStringLiteral("select string_agg(data::date || ' ' || codigo_empenho, ',') "
+                                         "from zorva_pec.acerto_forma_pagamento where id_acerto = 1");
+    const QString antes = db.scalar(linha);
+    const HostRun r = driveBillingList(QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Home Down
+click B_Altera
+window "Detalhes do Faturamento de Entrada"
+click SpeedButton5
+window "Detalhe do Acerto"
+select PageControl1 Pagamento
+click SpeedButton5
+window "Detalhes da Forma de Pagamento"
+click B_Sair
+closed F_DetalheAcertoFormaPagamento
+window "Detalhe do Acerto"
+close
+closed F_ItemFaturamentoDetalhe
+)"));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.shown.isEmpty()) << r.log();
+    EXPECT_EQ(db.scalar(linha), antes);
+}
