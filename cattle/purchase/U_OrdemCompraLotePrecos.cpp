@@ -339,7 +339,7 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         {"QUANTIDADE_ACERTO", "Qtde", 45, ColumnEditor::Numeric},
         {"ESPECIE_PAUTA", "Espécie Pauta", 90, ColumnEditor::Lookup},
         {"ID_ESPECIE_GADO_NOTA", "Espécie Nota", 90, ColumnEditor::Lookup},
-        {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 80, ColumnEditor::Numeric},
+        {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 88, ColumnEditor::Numeric},
         {"UNITARIO_CALCULADO", "Unit. Calculado", 80, ColumnEditor::Numeric},
         {"VALOR_UNITARIO", "Unit. Ajustado", 85, ColumnEditor::Numeric},
         {"TOTAL", "Total", 85, ColumnEditor::Numeric},
