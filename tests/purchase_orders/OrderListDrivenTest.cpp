@@ -3,9 +3,11 @@
 // tabs, the advances among them, and a first page chosen in each of its tab sets.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "TestDatabase.h"
 
 #include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,55 @@ close
     EXPECT_EQ(r.result(9).toString(), QStringLiteral("Geral"));
     EXPECT_EQ(r.result(10).toString(), QStringLiteral("Itens"));
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("adiantamentos.png"))).isNull());
+}
+
+// The order's settlements ("Acertos" on the lot page) of a company that bills from its orders,
+// for a calculated order: the purchase menu's list, moved to the order's slaughter day, opens the
+// order's detail, and the lot page's button shows its settlement.
+TEST(OrderListDrivenTest, ACalculatedOrdersSettlementsOpenFromItsLotPage)
+{
+    demoWeekToToday();
+    auto &db = testing_support::TestDatabase::instance();
+    db.exec(QStringLiteral("update zorva.config_zorva set gera_faturamento_ordem_compra = 1"));
+    auto volta = qScopeGuard(
+        [&db] { db.exec(QStringLiteral("update zorva.config_zorva set gera_faturamento_ordem_compra = 0")); });
+    // Demo order 13 is calculated ("AC") and alone on its slaughter day, settled by settlement 10.
+    const QString dia = db.scalar(QStringLiteral(
+        "select to_char(data_abate, 'DD/MM/YYYY') from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = 13"));
+    QTemporaryDir dir;
+    const HostRun r =
+        runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_ordem_compra"), QStringLiteral(R"(
+window "Ordens de Compra de Matéria Prima"
+focus cxDatePeriodo
+key Ctrl+A
+type %1
+click B_Localiza
+click DBPlanner2 60 60
+click B_Altera
+window "Detalhe das Ordens de Compra de Matéria Prima"
+text DBText_Numero
+select PageControl1 "Lotes Abate"
+enabled btnAcerto
+click btnAcerto
+window F_Acerto
+cells DBGrid1
+grab F_Acerto %2/acertos.png
+close
+window "Detalhe das Ordens de Compra de Matéria Prima"
+click B_Sair
+closed F_OrdemCompraDetalhe
+window "Ordens de Compra de Matéria Prima"
+close
+)")
+                                                                                             .arg(dia, dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(9).toString(), QStringLiteral("13"));
+    EXPECT_TRUE(r.result(11).toBool());
+    EXPECT_EQ(r.result(13)[QStringLiteral("title")].toString(), QStringLiteral("Acerto"));
+    const QList<QStringList> acertos = testing_support::rowsOf(r.result(14));
+    ASSERT_EQ(acertos.size(), 1) << r.log();
+    EXPECT_TRUE(acertos[0].contains(QStringLiteral("Aurelino Vasconcelos Prado"))) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("acertos.png"))).isNull());
 }
 
 } // namespace
