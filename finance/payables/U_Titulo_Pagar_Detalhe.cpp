@@ -1264,18 +1264,18 @@ void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(QObject *)
 
 QString TF_Titulo_Pagar_Detalhe::LimpaNumeroTitulo(const QString &Numero)
 {
-    // Accented letters lose their accent (Ç and ç are kept), the ordinal signs become a point,
-    // and the signs a bank does not take are dropped.
-    static const QString comAcento = u("ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜáàâãäéèêëíìîïóòôõöúùûü");
-    static const QString semAcento = QStringLiteral("AAAAAEEEEIIIIOOOOOUUUUaaaaaeeeeiiiiooooouuuu");
+    // The signs a bank does not take and the ordinal indicators become a point; accented vowels
+    // lose their accent; Ç, ç and every other character stay.
+    static constexpr char16_t comAcento[] = u"ÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäèéêëìíîïòóôõöùúûü";
+    static constexpr char16_t semAcento[] = u"AAAAAEEEEIIIIOOOOOUUUUaaaaaeeeeiiiiooooouuuu";
+    static constexpr char16_t sinais[] = u"$@^`~´ªº";
     QString r;
+    r.reserve(Numero.size());
     for (const QChar c : Numero) {
-        if (const int i = comAcento.indexOf(c); i >= 0)
-            r += semAcento[i];
-        else if (c == u'º' || c == u'ª')
+        if (const char16_t *a = std::char_traits<char16_t>::find(comAcento, std::size(comAcento) - 1, c.unicode()))
+            r += QChar(semAcento[a - comAcento]);
+        else if (std::char_traits<char16_t>::find(sinais, std::size(sinais) - 1, c.unicode()))
             r += QLatin1Char('.');
-        else if (QStringLiteral("$@^`~´¨").contains(c))
-            continue;
         else
             r += c;
     }

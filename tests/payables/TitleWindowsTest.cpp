@@ -315,3 +315,23 @@ TEST_F(PayableTitleWindows, AnotherWindowHandsANewTitleOverAndReadsItsKey)
     // A title the user may not see is not opened for change.
     EXPECT_FALSE(contas_pagar::AlteraTituloPagar(nullptr, 987654321, false));
 }
+
+TEST(PayableTitleNumber, IsCleanedOfWhatTheBankDoesNotTake)
+{
+    const struct {
+        const char *digitado, *gravado;
+    } casos[] = {
+        {"NF Nº 12ª", "NF N. 12."},
+        {"AÇÃO-ção", "AÇAO-çao"},
+        {"$@^`~´", "......"},
+        {"ÀÁÂÃÄ ÈÉÊË", "AAAAA EEEE"},
+        {"ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ", "IIII OOOOO UUUU"},
+        {"àáâãä èéêë ìíîï", "aaaaa eeee iiii"},
+        {"òóôõö ùúûü", "ooooo uuuu"},
+        {"Ñ-12/3 #A", "Ñ-12/3 #A"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TF_Titulo_Pagar_Detalhe::LimpaNumeroTitulo(QString::fromUtf8(c.digitado)),
+                  QString::fromUtf8(c.gravado))
+            << c.digitado;
+}
