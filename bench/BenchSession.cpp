@@ -56,6 +56,8 @@ PGconn *abreSessaoBench(int argc, char **argv, const char *programa, int &vezes)
         const QByteArray a = argv[i];
         if (a == "--runs" && i + 1 < argc)
             vezes = std::max(1, std::atoi(argv[++i]));
+        else if (a.startsWith("--") && i + 1 < argc)
+            ++i; // an option of the program with its value
         else
             banco = a;
     }

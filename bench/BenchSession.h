@@ -24,7 +24,7 @@ public:
     AplicacaoBench(int &argc, char **argv);
 };
 
-// Connects to DBNAME (the argument that is not "--runs N"; else PGDATABASE, the rest from the PG*
+// Connects to DBNAME (the argument that is no option "--name VALUE"; else PGDATABASE, the rest from the PG*
 // environment) and prepares the session; `vezes` takes N. Null (with the reason on stderr,
 // after `programa`) when a step fails.
 PGconn *abreSessaoBench(int argc, char **argv, const char *programa, int &vezes);

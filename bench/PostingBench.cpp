@@ -11,6 +11,13 @@
 // of the last run, with their values and the savepoint each one travels with, are then replayed
 // through psql in one transaction (rolled back), and the server's time of each posting there is
 // the baseline. psql connects with the PG* environment (as ZORVA_PGSUPERUSER when set).
+//
+//   bench_posting [DBNAME] --clerks N [--postings K]
+//
+// N clerks post at once, each a process of its own with its own session, K settlements each
+// (default 5) of orders 9301 to 9380 in mode "N", each posting a transaction rolled back at its end:
+// the postings per second of all the clerks together and the 95th percentile of one posting's
+// time, from its start to the end of its transaction.
 #include "BenchSession.h"
 #include "C_OrdemCompra.h"
 #include "U_FaturamentoDetalhe.h"
@@ -30,7 +37,17 @@
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 using platform::db::BoundValue;
@@ -77,10 +94,11 @@ QString literal(const Comando &c, PGconn *conn, QHash<unsigned, QString> &tipos)
 qint64 linhasEscritas(platform::db::Database &db)
 {
     platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT (SELECT count(*) FROM zorva_mat.nota_entrada) + (SELECT count(*) FROM zorva_pec.item_especie_nota)"
-                            " + (SELECT count(*) FROM zorva_mat.tributacao_entrada) + (SELECT count(*) FROM zorva_pec.acerto_nota_fiscal)"
-                            " + (SELECT count(*) FROM zorva_nfe.nota_fiscal) + (SELECT count(*) FROM zorva_pec.acerto_forma_pagamento)"
-                            " + (SELECT count(*) FROM zorva_pec.adiantamento_nota_entrada) AS n"));
+    q.setSql(QStringLiteral(
+        "SELECT (SELECT count(*) FROM zorva_mat.nota_entrada) + (SELECT count(*) FROM zorva_pec.item_especie_nota)"
+        " + (SELECT count(*) FROM zorva_mat.tributacao_entrada) + (SELECT count(*) FROM zorva_pec.acerto_nota_fiscal)"
+        " + (SELECT count(*) FROM zorva_nfe.nota_fiscal) + (SELECT count(*) FROM zorva_pec.acerto_forma_pagamento)"
+        " + (SELECT count(*) FROM zorva_pec.adiantamento_nota_entrada) AS n"));
     (void)db;
     q.open();
     return q.fieldByName(QStringLiteral("N")).asLargeInt();
@@ -146,15 +164,152 @@ SELECT format('INSERT INTO %s SELECT * FROM json_populate_recordset(NULL::%s, $1
     PQclear(r);
     return out;
 }
+
+int opcao(int argc, char **argv, const char *nome, int padrao)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], nome) == 0)
+            return std::atoi(argv[i + 1]);
+    return padrao;
+}
+
+qint64 agoraUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The billing list of today's received orders of company 1 (the orders of the benchmark among them).
+void abreLista(TF_FaturamentoEntrada &lista, qint64 ordem)
+{
+    platform::db::Query &q = *lista.MainTable;
+    q.close();
+    q.setSql(TCF_OrdemCompra::SqlListaOrdens());
+    q.paramByName(QStringLiteral("EMPRESA")).setValue(1);
+    q.paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
+    for (const char *p :
+         {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
+        q.paramByName(QString::fromLatin1(p)).setValue(0);
+    q.paramByName(QStringLiteral("DATA_INICIO")).setAsDate(QDate::currentDate());
+    q.paramByName(QStringLiteral("DATA_FIM")).setAsDate(QDate::currentDate());
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
+    q.open();
+}
+
+// One clerk of the concurrent run: its settlements made ready, "pronto" on standard output, then,
+// once a line arrives on standard input, each posted in a transaction of its own; one line
+// "postagem START END" (microseconds) per posting.
+int escriturario(platform::db::Database &db, int indice, int clerks, int postagens)
+{
+    platform::ui::ScriptedUi ui;
+    auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
+    lista->show();
+    abreLista(*lista, 0);
+    std::vector<std::pair<qint64, TF_FaturamentoDetalhe *>> acertos;
+    for (int j = 0; j < postagens; ++j) {
+        const qint64 ordem = 9301 + indice + qint64(clerks) * j;
+        if (ordem > 9380 || !lista->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem))
+            break;
+        auto *w = platform::ui::create<TF_FaturamentoDetalhe>();
+        w->show();
+        w->edtCategoriaEntrada->setValue(9801);
+        w->edtCategoriaEntradaExit(w->edtCategoriaEntrada);
+        acertos.push_back({ordem, w});
+    }
+    std::printf("pronto %zu\n", acertos.size());
+    std::fflush(stdout);
+    std::string linha;
+    std::getline(std::cin, linha);
+    for (const auto &[ordem, w] : acertos) {
+        const qint64 inicio = agoraUs();
+        lista->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem);
+        db.startTransaction();
+        w->Q_Acerto->locate(QStringLiteral("ID_ACERTO"), double(ordem));
+        w->situacao_acerto = QStringLiteral("N");
+        w->gerando_acerto = 1;
+        w->NumeroLote = double(ordem * 100 + 3);
+        w->ValorCalculado = platform::Currency::fromText(QStringLiteral("1.5"));
+        w->Q_AcertoAfterPost(*w->Q_Acerto);
+        db.rollback();
+        std::printf("postagem %lld %lld\n", static_cast<long long>(inicio), static_cast<long long>(agoraUs()));
+    }
+    std::fflush(stdout);
+    for (const auto &[ordem, w] : acertos)
+        delete w;
+    delete lista;
+    return ui.messages.isEmpty() ? 0 : 1;
+}
+
+// The concurrent run: `clerks` processes of this program started at once.
+int concorrentes(int argc, char **argv, int clerks)
+{
+    std::vector<std::unique_ptr<QProcess>> processos;
+    for (int i = 0; i < clerks; ++i) {
+        QStringList args;
+        for (int a = 1; a < argc; ++a)
+            args << QString::fromLocal8Bit(argv[a]);
+        args << QStringLiteral("--clerk") << QString::number(i);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), args);
+        processos.push_back(std::move(p));
+    }
+    // every clerk ready before any posts
+    for (auto &p : processos) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(120000)) {
+                std::fprintf(stderr, "bench_posting: a clerk did not get ready\n");
+                return 1;
+            }
+        p->readLine();
+    }
+    for (auto &p : processos)
+        p->write("\n");
+    for (auto &p : processos)
+        p->waitForBytesWritten(10000);
+    std::vector<double> tempos;
+    qint64 primeiro = std::numeric_limits<qint64>::max(), ultimo = 0;
+    int rc = 0;
+    for (auto &p : processos) {
+        p->waitForFinished(-1);
+        rc |= p->exitCode();
+        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> partes = l.split(' ');
+            if (partes.size() != 3 || partes[0] != "postagem")
+                continue;
+            const qint64 inicio = partes[1].toLongLong(), fim = partes[2].toLongLong();
+            primeiro = std::min(primeiro, inicio);
+            ultimo = std::max(ultimo, fim);
+            tempos.push_back(double(fim - inicio) / 1000.0);
+        }
+    }
+    if (tempos.empty() || rc != 0) {
+        std::fprintf(stderr, "bench_posting: the clerks failed\n");
+        return 1;
+    }
+    std::sort(tempos.begin(), tempos.end());
+    const double p95 = tempos[std::min(tempos.size() - 1, size_t(std::ceil(tempos.size() * 0.95)) - 1)];
+    std::printf("%d clerks at once: %zu postings, %.1f postings/s, p95 %.0f ms, median %.0f ms, max %.0f ms\n", clerks,
+                tempos.size(), double(tempos.size()) * 1e6 / double(ultimo - primeiro), p95, tempos[tempos.size() / 2],
+                tempos.back());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     AplicacaoBench app(argc, argv);
+    const int clerks = opcao(argc, argv, "--clerks", 0);
+    const int clerk = opcao(argc, argv, "--clerk", -1);
+    if (clerks > 0 && clerk < 0)
+        return concorrentes(argc, argv, clerks);
     int vezes = 5;
     BibliotecaBench biblioteca(argc, argv, "bench_posting", vezes);
     if (!biblioteca)
         return 1;
+    if (clerk >= 0)
+        return escriturario(biblioteca.db(), clerk, clerks, opcao(argc, argv, "--postings", 5));
     platform::db::Database &db = biblioteca.db();
     PGconn *conn = biblioteca.conexao();
     int rc = 0;
@@ -173,15 +328,18 @@ int main(int argc, char **argv)
             q.setSql(TCF_OrdemCompra::SqlListaOrdens());
             q.paramByName(QStringLiteral("EMPRESA")).setValue(1);
             q.paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
-            for (const char *p : {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
+            for (const char *p :
+                 {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
                 q.paramByName(QString::fromLatin1(p)).setValue(0);
             q.paramByName(QStringLiteral("DATA_INICIO")).setAsDate(QDate::currentDate());
             q.paramByName(QStringLiteral("DATA_FIM")).setAsDate(QDate::currentDate());
             q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(k.ordem);
             q.open();
             if (q.isEmpty()) {
-                std::fprintf(stderr, "bench_posting: order %lld is not on the billing list (run bench/data/acertos_postagem.sh)\n",
-                             static_cast<long long>(k.ordem));
+                std::fprintf(
+                    stderr,
+                    "bench_posting: order %lld is not on the billing list (run bench/data/acertos_postagem.sh)\n",
+                    static_cast<long long>(k.ordem));
                 rc = 1;
                 break;
             }
@@ -253,8 +411,13 @@ int main(int argc, char **argv)
             std::vector<double> replay[2];
             for (int i = 0; i < vezes; ++i) {
                 QProcess psql;
-                QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-f"), arquivo,
-                                 QStringLiteral("-d"), QString::fromUtf8(PQdb(conn))};
+                QStringList args{QStringLiteral("-X"),
+                                 QStringLiteral("-q"),
+                                 QStringLiteral("-At"),
+                                 QStringLiteral("-f"),
+                                 arquivo,
+                                 QStringLiteral("-d"),
+                                 QString::fromUtf8(PQdb(conn))};
                 if (!qEnvironmentVariableIsEmpty("ZORVA_PGSUPERUSER"))
                     args << QStringLiteral("-U") << qEnvironmentVariable("ZORVA_PGSUPERUSER");
                 psql.start(QStringLiteral("psql"), args);
@@ -263,10 +426,11 @@ int main(int argc, char **argv)
                 // clock_timestamp() as "2026-12-18 04:47:01.123456+00": read to the millisecond
                 for (const QByteArray &l : psql.readAllStandardOutput().split('\n'))
                     if (l.size() >= 23 && l[4] == '-')
-                        marcas << QDateTime::fromString(QString::fromLatin1(l.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                        marcas << QDateTime::fromString(QString::fromLatin1(l.left(23)),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
                 if (marcas.size() != 3 || !marcas[0].isValid() || !marcas[2].isValid() || psql.exitCode() != 0) {
-                    std::fprintf(stderr, "bench_posting: the replay of order %lld failed: %s\n", static_cast<long long>(k.ordem),
-                                 psql.readAllStandardError().constData());
+                    std::fprintf(stderr, "bench_posting: the replay of order %lld failed: %s\n",
+                                 static_cast<long long>(k.ordem), psql.readAllStandardError().constData());
                     rc = 1;
                     break;
                 }
@@ -318,12 +482,13 @@ int main(int argc, char **argv)
                     QStringLiteral("%1 rows in %2 tables").arg(linhasDiretas).arg(linhasGravadas[modo].size()));
             }
             for (int modo = 0; modo < 2 && rc == 0; ++modo)
-                std::printf("(%d, %d, %d, %d) \"%s\": %zu statements (%llu with savepoints), %lld rows, %.1f ms; replay %.1f ms "
-                            "(%.2f times)\n",
-                            k.lotes, k.especies, k.formas, k.adiantamentos, modo == 0 ? "N" : "A", gravados[modo].size(),
-                            static_cast<unsigned long long>(enviados[modo]), static_cast<long long>(escritas[modo]),
-                            mediana(tempo[modo]), mediana(replay[modo]),
-                            mediana(replay[modo]) > 0 ? mediana(tempo[modo]) / mediana(replay[modo]) : 0.0);
+                std::printf(
+                    "(%d, %d, %d, %d) \"%s\": %zu statements (%llu with savepoints), %lld rows, %.1f ms; replay %.1f ms "
+                    "(%.2f times)\n",
+                    k.lotes, k.especies, k.formas, k.adiantamentos, modo == 0 ? "N" : "A", gravados[modo].size(),
+                    static_cast<unsigned long long>(enviados[modo]), static_cast<long long>(escritas[modo]),
+                    mediana(tempo[modo]), mediana(replay[modo]),
+                    mediana(replay[modo]) > 0 ? mediana(tempo[modo]) / mediana(replay[modo]) : 0.0);
             if (!ui.messages.isEmpty()) {
                 std::fprintf(stderr, "bench_posting: the window said: %s\n", ui.lastMessage().toUtf8().constData());
                 rc = 1;

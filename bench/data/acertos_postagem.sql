@@ -1,5 +1,6 @@
 -- Orders 9101, 9102 and 9103 of company 1 for the posting benchmark, one settlement each, with
--- (lots, species, payment forms, advances) = (1, 2, 3, 0), (10, 4, 3, 5) and (40, 6, 4, 10). Every
+-- (lots, species, payment forms, advances) = (1, 2, 3, 0), (10, 4, 3, 5) and (40, 6, 4, 10), and
+-- orders 9301 to 9380 of (3, 2, 3, 0) for the clerks posting at once. Every
 -- lot is received in a pen of its own, weighed, priced per species (one carcass price row each)
 -- and has a producer invoice linked to the settlement. The settlement holds every lot but the
 -- last one, the lot the posting adds, and has no entry invoice yet. Half the advances (the odd
@@ -20,8 +21,9 @@ DECLARE
   g integer;
   lote numeric;
 BEGIN
-  FOR c IN SELECT * FROM (VALUES (9101, 1, 2, 3, 0), (9102, 10, 4, 3, 5), (9103, 40, 6, 4, 10))
-                  AS v(oc, lotes, especies, formas, adiantamentos) LOOP
+  FOR c IN SELECT * FROM (VALUES (9101, 1, 2, 3, 0), (9102, 10, 4, 3, 5), (9103, 40, 6, 4, 10)) AS v(oc, lotes, especies, formas, adiantamentos)
+            UNION ALL
+            SELECT 9300 + k, 3, 2, 3, 0 FROM generate_series(1, 80) k LOOP
     INSERT INTO zorva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, situacao, data_compra, data_emissao,
       data_embarque, data_abate, data_liberacao_fat, usuario, id_entidade_proprietario, id_propriedade_rural,
       procedencia, aliquota_funrural, codigo_indice, tipo_frete, peso_morto, id_linha_producao)
