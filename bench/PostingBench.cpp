@@ -5,8 +5,8 @@
 //
 // DBNAME (or PGDATABASE) is a database made with bench/data/acertos_postagem.sh: orders 9101,
 // 9102 and 9103 with (lots, species, payment forms, advances) = (1, 2, 3, 0), (10, 4, 3, 5) and
-// (40, 6, 4, 10). For each, the settlement form stands on the order and posts its settlement N
-// times (default 5) in mode "N" and then "A", each run in a transaction rolled back at its end:
+// (40, 6, 4, 10). For each, the posting service posts the order's settlement N times (default 5)
+// in mode "N" and then "A", each run in a transaction rolled back at its end:
 // the median time of each posting, the statements it sends and the rows it writes. The statements
 // of the last run, with their values and the savepoint each one travels with, are then replayed
 // through psql in one transaction (rolled back), and the server's time of each posting there is
@@ -19,13 +19,11 @@
 // the postings per second of all the clerks together and the 95th percentile of one posting's
 // time, from its start to the end of its transaction.
 #include "BenchSession.h"
-#include "C_OrdemCompra.h"
-#include "U_FaturamentoDetalhe.h"
-#include "U_FaturamentoEntrada.h"
-#include "controls/DBNumericEdit.h"
+#include "PostagemAcerto.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "ui/ScriptedUi.h"
+#include "db/Statements.h"
+#include "db/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -93,13 +91,12 @@ QString literal(const Comando &c, PGconn *conn, QHash<unsigned, QString> &tipos)
 // Rows of the tables a posting writes.
 qint64 linhasEscritas(platform::db::Database &db)
 {
-    platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
+    platform::db::Query q(nullptr, db);
     q.setSql(QStringLiteral(
         "SELECT (SELECT count(*) FROM zorva_mat.nota_entrada) + (SELECT count(*) FROM zorva_pec.item_especie_nota)"
         " + (SELECT count(*) FROM zorva_mat.tributacao_entrada) + (SELECT count(*) FROM zorva_pec.acerto_nota_fiscal)"
         " + (SELECT count(*) FROM zorva_nfe.nota_fiscal) + (SELECT count(*) FROM zorva_pec.acerto_forma_pagamento)"
         " + (SELECT count(*) FROM zorva_pec.adiantamento_nota_entrada) AS n"));
-    (void)db;
     q.open();
     return q.fieldByName(QStringLiteral("N")).asLargeInt();
 }
@@ -179,65 +176,49 @@ qint64 agoraUs()
         .count();
 }
 
-// The billing list of today's received orders of company 1 (the orders of the benchmark among them).
-void abreLista(TF_FaturamentoEntrada &lista, qint64 ordem)
+// What the settlement form gives the posting of a settlement of the benchmark: its entry category
+// 9801, today's dates, its SEFAZ payment means; the lot being added is the order's last.
+postagem_acerto::Entrada entrada(qint64 ordem, int lotes, const char *modo, qint64 notaLida)
 {
-    platform::db::Query &q = *lista.MainTable;
-    q.close();
-    q.setSql(TCF_OrdemCompra::SqlListaOrdens());
-    q.paramByName(QStringLiteral("EMPRESA")).setValue(1);
-    q.paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
-    for (const char *p :
-         {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
-        q.paramByName(QString::fromLatin1(p)).setValue(0);
-    q.paramByName(QStringLiteral("DATA_INICIO")).setAsDate(QDate::currentDate());
-    q.paramByName(QStringLiteral("DATA_FIM")).setAsDate(QDate::currentDate());
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
-    q.open();
+    postagem_acerto::Entrada e;
+    e.idAcerto = ordem;
+    e.modo = QString::fromLatin1(modo);
+    e.gerandoAcerto = true;
+    e.numeroLote = ordem * 100 + lotes;
+    e.aliquotaFunrural = platform::Currency::fromText(QStringLiteral("1.5"));
+    e.notaLida = notaLida;
+    e.categoriaEntrada = 9801;
+    e.dataEmissao = e.dataEntrada = QDate::currentDate();
+    e.codigoSefaz = QStringLiteral("18");
+    e.descricaoSefaz = QStringLiteral("TRANSFERENCIA");
+    return e;
 }
 
-// One clerk of the concurrent run: its settlements made ready, "pronto" on standard output, then,
-// once a line arrives on standard input, each posted in a transaction of its own; one line
+// One clerk of the concurrent run: "pronto" on standard output, then, once a line arrives on
+// standard input, its settlements posted in mode "N", each in a transaction of its own; one line
 // "postagem START END" (microseconds) per posting.
 int escriturario(platform::db::Database &db, int indice, int clerks, int postagens)
 {
-    platform::ui::ScriptedUi ui;
-    auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
-    lista->show();
-    abreLista(*lista, 0);
-    std::vector<std::pair<qint64, TF_FaturamentoDetalhe *>> acertos;
+    std::vector<qint64> ordens;
     for (int j = 0; j < postagens; ++j) {
         const qint64 ordem = 9301 + indice + qint64(clerks) * j;
-        if (ordem > 9380 || !lista->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem))
-            break;
-        auto *w = platform::ui::create<TF_FaturamentoDetalhe>();
-        w->show();
-        w->edtCategoriaEntrada->setValue(9801);
-        w->edtCategoriaEntradaExit(w->edtCategoriaEntrada);
-        acertos.push_back({ordem, w});
+        if (ordem <= 9380)
+            ordens.push_back(ordem);
     }
-    std::printf("pronto %zu\n", acertos.size());
+    std::printf("pronto %zu\n", ordens.size());
     std::fflush(stdout);
     std::string linha;
     std::getline(std::cin, linha);
-    for (const auto &[ordem, w] : acertos) {
+    for (const qint64 ordem : ordens) {
         const qint64 inicio = agoraUs();
-        lista->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem);
-        db.startTransaction();
-        w->Q_Acerto->locate(QStringLiteral("ID_ACERTO"), double(ordem));
-        w->situacao_acerto = QStringLiteral("N");
-        w->gerando_acerto = 1;
-        w->NumeroLote = double(ordem * 100 + 3);
-        w->ValorCalculado = platform::Currency::fromText(QStringLiteral("1.5"));
-        w->Q_AcertoAfterPost(*w->Q_Acerto);
-        db.rollback();
+        {
+            platform::db::Transaction t(db);
+            postagem_acerto::Posta(db, entrada(ordem, 3, "N", 0));
+        } // rolled back
         std::printf("postagem %lld %lld\n", static_cast<long long>(inicio), static_cast<long long>(agoraUs()));
     }
     std::fflush(stdout);
-    for (const auto &[ordem, w] : acertos)
-        delete w;
-    delete lista;
-    return ui.messages.isEmpty() ? 0 : 1;
+    return 0;
 }
 
 // The concurrent run: `clerks` processes of this program started at once.
@@ -317,38 +298,19 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     QHash<unsigned, QString> tipos;
     {
-        platform::ui::ScriptedUi ui;
-        auto *lista = platform::ui::create<TF_FaturamentoEntrada>();
-        lista->show();
         std::printf("(lots, species, payment forms, advances): mode, statements sent (with their savepoints), rows "
                     "written, time per posting; the same statements replayed through psql\n");
         for (const Caso &k : casos) {
-            platform::db::Query &q = *lista->MainTable;
-            q.close();
-            q.setSql(TCF_OrdemCompra::SqlListaOrdens());
-            q.paramByName(QStringLiteral("EMPRESA")).setValue(1);
-            q.paramByName(QStringLiteral("SITUACAO1")).setValue(QStringLiteral("RE"));
-            for (const char *p :
-                 {"ORDEM_COMPRA", "ABATE", "FECHAMENTO", "EMISSAO", "PROPRIETARIO", "ASSESSOR", "ID_ESPECIE_GADO"})
-                q.paramByName(QString::fromLatin1(p)).setValue(0);
-            q.paramByName(QStringLiteral("DATA_INICIO")).setAsDate(QDate::currentDate());
-            q.paramByName(QStringLiteral("DATA_FIM")).setAsDate(QDate::currentDate());
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(k.ordem);
-            q.open();
-            if (q.isEmpty()) {
-                std::fprintf(
-                    stderr,
-                    "bench_posting: order %lld is not on the billing list (run bench/data/acertos_postagem.sh)\n",
-                    static_cast<long long>(k.ordem));
+            if (platform::db::selectValue(db,
+                                          QStringLiteral("SELECT count(*) FROM zorva_pec.acerto WHERE id_acerto = :ID"),
+                                          {{"ID", QVariant::fromValue(k.ordem)}})
+                    .toInt() == 0) {
+                std::fprintf(stderr,
+                             "bench_posting: order %lld has no settlement (run bench/data/acertos_postagem.sh)\n",
+                             static_cast<long long>(k.ordem));
                 rc = 1;
                 break;
             }
-            auto *w = platform::ui::create<TF_FaturamentoDetalhe>();
-            w->show();
-            w->edtCategoriaEntrada->setValue(9801);
-            w->edtCategoriaEntradaExit(w->edtCategoriaEntrada);
-            const double lote = double(k.ordem * 100 + k.lotes);
-
             std::vector<double> tempo[2];
             std::vector<Comando> gravados[2];
             quint64 enviados[2] = {0, 0};
@@ -365,19 +327,16 @@ int main(int argc, char **argv)
                 }
                 const qint64 linhasAntes = linhasEscritas(db);
                 qint64 linhas = linhasAntes;
+                qint64 nota = 0;
                 for (int modo = 0; modo < 2; ++modo) {
-                    w->Q_Acerto->locate(QStringLiteral("ID_ACERTO"), double(k.ordem));
-                    w->situacao_acerto = modo == 0 ? QStringLiteral("N") : QStringLiteral("A");
-                    w->gerando_acerto = 1;
-                    w->NumeroLote = lote;
-                    w->ValorCalculado = platform::Currency::fromText(QStringLiteral("1.5"));
                     std::vector<Comando> &g = gravados[modo];
                     g.clear();
                     db.beforeExecute = [&g](const QString &sql, const QList<BoundValue> &v) { g.push_back({sql, v}); };
                     const quint64 antes = db.statementCount(), idasAntes = db.roundTripCount();
                     QElapsedTimer t;
                     t.start();
-                    w->Q_AcertoAfterPost(*w->Q_Acerto);
+                    nota =
+                        postagem_acerto::Posta(db, entrada(k.ordem, k.lotes, modo == 0 ? "N" : "A", nota)).notaEntrada;
                     tempo[modo].push_back(double(t.nsecsElapsed()) / 1e6);
                     enviados[modo] = db.statementCount() - antes;
                     idas[modo] = db.roundTripCount() - idasAntes;
@@ -389,7 +348,6 @@ int main(int argc, char **argv)
                         linhasGravadas[modo] = linhasDaPostagem(conn, xid);
                 }
                 db.rollback();
-                w->AtivaQueryAcerto();
             }
 
             // The replay: both postings in one transaction, each statement with its savepoint in
@@ -489,16 +447,9 @@ int main(int argc, char **argv)
                     static_cast<unsigned long long>(enviados[modo]), static_cast<long long>(escritas[modo]),
                     mediana(tempo[modo]), mediana(replay[modo]),
                     mediana(replay[modo]) > 0 ? mediana(tempo[modo]) / mediana(replay[modo]) : 0.0);
-            if (!ui.messages.isEmpty()) {
-                std::fprintf(stderr, "bench_posting: the window said: %s\n", ui.lastMessage().toUtf8().constData());
-                rc = 1;
-            }
-            w->hide();
-            delete w;
             if (rc)
                 break;
         }
-        delete lista;
     }
     return rc;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark database of the posting of a settlement: the demo database
-# (db/create.sh --demo DBNAME) plus orders 9101 to 9103 and 9301 to 9380 of acertos_postagem.sql, applied in one
-# transaction as role zorva.
+# (db/create.sh --demo DBNAME) plus orders 9101 to 9103 and 9301 to 9380 of acertos_postagem.sql,
+# applied in one transaction as role zorva.
 #
 #   bench/data/acertos_postagem.sh DBNAME
 #

@@ -248,7 +248,6 @@ void TF_FaturamentoDetalhe::FormShow(QObject *Sender)
 
     // 6.
     ValorRandomico = ui::random(400);
-    gerando_acerto = 0;
     adiantamento = Currency();
     adiantamento_compra = Currency();
 
@@ -491,7 +490,6 @@ void TF_FaturamentoDetalhe::Q_AcertoBeforeDelete(Dataset &DataSet)
 
 void TF_FaturamentoDetalhe::Q_AcertoAfterDelete(Dataset &)
 {
-    gerando_acerto = 0;
     HabilitaBonus();
 }
 
@@ -657,29 +655,31 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.funcao = Atalhos1->shortcut().toString();
     a.categoriaEntrada = edtCategoriaEntrada->idValue();
     a.nfTerceiros = CheckBox1->isChecked();
-    a.situacao_acerto = &situacao_acerto;
-    a.conta_lotes = &conta_lotes;
-    a.exclusao = &exclusao;
-    a.desconto_pf = &desconto_pf;
-    a.adiantamento = &adiantamento;
-    a.adiantamento_compra = &adiantamento_compra;
-    a.gerando_acerto = &gerando_acerto;
-    a.NumeroLote = &NumeroLote;
-    a.ValorCalculado = &ValorCalculado;
-    a.nota_entrada = &nota_entrada;
-    a.nota_entrada_complemento = &nota_entrada_complemento;
+    a.situacao_acerto = situacao_acerto;
+    a.nota_entrada = nota_entrada;
+    a.nota_entrada_complemento = nota_entrada_complemento;
+    a.desconto_pf = desconto_pf;
+    a.adiantamento = adiantamento;
+    a.adiantamento_compra = adiantamento_compra;
+    a.postagem = EntradaPostagem();
     a.ValorRandomico = ValorRandomico;
     a.utiliza23 = [] { return F_FaturamentoEntradaAtalhos && F_FaturamentoEntradaAtalhos->CheckBox1->isChecked(); };
     a.AtivaQueryAcerto = [this] { AtivaQueryAcerto(); };
     a.ExcluiAcerto = [this, &a] {
-        devolveVinculos = a.vinculosProdutor;
+        devolveVinculos = &a.vinculosProdutor;
         auto solta = qScopeGuard([this] { devolveVinculos = nullptr; });
         ExecutaAcaoAcerto(SpeedButton6);
     };
     a.TituloBaixadoAcerto = [this](double id) { return TituloBaixadoAcerto(id, true); };
+    a.AcertoPostado = [this](const postagem_acerto::Resultado &r) { AcertoPostado(r); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
-    auto solta = qScopeGuard([itens] { itens->Acerto = nullptr; });
+    auto solta = qScopeGuard([this, itens] {
+        itens->Acerto = nullptr;
+        // The advances of the deductions dialog served the settlement the window closed on.
+        adiantamento = platform::Currency();
+        adiantamento_compra = platform::Currency();
+    });
     if (novo)
         itens->NovoRegistro(*Q_Acerto);
     else
@@ -874,13 +874,21 @@ void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
                                " WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
                 {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
             .toDouble();
+    F_FaturamentoDetalheDesconto->dadosPostagem = EntradaPostagem();
     F_FaturamentoDetalheDesconto->showModal();
-    // After "&Ok" the settlement is what the posting stored: the list, its invoices and the
-    // record the items window edits are read again.
+    // What the dialog chose serves the lots of the settlement; after its "&Ok" the settlement is
+    // what the posting stored: the form follows the posting it made (the list, its invoices and the
+    // record the items window edits are read again).
     if (F_FaturamentoDetalheDesconto->okConcluido) {
+        desconto_pf = F_FaturamentoDetalheDesconto->desconto_pf;
+        adiantamento = F_FaturamentoDetalheDesconto->adiantamento;
+        adiantamento_compra = F_FaturamentoDetalheDesconto->adiantamento_compra;
         if (Q_Acerto->state() != platform::db::DatasetState::Browse)
             Q_Acerto->cancel();
-        AtivaQueryAcerto();
+        AcertoPostado(F_FaturamentoDetalheDesconto->postagem);
+        // the items window shows the advances its invoice took when it opens again
+        if (F_ItemFaturamentoDetalhe)
+            F_ItemFaturamentoDetalhe->AbreAdiantamentosNota(nota_entrada);
     }
 }
 
@@ -1001,26 +1009,17 @@ void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada,
 bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 {
     const platform::Id categoria = edtCategoriaEntrada->idValue();
-    auto recusa = [](const QString &texto) {
-        ui::messageBox(QStringLiteral("Atenção!\r") + texto, kAtencao, ui::MB_ICONWARNING);
-        return false;
-    };
-    if (categoria <= 0)
-        return recusa(
-            QStringLiteral("Por Favor Informe uma Categoria de Entrada! (Detalhes do Faturamento de Entrada)"));
-    auto q =
-        consulta(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
-                                "  FROM zorva_mat.categoria_nota_entrada\n"
-                                " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                 {{"CATEGORIA", categoria}});
-    q->open();
-    if (q->isEmpty())
-        return recusa(
-            QStringLiteral("Por Favor Informe uma Categoria de Entrada Válida! (Detalhes do Faturamento de Entrada)"));
-    if (q->fieldByName(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO")).asInteger() != 1)
-        return recusa(QStringLiteral(
-            "Por Favor Informe uma Categoria de Entrada Válida! A opção Imprime Nota deve estar Marcada. "));
-    return true;
+    const QVariant imprime =
+        categoria <= 0
+            ? QVariant()
+            : valorDe(
+                  QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
+                                 "  FROM zorva_mat.categoria_nota_entrada\n"
+                                 " WHERE sequencial_categoria_entrada = :CATEGORIA"),
+                  {{"CATEGORIA", categoria}});
+    const QList<postagem_acerto::Aviso> avisos = postagem_acerto::AvisosCategoria(categoria, imprime);
+    MostraAvisosPostagem(avisos);
+    return avisos.isEmpty();
 }
 
 double TF_FaturamentoDetalhe::CategoriaContabiliza()
@@ -1034,29 +1033,9 @@ double TF_FaturamentoDetalhe::CategoriaContabiliza()
 
 bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto)
 {
-    if (vCodPgto != QLatin1String("99"))
-        return true;
-    auto aviso = [](const QString &texto) { ui::messageDlg(texto, ui::MsgType::Warning, ui::mbOK); };
-    bool valido = true;
-    if (vNomePgto.isEmpty()) {
-        aviso(QStringLiteral(
-            "Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é necessário informar a "
-            "Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
-        valido = false;
-    }
-    if (vNomePgto.length() < 2) {
-        aviso(QStringLiteral(
-            "Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser diferente "
-            "de \"OUTROS\"! Por favor, verifique!"));
-        valido = false;
-    }
-    const QString maiuscula = vNomePgto.toUpper();
-    if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS")) {
-        aviso(QStringLiteral(
-            "Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por favor, verifique!"));
-        return false;
-    }
-    return valido;
+    const QList<postagem_acerto::Aviso> avisos = postagem_acerto::AvisosMeioPagamento(vCodPgto, vNomePgto);
+    MostraAvisosPostagem(avisos);
+    return avisos.isEmpty();
 }
 
 void TF_FaturamentoDetalhe::inserirObservacoesNota(Dataset &DataSet)

@@ -5,6 +5,7 @@
 // settlement. The list shows it modally. Every other window of the settlement reads this form
 // through F_FaturamentoDetalhe: Q_Acerto's current record is the settlement being worked on.
 #include "C_FaturamentoDetalhe.h"
+#include "PostagemAcerto.h"
 #include "core/Currency.h"
 
 class TF_FaturamentoDetalheObservacao;
@@ -22,7 +23,8 @@ class TF_FaturamentoDetalhe : public TCF_FaturamentoDetalhe {
 public:
     ~TF_FaturamentoDetalhe() override;
 
-    // 'N' while a new settlement is being entered, 'A' while one is being changed.
+    // 'N' while a new settlement is being entered, 'A' while one is being changed (the posting
+    // mode the items window starts in), and "A" once a posting made its invoice.
     QString situacao_acerto;
     // The entry invoice and the complement invoice of the settlement being changed or deleted.
     double nota_entrada = 0;
@@ -32,23 +34,16 @@ public:
     platform::Currency adiantamento_compra;
     // Expenses of the settlement being entered (its VALOR_DESPESAS).
     platform::Currency desconto_pf;
-    // 1 while the items or calculation windows generate a settlement.
-    int gerando_acerto = 0;
     // Drawn from 0 to 399 when the window is shown.
     int ValorRandomico = 0;
     QString vMetodoPisCofins;
     int utiliza_nfe = 0;
     int tipo_ambiente = 0;
     int tipo_emissor = 0;
-    // Working values of the posting and items windows.
     double titulo_pagar = 0;
+    // The last payment line a posting inserted.
     double acerto_forma_pagamento = 0;
     QString situacao_outroacerto;
-    platform::Currency ValorCalculado;
-    double NumeroLote = 0;
-    int conta_lotes = 0;
-    double id_acerto = 0;
-    int exclusao = 0;
     // G of the last posting: 1 when the entry category generates advances and payment lines.
     int gera_financeiro = 1;
 
@@ -100,10 +95,15 @@ public:
     void Q_AcertoAfterScroll(platform::db::Dataset &DataSet) override;
     // The checks before a settlement record is saved (a refusal leaves it in edit).
     void Q_AcertoBeforePost(platform::db::Dataset &DataSet) override;
-    // The posting of the settlement just saved into its entry invoice, by `situacao_acerto`
-    // (U_FaturamentoDetalhePostagem.cpp). It runs inside the saving action's transaction and
-    // never commits: a failure leaves nothing of what it wrote.
+    // After a settlement record was posted: the bonus button follows the list. The posting into the
+    // entry invoice is the service the saving action calls in its transaction
+    // (U_FaturamentoDetalhePostagem.cpp, postagem_acerto).
     void Q_AcertoAfterPost(platform::db::Dataset &DataSet) override;
+    // What the posting takes of this form: its entry category, dates and SEFAZ payment means.
+    postagem_acerto::Entrada EntradaPostagem() const;
+    // The form brought up to a posting of its settlement: its invoice, mode, G and last payment
+    // line, and the settlement list read again.
+    void AcertoPostado(const postagem_acerto::Resultado &r);
     void Q_AcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void Q_AcertoAfterDelete(platform::db::Dataset &DataSet) override;
     // Cancels the failed change of the current record and puts it back in edit state.
@@ -183,3 +183,9 @@ private:
 };
 
 extern TF_FaturamentoDetalhe *F_FaturamentoDetalhe;
+
+// The warnings of a posting's mode "N" checks, as the settlement form shows them.
+void MostraAvisosPostagem(const QList<postagem_acerto::Aviso> &avisos);
+// A posting's refusal shown as its error dialog (after the action rolled back), then the action
+// ended silently.
+[[noreturn]] void MostraRecusaPostagem(const erros_postagem::RecusaPostagem &recusa);

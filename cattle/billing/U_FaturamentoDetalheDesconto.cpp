@@ -1,9 +1,11 @@
 #include "U_FaturamentoDetalheDesconto.h"
 
+#include "DescontoAcerto.h"
 #include "U_CalculoAcerto.h"
 #include "U_FaturamentoDetalhe.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_RegrasAcerto.h"
+#include "U_ZORVA.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
@@ -671,192 +673,45 @@ void TF_FaturamentoDetalheDesconto::AplicaOk()
     Dataset *s = acerto();
     if (!form || !s)
         return;
-    const auto campo = [s](const char *nome) -> platform::db::Field & {
-        return s->fieldByName(QString::fromLatin1(nome));
-    };
-    const double idAcerto = campo("ID_ACERTO").asFloat();
     // 1. A new row without a value is dropped.
     if (Q_TempAdiantamento->state() == DatasetState::Insert &&
         Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).asCurrency().isZero())
         Q_TempAdiantamento->cancel();
-    // 2. The advances the settlement's invoices already hold.
-    const Currency jaRetido = moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)
-  FROM zorva_pec.adiantamento_nota_entrada ane
-  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada
- WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)
-   AND (EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a WHERE a.sequencial_titulo_pagar = ane.sequencial_titulo_pagar)
-        OR (ane.sequencial_titulo_pagar IS NULL
-            AND EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
-                         WHERE a.id_adiantamento_compra_gado = ane.id_adiantamento_compra_gado))
-        OR (EXISTS (SELECT 1 FROM zorva_fin.adiantamento_fornecedor af
-                     WHERE af.sequencial_titulo_pagar = ane.sequencial_titulo_pagar)
-            AND NOT EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
-                             WHERE a.sequencial_titulo_pagar = ane.sequencial_titulo_pagar))))SQL"),
-                                      {{"ID_ACERTO", idAcerto}});
-    if (s->state() == DatasetState::Browse)
-        s->edit();
-    campo("VALOR_ADIANTAMENTO").setAsCurrency(jaRetido);
     // 3. A pending value of the lower grid.
     GravaValorPendente();
-    // 4.-6. Expenses, ICMS and purchase advances, the ICMS at origin of the freight.
-    const Currency E = despesa() + campo("VALOR_DESPESAS").asCurrency();
-    const Currency AI =
-        adiantamentoIcms() + (campo("VALOR_ADIANTAMENTO").asCurrency() - campo("ADIANTAMENTO_COMPRA").asCurrency());
-    const Currency AC = adiantamentoCompra() + campo("ADIANTAMENTO_COMPRA").asCurrency();
-    const Currency icmsOrigem = campo("ICMS_ORIGEM").asCurrency();
-    Currency IF = AI.sign() > 0 && icmsOrigem.sign() > 0 ? AI - icmsOrigem : Currency();
-    if (IF.sign() < 0)
-        IF = Currency();
-    const bool pessoaJuridica = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
-    const double nota = notaAtual();
-    Currency H;
-    if (pessoaJuridica)
-        H = TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(nota, idAcerto) + adiantamentoCompra();
-    // 7. Nothing to apply.
-    if ((E + AC + AI).sign() <= 0)
-        return;
-
-    // 8. Recomputed and posted as one transaction.
-    platform::db::Transaction transacao(Q_TempAdiantamento->database());
+    // 2, 4 to 8. The values, the checks and the posting, in one transaction on the settlement as it
+    // is stored.
+    desconto_acerto::Entrada e;
+    static_cast<postagem_acerto::Formulario &>(e) = dadosPostagem;
+    e.idAcerto = s->fieldByName(QStringLiteral("ID_ACERTO")).asId();
+    e.notaLida = s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).isNull()
+                     ? 0
+                     : s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
+    e.notaAtual = platform::Id(notaAtual());
+    e.despesa = despesa();
+    e.adiantamentoIcms = adiantamentoIcms();
+    e.adiantamentoCompra = adiantamentoCompra();
+    desconto_acerto::Resultado r;
     try {
-        // 8.1 the property's state, the items sharing the ICMS advance, the order's Funrural switch
-        const QString uf = primeiroValor(QStringLiteral(R"SQL(SELECT DISTINCT /*PRG# 3331*/ c.uf
-  FROM zorva_pec.propriedade_rural pr
-  JOIN zorva_fin.cep ce ON ce.cep = pr.cep
-  JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
- WHERE pr.id_propriedade_rural = CAST(:ID_PROPRIEDADE_RURAL AS numeric))SQL"),
-                                         {{"ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").value()}})
-                               .toString();
-        const QVariant lote =
-            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ min(id_lote_abate) FROM zorva_pec.acerto_lote\n"
-                                         " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)"),
-                          {{"ID_ACERTO", idAcerto}});
-        const double numeroLote = form->NumeroLote != 0 ? form->NumeroLote : lote.toDouble();
-        const int itens =
-            primeiroValor(
-                QStringLiteral(
-                    R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT (coalesce(p.id_especie_gado_nota, cp.id_especie_gado), p.id_lote_abate))
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
-  LEFT JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = p.id_classificacao_pesagem
- WHERE p.tipo_peso = CASE WHEN coalesce(o.peso_morto, 0) = 0 THEN 'V' ELSE 'M' END
-   AND (p.id_lote_abate = CAST(:ID_LOTE_ABATE AS numeric)
-        OR p.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al
-                                WHERE al.id_acerto = CAST(:ID_ACERTO AS numeric))))SQL"),
-                {{"ID_LOTE_ABATE", numeroLote}, {"ID_ACERTO", idAcerto}})
-                .toInt();
-        const int funruralLivre =
-            primeiroValor(QStringLiteral("SELECT /*PRG #3331*/ coalesce(funrural_livre, 0) AS funrural_livre\n"
-                                         "  FROM zorva_pec.ordem_compra_gado\n"
-                                         " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)"),
-                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-                .toInt();
-        // 8.2 the settlement's subtotal
-        calculo_acerto::Entrada e;
-        e.idLoteAbate = numeroLote;
-        e.idAcerto = idAcerto;
-        e.codigoEmpresa = codigoEmpresa;
-        e.aliquotaFunrural = funruralLivre != 0 ? Currency() : campo("ALIQUOTA_FUNRURAL").asCurrency();
-        e.situacao = 1;
-        e.despesa = E;
-        e.uf = uf;
-        e.quantidadeItem = itens;
-        e.valorIncentivo = campo("VALOR_INCENTIVO").asCurrency();
-        e.ratearItensValorUn =
-            primeiroValor(
-                QStringLiteral("SELECT /*PRG# 3331*/ coalesce(agrupar_itens_valor_unitario, 0)\n"
-                               "  FROM zorva_pec.parametros WHERE codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)"),
-                {{"CODIGO_EMPRESA", codigoEmpresa}})
-                .toInt();
-        e.adiantamentoIcms = icmsOrigem + IF;
-        const calculo_acerto::SubTotal sub = calculo_acerto::CalculaSubTotal(e);
-        const Currency V = sub.subtotalNota;
-        const Currency F = sub.funrural;
-        // 8.3 the net value
-        const bool despesasAcessorias =
-            primeiroValor(
-                QStringLiteral("SELECT /*PRG# 3331*/ coalesce(zorva_pec.pkg_acerto__imprime_despesas_acessorias(\n"
-                               "         CAST(:ID_ORDEM_COMPRA_GADO AS numeric)), 0)"),
-                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-                .toInt() == 1;
-        const Currency N = despesasAcessorias && AI.sign() > 0 ? V - AC - AI : V - AC;
-        // 8.4
-        form->gerando_acerto = 1;
-        form->situacao_acerto = QStringLiteral("A");
-        if (s->state() == DatasetState::Browse)
-            s->edit();
-        if (funruralLivre == 1)
-            campo("ALIQUOTA_FUNRURAL").setAsCurrency(Currency());
-        // 8.5 the checks
-        if (pessoaJuridica) {
-            const Currency valorNota = valorNotaAtual();
-            if (valorNota < H)
-                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
-                                          mensagemValor(H) +
-                                          QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
-                                          mensagemValor(valorNota) + QStringLiteral(")") + kAjuste.toString());
-            if (campo("VALOR_LIQUIDO").asCurrency() < H)
-                throw platform::Exception(
-                    QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + mensagemValor(H) +
-                    QStringLiteral(") é maior que o Valor da Nota Fiscal Pessoa Jurídica (") +
-                    mensagemValor(valorNota) + QStringLiteral(") e/ou maior que o valor liquido do Acerto (") +
-                    mensagemValor(campo("VALOR_LIQUIDO").asCurrency()) + QStringLiteral(")") + kAjuste.toString());
-        } else if (Redonda(V + E, 2) < Redonda(AC + AI + E, 2)) {
-            if (!E.isZero())
-                throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
-                                          mensagemValor(AC + AI) + QStringLiteral(") mais o Valor das Despesas (") +
-                                          mensagemValor(E) + QStringLiteral(") é maior que o Valor Bruto do Acerto (") +
-                                          mensagemValor(V) + QStringLiteral(")") + kAjuste.toString());
-            throw platform::Exception(QStringLiteral("Operação não permitida! O Valor do Adiantamento (") +
-                                      mensagemValor(AC + AI) +
-                                      QStringLiteral(") é maior que o Valor Bruto do Acerto (") + mensagemValor(V) +
-                                      QStringLiteral(")") + kAjuste);
-        }
-        // 8.6 the settlement's new values
-        campo("VALOR_BRUTO").setAsCurrency(V);
-        // The advances the invoice holds once the posting attached the chosen ones: those it held
-        // already (step 2) and the two totals of the working set. AC and AI carry the advances
-        // held already as well, so adding them to the held ones would count those twice at every
-        // "&Ok" after the first.
-        campo("VALOR_ADIANTAMENTO")
-            .setAsCurrency(campo("VALOR_ADIANTAMENTO").asCurrency() + adiantamentoCompra() + adiantamentoIcms());
-        campo("ICMS_ORIGEM_FRETE").setAsCurrency(IF);
-        campo("VALOR_LIQUIDO").setAsCurrency(N);
-        campo("VALOR_DESPESAS").setAsCurrency(E);
-        campo("VALOR_FUNRURAL").setAsCurrency(F);
-        campo("ADIANTAMENTO_COMPRA").setAsCurrency(AC);
-        // 8.7 posted: the settlement's posting runs with it
-        s->post();
-        s->applyUpdates();
+        platform::db::Transaction transacao(BaseDados());
+        r = desconto_acerto::Aplica(BaseDados(), e);
+        // 7. Nothing to apply: the dialog stays open.
+        if (!r.aplicado)
+            return;
         transacao.commit();
-        s->commitUpdates();
-        s->edit();
-        form->gerando_acerto = 0;
-    } catch (...) {
-        // The settlement's change is undone with everything the transaction wrote. The posting
-        // may already have taken the change as the record's own, so the record is read again as
-        // the database holds it: a later "&Ok" starts from the stored values, not from these.
-        transacao.rollback();
-        form->gerando_acerto = 0;
-        if (s->state() != DatasetState::Browse)
-            s->cancel();
-        s->cancelUpdates();
+    } catch (const erros_postagem::AcertoAlterado &recusa) {
         form->AtivaQueryAcerto();
-        s->edit();
-        throw;
+        MostraRecusaPostagem(recusa);
+    } catch (const erros_postagem::RecusaPostagem &recusa) {
+        MostraRecusaPostagem(recusa);
     }
-    // 8.8 the items window's advances, the settlement form's fields
-    if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->Q_AdiantamentosNotaEntrada->active()) {
-        Query *q = F_ItemFaturamentoDetalhe->Q_AdiantamentosNotaEntrada;
-        q->close();
-        q->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(nota);
-        q->open();
-    }
-    form->desconto_pf = despesa();
-    form->adiantamento = adiantamentoIcms();
-    form->adiantamento_compra = AC;
+    // 8.8 What the settlement form keeps, and the dialog closes.
+    postagem = r.postagem;
+    desconto_pf = despesa();
+    adiantamento = adiantamentoIcms();
+    adiantamento_compra = r.adiantamentoCompra;
     okConcluido = true;
+    MostraAvisosPostagem(r.postagem.avisos);
     closeForm();
 }
 
@@ -870,14 +725,11 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
     aplicando = true;
     auto fim = qScopeGuard([this] { aplicando = false; });
     GravaValorPendente();
-    TF_FaturamentoDetalhe *form = detalhe();
     Dataset *s = acerto();
-    const auto preenche = [this, form] {
-        if (!form)
-            return;
-        form->desconto_pf = despesa();
-        form->adiantamento = adiantamentoIcms();
-        form->adiantamento_compra = adiantamentoCompra();
+    const auto preenche = [this] {
+        desconto_pf = despesa();
+        adiantamento = adiantamentoIcms();
+        adiantamento_compra = adiantamentoCompra();
     };
     preenche();
     if (Q_Adiantamento->isEmpty() || !(adiantamentoIcms() + adiantamentoCompra()).isZero() || !s)
@@ -918,12 +770,6 @@ void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &
 Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada,
                                                                               double vIdAcerto)
 {
-    return moedaDe(
-        QStringLiteral(
-            "SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0)\n"
-            "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
-            "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
-            " WHERE anf.id_acerto = CAST(:ID_ACERTO AS numeric)\n"
-            "   AND (CAST(:NOTA AS numeric) = 0 OR ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))"),
-        {{"ID_ACERTO", vIdAcerto}, {"NOTA", vSequencialNotaEntrada}});
+    return desconto_acerto::AdiantamentoNotasAcerto(BaseDados(), platform::Id(vSequencialNotaEntrada),
+                                                    platform::Id(vIdAcerto));
 }

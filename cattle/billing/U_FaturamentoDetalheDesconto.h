@@ -7,6 +7,7 @@
 // transaction, so that the posting attaches the chosen advances to the entry invoice. Created,
 // shown modally and released by its opener.
 #include "C_Form5.h"
+#include "PostagemAcerto.h"
 #include "core/Currency.h"
 
 class QLineEdit;
@@ -32,8 +33,15 @@ public:
     double codigoEmpresa = 0;
     double idOrdemCompra = 0;
     double codigoPecuarista = 0;
+    // What the posting takes of the settlement form (its entry category, dates and SEFAZ payment
+    // means), handed over by the opener.
+    postagem_acerto::Entrada dadosPostagem;
     // True once "&Ok" completed; cleared each time the dialog is shown.
     bool okConcluido = false;
+    // After "&Ok": the expense and the advances the settlement form keeps ("Despesa", "Adiantamento
+    // de ICMS", "Adiantamento de Compra") and the posting "&Ok" made.
+    platform::Currency desconto_pf, adiantamento, adiantamento_compra;
+    postagem_acerto::Resultado postagem;
 
     platform::db::Query *Q_Adiantamento;
     platform::db::DataSource *DS_Adiantamento;
@@ -89,4 +97,3 @@ private:
 };
 
 extern TF_FaturamentoDetalheDesconto *F_FaturamentoDetalheDesconto;
-

@@ -2,10 +2,10 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "U_FaturamentoEntrada.h"
-#include "U_ZORVA_Interface.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_LoginFaturamento.h"
 #include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
@@ -13,8 +13,8 @@
 #include "controls/DBText.h"
 #include "controls/DesignScale.h"
 #include "core/Errors.h"
-#include "core/TextConstant.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -120,8 +120,18 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     DS_Acerto->setDataSet(MainTable);
     TCF_ItemFaturamentoDetalhe::FormShow(Sender);
     TFormularioAcerto &a = *Acerto;
+    // The posting state of the settlement the form opened the window on.
+    situacao_acerto = a.situacao_acerto;
+    gerando_acerto = 0;
+    NumeroLote = 0;
+    ValorCalculado = Currency();
+    exclusao = 0;
+    desconto_pf = a.desconto_pf;
+    adiantamento_icms = a.adiantamento;
+    adiantamento_compra = a.adiantamento_compra;
     const bool pj = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
-    reabre(*Q_Parametros, [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa); });
+    reabre(*Q_Parametros,
+           [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa); });
 
     // 1, 2. Financial treatment of returns.
     vPossuiLotes = 0;
@@ -138,14 +148,19 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     } else {
         B_CalcularTFSA->setVisible(true);
         reabre(*Q_NotaEntrada, [&](Query &q) {
-            q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(campo("SEQUENCIAL_NOTA_ENTRADA").asFloat());
+            q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                .setAsFloat(campo("SEQUENCIAL_NOTA_ENTRADA").asFloat());
         });
-        const Currency tfsa = Q_NotaEntrada->isEmpty() ? Currency() : Q_NotaEntrada->fieldByName(QStringLiteral("DESCONTO_TFSA")).asCurrency();
-        B_CalcularTFSA->setText(tfsa <= Currency() ? QStringLiteral("Calcular &TFSA") : QStringLiteral("Desfazer &TFSA"));
+        const Currency tfsa = Q_NotaEntrada->isEmpty()
+                                  ? Currency()
+                                  : Q_NotaEntrada->fieldByName(QStringLiteral("DESCONTO_TFSA")).asCurrency();
+        B_CalcularTFSA->setText(tfsa <= Currency() ? QStringLiteral("Calcular &TFSA")
+                                                   : QStringLiteral("Desfazer &TFSA"));
     }
     // 4. Lots of the settlement.
-    reabre(*Q_ContaLotesAbatidos, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
-    *a.conta_lotes = Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger();
+    reabre(*Q_ContaLotesAbatidos,
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+    conta_lotes = Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger();
     // 5. The hidden shortcuts item's key.
     gravouJustificativa = false;
     if (!a.funcao.trimmed().isEmpty())
@@ -153,7 +168,8 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     // 6. Invoices, producer invoices, advances, returns and lots.
     reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
     Q_AcertoNotaFiscal->first();
-    reabre(*Q_NotaFiscalProdutor, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    reabre(*Q_NotaFiscalProdutor,
+           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
     const double notaAtual = Q_AcertoNotaFiscal->isEmpty()
                                  ? 0
                                  : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
@@ -184,11 +200,11 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     Label4->setText(platform::formatCurrency(QStringLiteral("0.00"), aliquota));
     // 12. Working values.
     if (inserindo()) {
-        for (Currency *v : {&valor_bruto, &despesas_acessorias, &subtotal, &subtotal_nota, &desconto, &aliquota_funrural,
-                            &adiantamento, &total_liquido, &bonus_fidelidade, &bonus_qualidade, &perc_bonus_fidelidade,
-                            &perc_bonus_qualidade})
+        for (Currency *v : {&valor_bruto, &despesas_acessorias, &subtotal, &subtotal_nota, &desconto,
+                            &aliquota_funrural, &adiantamento, &total_liquido, &bonus_fidelidade, &bonus_qualidade,
+                            &perc_bonus_fidelidade, &perc_bonus_qualidade})
             *v = Currency();
-        *a.exclusao = 0;
+        exclusao = 0;
     } else {
         subtotal = campo("VALOR_BRUTO").asCurrency();
         subtotal_nota = campo("VALOR_BRUTO").asCurrency() - campo("ICMS_ORIGEM").asCurrency();
@@ -203,7 +219,8 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     AbreFormaPagamento();
     Q_OcorrenciaAcerto->close();
     Q_OcorrenciaAcerto->open();
-    reabre(*Q_Adiantamentos, [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra); });
+    reabre(*Q_Adiantamentos,
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra); });
     reabre(*Q_TempAdiantamentoNotaEntrada,
            [&](Query &q) { q.paramByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(a.idOrdemCompra); });
     deduz_adiantamento = Q_TempAdiantamentoNotaEntrada->isEmpty()
@@ -213,7 +230,8 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     if (inserindo()) {
         reabre(*Q_ContaEntidade, [&](Query &q) {
             q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
-            q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat());
+            q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE"))
+                .setAsFloat(Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat());
         });
         if (!Q_ContaEntidade->isEmpty() && Q_ContaEntidade->fieldByName(QStringLiteral("QTDE")).asInteger() == 1) {
             campo("CODIGO_ENTIDADE").setValue(Q_ContaEntidade->fieldByName(QStringLiteral("CODIGO_ENTIDADE")).value());
@@ -224,12 +242,15 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
                 q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value());
             });
             reabre(*Q_ContaPropriedade, [&](Query &q) {
-                q.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(
-                    Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat());
+                q.paramByName(QStringLiteral("ID_ENTIDADE"))
+                    .setAsFloat(
+                        Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat());
                 q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
             });
-            if (!Q_ContaPropriedade->isEmpty() && Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() == 1) {
-                const double propriedade = Q_ContaPropriedade->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asFloat();
+            if (!Q_ContaPropriedade->isEmpty() &&
+                Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() == 1) {
+                const double propriedade =
+                    Q_ContaPropriedade->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asFloat();
                 campo("ID_PROPRIEDADE_RURAL").setAsFloat(propriedade);
                 if (campo("ACERTO_PESSOA_JURIDICA").asInteger() == 0)
                     VinculaNotaFiscalProdutor(propriedade, 0, id_acerto(), a.idOrdemCompra);
@@ -247,8 +268,8 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
         q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
     });
     if (MainTable->state() == DatasetState::Edit) {
-        *a.desconto_pf = campo("VALOR_DESPESAS").asCurrency();
-        *a.adiantamento = campo("VALOR_ADIANTAMENTO").asCurrency();
+        desconto_pf = campo("VALOR_DESPESAS").asCurrency();
+        adiantamento_icms = campo("VALOR_ADIANTAMENTO").asCurrency();
     }
     // 17. The invoice group and the placement of the tabs.
     Label4->setText(platform::formatCurrency(QStringLiteral("0.00"), aliquota));
@@ -297,8 +318,8 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaPessoaJuridica(bool Value)
 {
     HabilitaNotaComplemento(false);
     if (Value) {
-        if (MainTable->active() && campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1
-            && !campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
+        if (MainTable->active() && campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1 &&
+            !campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
             for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, NumEdit1, NumEdit2})
                 colore(e, corSomenteLeitura());
             Edit1->setText(campo("NOTA_ENTRADA").asString());
@@ -332,8 +353,8 @@ void TF_ItemFaturamentoDetalhe::HabilitaNotaPessoaJuridica(bool Value)
 
 TNotaPessoaJuridica TF_ItemFaturamentoDetalhe::NotaPessoaJuridica() const
 {
-    return {Edit1->text(), Edit2->text(), Edit3->text(), NumEdit1->text(), NumEdit2->text(), CheckBox2->isChecked(),
-            Edit4->text(), Edit5->text(), Edit6->text()};
+    return {Edit1->text(),          Edit2->text(), Edit3->text(), NumEdit1->text(), NumEdit2->text(),
+            CheckBox2->isChecked(), Edit4->text(), Edit5->text(), Edit6->text()};
 }
 
 void TF_ItemFaturamentoDetalhe::CheckBox2Click(QObject *)
@@ -354,15 +375,16 @@ void TF_ItemFaturamentoDetalhe::Q_LotesAbatidosAfterOpen(Dataset &DataSet)
 
 void TF_ItemFaturamentoDetalhe::HabilitaEdicao(bool Value)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton12, SpeedButton9, SpeedButton4, SpeedButton6, SpeedButton18,
-                                                        SpeedButton20, SpeedButton3, SpeedButton8, SpeedButton17, SpeedButton19,
-                                                        SpeedButton7, SpeedButton11, SpeedButton10, SpeedButton13,
-                                                        SpeedButton15, SpeedButton14, B_CalcularTFSA})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             SpeedButton12, SpeedButton9, SpeedButton4, SpeedButton6, SpeedButton18, SpeedButton20, SpeedButton3,
+             SpeedButton8, SpeedButton17, SpeedButton19, SpeedButton7, SpeedButton11, SpeedButton10, SpeedButton13,
+             SpeedButton15, SpeedButton14, B_CalcularTFSA})
         w->setEnabled(Value);
-    for (QAction *m : std::initializer_list<QAction *>{Novo1, Grava1, Adiciona1, Modifica1, Exclui1, AdicionaLote1, ExcluiLote1})
+    for (QAction *m :
+         std::initializer_list<QAction *>{Novo1, Grava1, Adiciona1, Modifica1, Exclui1, AdicionaLote1, ExcluiLote1})
         m->setEnabled(Value);
-    const bool titulos = !Q_Parametros->isEmpty()
-                         && Q_Parametros->fieldByName(QStringLiteral("PERMITE_ALTERAR_TITULOS_FAT")).asInteger() != 0;
+    const bool titulos = !Q_Parametros->isEmpty() &&
+                         Q_Parametros->fieldByName(QStringLiteral("PERMITE_ALTERAR_TITULOS_FAT")).asInteger() != 0;
     for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton1, SpeedButton5, SpeedButton2})
         w->setEnabled(Value && titulos);
 }
@@ -374,7 +396,8 @@ bool TF_ItemFaturamentoDetalhe::VerificaAcertoEncerrado()
     if (armazenado.isNull())
         return false;
     if (campo("ENCERRADO").asInteger() != armazenado.toInt()) {
-        ui::messageDlg(QStringLiteral("Atenção! Acerto já foi encerrado. Por favor, verifique!"), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Atenção! Acerto já foi encerrado. Por favor, verifique!"), ui::MsgType::Warning,
+                       ui::mbOK);
         return true;
     }
     return false;
@@ -386,20 +409,23 @@ bool TF_ItemFaturamentoDetalhe::ExisteDevolucao(double id)
         reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id); });
     if (Q_Devolucao->isEmpty())
         return false;
-    ui::messageBox(QStringLiteral("Atenção! Operação não permitida, existe devolução lançada neste acerto. \rPara continuar exclua a devolução!"),
-                   QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+    ui::messageBox(
+        QStringLiteral(
+            "Atenção! Operação não permitida, existe devolução lançada neste acerto. \rPara continuar exclua a devolução!"),
+        QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
     return true;
 }
 
 bool TF_ItemFaturamentoDetalhe::FormaPagamentoDivergente()
 {
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("SELECT /*PRG# 3331*/ fp.tipo, count(*) AS qtde\n"
-                            "  FROM zorva_pec.forma_pagamento_ordem_compra f\n"
-                            "  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = f.codigo_forma_pagamento\n"
-                            " WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                            "   AND fp.tipo IN ('PR', 'VI')\n"
-                            " GROUP BY fp.tipo"));
+    q.setSql(
+        QStringLiteral("SELECT /*PRG# 3331*/ fp.tipo, count(*) AS qtde\n"
+                       "  FROM zorva_pec.forma_pagamento_ordem_compra f\n"
+                       "  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = f.codigo_forma_pagamento\n"
+                       " WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                       "   AND fp.tipo IN ('PR', 'VI')\n"
+                       " GROUP BY fp.tipo"));
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
     q.open();
     int prazo = 0, vista = 0;
@@ -573,10 +599,12 @@ void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeOpen(Dataset &DataSet)
 
 void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(Dataset &DataSet)
 {
-    if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860
-        && !DataSet.fieldByName(QStringLiteral("ID_RETENCAO_IVA")).isNull()) {
-        ui::messageBox(QStringLiteral("Esta Ocorrência não pode ser excluida pois foi gerada automaticamente pelo Cálculo de Retenção IVA!"),
-                       QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+    if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860 &&
+        !DataSet.fieldByName(QStringLiteral("ID_RETENCAO_IVA")).isNull()) {
+        ui::messageBox(
+            QStringLiteral(
+                "Esta Ocorrência não pode ser excluida pois foi gerada automaticamente pelo Cálculo de Retenção IVA!"),
+            QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
         throw platform::Abort();
     }
 }
@@ -590,15 +618,15 @@ void TF_ItemFaturamentoDetalhe::DBGrid4Exit(QObject *)
 void TF_ItemFaturamentoDetalhe::DadosIcmsEnter(QObject *)
 {
     if (Acerto)
-        *Acerto->situacao_acerto = QStringLiteral("D");
+        situacao_acerto = QStringLiteral("D");
 }
 
 void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, double notaProdutor, double idAcerto,
                                                           double ordem)
 {
     if (inserindo()) {
-        *Acerto->situacao_acerto = QStringLiteral("NFP");
-        Grava();
+        situacao_acerto = QStringLiteral("NFP");
+        GravaAcerto();
         MainTable->edit();
         acertoCriado = id_acerto();
     }
@@ -620,7 +648,7 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
         // without a lot.
         const QVariant anterior = q.fieldByName(QStringLiteral("ID_ACERTO")).value();
         if (acertoCriado != 0 && idAcerto == acertoCriado && !anterior.isNull() && anterior.toDouble() != idAcerto)
-            Acerto->vinculosProdutor->append(
+            Acerto->vinculosProdutor.append(
                 {q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value(), anterior});
         vincula.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(idAcerto);
         vincula.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR"))
@@ -636,8 +664,10 @@ void TF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *)
 {
     DBEdit1->setFocus(Qt::OtherFocusReason);
     if (!Q_TipoEntidade->active())
-        reabre(*Q_TipoEntidade, [](Query &q) { q.paramByName(QStringLiteral("CODIGO_TIPO_POPRIETARIO")).setAsInteger(5); });
-    const double tipo = Q_TipoEntidade->isEmpty() ? 0 : Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat();
+        reabre(*Q_TipoEntidade,
+               [](Query &q) { q.paramByName(QStringLiteral("CODIGO_TIPO_POPRIETARIO")).setAsInteger(5); });
+    const double tipo =
+        Q_TipoEntidade->isEmpty() ? 0 : Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat();
     const double ordem = Acerto->idOrdemCompra;
     const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaPecuarista(), 1, 2, 3, pgWordSearch, {}, [&](Query &q) {
         q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(tipo);
@@ -656,8 +686,9 @@ void TF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *)
     const platform::db::Field &codigo = campo("CODIGO_ENTIDADE");
     if (codigo.isNull() || codigo.asFloat() == 0)
         return;
-    campo("PROPRIETARIO").setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
-                                              QStringLiteral("codigo_entidade"), codigo.value()));
+    campo("PROPRIETARIO")
+        .setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
+                             QStringLiteral("codigo_entidade"), codigo.value()));
 }
 
 void TF_ItemFaturamentoDetalhe::SpeedButton9Click(QObject *)
@@ -689,18 +720,21 @@ void TF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *)
         return;
     const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
     // 1. Its name; the lots can be added.
-    campo("DESCRICAO").setValue(BuscaValor(QStringLiteral("zorva_pec.propriedade_rural"), QStringLiteral("descricao"),
-                                           QStringLiteral("id_propriedade_rural"), propriedade));
+    campo("DESCRICAO")
+        .setValue(BuscaValor(QStringLiteral("zorva_pec.propriedade_rural"), QStringLiteral("descricao"),
+                             QStringLiteral("id_propriedade_rural"), propriedade));
     SpeedButton4->setEnabled(true);
     SpeedButton6->setEnabled(true);
     // 2. Its producer invoices, when the rancher has more than one property in the order.
     reabre(*Q_ContaPropriedade, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(
-            Q_Entidade->active() && !Q_Entidade->isEmpty() ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat() : 0);
+        q.paramByName(QStringLiteral("ID_ENTIDADE"))
+            .setAsFloat(Q_Entidade->active() && !Q_Entidade->isEmpty()
+                            ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()
+                            : 0);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
     });
-    if (!Q_ContaPropriedade->isEmpty() && Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() > 1
-        && campo("ACERTO_PESSOA_JURIDICA").asInteger() == 0)
+    if (!Q_ContaPropriedade->isEmpty() && Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() > 1 &&
+        campo("ACERTO_PESSOA_JURIDICA").asInteger() == 0)
         VinculaNotaFiscalProdutor(propriedade, 0, id_acerto(), Acerto->idOrdemCompra);
     // 3. Its state.
     reabre(*Q_Estado, [&](Query &q) { q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade); });
@@ -734,17 +768,46 @@ void TF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *)
     F_FaturamentoEntradaAtalhos->raise();
 }
 
-
-void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *) { FuncaoIndisponivel(); }
-void TF_ItemFaturamentoDetalhe::SpeedButton14Click(QObject *) { FuncaoIndisponivel(); }
+void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
+void TF_ItemFaturamentoDetalhe::SpeedButton14Click(QObject *)
+{
+    FuncaoIndisponivel();
+}
 
 // Leaving ---------------------------------------------------------------------------------
 
@@ -759,25 +822,24 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
         const Currency pj = TotalNotasPessoaJuridica(id);
         const Currency bruto = campo("VALOR_BRUTO").asCurrency();
         if (Currency() < bruto && bruto < pj) {
-            const Currency devolvido = platform::db::variantToCurrency(
-                [&] {
-                    Query q(nullptr, kAlias);
-                    q.setSql(QStringLiteral("SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"));
-                    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id);
-                    q.open();
-                    return q.fields().first()->value();
-                }());
+            const Currency devolvido = platform::db::variantToCurrency([&] {
+                Query q(nullptr, kAlias);
+                q.setSql(QStringLiteral("SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"));
+                q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id);
+                q.open();
+                return q.fields().first()->value();
+            }());
             const Currency funrural = ValorFunruralDestacado(id);
             const Currency esperado = ::Redonda(pj - devolvido);
             const Currency real = ::Redonda(bruto + funrural);
             if (esperado != real) {
                 const QString r = QStringLiteral("\r");
-                ui::messageBox(QStringLiteral("Atenção!") + r + QStringLiteral("Valor da Devolução Divergente!") + r + r
-                                   + QStringLiteral("Valor NF Pessoa Jurídica(+): ") + texto(pj) + r
-                                   + QStringLiteral("Valor Bruto do Acerto(-):") + texto(bruto + funrural) + r
-                                   + QStringLiteral("Valor Devolvido(-): ") + texto(devolvido) + r
-                                   + QStringLiteral("Valor Divergente:") + texto(pj - devolvido - bruto - funrural) + r + r
-                                   + QStringLiteral("Por favor ajuste o valor da Devolução."),
+                ui::messageBox(QStringLiteral("Atenção!") + r + QStringLiteral("Valor da Devolução Divergente!") + r +
+                                   r + QStringLiteral("Valor NF Pessoa Jurídica(+): ") + texto(pj) + r +
+                                   QStringLiteral("Valor Bruto do Acerto(-):") + texto(bruto + funrural) + r +
+                                   QStringLiteral("Valor Devolvido(-): ") + texto(devolvido) + r +
+                                   QStringLiteral("Valor Divergente:") + texto(pj - devolvido - bruto - funrural) + r +
+                                   r + QStringLiteral("Por favor ajuste o valor da Devolução."),
                                QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
                 CanClose = false;
                 if (MainTable->state() == DatasetState::Browse)
@@ -793,9 +855,10 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
 
 void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)
 {
-    // The template's close is empty: closing never asks to save the settlement record.
-    *Acerto->adiantamento = Currency();
-    *Acerto->adiantamento_compra = Currency();
+    // The template's close is empty: closing never asks to save the settlement record. The
+    // deductions' advances served this settlement (the form drops its own after the showing).
+    adiantamento_icms = Currency();
+    adiantamento_compra = Currency();
     for (Query *q : {Q_OcorrenciaAcerto, Q_Devolucao})
         if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
             q->post();

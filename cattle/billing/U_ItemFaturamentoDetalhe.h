@@ -6,9 +6,13 @@
 // created once by that form and reused for every settlement.
 //
 // The settlement form hands over, in `Acerto`, the values of its own boxes and lists the window
-// reads (company, order, rancher of the order, category, "NF de Terceiros", the shortcut text)
-// and the working values both share; the window writes the shared ones back.
+// reads (company, order, rancher of the order, category, "NF de Terceiros", the shortcut text, the
+// deductions, what the posting takes of the form) and the form's actions the window calls (its
+// refresh after a posting among them). The window keeps the posting state of the settlement it
+// works on itself and never writes the form's members.
 #include "C_ItemFaturamentoDetalhe.h"
+#include "LotesAcerto.h"
+#include "PostagemAcerto.h"
 #include "U_RegrasAcerto.h"
 
 #include <functional>
@@ -32,39 +36,19 @@ struct TFormularioAcerto {
     QString funcao;              // key text of the hidden shortcuts item
     double categoriaEntrada = 0; // the entry category box
     bool nfTerceiros = false;    // "NF de Terceiros (NFe, NF Modelo 1, NFPe)"
-
-    // The working values of the settlement being entered, shared with the settlement form
-    // while the window is open: the form points them at its own fields (they point at `valores`
-    // until it does).
-    struct Valores {
-        QString situacao_acerto;
-        int conta_lotes = 0;
-        int exclusao = 0;
-        platform::Currency desconto_pf;
-        platform::Currency adiantamento;
-        platform::Currency adiantamento_compra;
-        int gerando_acerto = 0;
-        double NumeroLote = 0;
-        platform::Currency ValorCalculado;
-        double nota_entrada = 0;
-        double nota_entrada_complemento = 0;
-        QList<VinculoProdutor> vinculosProdutor;
-    } valores;
-    QString *situacao_acerto = &valores.situacao_acerto;
-    int *conta_lotes = &valores.conta_lotes;
-    int *exclusao = &valores.exclusao;
-    platform::Currency *desconto_pf = &valores.desconto_pf;
-    platform::Currency *adiantamento = &valores.adiantamento;
-    platform::Currency *adiantamento_compra = &valores.adiantamento_compra;
-    int *gerando_acerto = &valores.gerando_acerto;
-    double *NumeroLote = &valores.NumeroLote; // the lot being processed
-    platform::Currency *ValorCalculado = &valores.ValorCalculado; // the Funrural rate of the lots
-    // The entry invoice and the complement invoice of the settlement (0: none); the posting sets
-    // the entry invoice when it creates one.
-    double *nota_entrada = &valores.nota_entrada;
-    double *nota_entrada_complemento = &valores.nota_entrada_complemento;
+    // The posting mode the form opened the window in ("N" a new settlement, "A" a change) and the
+    // invoices of the settlement (0: none).
+    QString situacao_acerto;
+    double nota_entrada = 0;
+    double nota_entrada_complemento = 0;
+    // The deductions of the form: expenses to spread, ICMS and purchase advances.
+    platform::Currency desconto_pf;
+    platform::Currency adiantamento;
+    platform::Currency adiantamento_compra;
+    // What the posting takes of the form: entry category, dates, SEFAZ payment means.
+    postagem_acerto::Entrada postagem;
     // The producer invoices taken from other settlements by the settlement this window created.
-    QList<VinculoProdutor> *vinculosProdutor = &valores.vinculosProdutor;
+    QList<VinculoProdutor> vinculosProdutor;
     // Drawn once (0..399) when the settlement form is shown.
     int ValorRandomico = 0;
     // Whether the shortcuts box "&Utilizar 2.3 para a Alíquota Desconto" is ticked, read when a
@@ -76,18 +60,20 @@ struct TFormularioAcerto {
     std::function<void()> ExcluiAcerto;
     // Whether a payable title of the settlement is settled (the form shows them and says so).
     std::function<bool(double idAcerto)> TituloBaixadoAcerto;
+    // The form follows a posting of the settlement (its invoice and mode, its list read again).
+    std::function<void(const postagem_acerto::Resultado &)> AcertoPostado;
 };
 
 // What the payment-line dialog holds of the line being stored, read by the storing rules while
 // it is open.
 struct TDialogoPagamento {
-    bool aberto = false;                     // false: no dialog is open (nothing below was read)
-    platform::Currency porcentagem_anterior; // PERCENTAGEM when the dialog was shown
-    platform::Currency valor_anterior;       // VALOR when the dialog was shown
+    bool aberto = false;                      // false: no dialog is open (nothing below was read)
+    platform::Currency porcentagem_anterior;  // PERCENTAGEM when the dialog was shown
+    platform::Currency valor_anterior;        // VALOR when the dialog was shown
     QString Old_Porcentagem, New_Porcentagem; // differ when the clerk changed the percentage
-    platform::Currency VvalorOcorrencia;     // the settlement's net occurrences
-    int plano_contas_unificado = 0;          // 1: accounting items are ledger accounts
-    QVariant especieTitulo;                  // the title species chosen in its list (null: none)
+    platform::Currency VvalorOcorrencia;      // the settlement's net occurrences
+    int plano_contas_unificado = 0;           // 1: accounting items are ledger accounts
+    QVariant especieTitulo;                   // the title species chosen in its list (null: none)
 };
 
 class TF_ItemFaturamentoDetalhe : public TCF_ItemFaturamentoDetalhe {
@@ -98,11 +84,23 @@ public:
     // Set by the settlement form before each opening.
     TFormularioAcerto *Acerto = nullptr;
 
+    // The posting state of the settlement being entered: the posting mode ("N" while it has no
+    // invoice, "A" once it has one, "NFP" while its producer invoices are linked, "D" while a date
+    // is edited), a lot being added (its id, its Funrural rate), a lot being removed, the lots
+    // counted; and the deductions of the settlement form it computes with.
+    QString situacao_acerto;
+    int gerando_acerto = 0;
+    double NumeroLote = 0;
+    platform::Currency ValorCalculado;
+    int exclusao = 0;
+    int conta_lotes = 0;
+    platform::Currency desconto_pf, adiantamento_icms, adiantamento_compra;
+
     // Working values of the settlement (filled by the lot computation).
     QString situacao_pagamento;
-    platform::Currency despesas_acessorias, subtotal, subtotal_nota, desconto, adiantamento, total_liquido,
-        valor_bruto, aliquota_funrural, bonus_fidelidade, bonus_qualidade, perc_bonus_fidelidade,
-        perc_bonus_qualidade, vValorDevolucao;
+    platform::Currency despesas_acessorias, subtotal, subtotal_nota, desconto, adiantamento, total_liquido, valor_bruto,
+        aliquota_funrural, bonus_fidelidade, bonus_qualidade, perc_bonus_fidelidade, perc_bonus_qualidade,
+        vValorDevolucao;
     int deduz_adiantamento = 0;
     bool gravouJustificativa = false;
     int vPossuiLotes = 0;
@@ -189,11 +187,21 @@ public:
     void DesfazFundeinfra();
     void DesfazFundesa();
 
+    // The window and the settlement form brought up to a posting of the settlement: the posting
+    // state (the lot no longer pending once the items were written, no lot being added once it
+    // completed), the payment lines of the current invoice group (kept on `linha`), the form, and
+    // the warnings of mode "N".
+    void AposPostagem(const postagem_acerto::Resultado &r, const QVariant &linha);
+
+    // The advances of the invoice `notaEntrada` read again, when the window shows them.
+    void AbreAdiantamentosNota(double notaEntrada);
+
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
     // The advance the settlement's entry invoices already hold (only the invoice
     // `vSequencialNotaEntrada` unless it is 0); 0 when there is none.
-    static platform::Currency valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada, double vIdAcerto);
+    static platform::Currency valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada,
+                                                                        double vIdAcerto);
 
 protected:
     explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
@@ -229,9 +237,22 @@ private:
     void VerificaContaPagamento(platform::db::Dataset &DataSet, const TDialogoPagamento &d);
     // The lot actions (U_ItemFaturamentoLotes.cpp).
     double EscolheLote(bool &parar);
-    void CalculaLote(double lote, platform::Currency &incentivo);
     void FinalizaLotes();
     void ZeraValores();
+    // The settlement record stored and `acao` (the posting of the record, or a lot action, which
+    // posts it) run in one transaction; a failure rolls both back and leaves the record in edit.
+    void GravaComAcao(const std::function<void()> &acao);
+    // The record stored and posted in the window's posting mode (`pendente` after the post: the
+    // record had a change).
+    void GravaAcerto();
+    // What a posting of the window takes: its state and the form's boxes.
+    postagem_acerto::Entrada EntradaPostagem() const;
+    // The lot action's inputs.
+    lotes_acerto::Entrada EntradaLote(double lote) const;
+    // The settlement's invoice as the window read it (0: none), and the payment line in focus.
+    platform::Id notaLida() const;
+    QVariant linhaPagamento() const;
+    void MostraValores(const lotes_acerto::Valores &v);
 };
 
 extern TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe;

@@ -1,6 +1,7 @@
 #include "U_RegrasAcerto.h"
 
 #include "Integracoes.h"
+#include "LotesAcerto.h"
 #include "U_ZORVA_Interface.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
@@ -175,22 +176,7 @@ int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade)
 
 Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade)
 {
-    Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/\n"
-                        "       CASE WHEN COALESCE(p.incidencia_funrural, 'R') = 'R' THEN\n"
-                        "              CASE WHEN e.tipo_entidade = 'F' THEN pa.funrural_pessoa_fisica\n"
-                        "                   ELSE pa.funrural_pessoa_juridica END\n"
-                        "            ELSE COALESCE(p.aliquota_funrural, 0) END AS aliquota\n"
-                        "  FROM zorva_ven.entidade e\n"
-                        "  JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade\n"
-                        "  JOIN zorva_pec.parametros pa ON pa.codigo_empresa = :CODIGO_EMPRESA\n"
-                        " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
-         [&](Query &q) {
-             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
-             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigoEntidade);
-         });
-    return q.isEmpty() ? Currency() : q.fieldByName(QStringLiteral("ALIQUOTA")).asCurrency();
+    return lotes_acerto::AliquotaFunruralPecuarista(BaseDados(), platform::Id(codigoEmpresa), platform::Id(codigoEntidade));
 }
 
 Currency ValorOcorrencia(double ID_Acerto)

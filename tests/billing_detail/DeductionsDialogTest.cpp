@@ -79,19 +79,20 @@ struct Adiantamentos {
     qint64 titulo(qint64 fornecedor, int empresa, const QString &valor, bool baixa, int vencimento = 10,
                   const QString &origem = QStringLiteral("A"))
     {
-        const qint64 t = sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                                            "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, data_baixa, "
-                                            "  valor, origem) "
-                                            "values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2, 'T-' || currval("
-                                            "  'zorva_fin.sq_titulo_pagar'), current_date, current_date + %3, %4, %5, '%6') "
-                                            "returning sequencial_titulo_pagar")
-                                 .arg(empresa)
-                                 .arg(fornecedor)
-                                 .arg(vencimento)
-                                 .arg(baixa ? QStringLiteral("current_date") : QStringLiteral("null"))
-                                 .arg(valor)
-                                 .arg(origem))
-                             .toLongLong();
+        const qint64 t =
+            sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+                               "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, data_baixa, "
+                               "  valor, origem) "
+                               "values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2, 'T-' || currval("
+                               "  'zorva_fin.sq_titulo_pagar'), current_date, current_date + %3, %4, %5, '%6') "
+                               "returning sequencial_titulo_pagar")
+                    .arg(empresa)
+                    .arg(fornecedor)
+                    .arg(vencimento)
+                    .arg(baixa ? QStringLiteral("current_date") : QStringLiteral("null"))
+                    .arg(valor)
+                    .arg(origem))
+                .toLongLong();
         titulos << t;
         return t;
     }
@@ -101,10 +102,11 @@ struct Adiantamentos {
     {
         if (!ordens.contains(ordem))
             ordens << ordem;
-        return sql(QStringLiteral("insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "
-                                  "  id_ordem_compra_gado, sequencial_titulo_pagar, data, valor, tipo) "
-                                  "values (nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, %2, current_date, %3, '%4') "
-                                  "returning id_adiantamento_compra_gado")
+        return sql(QStringLiteral(
+                       "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "
+                       "  id_ordem_compra_gado, sequencial_titulo_pagar, data, valor, tipo) "
+                       "values (nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, %2, current_date, %3, '%4') "
+                       "returning id_adiantamento_compra_gado")
                        .arg(ordem)
                        .arg(titulo ? QString::number(titulo) : QStringLiteral("null"))
                        .arg(valor)
@@ -116,19 +118,21 @@ struct Adiantamentos {
     // of which `recebido` was received.
     void ressarcimento(qint64 titulo, int empresa, const QString &valor, const QString &recebido)
     {
-        exec(QStringLiteral("insert into zorva_fin.adiantamento_fornecedor (sequencial_adiantamento_fornecedor, "
-                            "  codigo_empresa, sequencial_titulo_pagar) "
-                            "select nextval('zorva_fin.sq_adiantamento_fornecedor'), %2, %1 "
-                            " where not exists (select 1 from zorva_fin.adiantamento_fornecedor where sequencial_titulo_pagar = %1);"
-                            "insert into zorva_fin.custo_titulo_pagar (sequencial_titulo_pagar, valor) values (%1, 0);"
-                            "insert into zorva_fin.titulo_receber (sequencial_titulo_receber, valor, valor_recebido) "
-                            "values (nextval('zorva_fin.sq_titulo_receber'), %3, %4);"
-                            "insert into zorva_fin.adiantamento_resarcimento "
-                            "select af.sequencial_adiantamento_fornecedor, currval('zorva_fin.sq_titulo_receber') "
-                            "  from zorva_fin.adiantamento_fornecedor af where af.sequencial_titulo_pagar = %1")
-                 .arg(titulo)
-                 .arg(empresa)
-                 .arg(valor, recebido));
+        exec(
+            QStringLiteral(
+                "insert into zorva_fin.adiantamento_fornecedor (sequencial_adiantamento_fornecedor, "
+                "  codigo_empresa, sequencial_titulo_pagar) "
+                "select nextval('zorva_fin.sq_adiantamento_fornecedor'), %2, %1 "
+                " where not exists (select 1 from zorva_fin.adiantamento_fornecedor where sequencial_titulo_pagar = %1);"
+                "insert into zorva_fin.custo_titulo_pagar (sequencial_titulo_pagar, valor) values (%1, 0);"
+                "insert into zorva_fin.titulo_receber (sequencial_titulo_receber, valor, valor_recebido) "
+                "values (nextval('zorva_fin.sq_titulo_receber'), %3, %4);"
+                "insert into zorva_fin.adiantamento_resarcimento "
+                "select af.sequencial_adiantamento_fornecedor, currval('zorva_fin.sq_titulo_receber') "
+                "  from zorva_fin.adiantamento_fornecedor af where af.sequencial_titulo_pagar = %1")
+                .arg(titulo)
+                .arg(empresa)
+                .arg(valor, recebido));
     }
 
     // A financial advance title of the supplier for the company.
@@ -178,18 +182,22 @@ TEST_F(DeductionsDialogTest, AvailableAdvancesSubtractWhatIsHeldOnceAndFollowThe
     // 200.00 in the working set, 150.00 in an entry invoice of a settlement.
     const qint64 noConjunto = a.titulo(forn, emp, QStringLiteral("500.00"), true);
     a.daOrdem(ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), noConjunto);
-    sessao(QStringLiteral("INSERT INTO zorva_pec.temp_adiantamento_nota_entrada (valor, valor_maximo, tipo, "
-                          "  id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar) VALUES (200, 500, 'COMPRA', %1, %2, 1)")
-               .arg(ordem.id())
-               .arg(noConjunto));
+    sessao(
+        QStringLiteral(
+            "INSERT INTO zorva_pec.temp_adiantamento_nota_entrada (valor, valor_maximo, tipo, "
+            "  id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar) VALUES (200, 500, 'COMPRA', %1, %2, 1)")
+            .arg(ordem.id())
+            .arg(noConjunto));
     Acerto acerto(ordem);
     const qint64 nota = notaEntrada(acerto.id());
     const qint64 naNota = a.titulo(forn, emp, QStringLiteral("400.00"), true);
     a.daOrdem(ordem.id(), QStringLiteral("400.00"), QStringLiteral("COMPRA"), naNota);
-    exec(QStringLiteral("insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
-                        "  sequencial_titulo_pagar, valor) values (nextval('zorva_pec.sq_adiantamento_nota_entrada'), %1, %2, 150)")
-             .arg(nota)
-             .arg(naNota));
+    exec(
+        QStringLiteral(
+            "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
+            "  sequencial_titulo_pagar, valor) values (nextval('zorva_pec.sq_adiantamento_nota_entrada'), %1, %2, 150)")
+            .arg(nota)
+            .arg(naNota));
     // An advance without a title, by its own key; one fully held is not listed.
     const qint64 semTitulo = a.daOrdem(ordem.id(), QStringLiteral("80.00"), QStringLiteral("FRETE"), 0);
     const qint64 esgotado = a.titulo(forn, emp, QStringLiteral("90.00"), true);
@@ -201,7 +209,8 @@ TEST_F(DeductionsDialogTest, AvailableAdvancesSubtractWhatIsHeldOnceAndFollowThe
     // Financial titles: unpaid, fully compensated, partly reimbursed (300 received, 200 open).
     const qint64 livre = a.financeiro(forn, emp, QStringLiteral("600.00"));
     const qint64 compensado = a.financeiro(forn, emp, QStringLiteral("100.00"));
-    exec(QStringLiteral("update zorva_fin.titulo_pagar set valor_compensado = 100 where sequencial_titulo_pagar = %1").arg(compensado));
+    exec(QStringLiteral("update zorva_fin.titulo_pagar set valor_compensado = 100 where sequencial_titulo_pagar = %1")
+             .arg(compensado));
     const qint64 parcial = a.financeiro(forn, emp, QStringLiteral("1000.00"));
     a.ressarcimento(parcial, emp, QStringLiteral("500.00"), QStringLiteral("300.00"));
 
@@ -250,7 +259,8 @@ struct Cenario {
 
     Cenario()
     {
-        exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
+        exec(QStringLiteral(
+                 "update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
                  .arg(acerto.id())
                  .arg(nfp));
         d = std::make_unique<Detalhe>(empresa.codigo(), ordem.id());
@@ -279,10 +289,11 @@ struct Cenario {
 QString conjunto(qint64 ordem)
 {
     Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT coalesce(string_agg(id_adiantamento_compra_gado || '=' || valor, ',' "
-                            "ORDER BY id_adiantamento_compra_gado), '') AS s FROM zorva_pec.temp_adiantamento_nota_entrada "
-                            "WHERE id_ordem_compra_gado = %1")
-                 .arg(ordem));
+    q.setSql(
+        QStringLiteral("SELECT coalesce(string_agg(id_adiantamento_compra_gado || '=' || valor, ',' "
+                       "ORDER BY id_adiantamento_compra_gado), '') AS s FROM zorva_pec.temp_adiantamento_nota_entrada "
+                       "WHERE id_ordem_compra_gado = %1")
+            .arg(ordem));
     q.open();
     return q.fieldByName(QStringLiteral("S")).asString();
 }
@@ -307,10 +318,12 @@ TEST_F(DeductionsDialogTest, AddingChecksTheTitleAndRemovingUntiesIt)
     c.a.daOrdem(c.ordem.id(), QStringLiteral("130.00"), QStringLiteral("ICMS COMPRA"), icmsVencido);
     const qint64 pago = c.a.titulo(c.fornecedor(), emp, QStringLiteral("1000.00"), true);
     c.a.daOrdem(c.ordem.id(), QStringLiteral("1000.00"), QStringLiteral("COMPRA"), pago);
-    const QString numeroVencido = sql(QStringLiteral("select numero_titulo from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
-                                          .arg(icmsVencido));
+    const QString numeroVencido =
+        sql(QStringLiteral("select numero_titulo from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                .arg(icmsVencido));
     // The ICMS title is tied to an invoice with a payment entry: removal unties it.
-    exec(QStringLiteral("update zorva_fin.titulo_pagar set sequencial_nota_entrada = 424242 where sequencial_titulo_pagar = %1")
+    exec(QStringLiteral(
+             "update zorva_fin.titulo_pagar set sequencial_nota_entrada = 424242 where sequencial_titulo_pagar = %1")
              .arg(icmsAVencer));
 
     c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
@@ -319,7 +332,8 @@ TEST_F(DeductionsDialogTest, AddingChecksTheTitleAndRemovingUntiesIt)
         EXPECT_FALSE(dlg.B_Remove->isEnabled());
         const std::vector<std::tuple<const char *, qint64, QString>> casos = {
             {"purchase advance not settled", aberto,
-             QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste título para poder inclui-lo no acerto!")},
+             QStringLiteral(
+                 "O adiantamento não está liquidado! Efetue a liquidação deste título para poder inclui-lo no acerto!")},
             {"ICMS advance overdue", icmsVencido,
              QStringLiteral("O adiantamento está vencido! Efetue a liquidação do título ") + numeroVencido +
                  QStringLiteral(" para poder inclui-lo no acerto!")},
@@ -371,18 +385,21 @@ TEST_F(DeductionsDialogTest, AChosenValueMayNotExceedItsMaximum)
     c.abre([&](TF_FaturamentoDetalheDesconto &dlg) {
         adiciona(dlg, pago);
         ASSERT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=900.00").arg(pago));
-        for (const auto &[valor, aceito] : {std::pair{"900.01", false}, std::pair{"900.00", true}, std::pair{"450.50", true}}) {
+        for (const auto &[valor, aceito] :
+             {std::pair{"900.01", false}, std::pair{"900.00", true}, std::pair{"450.50", true}}) {
             SCOPED_TRACE(valor);
             c.d->ui.clear();
             dlg.Q_TempAdiantamento->edit();
-            dlg.Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).setAsCurrency(Currency::fromText(QString::fromLatin1(valor)));
+            dlg.Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR"))
+                .setAsCurrency(Currency::fromText(QString::fromLatin1(valor)));
             dlg.GravaValorPendente();
             if (aceito) {
                 EXPECT_EQ(c.d->ui.lastMessage(), QString());
                 EXPECT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=%2").arg(pago).arg(QString::fromLatin1(valor)));
             } else {
-                EXPECT_EQ(c.d->ui.lastMessage(), QStringLiteral("Operação não permitida! O Valor informado 900,01 é maior que "
-                                                                "o valor máximo 900,00 (Valor - Ressarcimento em Aberto)."));
+                EXPECT_EQ(c.d->ui.lastMessage(),
+                          QStringLiteral("Operação não permitida! O Valor informado 900,01 é maior que "
+                                         "o valor máximo 900,00 (Valor - Ressarcimento em Aberto)."));
                 EXPECT_EQ(dlg.Q_TempAdiantamento->state(), platform::db::DatasetState::Edit);
                 dlg.Q_TempAdiantamento->cancel();
             }
@@ -420,7 +437,6 @@ TEST_F(DeductionsDialogTest, OkRecomputesTheSettlementOrLeavesEverythingAsItWas)
         dlg.Edit_Despesa->setText(QStringLiteral("10,00"));
         EXPECT_THROW(dlg.B_OkClick(nullptr), platform::Exception);
         EXPECT_FALSE(dlg.okConcluido);
-        EXPECT_EQ(c.d->w->gerando_acerto, 0);
         EXPECT_EQ(sql(QStringLiteral("select valor_bruto || '/' || valor_adiantamento || '/' || valor_liquido "
                                      "from zorva_pec.acerto where id_acerto = %1")
                           .arg(c.acerto.id())),
@@ -436,11 +452,13 @@ TEST_F(DeductionsDialogTest, OkRecomputesTheSettlementOrLeavesEverythingAsItWas)
     });
     // The gross value is the settlement's lots less the expenses and Funrural; the net value takes
     // the advance off it.
-    EXPECT_EQ(sql(QStringLiteral("select (valor_liquido = valor_bruto - 30000)::text || '/' || valor_adiantamento || '/' || "
-                                 "valor_despesas || '/' || adiantamento_compra || '/' || (valor_bruto between 100000 and 108000)::text "
-                                 "from zorva_pec.acerto where id_acerto = %1")
-                      .arg(c.acerto.id())),
-              QStringLiteral("true/30000.00/10.00/30000.00/true"));
+    EXPECT_EQ(
+        sql(QStringLiteral(
+                "select (valor_liquido = valor_bruto - 30000)::text || '/' || valor_adiantamento || '/' || "
+                "valor_despesas || '/' || adiantamento_compra || '/' || (valor_bruto between 100000 and 108000)::text "
+                "from zorva_pec.acerto where id_acerto = %1")
+                .arg(c.acerto.id())),
+        QStringLiteral("true/30000.00/10.00/30000.00/true"));
     EXPECT_EQ(c.d->w->adiantamento_compra, Currency(30000));
     EXPECT_EQ(c.d->w->desconto_pf, Currency(10));
 }
@@ -459,10 +477,13 @@ TEST_F(DeductionsDialogTest, ShowingDropsRowsOfAZeroTotalAndClosingAfterOkAsksWh
     };
     // The ICMS total at 0 drops every row but the purchase ones, the financial ones as well;
     // the purchase total at 0 drops only the purchase rows.
-    const std::vector<std::tuple<const char *, std::vector<std::tuple<const char *, const char *, int>>, QString>> casos = {
-        {"ICMS at 0", {{"COMPRA", "100", 1}, {"FINANCEIRO", "50", 2}, {"ICMS COMPRA", "0", 3}}, QStringLiteral("1=100.00")},
-        {"purchase at 0", {{"COMPRA", "0", 1}, {"ICMS COMPRA", "40", 3}}, QStringLiteral("3=40.00")},
-    };
+    const std::vector<std::tuple<const char *, std::vector<std::tuple<const char *, const char *, int>>, QString>>
+        casos = {
+            {"ICMS at 0",
+             {{"COMPRA", "100", 1}, {"FINANCEIRO", "50", 2}, {"ICMS COMPRA", "0", 3}},
+             QStringLiteral("1=100.00")},
+            {"purchase at 0", {{"COMPRA", "0", 1}, {"ICMS COMPRA", "40", 3}}, QStringLiteral("3=40.00")},
+        };
     for (const auto &[caso, linhas, resta] : casos) {
         SCOPED_TRACE(caso);
         for (const auto &[tipo, valor, chave] : linhas)
@@ -478,13 +499,15 @@ TEST_F(DeductionsDialogTest, ShowingDropsRowsOfAZeroTotalAndClosingAfterOkAsksWh
         c.d->ui.answer(ui::mrNo);
         dlg.B_OkClick(nullptr);
         EXPECT_TRUE(dlg.okConcluido);
-        EXPECT_EQ(c.d->ui.lastMessage(), QStringLiteral("Não foi selecionado adiantamentos para a Nota Fiscal. Deseja continuar?"));
+        EXPECT_EQ(c.d->ui.lastMessage(),
+                  QStringLiteral("Não foi selecionado adiantamentos para a Nota Fiscal. Deseja continuar?"));
         EXPECT_TRUE(dlg.isVisible()) << "No keeps it open";
         c.d->ui.answer(ui::mrYes);
         EXPECT_TRUE(dlg.closeForm());
     });
-    EXPECT_EQ(sql(QStringLiteral("select valor_despesas from zorva_pec.acerto where id_acerto = %1").arg(c.acerto.id())),
-              QStringLiteral("25.00"));
+    EXPECT_EQ(
+        sql(QStringLiteral("select valor_despesas from zorva_pec.acerto where id_acerto = %1").arg(c.acerto.id())),
+        QStringLiteral("25.00"));
     EXPECT_EQ(c.d->w->desconto_pf, Currency(25));
 }
 
@@ -532,7 +555,6 @@ TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoiceNorItsNet
                 EXPECT_EQ(e.message(), mensagem);
             }
             EXPECT_FALSE(dlg.okConcluido);
-            EXPECT_EQ(c.d->w->gerando_acerto, 0);
         });
         EXPECT_EQ(
             sql(QStringLiteral(
@@ -640,7 +662,6 @@ TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAs
                   QStringLiteral("Erro ao Incluir A forma de pagamento do acerto: \rfalha simulada"));
         EXPECT_FALSE(dlg.okConcluido);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(c.d->w->gerando_acerto, 0);
         EXPECT_EQ(c.retrato(), antes);
         EXPECT_EQ(conjunto(c.ordem.id()), QStringLiteral("%1=1000.00").arg(c.pago)) << "the working set stays";
         EXPECT_EQ(dlg.Edit_AdiantamentoCompra->text(), QStringLiteral("1.000,00"));
@@ -652,7 +673,6 @@ TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAs
         EXPECT_TRUE(dlg.okConcluido);
         EXPECT_FALSE(dlg.isVisible());
     });
-    EXPECT_EQ(c.d->w->gerando_acerto, 0);
     // The settlement: the gross value of its lots, the advance and the expense taken off the net value.
     const QString a = QString::number(c.acerto.id());
     EXPECT_EQ(

@@ -35,12 +35,14 @@ protected:
 struct Ordem {
     explicit Ordem(const PecuaristaDados &dados = {}) : pecuarista(dados)
     {
-        exec(QStringLiteral("insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
-                            "  id_tipo_entidade) select nextval('zorva_ven.sq_relacionamento_entidade'), %1, id_tipo_entidade "
-                            "  from zorva_ven.tipo_entidade where codigo_tipo_entidade = 3")
+        exec(QStringLiteral(
+                 "insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
+                 "  id_tipo_entidade) select nextval('zorva_ven.sq_relacionamento_entidade'), %1, id_tipo_entidade "
+                 "  from zorva_ven.tipo_entidade where codigo_tipo_entidade = 3")
                  .arg(pecuarista.idEntidade()));
         nota = notaProdutor(ordem);
-        exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_entidade = %1 where id_nota_fiscal_produtor = %2")
+        exec(QStringLiteral(
+                 "update zorva_pec.nota_fiscal_produtor set id_entidade = %1 where id_nota_fiscal_produtor = %2")
                  .arg(pecuarista.idEntidade())
                  .arg(nota));
     }
@@ -60,9 +62,10 @@ bool itensMostrado(const ui::ScriptedUi &u)
 TEST_F(SettlementActionChecks, NewSettlementChecksInTheirOrder)
 {
     FakeHttpServer manager;
-    exec(QStringLiteral("delete from zorva.cache_cadastro; delete from zorva_nfe.parametros where codigo_empresa = 1;"
-                        "insert into zorva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario,"
-                        "  edoc_senha) values (1, '127.0.0.1', '%1', 'Grupo', 'usuario', 'Senha#1')")
+    exec(QStringLiteral(
+             "delete from zorva.cache_cadastro; delete from zorva_nfe.parametros where codigo_empresa = 1;"
+             "insert into zorva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario,"
+             "  edoc_senha) values (1, '127.0.0.1', '%1', 'Grupo', 'usuario', 'Senha#1')")
              .arg(manager.port()));
     const auto registro = [](const char *cSit) {
         return QStringLiteral("<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><xMotivo>Uma</xMotivo>"
@@ -81,7 +84,8 @@ TEST_F(SettlementActionChecks, NewSettlementChecksInTheirOrder)
          "Atenção! Informe a Categoria de Entrada!"},
         {"producer invoice against its items", false,
          [](Ordem &o, Detalhe &) {
-             exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set valor_icms = 10 where id_nota_fiscal_produtor = %1")
+             exec(QStringLiteral(
+                      "update zorva_pec.nota_fiscal_produtor set valor_icms = 10 where id_nota_fiscal_produtor = %1")
                       .arg(o.nota));
          },
          "Atenção! Essa Ordem de Compra possui Notas do Produtor com divergência de valor na Base e Valor de ICMS!"},
@@ -93,7 +97,8 @@ TEST_F(SettlementActionChecks, NewSettlementChecksInTheirOrder)
         {"legal entity active", true, [&](Ordem &, Detalhe &) { manager.reply(200, registro("1")); }, ""},
         {"transfer order, no", false,
          [](Ordem &o, Detalhe &d) {
-             exec(QStringLiteral("update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1")
+             exec(QStringLiteral(
+                      "update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1")
                       .arg(o.ordem.id()));
              posicionaLista(*d.lista_, o.empresa.codigo(), o.ordem.id());
              d.ui.answer(ui::mrNo);
@@ -142,7 +147,7 @@ TEST_F(SettlementActionChecks, NewSettlementOpensTheItemsWindowFilledIn)
         rancher = F_ItemFaturamentoDetalhe->DBEdit1->text();
         propriedade = d.w->Q_Acerto->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asString();
         notas = F_ItemFaturamentoDetalhe->Q_NotaFiscalProdutor->recordCount();
-        situacao = d.w->situacao_acerto;
+        situacao = F_ItemFaturamentoDetalhe->situacao_acerto;
         return int(ui::mrCancel);
     });
     d.w->SpeedButton4Click(d.w->SpeedButton4);
@@ -151,8 +156,9 @@ TEST_F(SettlementActionChecks, NewSettlementOpensTheItemsWindowFilledIn)
     EXPECT_EQ(notas, 1);
     // Linking the invoices saved the new settlement through the form's checks.
     EXPECT_EQ(situacao, QStringLiteral("NFP"));
-    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
+        QStringLiteral("1"));
 }
 
 TEST_F(SettlementActionChecks, ASaveStopsOnItsChecksAndWritesNothing)
@@ -168,8 +174,9 @@ TEST_F(SettlementActionChecks, ASaveStopsOnItsChecksAndWritesNothing)
     EXPECT_TRUE(d.ui.lastMessage().startsWith(
         QStringLiteral("Por favor parametrize no zorva.config_zorva o campo EMPENHO_A_PRAZO!")))
         << d.ui.lastMessage().toStdString();
-    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
+        QStringLiteral("0"));
     EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where id_acerto is not null "
                                  "and id_ordem_compra_gado = %1")
                       .arg(o.ordem.id())),
@@ -206,9 +213,10 @@ TEST_F(SettlementActionChecks, ClosingWithUndeductedAdvancesAsksAndYesDeletesEve
 {
     Ordem o;
     Acerto acerto(o.ordem);
-    exec(QStringLiteral("update zorva_pec.parametros set obrigatorio_desc_adiantamento = 1 where codigo_empresa = %1;"
-                        "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-                        "  valor) values (nextval('zorva_pec.sq_acerto'), %2, 500)")
+    exec(QStringLiteral(
+             "update zorva_pec.parametros set obrigatorio_desc_adiantamento = 1 where codigo_empresa = %1;"
+             "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
+             "  valor) values (nextval('zorva_pec.sq_acerto'), %2, 500)")
              .arg(o.empresa.codigo())
              .arg(o.ordem.id()));
     {
@@ -217,8 +225,9 @@ TEST_F(SettlementActionChecks, ClosingWithUndeductedAdvancesAsksAndYesDeletesEve
         bool pode = true;
         d.w->FormCloseQuery(d.w, pode);
         EXPECT_FALSE(pode);
-        EXPECT_EQ(d.ui.lastMessage(), QStringLiteral("ATENÇÃO: Esta Ordem de Compra possui Adiantamento e o(s) Acerto(s) "
-                                                     "não possui(em). Deseja Cancelar?"));
+        EXPECT_EQ(d.ui.lastMessage(),
+                  QStringLiteral("ATENÇÃO: Esta Ordem de Compra possui Adiantamento e o(s) Acerto(s) "
+                                 "não possui(em). Deseja Cancelar?"));
         EXPECT_EQ(d.w->Q_Acerto->recordCount(), 1);
         d.ui.answer(ui::mrYes);
         pode = true;
@@ -226,7 +235,9 @@ TEST_F(SettlementActionChecks, ClosingWithUndeductedAdvancesAsksAndYesDeletesEve
         EXPECT_FALSE(pode) << "the window stays open";
         EXPECT_EQ(d.w->Q_Acerto->recordCount(), 0);
     }
-    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
-              QStringLiteral("0"));
-    exec(QStringLiteral("delete from zorva_pec.adiantamento_compra_gado where id_ordem_compra_gado = %1").arg(o.ordem.id()));
+    EXPECT_EQ(
+        sql(QStringLiteral("select count(*) from zorva_pec.acerto where id_ordem_compra_gado = %1").arg(o.ordem.id())),
+        QStringLiteral("0"));
+    exec(QStringLiteral("delete from zorva_pec.adiantamento_compra_gado where id_ordem_compra_gado = %1")
+             .arg(o.ordem.id()));
 }

@@ -101,8 +101,8 @@ TEST_F(SettlementLotsTest, TheOnlyLotOfANewSettlementTakesTheRateOfTheFormsDrawO
         });
         d.w->SpeedButton4->performClick();
         EXPECT_EQ(lotes, 1) << d.ui.lastMessage().toStdString();
-        // The rate the posting reads is the form's own.
-        EXPECT_EQ(d.w->ValorCalculado, c(k.aliquota));
+        // The rate the posting reads is the one the lot was computed with.
+        EXPECT_EQ(F_ItemFaturamentoDetalhe->ValorCalculado, c(k.aliquota));
         EXPECT_EQ(
             sql(QStringLiteral(
                     "select aliquota_funrural::numeric(9,4) from zorva_pec.acerto where id_ordem_compra_gado = %1")

@@ -1,10 +1,10 @@
-// The last steps of a settlement's posting as the settlement form runs them: the form's emission
-// date for the due dates, the key of the last payment line, the items window's payment-line grid
-// kept on its line, and the lot flag cleared only when the steps complete.
+// The last steps of a settlement's posting: the settlement form's emission date for the due dates,
+// the key of the last payment line, the items window's payment-line grid kept on its line after the
+// posting, and the lot flag cleared only when the posting completes.
+#include "PostagemAcerto.h"
 #include "QStringPrinter.h"
 #include "SettlementFixture.h"
 #include "U_DataModule_Library.h"
-#include "U_GeraNotaEntradaFinanceiro.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "controls/DBDateEdit.h"
 #include "core/Errors.h"
@@ -30,11 +30,28 @@ protected:
     }
 };
 
-void posta(TF_FaturamentoDetalhe &w, qint64 nota)
+// The posting of the settlement in a mode without invoice work, with the form's emission date, and
+// the items window following it (its grid on `linha`, the line it was on).
+postagem_acerto::Resultado posta(TF_ItemFaturamentoDetalhe &itens, qint64 acerto, qint64 nota, const QDate &emissao)
 {
-    platform::db::Transaction acao(*DataModule_Library->Database1);
-    gera_nota_entrada_financeiro::FinalizaPostagem(w, double(nota), 1);
-    acao.commit();
+    const QVariant linha =
+        itens.Q_FormaPagamento->isEmpty()
+            ? QVariant()
+            : itens.Q_FormaPagamento->fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO")).value();
+    postagem_acerto::Entrada e;
+    e.idAcerto = acerto;
+    e.modo = QStringLiteral("D");
+    e.gerandoAcerto = itens.gerando_acerto != 0;
+    e.notaLida = nota;
+    e.dataEmissao = emissao;
+    postagem_acerto::Resultado r;
+    {
+        platform::db::Transaction acao(*DataModule_Library->Database1);
+        r = postagem_acerto::Posta(*DataModule_Library->Database1, e);
+        acao.commit();
+    }
+    itens.AposPostagem(r, linha);
+    return r;
 }
 
 } // namespace
@@ -52,27 +69,27 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
         QString a;
         ~Limpeza()
         {
-            TestDatabase::instance().exec(QStringLiteral(
-                "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar in (990301, 990302);"
-                "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
-                "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(a));
+            TestDatabase::instance().exec(
+                QStringLiteral("delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar in (990301, 990302);"
+                               "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
+                               "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1")
+                    .arg(a));
         }
     } limpeza{a};
     TestDatabase::instance().exec(
-        QStringLiteral("update zorva_pec.acerto set valor_liquido = 1000.00 where id_acerto = %1;"
-                       "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %2;"
-                       "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                       "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, sequencial_especie_titulo) "
-                       "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99111, 50, 'VI', 1), "
-                       "       (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99112, 50, 'PR', 1)")
+        QStringLiteral(
+            "update zorva_pec.acerto set valor_liquido = 1000.00 where id_acerto = %1;"
+            "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %2;"
+            "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+            "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, sequencial_especie_titulo) "
+            "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99111, 50, 'VI', 1), "
+            "       (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99112, 50, 'PR', 1)")
             .arg(a)
             .arg(empresa.codigo())
             .arg(ordem.id()));
 
     Detalhe d(empresa.codigo(), ordem.id());
-    TF_FaturamentoDetalhe &w = *d.w;
-    w.id_acerto = double(acerto.id());
-    w.cxDateEdit1->setDate(QDate(2026, 12, 10));
+    const QDate emissao(2026, 12, 10);
     // the items window's invoice group and its payment lines
     TF_ItemFaturamentoDetalhe &itens = *F_ItemFaturamentoDetalhe;
     itens.Q_AcertoNotaFiscal->paramByName(QStringLiteral("ID_ACERTO")).setValue(acerto.id());
@@ -85,15 +102,15 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
     grade.open();
 
     // a lot being added: the lines are made, the last one's key kept, the flag cleared
-    w.gerando_acerto = 1;
-    posta(w, nota);
-    EXPECT_EQ(w.gerando_acerto, 0);
+    itens.gerando_acerto = 1;
+    const postagem_acerto::Resultado r = posta(itens, acerto.id(), nota, emissao);
+    EXPECT_EQ(itens.gerando_acerto, 0);
     EXPECT_EQ(sql(QStringLiteral("select string_agg(to_char(data, 'DD/MM/YYYY') || '=' || valor, ',' "
                                  "  order by id_acerto_forma_pagamento) "
                                  "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
                       .arg(a)),
               QStringLiteral("10/12/2026=500.00,09/01/2027=500.00"));
-    EXPECT_EQ(QString::number(qint64(w.acerto_forma_pagamento)),
+    EXPECT_EQ(QString::number(r.ultimaFormaPagamento),
               sql(QStringLiteral("select max(id_acerto_forma_pagamento) from zorva_pec.acerto_forma_pagamento "
                                  " where id_acerto = %1")
                       .arg(a)));
@@ -102,31 +119,33 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
     // the titles exist (the lowest on the second line), a credit occurrence of 20 comes in: a
     // posting without a lot corrects the second line and the grid stays on it
     TestDatabase::instance().exec(
-        QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, valor) "
-                       "values (990302, %1, 500), (990301, %1, 500);"
-                       "update zorva_pec.acerto_forma_pagamento f set sequencial_titulo_pagar = "
-                       "  case when f.id_acerto_forma_pagamento = (select min(g.id_acerto_forma_pagamento) "
-                       "       from zorva_pec.acerto_forma_pagamento g where g.id_acerto = %2) then 990302 else 990301 end "
-                       " where f.id_acerto = %2;"
-                       "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-                       "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %2, 99211, 20.00)")
+        QStringLiteral(
+            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, valor) "
+            "values (990302, %1, 500), (990301, %1, 500);"
+            "update zorva_pec.acerto_forma_pagamento f set sequencial_titulo_pagar = "
+            "  case when f.id_acerto_forma_pagamento = (select min(g.id_acerto_forma_pagamento) "
+            "       from zorva_pec.acerto_forma_pagamento g where g.id_acerto = %2) then 990302 else 990301 end "
+            " where f.id_acerto = %2;"
+            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
+            "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %2, 99211, 20.00)")
             .arg(nota)
             .arg(a));
     grade.close();
     grade.open();
     grade.last(); // the line due on 09/01/2027, the second one
     const QVariant linha = grade.fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO")).value();
-    posta(w, nota);
+    posta(itens, acerto.id(), nota, emissao);
     EXPECT_EQ(grade.fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO")).value(), linha);
     EXPECT_EQ(grade.fieldByName(QStringLiteral("VALOR")).asCurrency().toString(), QStringLiteral("520"));
 
     // a failure leaves the flag as it was
     TestDatabase::instance().exec(
-        QStringLiteral("update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1;"
-                       "update zorva_pec.parametros set especie_transferencia = null where codigo_empresa = %2")
+        QStringLiteral(
+            "update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1;"
+            "update zorva_pec.parametros set especie_transferencia = null where codigo_empresa = %2")
             .arg(ordem.id())
             .arg(empresa.codigo()));
-    w.gerando_acerto = 1;
-    EXPECT_THROW(posta(w, nota), platform::Abort);
-    EXPECT_EQ(w.gerando_acerto, 1);
+    itens.gerando_acerto = 1;
+    EXPECT_THROW(posta(itens, acerto.id(), nota, emissao), erros_postagem::RecusaPostagem);
+    EXPECT_EQ(itens.gerando_acerto, 1);
 }

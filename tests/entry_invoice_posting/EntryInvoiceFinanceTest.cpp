@@ -2,6 +2,7 @@
 // lines from the order's payment forms, the rounding difference of the titles and the ICMS
 // collected at origin.
 #include "Builders.h"
+#include "ErrosPostagem.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
@@ -49,11 +50,12 @@ protected:
         o = QString::number(ordem.id());
         a = QString::number(acerto.id());
         n = QString::number(nota.sequencial());
-        sql(QStringLiteral("update zorva_pec.acerto set valor_liquido = 1000.00, valor_adiantamento = 90.00 "
-                           " where id_acerto = %1;"
-                           "update zorva_pec.ordem_compra_gado set data_abate = '2026-11-20', data_embarque = '2026-11-18' "
-                           " where id_ordem_compra_gado = %2;"
-                           "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %3")
+        sql(QStringLiteral(
+                "update zorva_pec.acerto set valor_liquido = 1000.00, valor_adiantamento = 90.00 "
+                " where id_acerto = %1;"
+                "update zorva_pec.ordem_compra_gado set data_abate = '2026-11-20', data_embarque = '2026-11-18' "
+                " where id_ordem_compra_gado = %2;"
+                "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %3")
                 .arg(a, o, e));
         limpeza.a = a;
         limpeza.n = n;
@@ -71,22 +73,18 @@ protected:
                          QString::number(especie)));
     }
 
+    // The posting of the settlement as the posting reads it, its window's emission date 10/12/2026.
     Postagem postagem(bool gerando, int g = 1) const
     {
-        Postagem p;
-        p.idAcerto = acerto.id();
-        p.notaEntrada = nota.sequencial();
-        p.gerandoAcerto = gerando;
-        p.geraFinanceiro = g;
-        p.dataEmissao = QDate(2026, 12, 10);
-        return p;
+        return LePostagem(db(), acerto.id(), nota.sequencial(), gerando, g, QDate(2026, 12, 10));
     }
+    static platform::db::Database &db() { return *DataModule_Library->Database1; }
 
     // Runs the money steps as one action.
     static double posta(const Postagem &p)
     {
-        platform::db::Transaction acao(*DataModule_Library->Database1);
-        const double ultima = PostaFinanceiro(p);
+        platform::db::Transaction acao(db());
+        const double ultima = double(PostaFinanceiro(db(), p));
         acao.commit();
         return ultima;
     }
@@ -94,14 +92,15 @@ protected:
     // The settlement's payment lines, in order of their keys.
     QString linhas() const
     {
-        return scalar(QStringLiteral(
-                          "select string_agg(format('%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s', codigo_forma_pagamento, "
-                          "  sequencial_especie_titulo, to_char(data, 'DD/MM/YYYY'), percentagem, valor, valor_adiantamento, "
-                          "  valor_ocorrencia, codigo_empenho, situacao_pagamento, (sequencial_nota_entrada = %2)::text, "
-                          "  coalesce(sequencial_titulo_pagar::text, '-'), coalesce(nota_ocorrencia_complemento, 0)), "
-                          "  '; ' order by id_acerto_forma_pagamento) "
-                          "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
-                          .arg(a, n));
+        return scalar(
+            QStringLiteral(
+                "select string_agg(format('%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s', codigo_forma_pagamento, "
+                "  sequencial_especie_titulo, to_char(data, 'DD/MM/YYYY'), percentagem, valor, valor_adiantamento, "
+                "  valor_ocorrencia, codigo_empenho, situacao_pagamento, (sequencial_nota_entrada = %2)::text, "
+                "  coalesce(sequencial_titulo_pagar::text, '-'), coalesce(nota_ocorrencia_complemento, 0)), "
+                "  '; ' order by id_acerto_forma_pagamento) "
+                "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                .arg(a, n));
     }
 
     static QString empenho(const char *coluna)
@@ -121,11 +120,12 @@ protected:
         {
             if (a.isEmpty())
                 return;
-            sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
-                               "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %2;"
-                               "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar between 990101 and 990299;"
-                               "delete from zorva_pec.pauta_compra_gado where id_pauta_compra_gado between 990001 and 990009;"
-                               "delete from zorva_pec.temp_adiantamento_nota_entrada_dados")
+            sql(QStringLiteral(
+                    "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
+                    "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %2;"
+                    "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar between 990101 and 990299;"
+                    "delete from zorva_pec.pauta_compra_gado where id_pauta_compra_gado between 990001 and 990009;"
+                    "delete from zorva_pec.temp_adiantamento_nota_entrada_dados")
                     .arg(a, n));
         }
     } limpeza;
@@ -137,25 +137,25 @@ TEST_F(EntryInvoiceFinance, PaymentLinesSplitNetValueAdvanceAndOccurrenceBalance
 {
     formas({{"33.33", 99101, "VI", 11}, {"33.33", 99102, "PR", 12}, {"33.34", 99103, "PR", 13}});
     // occurrence balance 30 - 10 = 20: the credit of a complement kind counts 0
-    sql(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-                       "select nextval('zorva_pec.sq_ocorrencia_acerto'), %1, k, v "
-                       "  from (values (99201, 30.00), (99202, 10.00), (99203, 50.00)) x(k, v);"
-                       // an earlier line, and the line of a complementary occurrence's invoice
-                       "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                       "  codigo_forma_pagamento, valor, situacao_pagamento, nota_ocorrencia_complemento) "
-                       "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 999.00, 'C', null), "
-                       "       (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 50.00, 'C', 777)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
+            "select nextval('zorva_pec.sq_ocorrencia_acerto'), %1, k, v "
+            "  from (values (99201, 30.00), (99202, 10.00), (99203, 50.00)) x(k, v);"
+            // an earlier line, and the line of a complementary occurrence's invoice
+            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+            "  codigo_forma_pagamento, valor, situacao_pagamento, nota_ocorrencia_complemento) "
+            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 999.00, 'C', null), "
+            "       (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 50.00, 'C', 777)")
             .arg(a));
 
     const double ultima = posta(postagem(true));
 
     const QString vista = empenho("empenho_a_vista"), prazo = empenho("empenho_a_prazo");
-    EXPECT_EQ(linhas(),
-              QStringLiteral("99101||||50.00||||C||-|777; "
-                             "99101|11|10/12/2026|33.33|333.30|30.00|6.67|%1|C|true|-|0; "
-                             "99102|12|25/12/2026|33.33|333.30|30.00|6.67|%2|C|true|-|0; "
-                             "99103|13|10/12/2026|33.34|333.40|30.01|6.67|%2|C|true|-|0")
-                  .arg(vista, prazo));
+    EXPECT_EQ(linhas(), QStringLiteral("99101||||50.00||||C||-|777; "
+                                       "99101|11|10/12/2026|33.33|333.30|30.00|6.67|%1|C|true|-|0; "
+                                       "99102|12|25/12/2026|33.33|333.30|30.00|6.67|%2|C|true|-|0; "
+                                       "99103|13|10/12/2026|33.34|333.40|30.01|6.67|%2|C|true|-|0")
+                            .arg(vista, prazo));
     EXPECT_EQ(QString::number(qint64(ultima)),
               scalar(QStringLiteral("select max(id_acerto_forma_pagamento) from zorva_pec.acerto_forma_pagamento "
                                     " where id_acerto = %1")
@@ -188,10 +188,11 @@ TEST_F(EntryInvoiceFinance, AdvancesOfTheWorkingSetGoToTheInvoiceOnlyWhenItGener
 {
     formas({{"100", 99101, "VI", 11}});
     // a financial title, an order advance with its title, an order advance without one
-    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, valor) "
-                       "values (990101, %1, 100), (990102, %1, 200);"
-                       "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-                       "  sequencial_titulo_pagar, valor) values (990102, %2, 990102, 200), (990103, %2, null, 50)")
+    sql(QStringLiteral(
+            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, valor) "
+            "values (990101, %1, 100), (990102, %1, 200);"
+            "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
+            "  sequencial_titulo_pagar, valor) values (990102, %2, 990102, 200), (990103, %2, null, 50)")
             .arg(e, o));
     for (const int g : {1, 0}) {
         SCOPED_TRACE(g);
@@ -199,46 +200,55 @@ TEST_F(EntryInvoiceFinance, AdvancesOfTheWorkingSetGoToTheInvoiceOnlyWhenItGener
                            "update zorva_fin.titulo_pagar set sequencial_nota_entrada = null "
                            " where sequencial_titulo_pagar in (990101, 990102)")
                 .arg(n));
-        sqlSessao(QStringLiteral(
-                      "insert into zorva_pec.temp_adiantamento_nota_entrada (codigo_empenho, valor, tipo, "
-                      "  id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar) "
-                      "values (1001, 100, 'FINANCEIRO', %1, 990101, 1), (null, 200, 'COMPRA', %1, 990102, 1), "
-                      "       (null, 50, 'ICMS COMPRA', %1, 990103, 0), (null, 70, 'COMPRA', %1 + 1, 990102, 1)")
-                      .arg(o));
+        sqlSessao(
+            QStringLiteral("insert into zorva_pec.temp_adiantamento_nota_entrada (codigo_empenho, valor, tipo, "
+                           "  id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar) "
+                           "values (1001, 100, 'FINANCEIRO', %1, 990101, 1), (null, 200, 'COMPRA', %1, 990102, 1), "
+                           "       (null, 50, 'ICMS COMPRA', %1, 990103, 0), (null, 70, 'COMPRA', %1 + 1, 990102, 1)")
+                .arg(o));
 
         posta(postagem(true, g));
 
-        EXPECT_EQ(scalar(QStringLiteral(
-                             "select coalesce(string_agg(concat_ws('|', coalesce(codigo_empenho::text, '-'), valor, "
-                             "  coalesce(sequencial_titulo_pagar::text, '-'), coalesce(id_adiantamento_compra_gado::text, '-')), "
-                             "  '; ' order by valor desc), '') "
-                             "from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
-                             .arg(n)),
-                  g == 1 ? QStringLiteral("-|200.00|990102|-; 1001|100.00|990101|-; 0|50.00|-|990103") : QString());
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1")
-                             .arg(n)),
-                  g == 1 ? QStringLiteral("2") : QStringLiteral("0"));
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral(
+                    "select coalesce(string_agg(concat_ws('|', coalesce(codigo_empenho::text, '-'), valor, "
+                    "  coalesce(sequencial_titulo_pagar::text, '-'), coalesce(id_adiantamento_compra_gado::text, '-')), "
+                    "  '; ' order by valor desc), '') "
+                    "from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
+                    .arg(n)),
+            g == 1 ? QStringLiteral("-|200.00|990102|-; 1001|100.00|990101|-; 0|50.00|-|990103") : QString());
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1")
+                       .arg(n)),
+            g == 1 ? QStringLiteral("2") : QStringLiteral("0"));
         // the working set is emptied, the payment lines exist only under G = 1
         EXPECT_EQ(scalarSessao(QStringLiteral("select count(*) from zorva_pec.temp_adiantamento_nota_entrada")),
                   QStringLiteral("0"));
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a)),
-                  g == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a)),
+            g == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
 TEST_F(EntryInvoiceFinance, TransferPurchaseTakesTheCompanysTransferSpeciesAndCommitmentOrStops)
 {
     formas({{"50", 99101, "VI", 11}, {"50", 99102, "PR", 12}});
-    sql(QStringLiteral("update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1")
+    sql(QStringLiteral(
+            "update zorva_pec.ordem_compra_gado set compra_transferencia = 1 where id_ordem_compra_gado = %1")
             .arg(o));
-    const QString especie = QStringLiteral("ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de "
-                                           "Gado, na aba geral ");
+    const QString especie =
+        QStringLiteral("ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de "
+                       "Gado, na aba geral ");
     const QString empenhoFaltando = QStringLiteral("ATENÇÃO: Informar o Empenho Transferência no cadastro de Parâmetro "
                                                    "Compra de Gado, na aba geral ");
     const struct {
         const char *especie, *empenho;
         QString mensagem;
-    } casos[] = {{"null", "5", especie}, {"0", "5", especie}, {"7", "null", empenhoFaltando}, {"7", "0", empenhoFaltando},
+    } casos[] = {{"null", "5", especie},
+                 {"0", "5", especie},
+                 {"7", "null", empenhoFaltando},
+                 {"7", "0", empenhoFaltando},
                  {"7", "5", QString()}};
     for (const auto &k : casos) {
         SCOPED_TRACE(testing::Message() << k.especie << " " << k.empenho);
@@ -249,27 +259,32 @@ TEST_F(EntryInvoiceFinance, TransferPurchaseTakesTheCompanysTransferSpeciesAndCo
         if (k.mensagem.isEmpty()) {
             posta(postagem(true));
             EXPECT_TRUE(ui.messages.isEmpty());
-            EXPECT_EQ(scalar(QStringLiteral("select string_agg(sequencial_especie_titulo || '/' || codigo_empenho, ',') "
-                                            "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
-                                 .arg(a)),
-                      QStringLiteral("7/5,7/5"));
+            EXPECT_EQ(
+                scalar(QStringLiteral("select string_agg(sequencial_especie_titulo || '/' || codigo_empenho, ',') "
+                                      "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                           .arg(a)),
+                QStringLiteral("7/5,7/5"));
             continue;
         }
-        EXPECT_THROW(posta(postagem(true)), platform::Abort);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_EQ(ui.messages[0].text, k.mensagem);
-        EXPECT_EQ(ui.messages[0].type, platform::ui::MsgType::Error);
-        EXPECT_EQ(ui.messages[0].buttons, platform::ui::MsgButtons(platform::ui::mbOK));
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a)),
-                  QStringLiteral("0"));
+        try {
+            posta(postagem(true));
+            ADD_FAILURE() << "posted";
+        } catch (const erros_postagem::RecusaPostagem &recusa) {
+            EXPECT_EQ(recusa.message(), k.mensagem);
+        }
+        EXPECT_TRUE(ui.messages.isEmpty()) << "the refusal is the window's to show";
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a)),
+            QStringLiteral("0"));
     }
 }
 
 TEST_F(EntryInvoiceFinance, RoundingDifferenceAndOccurrenceBalanceGoIntoTheLineOfTheLowestTitle)
 {
     formas({{"33.33", 99101, "VI", 11}, {"33.33", 99102, "PR", 12}, {"33.34", 99103, "PR", 13}});
-    sql(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-                       "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 99201, 20.00)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
+            "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 99201, 20.00)")
             .arg(a));
     posta(postagem(true));
     // the titles of the lines, the lowest one on the last line
@@ -289,9 +304,9 @@ TEST_F(EntryInvoiceFinance, RoundingDifferenceAndOccurrenceBalanceGoIntoTheLineO
 
     posta(postagem(false, 0)); // no finance: nothing corrected
     EXPECT_EQ(scalar(valores), QStringLiteral("990203=333.30,990202=333.30,990201=333.40"));
-    posta(postagem(false));    // 1000.00 - 1000.00 + 20.00
+    posta(postagem(false)); // 1000.00 - 1000.00 + 20.00
     EXPECT_EQ(scalar(valores), QStringLiteral("990203=333.30,990202=333.30,990201=353.40"));
-    posta(postagem(false));    // balanced now
+    posta(postagem(false)); // balanced now
     EXPECT_EQ(scalar(valores), QStringLiteral("990203=333.30,990202=333.30,990201=353.40"));
 }
 
@@ -322,18 +337,21 @@ TEST_F(EntryInvoiceFinance, IcmsCollectedAtOriginPerItemSpeciesProducerInvoicesA
         "create trigger anota_modo after update of icms_rec_origem on zorva_mat.nota_entrada "
         "  for each row execute function public.anota_modo()"));
     struct Gatilho {
-        ~Gatilho() { sql(QStringLiteral("drop trigger anota_modo on zorva_mat.nota_entrada; drop table public.modo_visto")); }
+        ~Gatilho()
+        {
+            sql(QStringLiteral("drop trigger anota_modo on zorva_mat.nota_entrada; drop table public.modo_visto"));
+        }
     } gatilho;
 
     const struct {
         int geraIcmsNfp;
         const char *notasProdutor, *icms;
     } casos[] = {
-        {0, "", "47.00"},        // (10 + 7) x 2 items + 5 x 2 price-list rows + freight 3
-        {1, "", "33.00"},        // this settlement's producer invoices: 10 x 2 + 5 x 2 + 3
-        {0, "200", "17.00"},     // invoice 200 only: 7 x 2 + 3
+        {0, "", "47.00"},           // (10 + 7) x 2 items + 5 x 2 price-list rows + freight 3
+        {1, "", "33.00"},           // this settlement's producer invoices: 10 x 2 + 5 x 2 + 3
+        {0, "200", "17.00"},        // invoice 200 only: 7 x 2 + 3
         {0, " 100 , abc", "33.00"}, // numbers only, as values
-        {0, "abc", "3.00"},      // no number: no producer invoice
+        {0, "abc", "3.00"},         // no number: no producer invoice
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(testing::Message() << k.geraIcmsNfp << " '" << k.notasProdutor << "'");
@@ -342,27 +360,28 @@ TEST_F(EntryInvoiceFinance, IcmsCollectedAtOriginPerItemSpeciesProducerInvoicesA
                            "delete from public.modo_visto")
                 .arg(QString::number(k.geraIcmsNfp), e, QString::fromLatin1(k.notasProdutor), a));
         posta(postagem(false));
-        EXPECT_EQ(scalar(QStringLiteral("select icms_rec_origem from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "select icms_rec_origem from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
                              .arg(n)),
                   QString::fromLatin1(k.icms));
-        EXPECT_EQ(scalar(QStringLiteral("select string_agg(modo::text, ',') from public.modo_visto")), QStringLiteral("true"));
+        EXPECT_EQ(scalar(QStringLiteral("select string_agg(modo::text, ',') from public.modo_visto")),
+                  QStringLiteral("true"));
         EXPECT_EQ(scalarSessao(QStringLiteral("select zorva.pkg_rpl__replication_mode()")), QStringLiteral("f"));
     }
 }
 
 TEST_F(EntryInvoiceFinance, ReplicationModeIsSwitchedOffWhenTheIcmsUpdateFails)
 {
-    sql(QStringLiteral(
-        "create or replace function public.recusa_icms() returns trigger language plpgsql as $$ "
-        "begin raise exception 'icms recusado'; end $$;"
-        "create trigger recusa_icms before update of icms_rec_origem on zorva_mat.nota_entrada "
-        "  for each row execute function public.recusa_icms()"));
+    sql(QStringLiteral("create or replace function public.recusa_icms() returns trigger language plpgsql as $$ "
+                       "begin raise exception 'icms recusado'; end $$;"
+                       "create trigger recusa_icms before update of icms_rec_origem on zorva_mat.nota_entrada "
+                       "  for each row execute function public.recusa_icms()"));
     struct Gatilho {
         ~Gatilho() { sql(QStringLiteral("drop trigger recusa_icms on zorva_mat.nota_entrada")); }
     } gatilho;
     platform::db::Transaction acao(*DataModule_Library->Database1);
     try {
-        PostaFinanceiro(postagem(false));
+        PostaFinanceiro(db(), postagem(false));
         ADD_FAILURE() << "no failure";
     } catch (const platform::DatabaseError &erro) {
         EXPECT_TRUE(erro.message().contains(QStringLiteral("icms recusado"))) << erro.what();
@@ -387,10 +406,11 @@ TEST_F(EntryInvoiceFinance, FailuresCarryTheirMessageAndAFailedPaymentLineRemove
     for (const auto &k : casos) {
         SCOPED_TRACE(k.tabela);
         const QString tabela = QString::fromLatin1(k.tabela);
-        sqlSessao(QStringLiteral("delete from zorva_pec.temp_adiantamento_nota_entrada;"
-                                 "insert into zorva_pec.temp_adiantamento_nota_entrada (valor, tipo, id_ordem_compra_gado, "
-                                 "  id_adiantamento_compra_gado, titulo_pagar) values (10, 'FINANCEIRO', %1, 990101, 1)")
-                      .arg(o));
+        sqlSessao(
+            QStringLiteral("delete from zorva_pec.temp_adiantamento_nota_entrada;"
+                           "insert into zorva_pec.temp_adiantamento_nota_entrada (valor, tipo, id_ordem_compra_gado, "
+                           "  id_adiantamento_compra_gado, titulo_pagar) values (10, 'FINANCEIRO', %1, 990101, 1)")
+                .arg(o));
         sql(QStringLiteral("create trigger recusa before %1 on %2 for each statement execute function public.recusa()")
                 .arg(QString::fromLatin1(k.evento), tabela));
         struct Gatilho {
@@ -400,7 +420,7 @@ TEST_F(EntryInvoiceFinance, FailuresCarryTheirMessageAndAFailedPaymentLineRemove
         {
             platform::db::Transaction acao(*DataModule_Library->Database1);
             try {
-                PostaFinanceiro(postagem(true));
+                PostaFinanceiro(db(), postagem(true));
                 ADD_FAILURE() << "no failure";
             } catch (const platform::DatabaseError &erro) {
                 EXPECT_TRUE(erro.message().startsWith(QString::fromUtf8(k.mensagem))) << erro.what();
@@ -411,9 +431,10 @@ TEST_F(EntryInvoiceFinance, FailuresCarryTheirMessageAndAFailedPaymentLineRemove
                                        .arg(n)),
                       k.removeNota ? QStringLiteral("0") : QStringLiteral("1"));
         } // rolled back
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
-                             .arg(n)),
-                  QStringLiteral("1"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                       .arg(n)),
+            QStringLiteral("1"));
     }
 }
 

@@ -41,9 +41,9 @@ TEST(EntryInvoiceHeader, ValuesByFunruralModeAdvanceDeductionExpensesAndBonuses)
         {2, 0, 0, 0, "0", "0", false, "0", "1015", "0", "1015"},
         {1, 1, 0, 0, "0", "0", false, "0", "1000", "0", "900"},
         {0, 0, 1, 0, "0", "0", false, "50", "1000", "0", "950"},
-        {0, 0, 1, 1, "0", "0", false, "0", "1000", "0", "1000"},  // ICMS spread over the items
-        {0, 1, 1, 0, "0", "0", false, "50", "1000", "0", "900"},  // net value unchanged
-        {0, 0, 0, 0, "0", "7", false, "0", "1007", "0", "1000"},  // one positive bonus adds both
+        {0, 0, 1, 1, "0", "0", false, "0", "1000", "0", "1000"}, // ICMS spread over the items
+        {0, 1, 1, 0, "0", "0", false, "50", "1000", "0", "900"}, // net value unchanged
+        {0, 0, 0, 0, "0", "7", false, "0", "1007", "0", "1000"}, // one positive bonus adds both
         {0, 0, 0, 0, "5", "-2", false, "0", "1003", "0", "1000"},
         {0, 0, 0, 0, "0", "-2", false, "0", "1000", "0", "1000"}, // no positive bonus
         // update after a lot was added: D subtracted
@@ -102,11 +102,12 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
         QString notas;
         ~Limpeza()
         {
-            sql(QStringLiteral("delete from zorva_pec.adiantamento_compra_gado where id_adiantamento_compra_gado = 990001;"
-                               "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 990001 "
-                               "   or sequencial_nota_entrada in (%1);"
-                               "delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada in (%1);"
-                               "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada in (%1)")
+            sql(QStringLiteral(
+                    "delete from zorva_pec.adiantamento_compra_gado where id_adiantamento_compra_gado = 990001;"
+                    "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 990001 "
+                    "   or sequencial_nota_entrada in (%1);"
+                    "delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada in (%1);"
+                    "delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada in (%1)")
                     .arg(notas));
         }
     } limpeza{i + u',' + v};
@@ -124,10 +125,11 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
                 "                  from zorva_pec.adiantamento_nota_entrada), %1, 5)")
                 .arg(n, e));
     // an advance of the order whose payable title was linked to the invoice
-    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
-                       "values (990001, %1, %2, 300);"
-                       "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-                       "  sequencial_titulo_pagar, valor) values (990001, %3, 990001, 300)")
+    sql(QStringLiteral(
+            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
+            "values (990001, %1, %2, 300);"
+            "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
+            "  sequencial_titulo_pagar, valor) values (990001, %3, 990001, 300)")
             .arg(e, i, o));
 
     const QString conta = QStringLiteral(
@@ -139,14 +141,15 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
         "(select count(*) from zorva_pec.acerto where sequencial_nota_entrada = %1)");
     {
         platform::db::Transaction acao(*DataModule_Library->Database1);
-        ExcluiNota(nota.sequencial(), 0, ordem.id());
+        ExcluiNota(*DataModule_Library->Database1, nota.sequencial(), 0, ordem.id());
         acao.commit();
     }
     EXPECT_EQ(scalar(conta.arg(i)), QStringLiteral("0/0/0/0/0/0"));
     // the advance's title survives, unlinked; the other settlement's invoice is untouched
-    EXPECT_EQ(scalar(QStringLiteral("select coalesce(sequencial_nota_entrada::text, 'null') from zorva_fin.titulo_pagar "
-                                    " where sequencial_titulo_pagar = 990001")),
-              QStringLiteral("null"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select coalesce(sequencial_nota_entrada::text, 'null') from zorva_fin.titulo_pagar "
+                              " where sequencial_titulo_pagar = 990001")),
+        QStringLiteral("null"));
     EXPECT_EQ(scalar(conta.arg(v)), QStringLiteral("1/1/1/1/1/1"));
 }
 
@@ -165,7 +168,8 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
     const QString e = QString::number(empresa.codigo());
     sql(QStringLiteral("update zorva_pec.parametros set serie = '7' where codigo_empresa = %1").arg(e));
     NovaNota n;
-    n.ambiente = {double(empresa.codigo()), 0, 0};
+    n.ambiente = {empresa.codigo(), 0, 0};
+    n.numeracao = LeParametrosNumeracao(*DataModule_Library->Database1, empresa.codigo(), 0);
     n.idAcerto = double(acerto.id());
     n.codigoFornecedor = double(pecuarista.codigoFornecedor());
     n.idPropriedadeRural = double(ordem.idPropriedadeRural());
@@ -184,10 +188,11 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
         NovaNota errada = n;
         errada.idAcerto = 999999;
         try {
-            CriaNotaEntrada(errada);
+            CriaNotaEntrada(*DataModule_Library->Database1, errada);
             ADD_FAILURE() << "created";
         } catch (const platform::DatabaseError &erro) {
-            EXPECT_TRUE(erro.message().startsWith(QStringLiteral("Problemas ao Incluir a Nota de Entrada (Acerto): \r")))
+            EXPECT_TRUE(
+                erro.message().startsWith(QStringLiteral("Problemas ao Incluir a Nota de Entrada (Acerto): \r")))
                 << erro.what();
         }
     }
@@ -197,23 +202,26 @@ TEST_F(EntryInvoiceCreation, CreatesNumberedInvoiceWithLinkItemsAndTaxesOrNothin
     double seq = 0;
     {
         platform::db::Transaction acao(*DataModule_Library->Database1);
-        seq = CriaNotaEntrada(n);
+        seq = CriaNotaEntrada(*DataModule_Library->Database1, n).sequencial;
         acao.commit();
     }
     const QString s = QString::number(qint64(seq));
     // rule 3 (no own numbering): the invoice's key, cattle series, species NF
-    EXPECT_EQ(scalar(QStringLiteral("select (nota_entrada = sequencial_nota_entrada) || ' ' || serie || ' ' || especie || ' ' "
-                                    "  || origem || situacao || conferida || ' ' || valor_total || ' ' || (senha is not null) "
-                                    "  from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "select (nota_entrada = sequencial_nota_entrada) || ' ' || serie || ' ' || especie || ' ' "
+                         "  || origem || situacao || conferida || ' ' || valor_total || ' ' || (senha is not null) "
+                         "  from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
                          .arg(s)),
               QStringLiteral("true 7 NF FFN 1000.00 true"));
-    EXPECT_EQ(scalar(QStringLiteral("select (select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = %1) || ' ' || "
-                                    "(select tipo_nota || ' ' || serie || ' ' || valor from zorva_pec.acerto_nota_fiscal "
-                                    "  where id_acerto = %1 and sequencial_nota_entrada = %2) || ' ' || "
-                                    "(select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %2) || ' ' || "
-                                    "(select count(*) from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %2)")
-                         .arg(QString::number(acerto.id()), s)),
-              s + QStringLiteral(" F 7 1000.00 1 2")); // taxes: ICMS and the settlement's Funrural
+    EXPECT_EQ(
+        scalar(QStringLiteral(
+                   "select (select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = %1) || ' ' || "
+                   "(select tipo_nota || ' ' || serie || ' ' || valor from zorva_pec.acerto_nota_fiscal "
+                   "  where id_acerto = %1 and sequencial_nota_entrada = %2) || ' ' || "
+                   "(select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %2) || ' ' || "
+                   "(select count(*) from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %2)")
+                   .arg(QString::number(acerto.id()), s)),
+        s + QStringLiteral(" F 7 1000.00 1 2")); // taxes: ICMS and the settlement's Funrural
     sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1;"
                        "delete from zorva_pec.acerto_nota_fiscal where sequencial_nota_entrada = %1")
             .arg(s));
@@ -227,22 +235,26 @@ TEST_F(EntryInvoiceCreation, TheStateIsWrittenOnlyUnderMethodsCAndF)
     testing_support::OrdemCompra ordem{empresa, pecuarista};
     const QString uf = scalar(QStringLiteral("select ci.uf from zorva_fin.cep ce join zorva_fin.cidade ci "
                                              "  on ci.id_cidade = ce.codigo_cidade where ce.cep = '79108-600'"));
-    const QString antes = scalar(QStringLiteral("select coalesce(calculo_faturamento, '') from zorva.config_zorva limit 1"));
+    const QString antes =
+        scalar(QStringLiteral("select coalesce(calculo_faturamento, '') from zorva.config_zorva limit 1"));
     for (const char *metodo : {"METODO_C", "METODO_F", "OUTRO"}) {
         SCOPED_TRACE(metodo);
         testing_support::Acerto acerto{ordem};
         sql(QStringLiteral("update zorva.config_zorva set calculo_faturamento = '%1'").arg(QLatin1String(metodo)));
         NovaNota n;
-        n.ambiente = {double(empresa.codigo()), 0, 0};
+        n.ambiente = {empresa.codigo(), 0, 0};
+        n.numeracao = LeParametrosNumeracao(*DataModule_Library->Database1, empresa.codigo(), 0);
         n.idAcerto = double(acerto.id());
         n.idPropriedadeRural = double(pecuarista.idPropriedadeRural());
         n.dataEmissao = n.dataEntrada = QDate(2026, 12, 17);
         platform::db::Transaction acao(*DataModule_Library->Database1);
-        const double seq = CriaNotaEntrada(n);
-        EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select coalesce(uf, 'none') from zorva_mat.nota_entrada "
-                                        " where sequencial_nota_entrada = %1")
-                             .arg(qint64(seq)), true),
-                  QLatin1String(metodo) == QLatin1String("OUTRO") ? QStringLiteral("none") : uf);
+        const double seq = CriaNotaEntrada(*DataModule_Library->Database1, n).sequencial;
+        EXPECT_EQ(
+            TestDatabase::instance().scalar(QStringLiteral("select coalesce(uf, 'none') from zorva_mat.nota_entrada "
+                                                           " where sequencial_nota_entrada = %1")
+                                                .arg(qint64(seq)),
+                                            true),
+            QLatin1String(metodo) == QLatin1String("OUTRO") ? QStringLiteral("none") : uf);
     }
     sql(QStringLiteral("update zorva.config_zorva set calculo_faturamento = nullif('%1', '')").arg(antes));
 }
@@ -270,16 +282,20 @@ TEST_F(EntryInvoiceCreation, AnExistingInvoiceIsBroughtUpToDate)
     itens.destacaFunrural = 1;
     {
         platform::db::Transaction acao(*DataModule_Library->Database1);
-        AtualizaNotaEntrada(double(nota.sequencial()), double(pecuarista.codigoFornecedor()), h, 0, itens);
+        AtualizaNotaEntrada(*DataModule_Library->Database1, nota.sequencial(), pecuarista.codigoFornecedor(), h, 0,
+                            itens);
         acao.commit();
     }
-    EXPECT_EQ(scalar(QStringLiteral("select valor_total || ' ' || total_produtos || ' ' || descontos || ' ' || valor_icms || ' ' || "
-                                    "  (select count(*) from zorva_pec.item_especie_nota i where i.sequencial_nota_entrada = n.sequencial_nota_entrada "
-                                    "     and i.id_especie_gado = 1 and i.incentivo_precoce = 0) || ' ' || "
-                                    "  (select count(*) from zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
-                                    "  from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
-                         .arg(s)),
-              QStringLiteral("900.00 850.00 15.00 40.00 1 2")); // taxes: ICMS and the settlement's Funrural
+    EXPECT_EQ(
+        scalar(
+            QStringLiteral(
+                "select valor_total || ' ' || total_produtos || ' ' || descontos || ' ' || valor_icms || ' ' || "
+                "  (select count(*) from zorva_pec.item_especie_nota i where i.sequencial_nota_entrada = n.sequencial_nota_entrada "
+                "     and i.id_especie_gado = 1 and i.incentivo_precoce = 0) || ' ' || "
+                "  (select count(*) from zorva_mat.tributacao_entrada t where t.sequencial_nota_entrada = n.sequencial_nota_entrada) "
+                "  from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
+                .arg(s)),
+        QStringLiteral("900.00 850.00 15.00 40.00 1 2")); // taxes: ICMS and the settlement's Funrural
     sql(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1").arg(s));
 }
 

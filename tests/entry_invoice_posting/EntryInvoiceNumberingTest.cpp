@@ -37,26 +37,27 @@ protected:
     void SetUp() override
     {
         const QString e = QString::number(empresa.codigo());
-        sql(QStringLiteral("insert into zorva.config_zorva (calculo_faturamento) select null "
-                           " where not exists (select 1 from zorva.config_zorva);"
-                           "delete from zorva_ven.parametros where codigo_empresa = %1;"
-                           "insert into zorva_ven.parametros (codigo_empresa, serie_materia_prima, especie_materia_prima) "
-                           "values (%1, '1', 'NFE');"
-                           "insert into zorva_mat.categoria_nota_entrada (sequencial_categoria_entrada, contabilizar) "
-                           "values (9101, 1), (9102, 0) on conflict (sequencial_categoria_entrada) "
-                           "do update set contabilizar = excluded.contabilizar;"
-                           // the shared series NFE/1: outgoing 120, incoming 118 (origin F), and a
-                           // higher incoming number of origin M that does not count
-                           "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, especie, serie) "
-                           "select coalesce(max(sequencial_nota_saida), 0) + 1, %1, 120, 'NFE', '1' from zorva_mat.nota_saida;"
-                           "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-                           "  especie, serie, origem) values "
-                           "(nextval('zorva_mat.sq_nota_entrada'), %1, 118, 'nfe', '1', 'F'),"
-                           "(nextval('zorva_mat.sq_nota_entrada'), %1, 900, 'NFE', '1', 'M'),"
-                           // the cattle series 5: invoices of any species of origin F or D
-                           "(nextval('zorva_mat.sq_nota_entrada'), %1, 40, 'NF', '5', 'D'),"
-                           "(nextval('zorva_mat.sq_nota_entrada'), %1, 41, 'XX', '5', 'F'),"
-                           "(nextval('zorva_mat.sq_nota_entrada'), %1, 70, 'NF', '5', 'M')")
+        sql(QStringLiteral(
+                "insert into zorva.config_zorva (calculo_faturamento) select null "
+                " where not exists (select 1 from zorva.config_zorva);"
+                "delete from zorva_ven.parametros where codigo_empresa = %1;"
+                "insert into zorva_ven.parametros (codigo_empresa, serie_materia_prima, especie_materia_prima) "
+                "values (%1, '1', 'NFE');"
+                "insert into zorva_mat.categoria_nota_entrada (sequencial_categoria_entrada, contabilizar) "
+                "values (9101, 1), (9102, 0) on conflict (sequencial_categoria_entrada) "
+                "do update set contabilizar = excluded.contabilizar;"
+                // the shared series NFE/1: outgoing 120, incoming 118 (origin F), and a
+                // higher incoming number of origin M that does not count
+                "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, especie, serie) "
+                "select coalesce(max(sequencial_nota_saida), 0) + 1, %1, 120, 'NFE', '1' from zorva_mat.nota_saida;"
+                "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
+                "  especie, serie, origem) values "
+                "(nextval('zorva_mat.sq_nota_entrada'), %1, 118, 'nfe', '1', 'F'),"
+                "(nextval('zorva_mat.sq_nota_entrada'), %1, 900, 'NFE', '1', 'M'),"
+                // the cattle series 5: invoices of any species of origin F or D
+                "(nextval('zorva_mat.sq_nota_entrada'), %1, 40, 'NF', '5', 'D'),"
+                "(nextval('zorva_mat.sq_nota_entrada'), %1, 41, 'XX', '5', 'F'),"
+                "(nextval('zorva_mat.sq_nota_entrada'), %1, 70, 'NF', '5', 'M')")
                 .arg(e));
     }
     void configura(const char *calculo, int controla, const char *serieGado)
@@ -88,22 +89,22 @@ TEST_F(EntryInvoiceNumbering, TheFirstRuleThatAppliesDecidesNumberSeriesAndSpeci
         // rule 1: METODO_C without NF-e, or in homologation: the cattle series, numbered on
         {"METODO_C, no NF-e", "METODO_C", 0, 0, 0, 9101, "5", RegraNumeroNota::MetodoC, 42, "5", "NF"},
         {"METODO_C, homologation", "METODO_C", 1, 1, 2, 9101, "5", RegraNumeroNota::MetodoC, 42, "5", "NF"},
-        {"METODO_C, series 3: the invoice's key", "METODO_C", 0, 0, 0, 9101, "3", RegraNumeroNota::MetodoC,
-         sequencial, "3", "NF"},
-        {"METODO_C, a series without invoices starts at 1", "METODO_C", 0, 0, 0, 9101, "8",
-         RegraNumeroNota::MetodoC, 1, "8", "NF"},
+        {"METODO_C, series 3: the invoice's key", "METODO_C", 0, 0, 0, 9101, "3", RegraNumeroNota::MetodoC, sequencial,
+         "3", "NF"},
+        {"METODO_C, a series without invoices starts at 1", "METODO_C", 0, 0, 0, 9101, "8", RegraNumeroNota::MetodoC, 1,
+         "8", "NF"},
         // METODO_C, own numbering but NF-e off: the species series is not used under rule 1
         {"METODO_C, controlled numbering", "METODO_C", 1, 0, 0, 9101, "5", RegraNumeroNota::MetodoC, 42, "5", "NF"},
         // rule 2: the species and series shared with outgoing invoices (120 out, 118 in -> 121)
-        {"own numbering, accounted category", "METODO_F", 1, 0, 0, 9101, "5", RegraNumeroNota::EspecieSerie, 121,
-         "1", "NFE"},
-        {"NF-e production, accounted category", "METODO_C", 0, 1, 1, 9101, "5", RegraNumeroNota::EspecieSerie, 121,
-         "1", "NFE"},
+        {"own numbering, accounted category", "METODO_F", 1, 0, 0, 9101, "5", RegraNumeroNota::EspecieSerie, 121, "1",
+         "NFE"},
+        {"NF-e production, accounted category", "METODO_C", 0, 1, 1, 9101, "5", RegraNumeroNota::EspecieSerie, 121, "1",
+         "NFE"},
         // rule 3: anything else
         {"NF-e production, category not accounted", "METODO_C", 0, 1, 1, 9102, "5", RegraNumeroNota::Sequencial,
          sequencial, "5", "NF"},
-        {"own numbering, category not accounted", nullptr, 1, 0, 0, 9102, "5", RegraNumeroNota::Sequencial,
-         sequencial, "5", "NF"},
+        {"own numbering, category not accounted", nullptr, 1, 0, 0, 9102, "5", RegraNumeroNota::Sequencial, sequencial,
+         "5", "NF"},
         {"no numbering", nullptr, 0, 0, 0, 9101, "5", RegraNumeroNota::Sequencial, sequencial, "5", "NF"},
         {"unknown category", nullptr, 1, 0, 0, 9199, "5", RegraNumeroNota::Sequencial, sequencial, "5", "NF"},
     };
@@ -111,8 +112,8 @@ TEST_F(EntryInvoiceNumbering, TheFirstRuleThatAppliesDecidesNumberSeriesAndSpeci
         SCOPED_TRACE(c.nome);
         configura(c.calculo, c.controla, c.serieGado);
         platform::db::Transaction acao(db()); // rolled back: every case starts from the same numbers
-        const NumeroNota n = NumeroNotaNova({double(empresa.codigo()), c.utilizaNfe, c.tipoAmbiente},
-                                            c.categoria, sequencial);
+        const NumeroNota n =
+            NumeroNotaNova(db(), {empresa.codigo(), c.utilizaNfe, c.tipoAmbiente}, c.categoria, sequencial);
         EXPECT_EQ(int(n.regra), int(c.regra));
         EXPECT_EQ(n.notaEntrada, c.numero);
         EXPECT_EQ(n.serie, QLatin1String(c.serie));
@@ -123,15 +124,15 @@ TEST_F(EntryInvoiceNumbering, TheFirstRuleThatAppliesDecidesNumberSeriesAndSpeci
 TEST_F(EntryInvoiceNumbering, NumbersFollowEachOtherInTheActionAndComeBackOnRollback)
 {
     configura("METODO_F", 1, "5");
-    const AmbienteNota a{double(empresa.codigo()), 0, 0};
+    const AmbienteNota a{empresa.codigo(), 0, 0};
     {
         platform::db::Transaction acao(db());
-        EXPECT_EQ(ProximoNumeroNF(a), 121);
+        EXPECT_EQ(ProximoNumeroNF(db(), a), 121);
         // the invoice was not inserted yet, but the number is taken
-        EXPECT_EQ(ProximoNumeroNF(a), 122);
+        EXPECT_EQ(ProximoNumeroNF(db(), a), 122);
     }
     platform::db::Transaction acao(db());
-    const TNotaEntrada n = proximoNumeroNotaEntradaEspecieSerie(a);
+    const TNotaEntrada n = proximoNumeroNotaEntradaEspecieSerie(db(), a);
     EXPECT_EQ(n.numero_nota, 121);
     EXPECT_EQ(n.serie, QStringLiteral("1"));
     EXPECT_EQ(n.especie, QStringLiteral("NFE"));
@@ -162,8 +163,7 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
         };
         for (int i = 0; i < perClerk; ++i) {
             exec("begin", nullptr);
-            const QByteArray numero =
-                exec("select zorva_pec.pkg_acerto__proximo_numero_nf($1, 0, 0)", e.constData());
+            const QByteArray numero = exec("select zorva_pec.pkg_acerto__proximo_numero_nf($1, 0, 0)", e.constData());
             exec(QByteArray("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
                             "nota_entrada, especie, serie, origem) values (nextval('zorva_mat.sq_nota_entrada'), " +
                             e + ", $1, 'NFE', '1', 'F')")
@@ -184,11 +184,12 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
         PQfinish(c);
 
     EXPECT_EQ(failures.mid(0, 3), QStringList());
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) || '/' || count(distinct nota_entrada) || '/' || max(nota_entrada) "
-                                    "  from zorva_mat.nota_entrada where codigo_empresa = %1 and especie = 'NFE' "
-                                    "   and serie = '1' and origem = 'F'")
-                         .arg(QString::fromLatin1(e))),
-              QStringLiteral("1600/1600/1720"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) || '/' || count(distinct nota_entrada) || '/' || max(nota_entrada) "
+                              "  from zorva_mat.nota_entrada where codigo_empresa = %1 and especie = 'NFE' "
+                              "   and serie = '1' and origem = 'F'")
+                   .arg(QString::fromLatin1(e))),
+        QStringLiteral("1600/1600/1720"));
 }
 
 } // namespace

@@ -71,7 +71,6 @@ protected:
         e.uf = QStringLiteral("MS");
         return e;
     }
-    static platform::db::Database &db() { return *DataModule_Library->Database1; }
 
     Empresa empresa;
     Pecuarista pecuarista;
@@ -82,13 +81,13 @@ protected:
 TEST_F(EntryInvoiceItems, TheComplementDebitIsSpreadByQuantityAndTheFirstRowTakesTheRemainder)
 {
     // two lots of 10 heads per species: 20 heads and 60000.00 each
-    EXPECT_EQ(linhas(CalculaItensNota(entrada())),
-              (QStringList{"1 CB 20 60000.00 3000.000000", "2 CB 20 60000.00 3000.000000",
-                           "3 CB 20 60000.00 3000.000000"}));
+    EXPECT_EQ(
+        linhas(CalculaItensNota(db(), entrada())),
+        (QStringList{"1 CB 20 60000.00 3000.000000", "2 CB 20 60000.00 3000.000000", "3 CB 20 60000.00 3000.000000"}));
     // 100.00 over the shares 0.33, 0.33, 0.33: 34.00, 33.00, 33.00
     Entrada e = entrada();
     e.valorOcorrencia = Currency::fromText(u"100");
-    EXPECT_EQ(linhas(CalculaItensNota(e)),
+    EXPECT_EQ(linhas(CalculaItensNota(db(), e)),
               (QStringList{"1 CB 20 59966.00 2998.300", "2 CB 20 59967.00 2998.350", "3 CB 20 59967.00 2998.350"}));
 }
 
@@ -106,11 +105,18 @@ TEST_F(EntryInvoiceItems, ExpensesFunruralAndIcmsShareGoIntoTheSubtotals)
         {1, 1, 1, "MS", "59930.00"}, // Funrural shown apart: nothing subtracted
         {1, 1, 0, "XD", "59001.50"}, // a state of region DE gets no ICMS share
     };
-    sql(QStringLiteral("insert into zorva_mat.estado (uf, codigo_regiao_uf) values ('XD', 'DE') on conflict do nothing"));
+    sql(QStringLiteral(
+        "insert into zorva_mat.estado (uf, codigo_regiao_uf) values ('XD', 'DE') on conflict do nothing"));
     for (const Caso &c : casos) {
-        SCOPED_TRACE(QStringLiteral("%1/%2/%3/%4").arg(c.imprime).arg(c.ratear).arg(c.destaca).arg(QLatin1String(c.uf)).toStdString());
-        sql(QStringLiteral("update zorva_pec.parametros set ratear_icms_itens = %1, imprime_despesas_acessorias_oc = %2 "
-                           " where codigo_empresa = %3")
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3/%4")
+                         .arg(c.imprime)
+                         .arg(c.ratear)
+                         .arg(c.destaca)
+                         .arg(QLatin1String(c.uf))
+                         .toStdString());
+        sql(QStringLiteral(
+                "update zorva_pec.parametros set ratear_icms_itens = %1, imprime_despesas_acessorias_oc = %2 "
+                " where codigo_empresa = %3")
                 .arg(n(c.ratear), n(c.imprime), n(empresa.codigo())));
         Entrada e = entrada();
         e.despesa = Currency::fromText(u"300");
@@ -118,7 +124,7 @@ TEST_F(EntryInvoiceItems, ExpensesFunruralAndIcmsShareGoIntoTheSubtotals)
         e.destacaFunrural = c.destaca;
         e.adiantamentoIcms = Currency::fromText(u"90");
         e.uf = QLatin1String(c.uf);
-        for (const QString &l : linhas(CalculaItensNota(e)))
+        for (const QString &l : linhas(CalculaItensNota(db(), e)))
             EXPECT_TRUE(l.contains(QStringLiteral(" 20 ") + QLatin1String(c.subtotal) + u' ')) << l.toStdString();
     }
 }
@@ -127,13 +133,13 @@ TEST_F(EntryInvoiceItems, ALotNotYetLinkedCountsOnlyThroughTheLotBeingAdded)
 {
     const qint64 segundo = ordem.lotes().at(1);
     sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_lote_abate = %1").arg(n(segundo)));
-    EXPECT_EQ(CalculaItensNota(entrada()).first().quantidade, QStringLiteral("10"));
-    EXPECT_EQ(CalculaItensNota(entrada(segundo)).first().quantidade, QStringLiteral("20"));
+    EXPECT_EQ(CalculaItensNota(db(), entrada()).first().quantidade, QStringLiteral("10"));
+    EXPECT_EQ(CalculaItensNota(db(), entrada(segundo)).first().quantidade, QStringLiteral("20"));
     // once linked, passing it again does not count it twice
     sql(QStringLiteral("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
                        "values (nextval('zorva_pec.sq_acerto_lote'), %1, %2)")
             .arg(n(acerto.id()), n(segundo)));
-    EXPECT_EQ(CalculaItensNota(entrada(segundo)).first().quantidade, QStringLiteral("20"));
+    EXPECT_EQ(CalculaItensNota(db(), entrada(segundo)).first().quantidade, QStringLiteral("20"));
 }
 
 TEST_F(EntryInvoiceItems, DeadAndEmergencyAnimalsAddHeadsWithoutValue)
@@ -144,33 +150,35 @@ TEST_F(EntryInvoiceItems, DeadAndEmergencyAnimalsAddHeadsWithoutValue)
                        "                          where id_ordem_compra_gado = %1)")
             .arg(n(ordem.id())));
     // heads: species 1 gets 4 dead and 2 emergency animals at no value, its unit value drops
-    EXPECT_EQ(linhas(CalculaItensNota(entrada())).first(), QStringLiteral("1 CB 26 60000.00 2307.692308"));
+    EXPECT_EQ(linhas(CalculaItensNota(db(), entrada())).first(), QStringLiteral("1 CB 26 60000.00 2307.692308"));
     // by kilogram the invoice rows and the heads are rows of their own
     sql(QStringLiteral("update zorva_pec.parametros set unidade_medida_nota_entrada = 'KG' where codigo_empresa = %1")
             .arg(n(empresa.codigo())));
-    EXPECT_EQ(linhas(CalculaItensNota(entrada())),
-              (QStringList{"1 CB 6 0.00 0.000000", "1 KG 3000.000 60000.00 20.000000", "2 KG 3000.000 60000.00 20.000000",
-                           "3 KG 3000.000 60000.00 20.000000"}));
+    EXPECT_EQ(linhas(CalculaItensNota(db(), entrada())),
+              (QStringList{"1 CB 6 0.00 0.000000", "1 KG 3000.000 60000.00 20.000000",
+                           "2 KG 3000.000 60000.00 20.000000", "3 KG 3000.000 60000.00 20.000000"}));
 }
 
 TEST_F(EntryInvoiceItems, ItemsOfAnExistingInvoiceAreUpdatedExceptIncentiveItemsAndMissingOnesInserted)
 {
     NotaEntrada nota{acerto};
     const double seq = double(nota.sequencial());
-    sql(QStringLiteral("delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
-                       "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
-                       "  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, incentivo_precoce) "
-                       "values (nextval('zorva_pec.sq_item_especie_nota'), %1, 1, 1, 1, 1, 'CB', 0),"
-                       "       (nextval('zorva_pec.sq_item_especie_nota'), %1, 2, 5, 10, 50, 'CB', 1)")
+    sql(QStringLiteral(
+            "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
+            "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
+            "  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, incentivo_precoce) "
+            "values (nextval('zorva_pec.sq_item_especie_nota'), %1, 1, 1, 1, 1, 'CB', 0),"
+            "       (nextval('zorva_pec.sq_item_especie_nota'), %1, 2, 5, 10, 50, 'CB', 1)")
             .arg(n(nota.sequencial())));
     {
         platform::db::Transaction t(db());
-        GravaItensNotaExistente(seq, 0, entrada());
+        GravaItensNotaExistente(db(), seq, 0, entrada());
         t.commit();
     }
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_especie_gado || ':' || quantidade::numeric(12,0) || ':' || valor_total "
-                                    "  || ':' || incentivo_precoce, ' ' order by id_especie_gado, incentivo_precoce) "
-                                    "  from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "select string_agg(id_especie_gado || ':' || quantidade::numeric(12,0) || ':' || valor_total "
+                         "  || ':' || incentivo_precoce, ' ' order by id_especie_gado, incentivo_precoce) "
+                         "  from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
                          .arg(n(nota.sequencial()))),
               QStringLiteral("1:20:60000.00:0 2:5:50.00:1 3:20:60000.00:0"));
     // the taxes were generated again after the insert
@@ -183,23 +191,25 @@ TEST_F(EntryInvoiceItems, ItemsOfAnExistingInvoiceAreUpdatedExceptIncentiveItems
 TEST_F(EntryInvoiceItems, GroupedItemsAreDeletedAndInsertedAgainByUnitPrice)
 {
     NotaEntrada nota{acerto};
-    sql(QStringLiteral("update zorva_pec.parametros set unidade_medida_nota_entrada = 'kg', agrupar_itens_valor_unitario = 1 "
-                       " where codigo_empresa = %1;"
-                       "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
-                       "  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, incentivo_precoce) "
-                       "values (nextval('zorva_pec.sq_item_especie_nota'), %2, 4, 1, 1, 1, 'CB', 1)")
+    sql(QStringLiteral(
+            "update zorva_pec.parametros set unidade_medida_nota_entrada = 'kg', agrupar_itens_valor_unitario = 1 "
+            " where codigo_empresa = %1;"
+            "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
+            "  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, incentivo_precoce) "
+            "values (nextval('zorva_pec.sq_item_especie_nota'), %2, 4, 1, 1, 1, 'CB', 1)")
             .arg(n(empresa.codigo()), n(nota.sequencial())));
     {
         platform::db::Transaction t(db());
-        GravaItensNotaExistente(double(nota.sequencial()), 1, entrada());
+        GravaItensNotaExistente(db(), double(nota.sequencial()), 1, entrada());
         t.commit();
     }
     // per species and unit price: the kilograms, the value per kilogram times the weight, the heads
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_especie_gado || ':' || quantidade || ':' || valor_total || ':' "
-                                    "  || quantidade_cabecas || ':' || codigo_unidade_medida, ' ' order by id_especie_gado) "
-                                    "  from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
-                         .arg(n(nota.sequencial()))),
-              QStringLiteral("1:3000.000:900000.00:20:KG 2:3000.000:900000.00:20:KG 3:3000.000:900000.00:20:KG"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select string_agg(id_especie_gado || ':' || quantidade || ':' || valor_total || ':' "
+                              "  || quantidade_cabecas || ':' || codigo_unidade_medida, ' ' order by id_especie_gado) "
+                              "  from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
+                   .arg(n(nota.sequencial()))),
+        QStringLiteral("1:3000.000:900000.00:20:KG 2:3000.000:900000.00:20:KG 3:3000.000:900000.00:20:KG"));
 }
 
 TEST_F(EntryInvoiceItems, AFailingItemInsertCarriesTheItemMessage)
@@ -212,7 +222,7 @@ TEST_F(EntryInvoiceItems, AFailingItemInsertCarriesTheItemMessage)
     i.valorUnitario = QStringLiteral("1");
     platform::db::Transaction t(db());
     try {
-        InsereItensNota(double(nota.sequencial()), i);
+        InsereItensNota(db(), double(nota.sequencial()), i);
         FAIL() << "inserted";
     } catch (const platform::DatabaseError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao gerar o Item da Nota de Entrada: \r"))) << e.what();

@@ -1,10 +1,17 @@
 #include "Fixtures.h"
 
+#include "U_DataModule_Library.h"
+
 #include <libpq-fe.h>
 
 #include <stdexcept>
 
 namespace settlement_test {
+
+platform::db::Database &db()
+{
+    return *DataModule_Library->Database1;
+}
 
 void recebeLotes(const testing_support::OrdemCompra &ordem, qint64 idPropriedade, int cabecas)
 {
@@ -46,12 +53,13 @@ qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, cons
     const qint64 seq = scalar(QStringLiteral("select nextval('zorva_mat.sq_nota_entrada')")).toLongLong();
     const qint64 nfe = seq + 800000;
     const qint64 id = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto_nota_fiscal')")).toLongLong();
-    sql(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (%1, '%2');"
-                       "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-                       "  especie, serie, id_nota_fiscal, situacao, origem) values (%3, %4, %3, 'NFe', '1', %1, 'F', 'J');"
-                       "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
-                       "  numero_nota, serie, especie, valor, sequencial_nota_entrada) "
-                       "values (%5, %6, 'J', %3, '1', 'NFe', %7, %3)")
+    sql(QStringLiteral(
+            "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (%1, '%2');"
+            "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
+            "  especie, serie, id_nota_fiscal, situacao, origem) values (%3, %4, %3, 'NFe', '1', %1, 'F', 'J');"
+            "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+            "  numero_nota, serie, especie, valor, sequencial_nota_entrada) "
+            "values (%5, %6, 'J', %3, '1', 'NFe', %7, %3)")
             .arg(n(nfe), situacaoNfe, n(seq), n(codigoEmpresa), n(id), n(idAcerto), valor));
     if (sequencial)
         *sequencial = seq;
@@ -70,11 +78,12 @@ void especieEEmpenhoDeTeste()
 void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor)
 {
     especieEEmpenhoDeTeste();
-    sql(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                       "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento, "
-                       "  sequencial_especie_titulo, codigo_empenho) "
-                       "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C', "
-                       "  %5, %6)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+            "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento, "
+            "  sequencial_especie_titulo, codigo_empenho) "
+            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C', "
+            "  %5, %6)")
             .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor, n(kEspecieTeste), n(kEmpenhoTeste)));
 }
 

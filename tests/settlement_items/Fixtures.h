@@ -28,6 +28,9 @@ inline QString n(qint64 v)
     return QString::number(v);
 }
 
+// The library's connection, on which the services run.
+platform::db::Database &db();
+
 // Receives the order's lots from its property: one reception, one item and one pen per lot.
 void recebeLotes(const testing_support::OrdemCompra &ordem, qint64 idPropriedade, int cabecas = 20);
 

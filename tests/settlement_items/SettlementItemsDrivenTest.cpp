@@ -90,6 +90,7 @@ text DBText_Funrural
 text DBText_AliquotaFunrural
 text DBText_CustoLiquido
 text DBText_TotalPagar
+cells DBGrid2
 grab F_ItemFaturamentoDetalhe %1/lote.png
 click SpeedButton6
 cells DBGrid1
@@ -115,10 +116,12 @@ cells DBGrid1
     EXPECT_EQ(r.result(16).toString(), QStringLiteral("1,50 %"));
     EXPECT_EQ(r.result(17).toString(), QStringLiteral("R$ 115.947,04"));
     EXPECT_EQ(r.result(18).toString(), QStringLiteral("R$ 115.947,04"));
+    // The posting made the invoice group: its one payment line (the order's one form) is listed.
+    EXPECT_EQ(testing_support::rowsOf(r.result(19)).size(), 1) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("lote.png"))).isNull());
     // Removed again: no lot, no totals.
-    EXPECT_TRUE(testing_support::rowsOf(r.result(21)).isEmpty()) << r.log();
-    EXPECT_FALSE(r.result(22).toBool());
+    EXPECT_TRUE(testing_support::rowsOf(r.result(22)).isEmpty()) << r.log();
+    EXPECT_FALSE(r.result(23).toBool());
     // Closed without lots, the settlement is gone.
-    EXPECT_TRUE(testing_support::rowsOf(r.result(26)).isEmpty()) << r.log();
+    EXPECT_TRUE(testing_support::rowsOf(r.result(27)).isEmpty()) << r.log();
 }

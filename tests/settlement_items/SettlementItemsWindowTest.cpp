@@ -28,8 +28,9 @@ protected:
 
     void SetUp() override
     {
-        sql(QStringLiteral("insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) values "
-                           "(9901, 'PRAZO TESTE', 30, 'PR'), (9902, 'VISTA TESTE', 0, 'VI') on conflict do nothing"));
+        sql(QStringLiteral(
+            "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) values "
+            "(9901, 'PRAZO TESTE', 30, 'PR'), (9902, 'VISTA TESTE', 0, 'VI') on conflict do nothing"));
         w->Acerto = &a;
         a.codigoEmpresa = empresa.codigo();
         a.idOrdemCompra = ordem.id();
@@ -51,7 +52,8 @@ protected:
         registro = registroAcerto(ordem.id());
         registro->afterInsert = [this](platform::db::Dataset &ds) {
             // The settlement form's defaults of a new settlement.
-            ds.fieldByName(QStringLiteral("ID_ACERTO")).setValue(scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto')")));
+            ds.fieldByName(QStringLiteral("ID_ACERTO"))
+                .setValue(scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto')")));
             ds.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem.id());
             ds.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime()));
             ds.fieldByName(QStringLiteral("USUARIO")).setValue(QStringLiteral("faturista"));
@@ -106,19 +108,21 @@ TEST_F(SettlementItemsWindow, NewSettlementTakesTheOnlyOwnerAndPropertyAndLinksT
     });
     // Linking saved the new settlement first; its producer invoices point at it. The property's
     // only lot was then added and the settlement computed.
-    EXPECT_EQ(*a.situacao_acerto, QStringLiteral("A"));
-    const QString acerto = scalar(QStringLiteral("select max(id_acerto) from zorva_pec.acerto where id_ordem_compra_gado = %1")
-                                      .arg(n(ordem.id())));
+    EXPECT_EQ(w->situacao_acerto, QStringLiteral("A"));
+    const QString acerto =
+        scalar(QStringLiteral("select max(id_acerto) from zorva_pec.acerto where id_ordem_compra_gado = %1")
+                   .arg(n(ordem.id())));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.acerto_lote where id_acerto = %1").arg(acerto)),
               QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where id_acerto = %1").arg(acerto)),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where id_acerto = %1").arg(acerto)),
+        QStringLiteral("2"));
 }
 
 TEST_F(SettlementItemsWindow, NewSettlementOfAnOrderWithTwoOwnersStaysEmpty)
 {
-    Pecuarista outro(PecuaristaDados{.nome = QStringLiteral("Outro Dono"), .propriedade = QStringLiteral("Fazenda Dois"),
-                                     .cep = {}});
+    Pecuarista outro(PecuaristaDados{
+        .nome = QStringLiteral("Outro Dono"), .propriedade = QStringLiteral("Fazenda Dois"), .cep = {}});
     Pecuarista semNota(PecuaristaDados{.nome = QStringLiteral("Dono Sem Nota"), .cep = {}});
     notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
     notaProdutor(ordem, outro, outro.idPropriedadeRural());
@@ -128,19 +132,21 @@ TEST_F(SettlementItemsWindow, NewSettlementOfAnOrderWithTwoOwnersStaysEmpty)
         EXPECT_EQ(j.Q_NotaFiscalProdutor->recordCount(), 0);
         EXPECT_TRUE(j.SpeedButton12->isEnabled());
     });
-    EXPECT_TRUE(a.situacao_acerto->isEmpty()) << "nothing was saved";
+    EXPECT_TRUE(w->situacao_acerto.isEmpty()) << "nothing was saved";
     // The lookup offers the owners with producer invoices in the order, bound as values.
     platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
     q.setSql(TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista() + QStringLiteral("\n ORDER BY 1"));
-    q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setValue(scalar(
-        QStringLiteral("select id_tipo_entidade from zorva_ven.tipo_entidade where codigo_tipo_entidade = 5")));
+    q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE"))
+        .setValue(scalar(
+            QStringLiteral("select id_tipo_entidade from zorva_ven.tipo_entidade where codigo_tipo_entidade = 5")));
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem.id());
     q.open();
     QStringList donos;
     for (platform::db::RecordWalk r(q); r.next();)
         donos << q.fieldByName(QStringLiteral("Nome")).asString();
     EXPECT_EQ(donos, (QStringList{QStringLiteral("Pecuarista de Teste"), QStringLiteral("Outro Dono")}));
-    sql(QStringLiteral("delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado = %1").arg(n(ordem.id())));
+    sql(QStringLiteral("delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado = %1")
+            .arg(n(ordem.id())));
 }
 
 TEST_F(SettlementItemsWindow, LegalEntityAndNaturalPersonPlaceTheirPanels)
@@ -165,21 +171,24 @@ TEST_F(SettlementItemsWindow, LegalEntityAndNaturalPersonPlaceTheirPanels)
 TEST_F(SettlementItemsWindow, CategoryWithoutFinancialTitlesDisablesTheFinancialTabs)
 {
     Acerto acerto(ordem);
-    sql(QStringLiteral("insert into zorva_pec.parametros_natureza_operacao (codigo_empresa, sequencial_categoria_entrada, "
-                       "  gera_financeiro) values (%1, 5501, 0)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.parametros_natureza_operacao (codigo_empresa, sequencial_categoria_entrada, "
+            "  gera_financeiro) values (%1, 5501, 0)")
             .arg(n(empresa.codigo())));
     for (double categoria : {5501.0, 5502.0}) {
         a.categoriaEntrada = categoria;
         abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
             const bool gera = categoria != 5501.0;
             EXPECT_EQ(visivel(j.pnlDesabilitaFinanceiro), !gera) << categoria;
-            EXPECT_EQ(j.pnlDesabilitaFinanceiro->text(), QStringLiteral("Operação configurada para não gerar Financeiro"));
+            EXPECT_EQ(j.pnlDesabilitaFinanceiro->text(),
+                      QStringLiteral("Operação configurada para não gerar Financeiro"));
             for (QWidget *aba : {j.TS_Pagamento, j.TS_Adiantamentos, j.TS_Ocorrencias, j.TS_Devolucoes})
                 EXPECT_EQ(j.PageControl1->isTabEnabled(j.PageControl1->indexOf(aba)), gera) << categoria;
             EXPECT_EQ(j.vGeraFinanceiro, gera ? 1 : 0);
         });
     }
-    sql(QStringLiteral("delete from zorva_pec.parametros_natureza_operacao where codigo_empresa = %1").arg(n(empresa.codigo())));
+    sql(QStringLiteral("delete from zorva_pec.parametros_natureza_operacao where codigo_empresa = %1")
+            .arg(n(empresa.codigo())));
 }
 
 TEST_F(SettlementItemsWindow, ClosedSettlementIsLockedAndTotalsFollowTheLots)
@@ -189,8 +198,9 @@ TEST_F(SettlementItemsWindow, ClosedSettlementIsLockedAndTotalsFollowTheLots)
                        "where codigo_empresa = %1")
             .arg(n(empresa.codigo())));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
-        for (QWidget *b : std::initializer_list<QWidget *>{j.SpeedButton4, j.SpeedButton6, j.SpeedButton18, j.SpeedButton17,
-                                                           j.SpeedButton1, j.SpeedButton7, j.SpeedButton13, j.B_CalcularTFSA})
+        for (QWidget *b :
+             std::initializer_list<QWidget *>{j.SpeedButton4, j.SpeedButton6, j.SpeedButton18, j.SpeedButton17,
+                                              j.SpeedButton1, j.SpeedButton7, j.SpeedButton13, j.B_CalcularTFSA})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_FALSE(j.Grava1->isEnabled());
         EXPECT_FALSE(j.AdicionaLote1->isEnabled());
@@ -211,12 +221,12 @@ TEST_F(SettlementItemsWindow, ClosedSettlementIsLockedAndTotalsFollowTheLots)
         EXPECT_EQ(j.Q_LotesAbatidos->fieldByName(QStringLiteral("ESPECIE")).asString(), QStringLiteral("20 Boi Gordo"));
         for (auto *t : j.TextosTotais)
             EXPECT_TRUE(visivel(t)) << t->objectName().toStdString();
-        EXPECT_EQ(*a.conta_lotes, 1);
+        EXPECT_EQ(j.conta_lotes, 1);
         EXPECT_FALSE(visivel(j.btnDisponibilidadeCaixa));
         EXPECT_FALSE(j.DBGrid2->columnByField(QStringLiteral("STATUS_CX"))->visible);
         // Entering the ICMS demonstration marks the settlement.
         j.DBEdit_CidadeIcms->onEnter(j.DBEdit_CidadeIcms);
-        EXPECT_EQ(*a.situacao_acerto, QStringLiteral("D"));
+        EXPECT_EQ(j.situacao_acerto, QStringLiteral("D"));
     });
 }
 
@@ -278,14 +288,16 @@ TEST_F(SettlementItemsWindow, LeavingWithPaymentFormsThatDivergeFromTheOrder)
             j.B_SairClick(j.B_Sair);
             EXPECT_EQ(j.isHidden(), k.fecha) << k.nome;
             if (!k.fecha) {
-                EXPECT_EQ(ui.lastMessage(),
-                          QStringLiteral("Atenção! A(s) Forma(s) de Pagamento divergem da negociada na Ordem de Compra."))
+                EXPECT_EQ(
+                    ui.lastMessage(),
+                    QStringLiteral("Atenção! A(s) Forma(s) de Pagamento divergem da negociada na Ordem de Compra."))
                     << k.nome;
             }
             // The menu's save and "Novo" refuse in the same way.
             ui.clear();
             j.Grava1->trigger();
-            EXPECT_EQ(ui.messages.size() == 1 && ui.lastMessage().contains(QStringLiteral("divergem")), !k.fecha) << k.nome;
+            EXPECT_EQ(ui.messages.size() == 1 && ui.lastMessage().contains(QStringLiteral("divergem")), !k.fecha)
+                << k.nome;
         });
     }
 }
@@ -295,7 +307,8 @@ TEST_F(SettlementItemsWindow, LegalEntityGrossValueOneCentOffItsInvoicesKeepsThe
     Acerto acerto(ordem);
     notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.57"), QStringLiteral("A"));
     notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("5000"), QStringLiteral("C")); // cancelled: not counted
-    sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 1234.56 where id_acerto = %1")
+    sql(QStringLiteral(
+            "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 1234.56 where id_acerto = %1")
             .arg(acerto.id()));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         ui.clear();
@@ -312,8 +325,9 @@ TEST_F(SettlementItemsWindow, LegalEntityGrossValueOneCentOffItsInvoicesKeepsThe
         EXPECT_EQ(j.MainTable->state(), platform::db::DatasetState::Edit);
     });
     // With the returned value making up the cent, the window may close.
-    sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
-                       "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 0.01 from zorva_pec.acerto_devolucao")
+    sql(QStringLiteral(
+            "insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
+            "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 0.01 from zorva_pec.acerto_devolucao")
             .arg(acerto.id()));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         ui.clear();
@@ -327,14 +341,14 @@ TEST_F(SettlementItemsWindow, ClosingAfterEveryLotWasRemovedDeletesTheSettlement
 {
     Acerto acerto(ordem);
     recebeLotes(ordem, pecuarista.idPropriedadeRural());
-    *a.adiantamento = Currency(5);
+    a.adiantamento = Currency(5);
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         EXPECT_EQ(j.vPossuiLotes, 1);
         // Closed with its lots: nothing is deleted.
         platform::ui::CloseAction acao = platform::ui::CloseAction::Hide;
         j.FormClose(&j, acao);
         EXPECT_EQ(exclusoes, 0);
-        EXPECT_EQ(*a.adiantamento, Currency());
+        EXPECT_EQ(j.adiantamento_icms, Currency());
         sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(acerto.id()));
         j.AtivaQuery();
         j.FormClose(&j, acao);
@@ -349,21 +363,24 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
     notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("C"), &seq);
     notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("G"), &outra);
     EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
-    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
-                       "values (99101, %1, %2, 60), (99102, %1, %2, 40), (99103, %1, %3, 10);"
-                       "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, sequencial_nota_entrada, "
-                       "  valor, sequencial_titulo_pagar) values (99101, %4, %2, 60, 99101), (99102, %4, %3, 10, 99103),"
-                       "  (99103, %4, %2, 1, null)")
+    sql(QStringLiteral(
+            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
+            "values (99101, %1, %2, 60), (99102, %1, %2, 40), (99103, %1, %3, 10);"
+            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, sequencial_nota_entrada, "
+            "  valor, sequencial_titulo_pagar) values (99101, %4, %2, 60, 99101), (99102, %4, %3, 10, 99103),"
+            "  (99103, %4, %2, 1, null)")
             .arg(n(empresa.codigo()), n(seq), n(outra), n(acerto.id())));
     EXPECT_TRUE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
     TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(seq);
     EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_acerto_forma_pagamento::text, ',' order by id_acerto_forma_pagamento) "
-                                    "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "select string_agg(id_acerto_forma_pagamento::text, ',' order by id_acerto_forma_pagamento) "
+                         "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
                          .arg(acerto.id())),
               QStringLiteral("99102,99103"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 99103")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 99103")),
+        QStringLiteral("1"));
 
     // Funrural highlighted on the invoice only with a live invoice and the company's mode 2.
     sql(QStringLiteral("update zorva_pec.acerto set valor_funrural = 12.34 where id_acerto = %1;"
@@ -372,7 +389,8 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency()) << "cancelled and denied invoices only";
     notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("A"));
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency::fromText(u"12.34"));
-    sql(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = 1 where codigo_empresa = %1").arg(n(empresa.codigo())));
+    sql(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = 1 where codigo_empresa = %1")
+            .arg(n(empresa.codigo())));
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency());
     sql(QStringLiteral("delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar between 99101 and 99103"));
 }
@@ -380,17 +398,20 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
 TEST_F(SettlementItemsWindow, ReturnsAndIvaOccurrencesGuardTheirTabs)
 {
     Acerto acerto(ordem);
-    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (9905, 'Retencao IVA', 'D') "
-                       "on conflict do nothing;"
-                       "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
-                       "  id_retencao_iva) values ((select coalesce(max(id_ocorrencia_acerto), 0) + 1 from "
-                       "  zorva_pec.ocorrencia_acerto), %1, 9905, 10, 77)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (9905, 'Retencao IVA', 'D') "
+            "on conflict do nothing;"
+            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
+            "  id_retencao_iva) values ((select coalesce(max(id_ocorrencia_acerto), 0) + 1 from "
+            "  zorva_pec.ocorrencia_acerto), %1, 9905, 10, 77)")
             .arg(acerto.id()));
-    const QString pais = scalar(QStringLiteral("select coalesce(codigo_pais_empresa::text, 'null') from zorva.config_zorva"));
+    const QString pais =
+        scalar(QStringLiteral("select coalesce(codigo_pais_empresa::text, 'null') from zorva.config_zorva"));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         EXPECT_FALSE(j.ExisteDevolucao(acerto.id()));
-        sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
-                           "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 5 from zorva_pec.acerto_devolucao")
+        sql(QStringLiteral(
+                "insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
+                "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 5 from zorva_pec.acerto_devolucao")
                 .arg(acerto.id()));
         ui.clear();
         EXPECT_TRUE(j.ExisteDevolucao(acerto.id()));

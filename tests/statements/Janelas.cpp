@@ -16,7 +16,6 @@
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
 #include "U_CEP.h"
-#include "U_CalculoAcerto.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "U_Categoria_Pedido.h"
@@ -136,12 +135,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                 return QList<Declaracao>{
                     {QStringLiteral("pesquisa pecuarista"), TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
                     {QStringLiteral("pesquisa propriedade"), TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
-                    {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()},
-                    {QStringLiteral("Q_CalculaSubTotal"), calculo_acerto::SqlCalculaSubTotal()},
-                    {QStringLiteral("Q_CalculaSubTotalBonus"), calculo_acerto::SqlCalculaSubTotalBonus()},
-                    {QStringLiteral("Q_Bonus"), calculo_acerto::SqlBonus()},
-                    {QStringLiteral("Q_CalculaAcerto"), calculo_acerto::SqlCalculaAcerto()},
-                    {QStringLiteral("Q_ForaDoEstado"), calculo_acerto::SqlForaDoEstado()}};
+                    {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()}};
             }),
         janela<TF_FaturamentoDetalhe>(
             "TF_FaturamentoDetalhe",

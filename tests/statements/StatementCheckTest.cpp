@@ -83,7 +83,8 @@ QStringList verificaRegistro(Preparados &preparados, const QList<RegisteredSql> 
 // The folders of business code and of the framework that the scan reads.
 const QStringList &pastasVarridas()
 {
-    static const QStringList pastas{QStringLiteral("cattle/entry_invoices/services"),
+    static const QStringList pastas{QStringLiteral("cattle/billing/services"),
+                                    QStringLiteral("cattle/entry_invoices/services"),
                                     QStringLiteral("cattle/entry_invoices/U_NotaEntrada.cpp"),
                                     QStringLiteral("cattle/weighing/services"),
                                     QStringLiteral("cattle/weighing/U_GeraPesagemCarcaca.cpp"),

@@ -3,15 +3,24 @@
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 using platform::db::Query;
 
 namespace conta_contabil {
 
+namespace {
+
+constexpr platform::TextConstant kPlanoContasUnificado = u"SELECT plano_contas_unificado FROM zorva.config_zorva";
+
+} // namespace
+
+ZORVA_SQL_UNIT({"kPlanoContasUnificado", kPlanoContasUnificado}, {"SqlVerifica", &SqlVerifica});
+
 int PlanoContasUnificado(platform::db::Database &db)
 {
     Query q(nullptr, db.databaseName());
-    q.setSql(QStringLiteral("SELECT plano_contas_unificado FROM zorva.config_zorva"));
+    q.setSql(kPlanoContasUnificado);
     q.open();
     return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("PLANO_CONTAS_UNIFICADO")).asInteger();
 }

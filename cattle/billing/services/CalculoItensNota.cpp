@@ -1,108 +1,23 @@
 #include "CalculoItensNota.h"
 
-#include "core/Errors.h"
+#include "ErrosPostagem.h"
+#include "PrecosLote.h"
 #include "core/TextConstant.h"
 #include "db/Query.h"
-
-#include <QSet>
-#include <functional>
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 
 using platform::Currency;
+using platform::Id;
+using platform::db::Database;
 using platform::db::Query;
 
 namespace calculo_itens_nota {
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
-
-void executa(const QString &sql, const std::function<void(Query &)> &liga)
-{
-    Query q(nullptr, kAlias);
-    q.setSql(sql);
-    liga(q);
-    q.execSQL();
-}
-
-QList<Item> le(Query &q, bool agrupado)
-{
-    QList<Item> itens;
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        Item i;
-        i.especie = q.fieldByName(QStringLiteral("ESPECIE")).asFloat();
-        i.especieGado = q.fieldByName(QStringLiteral("ESPECIE_GADO")).asString();
-        i.unidade = q.fieldByName(QStringLiteral("UNIDADE_MEDIDA_NOTA_ENTRADA")).asString();
-        i.quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asString();
-        i.subtotal = q.fieldByName(QStringLiteral("SUBTOTAL")).asCurrency();
-        i.valorUnitario = q.fieldByName(QStringLiteral("VALOR UNITARIO")).asString();
-        if (agrupado)
-            i.quantidadeCabecas = q.fieldByName(QStringLiteral("QUANTIDADE_CABECA")).asString();
-        itens << i;
-    }
-    return itens;
-}
-
-// Inserts an item into the invoice (with its heads for the grouped calculation). A failing insert
-// carries the item's message before the database's own.
-void insereItem(double notaEntrada, const Item &i, bool comCabecas)
-{
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota, "
-                            "  sequencial_nota_entrada, id_especie_gado, quantidade, valor_unitario, valor_total, "
-                            "  codigo_unidade_medida%1) "
-                            "VALUES (nextval('zorva_pec.sq_item_especie_nota'), :NOTA, :ESPECIE, "
-                            "  CAST(:QUANTIDADE AS numeric), CAST(:VALOR_UNITARIO AS numeric), :VALOR_TOTAL, :UNIDADE%2)")
-                 .arg(comCabecas ? QStringLiteral(", quantidade_cabecas") : QString(),
-                      comCabecas ? QStringLiteral(", CAST(:CABECAS AS numeric)") : QString()));
-    q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada);
-    q.paramByName(QStringLiteral("ESPECIE")).setAsFloat(i.especie);
-    q.paramByName(QStringLiteral("QUANTIDADE")).setAsString(i.quantidade);
-    q.paramByName(QStringLiteral("VALOR_UNITARIO")).setAsString(i.valorUnitario);
-    q.paramByName(QStringLiteral("VALOR_TOTAL")).setAsCurrency(i.subtotal);
-    q.paramByName(QStringLiteral("UNIDADE")).setAsString(i.unidade);
-    if (comCabecas)
-        q.paramByName(QStringLiteral("CABECAS")).setAsString(i.quantidadeCabecas);
-    try {
-        q.execSQL();
-    } catch (const platform::DatabaseError &e) {
-        throw platform::DatabaseError(QStringLiteral("Erro ao gerar o Item da Nota de Entrada: \r") + e.message(),
-                                      e.sqlState(), e.detail(), e.hint(), e.constraint());
-    }
-}
-
-void ligaEntrada(Query &q, const Entrada &e)
-{
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(e.idAcerto);
-    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(e.idLoteAbate);
-    q.paramByName(QStringLiteral("ALIQUOTA_FUNRURAL")).setAsCurrency(e.aliquotaFunrural);
-    q.paramByName(QStringLiteral("SITUACAO")).setAsInteger(e.situacao);
-    q.paramByName(QStringLiteral("DESTACA_FUNRURAL")).setAsInteger(e.destacaFunrural);
-    q.paramByName(QStringLiteral("DESPESA")).setAsCurrency(e.despesa);
-    q.paramByName(QStringLiteral("UF")).setAsString(e.uf);
-    q.paramByName(QStringLiteral("ADIANTAMENTO_ICMS")).setAsCurrency(e.adiantamentoIcms);
-    q.paramByName(QStringLiteral("VALOR_OCORRENCIA")).setAsCurrency(e.valorOcorrencia);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(e.codigoEmpresa);
-}
-
-// The grouped items: each row of the grouped calculation with its heads.
-void insereAgrupados(double notaEntrada, const QList<Item> &itens)
-{
-    for (const Item &i : itens)
-        insereItem(notaEntrada, i, true);
-}
-
-void apagaItens(double notaEntrada)
-{
-    executa(QStringLiteral("delete /*PRG# 3321*/ from zorva_pec.item_especie_nota where sequencial_nota_entrada = :NOTA"),
-            [&](Query &q) { q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada); });
-}
-
-} // namespace
-
-QString SqlCalculaItensNota()
-{
-    return QStringLiteral(R"SQL(WITH par AS (
+// Q_CalculaItensNota; %1 stands for the settled heads of a price row.
+constexpr platform::TextConstant kCalculaItensNota = uR"SQL(WITH par AS (
   SELECT CAST(:ID_ACERTO AS numeric) AS id_acerto, CAST(:ID_LOTE_ABATE AS numeric) AS id_lote,
          CAST(:ALIQUOTA_FUNRURAL AS numeric) AS aliquota, CAST(:SITUACAO AS numeric) AS situacao,
          CAST(:DESTACA_FUNRURAL AS numeric) AS destaca, CAST(:DESPESA AS numeric) AS despesa,
@@ -132,7 +47,7 @@ lotes AS (
 precos AS (
   SELECT p.id_lote_abate, p.id_especie_gado_nota AS especie, p.tipo_peso, lt.tipo_peso AS tipo_ordem,
          coalesce(t.graxaria, 0) = 1 AS graxa, coalesce(p.quantidade, 0) AS quantidade,
-         coalesce(p.quantidade_acerto, 0) AS quantidade_acerto, coalesce(p.peso_liquido, 0) AS peso_liquido,
+         %1 AS quantidade_acerto, coalesce(p.peso_liquido, 0) AS peso_liquido,
          coalesce(p.valor_unitario, 0) AS valor_unitario
     FROM zorva_pec.lote_abate_preco p
     JOIN lotes lt ON lt.id_lote_abate = p.id_lote_abate
@@ -256,12 +171,10 @@ SELECT /*PRG# 3321*/ c.especie, e.descricao AS especie_gado, c.unidade AS unidad
   FROM camada8 c
   CROSS JOIN par
   LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.especie
- ORDER BY c.ordem)SQL");
-}
+ ORDER BY c.ordem)SQL";
 
-QString SqlCalculaItensNotaValorUnitario()
-{
-    return QStringLiteral(R"SQL(WITH par AS (
+// Q_CalculaItensNotaValorUnitario.
+constexpr platform::TextConstant kCalculaItensNotaValorUnitario = uR"SQL(WITH par AS (
   SELECT CAST(:ID_ACERTO AS numeric) AS id_acerto, CAST(:ID_LOTE_ABATE AS numeric) AS id_lote,
          CAST(:CODIGO_EMPRESA AS numeric) AS codigo_empresa),
 emp AS (
@@ -296,83 +209,218 @@ SELECT /*PRG# 3321*/ l.especie, e.descricao AS especie_gado, emp.unidade AS unid
   CROSS JOIN emp
   LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = l.especie
  GROUP BY l.especie, e.descricao, l.valor_unitario, emp.unidade
- ORDER BY l.especie, l.valor_unitario)SQL");
+ ORDER BY l.especie, l.valor_unitario)SQL";
+
+QString sqlCalculaItensNota()
+{
+    return QString(kCalculaItensNota).arg(precos_lote::kCabecasAcertadas);
 }
 
-QList<Item> CalculaItensNota(const Entrada &e)
+// The items of a new invoice straight from the calculation (%1).
+constexpr platform::TextConstant kInsereCalculados =
+    uR"SQL(INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota,
+  sequencial_nota_entrada, id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
+SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
+       CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada
+  FROM (%1) c)SQL";
+
+QString sqlInsereCalculados()
 {
-    Query q(nullptr, kAlias);
-    q.setSql(SqlCalculaItensNota());
+    return QString(kInsereCalculados).arg(sqlCalculaItensNota());
+}
+
+// The grouped items, with their heads, from the grouped calculation (%1); `apaga` empties the
+// invoice first (its incentive items too).
+constexpr platform::TextConstant kInsereAgrupados = uR"SQL(WITH apaga AS (
+  DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota
+   WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric) AND CAST(:APAGA AS integer) = 1)
+INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
+  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, quantidade_cabecas)
+SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
+       CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada,
+       CAST(c.quantidade_cabeca AS numeric)
+  FROM (%1) c)SQL";
+
+QString sqlInsereAgrupados()
+{
+    return QString(kInsereAgrupados).arg(QString(kCalculaItensNotaValorUnitario));
+}
+
+// The items of an existing invoice: each species the calculation (%1) yields updated (the last
+// unit of the species when it yields two; early-slaughter incentive items never), or inserted
+// when the invoice has no item of it. Species it no longer yields stay as they are.
+constexpr platform::TextConstant kGravaExistentes = uR"SQL(WITH calculo AS (%1),
+atualizados AS (
+  UPDATE /*PRG# 3321*/ zorva_pec.item_especie_nota i
+     SET quantidade = CAST(u.quantidade AS numeric), valor_unitario = CAST(u."VALOR UNITARIO" AS numeric),
+         valor_total = u.subtotal
+    FROM (SELECT DISTINCT ON (c.especie) c.*
+            FROM calculo c
+           ORDER BY c.especie, c.unidade_medida_nota_entrada DESC) u
+   WHERE i.sequencial_nota_entrada = CAST(:NOTA AS numeric)
+     AND i.id_especie_gado = u.especie
+     AND coalesce(i.incentivo_precoce, 0) = 0)
+INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
+  id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
+SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
+       CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada
+  FROM calculo c
+ WHERE NOT EXISTS (SELECT 1 FROM zorva_pec.item_especie_nota i
+                    WHERE i.sequencial_nota_entrada = CAST(:NOTA AS numeric) AND i.id_especie_gado = c.especie))SQL";
+
+QString sqlGravaExistentes()
+{
+    return QString(kGravaExistentes).arg(sqlCalculaItensNota());
+}
+
+// One item (InsereItensNota).
+constexpr platform::TextConstant kInsereItem =
+    uR"SQL(INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota,
+  sequencial_nota_entrada, id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
+VALUES (nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), CAST(:ESPECIE AS numeric),
+        CAST(:QUANTIDADE AS numeric), CAST(:VALOR_UNITARIO AS numeric), :VALOR_TOTAL, :UNIDADE))SQL";
+
+constexpr platform::TextConstant kGeraTributacao =
+    u"SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(CAST(:NOTA AS numeric))";
+
+constexpr platform::TextConstant kErroItem = u"Erro ao gerar o Item da Nota de Entrada: \r";
+
+void ligaEntrada(Query &q, const Entrada &e)
+{
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(e.idAcerto);
+    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(e.idLoteAbate);
+    q.paramByName(QStringLiteral("ALIQUOTA_FUNRURAL")).setAsCurrency(e.aliquotaFunrural);
+    q.paramByName(QStringLiteral("SITUACAO")).setAsInteger(e.situacao);
+    q.paramByName(QStringLiteral("DESTACA_FUNRURAL")).setAsInteger(e.destacaFunrural);
+    q.paramByName(QStringLiteral("DESPESA")).setAsCurrency(e.despesa);
+    q.paramByName(QStringLiteral("UF")).setAsString(e.uf);
+    q.paramByName(QStringLiteral("ADIANTAMENTO_ICMS")).setAsCurrency(e.adiantamentoIcms);
+    q.paramByName(QStringLiteral("VALOR_OCORRENCIA")).setAsCurrency(e.valorOcorrencia);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(e.codigoEmpresa);
+}
+
+void ligaAgrupado(Query &q, const Entrada &e)
+{
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(e.idAcerto);
+    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(e.idLoteAbate);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(e.codigoEmpresa);
+}
+
+QList<Item> le(Query &q, bool agrupado)
+{
+    QList<Item> itens;
+    q.open();
+    for (platform::db::RecordWalk w(q); w.next();) {
+        Item i;
+        i.especie = q.fieldByName(QStringLiteral("ESPECIE")).asId();
+        i.especieGado = q.fieldByName(QStringLiteral("ESPECIE_GADO")).asString();
+        i.unidade = q.fieldByName(QStringLiteral("UNIDADE_MEDIDA_NOTA_ENTRADA")).asString();
+        i.quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asString();
+        i.subtotal = q.fieldByName(QStringLiteral("SUBTOTAL")).asCurrency();
+        i.valorUnitario = q.fieldByName(QStringLiteral("VALOR UNITARIO")).asString();
+        if (agrupado)
+            i.quantidadeCabecas = q.fieldByName(QStringLiteral("QUANTIDADE_CABECA")).asString();
+        itens << i;
+    }
+    return itens;
+}
+
+// Runs `sql` with its parameters bound by `liga`; a failure carries `mensagem`.
+void executa(Database &db, const QString &sql, const QString &mensagem, const std::function<void(Query &)> &liga)
+{
+    Query q(nullptr, db);
+    q.setSql(sql);
+    liga(q);
+    erros_postagem::ComMensagem(mensagem, [&] { return q.execSQL(); });
+}
+
+// The grouped items written into the invoice (`apaga`: its items deleted first).
+void gravaAgrupados(Database &db, Id notaEntrada, const Entrada &e, bool apaga)
+{
+    executa(db, sqlInsereAgrupados(), kErroItem, [&](Query &q) {
+        ligaAgrupado(q, e);
+        q.paramByName(QStringLiteral("NOTA")).setAsInteger(notaEntrada);
+        q.paramByName(QStringLiteral("APAGA")).setAsInteger(apaga ? 1 : 0);
+    });
+}
+
+} // namespace
+
+ZORVA_SQL_UNIT({"kCalculaItensNota", &sqlCalculaItensNota},
+               {"kCalculaItensNotaValorUnitario", kCalculaItensNotaValorUnitario},
+               {"kInsereCalculados", &sqlInsereCalculados}, {"kInsereAgrupados", &sqlInsereAgrupados},
+               {"kGravaExistentes", &sqlGravaExistentes}, {"kInsereItem", kInsereItem},
+               {"kGeraTributacao", kGeraTributacao});
+
+QList<Item> CalculaItensNota(Database &db, const Entrada &e)
+{
+    Query q(nullptr, db);
+    q.setSql(sqlCalculaItensNota());
     ligaEntrada(q, e);
     return le(q, false);
 }
 
-QList<Item> CalculaItensNotaValorUnitario(double idAcerto, double idLoteAbate, double codigoEmpresa)
+QList<Item> CalculaItensNotaValorUnitario(Database &db, Id idAcerto, Id idLoteAbate, Id codigoEmpresa)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(SqlCalculaItensNotaValorUnitario());
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(idAcerto);
-    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    Query q(nullptr, db);
+    q.setSql(kCalculaItensNotaValorUnitario);
+    Entrada e;
+    e.idAcerto = idAcerto;
+    e.idLoteAbate = idLoteAbate;
+    e.codigoEmpresa = codigoEmpresa;
+    ligaAgrupado(q, e);
     return le(q, true);
 }
 
-void InsereItensNota(double notaEntrada, const Item &item)
+void GeraTributacao(Database &db, Id notaEntrada, const QString &mensagem)
 {
-    insereItem(notaEntrada, item, false);
-    executa(QStringLiteral("SELECT zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:NOTA)"),
-            [&](Query &q) { q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada); });
+    executa(db, kGeraTributacao, mensagem,
+            [&](Query &q) { q.paramByName(QStringLiteral("NOTA")).setAsInteger(notaEntrada); });
 }
 
-void GravaItensNotaNova(double notaEntrada, int agrupar, bool existeLote, const Entrada &e)
+void InsereItensNota(Database &db, Id notaEntrada, const Item &i)
 {
-    if (agrupar != 0) {
-        insereAgrupados(notaEntrada, CalculaItensNotaValorUnitario(e.idAcerto, e.idLoteAbate, e.codigoEmpresa));
-        return;
-    }
-    if (!existeLote)
-        return;
-    for (const Item &i : CalculaItensNota(e))
-        InsereItensNota(notaEntrada, i);
+    executa(db, kInsereItem, kErroItem, [&](Query &q) {
+        q.paramByName(QStringLiteral("NOTA")).setAsInteger(notaEntrada);
+        q.paramByName(QStringLiteral("ESPECIE")).setAsInteger(i.especie);
+        q.paramByName(QStringLiteral("QUANTIDADE")).setAsString(i.quantidade);
+        q.paramByName(QStringLiteral("VALOR_UNITARIO")).setAsString(i.valorUnitario);
+        q.paramByName(QStringLiteral("VALOR_TOTAL")).setAsCurrency(i.subtotal);
+        q.paramByName(QStringLiteral("UNIDADE")).setAsString(i.unidade);
+    });
+    GeraTributacao(db, notaEntrada);
 }
 
-void GravaItensNotaExistente(double notaEntrada, int agrupar, const Entrada &e)
+void GravaItensNotaNova(Database &db, Id notaEntrada, int agrupar, bool existeLote, const Entrada &e,
+                        const QString &mensagemTributacao)
 {
-    if (agrupar != 0) {
-        const QList<Item> itens = CalculaItensNotaValorUnitario(e.idAcerto, e.idLoteAbate, e.codigoEmpresa);
-        apagaItens(notaEntrada);
-        insereAgrupados(notaEntrada, itens);
+    if (notaEntrada <= 0)
         return;
+    if (agrupar != 0) {
+        gravaAgrupados(db, notaEntrada, e, false);
+    } else if (existeLote) {
+        executa(db, sqlInsereCalculados(), kErroItem, [&](Query &q) {
+            ligaEntrada(q, e);
+            q.paramByName(QStringLiteral("NOTA")).setAsInteger(notaEntrada);
+        });
     }
-    // The species the invoice already holds, read once.
-    QSet<double> existentes;
-    {
-        Query q(nullptr, kAlias);
-        q.setSql(QStringLiteral("SELECT DISTINCT id_especie_gado FROM zorva_pec.item_especie_nota "
-                                " WHERE sequencial_nota_entrada = :NOTA"));
-        q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            existentes.insert(q.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asFloat());
+    GeraTributacao(db, notaEntrada, mensagemTributacao);
+}
+
+void GravaItensNotaExistente(Database &db, Id notaEntrada, int agrupar, const Entrada &e,
+                             const QString &mensagemTributacao)
+{
+    if (notaEntrada <= 0)
+        return;
+    if (agrupar != 0) {
+        gravaAgrupados(db, notaEntrada, e, true);
+    } else {
+        executa(db, sqlGravaExistentes(), kErroItem, [&](Query &q) {
+            ligaEntrada(q, e);
+            q.paramByName(QStringLiteral("NOTA")).setAsInteger(notaEntrada);
+        });
     }
-    for (const Item &i : CalculaItensNota(e)) {
-        if (existentes.contains(i.especie)) {
-            executa(QStringLiteral("update /*PRG# 3321*/ zorva_pec.item_especie_nota "
-                                   "   set quantidade = CAST(:QUANTIDADE AS numeric), "
-                                   "       valor_unitario = CAST(:VALOR_UNITARIO AS numeric), valor_total = :VALOR_TOTAL "
-                                   " where sequencial_nota_entrada = :NOTA and id_especie_gado = :ESPECIE "
-                                   "   and coalesce(incentivo_precoce, 0) = 0"),
-                    [&](Query &q) {
-                        q.paramByName(QStringLiteral("QUANTIDADE")).setAsString(i.quantidade);
-                        q.paramByName(QStringLiteral("VALOR_UNITARIO")).setAsString(i.valorUnitario);
-                        q.paramByName(QStringLiteral("VALOR_TOTAL")).setAsCurrency(i.subtotal);
-                        q.paramByName(QStringLiteral("NOTA")).setAsFloat(notaEntrada);
-                        q.paramByName(QStringLiteral("ESPECIE")).setAsFloat(i.especie);
-                    });
-        } else if (notaEntrada > 0) {
-            InsereItensNota(notaEntrada, i);
-        }
-    }
+    GeraTributacao(db, notaEntrada, mensagemTributacao);
 }
 
 } // namespace calculo_itens_nota

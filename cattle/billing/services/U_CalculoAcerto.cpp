@@ -1,16 +1,18 @@
 #include "U_CalculoAcerto.h"
 
+#include "PrecosLote.h"
 #include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 using platform::Currency;
+using platform::Id;
+using platform::db::Database;
 using platform::db::Query;
 
 namespace calculo_acerto {
 
 namespace {
-
-constexpr platform::TextConstant kAlias = u"Data_Base";
 
 // The parameters, typed as exact decimals once, and what the lot's order decides.
 const char *const kParametros = R"SQL(WITH par AS (
@@ -38,7 +40,7 @@ const char *const kLinhas = R"SQL(
 precos AS (
   SELECT p.id_lote_abate, coalesce(p.id_especie_gado_nota, cp.id_especie_gado) AS id_especie,
          coalesce(p.valor_unitario, 0) AS valor_unitario, coalesce(p.quantidade, 0) AS quantidade,
-         coalesce(p.quantidade_acerto, p.quantidade, 0) AS quantidade_acerto,
+         %1 AS quantidade_acerto,
          coalesce(p.valor_unitario, 0) * coalesce(p.peso_liquido, 0) / par.divisor AS valor
     FROM zorva_pec.lote_abate_preco p
     JOIN lotes lt ON lt.id_lote_abate = p.id_lote_abate
@@ -94,16 +96,22 @@ devolucoes AS (
      AND coalesce(pm.soma_devolucao_nota_entrada, 0) = 1)
 )SQL";
 
-QString texto(const char *a, const char *b = "", const char *c = "", const char *d = "")
+// The price rows' part with the settled heads of a row put in.
+QString linhas()
 {
-    return QString::fromUtf8(a) + QString::fromUtf8(b) + QString::fromUtf8(c) + QString::fromUtf8(d);
+    return QString::fromUtf8(kLinhas).arg(precos_lote::kCabecasAcertadas);
+}
+
+QString texto(const char *a, const QString &b, const char *c = "")
+{
+    return QString::fromUtf8(a) + b + QString::fromUtf8(c);
 }
 
 void liga(Query &q, const Entrada &e)
 {
-    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(e.idLoteAbate);
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(e.idAcerto);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(e.codigoEmpresa);
+    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(e.idLoteAbate);
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(e.idAcerto);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(e.codigoEmpresa);
     q.paramByName(QStringLiteral("ALIQUOTA_FUNRURAL")).setAsCurrency(e.aliquotaFunrural);
     q.paramByName(QStringLiteral("SITUACAO")).setAsInteger(e.situacao);
     q.paramByName(QStringLiteral("DESPESA")).setAsCurrency(e.despesa);
@@ -123,11 +131,13 @@ Currency moeda(const Query &q, const char *campo)
 
 QString SqlCalculaSubTotal()
 {
-    return texto(kParametros, R"SQL(lotes AS (
+    return texto(kParametros,
+                 QStringLiteral(R"SQL(lotes AS (
   SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al CROSS JOIN par WHERE al.id_acerto = par.id_acerto
   UNION
-  SELECT par.id_lote FROM par),)SQL",
-                 kLinhas, R"SQL(,
+  SELECT par.id_lote FROM par),)SQL") +
+                     linhas(),
+                 R"SQL(,
 agrupado AS (
   SELECT g.id_especie, g.id_lote_abate, sum(g.valor) AS valor,
          CASE WHEN par.funrural_livre = 1 THEN 0 ELSE par.aliquota / 100 * sum(g.valor) END AS funrural
@@ -152,18 +162,21 @@ SELECT /*PRG# 3331*/ b.subtotal + g.valor + d.valor + par.incentivo AS subtotal,
 
 QString SqlCalculaSubTotalBonus()
 {
-    return texto(kParametros, R"SQL(lotes AS (
+    return texto(kParametros,
+                 QStringLiteral(R"SQL(lotes AS (
   SELECT par.id_lote AS id_lote_abate FROM par
    WHERE NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
-                      WHERE al.id_acerto = par.id_acerto AND al.id_lote_abate = par.id_lote)),)SQL",
-                 kLinhas, R"SQL(
+                      WHERE al.id_acerto = par.id_acerto AND al.id_lote_abate = par.id_lote)),)SQL") +
+                     linhas(),
+                 R"SQL(
 SELECT /*PRG# 3331*/ (SELECT coalesce(sum(e.bonus), 0) FROM por_especie e) + d.valor AS subtotal_nota
   FROM par CROSS JOIN devolucoes d)SQL");
 }
 
 QString SqlBonus()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ x.bonus_fidelidade + coalesce(a.valor_bonus_fidelidade, 0) AS bonus_fidelidade,
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3331*/ x.bonus_fidelidade + coalesce(a.valor_bonus_fidelidade, 0) AS bonus_fidelidade,
        x.bonus_qualidade + coalesce(a.valor_bonus_qualidade, 0) AS bonus_qualidade,
        x.perc_bonus_fidelidade, x.perc_bonus_qualidade
   FROM (SELECT b.id_bonus_pecuarista, l.id_lote_abate,
@@ -203,9 +216,16 @@ namespace {
 // origin and of freight and the incentive count, and in what the subtotal adds.
 QString sqlTotais(bool fora)
 {
-    const QString notas = fora ? QStringLiteral("\n     AND (par.id_acerto = 0 OR n.id_acerto = par.id_acerto)") : QString();
-    const QString icms = fora ? QStringLiteral("0") : QStringLiteral("CASE WHEN par.fora_estado <> 0 AND par.imprime <> 0 THEN coalesce(nt.icms, 0) ELSE 0 END");
-    const QString frete = fora ? QStringLiteral("0") : QStringLiteral("CASE WHEN par.fora_estado <> 0 AND par.imprime <> 0 THEN coalesce(nt.frete, 0) ELSE 0 END");
+    const QString notas =
+        fora ? QStringLiteral("\n     AND (par.id_acerto = 0 OR n.id_acerto = par.id_acerto)") : QString();
+    const QString icms =
+        fora ? QStringLiteral("0")
+             : QStringLiteral(
+                   "CASE WHEN par.fora_estado <> 0 AND par.imprime <> 0 THEN coalesce(nt.icms, 0) ELSE 0 END");
+    const QString frete =
+        fora ? QStringLiteral("0")
+             : QStringLiteral(
+                   "CASE WHEN par.fora_estado <> 0 AND par.imprime <> 0 THEN coalesce(nt.frete, 0) ELSE 0 END");
     const QString incentivo = fora ? QStringLiteral("0") : QStringLiteral("par.incentivo");
     return QStringLiteral(R"SQL(WITH par AS (
   SELECT CAST(:ID_LOTE_ABATE AS numeric) AS id_lote, CAST(:ID_ACERTO AS numeric) AS id_acerto,
@@ -264,9 +284,12 @@ QString SqlForaDoEstado()
     return sqlTotais(true);
 }
 
-SubTotal CalculaSubTotal(const Entrada &e)
+ZORVA_SQL_UNIT({"SqlCalculaSubTotal", &SqlCalculaSubTotal}, {"SqlCalculaSubTotalBonus", &SqlCalculaSubTotalBonus},
+               {"SqlBonus", &SqlBonus}, {"SqlCalculaAcerto", &SqlCalculaAcerto}, {"SqlForaDoEstado", &SqlForaDoEstado});
+
+SubTotal CalculaSubTotal(Database &db, const Entrada &e)
 {
-    Query q(nullptr, kAlias);
+    Query q(nullptr, db);
     q.setSql(SqlCalculaSubTotal());
     liga(q, e);
     q.open();
@@ -275,21 +298,21 @@ SubTotal CalculaSubTotal(const Entrada &e)
     return {moeda(q, "SUBTOTAL"), moeda(q, "SUBTOTAL_NOTA"), moeda(q, "FUNRURAL"), moeda(q, "SUBTOTALSEMADIANTA")};
 }
 
-Currency CalculaSubTotalBonus(const Entrada &e)
+Currency CalculaSubTotalBonus(Database &db, const Entrada &e)
 {
-    Query q(nullptr, kAlias);
+    Query q(nullptr, db);
     q.setSql(SqlCalculaSubTotalBonus());
     liga(q, e);
     q.open();
     return q.isEmpty() ? Currency() : moeda(q, "SUBTOTAL_NOTA");
 }
 
-Bonus CalculaBonus(double idLoteAbate, double idAcerto, Currency valorBrutoNota)
+Bonus CalculaBonus(Database &db, Id idLoteAbate, Id idAcerto, Currency valorBrutoNota)
 {
-    Query q(nullptr, kAlias);
+    Query q(nullptr, db);
     q.setSql(SqlBonus());
-    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(idAcerto);
+    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(idLoteAbate);
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(idAcerto);
     q.paramByName(QStringLiteral("VALOR_BRUTO_NOTA")).setAsCurrency(valorBrutoNota);
     q.open();
     if (q.isEmpty())
@@ -298,13 +321,13 @@ Bonus CalculaBonus(double idLoteAbate, double idAcerto, Currency valorBrutoNota)
             moeda(q, "PERC_BONUS_QUALIDADE")};
 }
 
-Totais CalculaTotais(const EntradaTotais &e, bool foraDoEstadoConsulta)
+Totais CalculaTotais(Database &db, const EntradaTotais &e, bool foraDoEstadoConsulta)
 {
-    Query q(nullptr, kAlias);
+    Query q(nullptr, db);
     q.setSql(foraDoEstadoConsulta ? SqlForaDoEstado() : SqlCalculaAcerto());
-    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(e.idLoteAbate);
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(e.idAcerto);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(e.codigoEmpresa);
+    q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(e.idLoteAbate);
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(e.idAcerto);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(e.codigoEmpresa);
     q.paramByName(QStringLiteral("ALIQUOTA_FUNRURAL")).setAsCurrency(e.aliquotaFunrural);
     q.paramByName(QStringLiteral("SUBTOTAL_NOTA")).setAsCurrency(e.subtotalNota);
     q.paramByName(QStringLiteral("FUNRURAL")).setAsCurrency(e.funrural);
@@ -316,9 +339,10 @@ Totais CalculaTotais(const EntradaTotais &e, bool foraDoEstadoConsulta)
     q.open();
     if (q.isEmpty())
         return {};
-    return {moeda(q, "Valor Bruto"), moeda(q, "ICMS Origem"), moeda(q, "ICMS Frete"), moeda(q, "Subtotal_Nota"),
-            moeda(q, "Subtotal"), moeda(q, "Adiantamentos"), moeda(q, "Desconto"), moeda(q, "BONUS_FIDELIDADE"),
-            moeda(q, "BONUS_QUALIDADE"), moeda(q, "Total Liquido")};
+    return {moeda(q, "Valor Bruto"),   moeda(q, "ICMS Origem"),      moeda(q, "ICMS Frete"),
+            moeda(q, "Subtotal_Nota"), moeda(q, "Subtotal"),         moeda(q, "Adiantamentos"),
+            moeda(q, "Desconto"),      moeda(q, "BONUS_FIDELIDADE"), moeda(q, "BONUS_QUALIDADE"),
+            moeda(q, "Total Liquido")};
 }
 
 } // namespace calculo_acerto
