@@ -38,23 +38,36 @@ const char *const kFuncaoIndisponivel = "Função ainda não disponível.";
 struct LayoutRomaneio {
     const char *valor; // nullptr: any other value, the empty one included
     int colunas;
-    void (*imprime)(TF_OrdemCompraDetalhe &w, int empresa);
+    void (*imprime)(TF_OrdemCompraDetalhe &w, int empresa, double lote);
 };
 
-void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa)
+void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa, double)
 {
     ImprimeRomaneioPesagem(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
 }
 
-void Indisponivel(TF_OrdemCompraDetalhe &, int)
+// Layouts I and J open, print and close a document of their own; layout I's header takes the
+// rancher, farm and city of the lot as this window shows them.
+void ImprimeLayoutI(TF_OrdemCompraDetalhe &w, int, double lote)
+{
+    const CabecalhoLayoutI cabecalho = CabecalhoDoLote(*w.DadosRomaneio);
+    ImprimeRomaneioLayoutI(*w.RDprint1, true, QString(), lote, &cabecalho);
+}
+
+void ImprimeLayoutJ(TF_OrdemCompraDetalhe &w, int, double lote)
+{
+    ImprimeRomaneioLayoutJ(*w.RDprint1, true, QString(), lote);
+}
+
+void Indisponivel(TF_OrdemCompraDetalhe &, int, double)
 {
     FuncaoIndisponivel();
 }
 
 const LayoutRomaneio kLayouts[] = {
-    {"LAYOUT_I", 0, Indisponivel},  {"LAYOUT_J", 0, Indisponivel}, {"LAYOUT_K", 90, Indisponivel},
-    {"LAYOUT_L", 90, Indisponivel}, {"LAYOUT_M", 0, Indisponivel}, {"LAYOUT_N", 0, Indisponivel},
-    {"LAYOUT_G", 80, Indisponivel}, {nullptr, 90, ImprimePadrao},
+    {"LAYOUT_I", 0, ImprimeLayoutI}, {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, Indisponivel},
+    {"LAYOUT_L", 90, Indisponivel},  {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
+    {"LAYOUT_G", 80, Indisponivel},  {nullptr, 90, ImprimePadrao},
 };
 
 const LayoutRomaneio &Layout(const QString &valor)
@@ -109,8 +122,8 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
     if (valor == QLatin1String("LAYOUT_H"))
         FuncaoIndisponivel(); // a report of its own, which decides on its own rows
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
-    const std::optional<double> ultima = AbreRomaneioLote(
-        *DadosRomaneio, Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0);
+    const double lote = Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0;
+    const std::optional<double> ultima = AbreRomaneioLote(*DadosRomaneio, lote);
     if (!ultima) {
         ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
         return;
@@ -119,7 +132,7 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
     const LayoutRomaneio &layout = Layout(valor);
     const int empresa = Ordem().fieldByName(QStringLiteral("Empresa")).asInteger();
     if (layout.colunas == 0) {
-        layout.imprime(*this, empresa);
+        layout.imprime(*this, empresa, lote);
         return;
     }
     DefinePaginaRomaneio(*RDprint1, layout.colunas);
@@ -132,7 +145,7 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
             RDprint1->discard();
         RDprint1->Fechar();
     });
-    layout.imprime(*this, empresa);
+    layout.imprime(*this, empresa, lote);
     impresso = RDprint1->Setup();
 }
 

@@ -231,3 +231,11 @@ std::optional<double> AbreRomaneioLote(TDadosRomaneioPesagem &dados, double idLo
     principal.last();
     return principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
 }
+
+CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados)
+{
+    const Query &q = *dados.Q_PesagemCarcaca;
+    return {q.fieldByName(QStringLiteral("Pecuarista")).asString(),
+            q.fieldByName(QStringLiteral("Propriedade Rural")).asString(),
+            q.fieldByName(QStringLiteral("Cidade")).asString()};
+}

@@ -2,6 +2,8 @@
 // The slaughter-lot and carcass weighing as the other subsystems see them: the weighing slip of a
 // lot and the generation of its carcass weighings, which an order's lot page opens. Every other
 // header of this folder is private to it.
+#include <QString>
+
 #include <optional>
 
 class QObject;
@@ -31,6 +33,25 @@ void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colu
 // two are totalled.
 void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
                             double &ultimaCabeca, double &primeiraCabeca);
+
+// The rancher, farm and city of the order detail's lot row, which the layout-I slip printed from
+// that window shows in its header.
+struct CabecalhoLayoutI {
+    QString pecuarista, fazenda, cidade;
+};
+
+// The "ROMANEIO DE ABATE" of lot `idLoteAbate` in layout I (gross weights) or J (also the weights
+// after each carcass's discount), on a document of its own on `impressora` (66 lines of 90
+// columns at 12 characters per inch): printed through the printer set-up when `comSetup`, else
+// written as the text file `nomeArquivo`; the document is closed in every case, and nothing is
+// printed or written after an error. Layout I takes rancher, farm and city from `daJanela` when
+// given, else from the lot's order as layout J does.
+void ImprimeRomaneioLayoutI(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
+                            double idLoteAbate, const CabecalhoLayoutI *daJanela = nullptr);
+// Rancher, farm and city of the lot opened in `dados` (AbreRomaneioLote).
+CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados);
+void ImprimeRomaneioLayoutJ(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
+                            double idLoteAbate);
 
 // "Gera Pesagem das Carcaças" for lot `idLoteAbate`, shown modally over `dono` and released.
 void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate);

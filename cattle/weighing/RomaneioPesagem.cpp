@@ -53,7 +53,10 @@ QString TRomaneioPesagem::ProximoNumeroUnico()
 
 QString TRomaneioPesagem::Mascara(const QString &mascara, const QVariant &valor)
 {
-    return platform::formatFloat(mascara, valor.isNull() || !valor.isValid() ? 0.0 : valor.toDouble());
+    // Exact values keep their digits: a weight is never rounded through a double.
+    if (valor.isNull() || !valor.isValid())
+        return platform::formatFloat(mascara, 0.0);
+    return platform::formatNumber(mascara, valor);
 }
 
 QString TRomaneioPesagem::DataCabecalho(const QString &dataInicio, const QVariant &dataAbate)

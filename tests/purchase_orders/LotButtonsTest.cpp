@@ -13,6 +13,7 @@
 #include "textprint/TextPrinter.h"
 #include "ui/Guard.h"
 
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <libpq-fe.h>
 
@@ -110,7 +111,12 @@ Resultado imprime(TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u, bool esperaSlip)
         u.onModal([&](QDialog &d) {
             EXPECT_EQ(d.objectName(), QStringLiteral("TextPrintSetup"));
             const TextPrinter &p = *w.RDprint1;
-            r.saida = QStringLiteral("slip %1 %2").arg(p.TamanhoQteColunas).arg(p.pages().first().texts.first().text);
+            // The slip's first text after its company line.
+            for (const auto &t : p.pages().first().texts)
+                if (t.line > 1) {
+                    r.saida = QStringLiteral("slip %1 %2").arg(p.TamanhoQteColunas).arg(t.text);
+                    break;
+                }
             return ui::mrCancel;
         });
     clica(w.btnImprimeRomaneio);
@@ -127,7 +133,7 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
     ordem(2);
     const QString ultima = carcacas(lotes[0]);
     const struct {
-        const char *valor, *vazio, *pesado; // "slip": the default slip was printed
+        const char *valor, *vazio, *pesado; // "slip": the default slip was printed; "abate": layout J
     } casos[] = {
         {"", "sem dados", "slip"},
         {"LAYOUT_X", "sem dados", "slip"},
@@ -136,7 +142,7 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
         {"LAYOUT_M", "sem dados", "indisponivel"},
         {"LAYOUT_G", "sem dados", "indisponivel"},
         {"LAYOUT_I", "sem dados", "sem dados"}, // its list holds only carcasses with a slaughter record
-        {"LAYOUT_J", "sem dados", "indisponivel"},
+        {"LAYOUT_J", "sem dados", "abate"},
         {"LAYOUT_K", "sem dados", "indisponivel"},
         {"LAYOUT_L", "sem dados", "indisponivel"},
         {"LAYOUT_N", "sem dados", "indisponivel"},
@@ -147,6 +153,8 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
             return MsgSemDados;
         if (QLatin1String(k) == QLatin1String("indisponivel"))
             return MsgIndisponivel;
+        if (QLatin1String(k) == QLatin1String("abate"))
+            return QStringLiteral("slip 90 ROMANEIO DE ABATE");
         return QStringLiteral("slip 90 PECUARISTA:");
     };
     naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
@@ -159,7 +167,9 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
             EXPECT_EQ(r.saida, esperado(k.vazio));
             EXPECT_EQ(w.ultima_cabeca, 0);
             ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[0]));
-            r = imprime(w, u, QLatin1String(k.pesado) == QLatin1String("slip"));
+            r = imprime(w, u,
+                        QLatin1String(k.pesado) == QLatin1String("slip") ||
+                            QLatin1String(k.pesado) == QLatin1String("abate"));
             EXPECT_EQ(r.saida, esperado(k.pesado));
             EXPECT_TRUE(r.fechado);
             if (QLatin1String(k.pesado) != QLatin1String("sem dados") &&
@@ -168,6 +178,38 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
                 EXPECT_EQ(w.data_abate.date(), QDate::currentDate());
             }
         }
+    });
+}
+
+// Layout I lists the carcasses that have a slaughter record and heads its slip with the rancher
+// and farm of the lot as this window's lot row shows them; it opens and closes its own 90-column page.
+TEST_F(LotButtons, LayoutIPrintsTheRegisteredCarcassesWithTheWindowsRancherAndFarm)
+{
+    ordem(1);
+    carcacas(lotes[0]);
+    sql(QStringLiteral("insert into zorva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, "
+                       "sequencia_abate) select nextval('zorva_pec.sq_registro_abate'), id_lote_abate, "
+                       "id_carcaca_pesagem, carcaca1 from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
+            .arg(lotes[0]));
+    configura(QStringLiteral("LAYOUT_I"));
+    naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        QStringList linhas;
+        u.onModal([&](QDialog &) {
+            for (const auto &t : w.RDprint1->pages().first().texts)
+                if (t.line == 4 || t.line == 5 || (t.line >= 10 && t.line <= 11))
+                    linhas << QStringLiteral("%1:%2 %3").arg(t.line).arg(t.column).arg(t.text);
+            return ui::mrCancel;
+        });
+        clica(w.btnImprimeRomaneio);
+        EXPECT_TRUE(u.modalWindows.contains(QStringLiteral("TextPrintSetup")));
+        EXPECT_FALSE(w.RDprint1->isOpen());
+        EXPECT_EQ(w.RDprint1->TamanhoQteColunas, 90);
+        // The lot has no pens, so its row in this window names no rancher or farm (the order
+        // does): the header shows the window's row.
+        EXPECT_EQ(linhas.filter(QRegularExpression(QStringLiteral("^[45]:13 "))), QStringList())
+            << linhas.join(u'|').toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("10:1 001"))) << linhas.join(u'|').toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("11:1 003"))) << linhas.join(u'|').toStdString();
     });
 }
 
