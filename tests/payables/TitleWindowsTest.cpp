@@ -11,6 +11,7 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/DateTime.h"
+#include "core/Errors.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"
 
@@ -334,4 +335,75 @@ TEST(PayableTitleNumber, IsCleanedOfWhatTheBankDoesNotTake)
         EXPECT_EQ(TF_Titulo_Pagar_Detalhe::LimpaNumeroTitulo(QString::fromUtf8(c.digitado)),
                   QString::fromUtf8(c.gravado))
             << c.digitado;
+}
+
+TEST_F(PayableTitleWindows, TheSupplierIsCheckedAsItsFieldIsLeft)
+{
+    Cenario c;
+    Pecuarista bloqueado, entidadeInativa, inativo;
+    exec(
+        QStringLiteral("insert into zorva_mat.situacao_fornecedor (codigo_situacao_fornecedor, descricao, situacao) "
+                       "values (9101, 'Bloqueado de teste', 'B');"
+                       "update zorva_mat.fornecedor set codigo_situacao_fornecedor = 9101 where codigo_fornecedor = %1;"
+                       "update zorva_ven.entidade set ativa = 0 where id_entidade = %2;"
+                       "update zorva_mat.fornecedor set situacao = 'I' where codigo_fornecedor = %3")
+            .arg(bloqueado.codigoFornecedor())
+            .arg(entidadeInativa.idEntidade())
+            .arg(inativo.codigoFornecedor()));
+    struct Caso {
+        const char *nome;
+        qint64 fornecedor;
+        bool recusa;
+        QString mensagem, titulo, razaoSocial;
+    };
+    const Caso casos[] = {
+        {"active", c.fornecedor.codigoFornecedor(), false, {}, {}, QStringLiteral("Pecuarista de Teste")},
+        {"blocked",
+         bloqueado.codigoFornecedor(),
+         true,
+         QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"),
+         QStringLiteral("Fornecedor bloqueado"),
+         {}},
+        {"inactive entity",
+         entidadeInativa.codigoFornecedor(),
+         true,
+         QStringLiteral(
+             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+         {},
+         {}},
+        {"inactive supplier: not found", inativo.codigoFornecedor(), false, {}, {}, {}},
+        {"unknown", 987654321, false, {}, {}, {}},
+    };
+    Lista l;
+    for (const auto &k : casos) {
+        l.roteiro.clear();
+        bool recusou = false;
+        QString razaoSocial;
+        l.roteiro.onModal([&](QDialog &d) {
+            auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+            detalhe.MainTable->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(k.fornecedor);
+            detalhe.MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(QStringLiteral("antes"));
+            try {
+                detalhe.DBEdit2Exit(detalhe.DBEdit2);
+            } catch (const platform::Abort &) {
+                recusou = true;
+            }
+            razaoSocial = detalhe.MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString();
+            l.roteiro.answer(ui::mrNo); // the close question: nothing saved
+            return ui::mrCancel;
+        });
+        ui::guarded([&] { l.w.B_NovoClick(l.w.B_Novo); });
+        EXPECT_EQ(recusou, k.recusa) << k.nome;
+        if (k.recusa) {
+            ASSERT_FALSE(l.roteiro.messages.isEmpty()) << k.nome;
+            EXPECT_EQ(l.roteiro.messages.first().text, k.mensagem) << k.nome;
+            EXPECT_EQ(l.roteiro.messages.first().caption == k.titulo || k.titulo.isEmpty(), true) << k.nome;
+        } else {
+            EXPECT_EQ(razaoSocial, k.razaoSocial) << k.nome;
+        }
+    }
+    exec(
+        QStringLiteral("update zorva_mat.fornecedor set codigo_situacao_fornecedor = null where codigo_fornecedor = %1;"
+                       "delete from zorva_mat.situacao_fornecedor where codigo_situacao_fornecedor = 9101")
+            .arg(bloqueado.codigoFornecedor()));
 }
