@@ -59,6 +59,11 @@ void ImprimeLayoutJ(TF_OrdemCompraDetalhe &w, int, double lote)
     ImprimeRomaneioLayoutJ(*w.RDprint1, true, QString(), lote);
 }
 
+void ImprimeLayoutG(TF_OrdemCompraDetalhe &w, int, double lote)
+{
+    ImprimeRomaneioLayoutG(*w.RDprint1, lote);
+}
+
 void Indisponivel(TF_OrdemCompraDetalhe &, int, double)
 {
     FuncaoIndisponivel();
@@ -67,7 +72,7 @@ void Indisponivel(TF_OrdemCompraDetalhe &, int, double)
 const LayoutRomaneio kLayouts[] = {
     {"LAYOUT_I", 0, ImprimeLayoutI}, {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, Indisponivel},
     {"LAYOUT_L", 90, Indisponivel},  {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
-    {"LAYOUT_G", 80, Indisponivel},  {nullptr, 90, ImprimePadrao},
+    {"LAYOUT_G", 80, ImprimeLayoutG},  {nullptr, 90, ImprimePadrao},
 };
 
 const LayoutRomaneio &Layout(const QString &valor)

@@ -54,7 +54,74 @@ QString sqlPrincipal(bool somenteRegistradas)
                  : QStringLiteral("0 AS \"Sequência Abate\", ra.sequencia_abate AS sequencia_abate_registro"),
              somenteRegistradas ? QString() : QStringLiteral("LEFT"));
 }
+// The carcass list of the text-file slip: every weighing of the lot, without slaughter records.
+const char *const kPrincipalArquivo = R"SQL(SELECT /*PRG# 3362*/ DISTINCT e.descricao AS "Espécie",
+       c.carcaca1 AS "Número Carcaça1", c.peso1 AS "Peso", c.carcaca2 AS "Número Carcaça2", c.peso2 AS "Peso2",
+       c.peso1 + c.peso2 AS "Total", t.sigla, t.descricao AS "Tipificação", q.descricao AS "Qualidade",
+       cl.descricao AS "Classificação", c.id_carcaca_pesagem, c.id_classificacao_pesagem, c.id_qualidade_carcaca,
+       c.id_tipificacao_gado, c.id_lote_abate, c.id_especie_gado, e.pesagem AS pesagem_unica,
+       0 AS "Sequência Abate"
+  FROM zorva_pec.carcaca_pesagem c
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+  JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+  JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+  JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+ WHERE c.id_lote_abate = :ID_LOTE_ABATE
+ ORDER BY c.id_carcaca_pesagem)SQL";
+
+// Typification or quality of the text-file slip: each weighing one row by its side-A value, each
+// sanitary head one.
+const char *const kPorCarcacaArquivo = R"SQL(SELECT /*PRG# 3362*/ r.%1, r.descricao, sum(x.peso) AS "Peso",
+       count(*) AS "Quantidade"%3
+  FROM (SELECT c.%1 AS id, c.peso1 + c.peso2 AS peso
+          FROM zorva_pec.carcaca_pesagem c
+         WHERE /*PESAGENS*/
+        UNION ALL
+        SELECT s.%1, s.peso_medio
+          FROM zorva_pec.abate_sanitario s
+         WHERE /*SANITARIO*/) x
+  JOIN zorva_pec.%2 r ON r.%1 = x.id
+ GROUP BY r.%1, r.descricao
+ ORDER BY r.descricao)SQL";
+
+const char *const kLayoutDArquivo = R"SQL(SELECT /*PRG# 3362*/
+       x.especie AS "Espécie", x.classificacao AS "Classificação", x.tipificacao AS "Tipificação",
+       x.qualidade AS "Qualidade", count(*) AS "Quantidade", sum(x.peso) AS "Peso",
+       round(sum(x.peso) / count(*), 2) AS "Média"
+  FROM (SELECT e.descricao AS especie, cl.descricao AS classificacao, t.descricao AS tipificacao,
+               q.descricao AS qualidade, c.peso1 + c.peso2 AS peso
+          FROM zorva_pec.carcaca_pesagem c
+          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+          JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+         WHERE c.id_lote_abate = :ID_LOTE_ABATE
+           AND c.id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA
+        UNION ALL
+        SELECT e.descricao, NULL, t.descricao, q.descricao, s.peso_medio
+          FROM zorva_pec.abate_sanitario s
+          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = s.id_especie_gado
+          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = s.id_tipificacao_gado
+          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = s.id_qualidade_carcaca
+         WHERE s.id_lote_abate = :ID_LOTE_ABATE) x
+ GROUP BY x.especie, x.classificacao, x.tipificacao, x.qualidade
+ ORDER BY x.especie, x.classificacao, x.tipificacao, x.qualidade)SQL";
 } // namespace
+
+TDadosRomaneioPesagem *TDadosRomaneioPesagem::ParaArquivo(QObject *parent)
+{
+    auto *d = new TDadosRomaneioPesagem(parent);
+    d->Arquivo = true;
+    d->Q_Principal->setSql(QString::fromUtf8(kPrincipalArquivo));
+    d->Q_TotalTipificacao->setSql(
+        comFiltros(kPorCarcacaArquivo)
+            .arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
+    d->Q_TotalQualidade->setSql(comFiltros(kPorCarcacaArquivo)
+                                    .arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
+                                         QStringLiteral(",\n       round(sum(x.peso) / count(*), 2) AS \"Média\"")));
+    d->Q_TotalLayout_D->setSql(QString::fromUtf8(kLayoutDArquivo));
+    return d;
+}
 
 TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
 {
@@ -211,8 +278,9 @@ void TDadosRomaneioPesagem::AbreLote(double idLoteAbate)
     Q_PesagemCarcaca->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
     Q_PesagemCarcaca->open();
     Q_Principal->close();
-    Q_Principal->setSql(sqlPrincipal(
-        LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper() == u"LAYOUT_I"));
+    if (!Arquivo)
+        Q_Principal->setSql(sqlPrincipal(
+            LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper() == u"LAYOUT_I"));
     Q_Principal->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
     Q_Principal->open();
 }

@@ -13,6 +13,11 @@ class TDadosRomaneioPesagem : public QObject {
     Q_OBJECT
 public:
     explicit TDadosRomaneioPesagem(QObject *parent = nullptr);
+    // The set the text-file slip of the settlement e-mail builds for itself: the carcass list
+    // without slaughter records, and typification, quality and the four-way table counting each
+    // weighing as one head by its side-A values.
+    static TDadosRomaneioPesagem *ParaArquivo(QObject *parent = nullptr);
+    bool Arquivo = false;
 
     platform::db::Query *Q_PesagemCarcaca;   // ID_LOTE_ABATE
     platform::db::Query *Q_Principal;        // ID_LOTE_ABATE
@@ -24,6 +29,6 @@ public:
     platform::db::Query *Q_TotalLayout_D;    // ID_LOTE_ABATE, range
 
     // Opens the header and the carcass list of a lot; the list holds only the carcasses with a
-    // slaughter record when the configured slip layout is "LAYOUT_I".
+    // slaughter record when the configured slip layout is "LAYOUT_I" (never in the file's set).
     void AbreLote(double idLoteAbate);
 };

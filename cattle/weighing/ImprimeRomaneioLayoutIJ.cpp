@@ -13,7 +13,6 @@
 #include "textprint/TextPrinter.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 
 #include <span>
 
@@ -331,22 +330,8 @@ void RomaneioDeAbate(TextPrinter &impressora, bool comSetup, const QString &nome
 {
     TRomaneioPesagem::DefinePagina(impressora, 90);
     impressora.FonteTamanhoPadrao = tp::TamanhoFonte::S12cpp;
-    impressora.Abrir();
-    // Closed whatever happens; a document that failed or whose set-up was cancelled is dropped
-    // first, so that closing it prints nothing.
-    bool entregue = false;
-    auto fecha = qScopeGuard([&] {
-        if (!entregue)
-            impressora.discard();
-        impressora.Fechar();
-    });
-    RomaneioAbate(impressora, layoutJ ? kLayoutJ : kLayoutI, idLoteAbate, janela).compoe();
-    if (comSetup) {
-        entregue = impressora.Setup();
-    } else {
-        impressora.gerarTXT(nomeArquivo);
-        entregue = true;
-    }
+    EntregaRomaneio(impressora, comSetup, nomeArquivo,
+                    [&] { RomaneioAbate(impressora, layoutJ ? kLayoutJ : kLayoutI, idLoteAbate, janela).compoe(); });
 }
 
 } // namespace

@@ -43,13 +43,18 @@ QString layout()
 class Romaneio {
 public:
     Romaneio(platform::textprint::TextPrinter &p, TDadosRomaneioPesagem &d, double lote, double primeira, double ultima)
-        : r(p), dados(d), lote(lote), primeira(primeira), ultima(ultima)
+        : r(p), dados(d), lote(lote), primeira(primeira), ultima(ultima), arquivo(d.Arquivo)
     {
     }
 
     TRomaneioPesagem r;
     TDadosRomaneioPesagem &dados;
     double lote, primeira, ultima;
+    bool arquivo; // the text file of the settlement e-mail: whole heads, plain kilograms
+
+    // The masks of head counts and kilograms, which the text file prints plainer.
+    const char *qtd(const char *m = "0000.0") const { return arquivo ? (qstrcmp(m, "00000.0") ? "0000" : "00000") : m; }
+    const char *kg(const char *m) const { return arquivo ? "########0.00" : m; }
 
     void PC() { r.VerificaFimPagina(); }
 
@@ -71,9 +76,9 @@ public:
     {
         const Query &t = *dados.Q_Totalizacao;
         r.Imp(1, QStringLiteral("QUANT. DE ANIMAIS:"));
-        r.Imp(20, AlinhaDireitaFixo(mascara("00000.0", valor(t, "Qtde Cabeças")), 7));
+        r.Imp(20, AlinhaDireitaFixo(mascara(qtd("00000.0"), valor(t, "Qtde Cabeças")), 7));
         r.Imp(29, QStringLiteral("TOTAL:"));
-        r.Imp(35, AlinhaDireitaFixo(mascara(mascaraTotal, valor(t, "Total Final")), 10));
+        r.Imp(35, AlinhaDireitaFixo(mascara(kg(mascaraTotal), valor(t, "Total Final")), 10));
         r.Imp(47, QStringLiteral("Kg"));
         r.Imp(51, QStringLiteral("MEDIA:"));
         r.Imp(57, AlinhaDireitaFixo(mascara("########0.00", valor(t, "Média")), 10));
@@ -136,28 +141,28 @@ public:
         if (variantB) {
             tabela(*dados.Q_CalcTotalClassif, L("CLASSIFICACAO", 15) + R("QTD.", 12) + R("PESO", 18) + R("MEDIA", 21),
                    {{1, "DESCRICAO", nullptr, 15},
-                    {16, "Quantidade", "0000.0", 12},
+                    {16, "Quantidade", qtd(), 12},
                     {28, "Peso", "########0.00", 18},
                     {46, "Média", "########0.00", 21}},
                    true);
             tabela(*dados.Q_TotalTipificacao, L("TIPIFICACAO", 15) + R("QTD.", 12) + R("PESO", 18),
-                   {{1, "DESCRICAO", nullptr, 15}, {16, "Quantidade", "0000.0", 12}, {28, "Peso", "########0.00", 18}},
+                   {{1, "DESCRICAO", nullptr, 15}, {16, "Quantidade", qtd(), 12}, {28, "Peso", "########0.00", 18}},
                    false);
             return;
         }
         reabre(dados.Q_TotalQualidade, especie);
         tabela(*dados.Q_CalcTotalClassif, L("CLASSIFICACAO", 15) + R("QTD.", 8) + R("PESO", 15) + R("MEDIA", 15),
                {{1, "DESCRICAO", nullptr, 15},
-                {16, "Quantidade", "0000.0", 8},
-                {24, "Peso", "#,##0.00", 15},
+                {16, "Quantidade", qtd(), 8},
+                {24, "Peso", kg("#,##0.00"), 15},
                 {39, "Média", "########0.00", 15}},
                true);
         tabela(*dados.Q_TotalTipificacao, L("TIPIFICACAO", 15) + R("QTD.", 8) + R("PESO", 15),
-               {{1, "DESCRICAO", nullptr, 15}, {16, "Quantidade", "0000.0", 8}, {24, "Peso", "#,##0.00", 15}}, false);
+               {{1, "DESCRICAO", nullptr, 15}, {16, "Quantidade", qtd(), 8}, {24, "Peso", kg("#,##0.00"), 15}}, false);
         tabela(*dados.Q_TotalQualidade, L("QUALIDADE", 15) + R("QTD.", 8) + R("PESO", 15) + R("MEDIA", 15),
                {{1, "DESCRICAO", nullptr, 15},
-                {16, "Quantidade", "0000.0", 8},
-                {24, "Peso", "#,##0.00", 15},
+                {16, "Quantidade", qtd(), 8},
+                {24, "Peso", kg("#,##0.00"), 15},
                 {39, "Média", "########0.00", 15}},
                false);
     }
@@ -188,6 +193,7 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     Romaneio s(RDprint1, dados, lote, 0, 0);
     TRomaneioPesagem &r = s.r;
     r.Reinicia();
+    const bool arquivo = dados.Arquivo;
 
     if (layout() == u"LAYOUT_A") {
         r.Imp(1, Centraliza(empresa, 80));
@@ -196,24 +202,47 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
 
     // Header.
     r.Avanca();
-    const struct {
-        const char *rotulo, *campo, *rotuloDireita;
-        int colunaDireita;
-        QString valorDireita;
-    } cabecalho[] = {
-        {"PECUARISTA:", "Pecuarista", "LOTE:", 65, texto(cab, "NUMERO_LOTE")},
-        {"PROPRIEDADE:", "Propriedade Rural", "SEQUENCIA:", 60, texto(cab, "SEQUENCIA")},
-        {"CIDADE:", "Cidade", "OC:", 65, texto(cab, "Ordem Compra")},
-        {"QUANTIDADE:", "Cabeças", "UF:", 65, texto(cab, "UF")},
-        {"ESPECIE:", "Espécie", "DATA:", 65,
-         TRomaneioPesagem::DataCabecalho(texto(cab, "DATA_INICIO"), valor(cab, "DATA_ABATE"))},
-        {"DESTINO:", "DESCRICAO_DESTINO", "HORA:", 65, TRomaneioPesagem::HoraCabecalho(texto(cab, "HORA_INICIO"))},
+    struct Direita {
+        int coluna; // 0: none
+        const char *rotulo = nullptr;
+        int colunaValor = 0;
+        QString valor;
     };
-    for (const auto &c : cabecalho) {
+    const struct {
+        const char *rotulo, *campo;
+        Direita a, b;
+    } linhas[] = {
+        {"PECUARISTA:", "Pecuarista", {65, "LOTE:", 70, texto(cab, "NUMERO_LOTE")}, {}},
+        {"PROPRIEDADE:", "Propriedade Rural", {60, "SEQUENCIA:", 70, texto(cab, "SEQUENCIA")}, {}},
+        {"CIDADE:", "Cidade", {65, "OC:", 70, texto(cab, "Ordem Compra")}, {}},
+        {"QUANTIDADE:", "Cabeças", {65, "UF:", 70, texto(cab, "UF")}, {}},
+        {"ESPECIE:",
+         "Espécie",
+         {65, "DATA:", 70, TRomaneioPesagem::DataCabecalho(texto(cab, "DATA_INICIO"), valor(cab, "DATA_ABATE"))},
+         {}},
+        {"DESTINO:",
+         "DESCRICAO_DESTINO",
+         {65, "HORA:", 70, TRomaneioPesagem::HoraCabecalho(texto(cab, "HORA_INICIO"))},
+         {}},
+    };
+    // The text file: the order beside the property, the state beside the city, date and time
+    // beside the head count.
+    const decltype(linhas) linhasArquivo = {
+        {"PECUARISTA:", "Pecuarista", linhas[0].a, {}},
+        {"PROPRIEDADE:", "Propriedade Rural", linhas[2].a, {}},
+        {"CIDADE:", "Cidade", linhas[3].a, {}},
+        {"QUANTIDADE:", "Cabeças", {35, "DATA:", 41, linhas[4].a.valor}, {65, "HORA:", 70, linhas[5].a.valor}},
+        {"ESPECIE:", "Espécie", {}, {}},
+        {"DESTINO:", "DESCRICAO_DESTINO", {}, {}},
+    };
+    for (const auto &c : arquivo ? linhasArquivo : linhas) {
         r.Imp(1, QString::fromLatin1(c.rotulo));
         r.Imp(14, texto(cab, c.campo));
-        r.Imp(c.colunaDireita, QString::fromLatin1(c.rotuloDireita));
-        r.Imp(70, c.valorDireita);
+        for (const Direita &d : {c.a, c.b})
+            if (d.coluna) {
+                r.Imp(d.coluna, QString::fromLatin1(d.rotulo));
+                r.Imp(d.colunaValor, d.valor);
+            }
         r.Avanca();
     }
     r.Imp(1, QStringLiteral("OBS:"));
@@ -224,14 +253,18 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     r.Regua(regua);
     r.Avanca();
 
-    // Carcass list.
+    // Carcass list; the text file totals its whole list (none: the range 0 to 0).
     if (!lista.active())
         lista.open();
-    lista.last();
-    if (ultimaCabeca == 0)
-        ultimaCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
-    lista.first();
-    primeiraCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+    if (lista.isEmpty()) {
+        ultimaCabeca = primeiraCabeca = 0;
+    } else {
+        lista.last();
+        if (ultimaCabeca == 0 || arquivo)
+            ultimaCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+        lista.first();
+        primeiraCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+    }
     s.primeira = primeiraCabeca;
     s.ultima = ultimaCabeca;
     r.Deslocamento = 0;
@@ -251,8 +284,12 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
             r.Imp(47, QStringLiteral("="));
             r.Imp(49, mascara("000.00", valor(lista, "Total")));
             r.Imp(58, texto(lista, "Espécie").left(10));
-            r.Imp(68, sigla(lista, 10));
-            r.Imp(71, mascara("0000", valor(lista, "SEQUENCIA_ABATE_REGISTRO")));
+            if (arquivo) {
+                r.Imp(69, sigla(lista, 10));
+            } else {
+                r.Imp(68, sigla(lista, 10));
+                r.Imp(71, mascara("0000", valor(lista, "SEQUENCIA_ABATE_REGISTRO")));
+            }
             r.Avanca();
             continue;
         }
@@ -289,7 +326,8 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
         s.totalizacao(0);
         const Query &t = *dados.Q_Totalizacao;
         r.Avanca();
-        r.Imp(1, QStringLiteral("Total Pecas: ") + mascara("00000.0", 2 * valor(t, "QTDE_CABECAS_ITENS").toDouble()));
+        r.Imp(1, QStringLiteral("Total Pecas: ") +
+                     mascara(s.qtd("00000.0"), 2 * valor(t, "QTDE_CABECAS_ITENS").toLongLong()));
         r.Imp(20,
               AlinhaDireitaFixo(mascara("########0.00", valor(t, "TOTAL_FINAL_ITENS")), 15) + QStringLiteral("  Kg"));
         r.Imp(42, QStringLiteral("Media Arroba: ") +
@@ -316,7 +354,7 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
                   {16, "Classificação", nullptr, 15},
                   {31, "Tipificação", nullptr, 12},
                   {43, "Qualidade", nullptr, 10},
-                  {53, "Quantidade", "0000.0", 6},
+                  {53, "Quantidade", s.qtd(), 6},
                   {59, "Peso", "########0.00", 10},
                   {69, "Média", "########0.00", 10}},
                  false, 80);
@@ -351,6 +389,18 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
         s.PC();
         r.Avanca();
         s.PC();
-        s.linhaQuantidade("#,##0.00");
+        s.linhaQuantidade("#,##0.00"); // the text file's mask is plain (Romaneio::kg)
     }
+}
+
+void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                              double idLoteAbate, int codigoEmpresa)
+{
+    TRomaneioPesagem::DefinePagina(impressora, 90);
+    EntregaRomaneio(impressora, imprime, nomeArquivo, [&] {
+        const std::unique_ptr<TDadosRomaneioPesagem> dados(TDadosRomaneioPesagem::ParaArquivo());
+        dados->AbreLote(idLoteAbate);
+        double ultima = 0, primeira = 0;
+        ImprimeRomaneioPesagem(impressora, *dados, codigoEmpresa, ultima, primeira);
+    });
 }

@@ -53,5 +53,25 @@ CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados);
 void ImprimeRomaneioLayoutJ(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
                             double idLoteAbate);
 
+// The weighing slip of layout G ("RELATORIO DE PESAGENS", 80 columns: carcasses in two condensed
+// columns ordered by finish and condemnation, the summaries of the normal and of the held-back
+// animals), written on a document the caller has set to 80 columns, opened, and will print and
+// close.
+void ImprimeRomaneioLayoutG(platform::textprint::TextPrinter &RDprint1, double idLoteAbate);
+// The same slip on a document of its own, for the settlement e-mail: printed through the set-up
+// when `imprime`, else written as the text file `nomeArquivo`; its summary counts heads in
+// "0000". The document is closed in every case.
+void GeraRomaneioEmailLayoutG(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                              double idLoteAbate);
+
+// The default slip of lot `idLoteAbate` on a document of its own, for the settlement e-mail, in
+// the variant of `layout_pesagem_carcaca`, from datasets of its own: its header puts the order,
+// the state, the date and the time on other lines, it totals its whole carcass list, counts
+// typifications and qualities by whole carcasses (side A), and prints plainer masks. Printed
+// through the set-up when `imprime`, else written as the text file `nomeArquivo`; the document
+// is closed in every case. A slip the window is composing meanwhile is left as it is.
+void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                              double idLoteAbate, int codigoEmpresa);
+
 // "Gera Pesagem das Carcaças" for lot `idLoteAbate`, shown modally over `dono` and released.
 void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate);

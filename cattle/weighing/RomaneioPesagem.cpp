@@ -6,6 +6,7 @@
 #include "textprint/TextPrinter.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 using platform::textprint::TextPrinter;
 
@@ -83,4 +84,23 @@ void TRomaneioPesagem::Observacoes(const QString &observacoes)
 void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colunas)
 {
     TRomaneioPesagem::DefinePagina(impressora, colunas);
+}
+
+void EntregaRomaneio(TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                     const std::function<void()> &compoe)
+{
+    impressora.Abrir();
+    bool entregue = false;
+    auto fecha = qScopeGuard([&] {
+        if (!entregue)
+            impressora.discard();
+        impressora.Fechar();
+    });
+    compoe();
+    if (imprime) {
+        entregue = impressora.Setup();
+    } else {
+        impressora.gerarTXT(nomeArquivo);
+        entregue = true;
+    }
 }

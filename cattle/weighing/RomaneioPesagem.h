@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform::textprint {
 class TextPrinter;
 }
@@ -46,3 +48,10 @@ public:
     // up to 150 more from the 76th on the next line (the current line then moves down by one).
     void Observacoes(const QString &observacoes);
 };
+
+// A slip on a document of its own: opens `impressora` (its page already set), runs `compoe`,
+// then prints through the set-up (`imprime`) or writes the text file `nomeArquivo` (beside it
+// first, then renamed onto it); the document is closed in every case, and one that failed or
+// whose set-up was cancelled is dropped first, so that closing it prints nothing.
+void EntregaRomaneio(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                     const std::function<void()> &compoe);

@@ -140,7 +140,7 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
         {" LAYOUT_M", "sem dados", "slip"}, // not trimmed: no layout of its own
         {"layout_m", "sem dados", "indisponivel"},
         {"LAYOUT_M", "sem dados", "indisponivel"},
-        {"LAYOUT_G", "sem dados", "indisponivel"},
+        {"LAYOUT_G", "sem dados", "G"},
         {"LAYOUT_I", "sem dados", "sem dados"}, // its list holds only carcasses with a slaughter record
         {"LAYOUT_J", "sem dados", "abate"},
         {"LAYOUT_K", "sem dados", "indisponivel"},
@@ -155,6 +155,8 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
             return MsgIndisponivel;
         if (QLatin1String(k) == QLatin1String("abate"))
             return QStringLiteral("slip 90 ROMANEIO DE ABATE");
+        if (QLatin1String(k) == QLatin1String("G"))
+            return QStringLiteral("slip 80 DATA......:");
         return QStringLiteral("slip 90 PECUARISTA:");
     };
     naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
@@ -167,9 +169,8 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
             EXPECT_EQ(r.saida, esperado(k.vazio));
             EXPECT_EQ(w.ultima_cabeca, 0);
             ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[0]));
-            r = imprime(w, u,
-                        QLatin1String(k.pesado) == QLatin1String("slip") ||
-                            QLatin1String(k.pesado) == QLatin1String("abate"));
+            const QLatin1String pesado(k.pesado);
+            r = imprime(w, u, pesado == "slip" || pesado == "abate" || pesado == "G");
             EXPECT_EQ(r.saida, esperado(k.pesado));
             EXPECT_TRUE(r.fechado);
             if (QLatin1String(k.pesado) != QLatin1String("sem dados") &&
@@ -226,7 +227,8 @@ TEST_F(LotButtons, WindowSetsThePageAndClosesTheDocumentAlsoAfterAFailure)
             p.TamanhoQteColunas = 10;
             p.UsaGerenciadorImpr = false;
             p.TamanhoQteLPP = platform::textprint::TamanhoLPP::Oito;
-            const Resultado r = imprime(w, u, colunas == 90 && QLatin1String(valor).isEmpty());
+            const bool slip = QLatin1String(valor).isEmpty() || QLatin1String(valor) == QLatin1String("LAYOUT_G");
+            const Resultado r = imprime(w, u, slip);
             EXPECT_EQ(p.TamanhoQteLinhas, 66);
             EXPECT_EQ(p.TamanhoQteColunas, colunas);
             EXPECT_TRUE(p.UsaGerenciadorImpr);

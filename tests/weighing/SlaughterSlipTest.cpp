@@ -4,6 +4,7 @@
 // pages, and the text file against the printed document.
 #include "Builders.h"
 #include "ConsultaComValores.h"
+#include "Paginas.h"
 #include "Pesagem.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
@@ -31,20 +32,9 @@ void sql(const QString &s)
     TestDatabase::instance().exec(s);
 }
 
-// The pages of a document: "line|text" for every line that holds text, a "--" between pages.
 QStringList linhas(const TextPrinter &p)
 {
-    QStringList out;
-    const QStringList l = QString::fromLatin1(p.textFile()).split(QStringLiteral("\r\n"));
-    for (int i = 0; i < l.size(); ++i) {
-        if (i > 0 && i % p.TamanhoQteLinhas == 0)
-            out << QStringLiteral("--");
-        if (!l[i].isEmpty())
-            out << QStringLiteral("%1|%2").arg(i % p.TamanhoQteLinhas + 1).arg(l[i]);
-    }
-    while (!out.isEmpty() && out.last() == u"--")
-        out.removeLast();
-    return out;
+    return paginas(p);
 }
 
 class SlaughterSlip : public testing::Test {
