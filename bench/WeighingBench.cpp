@@ -16,6 +16,10 @@
 // - Slip: for lots of (carcasses, species) = (10, 2), (100, 2), (1,000, 2), (1,000, 1) and
 //   (1,000, 4), the lot's header and carcass list opened as the lot page opens them and the
 //   default slip composed on a text document, N times: median times and the statements of each.
+//   Beside it, for the same lot and in the same run: layout G composed on the window's document,
+//   layouts I and J and the text files of the default slip and of layout G written each on a
+//   document of its own (the file in a temporary folder): median time, statements, and the
+//   ratio of each to the default slip (header, list and slip together).
 #include "BenchSession.h"
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
@@ -30,6 +34,9 @@
 #include "ui/ScriptedUi.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <libpq-fe.h>
 
@@ -198,6 +205,25 @@ std::pair<Medida, Medida> romaneio(platform::db::Database &db, double lote, int 
     return m;
 }
 
+// One of the other slips of the lot, composed N times: its median time and statements.
+Medida outro(platform::db::Database &db, int vezes, const std::function<void(platform::textprint::TextPrinter &)> &f)
+{
+    std::vector<double> tempos;
+    Medida m;
+    for (int i = 0; i < vezes; ++i) {
+        platform::textprint::TextPrinter p;
+        const quint64 antes = db.statementCount();
+        QElapsedTimer t;
+        t.start();
+        f(p);
+        tempos.push_back(double(t.nsecsElapsed()) / 1e6);
+        m.comandos = db.statementCount() - antes;
+        m.paginas = int(p.pages().size());
+    }
+    m.ms = mediana(tempos);
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,6 +265,33 @@ int main(int argc, char **argv)
                         "slip %.1f ms, %llu statements, %d pages\n",
                         l.carcacas, l.especies, abre.ms, static_cast<unsigned long long>(abre.comandos), imprime.ms,
                         static_cast<unsigned long long>(imprime.comandos), imprime.paginas);
+            const double padrao = abre.ms + imprime.ms;
+            QTemporaryDir pasta;
+            const QString arquivo = pasta.filePath(QStringLiteral("romaneio.txt"));
+            const struct {
+                const char *nome;
+                std::function<void(platform::textprint::TextPrinter &)> f;
+            } outros[] = {
+                {"layout G",
+                 [&](platform::textprint::TextPrinter &p) {
+                     TRomaneioPesagem::DefinePagina(p, 80);
+                     p.Abrir();
+                     ImprimeRomaneioLayoutG(p, l.lote); // left open: nothing is printed
+                 }},
+                {"layout I",
+                 [&](platform::textprint::TextPrinter &p) { ImprimeRomaneioLayoutI(p, false, arquivo, l.lote); }},
+                {"layout J",
+                 [&](platform::textprint::TextPrinter &p) { ImprimeRomaneioLayoutJ(p, false, arquivo, l.lote); }},
+                {"default slip file",
+                 [&](platform::textprint::TextPrinter &p) { GeraRomaneioPesagemEmail(p, false, arquivo, l.lote, 1); }},
+                {"layout G file",
+                 [&](platform::textprint::TextPrinter &p) { GeraRomaneioEmailLayoutG(p, false, arquivo, l.lote); }},
+            };
+            for (const auto &o : outros) {
+                const Medida m = outro(db, vezes, o.f);
+                std::printf("  %s: %.1f ms, %llu statements, %d pages; ratio to the default slip %.2f\n", o.nome, m.ms,
+                            static_cast<unsigned long long>(m.comandos), m.paginas, padrao > 0 ? m.ms / padrao : 0.0);
+            }
         }
         if (cem.janela.falhou || mil.janela.falhou || cem.direto.falhou || mil.direto.falhou)
             rc = 1;
