@@ -17,12 +17,13 @@ namespace {
 TEST(EntryInvoiceDrivenTest, TheMenuOpensTheCompanysInvoicesAndAChangedInvoiceIsSaved)
 {
     auto &db = TestDatabase::instance();
-    // The typed invoices of the demo's first company, as the list's first mode shows them.
-    const QString primeira = db.scalar(
-        QStringLiteral("select min(nota_entrada) from zorva_mat.nota_entrada where codigo_empresa = 1 and origem = 'F' "
-                       "and situacao not in ('C', 'R') and not exists (select 1 from zorva_pec.item_especie_nota i "
-                       "where i.sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada)"));
-    ASSERT_FALSE(primeira.isEmpty());
+    // The typed invoices of the demo's first company, as the list's first mode shows them. The
+    // list imposes no order, so the invoice that is opened is the one the grid shows first.
+    const QString notas = db.scalar(QStringLiteral(
+        "select string_agg(nota_entrada::text, ',' order by nota_entrada) from zorva_mat.nota_entrada where "
+        "codigo_empresa = 1 and origem = 'F' and situacao not in ('C', 'R') and not exists (select 1 from "
+        "zorva_pec.item_especie_nota i where i.sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada)"));
+    ASSERT_FALSE(notas.isEmpty());
     QTemporaryDir dir;
     const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_nota_entrada",
                                                          {QStringLiteral("--company"), QStringLiteral("1")}),
@@ -48,8 +49,14 @@ close
                                   .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(r.result(2).toString(), QStringLiteral("(01) Frigorífico Vale do Capim Ltda"));
-    const QList<QStringList> linhas = rowsOf(r.result(3));
+    const QJsonValue celulas = r.result(3);
+    const int coluna =
+        celulas[QStringLiteral("columns")].toVariant().toStringList().indexOf(QStringLiteral("Nota Entrada"));
+    ASSERT_GE(coluna, 0) << r.log();
+    const QList<QStringList> linhas = rowsOf(celulas);
     ASSERT_FALSE(linhas.isEmpty()) << r.log();
+    const QString primeira = linhas.first().value(coluna);
+    EXPECT_TRUE(notas.split(u',').contains(primeira)) << primeira.toStdString() << " of " << notas.toStdString();
     EXPECT_EQ(r.result(9).toString(), primeira);
     EXPECT_TRUE(db.scalar(QStringLiteral("select observacoes from zorva_mat.nota_entrada where codigo_empresa = 1 "
                                          "and nota_entrada = %1")
