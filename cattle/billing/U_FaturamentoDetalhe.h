@@ -135,12 +135,10 @@ public:
     // Whether the order has no settlement: "&Bônus" can be used only then.
     void HabilitaBonus();
 
-    // Closing and reopening (U_FaturamentoEncerramento.cpp).
-    // The employee row of a database user: LIBERAR_ACERTO, ALTERAR_PROGRAMA_BONUS.
-    platform::db::Query *Q_Funcionario = nullptr;
+    // Closing and reopening (U_FaturamentoEncerramento.cpp): the form's side of the service
+    // encerramento_acerto.
     // One row from the server: the connection is alive before a transaction starts.
     platform::db::Query *Q_Transacao = nullptr;
-    platform::db::Query *Q_NotaDescontoTFSA = nullptr;
     // Publishes the settlement to the webhook service ("I" closing, "D" reopening); raises
     // "Erro ao comunicar com o WebHooks " + CR + the reason when it fails.
     void EnviaWebhookAcertoPecuarista(const QString &id_acerto, const QString &operacao);
@@ -154,10 +152,6 @@ public:
     // Reopens the current settlement; `verificaAbate` runs the slaughter-day check first.
     void LiberaAcerto(bool verificaAbate);
     void SpeedButton3Click(QObject *Sender);
-    static QString SqlFuncionario();
-    static QString SqlCaixaDisponivel();
-    static QString SqlNotasAutorizadas();
-    static QString SqlDataAbateFechada();
 
 protected:
     explicit TF_FaturamentoDetalhe(QWidget *AOwner = nullptr);
@@ -179,7 +173,8 @@ private:
     // Closing and reopening (U_FaturamentoEncerramento.cpp).
     void CriaComponentesEncerramento();
     void EncerraAcerto();
-    void AbreFuncionario(const QString &usuario);
+    // Whether a switch of the company's parameters (Q_Parametros) is on.
+    bool ParametroAtivo(const char *nome) const;
 };
 
 extern TF_FaturamentoDetalhe *F_FaturamentoDetalhe;

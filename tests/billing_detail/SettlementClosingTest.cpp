@@ -1,7 +1,9 @@
-// Closing and reopening a settlement from the settlement form: the document published to the
-// webhook service (a fake peer of our own), the closing undone by every failure of the delivery,
-// the purchase-cash check, the invoice-situation check and the reopening by an employee who
-// proves a password and holds the right.
+// Closing and reopening a settlement: the service's checks and moves called with no window (the
+// purchase-cash check, the invoice-situation check, two clerks at once), and through the
+// settlement form the document published to the webhook service (a fake peer of our own), the
+// closing undone by every failure of the delivery and the reopening by an employee who proves a
+// password and holds the right.
+#include "EncerramentoAcerto.h"
 #include "FakeHttpServer.h"
 #include "PapelLogin.h"
 #include "QStringPrinter.h"
@@ -14,10 +16,13 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <thread>
 
 using namespace settlement_test;
 using namespace testing_support;
@@ -29,6 +34,23 @@ void exec(const QString &texto)
 {
     TestDatabase::instance().exec(texto);
 }
+
+platform::db::Database &db()
+{
+    return *DataModule_Library->Database1;
+}
+
+// The publications a service call made, or a delivery that fails.
+struct Publicacoes : encerramento_acerto::Publicacao {
+    QStringList feitas;
+    bool falha = false;
+    void publica(platform::Id idAcerto, const QString &operacao) override
+    {
+        if (falha)
+            throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \rsem resposta"));
+        feitas << QString::number(idAcerto) + u':' + operacao;
+    }
+};
 
 const QString kSupervisor = QStringLiteral("supervisor_acerto");
 const QString kSenhaSupervisor = QStringLiteral("Curral.Norte17");
@@ -47,20 +69,21 @@ protected:
                       QStringLiteral("USER NAME=faturista")});
         db.attach(TestDatabase::instance().hostSession());
         criaPapelLogin(kSupervisor, kSenhaSupervisor);
-        exec(QStringLiteral(
-            "insert into zorva_fin.cidade (id_cidade, descricao, uf) values (93910, 'Sinop', 'MT') on conflict do nothing;"
-            "insert into zorva_fin.cep (cep, logradouro, codigo_cidade) values ('78550000', 'Rua Teste', 93910) "
-            "on conflict do nothing;"
-            "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (77, 'TFSA', 'D') "
-            "on conflict do nothing;"
-            "update zorva_pec.especie_gado set codigo_material_recebimento = 40100 where id_especie_gado = 1;"
-            // The clerk may reopen and maintain bonuses; the supervisor only reopens.
-            "update zorva_rh.funcionario set liberar_acerto = 1, alterar_programa_bonus = 1 "
-            " where upper(trim(username)) = 'FATURISTA';"
-            "delete from zorva_rh.funcionario where codigo_funcionario = 99002;"
-            "insert into zorva_rh.funcionario (codigo_funcionario, username, liberar_acerto, alterar_programa_bonus) "
-            "values (99002, upper('%1'), 0, 0)")
-                 .arg(kSupervisor));
+        exec(
+            QStringLiteral(
+                "insert into zorva_fin.cidade (id_cidade, descricao, uf) values (93910, 'Sinop', 'MT') on conflict do nothing;"
+                "insert into zorva_fin.cep (cep, logradouro, codigo_cidade) values ('78550000', 'Rua Teste', 93910) "
+                "on conflict do nothing;"
+                "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (77, 'TFSA', 'D') "
+                "on conflict do nothing;"
+                "update zorva_pec.especie_gado set codigo_material_recebimento = 40100 where id_especie_gado = 1;"
+                // The clerk may reopen and maintain bonuses; the supervisor only reopens.
+                "update zorva_rh.funcionario set liberar_acerto = 1, alterar_programa_bonus = 1 "
+                " where upper(trim(username)) = 'FATURISTA';"
+                "delete from zorva_rh.funcionario where codigo_funcionario = 99002;"
+                "insert into zorva_rh.funcionario (codigo_funcionario, username, liberar_acerto, alterar_programa_bonus) "
+                "values (99002, upper('%1'), 0, 0)")
+                .arg(kSupervisor));
         qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "1500");
     }
     static void TearDownTestSuite() { qunsetenv("ZORVA_INTEGRACAO_TIMEOUT_MS"); }
@@ -72,15 +95,19 @@ protected:
     // The webhook resource of the demo (the service is API 61) at an address (none: disabled), or absent.
     static void webhook(const QString &url)
     {
-        exec(QStringLiteral("delete from zorva_mat.integracao_log where id_integracao_recurso = 62;"
-                            "update zorva_mat.integracao_api set url = %1, usuario = 'zorva', senha = 'segredo' "
-                            " where id_integracao_api = 61;"
-                            "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
-                            "  nome_recurso, stored_procedure) values (62, 61, 'AcertoPecuarista', 'acerto-pecuarista') "
-                            "on conflict (id_integracao_recurso) do nothing")
-                 .arg(url.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + url + QLatin1Char('\'')));
+        exec(
+            QStringLiteral("delete from zorva_mat.integracao_log where id_integracao_recurso = 62;"
+                           "update zorva_mat.integracao_api set url = %1, usuario = 'zorva', senha = 'segredo' "
+                           " where id_integracao_api = 61;"
+                           "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+                           "  nome_recurso, stored_procedure) values (62, 61, 'AcertoPecuarista', 'acerto-pecuarista') "
+                           "on conflict (id_integracao_recurso) do nothing")
+                .arg(url.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + url + QLatin1Char('\'')));
     }
-    static void semWebhook() { exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_recurso = 62")); }
+    static void semWebhook()
+    {
+        exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_recurso = 62"));
+    }
 };
 
 // A posted settlement of an order of Mato Grosso (state-fund fee in use): its entry invoice
@@ -98,55 +125,64 @@ struct Posto {
     {
         notaProdutor(ordem, 501);
         nota = notaEntrada(acerto.id());
-        nfe = sql(QStringLiteral("select id_nota_fiscal from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(nota))
+        nfe = sql(QStringLiteral("select id_nota_fiscal from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                      .arg(nota))
                   .toLongLong();
         acertoId = QString::number(acerto.id());
-        exec(QStringLiteral("update zorva_pec.acerto set data = timestamp '2026-01-06 00:00:00', valor_liquido = 4200.75, "
-                            "  adiantamento_compra = 300 where id_acerto = %1;"
-                            "update zorva_nfe.nota_fiscal set codigo_empresa = %2, numero_documento = 7001, especie = 'NFe', "
-                            "  serie = '1', cnpj_cpf_dest = '12345678909', data_emissao = timestamp '2026-01-06 10:30:00', "
-                            "  valor_total = 4500.75, natureza_operacao = '1901 - COMPRA P/ RECRIA' where id_nota_fiscal = %3;"
-                            "update zorva_mat.nota_entrada set nota_entrada = 7001, valor_total = 4500.75 where sequencial_nota_entrada = %4;"
-                            "update zorva_pec.parametros set tfsa_utiliza = 1, aliquota_tfsa = 1, ocorrencia_tfsa = 77 "
-                            "  where codigo_empresa = %2;"
-                            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                            "  codigo_forma_pagamento, sequencial_especie_titulo, data, valor, situacao_pagamento) values "
-                            "  (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 1, 3, timestamp '2026-02-10 00:00:00', "
-                            "   1500.50, 'C'),"
-                            "  (nextval('zorva_pec.sq_acerto_forma_pagamento') + 1000000, %1, 2, null, null, null, 'R')")
-                 .arg(acerto.id())
-                 .arg(empresa.codigo())
-                 .arg(nfe)
-                 .arg(nota));
+        exec(
+            QStringLiteral(
+                "update zorva_pec.acerto set data = timestamp '2026-01-06 00:00:00', valor_liquido = 4200.75, "
+                "  adiantamento_compra = 300 where id_acerto = %1;"
+                "update zorva_nfe.nota_fiscal set codigo_empresa = %2, numero_documento = 7001, especie = 'NFe', "
+                "  serie = '1', cnpj_cpf_dest = '12345678909', data_emissao = timestamp '2026-01-06 10:30:00', "
+                "  valor_total = 4500.75, natureza_operacao = '1901 - COMPRA P/ RECRIA' where id_nota_fiscal = %3;"
+                "update zorva_mat.nota_entrada set nota_entrada = 7001, valor_total = 4500.75 where sequencial_nota_entrada = %4;"
+                "update zorva_pec.parametros set tfsa_utiliza = 1, aliquota_tfsa = 1, ocorrencia_tfsa = 77 "
+                "  where codigo_empresa = %2;"
+                "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
+                "  codigo_forma_pagamento, sequencial_especie_titulo, data, valor, situacao_pagamento) values "
+                "  (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 1, 3, timestamp '2026-02-10 00:00:00', "
+                "   1500.50, 'C'),"
+                "  (nextval('zorva_pec.sq_acerto_forma_pagamento') + 1000000, %1, 2, null, null, null, 'R')")
+                .arg(acerto.id())
+                .arg(empresa.codigo())
+                .arg(nfe)
+                .arg(nota));
     }
     ~Posto()
     {
-        exec(QStringLiteral("delete from zorva_pec.acerto_nota_cancelada where id_acerto = %1;"
-                            "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
-                            "update zorva_pec.acerto set seq_nota_saida_devolucao = null, seq_nota_entrada_devolucao = null "
-                            "  where id_acerto = %1")
+        exec(QStringLiteral(
+                 "delete from zorva_pec.acerto_nota_cancelada where id_acerto = %1;"
+                 "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
+                 "update zorva_pec.acerto set seq_nota_saida_devolucao = null, seq_nota_entrada_devolucao = null "
+                 "  where id_acerto = %1")
                  .arg(acerto.id()));
     }
 
     int encerrado() const
     {
-        return sql(QStringLiteral("select encerrado from zorva_pec.acerto where id_acerto = %1").arg(acerto.id())).toInt();
+        return sql(QStringLiteral("select encerrado from zorva_pec.acerto where id_acerto = %1").arg(acerto.id()))
+            .toInt();
     }
     QString descontoTfsa() const
     {
         return sql(QStringLiteral("select desconto_tfsa from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
                        .arg(nota));
     }
-    void fecha() const { exec(QStringLiteral("update zorva_pec.acerto set encerrado = 1 where id_acerto = %1").arg(acerto.id())); }
+    void fecha() const
+    {
+        exec(QStringLiteral("update zorva_pec.acerto set encerrado = 1 where id_acerto = %1").arg(acerto.id()));
+    }
 
     // An NF-e record of the company.
     qint64 documento(int numero, const QString &especie, const QString &serie, const QString &natureza = QString(),
                      const QString &situacao = QStringLiteral("A")) const
     {
-        return sql(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, especie, "
-                                  "  serie, cnpj_cpf_dest, data_emissao, valor_total, natureza_operacao, situacao) "
-                                  "values (nextval('zorva_mat.sq_nota_entrada') + 800000, %1, %2, '%3', '%4', '12345678909', "
-                                  "  timestamp '2026-01-06 10:30:00', 100, nullif('%5', ''), '%6') returning id_nota_fiscal")
+        return sql(QStringLiteral(
+                       "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, especie, "
+                       "  serie, cnpj_cpf_dest, data_emissao, valor_total, natureza_operacao, situacao) "
+                       "values (nextval('zorva_mat.sq_nota_entrada') + 800000, %1, %2, '%3', '%4', '12345678909', "
+                       "  timestamp '2026-01-06 10:30:00', 100, nullif('%5', ''), '%6') returning id_nota_fiscal")
                        .arg(empresa.codigo())
                        .arg(numero)
                        .arg(especie, serie, natureza, situacao))
@@ -154,17 +190,19 @@ struct Posto {
     }
     qint64 notaSaida(qint64 nf) const
     {
-        return sql(QStringLiteral("insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, id_nota_fiscal) "
-                                  "values (nextval('zorva_mat.sq_nota_entrada') + 900000, %1, %2) returning sequencial_nota_saida")
+        return sql(QStringLiteral(
+                       "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, id_nota_fiscal) "
+                       "values (nextval('zorva_mat.sq_nota_entrada') + 900000, %1, %2) returning sequencial_nota_saida")
                        .arg(empresa.codigo())
                        .arg(nf))
             .toLongLong();
     }
     qint64 notaEntradaDe(qint64 nf, const QString &extras = QString()) const
     {
-        return sql(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, "
-                                  "  id_ordem_compra_gado%4) values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3%5) "
-                                  "returning sequencial_nota_entrada")
+        return sql(QStringLiteral(
+                       "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, "
+                       "  id_ordem_compra_gado%4) values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3%5) "
+                       "returning sequencial_nota_entrada")
                        .arg(empresa.codigo())
                        .arg(nf)
                        .arg(ordem.id())
@@ -206,58 +244,70 @@ TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAs
     const qint64 nProdutor = p.documento(501, QStringLiteral("NFP"), QStringLiteral("1"));
     // 7: the complement of the settlement's invoice 7001/1, with a correction record on it.
     const qint64 n7 = p.documento(9007, QStringLiteral("NFe"), QStringLiteral("1"));
-    exec(QStringLiteral("update zorva_pec.acerto set seq_nota_saida_devolucao = %2, seq_nota_entrada_devolucao = %3 "
-                        " where id_acerto = %1;"
-                        "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, seq_nota_saida) "
-                        "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %4);"
-                        "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, sequencial_nota_entrada) "
-                        "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %5), "
-                        "         (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %6);"
-                        "insert into zorva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, "
-                        "  valor_unitario, total_item) values "
-                        "  (nextval('zorva_nfe.sq_item_nota'), %7, 'E1', 20, 225.0375, 4500.75), "
-                        "  (nextval('zorva_nfe.sq_item_nota'), %7, '3001', 1, 0.5, null), "
-                        "  (nextval('zorva_nfe.sq_item_nota'), %8, '3002', 2, 50, 100);"
-                        "insert into zorva_nfe.nota_fiscal_cce (id_cce, id_nota_fiscal_cce, id_nota_fiscal) values "
-                        "  (nextval('zorva_nfe.sq_nota_fiscal_cce'), %8, %7)")
-             .arg(p.acerto.id())
-             .arg(p.notaSaida(n1))
-             .arg(p.notaEntradaDe(n3))
-             .arg(p.notaSaida(n2))
-             .arg(p.notaEntradaDe(n6))
-             .arg(p.notaEntradaDe(nProdutor))
-             .arg(p.nfe)
-             .arg(n7));
+    exec(
+        QStringLiteral(
+            "update zorva_pec.acerto set seq_nota_saida_devolucao = %2, seq_nota_entrada_devolucao = %3 "
+            " where id_acerto = %1;"
+            "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, seq_nota_saida) "
+            "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %4);"
+            "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, sequencial_nota_entrada) "
+            "  values (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %5), "
+            "         (nextval('zorva_pec.sq_acerto_nota_fiscal') + 500000, %1, %6);"
+            "insert into zorva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, "
+            "  valor_unitario, total_item) values "
+            "  (nextval('zorva_nfe.sq_item_nota'), %7, 'E1', 20, 225.0375, 4500.75), "
+            "  (nextval('zorva_nfe.sq_item_nota'), %7, '3001', 1, 0.5, null), "
+            "  (nextval('zorva_nfe.sq_item_nota'), %8, '3002', 2, 50, 100);"
+            "insert into zorva_nfe.nota_fiscal_cce (id_cce, id_nota_fiscal_cce, id_nota_fiscal) values "
+            "  (nextval('zorva_nfe.sq_nota_fiscal_cce'), %8, %7)")
+            .arg(p.acerto.id())
+            .arg(p.notaSaida(n1))
+            .arg(p.notaEntradaDe(n3))
+            .arg(p.notaSaida(n2))
+            .arg(p.notaEntradaDe(n6))
+            .arg(p.notaEntradaDe(nProdutor))
+            .arg(p.nfe)
+            .arg(n7));
     p.notaEntradaDe(n7, QStringLiteral("7001, '1'"));
 
     TConexao conexao;
     TAcertoPecuarista modulo;
     const QString documento =
         QString::fromStdString(TextoJSON(modulo.Documento(conexao, p.acertoId, QStringLiteral("I"))));
-    const QString docFixo = QStringLiteral(R"({"codigo_empresa":%1,"tipo":"%2","documento":%3,"especie":"NFe","serie":"%4",)"
-                                           R"("cnpj":"12345678909","data_emissao":"2026-01-06 10:30:00","valor":%5,"itens":%6})");
+    const QString docFixo =
+        QStringLiteral(R"({"codigo_empresa":%1,"tipo":"%2","documento":%3,"especie":"NFe","serie":"%4",)"
+                       R"("cnpj":"12345678909","data_emissao":"2026-01-06 10:30:00","valor":%5,"itens":%6})");
     auto doc = [&](const char *tipo, int numero, const char *serie, const QString &valor = QStringLiteral("100"),
                    const QString &itens = QStringLiteral("[]")) {
-        return docFixo.arg(p.empresa.codigo()).arg(QLatin1String(tipo)).arg(numero).arg(QLatin1String(serie), valor, itens);
+        return docFixo.arg(p.empresa.codigo())
+            .arg(QLatin1String(tipo))
+            .arg(numero)
+            .arg(QLatin1String(serie), valor, itens);
     };
     const QString esperado =
-        QStringLiteral(R"({"documento":"AcertoPecuarista","operacao":"insert","id_integracao":%1,"dados":{)"
-                       R"("codigo_empresa":%2,"id_acerto":%1,"data":"2026-01-06 00:00:00","cnpj":"123.456.789-09",)"
-                       R"("id_ordem_compra":%3,"valor_total":4500.75,"adiantamento":300,"saldo":4200.75,"forma_pagamento":[)"
-                       R"({"codigo_forma_pagamento":1,"codigo_especie_titulo":3,"data_vencimento":"2026-02-10 00:00:00","valor":1500.5},)"
-                       R"({"codigo_forma_pagamento":2,"codigo_especie_titulo":0,"data_vencimento":null,"valor":0}],"documentos":[)")
+        QStringLiteral(
+            R"({"documento":"AcertoPecuarista","operacao":"insert","id_integracao":%1,"dados":{)"
+            R"("codigo_empresa":%2,"id_acerto":%1,"data":"2026-01-06 00:00:00","cnpj":"123.456.789-09",)"
+            R"("id_ordem_compra":%3,"valor_total":4500.75,"adiantamento":300,"saldo":4200.75,"forma_pagamento":[)"
+            R"({"codigo_forma_pagamento":1,"codigo_especie_titulo":3,"data_vencimento":"2026-02-10 00:00:00","valor":1500.5},)"
+            R"({"codigo_forma_pagamento":2,"codigo_especie_titulo":0,"data_vencimento":null,"valor":0}],"documentos":[)")
             .arg(p.acerto.id())
             .arg(p.empresa.codigo())
             .arg(p.ordem.id()) +
-        QStringList{doc("B", 7001, "1", QStringLiteral("4500.75"),
-                        QStringLiteral(R"([{"codigo_produto":40100,"quantidade":20,"valor_unitario":225.0375,"valor_total":4500.75,)"
-                                       R"("nf_origem":"","serie_origem":"","item_origem":""},)"
-                                       R"({"codigo_produto":3001,"quantidade":1,"valor_unitario":0.5,"valor_total":0,)"
-                                       R"("nf_origem":"","serie_origem":"","item_origem":""}])")),
-                    doc("D", 9001, "9"), doc("D", 9002, "9"), doc("D", 9003, "8"), doc("N", 9006, "1"),
-                    doc("C", 9007, "1", QStringLiteral("100"),
-                        QStringLiteral(R"([{"codigo_produto":3002,"quantidade":2,"valor_unitario":50,"valor_total":100,)"
-                                       R"("nf_origem":"7001","serie_origem":"1","item_origem":"3002"}])"))}
+        QStringList{
+            doc("B", 7001, "1", QStringLiteral("4500.75"),
+                QStringLiteral(
+                    R"([{"codigo_produto":40100,"quantidade":20,"valor_unitario":225.0375,"valor_total":4500.75,)"
+                    R"("nf_origem":"","serie_origem":"","item_origem":""},)"
+                    R"({"codigo_produto":3001,"quantidade":1,"valor_unitario":0.5,"valor_total":0,)"
+                    R"("nf_origem":"","serie_origem":"","item_origem":""}])")),
+            doc("D", 9001, "9"),
+            doc("D", 9002, "9"),
+            doc("D", 9003, "8"),
+            doc("N", 9006, "1"),
+            doc("C", 9007, "1", QStringLiteral("100"),
+                QStringLiteral(R"([{"codigo_produto":3002,"quantidade":2,"valor_unitario":50,"valor_total":100,)"
+                               R"("nf_origem":"7001","serie_origem":"1","item_origem":"3002"}])"))}
             .join(u',') +
         QStringLiteral("]}}");
     EXPECT_EQ(documento, esperado);
@@ -286,7 +336,8 @@ TEST_F(SettlementClosingTest, OwnEntryInvoiceCountsOnlyWithoutInvoiceRowsAndProd
     EXPECT_EQ(proprio["dados"]["documentos"][0]["tipo"], "B");
 
     // Its only document equals a producer invoice of the order: nothing to publish.
-    exec(QStringLiteral("update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = %1")
+    exec(QStringLiteral(
+             "update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = %1")
              .arg(p.nfe));
     EXPECT_EQ(modulo.Post_AcertoPecuarista(p.acertoId, QStringLiteral("I"), QStringLiteral("N")),
               QStringLiteral("Não foi encontrado documento para o acerto informado"));
@@ -346,7 +397,8 @@ TEST_F(SettlementClosingTest, EveryFailedDeliveryUndoesTheClosingAndSkipsTheFee)
         bool recusada = false;
     };
     const Caso casos[] = {
-        {"status other than OK", [](FakeHttpServer &s) { s.reply(200, R"({"status":"Erro","message":"Pecuarista bloqueado"})"); },
+        {"status other than OK",
+         [](FakeHttpServer &s) { s.reply(200, R"({"status":"Erro","message":"Pecuarista bloqueado"})"); },
          QStringLiteral("Pecuarista bloqueado")},
         {"reply without status", [](FakeHttpServer &s) { s.reply(200, R"({"resultado":"ok"})"); },
          QStringLiteral("Campos esperados: status e message")},
@@ -354,7 +406,8 @@ TEST_F(SettlementClosingTest, EveryFailedDeliveryUndoesTheClosingAndSkipsTheFee)
         {"connection refused", [](FakeHttpServer &) {}, QString(), nullptr, true},
         {"no payment lines", [](FakeHttpServer &) {}, QStringLiteral("Acerto não existe forma de pagamento"),
          "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1"},
-        {"no documents", [](FakeHttpServer &) {}, QStringLiteral("Não foi encontrado documento para o acerto informado"),
+        {"no documents", [](FakeHttpServer &) {},
+         QStringLiteral("Não foi encontrado documento para o acerto informado"),
          "update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = "
          "(select ne.id_nota_fiscal from zorva_mat.nota_entrada ne join zorva_pec.acerto a "
          "on a.sequencial_nota_entrada = ne.sequencial_nota_entrada where a.id_acerto = %1)"},
@@ -441,19 +494,21 @@ TEST_F(SettlementClosingTest, PurchaseCashOfTheDueDateLimitsTheClosing)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Posto p;
-        exec(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = %1 where codigo_empresa = %2;"
-                            "update zorva_pec.acerto_forma_pagamento set situacao_pagamento = '%3' "
-                            "  where id_acerto = %4 and codigo_forma_pagamento = 1;"
-                            "update zorva_pec.ordem_compra_gado set valor_total = 10000 where id_ordem_compra_gado = %5")
-                 .arg(c.ativa ? 1 : 0)
-                 .arg(p.empresa.codigo())
-                 .arg(QLatin1String(c.situacao))
-                 .arg(p.acerto.id())
-                 .arg(p.ordem.id()));
+        exec(
+            QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = %1 where codigo_empresa = %2;"
+                           "update zorva_pec.acerto_forma_pagamento set situacao_pagamento = '%3' "
+                           "  where id_acerto = %4 and codigo_forma_pagamento = 1;"
+                           "update zorva_pec.ordem_compra_gado set valor_total = 10000 where id_ordem_compra_gado = %5")
+                .arg(c.ativa ? 1 : 0)
+                .arg(p.empresa.codigo())
+                .arg(QLatin1String(c.situacao))
+                .arg(p.acerto.id())
+                .arg(p.ordem.id()));
         if (c.caixa)
-            exec(QStringLiteral("insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, "
-                                "  caixa_disponivel) values (nextval('zorva_pec.sq_alcada_compra_diaria'), %1, "
-                                "  timestamp '2026-02-10 00:00:00', %2)")
+            exec(QStringLiteral(
+                     "insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, "
+                     "  caixa_disponivel) values (nextval('zorva_pec.sq_alcada_compra_diaria'), %1, "
+                     "  timestamp '2026-02-10 00:00:00', %2)")
                      .arg(p.empresa.codigo())
                      .arg(QLatin1String(c.caixa)));
         if (c.parcela)
@@ -468,39 +523,87 @@ TEST_F(SettlementClosingTest, PurchaseCashOfTheDueDateLimitsTheClosing)
                      .arg(p.empresa.codigo())
                      .arg(p.ordem.id()));
         });
+        const auto recusa =
+            encerramento_acerto::VerificaCaixaDisponivel(db(), p.acerto.id(), p.empresa.codigo(), c.ativa);
+        EXPECT_EQ(recusa.has_value(), !c.fecha);
+        if (!recusa)
+            continue;
+        const QString caixa = c.caixa == nullptr ? QStringLiteral("0,00") : QStringLiteral("1.500,49");
+        const QString texto =
+            QStringLiteral(
+                "Não foi possível encerrar o Acerto porque o Valor da Parcela com vencimento para 10/02/2026 "
+                "excedeu o Caixa Disponível para esta data na empresa %1!\rValor Parcela: 1.500,50, "
+                "Caixa Disponível: %2")
+                .arg(p.empresa.codigo())
+                .arg(caixa);
+        EXPECT_EQ(encerramento_acerto::Texto(*recusa), texto);
+        if (QLatin1String(c.nome) != QLatin1String("one cent above"))
+            continue;
+        // The form: the warning, and nothing closed or published.
+        Publicacoes publicacoes;
+        {
+            platform::db::Transaction t(db());
+            const auto r = encerramento_acerto::Encerra(db(), {p.acerto.id(), p.empresa.codigo(), true}, publicacoes);
+            EXPECT_TRUE(std::holds_alternative<encerramento_acerto::CaixaExcedido>(r));
+        }
+        EXPECT_TRUE(publicacoes.feitas.isEmpty());
         Formulario f(p);
         f.ui.clear();
-        const QString fim = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
-        EXPECT_EQ(p.encerrado(), c.fecha ? 1 : 0);
-        if (c.fecha) {
-            EXPECT_TRUE(fim.isEmpty()) << qPrintable(fim);
-            continue;
-        }
-        EXPECT_EQ(fim, QStringLiteral("<abort>"));
-        ASSERT_FALSE(f.ui.messages.isEmpty());
-        const QString caixa = c.caixa == nullptr ? QStringLiteral("0,00") : QStringLiteral("1.500,49");
-        EXPECT_EQ(f.ui.lastMessage(),
-                  QStringLiteral("Não foi possível encerrar o Acerto porque o Valor da Parcela com vencimento para 10/02/2026 "
-                                 "excedeu o Caixa Disponível para esta data na empresa %1!\rValor Parcela: 1.500,50, "
-                                 "Caixa Disponível: %2")
-                      .arg(p.empresa.codigo())
-                      .arg(caixa));
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
+        EXPECT_EQ(f.ui.lastMessage(), texto);
+        EXPECT_EQ(p.encerrado(), 0);
         EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
     }
 }
 
+// Two clerks close one settlement, each on a session of its own: the second waits for the first's
+// lock on the settlement, then finds it closed, leaves it as it is and publishes it all the same.
+// Through the form, a settlement closed meanwhile by another clerk closes as well.
 TEST_F(SettlementClosingTest, SettlementClosedMeanwhileByAnotherClerkStaysClosedAndIsPublished)
 {
-    Posto p;
-    FakeHttpServer peer;
-    webhook(peer.baseUrl());
-    peer.reply(200, kOk.toUtf8());
-    Formulario f(p);
-    p.fecha(); // another connection
-    f.w->B_Encerrar->performClick();
-    EXPECT_EQ(p.encerrado(), 1);
-    EXPECT_EQ(peer.requests.size(), 1);
-    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+    {
+        Posto p;
+        PGconn *c = TestDatabase::instance().openHostSession();
+        auto fecha = qScopeGuard([c] { PQfinish(c); });
+        platform::db::Database outro(QStringLiteral("SegundoFaturista"));
+        outro.attach(c);
+        const encerramento_acerto::Encerramento e{p.acerto.id(), p.empresa.codigo(), false};
+        Publicacoes primeiro, segundo;
+        std::variant<encerramento_acerto::Encerrado, encerramento_acerto::CaixaExcedido> depois;
+        {
+            platform::db::Transaction t(db());
+            const auto r = encerramento_acerto::Encerra(db(), e, primeiro);
+            ASSERT_TRUE(std::holds_alternative<encerramento_acerto::Encerrado>(r));
+            EXPECT_FALSE(std::get<encerramento_acerto::Encerrado>(r).jaEncerrado);
+            EXPECT_EQ(std::get<encerramento_acerto::Encerrado>(r).notaEntrada, p.nota);
+            std::thread clerk([&] {
+                platform::db::Transaction t2(outro);
+                depois = encerramento_acerto::Encerra(outro, e, segundo);
+                t2.commit();
+            });
+            EXPECT_TRUE(aguardaBloqueio(PQbackendPID(c)));
+            t.commit();
+            clerk.join();
+        }
+        ASSERT_TRUE(std::holds_alternative<encerramento_acerto::Encerrado>(depois));
+        EXPECT_TRUE(std::get<encerramento_acerto::Encerrado>(depois).jaEncerrado);
+        EXPECT_EQ(primeiro.feitas, QStringList{p.acertoId + QStringLiteral(":I")});
+        EXPECT_EQ(segundo.feitas, QStringList{p.acertoId + QStringLiteral(":I")});
+        EXPECT_EQ(p.encerrado(), 1);
+    }
+    {
+        SCOPED_TRACE("through the form");
+        Posto p;
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        peer.reply(200, kOk.toUtf8());
+        Formulario f(p);
+        p.fecha(); // another connection
+        f.w->B_Encerrar->performClick();
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_EQ(peer.requests.size(), 1);
+        EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+    }
 }
 
 TEST_F(SettlementClosingTest, InvoiceSituationsDecideWhetherTheSettlementMayBeReopened)
@@ -511,16 +614,26 @@ TEST_F(SettlementClosingTest, InvoiceSituationsDecideWhetherTheSettlementMayBeRe
         bool recusa;
         QString texto;
     };
-    const QString autorizadas = QStringLiteral("Atenção! Operação não permitida. Para Liberar o Acerto, cancele as Notas Fiscais, "
-                                               "pois as mesmas estão Autorizadas!\r\r");
+    const QString autorizadas =
+        QStringLiteral("Atenção! Operação não permitida. Para Liberar o Acerto, cancele as Notas Fiscais, "
+                       "pois as mesmas estão Autorizadas!\r\r");
     const Caso casos[] = {
         {"typed first, authorised later", {"D", "A"}, false, {}},
-        {"only authorised", {"A"}, true, autorizadas + QStringLiteral("Numero Documento: 7001 Espécie: NFe Série: 1\r")},
-        {"denied", {"G"}, true,
-         QStringLiteral("Atenção! Operação não permitida. Existem notas denegadas!\r\rNumero Documento: 7001 Espécie: NFe Série: 1\r")},
-        {"cancelled after authorised", {"A", "C"}, true,
-         QStringLiteral("Atenção! Operação não permitida. Existem notas canceladas!\r\r"
-                        "Numero Documento: 7001 Espécie: NFe Série: 1\rNumero Documento: 9100 Espécie: NFe Série: 1\r")},
+        {"only authorised",
+         {"A"},
+         true,
+         autorizadas + QStringLiteral("Numero Documento: 7001 Espécie: NFe Série: 1\r")},
+        {"denied",
+         {"G"},
+         true,
+         QStringLiteral(
+             "Atenção! Operação não permitida. Existem notas denegadas!\r\rNumero Documento: 7001 Espécie: NFe Série: 1\r")},
+        {"cancelled after authorised",
+         {"A", "C"},
+         true,
+         QStringLiteral(
+             "Atenção! Operação não permitida. Existem notas canceladas!\r\r"
+             "Numero Documento: 7001 Espécie: NFe Série: 1\rNumero Documento: 9100 Espécie: NFe Série: 1\r")},
         {"unknown letter keeps the header, no list", {"A", "X"}, true, autorizadas},
         {"no invoices", {}, false, {}},
     };
@@ -534,23 +647,88 @@ TEST_F(SettlementClosingTest, InvoiceSituationsDecideWhetherTheSettlementMayBeRe
                      .arg(c.situacoes[0])
                      .arg(p.nfe));
         for (int i = 1; i < c.situacoes.size(); ++i) {
-            const qint64 nf = p.documento(9099 + i, QStringLiteral("NFe"), QStringLiteral("1"), QString(), c.situacoes[i]);
-            exec(QStringLiteral("insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
-                                "  sequencial_nota_entrada) values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'P', %2)")
+            const qint64 nf =
+                p.documento(9099 + i, QStringLiteral("NFe"), QStringLiteral("1"), QString(), c.situacoes[i]);
+            exec(QStringLiteral(
+                     "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+                     "  sequencial_nota_entrada) values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'P', %2)")
                      .arg(p.acerto.id())
                      .arg(p.notaEntradaDe(nf)));
         }
+        const auto recusa = encerramento_acerto::VerificaNotasAutorizadas(db(), p.acerto.id());
+        ASSERT_EQ(recusa.has_value(), c.recusa);
+        if (recusa) {
+            EXPECT_EQ(recusa->texto, c.texto);
+        }
+        if (QLatin1String(c.nome) != QLatin1String("only authorised"))
+            continue;
+        // The form warns with the text, titled "Atenção", before any login.
+        p.fecha();
         Formulario f(p);
         f.ui.clear();
-        EXPECT_EQ(f.w->VerificarNotasAutorizadas(double(p.acerto.id()), true), c.recusa);
-        if (c.recusa) {
-            ASSERT_EQ(f.ui.messages.size(), 1);
-            EXPECT_EQ(f.ui.messages[0].text, c.texto);
-            EXPECT_EQ(f.ui.messages[0].caption, QStringLiteral("Atenção"));
-        } else {
-            EXPECT_TRUE(f.ui.messages.isEmpty()) << qPrintable(f.ui.lastMessage());
-        }
+        bool mostrado = false;
+        f.ui.onModal([&](QDialog &) {
+            mostrado = true;
+            return int(ui::mrCancel);
+        });
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
+        EXPECT_FALSE(mostrado);
+        ASSERT_EQ(f.ui.messages.size(), 1);
+        EXPECT_EQ(f.ui.messages[0].text, c.texto);
+        EXPECT_EQ(f.ui.messages[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(p.encerrado(), 1);
     }
+}
+
+// The invoice-situation check is made again under the settlement's lock: an invoice authorised after
+// the form's check (by the e-document console, say) refuses the reopening, and nothing changes.
+TEST_F(SettlementClosingTest, AnInvoiceTransmittedAfterTheCheckRefusesTheReopeningUnderTheLock)
+{
+    Posto p;
+    p.fecha();
+    exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1;"
+                        "update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %2")
+             .arg(p.nfe)
+             .arg(p.nota));
+    EXPECT_FALSE(encerramento_acerto::VerificaNotasAutorizadas(db(), p.acerto.id()).has_value());
+    exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'A' where id_nota_fiscal = %1").arg(p.nfe));
+    Publicacoes publicacoes;
+    {
+        platform::db::Transaction t(db());
+        const auto r = encerramento_acerto::Libera(db(), p.acerto.id(), publicacoes);
+        ASSERT_TRUE(std::holds_alternative<encerramento_acerto::NotasTransmitidas>(r));
+        EXPECT_TRUE(std::get<encerramento_acerto::NotasTransmitidas>(r).texto.startsWith(
+            QStringLiteral("Atenção! Operação não permitida. Para Liberar o Acerto")));
+    }
+    EXPECT_TRUE(publicacoes.feitas.isEmpty());
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(sql(QStringLiteral("select uso_interno from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                      .arg(p.nota)),
+              QStringLiteral("I"));
+
+    // Typed again: reopened, the mark cleared, the withdrawal published; a failed delivery had
+    // raised and left it to the caller's rollback.
+    exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
+    publicacoes.falha = true;
+    {
+        platform::db::Transaction t(db());
+        EXPECT_THROW(encerramento_acerto::Libera(db(), p.acerto.id(), publicacoes), platform::Exception);
+    }
+    EXPECT_EQ(p.encerrado(), 1);
+    publicacoes.falha = false;
+    {
+        platform::db::Transaction t(db());
+        const auto r = encerramento_acerto::Libera(db(), p.acerto.id(), publicacoes);
+        ASSERT_TRUE(std::holds_alternative<encerramento_acerto::Liberado>(r));
+        EXPECT_EQ(std::get<encerramento_acerto::Liberado>(r).notaEntrada, p.nota);
+        t.commit();
+    }
+    EXPECT_EQ(publicacoes.feitas, QStringList{p.acertoId + QStringLiteral(":D")});
+    EXPECT_EQ(p.encerrado(), 0);
+    EXPECT_EQ(sql(QStringLiteral("select coalesce(uso_interno, '-') from zorva_mat.nota_entrada "
+                                 "where sequencial_nota_entrada = %1")
+                      .arg(p.nota)),
+              QStringLiteral("-"));
 }
 
 // The login dialog's answer: user and password typed, or cancelled.
@@ -584,18 +762,20 @@ TEST_F(SettlementClosingTest, ReopeningTakesTheRightOfWhoProvedThePasswordAndTel
         QString mensagem;
     };
     const Caso casos[] = {
-        {"clerk with the right", QStringLiteral("faturista"), clerk, ui::mrYes, true, QStringLiteral("Acerto Liberado! ")},
+        {"clerk with the right", QStringLiteral("faturista"), clerk, ui::mrYes, true,
+         QStringLiteral("Acerto Liberado! ")},
         {"no to the question", QStringLiteral("faturista"), clerk, ui::mrNo, false,
          QStringLiteral("Deseja liberar o Acerto selecionado? ")},
-        {"typed user without the right while the clerk at the keyboard has it", kSupervisor, kSenhaSupervisor, ui::mrYes,
-         false, QStringLiteral("Usuário sem permissão para esta operação!")},
+        {"typed user without the right while the clerk at the keyboard has it", kSupervisor, kSenhaSupervisor,
+         ui::mrYes, false, QStringLiteral("Usuário sem permissão para esta operação!")},
         {"login cancelled", QString(), QString(), ui::mrYes, false, QString()},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Posto p;
         p.fecha();
-        exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1").arg(p.nota));
+        exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1")
+                 .arg(p.nota));
         exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
         FakeHttpServer peer;
         webhook(peer.baseUrl());
@@ -634,13 +814,16 @@ TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
         SCOPED_TRACE("a supervisor with the right authorises while the clerk at the keyboard has none");
         Posto p;
         p.fecha();
-        exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1;"
-                            "update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 1 else 0 end "
-                            " where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'")
-                 .arg(p.nfe));
+        exec(
+            QStringLiteral(
+                "update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1;"
+                "update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 1 else 0 end "
+                " where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'")
+                .arg(p.nfe));
         auto volta = qScopeGuard([] {
-            exec(QStringLiteral("update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 0 "
-                                "else 1 end where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'"));
+            exec(QStringLiteral(
+                "update zorva_rh.funcionario set liberar_acerto = case codigo_funcionario when 99002 then 0 "
+                "else 1 end where codigo_funcionario = 99002 or upper(trim(username)) = 'FATURISTA'"));
         });
         Formulario f(p);
         entra(f.ui, kSupervisor.toUpper(), kSenhaSupervisor);
@@ -664,24 +847,31 @@ TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
         SCOPED_TRACE("slaughter day closed in the reckoning");
         Posto p;
         p.fecha();
-        const QString lote = sql(QStringLiteral("select min(id_lote_abate) from zorva_pec.acerto_lote where id_acerto = %1")
-                                     .arg(p.acerto.id()));
-        exec(QStringLiteral("insert into zorva_pcp.sigsif_apuracao_abate (id_sigsif_apuracao_abate, codigo_empresa, data_abate, "
-                            "  fechamento_data, situacao) select %1 + 7000000, %2, data, localtimestamp, 'F' "
-                            "  from zorva_pec.lote_abate where id_lote_abate = %1;"
-                            "insert into zorva_pcp.sigsif_apuracao_abate_lote values (%1 + 7000000, %1)")
+        const QString lote =
+            sql(QStringLiteral("select min(id_lote_abate) from zorva_pec.acerto_lote where id_acerto = %1")
+                    .arg(p.acerto.id()));
+        exec(QStringLiteral(
+                 "insert into zorva_pcp.sigsif_apuracao_abate (id_sigsif_apuracao_abate, codigo_empresa, data_abate, "
+                 "  fechamento_data, situacao) select %1 + 7000000, %2, data, localtimestamp, 'F' "
+                 "  from zorva_pec.lote_abate where id_lote_abate = %1;"
+                 "insert into zorva_pcp.sigsif_apuracao_abate_lote values (%1 + 7000000, %1)")
                  .arg(lote)
                  .arg(p.empresa.codigo()));
-        auto limpa = qScopeGuard(
-            [&] { exec(QStringLiteral("delete from zorva_pcp.sigsif_apuracao_abate where id_sigsif_apuracao_abate = %1 + 7000000").arg(lote)); });
+        auto limpa = qScopeGuard([&] {
+            exec(QStringLiteral(
+                     "delete from zorva_pcp.sigsif_apuracao_abate where id_sigsif_apuracao_abate = %1 + 7000000")
+                     .arg(lote));
+        });
         Formulario f(p);
         bool mostrado = false;
         entra(f.ui, QStringLiteral("faturista"), clerk, &mostrado);
         EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
         EXPECT_FALSE(mostrado);
-        EXPECT_EQ(f.ui.lastMessage(),
-                  QStringLiteral("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. "
-                                 "Caso seja necessário reabra a apuração.!"));
+        EXPECT_EQ(
+            f.ui.lastMessage(),
+            QStringLiteral(
+                "Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. "
+                "Caso seja necessário reabra a apuração.!"));
         EXPECT_EQ(p.encerrado(), 1);
         // The hidden release button skips that check.
         f.ui.answer(ui::mrYes);
@@ -693,10 +883,11 @@ TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
         SCOPED_TRACE("the outside ERP refuses: silent end");
         Posto p;
         p.fecha();
-        exec(QStringLiteral("insert into zorva_mat.integracao_api (id_integracao_api, nome, url) values "
-                            "  (9311, 'Erp Protheus', 'http://erp.example');"
-                            "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-                            "  stored_procedure) values (9312, 9311, 'ACERTOPECUARISTA', 'zorva_mat.nao_existe')"));
+        exec(QStringLiteral(
+            "insert into zorva_mat.integracao_api (id_integracao_api, nome, url) values "
+            "  (9311, 'Erp Protheus', 'http://erp.example');"
+            "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+            "  stored_procedure) values (9312, 9311, 'ACERTOPECUARISTA', 'zorva_mat.nao_existe')"));
         auto limpa = qScopeGuard([] {
             exec(QStringLiteral("delete from zorva_mat.integracao_recurso where id_integracao_api = 9311;"
                                 "delete from zorva_mat.integracao_api where id_integracao_api = 9311"));
@@ -728,8 +919,10 @@ TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
         EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }),
                   QStringLiteral("Erro ao comunicar com o WebHooks \rAcerto já pago"));
         EXPECT_EQ(p.encerrado(), 1);
-        EXPECT_EQ(sql(QStringLiteral("select uso_interno from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(p.nota)),
-                  QStringLiteral("I"));
+        EXPECT_EQ(
+            sql(QStringLiteral("select uso_interno from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
+                    .arg(p.nota)),
+            QStringLiteral("I"));
         EXPECT_EQ(F_LoginOrdemCompra, nullptr);
     }
 }

@@ -27,6 +27,7 @@ using namespace settlement_test;
 using platform::Currency;
 using testing_support::Acerto;
 using testing_support::Empresa;
+using testing_support::aguardaBloqueio;
 using testing_support::OrdemCompra;
 using testing_support::OrdemCompraDados;
 using testing_support::Pecuarista;
@@ -223,19 +224,6 @@ QString retrato()
                       .arg(QLatin1String(t));
     return sql(
         QStringLiteral("select string_agg(x, ' ') from (%1) s(x)").arg(partes.join(QStringLiteral(" union all "))));
-}
-
-// Waits until the session of `pid` waits for a lock another session holds (a minute at most).
-bool esperaBloqueio(int pid)
-{
-    QDeadlineTimer prazo(60000);
-    while (!prazo.hasExpired()) {
-        if (sql(QStringLiteral("select coalesce(wait_event_type, '') from pg_stat_activity where pid = %1").arg(pid)) ==
-            QLatin1String("Lock"))
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
 }
 
 // The entry invoices a settlement is linked to by its rows of kind "F".
@@ -522,7 +510,7 @@ TEST_F(SettlementPosting, TwoClerksPostingOneSettlementMakeOneInvoice)
             postagem_acerto::Posta(db(), e);
             if (aoMesmoTempo) {
                 std::thread clerk(segundo);
-                EXPECT_TRUE(esperaBloqueio(PQbackendPID(c)));
+                EXPECT_TRUE(aguardaBloqueio(PQbackendPID(c)));
                 t.commit();
                 clerk.join();
             } else {

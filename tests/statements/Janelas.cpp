@@ -141,9 +141,6 @@ const QList<JanelaVerificada> &janelasVerificadas()
             "TF_FaturamentoDetalhe",
             [](QObject &) {
                 return QList<Declaracao>{
-                    {QStringLiteral("cash of the due dates"), TF_FaturamentoDetalhe::SqlCaixaDisponivel()},
-                    {QStringLiteral("invoice situations"), TF_FaturamentoDetalhe::SqlNotasAutorizadas()},
-                    {QStringLiteral("closed slaughter day"), TF_FaturamentoDetalhe::SqlDataAbateFechada()},
                     {QStringLiteral("TDadosAcerto"), TAcertoPecuarista::SqlDadosAcerto()},
                     {QStringLiteral("TFormaPagamentoAcerto"), TAcertoPecuarista::SqlFormaPagamentoAcerto()},
                     {QStringLiteral("TDocumentoAcerto"), TAcertoPecuarista::SqlDocumentoAcerto()},

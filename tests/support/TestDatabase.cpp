@@ -6,6 +6,7 @@
 #include "U_Frame.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -208,6 +209,19 @@ Configuracao::Configuracao(const char *coluna, const QString &valor) : m_coluna(
 Configuracao::~Configuracao()
 {
     TestDatabase::instance().exec(QStringLiteral("update zorva.config_zorva set %1 = %2").arg(m_coluna, m_antes));
+}
+
+bool aguardaBloqueio(int pid)
+{
+    QDeadlineTimer prazo(60000);
+    while (!prazo.hasExpired()) {
+        if (TestDatabase::instance().scalar(
+                QStringLiteral("select coalesce(wait_event_type, '') from pg_stat_activity where pid = %1").arg(pid)) ==
+            QLatin1String("Lock"))
+            return true;
+        QThread::yieldCurrentThread();
+    }
+    return false;
 }
 
 } // namespace testing_support

@@ -58,6 +58,9 @@ private:
     std::thread m_thread;
 };
 
+// Waits until the session of backend `pid` waits for a lock another session holds (a minute at most).
+bool aguardaBloqueio(int pid);
+
 // One column of zorva.config_zorva set for the scope (value as SQL text), then put back.
 class Configuracao {
 public:
