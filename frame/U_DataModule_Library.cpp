@@ -3,6 +3,8 @@
 #include "U_ZORVA.h"
 
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,15 +13,23 @@ using platform::db::Query;
 
 TDataModule_Library *DataModule_Library = nullptr;
 
+namespace {
+// The company of the session, as the ERP's package state holds it.
+constexpr platform::TextConstant kDefineEmpresa = u"select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)";
+} // namespace
+
+ZORVA_SQL_UNIT({"kDefineEmpresa", kDefineEmpresa});
+
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
-    Database1 = new platform::db::Database(QStringLiteral("Data_Base"), this);
+    Database1 = new platform::db::Database(platform::db::kBaseDaBiblioteca, this);
     Database1->setObjectName(QStringLiteral("Database1"));
     // Design-time parameters: the local development database of the installation.
-    Database1->setParams({QStringLiteral("SERVER NAME=") + qEnvironmentVariable("ZORVA_DEV_DATABASE", QStringLiteral("zorva")),
-                          QStringLiteral("USER NAME=") + qEnvironmentVariable("ZORVA_DEV_USER", QStringLiteral("faturista")),
-                          QStringLiteral("DEFAULT COMPANY=1")});
+    Database1->setParams(
+        {QStringLiteral("SERVER NAME=") + qEnvironmentVariable("ZORVA_DEV_DATABASE", QStringLiteral("zorva")),
+         QStringLiteral("USER NAME=") + qEnvironmentVariable("ZORVA_DEV_USER", QStringLiteral("faturista")),
+         QStringLiteral("DEFAULT COMPANY=1")});
     Database1->afterConnect = [this](platform::db::Database &db) { Database1AfterConnect(db); };
     // The company of the session outlives a rollback, as the ERP's package state does; the
     // stand-in keeps it in a setting that a rollback undoes, so it is set again.
@@ -82,8 +92,5 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 void TDataModule_Library::AplicaEmpresa(double codigo_empresa)
 {
-    Query q(nullptr, Database1->databaseName());
-    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
-    q.open();
+    platform::db::selectValue(*Database1, kDefineEmpresa, {{"empresa", codigo_empresa}});
 }

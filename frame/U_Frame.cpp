@@ -4,6 +4,8 @@
 #include "U_Globais.h"
 #include "U_ZORVA.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
@@ -45,20 +47,26 @@ void DescarregaBiblioteca()
     FinalizaUnidades();
 }
 
+namespace {
+// The session parameters the host wrote for the library, read once and removed.
+constexpr platform::TextConstant kParametrosSessao =
+    u"select * from zorva.zorva_session where name like '*BDE*%' order by n_value";
+constexpr platform::TextConstant kApagaParametrosSessao = u"delete from zorva.zorva_session where name like '*BDE*%'";
+} // namespace
+
+ZORVA_SQL_UNIT({"kParametrosSessao", kParametrosSessao}, {"kApagaParametrosSessao", kApagaParametrosSessao});
+
 QString ParametrosSessaoBDE()
 {
-    Query q(nullptr, QStringLiteral("data_base"));
-    q.setSql(QStringLiteral("select * from zorva.zorva_session where name like '*BDE*%' order by n_value"));
-    q.open();
+    platform::db::Database &db = BaseDados();
+    const std::unique_ptr<Query> q = platform::db::selectRows(db, kParametrosSessao);
     QStringList linhas;
-    for (platform::db::RecordWalk w(q); w.next();) {
-        QString nome = q.fieldByName(QStringLiteral("NAME")).asString();
+    for (platform::db::RecordWalk w(*q); w.next();) {
+        QString nome = q->fieldByName(QStringLiteral("NAME")).asString();
         nome.replace(QStringLiteral("*BDE*"), QString(), Qt::CaseSensitive);
-        linhas << nome + u'=' + q.fieldByName(QStringLiteral("C_VALUE")).asString();
+        linhas << nome + u'=' + q->fieldByName(QStringLiteral("C_VALUE")).asString();
     }
-    q.close();
-    q.setSql(QStringLiteral("delete from zorva.zorva_session where name like '*BDE*%'"));
-    q.execSQL();
+    platform::db::executeSql(db, kApagaParametrosSessao);
     return linhas.join(u'\n');
 }
 

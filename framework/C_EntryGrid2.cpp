@@ -3,6 +3,7 @@
 #include "U_OrdenacaoTitulo.h"
 #include "U_PesquisaBase.h"
 #include "controls/DBGrid.h"
+#include "db/SqlRegistry.h"
 #include "ui/Application.h"
 
 #include <QScopeGuard>
@@ -12,6 +13,11 @@ using platform::db::Query;
 namespace ui = platform::ui;
 
 namespace {
+
+// The list as a sub-select, for a sort the list's text has no ORDER BY marker for.
+constexpr platform::TextConstant kSubconsultaOrdenada = u"SELECT * FROM (%1) X";
+// The current row read again: the list's first statement restricted to the row's key.
+constexpr platform::TextConstant kLinhaAtual = u"SELECT * FROM ( %1 ) X\n WHERE %2 = :pChaveUnica";
 
 // Sorts the column's query by it; `alterna` switches between ascending and descending.
 void ordena(DBGridColumn *Column, bool alterna)
@@ -35,7 +41,7 @@ void ordena(DBGridColumn *Column, bool alterna)
     if (marcador >= 0)
         texto = texto.left(marcador);
     else
-        texto = QStringLiteral("SELECT * FROM (") + texto + QStringLiteral(") X");
+        texto = QString(kSubconsultaOrdenada).arg(texto);
     query->setSql(QStringList{texto, kClausulaOrderBy, QStringLiteral("ORDER BY ") + campo + direcao});
     query->open();
 
@@ -49,6 +55,11 @@ void ordena(DBGridColumn *Column, bool alterna)
 }
 
 } // namespace
+
+ZORVA_SQL_UNIT({"kSubconsultaOrdenada", [] { return QString(kSubconsultaOrdenada).arg(kListaDeExemplo); }},
+               {"kLinhaAtual", [] {
+                    return QString(kLinhaAtual).arg(kListaDeExemplo, CampoEntreAspas(QStringLiteral("codigo_empresa")));
+                }});
 
 void OrdenaPorColuna(DBGridColumn *Column)
 {
@@ -150,10 +161,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
         return;
     // The key is a column of the list; it goes into the statement as its quoted name.
     const platform::db::Field &chave = MainTable->fieldByName(pChaveUnica);
-    Query fresca(nullptr, MainTable->databaseName());
-    fresca.setSql(QStringList{QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" ) X"),
-                              QStringLiteral(" WHERE ") + CampoEntreAspas(chave.fieldName()) +
-                                  QStringLiteral(" = :pChaveUnica")});
+    Query fresca(nullptr, MainTable->database());
+    fresca.setSql(QString(kLinhaAtual).arg(SQL_INICIAL_Filtro, CampoEntreAspas(chave.fieldName())));
     for (int i = 0; i < MainTable->params().count(); ++i) {
         const platform::db::Param *p = MainTable->params().at(i);
         if (platform::db::Param *q = fresca.params().findParam(p->name());

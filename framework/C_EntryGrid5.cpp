@@ -5,6 +5,7 @@
 #include "controls/DBGrid.h"
 #include "controls/Navigation.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -20,6 +21,8 @@ QString SqlTabelaCriterios()
                           "cast(null as varchar(15)) as operador, cast(null as varchar(40)) as valor1, "
                           "cast(null as varchar(40)) as valor2\nwhere 1 = 0");
 }
+
+ZORVA_SQL_UNIT({"SqlTabelaCriterios", &SqlTabelaCriterios});
 
 void CopiaCriterios(Query &Destino, Query &Origem)
 {

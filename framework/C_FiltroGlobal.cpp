@@ -1,7 +1,9 @@
 #include "C_FiltroGlobal.h"
 
+#include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "db/SqlRegistry.h"
 #include "db/SqlText.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
@@ -18,11 +20,14 @@ namespace ui = platform::ui;
 
 namespace {
 
+// Every filter starts from the list's base statement as a sub-select.
+constexpr platform::TextConstant kFiltrada = u"SELECT * FROM ( %1) X";
+
 const QStringList &kPalavrasChave()
 {
-    static const QStringList lista{QStringLiteral("AND"),     QStringLiteral("OR"), QStringLiteral("NOT"),
-                                     QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"), QStringLiteral("IS"),
-                                     QStringLiteral("NULL"),    QStringLiteral("IN")};
+    static const QStringList lista{QStringLiteral("AND"),  QStringLiteral("OR"),      QStringLiteral("NOT"),
+                                   QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("IS"),
+                                   QStringLiteral("NULL"), QStringLiteral("IN")};
     return lista;
 }
 const QStringList &kFuncoes()
@@ -212,7 +217,8 @@ QString CondicaoFiltro(const QString &criterio, const platform::db::Dataset &lis
                 break;
             }
         // Two dashes or a slash and an asterisk would start a comment.
-        if (operador.isEmpty() || criterio.mid(i, 2) == QLatin1String("--") || criterio.mid(i, 2) == QLatin1String("/*"))
+        if (operador.isEmpty() || criterio.mid(i, 2) == QLatin1String("--") ||
+            criterio.mid(i, 2) == QLatin1String("/*"))
             recusa(QStringLiteral("Termo não permitido no critério: %1").arg(criterio.mid(i, 10).trimmed()));
         saida << (operador == QLatin1String("!=") ? QStringLiteral("<>") : operador);
         aposOperando = false;
@@ -222,6 +228,8 @@ QString CondicaoFiltro(const QString &criterio, const platform::db::Dataset &lis
         recusa(QStringLiteral("Parênteses não balanceados no critério."));
     return saida.join(u' ');
 }
+
+ZORVA_SQL_UNIT({"kFiltrada", [] { return QString(kFiltrada).arg(kListaDeExemplo); }});
 
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringLiteral("F_FiltroGlobal"))
 {
@@ -234,7 +242,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
     B_OK->setGlyph(QStyle::SP_DialogOkButton);
     B_Cancela = ToolBar1->addButton(QStringLiteral("&Cancela"), QStringLiteral("B_Cancela"));
     B_Cancela->setGlyph(QStyle::SP_DialogCancelButton);
-    Query1 = new Query(this, QStringLiteral("Data_Base"));
+    Query1 = new Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));
 
     using namespace platform::ui::layout;
@@ -249,10 +257,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
              {{"Critério de Seleção",
                panel(make(TabSheet1, "TabSheet1"),
                      Cells{legenda("Campos disponíveis"), legenda("Critério"), br(),
-                           span(2, 1, make(ListFieldWhere, "ListFieldWhere", ordenada)), make(MemoWhere, "MemoWhere"), br(),
-                           empty(),
-                           Row{botao(SpeedButton1, "SpeedButton1", "&Limpar"), botao(SpeedButton2, "SpeedButton2", "&Restaurar"),
-                               stretch()},
+                           span(2, 1, make(ListFieldWhere, "ListFieldWhere", ordenada)), make(MemoWhere, "MemoWhere"),
+                           br(), empty(),
+                           Row{botao(SpeedButton1, "SpeedButton1", "&Limpar"),
+                               botao(SpeedButton2, "SpeedButton2", "&Restaurar"), stretch()},
                            br(),
                            span(1, 2,
                                 panel(make<QGroupBox>("GroupBox1", title("Operadores")),
@@ -263,21 +271,21 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
                                             botao(B_Iniciado, "B_Iniciado", "Iniciado por"), br(),
                                             botao(B_Ou, "B_Ou", "OU"), botao(B_E, "B_E", "E"),
                                             botao(B_Finalizado, "B_Finalizado", "Finalizado por"),
-                                            botao(B_Contendo, "B_Contendo", "Contendo"), botao(B_Periodo, "B_Periodo", "Período"),
-                                            br(),
+                                            botao(B_Contendo, "B_Contendo", "Contendo"),
+                                            botao(B_Periodo, "B_Periodo", "Período"), br(),
                                             botao(B_MenorIgual, "B_MenorIgual", "<=", "Menor ou Igual"),
                                             botao(B_Menor, "B_Menor", "<", "Menor"),
                                             botao(B_MaiorIgual, "B_MaiorIgual", ">=", "Maior ou Igual"),
                                             botao(B_Maior, "B_Maior", ">", "Maior")}))})},
-              {"Classificação",
-               panel(make(TabSheet2, "TabSheet2"),
-                     Cells{legenda("Campos disponíveis"), empty(), legenda("Classificar por"), br(),
-                           make(ListFieldOrder, "ListFieldOrder", ordenada),
-                           Column{stretch(), botao(B_adiciona, "B_adiciona", "&Adiciona >>"),
-                                  botao(B_Remove, "B_Remove", "<< &Remove"), make(ckDesc, "ckDesc", text("Decrescente")),
-                                  stretch()},
-                           make(ListFieldOrderSelect, "ListFieldOrderSelect")})}}),
-    }.attachTo(ClientArea);
+              {"Classificação", panel(make(TabSheet2, "TabSheet2"),
+                                      Cells{legenda("Campos disponíveis"), empty(), legenda("Classificar por"), br(),
+                                            make(ListFieldOrder, "ListFieldOrder", ordenada),
+                                            Column{stretch(), botao(B_adiciona, "B_adiciona", "&Adiciona >>"),
+                                                   botao(B_Remove, "B_Remove", "<< &Remove"),
+                                                   make(ckDesc, "ckDesc", text("Decrescente")), stretch()},
+                                            make(ListFieldOrderSelect, "ListFieldOrderSelect")})}}),
+    }
+        .attachTo(ClientArea);
 
     B_OK->onClick = [this](QObject *s) { B_OKClick(s); };
     B_Cancela->onClick = [this](QObject *s) { B_CancelaClick(s); };
@@ -294,9 +302,12 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
         SpeedButton *botao;
         const char *titulo;
         const char *operador;
-    } comparacoes[] = {{B_Igual, "Valor igual a", "="},          {B_Diferente, "Diferente de", "<>"},
-                       {B_Menor, "Menor que", "<"},              {B_Maior, "Maior que", ">"},
-                       {B_MenorIgual, "Menor ou igual a", "<="}, {B_MaiorIgual, "Maior ou igual a", ">="}};
+    } comparacoes[] = {{B_Igual, "Valor igual a", "="},
+                       {B_Diferente, "Diferente de", "<>"},
+                       {B_Menor, "Menor que", "<"},
+                       {B_Maior, "Maior que", ">"},
+                       {B_MenorIgual, "Menor ou igual a", "<="},
+                       {B_MaiorIgual, "Maior ou igual a", ">="}};
     for (const auto &c : comparacoes) {
         const QString titulo = QString::fromUtf8(c.titulo), operador = QLatin1String(c.operador);
         c.botao->onClick = [this, titulo, operador](QObject *) { Acrescenta(Expressao(titulo, operador)); };
@@ -304,7 +315,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *AOwner) : TF_FormBase(AOwner, QStringL
     B_Iniciado->onClick = [this](QObject *) { Acrescenta(ExpressaoLike(1)); };
     B_Contendo->onClick = [this](QObject *) { Acrescenta(ExpressaoLike(2)); };
     B_Finalizado->onClick = [this](QObject *) { Acrescenta(ExpressaoLike(3)); };
-    connect(ListFieldOrder, &QListWidget::itemDoubleClicked, this, [this] { ui::guarded([this] { B_adicionaClick(B_adiciona); }); });
+    connect(ListFieldOrder, &QListWidget::itemDoubleClicked, this,
+            [this] { ui::guarded([this] { B_adicionaClick(B_adiciona); }); });
     connect(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this,
             [this] { ui::guarded([this] { B_RemoveClick(B_Remove); }); });
 }
@@ -398,10 +410,12 @@ QString TF_FiltroGlobal::ValorTipado(const QString &valor) const
     if (f && ehData(*f)) {
         QDateTime dt;
         if (!platform::textToDateTime(valor.trimmed(), dt)) {
-            ui::messageDlg(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), ui::MsgType::Error, ui::mbOK);
+            ui::messageDlg(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), ui::MsgType::Error,
+                           ui::mbOK);
             platform::abortSilently();
         }
-        return QStringLiteral("TO_DATE('") + dt.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', 'DD-MM-YYYY')");
+        return QStringLiteral("TO_DATE('") + dt.date().toString(QStringLiteral("dd/MM/yyyy")) +
+               QStringLiteral("', 'DD-MM-YYYY')");
     }
     return valor;
 }
@@ -426,7 +440,7 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
     const QString campo = CampoSelecionado();
     if (campo.isEmpty())
         throw platform::Exception(QStringLiteral("Nenhum campo foi selecionado !"));
-    const QString titulo = opcao == 1 ? QStringLiteral("Iniciado por")
+    const QString titulo = opcao == 1   ? QStringLiteral("Iniciado por")
                            : opcao == 2 ? QStringLiteral("Contendo")
                                         : QStringLiteral("Finalizado por");
     QString valor;
@@ -452,8 +466,8 @@ void TF_FiltroGlobal::PeriodoClick(QObject *)
         return;
     if (!ui::seam().inputQuery(QStringLiteral("Valor Final"), QStringLiteral("Valor Final"), final_))
         return;
-    Acrescenta(u' ' + aspasDuplas(campo) + QStringLiteral(" BETWEEN ") + ValorTipado(inicial) + QStringLiteral(" AND ") +
-               ValorTipado(final_));
+    Acrescenta(u' ' + aspasDuplas(campo) + QStringLiteral(" BETWEEN ") + ValorTipado(inicial) +
+               QStringLiteral(" AND ") + ValorTipado(final_));
 }
 
 void TF_FiltroGlobal::SpeedButton1Click(QObject *)
@@ -510,7 +524,7 @@ void TF_FiltroGlobal::B_OKClick(QObject *)
             condicao = u'(' + extra + u')';
         const QString ordem = AjustaOrdenacao(ListaOrdenacao().join(u','));
 
-        comando = QStringLiteral("SELECT * FROM ( ") + SQL_MAINTABLE + QStringLiteral(") X");
+        comando = QString(kFiltrada).arg(SQL_MAINTABLE);
         teste = comando;
         if (!condicao.isEmpty()) {
             comando += QStringLiteral(" where ") + condicao;

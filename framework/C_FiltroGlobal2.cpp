@@ -1,5 +1,6 @@
 #include "C_FiltroGlobal2.h"
 
+#include "C_EntryGrid5.h"
 #include "U_OrdenacaoTitulo.h"
 #include "core/Format.h"
 #include "db/SqlText.h"
@@ -21,10 +22,10 @@ namespace {
 
 const QStringList &kOperadores()
 {
-    static const QStringList lista{QStringLiteral("CONTENDO"),    QStringLiteral("DENTRO"),     QStringLiteral("DIFERENTE"),
-                                  QStringLiteral("ENTRE"),       QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
-                                  QStringLiteral("INICIADO"),    QStringLiteral("MAIOR"),      QStringLiteral("MAIOR IGUAL"),
-                                  QStringLiteral("MENOR"),       QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
+    static const QStringList lista{
+        QStringLiteral("CONTENDO"),    QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"),   QStringLiteral("ENTRE"),
+        QStringLiteral("FINALIZADO"),  QStringLiteral("IGUAL"),  QStringLiteral("INICIADO"),    QStringLiteral("MAIOR"),
+        QStringLiteral("MAIOR IGUAL"), QStringLiteral("MENOR"),  QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
     return lista;
 }
 
@@ -32,9 +33,9 @@ const QStringList &kOperadores()
 const QHash<QString, QString> &kComparacoes()
 {
     static const QHash<QString, QString> lista{
-        {QStringLiteral("IGUAL"), QStringLiteral("=")},        {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
-        {QStringLiteral("MAIOR"), QStringLiteral(">")},        {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
-        {QStringLiteral("MENOR"), QStringLiteral("<")},        {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
+        {QStringLiteral("IGUAL"), QStringLiteral("=")}, {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
+        {QStringLiteral("MAIOR"), QStringLiteral(">")}, {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
+        {QStringLiteral("MENOR"), QStringLiteral("<")}, {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
     return lista;
 }
 
@@ -61,10 +62,8 @@ Tipo tipoDe(const Field &f)
     switch (f.dataType()) {
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime:
-        return Tipo::Data;
-    default:
-        return f.isNumeric() ? Tipo::Numero : Tipo::Texto;
+    case FieldType::DateTime: return Tipo::Data;
+    default: return f.isNumeric() ? Tipo::Numero : Tipo::Texto;
     }
 }
 
@@ -84,8 +83,7 @@ public:
     QString valor(const QString &texto, Tipo tipo)
     {
         switch (tipo) {
-        case Tipo::Texto:
-            return u':' + parametro(texto, FieldType::String);
+        case Tipo::Texto: return u':' + parametro(texto, FieldType::String);
         case Tipo::Numero: {
             double d = 0;
             if (!platform::textToFloat(texto, d))
@@ -198,17 +196,14 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *AOwner) : TF_FormBase(AOwner, QStrin
     defineTamanhoCliente(602, 309);
 
     // The criteria: an empty table of five text columns that lives in the cache only.
-    Q_Criterio = new Query(this, QStringLiteral("Data_base"));
+    Q_Criterio = new Query(this);
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
-    Q_Criterio->setSql(QStringLiteral(
-        "select cast(null as varchar(2)) as CONECTOR, cast(null as varchar(30)) as CAMPO, "
-        "cast(null as varchar(15)) as OPERADOR, cast(null as varchar(40)) as VALOR1, "
-        "cast(null as varchar(40)) as VALOR2\nwhere 1 = 0"));
+    Q_Criterio->setSql(SqlTabelaCriterios());
     Q_Criterio->setCachedUpdates(true);
     DS_Criterio = new platform::db::DataSource(this);
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
     DS_Criterio->setDataSet(Q_Criterio);
-    QryTeste = new Query(this, QStringLiteral("Data_Base"));
+    QryTeste = new Query(this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
 
     B_OK = ToolBar1->addButton(QStringLiteral("&OK"), QStringLiteral("B_OK"));
@@ -224,21 +219,27 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *AOwner) : TF_FormBase(AOwner, QStrin
         panel(make(Panel2, "Panel2"),
               Cells{noMargins(), columnStretch(1, 3), columnStretch(2, 2), columnStretch(3, 3), columnStretch(4, 3),
                     span(1, 4, rotulo("Label1", "Critério de Seleção")),
-                    align(Qt::AlignRight, panel(make(DBNavigator1, "DBNavigator1"),
-                                                Row{noMargins(), make(nbInsert, "nbInsert", text("+"), tooltip("Inserir"), soTexto),
-                                                    make(nbDelete, "nbDelete", text("−"), tooltip("Excluir"), soTexto)})),
-                    br(),
-                    empty(), rotulo("Label2", "Campo"), rotulo("Label3", "Operador"), span(1, 2, rotulo("Label4", "Valor")),
-                    br(),
-                    make(DBComboBox3, "DBComboBox3", [](DBComboBox *c) { c->setItems({QStringLiteral("E"), QStringLiteral("OU")}); },
-                         bind(DS_Criterio, "CONECTOR")),
+                    align(Qt::AlignRight,
+                          panel(make(DBNavigator1, "DBNavigator1"),
+                                Row{noMargins(), make(nbInsert, "nbInsert", text("+"), tooltip("Inserir"), soTexto),
+                                    make(nbDelete, "nbDelete", text("−"), tooltip("Excluir"), soTexto)})),
+                    br(), empty(), rotulo("Label2", "Campo"), rotulo("Label3", "Operador"),
+                    span(1, 2, rotulo("Label4", "Valor")), br(),
+                    make(
+                        DBComboBox3, "DBComboBox3",
+                        [](DBComboBox *c) {
+                            c->setItems({QStringLiteral("E"), QStringLiteral("OU")});
+                        },
+                        bind(DS_Criterio, "CONECTOR")),
                     make(DBComboBox1, "DBComboBox1", bind(DS_Criterio, "CAMPO")),
-                    make(DBComboBox2, "DBComboBox2", [](DBComboBox *c) { c->setItems(kOperadores()); },
-                         bind(DS_Criterio, "OPERADOR")),
+                    make(
+                        DBComboBox2, "DBComboBox2", [](DBComboBox *c) { c->setItems(kOperadores()); },
+                        bind(DS_Criterio, "OPERADOR")),
                     make(DBEdit1, "DBEdit1", bind(DS_Criterio, "VALOR1")),
                     make(DBEdit2, "DBEdit2", bind(DS_Criterio, "VALOR2"))}),
         grow(make(DBCtrlGrid1, "DBCtrlGrid1", dataSource(DS_Criterio), readOnly())),
-    }.attachTo(ClientArea);
+    }
+        .attachTo(ClientArea);
     DBCtrlGrid1->addColumn(QStringLiteral("CONECTOR"), QString(), 40);
     DBCtrlGrid1->addColumn(QStringLiteral("CAMPO"), QString(), 150);
     DBCtrlGrid1->addColumn(QStringLiteral("OPERADOR"), QString(), 110);
@@ -254,8 +255,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *AOwner) : TF_FormBase(AOwner, QStrin
     };
     Q_Criterio->afterInsert = [this](platform::db::Dataset &ds) { Q_CriterioAfterInsert(ds); };
     DBComboBox2->onChange = [this](QObject *s) { DBComboBox2Change(s); };
-    new CliqueControle(DBEdit1, [this] { DBEdit1Click(DBEdit1); }, false);
-    new CliqueControle(DBEdit2, [this] { DBEdit2Click(DBEdit2); }, true);
+    new CliqueControle(
+        DBEdit1, [this] { DBEdit1Click(DBEdit1); }, false);
+    new CliqueControle(
+        DBEdit2, [this] { DBEdit2Click(DBEdit2); }, true);
     DBEdit2->onEnter = [this](QObject *s) { DBEdit2Click(s); };
 }
 

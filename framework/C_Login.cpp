@@ -1,10 +1,13 @@
 #include "C_Login.h"
 
+#include "U_ZORVA.h"
+
 #include "controls/Navigation.h"
 #include "core/Errors.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QLabel>
@@ -27,7 +30,7 @@ QString valorConexao(const char *valor)
 // The server and database of the library's main connection.
 QString servidorPrincipal()
 {
-    platform::db::Database *principal = platform::db::findDatabase(QStringLiteral("Data_Base"));
+    platform::db::Database *principal = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
     if (!principal || !principal->connected())
         return {};
     PGconn *c = principal->handle();
@@ -50,12 +53,16 @@ TCF_Login::TCF_Login(QWidget *AOwner, const QString &name) : TF_FormBase(AOwner,
     PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
     Ok1 = PopupMenu1->addItem(QStringLiteral("&Ok"), QStringLiteral("Ok1"),
                               QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancel1 = PopupMenu1->addItem(QStringLiteral("&Cancel"), QStringLiteral("Cancel1"), shortcutKeys(QStringLiteral("Esc")));
+    Cancel1 =
+        PopupMenu1->addItem(QStringLiteral("&Cancel"), QStringLiteral("Cancel1"), shortcutKeys(QStringLiteral("Esc")));
     setPopupMenu(PopupMenu1);
 
     using namespace platform::ui::layout;
-    Cells{margins(16, 12, 16, 12), spacing(8),
-          make(Label1, "Label1", text(QStringLiteral("Usuário"))), make(Edit1, "Edit1", minWidth(220)), br(),
+    Cells{margins(16, 12, 16, 12),
+          spacing(8),
+          make(Label1, "Label1", text(QStringLiteral("Usuário"))),
+          make(Edit1, "Edit1", minWidth(220)),
+          br(),
           make(Label2, "Label2", text(QStringLiteral("Senha"))),
           make(Edit2, "Edit2", [](QLineEdit *e) { e->setEchoMode(QLineEdit::Password); })}
         .attachTo(ClientArea);
@@ -111,14 +118,12 @@ QString TCF_Login::SqlUsuarioDaAplicacao()
                           "   AND pg_catalog.pg_has_role(r.oid, 'zorva_usuarios', 'MEMBER')");
 }
 
-ZORVA_SQL_UNIT({"SqlUsuarioDaAplicacao", &TCF_Login::SqlUsuarioDaAplicacao});
+ZORVA_SQL_UNIT({"SqlUsuarioDaAplicacao", &TCF_Login::SqlUsuarioDaAplicacao},
+               {"SqlCodigoUsuario", &TCF_Login::SqlCodigoUsuario});
 
 bool TCF_Login::UsuarioDaAplicacao(platform::db::Database &conexao)
 {
-    platform::db::Query q(nullptr, conexao.databaseName());
-    q.setSql(SqlUsuarioDaAplicacao());
-    q.open();
-    return q.fieldByName(QStringLiteral("USUARIO_APLICACAO")).asInteger() == 1;
+    return platform::db::selectValue(conexao, SqlUsuarioDaAplicacao()).toInt() == 1;
 }
 
 QString TCF_Login::SqlCodigoUsuario()
@@ -128,9 +133,5 @@ QString TCF_Login::SqlCodigoUsuario()
 
 int TCF_Login::CodigoUsuario(const QString &usuario)
 {
-    platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(SqlCodigoUsuario());
-    q.paramByName(QStringLiteral("USERNAME")).setValue(usuario.trimmed());
-    q.open();
-    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("USER_ID")).asInteger();
+    return platform::db::selectValue(BaseDados(), SqlCodigoUsuario(), {{"USERNAME", usuario.trimmed()}}).toInt();
 }

@@ -2,6 +2,7 @@
 
 #include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -126,11 +127,20 @@ void TF_PesquisaGlobal5Report::FormCreate(QObject *)
     LimpaParametros();
 }
 
+namespace {
+// The caller's statement as a sub-select with the markers of the search.
+QStringList LinhasDaConsultaBase(const QString &sql)
+{
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), kClausulaWhere, kClausulaOrderBy};
+}
+} // namespace
+
+ZORVA_SQL_UNIT({"LinhasDaConsultaBase", [] { return LinhasDaConsultaBase(kListaDeExemplo).join(u'\n'); }});
+
 void TF_PesquisaGlobal5Report::AbreConsultaBase(bool abre)
 {
     Query->close();
-    Query->setSql(QStringList{QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                              kClausulaWhere, kClausulaOrderBy});
+    Query->setSql(LinhasDaConsultaBase(parametrosPesquisa.Sql));
     if (abre)
         Query->open();
 }

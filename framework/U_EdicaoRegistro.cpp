@@ -3,6 +3,8 @@
 #include "U_ZORVA.h"
 #include "controls/DBEdit.h"
 #include "controls/Navigation.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -14,17 +16,23 @@ using platform::db::DatasetState;
 using platform::db::Query;
 namespace ui = platform::ui;
 
+namespace {
+constexpr platform::TextConstant kDireitos = u"SELECT COALESCE(zorva.pkg_zorva__get_NO_INSERT(),0) NO_INSERT, "
+                                             u"COALESCE(zorva.pkg_zorva__get_NO_UPDATE(),0) NO_UPDATE, "
+                                             u"COALESCE(zorva.pkg_zorva__get_NO_DELETE(),0) NO_DELETE";
+} // namespace
+
+ZORVA_SQL_UNIT({"kDireitos", kDireitos});
+
 QString SqlDireitos()
 {
-    return QStringLiteral("SELECT COALESCE(zorva.pkg_zorva__get_NO_INSERT(),0) NO_INSERT, "
-                          "COALESCE(zorva.pkg_zorva__get_NO_UPDATE(),0) NO_UPDATE, "
-                          "COALESCE(zorva.pkg_zorva__get_NO_DELETE(),0) NO_DELETE");
+    return kDireitos;
 }
 
 TDireitos LeDireitosUsuario(QObject *dono)
 {
-    Query q(dono, QStringLiteral("Data_Base"));
-    q.setSql(SqlDireitos());
+    Query q(dono);
+    q.setSql(kDireitos);
     q.open();
     TDireitos d;
     d.NO_Insert = q.fieldByName(QStringLiteral("NO_INSERT")).asInteger() == 1;

@@ -1,14 +1,17 @@
 #include "U_Erro.h"
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "ui/Application.h"
 #include "ui/UiSeam.h"
 
+#include "core/TextConstant.h"
 #include <QApplication>
 #include <QStyle>
-#include "core/TextConstant.h"
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -18,8 +21,18 @@ TF_Erro *F_Erro = nullptr;
 
 namespace {
 const QColor kNavy(0, 0, 128);
-constexpr platform::TextConstant kAlias = u"Data_Base";
+// The text the database's error package derives from a raw message.
+constexpr platform::TextConstant kMensagemErro = u"select zorva.pkg_erro__mensagem_erro(:1) mensagem";
+// The accounting road: the database records the inconsistencies, and clears them afterwards.
+constexpr platform::TextConstant kGravaInconsistencias =
+    u"DO $$BEGIN  PERFORM ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL__grava_inconsistencia();END$$";
+constexpr platform::TextConstant kZeraInconsistencias =
+    u"DO $$BEGIN  PERFORM ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL__zera_inconsistencia();"
+    u"  DELETE FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END$$";
 } // namespace
+
+ZORVA_SQL_UNIT({"kMensagemErro", kMensagemErro}, {"kGravaInconsistencias", kGravaInconsistencias},
+               {"kZeraInconsistencias", kZeraInconsistencias});
 
 TF_Erro::TF_Erro(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_Erro"))
 {
@@ -61,7 +74,8 @@ TF_Erro::TF_Erro(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_Erro"))
     PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 =
         PopupMenu1->addItem(QStringLiteral("Copiar informações técnicas"), QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar"), QStringLiteral("Fechar1"), shortcutKeys(QStringLiteral("Enter")));
+    Fechar1 =
+        PopupMenu1->addItem(QStringLiteral("Fechar"), QStringLiteral("Fechar1"), shortcutKeys(QStringLiteral("Enter")));
     PopupMenu1->attachTo(Memo1);
 
     SpeedButton1->onClick = [this](QObject *s) { SpeedButton1Click(s); };
@@ -103,8 +117,8 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
     // connection that failed may be the one it would be asked on).
     QString texto = mensagem;
     try {
-        Query q(this, kAlias);
-        q.setSql(QStringLiteral("select zorva.pkg_erro__mensagem_erro(:1) mensagem"));
+        Query q(this);
+        q.setSql(kMensagemErro);
         q.paramByName(QStringLiteral("1")).setAsString(mensagem);
         q.open();
         texto = q.fieldByName(QStringLiteral("mensagem")).asString();
@@ -118,20 +132,12 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
 void TF_Erro::ContabilizacaoOnline()
 {
     {
-        Query q(nullptr, kAlias);
-        q.setSql(QStringLiteral(
-            "DO $$BEGIN  PERFORM ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL__grava_inconsistencia();END$$"));
-        q.execSQL();
+        platform::db::executeSql(BaseDados(), kGravaInconsistencias);
     }
     auto *janela = platform::ui::create<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
     F_ProcessarContabilizacaoInconsistencia = janela;
     ui::Application::instance().own(janela);
-    auto limpa = [] {
-        Query q(nullptr, kAlias);
-        q.setSql(QStringLiteral("DO $$BEGIN  PERFORM ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL__zera_inconsistencia();"
-                                "  DELETE FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END$$"));
-        q.execSQL();
-    };
+    auto limpa = [] { platform::db::executeSql(BaseDados(), kZeraInconsistencias); };
     try {
         janela->Q_Inconsistencia->close();
         janela->Q_Inconsistencia->open();

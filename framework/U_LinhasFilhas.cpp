@@ -5,6 +5,7 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -55,6 +56,8 @@ QString SqlPesquisaHistoricoIcms()
   FROM zorva_fis.historico_icms
  ORDER BY descricao)SQL");
 }
+
+ZORVA_SQL_UNIT({"SqlPesquisaHistoricoIcms", &SqlPesquisaHistoricoIcms});
 
 void EscolheHistoricoIcms(Query &q, const QVariant &id)
 {

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -54,8 +55,8 @@ TTag *TEntidade::tag(const QString &variavel) const
 
 bool EmailValido(const QString &endereco)
 {
-    static const QString proibidos = QStringLiteral("àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:/\\|#$%&§!()][{}<>\u02DC\u02C6\u00B4ªº+¹²³") +
-                                     QChar(0);
+    static const QString proibidos =
+        QStringLiteral("àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:/\\|#$%&§!()][{}<>\u02DC\u02C6\u00B4ªº+¹²³") + QChar(0);
     if (endereco.size() <= 7)
         return false;
     if (endereco.count(u'@') != 1)
@@ -125,6 +126,64 @@ QString TF_Notify::SubstituiVariavelMensagem(const TEntidade &entidade, const QS
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace {
+constexpr platform::TextConstant kQryDestinatario =
+    u"SELECT 0 SELECIONADO, E.ID_ENTIDADE, E.CODIGO_ENTIDADE CODIGO_CLIENTE,\n"
+    u"       E.NOME RAZAO_SOCIAL, CAST(NULL AS VARCHAR(4000)) EMAIL\n"
+    u"  FROM ZORVA_VEN.ENTIDADE E\n"
+    u" WHERE 1 = 2";
+constexpr platform::TextConstant kQryRemetente = u"SELECT PN.REMETENTE_DEFAULT, 1 ORDEM\n"
+                                                 u"  FROM ZORVA.PROCESSO_NOTIFICACAO PN\n"
+                                                 u" WHERE PN.ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO\n"
+                                                 u"UNION ALL\n"
+                                                 u"SELECT EE.EMAIL REMETENTE_DEFAULT, 2 ORDEM\n"
+                                                 u"  FROM ZORVA_VEN.ENTIDADE_EMAIL EE\n"
+                                                 u"  JOIN ZORVA_RH.FUNCIONARIO F ON F.ID_ENTIDADE = EE.ID_ENTIDADE\n"
+                                                 u" WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)\n"
+                                                 u" ORDER BY 2";
+constexpr platform::TextConstant kQryEntidade =
+    u"select e.codigo_entidade, e.nome, em.email,\n"
+    u"       coalesce(em.tipo_mail,'PE')   tipo_mail\n"
+    u"  from zorva_ven.entidade e\n"
+    u"  left join zorva_ven.entidade_email em on em.id_entidade = e.id_entidade\n"
+    u" where e.id_entidade = :id_entidade\n"
+    u" order by em.id_entidade_email";
+constexpr platform::TextConstant kEmailJaGravado = u"select 1 from zorva_ven.entidade_email\n"
+                                                   u" where id_entidade = :id_entidade\n"
+                                                   u"   and tipo_mail = :tipo_mail\n"
+                                                   u"   and lower(email) = lower(:email)";
+constexpr platform::TextConstant kGravaEmail =
+    u"insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail)\n"
+    u"values (nextval('zorva_ven.sq_entidade_email'), :id_entidade, lower(:email), :tipo_mail)";
+constexpr platform::TextConstant kGravaNotificacao =
+    u"insert into zorva.notificacao\n"
+    u"  (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,\n"
+    u"   destinatario, assunto, mensagem, enviado, tabela, chave, codigo_empresa)\n"
+    u"values\n"
+    u"  (:id_notificacao, :id_processo_notificacao, date_trunc('second', clock_timestamp())::timestamp,\n"
+    u"   :usuario_criacao, 'E', :remetente, :destinatario, :assunto, :mensagem, 0, :tabela, :chave,\n"
+    u"   :codigo_empresa)";
+constexpr platform::TextConstant kGravaAnexo = u"insert into zorva.notificacao_anexo\n"
+                                               u"  (id_notificacao_anexo, id_notificacao, anexo, nome_arquivo)\n"
+                                               u"values\n"
+                                               u"  (:id_notificacao_anexo, :id_notificacao, :anexo, :nome_arquivo)";
+constexpr platform::TextConstant kPesquisaEmail =
+    u"SELECT EM.EMAIL \"Email\", CASE COALESCE(EM.TIPO_MAIL,'PE') WHEN 'FI' THEN 'Financeiro' "
+    u"WHEN 'FA' THEN 'Faturamento' WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação' "
+    u"WHEN 'PE' THEN 'Pessoal' WHEN 'CP' THEN 'Compras' ELSE 'Transferencia de Arquivos' END "
+    u"\"Tipo de Email\" FROM ZORVA_VEN.ENTIDADE_EMAIL EM WHERE EM.ID_ENTIDADE = %1 "
+    u"AND COALESCE(EM.TIPO_MAIL,'PE') <> '%2'";
+constexpr platform::TextConstant kPesquisaAssunto = u"SELECT AT.ID_AUTO_TEXTO \"Código\", AT.ASSUNTO \"Assunto\", "
+                                                    u"AT.MENSAGEM \"Mensagem\" FROM ZORVA.AUTO_TEXTO AT "
+                                                    u"WHERE AT.ID_PROCESSO_NOTIFICACAO = %1";
+} // namespace
+
+ZORVA_SQL_UNIT({"kQryDestinatario", kQryDestinatario}, {"kQryRemetente", kQryRemetente}, {"kQryEntidade", kQryEntidade},
+               {"kEmailJaGravado", kEmailJaGravado}, {"kGravaEmail", kGravaEmail},
+               {"kGravaNotificacao", kGravaNotificacao}, {"kGravaAnexo", kGravaAnexo},
+               {"kPesquisaEmail", [] { return QString(kPesquisaEmail).arg(1).arg(QStringLiteral("PE")); }},
+               {"kPesquisaAssunto", [] { return QString(kPesquisaAssunto).arg(1); }});
+
 TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_Notify"))
 {
     setCaption(QStringLiteral("Notificação"));
@@ -137,69 +196,58 @@ TF_Notify::TF_Notify(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("
     qryDestinatario = new Query(this);
     qryDestinatario->setObjectName(QStringLiteral("qryDestinatario"));
     // An in-memory list of recipients: the statement only gives the columns.
-    qryDestinatario->setSql(QStringLiteral("SELECT 0 SELECIONADO, E.ID_ENTIDADE, E.CODIGO_ENTIDADE CODIGO_CLIENTE,\n"
-                                           "       E.NOME RAZAO_SOCIAL, CAST(NULL AS VARCHAR(4000)) EMAIL\n"
-                                           "  FROM ZORVA_VEN.ENTIDADE E\n"
-                                           " WHERE 1 = 2"));
+    qryDestinatario->setSql(kQryDestinatario);
     qryDestinatario->setCachedUpdates(true);
     dsDestinatario = new platform::db::DataSource(this);
     dsDestinatario->setDataSet(qryDestinatario);
 
     qryRemetente = new Query(this);
     qryRemetente->setObjectName(QStringLiteral("qryRemetente"));
-    qryRemetente->setSql(QStringLiteral("SELECT PN.REMETENTE_DEFAULT, 1 ORDEM\n"
-                                        "  FROM ZORVA.PROCESSO_NOTIFICACAO PN\n"
-                                        " WHERE PN.ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO\n"
-                                        "UNION ALL\n"
-                                        "SELECT EE.EMAIL REMETENTE_DEFAULT, 2 ORDEM\n"
-                                        "  FROM ZORVA_VEN.ENTIDADE_EMAIL EE\n"
-                                        "  JOIN ZORVA_RH.FUNCIONARIO F ON F.ID_ENTIDADE = EE.ID_ENTIDADE\n"
-                                        " WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)\n"
-                                        " ORDER BY 2"));
+    qryRemetente->setSql(kQryRemetente);
 
     qryEntidade = new Query(this);
     qryEntidade->setObjectName(QStringLiteral("qryEntidade"));
-    qryEntidade->setSql(QStringLiteral("select e.codigo_entidade, e.nome, em.email,\n"
-                                       "       coalesce(em.tipo_mail,'PE')   tipo_mail\n"
-                                       "  from zorva_ven.entidade e\n"
-                                       "  left join zorva_ven.entidade_email em on em.id_entidade = e.id_entidade\n"
-                                       " where e.id_entidade = :id_entidade\n"
-                                       " order by em.id_entidade_email"));
+    qryEntidade->setSql(kQryEntidade);
 
     using namespace platform::ui::layout;
     using platform::controls::DBGrid;
     Column{
         Row{make<QLabel>(QStringLiteral("lblRemetente"), text(QStringLiteral("Remetente"))),
             grow(make(cmbRemetente, QStringLiteral("cmbRemetente")))},
-        grow(panel(make(grpDestinatario, QStringLiteral("grpDestinatario"), title(QStringLiteral("Destinatários"))),
-                   Row{grow(make(grdDestinatario, QStringLiteral("grdDestinatario"), dataSource(dsDestinatario))),
-                       Column{make(btnEmailDestinatario, QStringLiteral("btnEmailDestinatario"), text(QStringLiteral("..."))),
-                              make(b_SelecionarTodos, QStringLiteral("b_SelecionarTodos"), text(QStringLiteral("Todos")),
-                                   tooltip(QStringLiteral("Selecionar Todos"))),
-                              make(b_DesmarcarTodos, QStringLiteral("b_DesmarcarTodos"), text(QStringLiteral("Nenhum")),
-                                   tooltip(QStringLiteral("Desmarcar Todos"))),
-                              make(b_InverterSelecao, QStringLiteral("b_InverterSelecao"), text(QStringLiteral("Inverter")),
-                                   tooltip(QStringLiteral("Inverter Seleção"))),
-                              stretch()}})),
+        grow(panel(
+            make(grpDestinatario, QStringLiteral("grpDestinatario"), title(QStringLiteral("Destinatários"))),
+            Row{grow(make(grdDestinatario, QStringLiteral("grdDestinatario"), dataSource(dsDestinatario))),
+                Column{make(btnEmailDestinatario, QStringLiteral("btnEmailDestinatario"), text(QStringLiteral("..."))),
+                       make(b_SelecionarTodos, QStringLiteral("b_SelecionarTodos"), text(QStringLiteral("Todos")),
+                            tooltip(QStringLiteral("Selecionar Todos"))),
+                       make(b_DesmarcarTodos, QStringLiteral("b_DesmarcarTodos"), text(QStringLiteral("Nenhum")),
+                            tooltip(QStringLiteral("Desmarcar Todos"))),
+                       make(b_InverterSelecao, QStringLiteral("b_InverterSelecao"), text(QStringLiteral("Inverter")),
+                            tooltip(QStringLiteral("Inverter Seleção"))),
+                       stretch()}})),
         Row{make<QLabel>(QStringLiteral("lblAssunto"), text(QStringLiteral("Assunto"))),
             grow(make(edtAssunto, QStringLiteral("edtAssunto"))),
             make(btnLocalizarAssunto, QStringLiteral("btnLocalizarAssunto"), text(QStringLiteral("...")),
                  tooltip(QStringLiteral("Selecionar o Assunto")))},
         make<QLabel>(QStringLiteral("lblMensagem"), text(QStringLiteral("Mensagem"))),
         make(meMensagens, QStringLiteral("meMensagens"), fixedHeight(378)),
-        panel(make(pnlAnexo, QStringLiteral("pnlAnexo"), title(QStringLiteral("Anexo")), hidden()),
-              Row{grow(make(lvAnexos, QStringLiteral("lvAnexos"),
-                            [](QTreeWidget *l) {
-                                l->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
-                                l->setRootIsDecorated(false);
-                            })),
-                  Column{make(btnAnexarArquivo, QStringLiteral("btnAnexarArquivo"), text(QStringLiteral("Anexar Arquivo"))),
-                         make(btnRemoverAnexo, QStringLiteral("btnRemoverAnexo"), text(QStringLiteral("Remover Anexo"))),
-                         stretch()}}),
-    }.attachTo(ClientArea);
+        panel(
+            make(pnlAnexo, QStringLiteral("pnlAnexo"), title(QStringLiteral("Anexo")), hidden()),
+            Row{grow(make(lvAnexos, QStringLiteral("lvAnexos"),
+                          [](QTreeWidget *l) {
+                              l->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
+                              l->setRootIsDecorated(false);
+                          })),
+                Column{
+                    make(btnAnexarArquivo, QStringLiteral("btnAnexarArquivo"), text(QStringLiteral("Anexar Arquivo"))),
+                    make(btnRemoverAnexo, QStringLiteral("btnRemoverAnexo"), text(QStringLiteral("Remover Anexo"))),
+                    stretch()}}),
+    }
+        .attachTo(ClientArea);
 
     // The mark of a recipient: a check box (1 marked, 0 not) written as it is clicked.
-    platform::controls::DBGridColumn *marca = grdDestinatario->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
+    platform::controls::DBGridColumn *marca =
+        grdDestinatario->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
     marca->editor = platform::controls::ColumnEditor::CheckBox;
     marca->valueChecked = QStringLiteral("1");
     marca->valueUnchecked = QStringLiteral("0");
@@ -294,7 +342,8 @@ void TF_Notify::alimentarGridDestinatario(const TListaEntidades &ListaEntidade)
             .setValue(qryEntidade->fieldByName(QStringLiteral("nome")).value());
         for (platform::db::RecordWalk w(*qryEntidade); w.next();) {
             const QString email = qryEntidade->fieldByName(QStringLiteral("email")).asString();
-            if (tipo.isEmpty() || email.isEmpty() || qryEntidade->fieldByName(QStringLiteral("tipo_mail")).asString() != tipo)
+            if (tipo.isEmpty() || email.isEmpty() ||
+                qryEntidade->fieldByName(QStringLiteral("tipo_mail")).asString() != tipo)
                 continue;
             platform::db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("EMAIL"));
             campo.setAsString(campo.asString().isEmpty() ? email : campo.asString() + u';' + email);
@@ -379,8 +428,7 @@ void TF_Notify::mostraAnexos()
 
 void TF_Notify::btnAnexarArquivoClick(QObject *)
 {
-    const QString caminho =
-        ui::seam().openFileName(QStringLiteral("Anexar Arquivo"), QString(), QStringLiteral("*.*"));
+    const QString caminho = ui::seam().openFileName(QStringLiteral("Anexar Arquivo"), QString(), QStringLiteral("*.*"));
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
         return;
     TAnexo anexo;
@@ -415,10 +463,9 @@ void TF_Notify::alimentarListaNotificacoes()
 {
     listaNotificacoes.clear();
     notificacoes = nullptr;
-    const QString remetente =
-        qryRemetente->active() && !qryRemetente->isEmpty()
-            ? qryRemetente->fieldByName(QStringLiteral("REMETENTE_DEFAULT")).asString()
-            : QString();
+    const QString remetente = qryRemetente->active() && !qryRemetente->isEmpty()
+                                  ? qryRemetente->fieldByName(QStringLiteral("REMETENTE_DEFAULT")).asString()
+                                  : QString();
     for (platform::db::RecordWalk w(*qryDestinatario); w.next();) {
         if (qryDestinatario->fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1)
             continue;
@@ -480,7 +527,9 @@ void TF_Notify::GravaEmailsEntidade(const TListaNotificacoes &lista)
     for (const auto &item : lista) {
         const TNotificacoes &n = *item.second;
         const int processo = n.idProcesso.toInt();
-        const QString tipo = processo == 1 ? QStringLiteral("FI") : processo == 2 ? QStringLiteral("CP") : QStringLiteral("PE");
+        const QString tipo = processo == 1   ? QStringLiteral("FI")
+                             : processo == 2 ? QStringLiteral("CP")
+                                             : QStringLiteral("PE");
         QString enderecos = n.destinatario.toString();
         enderecos.remove(u'\r');
         enderecos.remove(u'\n');
@@ -489,11 +538,8 @@ void TF_Notify::GravaEmailsEntidade(const TListaNotificacoes &lista)
             if (endereco.isEmpty())
                 continue;
             try {
-                Query q(nullptr, QStringLiteral("Data_Base"));
-                q.setSql(QStringLiteral("select 1 from zorva_ven.entidade_email\n"
-                                        " where id_entidade = :id_entidade\n"
-                                        "   and tipo_mail = :tipo_mail\n"
-                                        "   and lower(email) = lower(:email)"));
+                Query q(nullptr, BaseDados());
+                q.setSql(kEmailJaGravado);
                 q.paramByName(QStringLiteral("id_entidade")).setValue(n.chave);
                 q.paramByName(QStringLiteral("tipo_mail")).setAsString(tipo);
                 q.paramByName(QStringLiteral("email")).setAsString(endereco);
@@ -501,8 +547,7 @@ void TF_Notify::GravaEmailsEntidade(const TListaNotificacoes &lista)
                 if (!q.isEmpty())
                     continue;
                 q.close();
-                q.setSql(QStringLiteral("insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail)\n"
-                                        "values (nextval('zorva_ven.sq_entidade_email'), :id_entidade, lower(:email), :tipo_mail)"));
+                q.setSql(kGravaEmail);
                 q.paramByName(QStringLiteral("id_entidade")).setValue(n.chave);
                 q.paramByName(QStringLiteral("email")).setAsString(endereco);
                 q.paramByName(QStringLiteral("tipo_mail")).setAsString(tipo);
@@ -541,15 +586,8 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
             const QString mensagem = SubstituiVariavelMensagem(entidade, n.mensagem.toString());
             const QString assunto = SubstituiVariavelMensagem(entidade, n.assunto.toString());
 
-            Query q(nullptr, QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral(
-                "insert into zorva.notificacao\n"
-                "  (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,\n"
-                "   destinatario, assunto, mensagem, enviado, tabela, chave, codigo_empresa)\n"
-                "values\n"
-                "  (:id_notificacao, :id_processo_notificacao, date_trunc('second', clock_timestamp())::timestamp,\n"
-                "   :usuario_criacao, 'E', :remetente, :destinatario, :assunto, :mensagem, 0, :tabela, :chave,\n"
-                "   :codigo_empresa)"));
+            Query q(nullptr, BaseDados());
+            q.setSql(kGravaNotificacao);
             q.paramByName(QStringLiteral("id_notificacao")).setAsFloat(id);
             q.paramByName(QStringLiteral("id_processo_notificacao")).setValue(n.idProcesso);
             q.paramByName(QStringLiteral("usuario_criacao")).setAsString(UsuarioBanco().trimmed());
@@ -572,11 +610,8 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
                     if (!arquivo.open(QIODevice::ReadOnly))
                         throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo.fileName()));
                     const QByteArray conteudo = arquivo.readAll();
-                    Query qa(nullptr, QStringLiteral("Data_Base"));
-                    qa.setSql(QStringLiteral("insert into zorva.notificacao_anexo\n"
-                                             "  (id_notificacao_anexo, id_notificacao, anexo, nome_arquivo)\n"
-                                             "values\n"
-                                             "  (:id_notificacao_anexo, :id_notificacao, :anexo, :nome_arquivo)"));
+                    Query qa(nullptr, BaseDados());
+                    qa.setSql(kGravaAnexo);
                     qa.paramByName(QStringLiteral("id_notificacao_anexo"))
                         .setAsFloat(ProximoSequencial(QStringLiteral("ZORVA.SQ_NOTIFICACAO_ANEXO")));
                     qa.paramByName(QStringLiteral("id_notificacao")).setAsFloat(id);
@@ -610,7 +645,8 @@ void TF_Notify::btnEnviarClick(QObject *)
     qryDestinatario->checkBrowseMode();
     bool algumMarcado = false;
     for (int i = 0; i < qryDestinatario->recordCount() && !algumMarcado; ++i)
-        algumMarcado = qryDestinatario->valueAt(i, qryDestinatario->fieldByName(QStringLiteral("SELECIONADO"))).toInt() == 1;
+        algumMarcado =
+            qryDestinatario->valueAt(i, qryDestinatario->fieldByName(QStringLiteral("SELECIONADO"))).toInt() == 1;
     if (!algumMarcado) {
         ui::messageDlg(QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."),
                        ui::MsgType::Warning, ui::mbOK);
@@ -649,29 +685,20 @@ void TF_Notify::btnEmailDestinatarioClick(QObject *)
     // The recipient's other addresses: those of another type than the process works with.
     const QString tipo = tipoEmailProcesso().isEmpty() ? QStringLiteral("TODOS") : tipoEmailProcesso();
     const qint64 idEntidade = qryDestinatario->fieldByName(QStringLiteral("ID_ENTIDADE")).asLargeInt();
-    const QString sql =
-        QStringLiteral("SELECT EM.EMAIL \"Email\", CASE COALESCE(EM.TIPO_MAIL,'PE') WHEN 'FI' THEN 'Financeiro' "
-                       "WHEN 'FA' THEN 'Faturamento' WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação' "
-                       "WHEN 'PE' THEN 'Pessoal' WHEN 'CP' THEN 'Compras' ELSE 'Transferencia de Arquivos' END "
-                       "\"Tipo de Email\" FROM ZORVA_VEN.ENTIDADE_EMAIL EM WHERE EM.ID_ENTIDADE = %1 "
-                       "AND COALESCE(EM.TIPO_MAIL,'PE') <> '%2'")
-            .arg(idEntidade)
-            .arg(tipo);
+    const QString sql = QString(kPesquisaEmail).arg(idEntidade).arg(tipo);
     const QVariant escolhido = F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch);
     if (escolhido.isNull() || escolhido.toString().isEmpty())
         return;
     qryDestinatario->edit();
     platform::db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("EMAIL"));
-    campo.setAsString(campo.asString().isEmpty() ? escolhido.toString() : campo.asString() + u';' + escolhido.toString());
+    campo.setAsString(campo.asString().isEmpty() ? escolhido.toString()
+                                                 : campo.asString() + u';' + escolhido.toString());
     qryDestinatario->post();
 }
 
 void TF_Notify::btnLocalizarAssuntoClick(QObject *)
 {
-    const QString sql = QStringLiteral("SELECT AT.ID_AUTO_TEXTO \"Código\", AT.ASSUNTO \"Assunto\", "
-                                       "AT.MENSAGEM \"Mensagem\" FROM ZORVA.AUTO_TEXTO AT "
-                                       "WHERE AT.ID_PROCESSO_NOTIFICACAO = %1")
-                            .arg(idProcesso);
+    const QString sql = QString(kPesquisaAssunto).arg(idProcesso);
     const QVariant codigo = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
     if (codigo.isNull())
         return;

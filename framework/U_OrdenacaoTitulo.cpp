@@ -1,5 +1,7 @@
 #include "U_OrdenacaoTitulo.h"
 
+#include "db/SqlRegistry.h"
+
 #include <QApplication>
 
 namespace {
@@ -9,6 +11,8 @@ struct CursorEspera {
     ~CursorEspera() { QApplication::restoreOverrideCursor(); }
 };
 } // namespace
+
+ZORVA_SQL_UNIT({"kListaDeExemplo", kListaDeExemplo});
 
 QString CampoEntreAspas(const QString &nomeCampo)
 {

@@ -2,6 +2,7 @@
 
 #include "U_OrdenacaoTitulo.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -81,6 +82,17 @@ TPredicado PredicadoPesquisa(const QString &operador, const QString &valor)
     return {operador + u' ' + parametro, v};
 }
 
+QStringList LinhasDaPesquisa(const QString &sql, const QString &ordem)
+{
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
+    if (!ordem.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(ordem.trimmed());
+    return linhas;
+}
+
+ZORVA_SQL_UNIT({"LinhasDaPesquisa",
+                [] { return LinhasDaPesquisa(kListaDeExemplo, QStringLiteral("razao_social")).join(u'\n'); }});
+
 // ---- TPesquisaBase --------------------------------------------------------------------------
 
 TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString &itemPesquisa)
@@ -92,7 +104,7 @@ TPesquisaBase::TPesquisaBase(QWidget *AOwner, const QString &name, const QString
     defineTamanhoCliente(620, 420);
     criaBarraFerramentas();
 
-    Query = new platform::db::Query(this, QStringLiteral("Data_Base"));
+    Query = new platform::db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
     DataSource1 = new platform::db::DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
@@ -215,10 +227,7 @@ QVariant TPesquisaPalavra::AbreEMostra(const QString &SQL, int ResultField, int 
                                        const std::function<void(platform::db::Query &)> &Parametros, bool semRowid)
 {
     Query->close();
-    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"), kClausulaWhere, kClausulaOrderBy};
-    if (!OrderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
-    Query->setSql(linhas);
+    Query->setSql(LinhasDaPesquisa(SQL, OrderField));
     if (Parametros)
         Parametros(*Query);
     FechaConsultaAoSair fecha{*Query};

@@ -34,6 +34,10 @@ inline constexpr platform::TextConstant kParametroPesquisa = u"VALOR_PESQUISA";
 TPredicado PredicadoPesquisa(const QString &operador, const QString &valor);
 bool OperadorComparaTexto(const QString &operador);
 
+// The lines of a lookup's statement: the caller's statement as a sub-select, the WHERE and ORDER
+// BY markers, and the ORDER BY of `ordem` (a field of the result) when it is given.
+QStringList LinhasDaPesquisa(const QString &sql, const QString &ordem = {});
+
 // Hands every key pressed in a control to a handler (run guarded); setting the key to 0 swallows it.
 void AoPressionarTecla(QWidget *controle, std::function<void(int &key)> tratador);
 

@@ -3,14 +3,24 @@
 #include "U_RelatorioInconsistencias.h"
 #include "U_ZORVA.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
-
 
 using namespace platform::controls;
 namespace ui = platform::ui;
 
 TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+namespace {
+constexpr platform::TextConstant kQ_Inconsistencia = uR"SQL(select i.*,
+       substr(i.descricao_erro, 1, 250) descricao
+  from ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO i
+ order by i.DATA, i.ESPECIE)SQL";
+} // namespace
+
+ZORVA_SQL_UNIT({"kQ_Inconsistencia", kQ_Inconsistencia});
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *AOwner)
     : TF_Single_Form5(AOwner, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"))
@@ -25,12 +35,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new platform::db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setSql(QStringList{
-        QStringLiteral("select i.*,"),
-        QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-        QStringLiteral("  from ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO i"),
-        QStringLiteral(" order by i.DATA, i.ESPECIE"),
-    });
+    Q_Inconsistencia->setSql(kQ_Inconsistencia);
     DS_Inconsistencia = new platform::db::DataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(Q_Inconsistencia);
@@ -41,8 +46,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         const char *campo;
         const char *titulo;
         int largura;
-    } colunas[] = {{"CODIGO_EMPRESA", "Empresa", 70},  {"DATA", "Data", 80},           {"CHAVE", "Chave", 90},
-                   {"ESPECIE", "Espécie", 90},        {"DOCUMENTO", "Documento", 100}, {"DESCRICAO", "Descrição", 420}};
+    } colunas[] = {{"CODIGO_EMPRESA", "Empresa", 70},
+                   {"DATA", "Data", 80},
+                   {"CHAVE", "Chave", 90},
+                   {"ESPECIE", "Espécie", 90},
+                   {"DOCUMENTO", "Documento", 100},
+                   {"DESCRICAO", "Descrição", 420}};
     for (const auto &c : colunas) {
         DBGridColumn *col = cxGrid1->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
         col->titleAlignment = Qt::AlignCenter;

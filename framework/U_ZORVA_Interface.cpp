@@ -1,6 +1,7 @@
 #include "U_ZORVA_Interface.h"
 
 #include "U_PesquisaBase.h"
+#include "U_ZORVA.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -18,6 +19,8 @@
 #include "db/Dataset.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "export/Spreadsheet.h"
 #include "ui/UiSeam.h"
 
@@ -29,19 +32,19 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSysInfo>
 #include <QTextEdit>
 #include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <typeinfo>
 
@@ -73,8 +76,7 @@ bool isLeafControl(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w) ||
-           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const DBRadioGroup *>(w) ||
-           isDataControl(w);
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const DBRadioGroup *>(w) || isDataControl(w);
 }
 
 QList<QWidget *> childControls(QWidget *container)
@@ -161,10 +163,9 @@ void HabilitaCampo(QWidget *control, int flag)
     if (!control)
         return;
     const bool memo = exactly<QPlainTextEdit>(control) || exactly<QTextEdit>(control) || exactly<DBMemo>(control);
-    const bool known = memo || exactly<QLineEdit>(control) || exactly<DBEdit>(control) ||
-                       exactly<QDateEdit>(control) || exactly<DBDateEdit>(control) ||
-                       exactly<DBLookupComboBox>(control) || exactly<DBNumericEdit>(control) ||
-                       exactly<DBComboBox>(control);
+    const bool known = memo || exactly<QLineEdit>(control) || exactly<DBEdit>(control) || exactly<QDateEdit>(control) ||
+                       exactly<DBDateEdit>(control) || exactly<DBLookupComboBox>(control) ||
+                       exactly<DBNumericEdit>(control) || exactly<DBComboBox>(control);
     if (!known)
         return;
     if (flag != 0) {
@@ -243,7 +244,7 @@ void FocaControle(QWidget *control)
     auto abaDe = [](QWidget *w) -> QTabWidget * {
         QWidget *pilha = w->parentWidget();
         return pilha && qobject_cast<QStackedWidget *>(pilha) ? qobject_cast<QTabWidget *>(pilha->parentWidget())
-                                                                : nullptr;
+                                                              : nullptr;
     };
     for (QWidget *w : std::as_const(caminho))
         if (w->isHidden() && !abaDe(w))
@@ -338,7 +339,8 @@ void ExportaGridExcel(DBGrid *grid)
     QAbstractItemModel *modelo = grid->gridModel();
     for (int c = 0; c < colunas.size(); ++c) {
         const platform::db::Field *f = colunas[c]->field();
-        const QString titulo = !colunas[c]->title.isEmpty() ? colunas[c]->title : (f ? f->displayLabel() : colunas[c]->fieldName);
+        const QString titulo =
+            !colunas[c]->title.isEmpty() ? colunas[c]->title : (f ? f->displayLabel() : colunas[c]->fieldName);
         xls->writeText(planilha, 0, c, titulo, true);
         xls->setColumnWidth(planilha, c, qMax(8.43, grid->columnWidth(c) / 7.0));
     }
@@ -438,8 +440,9 @@ void VerificaDescricaoMeioPagamento(const QString &meio, platform::db::Field &de
         return;
     }
     if (descricao.isNull() || descricao.asString().isEmpty())
-        recusa(QStringLiteral("Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é "
-                              "necessário informar a Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
+        recusa(
+            QStringLiteral("Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é "
+                           "necessário informar a Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
     if (descricao.asString().length() < 2)
         recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser "
                               "diferente de \"OUTROS\"! Por favor, verifique!"));
@@ -463,7 +466,8 @@ QString PastaTemporariaPropria()
         return pasta;
     QByteArray modelo = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-XXXXXX")));
     if (!mkdtemp(modelo.data()))
-        throw platform::Exception(QStringLiteral("Não foi possível criar uma pasta temporária em %1").arg(QDir::tempPath()));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível criar uma pasta temporária em %1").arg(QDir::tempPath()));
     return QFile::decodeName(modelo);
 }
 
@@ -486,14 +490,17 @@ void FuncaoIndisponivel()
     messageDlg(QStringLiteral("Função ainda não disponível."), MsgType::Information, mbOK);
 }
 
+namespace {
+constexpr platform::TextConstant kLogotipo = u"SELECT LOGOTIPO FROM ZORVA_FIS.EMPRESA\n"
+                                             u" WHERE CODIGO_EMPRESA = ZORVA.PKG_ZORVA__GET_EMPRESA()";
+} // namespace
+
+ZORVA_SQL_UNIT({"kLogotipo", kLogotipo});
+
 QImage LogotipoEmpresa()
 {
     try {
-        platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM ZORVA_FIS.EMPRESA\n"
-                                " WHERE CODIGO_EMPRESA = ZORVA.PKG_ZORVA__GET_EMPRESA()"));
-        q.open();
-        const QByteArray bytes = q.isEmpty() ? QByteArray() : q.fields().first()->value().toByteArray();
+        const QByteArray bytes = platform::db::selectValue(BaseDados(), kLogotipo).toByteArray();
         if (bytes.isEmpty())
             return {};
         QImage img;

@@ -8,6 +8,7 @@
 #include "core/TextConstant.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 #include <QRegularExpression>
@@ -18,7 +19,102 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kBoletoHomologado =
+    u"select hb.VERSAO_PATCH,\n"
+    u"       coalesce(hb.homologado,0)homologado,\n"
+    u"       hb.CHAVE_BOLETO\n"
+    u"  from zorva_fin.homologacao_boleto hb\n"
+    u" where hb.id_especie_cobranca = :id_especie_cobranca\n"
+    u"   and hb.sequencial_conta_corrente = :sequencial_conta_corrente";
+constexpr platform::TextConstant kContaDoBoleto =
+    u"select tr.id_especie_cobranca,\n"
+    u"       coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente)) sequencial_conta_corrente,\n"
+    u"       coalesce(cc.numero_conta::text, '') || '-' || coalesce(cc.digito::text, '') conta\n"
+    u"  from zorva_fin.titulo_receber tr\n"
+    u"  left join zorva_fin.banco bc on bc.codigo_banco = tr.codigo_banco\n"
+    u"  left join zorva_fin.conta_corrente cc on cc.sequencial_conta_corrente = tr.sequencial_conta_corrente\n"
+    u" where tr.sequencial_titulo_receber = :sequencial_titulo_receber";
+constexpr platform::TextConstant kNotaDoBoleto =
+    u"select nf.situacao, nf.forma_emissao\n"
+    u"  from zorva_fin.titulo_receber tr\n"
+    u"  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
+    u"  join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = rt.sequencial_nota_saida\n"
+    u"  join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal\n"
+    u" where tr.sequencial_titulo_receber = :sequencial_titulo_receber";
+constexpr platform::TextConstant kBoletosDaNota =
+    u"select /*PRG# 4405*/\n"
+    u"       tr.id_especie_cobranca,\n"
+    u"       coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente)) sequencial_conta_corrente,\n"
+    u"       min(tr.sequencial_titulo_receber) sequencial_titulo_receber\n"
+    u"  from zorva_fin.titulo_receber tr\n"
+    u"  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
+    u"  left join zorva_fin.banco bc on bc.codigo_banco = tr.codigo_banco\n"
+    u" where rt.sequencial_nota_saida in (:sequencial_nota_saida)\n"
+    u" group by tr.id_especie_cobranca,\n"
+    u"          coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente))\n"
+    u" order by 3";
+constexpr platform::TextConstant kCategoriaPedidoAtiva =
+    u"select Ativa from zorva_ven.categoria_pedido\n"
+    u" where sequencial_categoria_pedido = :sequencial_categoria_pedido";
+constexpr platform::TextConstant kEntidadeAtiva =
+    u"select ativa from zorva_ven.entidade where id_entidade = :id_entidade";
+constexpr platform::TextConstant kPermiteManifestarCTe =
+    u"select coalesce(f.cte_permitir_faturar,1) cte_permitir_faturar\n"
+    u"  from zorva_rh.funcionario f\n"
+    u" where trim(f.username) = trim(:usuario)";
+constexpr platform::TextConstant kIntegracaoERPAtiva = u"select 1\n"
+                                                       u"  from zorva_mat.integracao_api ia\n"
+                                                       u" where upper(ia.nome) like '%PROTHEUS%'\n"
+                                                       u"   and nullif(ia.url, '') is not null";
+constexpr platform::TextConstant kRotinaDoBanco =
+    u"select format('%I.%I', n.nspname, p.proname) nome, p.prokind\n"
+    u"  from pg_catalog.pg_proc p\n"
+    u"  join pg_catalog.pg_namespace n on n.oid = p.pronamespace\n"
+    u" where lower(p.proname) = lower(:rotina)\n"
+    u"   and (lower(n.nspname) = lower(cast(:esquema as text))\n"
+    u"        or (cast(:esquema as text) is null and pg_catalog.pg_function_is_visible(p.oid)))\n"
+    u"   and p.prokind in ('p', 'f')\n"
+    u"   and p.pronargs >= :argumentos\n"
+    u"   and p.pronargs - p.pronargdefaults <= :argumentos\n"
+    u" order by p.prokind desc, p.oid\n"
+    u" limit 1";
+constexpr platform::TextConstant kProcedimentoDoRecurso = u"SELECT IR.STORED_PROCEDURE\n"
+                                                          u"  FROM ZORVA_MAT.INTEGRACAO_RECURSO IR,\n"
+                                                          u"       ZORVA_MAT.INTEGRACAO_API IA\n"
+                                                          u" WHERE IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API\n"
+                                                          u"   AND IR.NOME_RECURSO = :NOME_RECURSO\n"
+                                                          u"   AND UPPER(IA.NOME) LIKE '%PROTHEUS%'\n"
+                                                          u"   AND NULLIF(IA.URL, '') IS NOT NULL";
+constexpr platform::TextConstant kOperacaoSTDIEF =
+    u" SELECT CASE WHEN :p_valorImposto = 0 THEN o.operacao_st_dief_sem ELSE o.operacao_st_dief END operacao_st_dief"
+    u" FROM zorva_mat.natureza_operacao o WHERE o.tipo_natureza in (%1)"
+    u" AND o.codigo_natureza_operacao = :p_codigo_natureza";
+constexpr platform::TextConstant kLiberaVencimentoPagar =
+    u"select zorva_fin.pkg_titulo_pagar__LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor, "
+    u":numero_titulo, :usuario_liberado, :data_vencimento) liberado";
+constexpr platform::TextConstant kFormataNumeroTituloReceber =
+    u"select zorva_fin.pkg_titulo_receber__formatanumerotituloreceber(:p_codigo_empresa, "
+    u":p_numero_titulo, :p_parcela, :p_separador, :p_formato) numero\n"
+    u"  from zorva.config_zorva";
+constexpr platform::TextConstant kTributacaoMonofasica = u"select 1 from zorva_fis.situacao_tributaria st\n"
+                                                         u" where st.codigo_situacao_tributaria = :codigo\n"
+                                                         u"   and coalesce(st.tributacao_monofasica,0) = 1";
+constexpr platform::TextConstant kProdutoTributacaoMonofasica =
+    u"select zorva_ven.pkg_produto_origem_combustivel__produto_tributacao_monofasica("
+    u":sequencial_produto, :tipo) monofasica";
+constexpr platform::TextConstant kUnidadeTributavel =
+    u"select cf.unidade_tributavel\n"
+    u"  from zorva_ven.produto p\n"
+    u"  join zorva_fis.classificacao_fiscal cf on cf.id_classificacao_fiscal = p.id_classificacao_fiscal\n"
+    u" where p.sequencial_produto = :sequencial_produto";
+constexpr platform::TextConstant kSomaIPIBaseICMS =
+    u"select zorva_mat.pkg_item_nota_servico__soma_ipi_base_calculo_icms(:sequencial_categoria_pedido, "
+    u":codigo_cliente, p.sequencial_produto) soma\n"
+    u"  from zorva_ven.produto p\n"
+    u" where p.codigo_produto = :codigo_produto";
+// The integration's routine, called with its arguments bound: a procedure or a function.
+constexpr platform::TextConstant kChamaProcedimento = u"CALL %1(%2)";
+constexpr platform::TextConstant kChamaFuncao = u"SELECT %1(%2)";
 constexpr platform::TextConstant kAdvertencia = u".:: Advertência ::.";
 
 // Integer value of a part of a key; a part that is not a number raises.
@@ -33,6 +129,25 @@ qint64 inteiro(const QString &texto)
 
 } // namespace
 
+ZORVA_SQL_UNIT({"kBoletoHomologado", kBoletoHomologado}, {"kContaDoBoleto", kContaDoBoleto},
+               {"kNotaDoBoleto", kNotaDoBoleto}, {"kBoletosDaNota", kBoletosDaNota},
+               {"kCategoriaPedidoAtiva", kCategoriaPedidoAtiva}, {"kEntidadeAtiva", kEntidadeAtiva},
+               {"kPermiteManifestarCTe", kPermiteManifestarCTe}, {"kIntegracaoERPAtiva", kIntegracaoERPAtiva},
+               {"kRotinaDoBanco", kRotinaDoBanco}, {"kProcedimentoDoRecurso", kProcedimentoDoRecurso},
+               {"kChamaProcedimento",
+                [] { return QString(kChamaProcedimento).arg(QStringLiteral("zorva.set_nls_parameters"), QString()); }},
+               {"kChamaFuncao",
+                [] {
+                    return QString(kChamaFuncao)
+                        .arg(QStringLiteral("zorva_nfe.descricao_situacao"), QStringLiteral(":p_id, :p_operacao"));
+                }},
+               {"kOperacaoSTDIEF", [] { return QString(kOperacaoSTDIEF).arg(QStringLiteral("'E'")); }},
+               {"kLiberaVencimentoPagar", kLiberaVencimentoPagar},
+               {"kFormataNumeroTituloReceber", kFormataNumeroTituloReceber},
+               {"kTributacaoMonofasica", kTributacaoMonofasica},
+               {"kProdutoTributacaoMonofasica", kProdutoTributacaoMonofasica},
+               {"kUnidadeTributavel", kUnidadeTributavel}, {"kSomaIPIBaseICMS", kSomaIPIBaseICMS});
+
 QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso)
 {
     static const char *const nomes[] = {
@@ -44,13 +159,8 @@ QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso)
 
 bool BoletoHomologado(const QString &contaTexto, bool avisa, double idEspecieCobranca, double sequencialContaCorrente)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select hb.VERSAO_PATCH,\n"
-                            "       coalesce(hb.homologado,0)homologado,\n"
-                            "       hb.CHAVE_BOLETO\n"
-                            "  from zorva_fin.homologacao_boleto hb\n"
-                            " where hb.id_especie_cobranca = :id_especie_cobranca\n"
-                            "   and hb.sequencial_conta_corrente = :sequencial_conta_corrente"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kBoletoHomologado);
     q.paramByName(QStringLiteral("id_especie_cobranca")).setAsFloat(idEspecieCobranca);
     q.paramByName(QStringLiteral("sequencial_conta_corrente")).setAsFloat(sequencialContaCorrente);
     q.open();
@@ -69,15 +179,8 @@ bool BoletoHomologado(const QString &contaTexto, bool avisa, double idEspecieCob
 
 bool BoletoLiberadoImpressao(double sequencialTituloReceber)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(
-        "select tr.id_especie_cobranca,\n"
-        "       coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente)) sequencial_conta_corrente,\n"
-        "       coalesce(cc.numero_conta::text, '') || '-' || coalesce(cc.digito::text, '') conta\n"
-        "  from zorva_fin.titulo_receber tr\n"
-        "  left join zorva_fin.banco bc on bc.codigo_banco = tr.codigo_banco\n"
-        "  left join zorva_fin.conta_corrente cc on cc.sequencial_conta_corrente = tr.sequencial_conta_corrente\n"
-        " where tr.sequencial_titulo_receber = :sequencial_titulo_receber"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kContaDoBoleto);
     q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(sequencialTituloReceber);
     q.open();
     if (q.isEmpty())
@@ -87,13 +190,7 @@ bool BoletoLiberadoImpressao(double sequencialTituloReceber)
                           q.fieldByName(QStringLiteral("sequencial_conta_corrente")).asFloat()))
         return false;
 
-    q.setSql(QStringLiteral(
-        "select nf.situacao, nf.forma_emissao\n"
-        "  from zorva_fin.titulo_receber tr\n"
-        "  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
-        "  join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = rt.sequencial_nota_saida\n"
-        "  join zorva_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal\n"
-        " where tr.sequencial_titulo_receber = :sequencial_titulo_receber"));
+    q.setSql(kNotaDoBoleto);
     q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(sequencialTituloReceber);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("situacao")).asString() == QLatin1String("A") ||
@@ -106,19 +203,8 @@ bool BoletoLiberadoImpressao(double sequencialTituloReceber)
 
 bool BoletosNotaLiberados(double sequencialNotaSaida)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(
-        "select /*PRG# 4405*/\n"
-        "       tr.id_especie_cobranca,\n"
-        "       coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente)) sequencial_conta_corrente,\n"
-        "       min(tr.sequencial_titulo_receber) sequencial_titulo_receber\n"
-        "  from zorva_fin.titulo_receber tr\n"
-        "  join zorva_fin.relacionamento_titulo_receber rt on rt.sequencial_titulo_receber = tr.sequencial_titulo_receber\n"
-        "  left join zorva_fin.banco bc on bc.codigo_banco = tr.codigo_banco\n"
-        " where rt.sequencial_nota_saida in (:sequencial_nota_saida)\n"
-        " group by tr.id_especie_cobranca,\n"
-        "          coalesce(tr.seq_conta_correspondente,coalesce(tr.sequencial_conta_corrente,bc.sequencial_conta_corrente))\n"
-        " order by 3"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kBoletosDaNota);
     q.paramByName(QStringLiteral("sequencial_nota_saida")).setAsFloat(sequencialNotaSaida);
     q.open();
     QList<double> titulos;
@@ -135,9 +221,8 @@ bool CategoriaPedidoAtiva(double sequencialCategoriaPedido)
 {
     if (sequencialCategoriaPedido == 0)
         return true;
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select Ativa from zorva_ven.categoria_pedido\n"
-                            " where sequencial_categoria_pedido = :sequencial_categoria_pedido"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kCategoriaPedidoAtiva);
     q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsFloat(sequencialCategoriaPedido);
     q.open();
     if (q.isEmpty()) {
@@ -154,8 +239,8 @@ bool CategoriaPedidoAtiva(double sequencialCategoriaPedido)
 
 int EntidadeAtiva(double idEntidade)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select ativa from zorva_ven.entidade where id_entidade = :id_entidade"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kEntidadeAtiva);
     q.paramByName(QStringLiteral("id_entidade")).setAsFloat(idEntidade);
     q.open();
     return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("ativa")).asInteger();
@@ -163,10 +248,8 @@ int EntidadeAtiva(double idEntidade)
 
 void PermiteManifestarCTe()
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select coalesce(f.cte_permitir_faturar,1) cte_permitir_faturar\n"
-                            "  from zorva_rh.funcionario f\n"
-                            " where trim(f.username) = trim(:usuario)"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kPermiteManifestarCTe);
     q.paramByName(QStringLiteral("usuario")).setAsString(UsuarioBanco().trimmed());
     q.open();
     const int permite = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("cte_permitir_faturar")).asInteger();
@@ -224,18 +307,15 @@ QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &doc
 
 bool IntegracaoERPAtiva()
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select 1\n"
-                            "  from zorva_mat.integracao_api ia\n"
-                            " where upper(ia.nome) like '%PROTHEUS%'\n"
-                            "   and nullif(ia.url, '') is not null"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kIntegracaoERPAtiva);
     q.open();
     return !q.isEmpty();
 }
 
 bool RecursoIntegracaoAtivo(const QString &nomeApi, const QString &nomeRecurso)
 {
-    return RecursoIntegracaoHabilitado(kAlias, nomeApi, nomeRecurso);
+    return RecursoIntegracaoHabilitado(platform::db::kBaseDaBiblioteca, nomeApi, nomeRecurso);
 }
 
 namespace {
@@ -267,19 +347,8 @@ Rotina rotinaDoBanco(const QString &texto, int argumentos)
     } else {
         nome = partes[0];
     }
-    Query q(nullptr, kAlias);
-    q.setSql(
-        QStringLiteral("select format('%I.%I', n.nspname, p.proname) nome, p.prokind\n"
-                       "  from pg_catalog.pg_proc p\n"
-                       "  join pg_catalog.pg_namespace n on n.oid = p.pronamespace\n"
-                       " where lower(p.proname) = lower(:rotina)\n"
-                       "   and (lower(n.nspname) = lower(cast(:esquema as text))\n"
-                       "        or (cast(:esquema as text) is null and pg_catalog.pg_function_is_visible(p.oid)))\n"
-                       "   and p.prokind in ('p', 'f')\n"
-                       "   and p.pronargs >= :argumentos\n"
-                       "   and p.pronargs - p.pronargdefaults <= :argumentos\n"
-                       " order by p.prokind desc, p.oid\n"
-                       " limit 1"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kRotinaDoBanco);
     q.paramByName(QStringLiteral("rotina")).setAsString(nome);
     q.paramByName(QStringLiteral("esquema")).setAsString(esquema);
     q.paramByName(QStringLiteral("argumentos")).setAsInteger(argumentos);
@@ -296,14 +365,8 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
 {
     const QString nomeRecurso = NomeRecursoIntegracao(recurso);
     try {
-        Query q(nullptr, kAlias);
-        q.setSql(QStringLiteral("SELECT IR.STORED_PROCEDURE\n"
-                                "  FROM ZORVA_MAT.INTEGRACAO_RECURSO IR,\n"
-                                "       ZORVA_MAT.INTEGRACAO_API IA\n"
-                                " WHERE IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API\n"
-                                "   AND IR.NOME_RECURSO = :NOME_RECURSO\n"
-                                "   AND UPPER(IA.NOME) LIKE '%PROTHEUS%'\n"
-                                "   AND NULLIF(IA.URL, '') IS NOT NULL"));
+        Query q(nullptr, BaseDados());
+        q.setSql(kProcedimentoDoRecurso);
         q.paramByName(QStringLiteral("NOME_RECURSO")).setAsString(nomeRecurso);
         q.open();
         if (q.isEmpty()) {
@@ -321,10 +384,10 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
         const Rotina rotina = rotinaDoBanco(procedimento, comExtra ? 3 : 2);
 
         // The arguments travel as bound values, never inside the statement's text.
-        Query chamada(nullptr, kAlias);
-        chamada.setSql(
-            (rotina.procedimento ? QStringLiteral("CALL ") : QStringLiteral("SELECT ")) + rotina.nome +
-            (comExtra ? QStringLiteral("(:p_id, :p_operacao, :p_extra)") : QStringLiteral("(:p_id, :p_operacao)")));
+        Query chamada(nullptr, BaseDados());
+        chamada.setSql(QString(rotina.procedimento ? kChamaProcedimento : kChamaFuncao)
+                           .arg(rotina.nome, comExtra ? QStringLiteral(":p_id, :p_operacao, :p_extra")
+                                                      : QStringLiteral(":p_id, :p_operacao")));
         chamada.paramByName(QStringLiteral("p_id")).setAsString(id);
         chamada.paramByName(QStringLiteral("p_operacao")).setAsString(letra);
         if (comExtra)
@@ -350,12 +413,8 @@ QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, doubl
         QStringLiteral("^\\s*('[^']*'|-?\\d+(\\.\\d+)?)(\\s*,\\s*('[^']*'|-?\\d+(\\.\\d+)?))*\\s*$"));
     if (!lista.match(tiposNatureza).hasMatch())
         throw Exception(QStringLiteral("Lista de tipos de natureza inválida: %1").arg(tiposNatureza));
-    Query q(nullptr, kAlias);
-    q.setSql(
-        QStringLiteral(
-            " SELECT CASE WHEN :p_valorImposto = 0 THEN o.operacao_st_dief_sem ELSE o.operacao_st_dief END operacao_st_dief"
-            " FROM zorva_mat.natureza_operacao o WHERE o.tipo_natureza in (") +
-        tiposNatureza + QStringLiteral(")") + QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
+    Query q(nullptr, BaseDados());
+    q.setSql(QString(kOperacaoSTDIEF).arg(tiposNatureza));
     q.paramByName(QStringLiteral("p_valorImposto")).setAsFloat(valorImposto);
     q.paramByName(QStringLiteral("p_codigo_natureza")).setAsFloat(codigoNatureza);
     q.open();
@@ -379,10 +438,8 @@ QString UFCliente(double codigoCliente)
 int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLiberado, const QDate &dataVencimento,
                           double codigoFornecedor, double codigoEmpresa)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(
-        "select zorva_fin.pkg_titulo_pagar__LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor, "
-        ":numero_titulo, :usuario_liberado, :data_vencimento) liberado"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kLiberaVencimentoPagar);
     q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
     q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(codigoFornecedor);
     q.paramByName(QStringLiteral("numero_titulo")).setAsString(numeroTitulo);
@@ -395,10 +452,8 @@ int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLib
 QString FormataNumeroTituloReceber(const QString &numeroTitulo, const QString &separador, const QString &formato,
                                    double parcela, double codigoEmpresa)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select zorva_fin.pkg_titulo_receber__formatanumerotituloreceber(:p_codigo_empresa, "
-                            ":p_numero_titulo, :p_parcela, :p_separador, :p_formato) numero\n"
-                            "  from zorva.config_zorva"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kFormataNumeroTituloReceber);
     q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
     q.paramByName(QStringLiteral("p_numero_titulo")).setAsString(numeroTitulo);
     q.paramByName(QStringLiteral("p_parcela")).setAsFloat(parcela);
@@ -412,10 +467,8 @@ bool TributacaoMonofasica(const QString &codigoSituacaoTributaria)
 {
     if (codigoSituacaoTributaria.size() < 3)
         return false;
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select 1 from zorva_fis.situacao_tributaria st\n"
-                            " where st.codigo_situacao_tributaria = :codigo\n"
-                            "   and coalesce(st.tributacao_monofasica,0) = 1"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kTributacaoMonofasica);
     q.paramByName(QStringLiteral("codigo")).setAsString(codigoSituacaoTributaria);
     q.open();
     if (q.isEmpty())
@@ -427,9 +480,8 @@ bool TributacaoMonofasica(const QString &codigoSituacaoTributaria)
 
 int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("select zorva_ven.pkg_produto_origem_combustivel__produto_tributacao_monofasica("
-                            ":sequencial_produto, :tipo) monofasica"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kProdutoTributacaoMonofasica);
     q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
     q.paramByName(QStringLiteral("tipo")).setAsString(tipo);
     q.open();
@@ -438,12 +490,8 @@ int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto)
 
 QString UnidadeTributavel(double sequencialProduto)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(
-        "select cf.unidade_tributavel\n"
-        "  from zorva_ven.produto p\n"
-        "  join zorva_fis.classificacao_fiscal cf on cf.id_classificacao_fiscal = p.id_classificacao_fiscal\n"
-        " where p.sequencial_produto = :sequencial_produto"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kUnidadeTributavel);
     q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
     q.open();
     return q.isEmpty() ? QString() : q.fields().first()->asString();
@@ -451,12 +499,8 @@ QString UnidadeTributavel(double sequencialProduto)
 
 int SomaIPIBaseICMS(const QString &codigoProduto, double codigoCliente, double sequencialCategoriaPedido)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral(
-        "select zorva_mat.pkg_item_nota_servico__soma_ipi_base_calculo_icms(:sequencial_categoria_pedido, "
-        ":codigo_cliente, p.sequencial_produto) soma\n"
-        "  from zorva_ven.produto p\n"
-        " where p.codigo_produto = :codigo_produto"));
+    Query q(nullptr, BaseDados());
+    q.setSql(kSomaIPIBaseICMS);
     q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsFloat(sequencialCategoriaPedido);
     q.paramByName(QStringLiteral("codigo_cliente")).setAsFloat(codigoCliente);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigoProduto);

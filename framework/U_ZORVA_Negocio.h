@@ -2,7 +2,7 @@
 // Business rules of U_ZORVA shared by several subsystems: homologated bank-slip printing, active
 // categories and entities, the right to issue a CT-e, the check of an NF-e access key against the
 // typed invoice, the outside ERP's integration routines and thin readers of fiscal and financial
-// values that database packages compute. Each runs its own queries on "Data_Base".
+// values that database packages compute. Each runs its own queries on the library's connection.
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -37,9 +37,8 @@ void PermiteManifestarCTe();
 
 // Checks an NF-e access key against the typed invoice; `mensagens` (also returned) is empty when
 // the key is valid. A key part that is not a number raises.
-QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &documento,
-                          const QString &outroDocumento, qint64 numero, int serie, int modelo, const QDate &data,
-                          QString &mensagens);
+QString ValidaChaveAcesso(const QString &chave, int codigoUF, const QString &documento, const QString &outroDocumento,
+                          qint64 numero, int serie, int modelo, const QDate &data, QString &mensagens);
 
 bool IntegracaoERPAtiva();
 bool RecursoIntegracaoAtivo(const QString &nomeApi, const QString &nomeRecurso);

@@ -6,6 +6,7 @@
 #include "db/Dataset.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ namespace {
 
 std::unique_ptr<Query> consulta(const char *nome, const QString &sql)
 {
-    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    auto q = std::make_unique<Query>(nullptr);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     q->setReadOnly(true);
@@ -263,6 +264,11 @@ json TAcertoPecuarista::Documento(TConexao &conexao, const QString &AId_Acerto, 
     envelope["dados"] = std::move(dados);
     return envelope;
 }
+
+ZORVA_SQL_UNIT({"SqlDadosAcerto", &TAcertoPecuarista::SqlDadosAcerto},
+               {"SqlFormaPagamentoAcerto", &TAcertoPecuarista::SqlFormaPagamentoAcerto},
+               {"SqlDocumentoAcerto", &TAcertoPecuarista::SqlDocumentoAcerto},
+               {"SqlItemDocumentoAcerto", &TAcertoPecuarista::SqlItemDocumentoAcerto});
 
 QString TAcertoPecuarista::Post_AcertoPecuarista(const QString &AId_Acerto, const QString &AOperacao,
                                                  const QString &AJsonRetorno)

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 #include <QAtomicInt>
@@ -18,7 +19,54 @@ using platform::net::HttpRequest;
 
 namespace {
 
-constexpr platform::TextConstant kHost = u"Data_base";
+// The client reads its resources on the library's connection and writes its log on its own.
+constexpr platform::TextConstant kHost = platform::db::kBaseDaBiblioteca;
+
+constexpr platform::TextConstant kRecursoPorServico =
+    u"select ir.nome_recurso\n"
+    u"  from zorva_mat.integracao_recurso ir,\n"
+    u"       zorva_mat.integracao_api     ia\n"
+    u" where upper(ir.stored_procedure) = upper(:NomeServico)\n"
+    u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
+    u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
+    u"   and nullif(ia.url, '') is not null";
+constexpr platform::TextConstant kDadosAPI = u"SELECT api.id_integracao_api,\n"
+                                             u"       api.nome,\n"
+                                             u"       CASE WHEN substr(api.url, length(api.url)) = '/'\n"
+                                             u"            THEN substr(api.url, 1, length(api.url) - 1)\n"
+                                             u"            ELSE api.url END url,\n"
+                                             u"       trim(api.usuario) usuario,\n"
+                                             u"       trim(api.senha) senha\n"
+                                             u"  FROM zorva_mat.integracao_api api\n"
+                                             u" WHERE UPPER(nome) = :nome_api";
+constexpr platform::TextConstant kRecursoDoServico =
+    u"select r.id_integracao_recurso, r.id_integracao_api, r.nome_recurso,\n"
+    u"       r.stored_procedure, r.frequencia, r.id_job,\n"
+    u"       r.ponteiro_integracao, r.ultima_mensagem, r.resolve_automatico\n"
+    u"  from zorva_mat.integracao_recurso r\n"
+    u" where upper(r.nome_recurso) = upper( :nome_recurso )\n"
+    u"   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')\n"
+    u" order by r.id_integracao_recurso\n"
+    u" limit 1";
+constexpr platform::TextConstant kResolveAnteriores = u"update zorva_mat.integracao_log il\n"
+                                                      u"   set id_resolve_integracao = :id_resolve_integracao,\n"
+                                                      u"       resolve_integracao    = 0\n"
+                                                      u" where il.id_integracao_recurso = :id_integracao_recurso\n"
+                                                      u"   and il.id_integracao_log     < :id_integracao_log\n"
+                                                      u"   and il.identificador         = :identificador\n"
+                                                      u"   and il.resolve_integracao    = 1\n"
+                                                      u"   and il.chave                 = :chave";
+constexpr platform::TextConstant kGravaLog =
+    u"insert into zorva_mat.integracao_log\n"
+    u"  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,\n"
+    u"   json_envio, json_retorno, mensagem_retorno, resolve_integracao)\n"
+    u"values\n"
+    u"  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,\n"
+    u"   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)";
+constexpr platform::TextConstant kUltimaMensagem = u"update zorva_mat.integracao_recurso\n"
+                                                   u"   set ponteiro_integracao = :ponteiro_integracao,\n"
+                                                   u"       ultima_mensagem     = :ultima_mensagem\n"
+                                                   u" where id_integracao_recurso = :id_integracao_recurso";
 
 // Where a call's outcome puts its log row and the resource's last message.
 struct ClasseStatus {
@@ -36,7 +84,8 @@ ClasseStatus classeStatus(int status)
     if (status >= 500 && status <= 511)
         return {QStringLiteral("Integração Pendente (Servidor)"), QStringLiteral("Integração com pendências"), 1};
     if (status == 10061)
-        return {QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração"), 1};
+        return {QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração"),
+                1};
     return {QStringLiteral("ERRO DESCONHECIDO"), QStringLiteral("Integração com pendências"), 1};
 }
 
@@ -68,8 +117,8 @@ nlohmann::ordered_json leRespostaJson(const QString &texto)
                 if ((evento == nlohmann::ordered_json::parse_event_t::object_start ||
                      evento == nlohmann::ordered_json::parse_event_t::array_start) &&
                     profundidade >= kProfundidadeMaxima)
-                    throw FalhaChamada{QStringLiteral("Resposta JSON com mais de %1 níveis de aninhamento")
-                                           .arg(kProfundidadeMaxima)};
+                    throw FalhaChamada{
+                        QStringLiteral("Resposta JSON com mais de %1 níveis de aninhamento").arg(kProfundidadeMaxima)};
                 return true;
             });
     } catch (const nlohmann::json::exception &e) {
@@ -106,7 +155,7 @@ void TConexao::DataModuleCreate()
     const QVariant empresa = EmpresaAtual();
     m_empresa = empresa.isNull() ? 1 : empresa.toDouble();
 
-    platform::db::Database *principal = platform::db::findDatabase(QStringLiteral("Data_Base"));
+    platform::db::Database *principal = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
     if (!principal)
         throw Exception(QStringLiteral("Conexão principal não encontrada"));
     Conexao = std::make_unique<platform::db::Database>(
@@ -160,17 +209,31 @@ QString TConexao::RetornaOperacao(const QString &AOperacao)
 namespace {
 // The resources of an API that is configured with an address.
 constexpr platform::TextConstant kSqlRecurso = u"  from zorva_mat.integracao_recurso ir,\n"
-                                              u"       zorva_mat.integracao_api     ia\n"
-                                              u" where upper(ir.nome_recurso) = upper(:NomeRecurso)\n"
-                                              u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
-                                              u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                                              u"   and nullif(ia.url, '') is not null";
+                                               u"       zorva_mat.integracao_api     ia\n"
+                                               u" where upper(ir.nome_recurso) = upper(:NomeRecurso)\n"
+                                               u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
+                                               u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
+                                               u"   and nullif(ia.url, '') is not null";
+// Whether the resource is configured; its stored procedure.
+QString SqlRecursoHabilitado()
+{
+    return QStringLiteral("select 1\n") + kSqlRecurso;
+}
+QString SqlProcedimentoDoRecurso()
+{
+    return QStringLiteral("select ir.stored_procedure\n") + kSqlRecurso;
+}
 } // namespace
+
+ZORVA_SQL_UNIT({"SqlRecursoHabilitado", &SqlRecursoHabilitado}, {"SqlProcedimentoDoRecurso", &SqlProcedimentoDoRecurso},
+               {"kRecursoPorServico", kRecursoPorServico}, {"kDadosAPI", kDadosAPI},
+               {"kRecursoDoServico", kRecursoDoServico}, {"kResolveAnteriores", kResolveAnteriores},
+               {"kGravaLog", kGravaLog}, {"kUltimaMensagem", kUltimaMensagem});
 
 bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi, const QString &nomeRecurso)
 {
     Query q(nullptr, conexao);
-    q.setSql(QStringLiteral("select 1\n") + kSqlRecurso);
+    q.setSql(SqlRecursoHabilitado());
     q.paramByName(QStringLiteral("NomeRecurso")).setAsString(nomeRecurso);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(nomeApi);
     q.open();
@@ -185,7 +248,7 @@ bool TConexao::RecursoHabilitado(const QString &ANomeApi, const QString &ANomeRe
 QString TConexao::RetornaNomeServico(const QString &ANomeApi, const QString &ANomeRecurso)
 {
     Query q(nullptr, kHost);
-    q.setSql(QStringLiteral("select ir.stored_procedure\n") + kSqlRecurso);
+    q.setSql(SqlProcedimentoDoRecurso());
     q.paramByName(QStringLiteral("NomeRecurso")).setAsString(ANomeRecurso);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(ANomeApi);
     q.open();
@@ -197,13 +260,7 @@ QString TConexao::RetornaNomeServico(const QString &ANomeApi, const QString &ANo
 QString TConexao::RecursoPorServico(const QString &api, const QString &servico)
 {
     Query q(nullptr, kHost);
-    q.setSql(QStringLiteral("select ir.nome_recurso\n"
-                            "  from zorva_mat.integracao_recurso ir,\n"
-                            "       zorva_mat.integracao_api     ia\n"
-                            " where upper(ir.stored_procedure) = upper(:NomeServico)\n"
-                            "   and ir.id_integracao_api   = ia.id_integracao_api\n"
-                            "   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                            "   and nullif(ia.url, '') is not null"));
+    q.setSql(kRecursoPorServico);
     q.paramByName(QStringLiteral("NomeServico")).setAsString(servico);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(api);
     q.open();
@@ -220,15 +277,7 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
 
     // The API's address and credentials.
     Query TDadosAPI(nullptr, Conexao->databaseName());
-    TDadosAPI.setSql(QStringLiteral("SELECT api.id_integracao_api,\n"
-                                    "       api.nome,\n"
-                                    "       CASE WHEN substr(api.url, length(api.url)) = '/'\n"
-                                    "            THEN substr(api.url, 1, length(api.url) - 1)\n"
-                                    "            ELSE api.url END url,\n"
-                                    "       trim(api.usuario) usuario,\n"
-                                    "       trim(api.senha) senha\n"
-                                    "  FROM zorva_mat.integracao_api api\n"
-                                    " WHERE UPPER(nome) = :nome_api"));
+    TDadosAPI.setSql(kDadosAPI);
     TDadosAPI.paramByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
     comReconexao([&] {
         TDadosAPI.close();
@@ -289,8 +338,7 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                                               "esperados: status e message, por favor verifique!"),
                                true};
 
-        GravaLogIntegracao(AServico, AMetodoLog, QString(), ANomeApi, retorno, jsonEnvio, Aid_integracao,
-                           reply.status);
+        GravaLogIntegracao(AServico, AMetodoLog, QString(), ANomeApi, retorno, jsonEnvio, Aid_integracao, reply.status);
         if (AJsonRetorno != QLatin1String("N"))
             return retorno;
 
@@ -345,14 +393,7 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
     const QString mensagemRetorno = erro.isEmpty() ? retorno : erro;
 
     Query TIntegracaoRecurso(nullptr, Conexao->databaseName());
-    TIntegracaoRecurso.setSql(QStringLiteral("select r.id_integracao_recurso, r.id_integracao_api, r.nome_recurso,\n"
-                                             "       r.stored_procedure, r.frequencia, r.id_job,\n"
-                                             "       r.ponteiro_integracao, r.ultima_mensagem, r.resolve_automatico\n"
-                                             "  from zorva_mat.integracao_recurso r\n"
-                                             " where upper(r.nome_recurso) = upper( :nome_recurso )\n"
-                                             "   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')\n"
-                                             " order by r.id_integracao_recurso\n"
-                                             " limit 1"));
+    TIntegracaoRecurso.setSql(kRecursoDoServico);
     TIntegracaoRecurso.paramByName(QStringLiteral("nome_recurso")).setAsString(RecursoPorServico(nomeApi, servico));
     TIntegracaoRecurso.paramByName(QStringLiteral("stored_procedure")).setAsString(servico);
     TIntegracaoRecurso.open();
@@ -372,14 +413,7 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
 
         // A new attempt supersedes every earlier pending attempt of the same document.
         Query TIntegracaoLog(nullptr, Conexao->databaseName());
-        TIntegracaoLog.setSql(QStringLiteral("update zorva_mat.integracao_log il\n"
-                                             "   set id_resolve_integracao = :id_resolve_integracao,\n"
-                                             "       resolve_integracao    = 0\n"
-                                             " where il.id_integracao_recurso = :id_integracao_recurso\n"
-                                             "   and il.id_integracao_log     < :id_integracao_log\n"
-                                             "   and il.identificador         = :identificador\n"
-                                             "   and il.resolve_integracao    = 1\n"
-                                             "   and il.chave                 = :chave"));
+        TIntegracaoLog.setSql(kResolveAnteriores);
         TIntegracaoLog.paramByName(QStringLiteral("id_resolve_integracao")).setAsInteger(idLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
@@ -387,13 +421,7 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
         TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
         const int pendentesAnteriores = TIntegracaoLog.execSQL();
 
-        TIntegracaoLog.setSql(QStringLiteral(
-            "insert into zorva_mat.integracao_log\n"
-            "  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,\n"
-            "   json_envio, json_retorno, mensagem_retorno, resolve_integracao)\n"
-            "values\n"
-            "  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,\n"
-            "   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
+        TIntegracaoLog.setSql(kGravaLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
         TIntegracaoLog.paramByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
@@ -407,10 +435,7 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
         TIntegracaoLog.execSQL();
 
         if (pendentesAnteriores == 0) {
-            TIntegracaoRecurso.setSql(QStringLiteral("update zorva_mat.integracao_recurso\n"
-                                                     "   set ponteiro_integracao = :ponteiro_integracao,\n"
-                                                     "       ultima_mensagem     = :ultima_mensagem\n"
-                                                     " where id_integracao_recurso = :id_integracao_recurso"));
+            TIntegracaoRecurso.setSql(kUltimaMensagem);
             TIntegracaoRecurso.paramByName(QStringLiteral("ponteiro_integracao")).setAsDateTime(agora);
             TIntegracaoRecurso.paramByName(QStringLiteral("ultima_mensagem")).setAsString(classe.ultimaMensagem);
             TIntegracaoRecurso.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);

@@ -1,6 +1,7 @@
 #include "FreightBills.h"
 
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 
 #include <libpq-fe.h>
 
@@ -127,6 +128,9 @@ const char *FreightBills::sqlPropriedadeRural()
  WHERE P.ID_PROPRIEDADE_RURAL = $1)";
 }
 
+ZORVA_SQL_UNIT({"sqlFretes", [] { return QString::fromUtf8(FreightBills::sqlFretes()); }},
+               {"sqlPropriedadeRural", [] { return QString::fromUtf8(FreightBills::sqlPropriedadeRural()); }});
+
 QList<FreightBills::Linha> FreightBills::consulta(const char *sql, const QList<QByteArray> &parametros) const
 {
     std::vector<const char *> valores;
@@ -181,10 +185,10 @@ void FreightBills::FiltrarTipo()
     m_selecao.clear();
     m_atual = -1;
     const QByteArray branco(" ");
-    m_linhas = consulta(sqlFretes(), {QByteArray::number(empresa), cbPendentes ? "P" : branco,
-                                      cbImpressos ? "I" : branco, cbCancelados ? "C" : branco,
-                                      dataInicial.toString(Qt::ISODate).toLatin1(),
-                                      dataFinal.toString(Qt::ISODate).toLatin1()});
+    m_linhas =
+        consulta(sqlFretes(), {QByteArray::number(empresa), cbPendentes ? "P" : branco, cbImpressos ? "I" : branco,
+                               cbCancelados ? "C" : branco, dataInicial.toString(Qt::ISODate).toLatin1(),
+                               dataFinal.toString(Qt::ISODate).toLatin1()});
     m_atual = m_linhas.isEmpty() ? -1 : 0;
 }
 
@@ -214,8 +218,8 @@ QVariant FreightBills::Q_Fretes(const QString &nome) const
 void FreightBills::abrePropriedadeRural(const QVariant &propriedade)
 {
     m_propriedadeAberta = false;
-    m_propriedade = consulta(sqlPropriedadeRural(), {propriedade.isNull() ? QByteArray()
-                                                                          : propriedade.toString().toUtf8()});
+    m_propriedade =
+        consulta(sqlPropriedadeRural(), {propriedade.isNull() ? QByteArray() : propriedade.toString().toUtf8()});
     m_propriedadeAberta = true;
 }
 

@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include "db/SqlRegistry.h"
+
 #include <QTimeZone>
 
 #include <libpq-fe.h>
@@ -9,6 +11,22 @@
 #include <vector>
 
 namespace host {
+
+namespace {
+// The application role, enabled by the database when the password is right.
+constexpr char kHabilitaPapel[] = "select zorva.pkg_zorva__enable_role($1)";
+constexpr char kFormatos[] = "call zorva.set_nls_parameters()";
+constexpr char kFusoHorario[] = "select set_config('TimeZone', $1, false)";
+constexpr char kEmpresa[] = "select zorva.pkg_zorva__set_empresa($1)";
+constexpr char kEmpresaExiste[] = "select 1 from zorva_fis.empresa where codigo_empresa = $1";
+constexpr char kEmpresaPermitida[] = "select zorva.permissao_empresa($1) = 1";
+// A parameter of the session that the library reads when the host hands the session over.
+constexpr char kParametroSessao[] = "insert into zorva.zorva_session (name, c_value, n_value) values ($1, $2, $3)";
+} // namespace
+
+ZORVA_SQL_UNIT({"kHabilitaPapel", kHabilitaPapel}, {"kFormatos", kFormatos}, {"kFusoHorario", kFusoHorario},
+               {"kEmpresa", kEmpresa}, {"kEmpresaExiste", kEmpresaExiste}, {"kEmpresaPermitida", kEmpresaPermitida},
+               {"kParametroSessao", kParametroSessao});
 
 bool execute(PGconn *conn, const char *sql, const QList<QByteArray> &params, QString &error)
 {
@@ -28,10 +46,9 @@ bool prepareSession(PGconn *conn, const QByteArray &company, QString &error)
 {
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     // the database checks the role's password and sets the role for this connection
-    return execute(conn, "select zorva.pkg_zorva__enable_role($1)", {qgetenv("ZORVA_ROLE_PASSWORD")}, error) &&
-           execute(conn, "call zorva.set_nls_parameters()", {}, error) &&
-           (zone.isEmpty() || execute(conn, "select set_config('TimeZone', $1, false)", {zone}, error)) &&
-           execute(conn, "select zorva.pkg_zorva__set_empresa($1)", {company}, error);
+    return execute(conn, kHabilitaPapel, {qgetenv("ZORVA_ROLE_PASSWORD")}, error) &&
+           execute(conn, kFormatos, {}, error) && (zone.isEmpty() || execute(conn, kFusoHorario, {zone}, error)) &&
+           execute(conn, kEmpresa, {company}, error);
 }
 
 namespace {
@@ -56,7 +73,7 @@ bool companyValue(PGconn *conn, const char *sql, const QByteArray &company, QByt
 bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QString &error)
 {
     QByteArray value;
-    if (!companyValue(conn, "select 1 from zorva_fis.empresa where codigo_empresa = $1", company, value, error))
+    if (!companyValue(conn, kEmpresaExiste, company, value, error))
         return false;
     exists = !value.isEmpty();
     return true;
@@ -65,9 +82,18 @@ bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QStrin
 bool companyAllowed(PGconn *conn, const QByteArray &company, bool &allowed, QString &error)
 {
     QByteArray value;
-    if (!companyValue(conn, "select zorva.permissao_empresa($1) = 1", company, value, error))
+    if (!companyValue(conn, kEmpresaPermitida, company, value, error))
         return false;
     allowed = value == "t";
+    return true;
+}
+
+bool writeSessionParameters(PGconn *conn, const QList<QPair<QByteArray, QByteArray>> &parameters, QString &error)
+{
+    for (int i = 0; i < parameters.size(); ++i)
+        if (!execute(conn, kParametroSessao,
+                     {"*BDE*" + parameters[i].first, parameters[i].second, QByteArray::number(i + 1)}, error))
+            return false;
     return true;
 }
 

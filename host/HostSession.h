@@ -4,6 +4,7 @@
 // zone and the company.
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 typedef struct pg_conn PGconn;
@@ -19,5 +20,9 @@ bool companyExists(PGconn *conn, const QByteArray &company, bool &exists, QStrin
 bool companyAllowed(PGconn *conn, const QByteArray &company, bool &allowed, QString &error);
 
 bool prepareSession(PGconn *conn, const QByteArray &company, QString &error);
+
+// Writes the session's parameters (name, value) that the library reads when it takes the session
+// over ("*BDE*" + name, in their order).
+bool writeSessionParameters(PGconn *conn, const QList<QPair<QByteArray, QByteArray>> &parameters, QString &error);
 
 } // namespace host

@@ -285,10 +285,8 @@ int main(int argc, char **argv)
     };
     if (!qgetenv("PGPASSWORD").isEmpty())
         session.append({"PASSWORD", qgetenv("PGPASSWORD")});
-    for (int i = 0; i < session.size(); ++i)
-        if (!host::execute(conn.c, "insert into zorva.zorva_session (name, c_value, n_value) values ($1, $2, $3)",
-                           {"*BDE*" + session[i].first, session[i].second, QByteArray::number(i + 1)}, error))
-            return fail(QStringLiteral("cannot write the session parameters: ") + error);
+    if (!host::writeSessionParameters(conn.c, session, error))
+        return fail(QStringLiteral("cannot write the session parameters: ") + error);
 
     void *lib = dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)

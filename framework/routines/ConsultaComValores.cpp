@@ -1,35 +1,21 @@
 #include "ConsultaComValores.h"
 
-namespace {
-
-void liga(platform::db::Query &q, ValoresSql valores)
-{
-    for (const auto &[nome, valor] : valores)
-        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
-}
-
-} // namespace
+#include "U_ZORVA.h"
+#include "db/Statements.h"
 
 std::unique_ptr<platform::db::Query> AbreComValores(const QString &Sql, ValoresSql Valores)
 {
-    auto q = std::make_unique<platform::db::Query>(nullptr, QStringLiteral("Data_Base"));
-    q->setSql(Sql);
-    liga(*q, Valores);
-    q->open();
-    return q;
+    return platform::db::selectRows(BaseDados(), Sql, Valores);
 }
 
 void ExecutaComValores(const QString &Sql, ValoresSql Valores)
 {
-    platform::db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.setSql(Sql);
-    liga(q, Valores);
-    q.execSQL();
+    platform::db::executeSql(BaseDados(), Sql, Valores);
 }
 
 void ReabreComValores(platform::db::Query *Consulta, ValoresSql Valores)
 {
     Consulta->close();
-    liga(*Consulta, Valores);
+    platform::db::bindValues(*Consulta, Valores);
     Consulta->open();
 }

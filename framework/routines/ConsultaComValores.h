@@ -1,13 +1,12 @@
 #pragma once
-// One-off statements on the library's database, with their values bound by name.
+// One-off statements on the library's database (BaseDados()), with their values bound by name:
+// the typed calls of platform/db/Statements.h on the library's connection.
 #include "db/Query.h"
+#include "db/Statements.h"
 
-#include <QVariant>
-#include <initializer_list>
 #include <memory>
-#include <utility>
 
-using ValoresSql = std::initializer_list<std::pair<const char *, QVariant>>;
+using ValoresSql = platform::db::NamedValues;
 
 // Opens a query of its own.
 std::unique_ptr<platform::db::Query> AbreComValores(const QString &Sql, ValoresSql Valores);

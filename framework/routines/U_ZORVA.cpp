@@ -4,6 +4,8 @@
 #include "core/TextConstant.h"
 #include "db/Database.h"
 #include "db/Field.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -11,41 +13,84 @@
 #include <libpq-fe.h>
 
 using platform::Exception;
+using platform::db::executeSql;
 using platform::db::Query;
+using platform::db::selectRow;
+using platform::db::selectValue;
 
 bool LogAuditoriaHabilitado = false;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kUsuario = u"select upper(session_user::text) as \"USER\"";
+constexpr platform::TextConstant kCodigoUsuario =
+    u"select oid::integer as \"CODIGO_USER\" from pg_roles where rolname = session_user";
+constexpr platform::TextConstant kEmpresaAtual = u"select ZORVA.PKG_ZORVA__Get_Empresa() EMPRESA";
+// The wall clock of the server, to the second (not the start of the current transaction).
+constexpr platform::TextConstant kDataHoraServidor =
+    u"SELECT date_trunc('second', clock_timestamp())::timestamp AS \"Data\"";
+constexpr platform::TextConstant kNomeInstalacao = u"select UPPER(min(name)) NAME from ZORVA.parameters";
+constexpr platform::TextConstant kNomeEmpresa =
+    u"select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa";
+constexpr platform::TextConstant kRamoAtividade = u"SELECT RAMO_ATIVIDADE FROM ZORVA_FIS.EMPRESA \n"
+                                                  u" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ";
+constexpr platform::TextConstant kMensagemPacote = u"select zorva.pkg_erro__MENSAGEM_PKG(:mensagem) mensagem";
+// A column of the installation's configuration row (the column is a checked name).
+constexpr platform::TextConstant kConfiguracao = u"SELECT %1 FROM ZORVA.CONFIG_ZORVA";
+constexpr platform::TextConstant kProximoSequencial = u"SELECT nextval(:nome::regclass) SEQUENCIAL";
+// The next numbers of a series; %1 is the key's array of parameters.
+constexpr platform::TextConstant kProximoNumero =
+    u"SELECT zorva.proximo_numero(:serie, :maior::bigint, :quantidade::integer, VARIADIC %1) NUMERO";
+constexpr platform::TextConstant kLimpaClausulaIn = u"DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :Chave";
+// A key of the IN list; %1 is the column of the value's kind.
+constexpr platform::TextConstant kGravaClausulaIn =
+    u"INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )";
+constexpr platform::TextConstant kLogAuditoria =
+    u"insert into ZORVA.LOG_ZORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+    u"values (upper(session_user::text), date_trunc('second', clock_timestamp())::timestamp, :form, :action, :log)";
+// SET ROLE ZORVA_USER IDENTIFIED BY: the database checks the password and sets the role.
+constexpr platform::TextConstant kHabilitaPapel = u"select ZORVA.PKG_ZORVA__ENABLE_ROLE(:senha)";
+constexpr platform::TextConstant kFormatosSessao = u"CALL ZORVA.SET_NLS_PARAMETERS()";
+constexpr platform::TextConstant kDefineEmpresa = u"select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)";
 
-// One value of a one-row statement; Null without rows.
-QVariant primeiroValor(const QString &sql, const std::function<void(Query &)> &bind = {})
+// The key of a series as an array of text parameters (:chave1, :chave2, ...).
+QString chaveDaSerie(qsizetype partes)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(sql);
-    if (bind)
-        bind(q);
-    q.open();
-    if (q.isEmpty() || q.fieldCount() == 0)
-        return QVariant();
-    return q.fields().first()->value();
+    if (partes == 0)
+        return QStringLiteral("'{}'::text[]");
+    QStringList nomes;
+    for (qsizetype i = 0; i < partes; ++i)
+        nomes << QStringLiteral(":chave%1").arg(i + 1);
+    return QStringLiteral("ARRAY[%1]::text[]").arg(nomes.join(u','));
 }
 
-void executa(const QString &sql, const std::function<void(Query &)> &bind = {})
-{
-    Query q(nullptr, kAlias);
-    q.setSql(sql);
-    if (bind)
-        bind(q);
-    q.execSQL();
-}
+QString sqlConsultaChave(const QString &tabela, const QString &colunas, const QString &colunaChave,
+                         const QString &condicao);
 
 } // namespace
 
+ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kCodigoUsuario", kCodigoUsuario}, {"kEmpresaAtual", kEmpresaAtual},
+               {"kDataHoraServidor", kDataHoraServidor}, {"kNomeInstalacao", kNomeInstalacao},
+               {"kNomeEmpresa", kNomeEmpresa}, {"kRamoAtividade", kRamoAtividade}, {"kMensagemPacote", kMensagemPacote},
+               {"kConfiguracao", [] { return QString(kConfiguracao).arg(QStringLiteral("plano_contas_unificado")); }},
+               {"kProximoSequencial", kProximoSequencial},
+               {"kProximoNumero(0)", [] { return QString(kProximoNumero).arg(chaveDaSerie(0)); }},
+               {"kProximoNumero(3)", [] { return QString(kProximoNumero).arg(chaveDaSerie(3)); }},
+               {"kLimpaClausulaIn", kLimpaClausulaIn},
+               {"kGravaClausulaIn(NUMERO)", [] { return QString(kGravaClausulaIn).arg(QStringLiteral("NUMERO ) ")); }},
+               {"kGravaClausulaIn(DATA)", [] { return QString(kGravaClausulaIn).arg(QStringLiteral("DATA )")); }},
+               {"kGravaClausulaIn(CARACTER)",
+                [] { return QString(kGravaClausulaIn).arg(QStringLiteral("CARACTER ) ")); }},
+               {"kLogAuditoria", kLogAuditoria}, {"kHabilitaPapel", kHabilitaPapel},
+               {"kFormatosSessao", kFormatosSessao}, {"kDefineEmpresa", kDefineEmpresa},
+               {"sqlConsultaChave", [] {
+                    return sqlConsultaChave(QStringLiteral("zorva_fis.empresa"), QStringLiteral("razao_social"),
+                                            QStringLiteral("codigo_empresa"), QStringLiteral("uf = 'MS'"));
+                }});
+
 platform::db::Database &BaseDados()
 {
-    platform::db::Database *db = platform::db::findDatabase(kAlias);
+    platform::db::Database *db = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
     if (!db)
         throw Exception(QStringLiteral("A conexão com o banco de dados não está aberta."));
     return *db;
@@ -54,15 +99,18 @@ platform::db::Database &BaseDados()
 QString NomeBanco(const QString &nome, bool permiteSchema)
 {
     // PostgreSQL's reserved key words: never a name, even quoted.
-    static const QSet<QString> reservadas = {
-        "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "both", "case", "cast",
-        "check", "collate", "column", "constraint", "create", "current_catalog", "current_date", "current_role",
-        "current_time", "current_timestamp", "current_user", "default", "deferrable", "desc", "distinct", "do",
-        "else", "end", "except", "false", "fetch", "for", "foreign", "from", "grant", "group", "having", "in",
-        "initially", "intersect", "into", "lateral", "leading", "limit", "localtime", "localtimestamp", "not",
-        "null", "offset", "on", "only", "or", "order", "placing", "primary", "references", "returning", "select",
-        "session_user", "some", "symmetric", "table", "then", "to", "trailing", "true", "union", "unique", "user",
-        "using", "variadic", "when", "where", "window", "with"};
+    static const QSet<QString> reservadas = [] {
+        const QStringList palavras =
+            QStringLiteral("all analyse analyze and any array as asc asymmetric both case cast check collate column "
+                           "constraint create current_catalog current_date current_role current_time "
+                           "current_timestamp current_user default deferrable desc distinct do else end except false "
+                           "fetch for foreign from grant group having in initially intersect into lateral leading "
+                           "limit localtime localtimestamp not null offset on only or order placing primary "
+                           "references returning select session_user some symmetric table then to trailing true "
+                           "union unique user using variadic when where window with")
+                .split(u' ');
+        return QSet<QString>(palavras.cbegin(), palavras.cend());
+    }();
     static const QRegularExpression parte(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
     const QStringList partes = nome.trimmed().split(u'.');
     if (partes.size() > (permiteSchema ? 2 : 1))
@@ -99,11 +147,11 @@ QString UsuarioBanco()
         int processo = 0;
         QString usuario;
     } lido;
-    platform::db::Database *db = platform::db::findDatabase(kAlias);
-    PGconn *c = db && db->connected() ? db->handle() : nullptr;
+    platform::db::Database &db = BaseDados();
+    PGconn *c = db.connected() ? db.handle() : nullptr;
     if (c && c == lido.conexao && PQbackendPID(c) == lido.processo)
         return lido.usuario;
-    const QString usuario = primeiroValor(QStringLiteral("select upper(session_user::text) as \"USER\"")).toString();
+    const QString usuario = selectValue(db, kUsuario).toString();
     if (c)
         lido = {c, PQbackendPID(c), usuario};
     return usuario;
@@ -111,14 +159,12 @@ QString UsuarioBanco()
 
 int CodigoUsuarioBanco()
 {
-    return primeiroValor(QStringLiteral(
-                             "select oid::integer as \"CODIGO_USER\" from pg_roles where rolname = session_user"))
-        .toInt();
+    return selectValue(BaseDados(), kCodigoUsuario).toInt();
 }
 
 QVariant EmpresaAtual()
 {
-    const QVariant v = primeiroValor(QStringLiteral("select ZORVA.PKG_ZORVA__Get_Empresa() EMPRESA"));
+    const QVariant v = selectValue(BaseDados(), kEmpresaAtual);
     // A session set to something that is no company code (a fraction, a huge number) has none.
     const double d = v.toDouble();
     if (v.isNull() || !std::isfinite(d) || d != std::trunc(d) || d < 0 || d > 9999)
@@ -128,40 +174,29 @@ QVariant EmpresaAtual()
 
 QDateTime DataHoraServidor()
 {
-    // The wall clock of the server, to the second (not the start of the current transaction).
-    return primeiroValor(QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp AS \"Data\""))
-        .toDateTime();
+    return selectValue(BaseDados(), kDataHoraServidor).toDateTime();
 }
 
 QString NomeInstalacao()
 {
-    return primeiroValor(QStringLiteral("select UPPER(min(name)) NAME from ZORVA.parameters")).toString();
+    return selectValue(BaseDados(), kNomeInstalacao).toString();
 }
 
 QString NomeEmpresa(double codigoEmpresa)
 {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
-    return primeiroValor(QStringLiteral("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
-                         [&](Query &q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa); })
-        .toString()
-        .toUpper();
+    return selectValue(BaseDados(), kNomeEmpresa, {{"empresa", codigoEmpresa}}).toString().toUpper();
 }
 
 QString RamoAtividadeEmpresa(double codigoEmpresa)
 {
-    return primeiroValor(QStringLiteral("SELECT RAMO_ATIVIDADE FROM ZORVA_FIS.EMPRESA \n"
-                                        " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "),
-                         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa); })
-        .toString();
+    return selectValue(BaseDados(), kRamoAtividade, {{"CODIGO_EMPRESA", codigoEmpresa}}).toString();
 }
 
 QString MensagemErroPacote(const QString &mensagem)
 {
-    const QString texto =
-        primeiroValor(QStringLiteral("select zorva.pkg_erro__MENSAGEM_PKG(:mensagem) mensagem"),
-                      [&](Query &q) { q.paramByName(QStringLiteral("mensagem")).setAsString(mensagem); })
-            .toString();
+    const QString texto = selectValue(BaseDados(), kMensagemPacote, {{"mensagem", mensagem}}).toString();
     return texto.trimmed().isEmpty() ? mensagem : texto;
 }
 
@@ -171,14 +206,14 @@ bool PermissaoAcao(const QString &, const QString &)
 }
 
 namespace {
-QStringList consultaChave(const QString &tabela, const QString &colunas, const QString &colunaChave,
-                          const QString &condicao)
+// The row of a table by a key column; the table and the columns are checked names.
+QString sqlConsultaChave(const QString &tabela, const QString &colunas, const QString &colunaChave,
+                         const QString &condicao)
 {
-    QStringList sql;
-    sql << QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + NomeBanco(tabela) +
-               QStringLiteral(" WHERE ") + NomeBanco(colunaChave) + QStringLiteral(" = :1");
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(colunas, NomeBanco(tabela), NomeBanco(colunaChave));
     if (!condicao.isEmpty())
-        sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
+        sql += QStringLiteral("\nAND (") + condicao + QStringLiteral(")");
     return sql;
 }
 } // namespace
@@ -186,41 +221,34 @@ QStringList consultaChave(const QString &tabela, const QString &colunas, const Q
 QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
                     const QVariant &valorChave, const QString &condicao)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(consultaChave(tabela, NomeBanco(coluna), colunaChave, condicao));
-    q.paramByName(QStringLiteral("1")).setAsString(platform::db::variantToText(valorChave));
-    q.open();
-    if (q.isEmpty())
-        return QVariant();
-    return q.fields().first()->value();
+    return selectValue(BaseDados(), sqlConsultaChave(tabela, NomeBanco(coluna), colunaChave, condicao),
+                       {{"1", platform::db::variantToText(valorChave)}});
 }
 
 std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const QString &colunas,
                                                     const QString &colunaChave, const QVariant &valorChave,
                                                     const QString &condicao)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(consultaChave(tabela, listaColunas(colunas), colunaChave, condicao));
-    q.paramByName(QStringLiteral("1")).setValue(valorChave);
-    q.open();
-    if (q.isEmpty())
+    const std::unique_ptr<Query> q = platform::db::selectRows(
+        BaseDados(), sqlConsultaChave(tabela, listaColunas(colunas), colunaChave, condicao), {{"1", valorChave}});
+    if (q->isEmpty())
         return nullptr;
     auto out = std::make_unique<platform::db::Params>();
     QStringList names;
-    for (const platform::db::Field *f : q.fields())
+    for (const platform::db::Field *f : q->fields())
         names << f->fieldName().toUpper();
     out->rebuild(names);
-    for (int i = 0; i < q.fieldCount(); ++i) {
+    for (int i = 0; i < q->fieldCount(); ++i) {
         platform::db::Param *p = out->at(i);
-        p->setDataType(q.fields()[i]->dataType());
-        p->setValue(q.fields()[i]->asString());
+        p->setDataType(q->fields()[i]->dataType());
+        p->setValue(q->fields()[i]->asString());
     }
     return out;
 }
 
 QVariant LeConfiguracao(const QString &coluna)
 {
-    return primeiroValor(QStringLiteral("SELECT ") + NomeBanco(coluna, false) + QStringLiteral(" FROM ZORVA.CONFIG_ZORVA"));
+    return selectValue(BaseDados(), QString(kConfiguracao).arg(NomeBanco(coluna, false)));
 }
 
 double ProximoSequencial(const QString &nomeSequencia)
@@ -228,9 +256,7 @@ double ProximoSequencial(const QString &nomeSequencia)
     const QString nome = nomeSequencia.trimmed();
     try {
         NomeBanco(nome);
-        return primeiroValor(QStringLiteral("SELECT nextval(:nome::regclass) SEQUENCIAL"),
-                             [&](Query &q) { q.paramByName(QStringLiteral("nome")).setAsString(nome); })
-            .toDouble();
+        return selectValue(BaseDados(), kProximoSequencial, {{"nome", nome}}).toDouble();
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
@@ -251,29 +277,20 @@ qint64 ProximoNumero(const QString &serie, const QStringList &chave, const QVari
             throw Exception(QStringLiteral("Número inválido na série ") + serie + QStringLiteral(": ") +
                             platform::db::variantToText(maiorGravado));
     }
-    QStringList nomes;
+    // The key's parts are as many parameters as it has, so the query is bound by hand.
+    Query q(nullptr, BaseDados());
+    q.setSql(QString(kProximoNumero).arg(chaveDaSerie(chave.size())));
+    platform::db::bindValues(
+        q, {{"serie", serie}, {"maior", temMaior ? QVariant(maior) : QVariant()}, {"quantidade", quantidade}});
     for (int i = 0; i < chave.size(); ++i)
-        nomes << QStringLiteral(":chave%1").arg(i + 1);
-    const QString partes =
-        chave.isEmpty() ? QStringLiteral("'{}'::text[]") : QStringLiteral("ARRAY[%1]::text[]").arg(nomes.join(u','));
-    const QVariant numero = primeiroValor(
-        QStringLiteral("SELECT zorva.proximo_numero(:serie, :maior::bigint, :quantidade::integer, VARIADIC %1) NUMERO")
-            .arg(partes),
-        [&](Query &q) {
-            q.paramByName(QStringLiteral("serie")).setAsString(serie);
-            if (temMaior)
-                q.paramByName(QStringLiteral("maior")).setAsInteger(maior);
-            q.paramByName(QStringLiteral("quantidade")).setAsInteger(quantidade);
-            for (int i = 0; i < chave.size(); ++i)
-                q.paramByName(QStringLiteral("chave%1").arg(i + 1)).setAsString(chave[i]);
-        });
-    return numero.toLongLong();
+        q.paramByName(QStringLiteral("chave%1").arg(i + 1)).setAsString(chave[i]);
+    q.open();
+    return q.fields().first()->value().toLongLong();
 }
 
 void LimpaClausulaIn(int chave)
 {
-    executa(QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :Chave"),
-            [&](Query &q) { q.paramByName(QStringLiteral("Chave")).setAsInteger(chave); });
+    executeSql(BaseDados(), kLimpaClausulaIn, {{"Chave", chave}});
 }
 
 void GravaClausulaIn(int chave, const QVariant &valor)
@@ -310,13 +327,7 @@ void GravaClausulaIn(int chave, const QVariant &valor)
             break;
         default: throw Exception(QStringLiteral("Tipo de dado inválido!"));
         }
-    executa(QStringList{QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , "), coluna,
-                        QStringLiteral("VALUES ( :CHAVE , :DADOS )")}
-                .join(u'\n'),
-            [&](Query &q) {
-                q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
-                q.paramByName(QStringLiteral("DADOS")).setAsString(texto);
-            });
+    executeSql(BaseDados(), QString(kGravaClausulaIn).arg(coluna), {{"CHAVE", chave}, {"DADOS", texto}});
 }
 
 void AtivaBlocoSQL(Query &query, const QStringList &nomes, bool ativar)
@@ -402,19 +413,13 @@ void GravaLogAuditoria(const QString &log, const QString &acao, const QString &n
         return;
     if (UsuarioBanco() == QLatin1String("ZORVA") || !LogAuditoriaHabilitado)
         return;
-    platform::db::Database *db = platform::db::findDatabase(kAlias);
+    platform::db::Database *db = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
     if (!db)
         return;
     // Inserted and committed with whatever the session had pending; a failure of either is
     // swallowed here, as the caller's change is already saved.
     try {
-        executa(QStringLiteral("insert into ZORVA.LOG_ZORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
-                               "values (upper(session_user::text), date_trunc('second', clock_timestamp())::timestamp, :form, :action, :log)"),
-                [&](Query &q) {
-                    q.paramByName(QStringLiteral("form")).setAsString(nomeForm);
-                    q.paramByName(QStringLiteral("action")).setAsString(acao);
-                    q.paramByName(QStringLiteral("log")).setAsString(log);
-                });
+        executeSql(*db, kLogAuditoria, {{"form", nomeForm}, {"action", acao}, {"log", log}});
         if (db->inTransaction())
             db->commit();
     } catch (const std::exception &) {
@@ -428,15 +433,7 @@ QString senhaRoleAplicacao()
 
 void preparaSessao(platform::db::Database &db, double empresa)
 {
-    Query q(nullptr, db.databaseName());
-    // SET ROLE ZORVA_USER IDENTIFIED BY: the database checks the password and sets the role.
-    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__ENABLE_ROLE(:senha)"));
-    q.paramByName(QStringLiteral("senha")).setAsString(senhaRoleAplicacao());
-    q.open();
-    q.close();
-    q.setSql(QStringLiteral("CALL ZORVA.SET_NLS_PARAMETERS()"));
-    q.execSQL();
-    q.setSql(QStringLiteral("select ZORVA.PKG_ZORVA__SET_EMPRESA(:empresa)"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
-    q.open();
+    selectValue(db, kHabilitaPapel, {{"senha", senhaRoleAplicacao()}});
+    executeSql(db, kFormatosSessao);
+    selectValue(db, kDefineEmpresa, {{"empresa", empresa}});
 }

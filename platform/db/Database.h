@@ -2,6 +2,7 @@
 // A named database connection, the counterpart of the ERP's session object. It either shares a
 // session opened by someone else (attach to a PGconn*: the host's handle) or opens a connection
 // of its own from its parameter list, running its after-connect handler then.
+#include "core/TextConstant.h"
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -115,8 +116,13 @@ private:
     std::unique_ptr<Prepared> m_prepared; // the named statements of the current connection
 };
 
-// The databases of this library by name (the alias "Data_Base" names the library's own).
-// Names are matched without regard to case.
+// The alias of the library's own database, the connection the host hands over. Code reaches
+// that connection through the one it is given (BaseDados(), a window's queries), never by
+// spelling the alias; this is where it is spelt.
+inline constexpr TextConstant kBaseDaBiblioteca = u"Data_Base";
+
+// The databases of this library by name (kBaseDaBiblioteca names the library's own). Names are
+// matched without regard to case.
 Database *findDatabase(const QString &name);
 void registerDatabase(Database *db);
 void unregisterDatabase(Database *db);

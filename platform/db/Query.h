@@ -13,7 +13,7 @@ class DataSource;
 class Query : public Dataset {
     Q_OBJECT
 public:
-    explicit Query(QObject *parent = nullptr, const QString &databaseName = QStringLiteral("Data_Base"));
+    explicit Query(QObject *parent = nullptr, const QString &databaseName = kBaseDaBiblioteca);
     // A query on that connection itself, whatever other connections share its name.
     Query(QObject *parent, Database &db);
     ~Query() override;

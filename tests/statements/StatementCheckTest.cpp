@@ -89,7 +89,13 @@ const QStringList &pastasVarridas()
                                     QStringLiteral("cattle/weighing/services"),
                                     QStringLiteral("cattle/weighing/U_GeraPesagemCarcaca.cpp"),
                                     QStringLiteral("integrations/services"),
-                                    QStringLiteral("integrations/registry/U_SEFAZ.cpp")};
+                                    QStringLiteral("integrations/registry/U_SEFAZ.cpp"),
+                                    QStringLiteral("frame"),
+                                    QStringLiteral("framework"),
+                                    QStringLiteral("platform"),
+                                    QStringLiteral("host/HostSession.cpp"),
+                                    QStringLiteral("host/main.cpp"),
+                                    QStringLiteral("host/FreightBills.cpp")};
     return pastas;
 }
 
@@ -251,6 +257,10 @@ TEST(SqlScan, ReadsLiteralsAsTheCompilerJoinsThem)
         {"Deletar", false},
         {"zorva_pec.acerto", false},
         {"-- nota\nwith x as (select 1) select * from x", true},
+        {"call zorva.set_nls_parameters()", true},
+        {"Call the entry as a freight-bill print export", false},
+        {"delete", false},
+        {" SELECT ", false},
     };
     for (const auto &c : casos)
         EXPECT_EQ(pareceSql(QString::fromUtf8(c.texto)), c.sql) << c.texto;

@@ -10,6 +10,9 @@ namespace statements_test {
 
 namespace {
 
+// The one place the alias of the library's connection is spelt (platform::db::kBaseDaBiblioteca).
+constexpr QLatin1StringView kDefinicaoDoApelido("platform/db/Database.h");
+
 bool ehIdentificador(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
@@ -148,9 +151,13 @@ bool pareceSql(const QString &texto)
 {
     static const QRegularExpression inicio(
         QStringLiteral("\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*"
-                       "(?:select|insert\\s+into|update|delete|with|begin|lock\\s+table|call|merge|declare)\\b"),
+                       "(?:select|insert\\s+into|update|delete|with|begin|lock\\s+table|merge|declare)\\b"
+                       // a procedure is called with its argument list
+                       "|\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*call\\s+[\\w.$\"]+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return inicio.match(texto).hasMatch();
+    // One word alone is no statement (an operation's or a command's name: "delete", "select").
+    static const QRegularExpression umaPalavra(QStringLiteral("\\A\\s*\\w+\\s*\\z"));
+    return inicio.match(texto).hasMatch() && !umaPalavra.match(texto).hasMatch();
 }
 
 bool estaEm(const QString &texto, const QString &registrado)
@@ -207,7 +214,7 @@ QStringList varreFontes(const QString &raiz, const QStringList &pastas,
             QStringList textos;
             bool lidos = false;
             for (const Literal &l : literaisDe(fonte)) {
-                if (l.texto == QLatin1String("Data_Base")) {
+                if (l.texto == QLatin1String("Data_Base") && relativo != kDefinicaoDoApelido) {
                     falhas << QStringLiteral("%1:%2: the connection by its alias").arg(relativo).arg(l.linha);
                     continue;
                 }

@@ -21,7 +21,8 @@ struct Literal {
 // The string literals of a C++ source, in order; comments and character literals are passed over.
 QList<Literal> literaisDe(const QString &fonte);
 
-// Whether a literal's text begins as an SQL statement does (after blanks and comments).
+// Whether a literal's text begins as an SQL statement does (after blanks and comments): a
+// statement's first word followed by more (a procedure call with its argument list).
 bool pareceSql(const QString &texto);
 
 // Whether `texto` stands in `registrado`, each "%N" of it standing for any text.
