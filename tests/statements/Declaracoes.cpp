@@ -65,8 +65,16 @@ QString prepara(PGconn *conn, const QString &sql, const char *nome, int *paramet
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         const QString msg = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         PQclear(r);
-        if (ok)
+        if (ok) {
+            // the statement's own count: a text written with $N takes parameters of no name
+            if (parametros) {
+                PGresult *d = PQdescribePrepared(conn, nome);
+                if (PQresultStatus(d) == PGRES_COMMAND_OK)
+                    *parametros = PQnparams(d);
+                PQclear(d);
+            }
             return {};
+        }
         const auto m = indeterminado.match(msg);
         const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
         if (n < 1 || n > int(tipos.size()) || tipos[n - 1] != 0 || tentativa > int(tipos.size()))
