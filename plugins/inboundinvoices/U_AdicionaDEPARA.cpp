@@ -7,6 +7,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBText.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -101,7 +102,7 @@ TF_AdicionaDEPARA::TF_AdicionaDEPARA(QWidget *AOwner, const QString &vNomeTela,
     vNomeTabela = vNomeTela;
 
     auto consulta = [this](Query *&q, const char *nome, const Modo &m) {
-        q = new Query(this, QStringLiteral("Data_Base"));
+        q = new Query(this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sqlDescricao(m));
     };
@@ -270,3 +271,14 @@ void TF_AdicionaDEPARA::FormClose(QObject *, ui::CloseAction &Action)
     // The category detail frees the dialog once its showing has ended.
     Action = ui::CloseAction::Hide;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisa CFOP", [] { return TF_AdicionaDEPARA::SqlPesquisa(QStringLiteral("CFOP")); }},
+               {"sqlDescricao CFOP", [] { return sqlDescricao(kModos[0]); }},
+               {"SqlPesquisa CST ICMS", [] { return TF_AdicionaDEPARA::SqlPesquisa(QStringLiteral("CST ICMS")); }},
+               {"sqlDescricao CST ICMS", [] { return sqlDescricao(kModos[1]); }},
+               {"SqlPesquisa CST IPI", [] { return TF_AdicionaDEPARA::SqlPesquisa(QStringLiteral("CST IPI")); }},
+               {"sqlDescricao CST IPI", [] { return sqlDescricao(kModos[2]); }},
+               {"SqlPesquisa CST PIS/COFINS",
+                [] { return TF_AdicionaDEPARA::SqlPesquisa(QStringLiteral("CST PIS/COFINS")); }},
+               {"sqlDescricao CST PIS/COFINS", [] { return sqlDescricao(kModos[3]); }});

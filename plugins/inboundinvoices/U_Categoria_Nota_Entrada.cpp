@@ -8,6 +8,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -206,7 +207,7 @@ QString valorGravado(const QString &coluna, bool altera)
 // The count a statement of one parameter gives.
 int contagem(const QString &sql, const QString &parametro, const QVariant &valor)
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    Query q(nullptr);
     q.setSql(sql);
     q.paramByName(parametro).setValue(valor);
     q.open();
@@ -323,7 +324,7 @@ TF_Categoria_Nota_Entrada::TF_Categoria_Nota_Entrada(QWidget *AOwner)
     if (!F_Categoria_Nota_Entrada)
         F_Categoria_Nota_Entrada = this;
 
-    Q_Categoria = new Query(this, QStringLiteral("Data_Base"));
+    Q_Categoria = new Query(this);
     Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
     Q_Categoria->setSql(SqlCategorias());
     Q_Categoria->setCachedUpdates(true);
@@ -557,3 +558,11 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
                            &TF_Categoria_Nota_Entrada_Detalhe::DBLookupComboBox_Motivo);
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlCategorias", &TF_Categoria_Nota_Entrada::SqlCategorias},
+               {"SqlInsere", &TF_Categoria_Nota_Entrada::SqlInsere},
+               {"SqlAltera", &TF_Categoria_Nota_Entrada::SqlAltera},
+               {"SqlExclui", &TF_Categoria_Nota_Entrada::SqlExclui},
+               {"SqlObjetoCustoFreteDaConta", &TF_Categoria_Nota_Entrada::SqlObjetoCustoFreteDaConta},
+               {"SqlContaFinanceira", &TF_Categoria_Nota_Entrada::SqlContaFinanceira});

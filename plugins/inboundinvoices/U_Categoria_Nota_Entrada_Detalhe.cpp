@@ -15,6 +15,7 @@
 #include "controls/DBText.h"
 #include "core/Errors.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -291,7 +292,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     DataSource *ds = lista ? lista->DS_Categoria : nullptr;
 
     auto consulta = [this](Query *&q, const char *nome, const QString &sql) {
-        q = new Query(this, QStringLiteral("Data_Base"));
+        q = new Query(this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sql);
         auto *fonte = new DataSource(this);
@@ -1336,7 +1337,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbEmpenhoFreteExit(QObject *)
     }
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(empenho.asFloat());
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlEmpenhoComGrupo());
     q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho.asFloat());
     q.open();
@@ -1450,3 +1451,24 @@ void TF_Categoria_Nota_Entrada_Detalhe::DBEdtModalidadeTranspPadraoExit(QObject 
     id.setValue(achado->paramByName(QStringLiteral("ID_MODALIDADE_TRANSPORTE")).value());
     descricao.setValue(achado->paramByName(QStringLiteral("DESCRICAO_MODALIDADE_TRANSP")).value());
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlParametros", &TF_Categoria_Nota_Entrada_Detalhe::SqlParametros},
+               {"SqlContaContabil", &TF_Categoria_Nota_Entrada_Detalhe::SqlContaContabil},
+               {"SqlMeioPagamento", &TF_Categoria_Nota_Entrada_Detalhe::SqlMeioPagamento},
+               {"SqlPrevidencia", &TF_Categoria_Nota_Entrada_Detalhe::SqlPrevidencia},
+               {"SqlModalidadeFrete", &TF_Categoria_Nota_Entrada_Detalhe::SqlModalidadeFrete},
+               {"SqlMotivo", &TF_Categoria_Nota_Entrada_Detalhe::SqlMotivo},
+               {"SqlPesquisaMovimentacao", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaMovimentacao},
+               {"SqlPesquisaConta", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaConta},
+               {"SqlPesquisaObjetoCusto", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaObjetoCusto},
+               {"SqlPesquisaEspecie", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaEspecie},
+               {"SqlPesquisaEmpenho", [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaEmpenho(false); }},
+               {"SqlPesquisaEmpenho unified",
+                [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaEmpenho(true); }},
+               {"SqlPesquisaObjetoCustoDaConta", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaObjetoCustoDaConta},
+               {"SqlPesquisaMovimentacaoSaida", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaMovimentacaoSaida},
+               {"SqlPesquisaLayout", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaLayout},
+               {"SqlPesquisaModelo", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaModelo},
+               {"SqlPesquisaModalidade", &TF_Categoria_Nota_Entrada_Detalhe::SqlPesquisaModalidade},
+               {"SqlEmpenhoComGrupo", &TF_Categoria_Nota_Entrada_Detalhe::SqlEmpenhoComGrupo});

@@ -17,6 +17,7 @@
 #include "controls/DBGrid.h"
 #include "controls/Menu.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -287,12 +288,66 @@ QString TF_Categoria_Nota_Entrada_Detalhe::SqlDePara(int tipo)
     }
 }
 
+namespace {
+
+// The statements that write a list row by row: insert of `colunas`, update of `alteradas` where
+// `onde` equal the values read, delete where they equal them.
+constexpr platform::TextConstant kInsereLinha = u"INSERT INTO %1\n  (%2)\nVALUES\n  (%3)";
+constexpr platform::TextConstant kAlteraLinha = u"UPDATE %1\n   SET %2\n WHERE %3";
+constexpr platform::TextConstant kExcluiLinha = u"DELETE FROM %1\n WHERE %2";
+
+struct TextosGravacao {
+    QString insere, altera, exclui;
+};
+
+TextosGravacao textosGravacao(const QString &tabela, const QStringList &colunas, const QStringList &alteradas,
+                              const QStringList &onde)
+{
+    QStringList valores, atribuicoes, condicoes;
+    for (const QString &c : colunas)
+        valores << u':' + c;
+    for (const QString &c : alteradas)
+        atribuicoes << c + QStringLiteral(" = :") + c;
+    for (const QString &c : onde)
+        condicoes << c + QStringLiteral(" = :OLD_") + c;
+    const QString where = condicoes.join(QStringLiteral("\n   AND "));
+    return {QString(kInsereLinha).arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
+            QString(kAlteraLinha).arg(tabela, atribuicoes.join(QStringLiteral(",\n       ")), where),
+            QString(kExcluiLinha).arg(tabela, where)};
+}
+
+// The freight natures' list, whose statements the registry holds as the example of the others
+// (every list's statements are prepared with its window).
+constexpr platform::TextConstant kTabelaNaturezaFrete = u"zorva_mat.categoria_entrada_nat_frete";
+QStringList colunasNaturezaFrete()
+{
+    return {QStringLiteral("ID_CATEGORIA_ENTRADA_NAT_FRETE"), QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"),
+            QStringLiteral("CODIGO_CREDITO"), QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"),
+            QStringLiteral("NATUREZA_FRETE")};
+}
+TextosGravacao gravacaoNaturezaFrete()
+{
+    return textosGravacao(QString(kTabelaNaturezaFrete), colunasNaturezaFrete(), colunasNaturezaFrete(),
+                          {QStringLiteral("ID_CATEGORIA_ENTRADA_NAT_FRETE")});
+}
+
+// The allowed users, written by their own statements.
+constexpr platform::TextConstant kInsereUsuario =
+    u"INSERT INTO zorva_mat.categoria_entrada_usuario\n"
+    u"  (id_categoria_entrada_usuario, usuario, sequencial_categoria_entrada)\n"
+    u"VALUES\n  (:ID_CATEGORIA_ENTRADA_USUARIO, :USUARIO, :SEQUENCIAL_CATEGORIA_ENTRADA)";
+constexpr platform::TextConstant kExcluiUsuario =
+    u"DELETE FROM zorva_mat.categoria_entrada_usuario\n"
+    u" WHERE id_categoria_entrada_usuario = :ID_CATEGORIA_ENTRADA_USUARIO";
+
+} // namespace
+
 // ---- set-up ---------------------------------------------------------------------------------------
 
 void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
 {
     auto consulta = [this](Query *&q, const char *nome, const QString &sql) {
-        q = new Query(this, QStringLiteral("Data_Base"));
+        q = new Query(this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sql);
         auto *ds = new DataSource(this);
@@ -306,20 +361,10 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         q->setCachedUpdates(true);
         auto *upd = new platform::db::UpdateSQL(this);
         upd->setObjectName(QStringLiteral("Upd_") + q->objectName());
-        QStringList valores, atribuicoes, condicoes;
-        for (const QString &c : colunas)
-            valores << u':' + c;
-        for (const QString &c : alteradas)
-            atribuicoes << c + QStringLiteral(" = :") + c;
-        for (const QString &c : onde)
-            condicoes << c + QStringLiteral(" = :OLD_") + c;
-        const QString where = condicoes.join(QStringLiteral("\n   AND "));
-        upd->insertSql =
-            QStringList{QStringLiteral("INSERT INTO %1\n  (%2)\nVALUES\n  (%3)")
-                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))};
-        upd->modifySql = QStringList{QStringLiteral("UPDATE %1\n   SET %2\n WHERE %3")
-                                         .arg(tabela, atribuicoes.join(QStringLiteral(",\n       ")), where)};
-        upd->deleteSql = QStringList{QStringLiteral("DELETE FROM %1\n WHERE %2").arg(tabela, where)};
+        const TextosGravacao t = textosGravacao(tabela, colunas, alteradas, onde);
+        upd->insertSql = QStringList{t.insere};
+        upd->modifySql = QStringList{t.altera};
+        upd->deleteSql = QStringList{t.exclui};
         q->setUpdateObject(upd);
         q->afterPost = [](Dataset &d) { GravaLinhaAgora(d); };
         q->afterDelete = [](Dataset &d) { GravaLinhaAgora(d); };
@@ -330,9 +375,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     DataSource *dsNatFrete = consulta(Q_CAT_ENTRADA_NAT_FRETE, "Q_CAT_ENTRADA_NAT_FRETE", SqlNaturezaFrete());
     DataSource *dsNaturezas = consulta(Q_NaturezaFrete, "Q_NaturezaFrete", SqlNaturezasFrete());
     {
-        const QStringList colunas{"ID_CATEGORIA_ENTRADA_NAT_FRETE", "SEQUENCIAL_CATEGORIA_ENTRADA", "CODIGO_CREDITO",
-                                  "CODIGO_SITUACAO_PIS_COFINS", "NATUREZA_FRETE"};
-        gravavel(Q_CAT_ENTRADA_NAT_FRETE, QStringLiteral("zorva_mat.categoria_entrada_nat_frete"), colunas, colunas,
+        const QStringList colunas = colunasNaturezaFrete();
+        gravavel(Q_CAT_ENTRADA_NAT_FRETE, QString(kTabelaNaturezaFrete), colunas, colunas,
                  {QStringLiteral("ID_CATEGORIA_ENTRADA_NAT_FRETE")});
     }
     Q_CAT_ENTRADA_NAT_FRETE->afterInsert = [this](Dataset &d) {
@@ -712,7 +756,7 @@ bool TF_Categoria_Nota_Entrada_Detalhe::ExisteAjusteEfdDuplicado(const QVariant 
                                                                  const QVariant &historico, const QVariant &id,
                                                                  const QVariant &categoria)
 {
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlAjusteDuplicado());
     q.paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).setValue(categoria);
     q.paramByName(QStringLiteral("FINALIDADE")).setValue(finalidade);
@@ -770,10 +814,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::btnAdicionaClick(QObject *)
     const QVariant usuario = d.Open();
     if (usuario.isNull())
         return;
-    Query ins(this, QStringLiteral("Data_Base"));
-    ins.setSql(QStringLiteral("INSERT INTO zorva_mat.categoria_entrada_usuario\n"
-                              "  (id_categoria_entrada_usuario, usuario, sequencial_categoria_entrada)\n"
-                              "VALUES\n  (:ID_CATEGORIA_ENTRADA_USUARIO, :USUARIO, :SEQUENCIAL_CATEGORIA_ENTRADA)"));
+    Query ins(this);
+    ins.setSql(kInsereUsuario);
     ins.paramByName(QStringLiteral("ID_CATEGORIA_ENTRADA_USUARIO"))
         .setValue(ProximoSequencial(QStringLiteral("ZORVA_MAT.SQ_CATEGORIA_ENTRADA_USUARIO")));
     ins.paramByName(QStringLiteral("USUARIO")).setValue(platform::db::variantToText(usuario));
@@ -791,9 +833,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::btnExcluiClick(QObject *)
     Query *q = qryCategoriaEntradaUsuario;
     if (!q->active() || q->isEmpty() || !confirmaExclusao())
         return;
-    Query del(this, QStringLiteral("Data_Base"));
-    del.setSql(QStringLiteral("DELETE FROM zorva_mat.categoria_entrada_usuario\n"
-                              " WHERE id_categoria_entrada_usuario = :ID_CATEGORIA_ENTRADA_USUARIO"));
+    Query del(this);
+    del.setSql(kExcluiUsuario);
     del.paramByName(QStringLiteral("ID_CATEGORIA_ENTRADA_USUARIO"))
         .setValue(q->fieldByName(QStringLiteral("ID_CATEGORIA_ENTRADA_USUARIO")).value());
     {
@@ -858,3 +899,26 @@ void TF_Categoria_Nota_Entrada_Detalhe::ExcluiDePara(int tipo)
     auto libera = qScopeGuard([this] { m_dePara.reset(); });
     DialogoDePara(tipo).ExcluiRegistro(*q, true, 0);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlNaturezaFrete", &TF_Categoria_Nota_Entrada_Detalhe::SqlNaturezaFrete},
+               {"SqlNaturezasFrete", &TF_Categoria_Nota_Entrada_Detalhe::SqlNaturezasFrete},
+               {"SqlBaseCredito", &TF_Categoria_Nota_Entrada_Detalhe::SqlBaseCredito},
+               {"SqlSituacaoPisCofins", &TF_Categoria_Nota_Entrada_Detalhe::SqlSituacaoPisCofins},
+               {"SqlAjustes", &TF_Categoria_Nota_Entrada_Detalhe::SqlAjustes},
+               {"SqlFinalidade", &TF_Categoria_Nota_Entrada_Detalhe::SqlFinalidade},
+               {"SqlAjusteDuplicado", &TF_Categoria_Nota_Entrada_Detalhe::SqlAjusteDuplicado},
+               {"SqlBuscaEstado", &TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaEstado},
+               {"SqlBuscaHistoricoIcms", &TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaHistoricoIcms},
+               {"SqlEstados", &TF_Categoria_Nota_Entrada_Detalhe::SqlEstados},
+               {"SqlBuscaEstadoLivre", &TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaEstadoLivre},
+               {"SqlUsuarios", &TF_Categoria_Nota_Entrada_Detalhe::SqlUsuarios},
+               {"SqlBuscaUsuario", &TF_Categoria_Nota_Entrada_Detalhe::SqlBuscaUsuario},
+               {"SqlDePara CFOP", [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlDePara(0); }},
+               {"SqlDePara CST ICMS", [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlDePara(1); }},
+               {"SqlDePara CST IPI", [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlDePara(2); }},
+               {"SqlDePara CST PIS/COFINS", [] { return TF_Categoria_Nota_Entrada_Detalhe::SqlDePara(3); }},
+               {"kInsereLinha", [] { return gravacaoNaturezaFrete().insere; }},
+               {"kAlteraLinha", [] { return gravacaoNaturezaFrete().altera; }},
+               {"kExcluiLinha", [] { return gravacaoNaturezaFrete().exclui; }}, {"kInsereUsuario", kInsereUsuario},
+               {"kExcluiUsuario", kExcluiUsuario});

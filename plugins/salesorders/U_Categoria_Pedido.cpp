@@ -8,6 +8,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -260,7 +261,7 @@ bool vazio(const platform::db::Field &f)
 
 QPair<int, int> ParametrosNFeEmpresa(QObject *dono)
 {
-    Query q(dono, QStringLiteral("Data_Base"));
+    Query q(dono);
     q.setSql(TF_Categoria_Pedido::SqlParametrosEmpresa());
     const QVariant empresa = EmpresaAtual();
     platform::db::Param &p = q.paramByName(QStringLiteral("CODIGO_EMPRESA"));
@@ -419,7 +420,7 @@ TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner) : TF_EntryGrid2(AOwner
     if (!F_Categoria_Pedido)
         F_Categoria_Pedido = this;
 
-    Q_Categoria_Pedido = new Query(this, QStringLiteral("Data_Base"));
+    Q_Categoria_Pedido = new Query(this);
     Q_Categoria_Pedido->setObjectName(QStringLiteral("Q_Categoria_Pedido"));
     Q_Categoria_Pedido->setSql(SqlCategorias());
     Q_Categoria_Pedido->setCachedUpdates(true);
@@ -432,7 +433,7 @@ TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner) : TF_EntryGrid2(AOwner
     DS_Categoria_Pedido = new platform::db::DataSource(this);
     DS_Categoria_Pedido->setObjectName(QStringLiteral("DS_Categoria_Pedido"));
     DS_Categoria_Pedido->setDataSet(Q_Categoria_Pedido);
-    Q_ContaContabil = new Query(this, QStringLiteral("Data_Base"));
+    Q_ContaContabil = new Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
     Q_ContaContabil->setSql(SqlContaContabil());
 
@@ -620,7 +621,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
         verifica_conta_contabil(campo("CODIGO_EMPENHO").isNull() ? 0.0 : campo("CODIGO_EMPENHO").asFloat());
         const bool temConta = !Q_ContaContabil->isEmpty();
         if (temConta && Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() >= 1) {
-            Query q(this, QStringLiteral("Data_Base"));
+            Query q(this);
             q.setSql(SqlObjetoCustoDaConta());
             q.paramByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(campo("CODIGO_OBJETO_CUSTO").value());
             q.paramByName(QStringLiteral("CODIGO_CONTA_CONTABIL"))
@@ -635,7 +636,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
             !campo("CODIGO_OBJETO_CUSTO").isNull())
             campo("CODIGO_OBJETO_CUSTO").clear();
         if (!campo("CODIGO_EMPENHO").isNull()) {
-            Query q(this, QStringLiteral("Data_Base"));
+            Query q(this);
             q.setSql(SqlEmpenhoFinanceiro());
             q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(campo("CODIGO_EMPENHO").value());
             q.open();
@@ -740,3 +741,11 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
         campo("IDENTIFICACAO_PERFIL").clear();
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlCategorias", &TF_Categoria_Pedido::SqlCategorias}, {"SqlInsere", &TF_Categoria_Pedido::SqlInsere},
+               {"SqlAltera", &TF_Categoria_Pedido::SqlAltera}, {"SqlExclui", &TF_Categoria_Pedido::SqlExclui},
+               {"SqlContaContabil", &TF_Categoria_Pedido::SqlContaContabil},
+               {"SqlParametrosEmpresa", &TF_Categoria_Pedido::SqlParametrosEmpresa},
+               {"SqlObjetoCustoDaConta", &TF_Categoria_Pedido::SqlObjetoCustoDaConta},
+               {"SqlEmpenhoFinanceiro", &TF_Categoria_Pedido::SqlEmpenhoFinanceiro});

@@ -11,6 +11,7 @@
 #include "controls/DBGrid.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <initializer_list>
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -101,6 +103,59 @@ const char *const kSintegra[][2] = {
 
 } // namespace
 
+namespace {
+
+// A child table of the category, written through the update statements of its grid.
+struct TabelaFilha {
+    const char *tabela;
+    const char *chave;
+    std::initializer_list<const char *> colunas;   // inserted
+    std::initializer_list<const char *> alteradas; // changed
+};
+
+constexpr TabelaFilha kAjustesEfd{
+    "zorva_ven.categoria_ajustes_efd",
+    "ID_CATEGORIA_AJUSTES_EFD",
+    {"ID_CATEGORIA_AJUSTES_EFD", "SEQUENCIAL_CATEGORIA_PEDIDO", "FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL",
+     "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"},
+    {"FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL", "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"}};
+constexpr TabelaFilha kEmpresas{"zorva_ven.categoria_pedido_empresa",
+                                "ID_CATEGORIA_PEDIDO_EMPRESA",
+                                {"ID_CATEGORIA_PEDIDO_EMPRESA", "SEQUENCIAL_CATEGORIA_PEDIDO", "CODIGO_EMPRESA"},
+                                {"CODIGO_EMPRESA"}};
+
+constexpr platform::TextConstant kInsereFilha = u"INSERT INTO %1\n  (%2)\nVALUES\n  (%3)";
+constexpr platform::TextConstant kAlteraFilha = u"UPDATE %1\n   SET %2\n WHERE %3 = :OLD_%3";
+constexpr platform::TextConstant kExcluiFilha = u"DELETE FROM %1\n WHERE %2 = :OLD_%2";
+
+QString insereFilha(const TabelaFilha &t)
+{
+    QStringList colunas, valores;
+    for (const char *c : t.colunas) {
+        colunas << QString::fromLatin1(c);
+        valores << u':' + QString::fromLatin1(c);
+    }
+    return QString(kInsereFilha)
+        .arg(QString::fromLatin1(t.tabela), colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+QString alteraFilha(const TabelaFilha &t)
+{
+    QStringList atribuicoes;
+    for (const char *c : t.alteradas)
+        atribuicoes << QString::fromLatin1(c) + QStringLiteral(" = :") + QString::fromLatin1(c);
+    return QString(kAlteraFilha)
+        .arg(QString::fromLatin1(t.tabela), atribuicoes.join(QStringLiteral(",\n       ")),
+             QString::fromLatin1(t.chave));
+}
+
+QString excluiFilha(const TabelaFilha &t)
+{
+    return QString(kExcluiFilha).arg(QString::fromLatin1(t.tabela), QString::fromLatin1(t.chave));
+}
+
+} // namespace
+
 QString TF_Categoria_Pedido_Detalhe::SqlMeioPagamento()
 {
     return QStringLiteral("SELECT codigo, descricao, codigo || '-' || descricao AS codigo_descricao\n"
@@ -118,7 +173,7 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
         lista = F_Categoria_Pedido;
     DataSource *ds = lista ? lista->DS_Categoria_Pedido : nullptr;
 
-    Q_MeioPagamento = new Query(this, QStringLiteral("Data_Base"));
+    Q_MeioPagamento = new Query(this);
     Q_MeioPagamento->setObjectName(QStringLiteral("Q_MeioPagamento"));
     Q_MeioPagamento->setSql(SqlMeioPagamento());
     DS_MeioPagamento = new DataSource(this);
@@ -383,45 +438,30 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     defineTamanhoCliente(950, 600);
 
     // Child rows: adjustments per UF with their purposes, and the allowed companies.
-    Qr_Finalidade = new Query(this, QStringLiteral("Data_Base"));
+    Qr_Finalidade = new Query(this);
     Qr_Finalidade->setObjectName(QStringLiteral("Qr_Finalidade"));
     Qr_Finalidade->setSql(SqlFinalidade());
     DS_Finalidade = new DataSource(this);
     DS_Finalidade->setDataSet(Qr_Finalidade);
     auto filhos = [this](Query *&q, platform::db::UpdateSQL *&upd, DataSource *&ds, const char *nome,
-                         const char *nomeUpd, const QString &sql, const QString &tabela, const QString &chave,
-                         const QStringList &colunas, const QStringList &alteradas) {
-        q = new Query(this, QStringLiteral("Data_Base"));
+                         const char *nomeUpd, const QString &sql, const TabelaFilha &tabela) {
+        q = new Query(this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sql);
         q->setCachedUpdates(true);
         upd = new platform::db::UpdateSQL(this);
         upd->setObjectName(QString::fromLatin1(nomeUpd));
-        QStringList valores, atribuicoes;
-        for (const QString &c : colunas)
-            valores << u':' + c;
-        for (const QString &c : alteradas)
-            atribuicoes << c + QStringLiteral(" = :") + c;
-        upd->insertSql =
-            QStringList{QStringLiteral("INSERT INTO %1\n  (%2)\nVALUES\n  (%3)")
-                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))};
-        upd->modifySql = QStringList{QStringLiteral("UPDATE %1\n   SET %2\n WHERE %3 = :OLD_%3")
-                                         .arg(tabela, atribuicoes.join(QStringLiteral(",\n       ")), chave)};
-        upd->deleteSql = QStringList{QStringLiteral("DELETE FROM %1\n WHERE %2 = :OLD_%2").arg(tabela, chave)};
+        upd->insertSql = QStringList{insereFilha(tabela)};
+        upd->modifySql = QStringList{alteraFilha(tabela)};
+        upd->deleteSql = QStringList{excluiFilha(tabela)};
         q->setUpdateObject(upd);
         ds = new DataSource(this);
         ds->setDataSet(q);
     };
     filhos(Qr_Categoria_Ajustes_efd, Upd_Categoria_Ajustes_efd, DS_Categoria_Ajustes_efd, "Qr_Categoria_Ajustes_efd",
-           "Upd_Categoria_Ajustes_efd", SqlAjustes(), QStringLiteral("zorva_ven.categoria_ajustes_efd"),
-           QStringLiteral("ID_CATEGORIA_AJUSTES_EFD"),
-           {"ID_CATEGORIA_AJUSTES_EFD", "SEQUENCIAL_CATEGORIA_PEDIDO", "FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL",
-            "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"},
-           {"FINALIDADE", "UF", "CODIGO_AJUSTE_DOC_FISCAL", "CODIGO_AJUSTE_APURACAO", "ID_HISTORICO_ICMS"});
+           "Upd_Categoria_Ajustes_efd", SqlAjustes(), kAjustesEfd);
     filhos(Q_CategoriaPedidoEmpresa, Upd_CategoriaPedidoEmpresa, DS_CategoriaPedidoEmpresa, "Q_CategoriaPedidoEmpresa",
-           "Upd_CategoriaPedidoEmpresa", SqlEmpresas(), QStringLiteral("zorva_ven.categoria_pedido_empresa"),
-           QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"),
-           {"ID_CATEGORIA_PEDIDO_EMPRESA", "SEQUENCIAL_CATEGORIA_PEDIDO", "CODIGO_EMPRESA"}, {"CODIGO_EMPRESA"});
+           "Upd_CategoriaPedidoEmpresa", SqlEmpresas(), kEmpresas);
 
     cxGridAjustes->setDataSource(DS_Categoria_Ajustes_efd);
     cxGridAjustes->cellNavigation = CellNavigation::ToNextRow;
@@ -928,3 +968,12 @@ void TF_Categoria_Pedido_Detalhe::PermissaoEmpresaClick()
     Adiciona1->setEnabled(marcado);
     Exclui1->setEnabled(marcado);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlMeioPagamento", &TF_Categoria_Pedido_Detalhe::SqlMeioPagamento},
+               {"insereFilha ajustes", [] { return insereFilha(kAjustesEfd); }},
+               {"alteraFilha ajustes", [] { return alteraFilha(kAjustesEfd); }},
+               {"excluiFilha ajustes", [] { return excluiFilha(kAjustesEfd); }},
+               {"insereFilha empresas", [] { return insereFilha(kEmpresas); }},
+               {"alteraFilha empresas", [] { return alteraFilha(kEmpresas); }},
+               {"excluiFilha empresas", [] { return excluiFilha(kEmpresas); }});

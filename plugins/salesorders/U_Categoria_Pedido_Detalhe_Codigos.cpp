@@ -11,6 +11,7 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 using namespace platform::controls;
@@ -47,6 +48,14 @@ QVariant valorOuNulo(const Field &f)
     return f.isNull() || f.asString().trimmed().isEmpty() ? QVariant() : f.value();
 }
 
+} // namespace
+
+namespace {
+// Whether the commission kind may be chosen for the operation.
+constexpr platform::TextConstant kEspecieComissaoDaOperacao =
+    u"SELECT count(*) AS quantidade FROM zorva_fin.especie_comissao\n"
+    u" WHERE codigo_especie = :CODIGO_ESPECIE AND operacao = :OPERACAO"
+    u" AND visibilidade_acordo = 1";
 } // namespace
 
 // ---- statements of the searches -----------------------------------------------------------------
@@ -232,7 +241,7 @@ void TF_Categoria_Pedido_Detalhe::DBEdit_EmpenhoExit(QObject *)
     if (plano == 1 && F_Categoria_Pedido)
         F_Categoria_Pedido->verifica_conta_contabil(codigo.asFloat());
 
-    Query e(this, QStringLiteral("Data_Base"));
+    Query e(this);
     e.setSql(SqlEmpenhoDaConta(plano != 0));
     e.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(codigo.value());
     e.open();
@@ -469,10 +478,8 @@ void TF_Categoria_Pedido_Detalhe::LimpaEspecieEstorno()
 bool TF_Categoria_Pedido_Detalhe::EspecieComissaoInvalida(const QString &operacao, const QString &legenda,
                                                           const QVariant &codigo)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT count(*) AS quantidade FROM zorva_fin.especie_comissao\n"
-                            " WHERE codigo_especie = :CODIGO_ESPECIE AND operacao = :OPERACAO"
-                            " AND visibilidade_acordo = 1"));
+    Query q(this);
+    q.setSql(kEspecieComissaoDaOperacao);
     q.paramByName(QStringLiteral("CODIGO_ESPECIE")).setValue(codigo);
     q.paramByName(QStringLiteral("OPERACAO")).setAsString(operacao);
     q.open();
@@ -586,3 +593,22 @@ void TF_Categoria_Pedido_Detalhe::DBEdit_ModeloDocumentoExit(QObject *)
     descricao.setValue(modelo->paramByName(QStringLiteral("DESCRICAO")).value());
     id.setValue(modelo->paramByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).value());
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlBuscaEmpenho", [] { return TF_Categoria_Pedido_Detalhe::SqlBuscaEmpenho(false); }},
+               {"SqlBuscaEmpenho unified", [] { return TF_Categoria_Pedido_Detalhe::SqlBuscaEmpenho(true); }},
+               {"SqlBuscaObjetoCusto", [] { return TF_Categoria_Pedido_Detalhe::SqlBuscaObjetoCusto(false); }},
+               {"SqlBuscaObjetoCusto of the account",
+                [] { return TF_Categoria_Pedido_Detalhe::SqlBuscaObjetoCusto(true); }},
+               {"SqlBuscaHistorico", &TF_Categoria_Pedido_Detalhe::SqlBuscaHistorico},
+               {"SqlBuscaTipoMovimentacao", &TF_Categoria_Pedido_Detalhe::SqlBuscaTipoMovimentacao},
+               {"SqlBuscaEspecieTitulo", &TF_Categoria_Pedido_Detalhe::SqlBuscaEspecieTitulo},
+               {"SqlBuscaLayout", &TF_Categoria_Pedido_Detalhe::SqlBuscaLayout},
+               {"SqlBuscaCategoria", &TF_Categoria_Pedido_Detalhe::SqlBuscaCategoria},
+               {"SqlBuscaAlmoxarifado", &TF_Categoria_Pedido_Detalhe::SqlBuscaAlmoxarifado},
+               {"SqlBuscaEspecieComissao",
+                [] { return TF_Categoria_Pedido_Detalhe::SqlBuscaEspecieComissao(QStringLiteral("C")); }},
+               {"SqlBuscaModeloDocumento", &TF_Categoria_Pedido_Detalhe::SqlBuscaModeloDocumento},
+               {"SqlEmpenhoDaConta", [] { return TF_Categoria_Pedido_Detalhe::SqlEmpenhoDaConta(false); }},
+               {"SqlEmpenhoDaConta unified", [] { return TF_Categoria_Pedido_Detalhe::SqlEmpenhoDaConta(true); }},
+               {"kEspecieComissaoDaOperacao", kEspecieComissaoDaOperacao});

@@ -12,6 +12,7 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 #include <QTabWidget>
@@ -148,7 +149,8 @@ void TF_Categoria_Pedido_Detalhe::B_ExcluiAjusteClick(QObject *)
 
 void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoButtonClick()
 {
-    EscolheHistoricoIcms(*Qr_Categoria_Ajustes_efd, F_PesquisaGlobal5->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch));
+    EscolheHistoricoIcms(*Qr_Categoria_Ajustes_efd,
+                         F_PesquisaGlobal5->Open(SqlBuscaHistoricoIcms(), 1, 2, 1, pgWordSearch));
 }
 
 void TF_Categoria_Pedido_Detalhe::cxGridAjustesHistoricoValidate(QVariant &Value)
@@ -226,7 +228,7 @@ void TF_Categoria_Pedido_Detalhe::RecusaAjusteDuplicado()
 bool TF_Categoria_Pedido_Detalhe::ExisteAjusteEfdDuplicado()
 {
     Query *a = Qr_Categoria_Ajustes_efd;
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlAjusteDuplicado());
     for (const char *c : {"SEQUENCIAL_CATEGORIA_PEDIDO", "FINALIDADE", "UF", "ID_CATEGORIA_AJUSTES_EFD"})
         q.paramByName(QString::fromLatin1(c)).setValue(a->fieldByName(QString::fromLatin1(c)).value());
@@ -354,3 +356,12 @@ void TF_Categoria_Pedido_Detalhe::Q_CategoriaPedidoEmpresaAfterDelete(Dataset &D
 {
     GravaLinhaAgora(DataSet);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlAjustes", &TF_Categoria_Pedido_Detalhe::SqlAjustes},
+               {"SqlFinalidade", &TF_Categoria_Pedido_Detalhe::SqlFinalidade},
+               {"SqlEmpresas", &TF_Categoria_Pedido_Detalhe::SqlEmpresas},
+               {"SqlAjusteDuplicado", &TF_Categoria_Pedido_Detalhe::SqlAjusteDuplicado},
+               {"SqlBuscaEstado", &TF_Categoria_Pedido_Detalhe::SqlBuscaEstado},
+               {"SqlBuscaHistoricoIcms", &TF_Categoria_Pedido_Detalhe::SqlBuscaHistoricoIcms},
+               {"SqlBuscaEmpresa", &TF_Categoria_Pedido_Detalhe::SqlBuscaEmpresa});

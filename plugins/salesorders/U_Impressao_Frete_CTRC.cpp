@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,13 +36,10 @@ Currency numero(const QVariant &v)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long:
-        return Currency(v.toLongLong());
+    case QMetaType::Long: return Currency(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Currency::fromDouble(v.toDouble());
-    default:
-        break;
+    case QMetaType::Float: return Currency::fromDouble(v.toDouble());
+    default: break;
     }
     const QString t = v.toString().trimmed();
     return t.isEmpty() ? Currency() : Currency::fromText(t);
@@ -54,14 +52,10 @@ QString texto(const QVariant &v)
     if (v.isNull() || !v.isValid())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return platform::formatDateTime(platform::shortDateFormat(), v.toDate().startOfDay());
-    case QMetaType::QDateTime:
-        return platform::formatDateTime(platform::shortDateFormat(), v.toDateTime());
-    case QMetaType::QString:
-        return v.toString();
-    default:
-        return platform::currencyToText(numero(v));
+    case QMetaType::QDate: return platform::formatDateTime(platform::shortDateFormat(), v.toDate().startOfDay());
+    case QMetaType::QDateTime: return platform::formatDateTime(platform::shortDateFormat(), v.toDateTime());
+    case QMetaType::QString: return v.toString();
+    default: return platform::currencyToText(numero(v));
     }
 }
 
@@ -336,3 +330,6 @@ void ImpressaoFreteCTRC_Velmaro(FreightBillList **form)
 {
     imprime(form, 48, paginaVelmaro);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlEspecieCobrancaFrete", &SqlEspecieCobrancaFrete});

@@ -6,6 +6,7 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -194,7 +195,7 @@ TF_Especie_Cobranca::TF_Especie_Cobranca(QWidget *AOwner) : TF_EntryGrid2(AOwner
     if (!F_Especie_Cobranca)
         F_Especie_Cobranca = this;
 
-    Q_Especie_Cobranca = new Query(this, QStringLiteral("Data_Base"));
+    Q_Especie_Cobranca = new Query(this);
     Q_Especie_Cobranca->setObjectName(QStringLiteral("Q_Especie_Cobranca"));
     Q_Especie_Cobranca->setSql(SqlEspecies());
     Q_Especie_Cobranca->setCachedUpdates(true);
@@ -348,7 +349,7 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
 
     // 4: under the unified chart, the commitment is a leaf account's number
     if (LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt() == 1 && preenchido(campo("CODIGO_EMPENHO"))) {
-        Query q(this, QStringLiteral("Data_Base"));
+        Query q(this);
         q.setSql(SqlContaContabilUnificada());
         q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(campo("CODIGO_EMPENHO").value());
         q.open();
@@ -412,3 +413,8 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
         recusa("O campo \"Valida Valor Mínimo das parcelas\" foi marcado, e não foi informado o Valor.",
                ui::MsgType::Error, "edtValorMinimoParcela");
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlEspecies", &TF_Especie_Cobranca::SqlEspecies}, {"SqlInsere", &TF_Especie_Cobranca::SqlInsere},
+               {"SqlAltera", &TF_Especie_Cobranca::SqlAltera}, {"SqlExclui", &TF_Especie_Cobranca::SqlExclui},
+               {"SqlContaContabilUnificada", &TF_Especie_Cobranca::SqlContaContabilUnificada});

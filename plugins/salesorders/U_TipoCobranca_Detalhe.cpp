@@ -2,10 +2,10 @@
 
 #include "C_PesquisaGlobal.h"
 #include "U_EdicaoRegistro.h"
+#include "U_PesquisaBase.h"
 #include "U_TipoCobranca.h"
 #include "U_TipoCobranca_Excecao.h"
 #include "U_TipoCobranca_Excecao_Detalhe.h"
-#include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBCheckBox.h"
@@ -16,6 +16,7 @@
 #include "controls/DBSpinEdit.h"
 #include "controls/DBText.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
@@ -93,6 +94,56 @@ QString naoNumerico(const QVariant &valor)
     return QStringLiteral("'%1' não é um valor numérico válido").arg(platform::db::variantToText(valor).trimmed());
 }
 
+} // namespace
+
+namespace {
+// The update statements of the accounts and product-line grids.
+constexpr platform::TextConstant kModificaContaTitulo =
+    u"UPDATE zorva_fin.especie_cobranca_ct_cartao\n"
+    u"   SET id_especie_cobranca_ct_cartao = :ID_ESPECIE_COBRANCA_CT_CARTAO,\n"
+    u"       id_especie_cobranca = :ID_ESPECIE_COBRANCA,\n       codigo_empresa = :CODIGO_EMPRESA,\n"
+    u"       codigo_conta_contabil = :CODIGO_CONTA_CONTABIL\n"
+    u" WHERE id_especie_cobranca_ct_cartao = :ID_ESPECIE_COBRANCA_CT_CARTAO";
+constexpr platform::TextConstant kInsereContaTitulo =
+    u"INSERT INTO zorva_fin.especie_cobranca_ct_cartao\n"
+    u"  (id_especie_cobranca_ct_cartao, id_especie_cobranca, codigo_empresa, codigo_conta_contabil)\n"
+    u"VALUES (:ID_ESPECIE_COBRANCA_CT_CARTAO, :ID_ESPECIE_COBRANCA, :CODIGO_EMPRESA, :CODIGO_CONTA_CONTABIL)";
+constexpr platform::TextConstant kExcluiContaTitulo =
+    u"DELETE FROM zorva_fin.especie_cobranca_ct_cartao\n"
+    u" WHERE id_especie_cobranca_ct_cartao = :OLD_ID_ESPECIE_COBRANCA_CT_CARTAO";
+constexpr platform::TextConstant kModificaExcecaoLinha =
+    u"UPDATE zorva_fin.especie_cobranca_linha\n"
+    u"   SET id_especie_cobranca = :ID_ESPECIE_COBRANCA,\n       sequencial_linha = :SEQUENCIAL_LINHA,\n"
+    u"       perc_acresc_pre_autorizado = :PERC_ACRESC_PRE_AUTORIZADO\n"
+    u" WHERE id_especie_cobranca_linha = :OLD_ID_ESPECIE_COBRANCA_LINHA";
+constexpr platform::TextConstant kInsereExcecaoLinha =
+    u"INSERT INTO zorva_fin.especie_cobranca_linha\n"
+    u"  (id_especie_cobranca_linha, id_especie_cobranca, sequencial_linha, perc_acresc_pre_autorizado)\n"
+    u"VALUES (:ID_ESPECIE_COBRANCA_LINHA, :ID_ESPECIE_COBRANCA, :SEQUENCIAL_LINHA, :PERC_ACRESC_PRE_AUTORIZADO)";
+constexpr platform::TextConstant kExcluiExcecaoLinha =
+    u"DELETE FROM zorva_fin.especie_cobranca_linha\n"
+    u" WHERE id_especie_cobranca_linha = :OLD_ID_ESPECIE_COBRANCA_LINHA";
+// The lookups of the accounts grid.
+constexpr platform::TextConstant kPesquisaEmpresa =
+    uR"SQL(SELECT e.codigo_empresa "Codigo Empresa", e.razao_social "Razão Social"
+  FROM zorva_fis.empresa e
+ WHERE NOT EXISTS (SELECT 1 FROM zorva_fis.filial f
+                    WHERE f.codigo_empresa_filial = e.codigo_empresa
+                      AND f.codigo_empresa <> e.codigo_empresa)
+   AND EXISTS (SELECT 1 FROM zorva_fis.conta_contabil cc WHERE cc.codigo_empresa = e.codigo_empresa)
+ ORDER BY e.codigo_empresa)SQL";
+constexpr platform::TextConstant kPesquisaContaContabil =
+    uR"SQL(SELECT cc.conta "Conta", cc.classificacao "Classificação", cc.descricao "Descrição",
+       cc.codigo_conta_contabil "Código Conta Contábil"
+  FROM zorva_fis.conta_contabil cc
+ WHERE cc.codigo_empresa = :CODIGO_EMPRESA
+   AND cc.ativa = 1
+   AND zorva_fis.pkg_conta_contabil__possui_filhos(cc.codigo_conta_contabil) = 0
+   AND NOT EXISTS (SELECT 1 FROM zorva_fin.especie_cobranca_ct_cartao ct
+                    WHERE ct.id_especie_cobranca = :ID_ESPECIE_COBRANCA
+                      AND ct.codigo_empresa = cc.codigo_empresa
+                      AND ct.codigo_conta_contabil = cc.codigo_conta_contabil)
+ ORDER BY cc.classificacao)SQL";
 } // namespace
 
 // ---- statements -------------------------------------------------------------------------------
@@ -267,31 +318,40 @@ QString TF_Especie_Cobranca_Detalhe::SqlContaLivre()
 // The head-office companies that have accounts: not the branch of another company.
 QString TF_Especie_Cobranca_Detalhe::SQLPesquisaEmpresa() const
 {
-    return QStringLiteral(R"SQL(SELECT e.codigo_empresa "Codigo Empresa", e.razao_social "Razão Social"
-  FROM zorva_fis.empresa e
- WHERE NOT EXISTS (SELECT 1 FROM zorva_fis.filial f
-                    WHERE f.codigo_empresa_filial = e.codigo_empresa
-                      AND f.codigo_empresa <> e.codigo_empresa)
-   AND EXISTS (SELECT 1 FROM zorva_fis.conta_contabil cc WHERE cc.codigo_empresa = e.codigo_empresa)
- ORDER BY e.codigo_empresa)SQL");
+    return kPesquisaEmpresa;
 }
 
 // The active leaf accounts of the row's company not yet given to this collection type; the
 // company and the collection type are bound as numbers.
 QString TF_Especie_Cobranca_Detalhe::SQLPesquisaContaContabil() const
 {
-    return QStringLiteral(R"SQL(SELECT cc.conta "Conta", cc.classificacao "Classificação", cc.descricao "Descrição",
-       cc.codigo_conta_contabil "Código Conta Contábil"
-  FROM zorva_fis.conta_contabil cc
- WHERE cc.codigo_empresa = :CODIGO_EMPRESA
-   AND cc.ativa = 1
-   AND zorva_fis.pkg_conta_contabil__possui_filhos(cc.codigo_conta_contabil) = 0
-   AND NOT EXISTS (SELECT 1 FROM zorva_fin.especie_cobranca_ct_cartao ct
-                    WHERE ct.id_especie_cobranca = :ID_ESPECIE_COBRANCA
-                      AND ct.codigo_empresa = cc.codigo_empresa
-                      AND ct.codigo_conta_contabil = cc.codigo_conta_contabil)
- ORDER BY cc.classificacao)SQL");
+    return kPesquisaContaContabil;
 }
+
+ZORVA_SQL_UNIT({"SqlFloating", &TF_Especie_Cobranca_Detalhe::SqlFloating},
+               {"SqlListaModPgto", &TF_Especie_Cobranca_Detalhe::SqlListaModPgto},
+               {"SqlContaContabilTitulo", &TF_Especie_Cobranca_Detalhe::SqlContaContabilTitulo},
+               {"SqlEspecieExcecaoLinha", &TF_Especie_Cobranca_Detalhe::SqlEspecieExcecaoLinha},
+               {"SqlPesquisaEspecie", &TF_Especie_Cobranca_Detalhe::SqlPesquisaEspecie},
+               {"SqlPesquisaEmpenho", [] { return TF_Especie_Cobranca_Detalhe::SqlPesquisaEmpenho(false); }},
+               {"SqlPesquisaEmpenho unified", [] { return TF_Especie_Cobranca_Detalhe::SqlPesquisaEmpenho(true); }},
+               {"SqlPesquisaTipoAPI", &TF_Especie_Cobranca_Detalhe::SqlPesquisaTipoAPI},
+               {"SqlPesquisaAPI", &TF_Especie_Cobranca_Detalhe::SqlPesquisaAPI},
+               {"SqlPesquisaAutoTexto", &TF_Especie_Cobranca_Detalhe::SqlPesquisaAutoTexto},
+               {"SqlPesquisaHistorico", &TF_Especie_Cobranca_Detalhe::SqlPesquisaHistorico},
+               {"SqlCredenciadora", &TF_Especie_Cobranca_Detalhe::SqlCredenciadora},
+               {"SqlEmpenhoUnificado", &TF_Especie_Cobranca_Detalhe::SqlEmpenhoUnificado},
+               {"SqlLinhaProduto", &TF_Especie_Cobranca_Detalhe::SqlLinhaProduto},
+               {"SqlLinhaRepetida", &TF_Especie_Cobranca_Detalhe::SqlLinhaRepetida},
+               {"SqlEmpresaFilialContas", &TF_Especie_Cobranca_Detalhe::SqlEmpresaFilialContas},
+               {"SqlEmpresaJaInformada", &TF_Especie_Cobranca_Detalhe::SqlEmpresaJaInformada},
+               {"SqlContaDaEmpresa", &TF_Especie_Cobranca_Detalhe::SqlContaDaEmpresa},
+               {"SqlContaJaInformada", &TF_Especie_Cobranca_Detalhe::SqlContaJaInformada},
+               {"SqlContaLivre", &TF_Especie_Cobranca_Detalhe::SqlContaLivre}, {"kPesquisaEmpresa", kPesquisaEmpresa},
+               {"kPesquisaContaContabil", kPesquisaContaContabil}, {"kModificaContaTitulo", kModificaContaTitulo},
+               {"kInsereContaTitulo", kInsereContaTitulo}, {"kExcluiContaTitulo", kExcluiContaTitulo},
+               {"kModificaExcecaoLinha", kModificaExcecaoLinha}, {"kInsereExcecaoLinha", kInsereExcecaoLinha},
+               {"kExcluiExcecaoLinha", kExcluiExcecaoLinha});
 
 // ---- shape --------------------------------------------------------------------------------------
 
@@ -305,7 +365,7 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     DataSource *ds = lista ? lista->DS_Especie_Cobranca : nullptr;
 
     auto consulta = [this](Query *&q, DataSource *&d, const char *nome, const QString &sql) {
-        q = new Query(this, QStringLiteral("Data_Base"));
+        q = new Query(this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sql);
         d = new DataSource(this);
@@ -320,36 +380,17 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     Q_Conta_Contabil_Titulo->setCachedUpdates(true);
     Upd_Conta_Contabil_Titulo = new platform::db::UpdateSQL(this);
     Upd_Conta_Contabil_Titulo->setObjectName(QStringLiteral("Upd_Conta_Contabil_Titulo"));
-    Upd_Conta_Contabil_Titulo->modifySql = QStringList{
-        QStringLiteral("UPDATE zorva_fin.especie_cobranca_ct_cartao\n"
-                       "   SET id_especie_cobranca_ct_cartao = :ID_ESPECIE_COBRANCA_CT_CARTAO,\n"
-                       "       id_especie_cobranca = :ID_ESPECIE_COBRANCA,\n       codigo_empresa = :CODIGO_EMPRESA,\n"
-                       "       codigo_conta_contabil = :CODIGO_CONTA_CONTABIL\n"
-                       " WHERE id_especie_cobranca_ct_cartao = :ID_ESPECIE_COBRANCA_CT_CARTAO")};
-    Upd_Conta_Contabil_Titulo->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_fin.especie_cobranca_ct_cartao\n"
-        "  (id_especie_cobranca_ct_cartao, id_especie_cobranca, codigo_empresa, codigo_conta_contabil)\n"
-        "VALUES (:ID_ESPECIE_COBRANCA_CT_CARTAO, :ID_ESPECIE_COBRANCA, :CODIGO_EMPRESA, :CODIGO_CONTA_CONTABIL)")};
-    Upd_Conta_Contabil_Titulo->deleteSql =
-        QStringList{QStringLiteral("DELETE FROM zorva_fin.especie_cobranca_ct_cartao\n"
-                                   " WHERE id_especie_cobranca_ct_cartao = :OLD_ID_ESPECIE_COBRANCA_CT_CARTAO")};
+    Upd_Conta_Contabil_Titulo->modifySql = QStringList{kModificaContaTitulo};
+    Upd_Conta_Contabil_Titulo->insertSql = QStringList{kInsereContaTitulo};
+    Upd_Conta_Contabil_Titulo->deleteSql = QStringList{kExcluiContaTitulo};
     Q_Conta_Contabil_Titulo->setUpdateObject(Upd_Conta_Contabil_Titulo);
 
     Q_Especie_Excecao_Linha->setCachedUpdates(true);
     Upd_Especie_Excecao_Linha = new platform::db::UpdateSQL(this);
     Upd_Especie_Excecao_Linha->setObjectName(QStringLiteral("Upd_Especie_Excecao_Linha"));
-    Upd_Especie_Excecao_Linha->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_fin.especie_cobranca_linha\n"
-        "   SET id_especie_cobranca = :ID_ESPECIE_COBRANCA,\n       sequencial_linha = :SEQUENCIAL_LINHA,\n"
-        "       perc_acresc_pre_autorizado = :PERC_ACRESC_PRE_AUTORIZADO\n"
-        " WHERE id_especie_cobranca_linha = :OLD_ID_ESPECIE_COBRANCA_LINHA")};
-    Upd_Especie_Excecao_Linha->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_fin.especie_cobranca_linha\n"
-        "  (id_especie_cobranca_linha, id_especie_cobranca, sequencial_linha, perc_acresc_pre_autorizado)\n"
-        "VALUES (:ID_ESPECIE_COBRANCA_LINHA, :ID_ESPECIE_COBRANCA, :SEQUENCIAL_LINHA, :PERC_ACRESC_PRE_AUTORIZADO)")};
-    Upd_Especie_Excecao_Linha->deleteSql =
-        QStringList{QStringLiteral("DELETE FROM zorva_fin.especie_cobranca_linha\n"
-                                   " WHERE id_especie_cobranca_linha = :OLD_ID_ESPECIE_COBRANCA_LINHA")};
+    Upd_Especie_Excecao_Linha->modifySql = QStringList{kModificaExcecaoLinha};
+    Upd_Especie_Excecao_Linha->insertSql = QStringList{kInsereExcecaoLinha};
+    Upd_Especie_Excecao_Linha->deleteSql = QStringList{kExcluiExcecaoLinha};
     Q_Especie_Excecao_Linha->setUpdateObject(Upd_Especie_Excecao_Linha);
 
     auto liga = [ds](const char *campo) {
@@ -854,7 +895,7 @@ void TF_Especie_Cobranca_Detalhe::DBEdit5Exit(QObject *)
         throw platform::Abort();
     };
     if (plano_contas_unificado != 0) {
-        Query c(this, QStringLiteral("Data_Base"));
+        Query c(this);
         c.setSql(SqlEmpenhoUnificado());
         c.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(codigo);
         c.open();
@@ -896,7 +937,7 @@ void TF_Especie_Cobranca_Detalhe::edtTipoAPIExit(QObject *)
         cnpj.clear();
         return;
     }
-    Query c(this, QStringLiteral("Data_Base"));
+    Query c(this);
     c.setSql(SqlCredenciadora());
     c.paramByName(QStringLiteral("1")).setValue(q->fieldByName(QStringLiteral("TIPO_INTEGRACAO_API")).value());
     c.open();
@@ -1111,7 +1152,7 @@ void TF_Especie_Cobranca_Detalhe::ValidaEmpresaContaContabil(const QVariant &cod
                                  .toString();
         const QString empresaTexto =
             QStringLiteral("Empresa ") + QString::number(empresa) + QStringLiteral(" - ") + nome;
-        Query q(this, QStringLiteral("Data_Base"));
+        Query q(this);
         q.setSql(SqlEmpresaFilialContas());
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         q.open();
@@ -1119,7 +1160,7 @@ void TF_Especie_Cobranca_Detalhe::ValidaEmpresaContaContabil(const QVariant &cod
             recusa(empresaTexto + u(" informada é Filial, somente pode ser informada empresas Matriz!"));
         if (q.fieldByName(QStringLiteral("contas")).asInteger() == 0)
             recusa(empresaTexto + u(" informada é Matriz, e não existe nenhuma Conta Contábil associado a empresa!"));
-        Query r(this, QStringLiteral("Data_Base"));
+        Query r(this);
         r.setSql(SqlEmpresaJaInformada());
         r.paramByName(QStringLiteral("ID_ESPECIE_COBRANCA"))
             .setValue(c->fieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).value());
@@ -1186,7 +1227,7 @@ bool TF_Especie_Cobranca_Detalhe::ValidaContaContabil(bool posta)
                                             QStringLiteral("CODIGO_EMPRESA"), empresa)
                                      .toString();
     // 1
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlContaDaEmpresa());
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     q.paramByName(QStringLiteral("CONTA")).setValue(numero);
@@ -1194,7 +1235,7 @@ bool TF_Especie_Cobranca_Detalhe::ValidaContaContabil(bool posta)
     if (q.fieldByName(QStringLiteral("quantidade")).asInteger() == 0)
         recusa(u("Conta Contábil informada não localizada para empresa ") + empresaTexto + u'!');
     // 2: the account the row holds before this step (a saved row finds itself)
-    Query r(this, QStringLiteral("Data_Base"));
+    Query r(this);
     r.setSql(SqlContaJaInformada());
     r.paramByName(QStringLiteral("ID_ESPECIE_COBRANCA")).setValue(especie);
     r.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
@@ -1206,7 +1247,7 @@ bool TF_Especie_Cobranca_Detalhe::ValidaContaContabil(bool posta)
                r.fieldByName(QStringLiteral("descricao")).asString() +
                u(" já informada na Espécie Cobrança, para empresa ") + empresaTexto + u'!');
     // 3
-    Query a(this, QStringLiteral("Data_Base"));
+    Query a(this);
     a.setSql(SqlContaLivre());
     a.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     a.paramByName(QStringLiteral("CONTA")).setValue(numero);
@@ -1275,7 +1316,7 @@ void TF_Especie_Cobranca_Detalhe::Q_Especie_Excecao_LinhaBeforePost(Dataset &Dat
     if (!preenchido(campo("CODIGO_LINHA")))
         recusaExcecao("É obrigatório informar a Linha de Produto!", "edtLinhaProduto");
     // 2
-    Query l(this, QStringLiteral("Data_Base"));
+    Query l(this);
     l.setSql(SqlLinhaProduto());
     l.paramByName(QStringLiteral("CODIGO_LINHA")).setAsString(campo("CODIGO_LINHA").asString());
     l.open();
@@ -1283,7 +1324,7 @@ void TF_Especie_Cobranca_Detalhe::Q_Especie_Excecao_LinhaBeforePost(Dataset &Dat
         recusaExcecao("Linha de Produto inválida! É necessário configurá-la no cadastro de Linha de Produto!", nullptr);
     campo("SEQUENCIAL_LINHA").setValue(l.fieldByName(QStringLiteral("sequencial_linha")).value());
     // 3
-    Query r(this, QStringLiteral("Data_Base"));
+    Query r(this);
     r.setSql(SqlLinhaRepetida());
     for (const char *p : {"SEQUENCIAL_LINHA", "ID_ESPECIE_COBRANCA", "ID_ESPECIE_COBRANCA_LINHA"})
         r.paramByName(QString::fromLatin1(p)).setValue(campo(p).value());

@@ -8,6 +8,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBText.h"
 #include "core/Errors.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -125,3 +126,6 @@ void TF_Especie_Cobranca_Excecao_Detalhe::edtLinhaProdutoExit(QObject *)
                        ui::mbOK);
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisaLinha", &TF_Especie_Cobranca_Excecao_Detalhe::SqlPesquisaLinha});
