@@ -1,9 +1,13 @@
--- What the application role may read but never change: the employees' rights and the companies'
--- settings (their mail servers among them) are maintained by the owner. And the mail passwords
--- the users ask the system to remember, each readable only by the user who saved it.
+-- What the application role may read but never change: the employees' rights (and the other
+-- lists of who may do what: approve a company's orders, use a kind of payable title, charge a
+-- cost object) and the companies' settings (their mail servers among them) are maintained by the
+-- owner. And the mail passwords the users ask the system to remember, each readable only by the
+-- user who saved it.
 
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON zorva_rh.funcionario FROM zorva_user;
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON zorva_fis.empresa FROM zorva_user;
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON zorva_pec.permissao_aprovacao, zorva_fin.especie_titulo_usuario,
+  zorva_ger.objeto_custo_funcionario FROM zorva_user;
 
 ------------------------------------------------------------------------------
 -- Remembered mail passwords: one per user and company, sealed (encrypted and authenticated)

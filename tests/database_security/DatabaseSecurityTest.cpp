@@ -333,8 +333,8 @@ TEST(DatabaseSecurity, TwoConnectionsOfOneLoginEnableAtOnce)
     EXPECT_EQ(b->value("select count(*) > 0 from zorva_pec.ordem_compra_gado"), "t");
 }
 
-// The employees' rights, the companies' settings (their mail servers) and the rights tables are
-// the owner's: an enabled clerk reads them and changes none.
+// The employees' rights, the companies' settings (their mail servers) and the lists of who may
+// do what are the owner's: an enabled clerk reads them and changes none.
 TEST(DatabaseSecurity, TheApplicationRoleChangesNoRightNorACompanysSettings)
 {
     auto c = clerk();
@@ -348,10 +348,16 @@ TEST(DatabaseSecurity, TheApplicationRoleChangesNoRightNorACompanysSettings)
         "insert into zorva_fis.empresa (codigo_empresa, razao_social) values (9901, 'Forjada')",
         "delete from zorva.permissao_usuario",
         "insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('faturista', 2)",
+        "insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (2, 'FATURISTA')",
+        "insert into zorva_fin.especie_titulo_usuario (id_especie_titulo, usuario) "
+        "select sequencial_especie_titulo, 'FATURISTA' from zorva_fin.especie_titulo",
+        "delete from zorva_fin.especie_titulo_usuario",
+        "insert into zorva_ger.objeto_custo_funcionario (codigo_objeto_custo, codigo_funcionario) "
+        "select codigo_objeto_custo, 1 from zorva_ger.objeto_custo",
     };
     for (const QString &w : writes) {
         SCOPED_TRACE(w.toStdString());
-        EXPECT_NE(c->run(w), "");
+        EXPECT_TRUE(c->run(w).contains(QStringLiteral("permission denied")));
     }
     EXPECT_EQ(c->value("select count(*) > 0 from zorva_rh.funcionario"), "t");
     EXPECT_NE(TestDatabase::instance().scalar("select smtp from zorva_fis.empresa where codigo_empresa = 2"),
