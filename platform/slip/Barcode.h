@@ -9,7 +9,7 @@
 
 namespace platform::slip {
 
-// The sizes chosen, from the banks' slip specification (the central bank's model of the slip
+// The sizes chosen, from the banks' slip standard (the central bank's model of the slip
 // with the factor, Carta-Circular 2.926, and the banks' layout manuals after it: a barcode of
 // about 103 mm by 13 mm, quiet zones of at least 5 mm, narrow element 0.25 mm, wide to narrow
 // 1:2.25 up to 1:3): narrow element 0.254 mm, wide element three narrow ones (libzint's

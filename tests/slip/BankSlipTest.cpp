@@ -144,7 +144,7 @@ TEST(BankSlips, Bank104ComposesAPublishedSlipInEachRegistration)
 {
     // Source: a slip issued by bank 104 published in a public question (CobreGratis/boletophp,
     // issue 87): typed line 10496.21632 90000.200049 00008.912479 1 68820000015000 (due
-    // 10/08/2016, R$ 150,00). By the bank's barcode specification (67.119, SIGCB) its free field
+    // 10/08/2016, R$ 150,00). By the bank's barcode layout (its manual 67.119, SIGCB) its free field
     // is beneficiary 621639 with its digit 0, the nosso-número 24 000000000089124 in its three
     // sequences with the constants 2 (unregistered) and 4 (issued by the beneficiary), and the
     // free field's digit 7 (modulo 11, results above 9 written as 0). The printed nosso-número's
