@@ -289,7 +289,10 @@ TCF_FaturamentoDetalhe::TCF_FaturamentoDetalhe(QWidget *AOwner, const QString &n
         return ds;
     };
 
+    // The order's settlements and a settlement's invoices are read by their keys only, again after
+    // every posting: planned once.
     Q_Acerto = consulta(QStringLiteral("Q_Acerto"), SqlAcerto());
+    Q_Acerto->setPlan(platform::db::Database::Plan::Kept);
     Q_Acerto->setCachedUpdates(true);
     Upd_Acerto = new platform::db::UpdateSQL(this);
     Upd_Acerto->setObjectName(QStringLiteral("Upd_Acerto"));
@@ -388,6 +391,7 @@ VALUES
         QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"),
         QStringLiteral("SELECT situacao, cor_label FROM zorva_nfe.descricao_situacao_telas(CAST(:SITUACAO AS text))"));
     Q_ExibeNF = consulta(QStringLiteral("Q_ExibeNF"), SqlExibeNF());
+    Q_ExibeNF->setPlan(platform::db::Database::Plan::Kept);
     DsExibeNF = fonte(QStringLiteral("DsExibeNF"), Q_ExibeNF);
 
     // Tool bar: "&Novo" hidden, the save button opens the order's detail.

@@ -158,6 +158,12 @@ ALTER TABLE zorva_mat.nota_saida
   ADD COLUMN IF NOT EXISTS especie        varchar(5),
   ADD COLUMN IF NOT EXISTS serie          varchar(5);
 CREATE INDEX IF NOT EXISTS nota_saida_numero ON zorva_mat.nota_saida (codigo_empresa, especie, serie, nota_saida);
+-- The greatest number of a company, species in any case and series (zorva_mat.maior_numero_nota),
+-- read from the end of these indexes instead of every invoice of the series.
+CREATE INDEX IF NOT EXISTS nota_saida_numero_especie
+  ON zorva_mat.nota_saida (codigo_empresa, upper(especie), serie, nota_saida);
+CREATE INDEX IF NOT EXISTS nota_entrada_numero_especie
+  ON zorva_mat.nota_entrada (codigo_empresa, upper(especie), serie, nota_entrada);
 
 -- The electronic invoice of an entry invoice: SEQUENCIAL_NOTA is the entry invoice;
 -- EMITENTE 0 when it was emitted outside the plant's own emitter.
@@ -212,15 +218,19 @@ $$;
 
 -- The greatest number stored for the numbering of entry invoices of a company, species and
 -- series: outgoing invoices and entry invoices of origin 'F' or 'D' (every origin in series
--- '6') share it.
+-- '6') share it. In PL/pgSQL so that its statement is planned for the caller's values: planned
+-- once for any company and series, it summed every invoice of the series instead of reading the
+-- last one of the number indexes.
 CREATE OR REPLACE FUNCTION zorva_mat.maior_numero_nota(p_codigo_empresa numeric, p_especie text, p_serie text)
-RETURNS bigint LANGUAGE sql STABLE AS $$
-  SELECT greatest((SELECT max(s.nota_saida) FROM zorva_mat.nota_saida s
+RETURNS bigint LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN greatest((SELECT max(s.nota_saida) FROM zorva_mat.nota_saida s
                     WHERE s.codigo_empresa = p_codigo_empresa AND upper(s.especie) = upper(p_especie)
                       AND s.serie = p_serie),
                   (SELECT max(n.nota_entrada) FROM zorva_mat.nota_entrada n
                     WHERE n.codigo_empresa = p_codigo_empresa AND upper(n.especie) = upper(p_especie)
-                      AND n.serie = p_serie AND (n.origem IN ('F', 'D') OR p_serie = '6')))::bigint
+                      AND n.serie = p_serie AND (n.origem IN ('F', 'D') OR p_serie = '6')))::bigint;
+END
 $$;
 
 -- The key of the one numbering of entry invoices (series 'NOTA_ENTRADA'): the company as its

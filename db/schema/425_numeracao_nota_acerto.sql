@@ -4,6 +4,11 @@
 -- posting at the same moment never get the same number and a posting that rolls back gives its
 -- number back.
 
+-- The greatest number of the invoices of origin 'F' and 'D' of a company and series, read from
+-- the end of this index.
+CREATE INDEX IF NOT EXISTS nota_entrada_numero_faturamento
+  ON zorva_mat.nota_entrada (codigo_empresa, serie, nota_entrada) WHERE origem IN ('F', 'D');
+
 -- The next entry-invoice number of a company for the posting of a settlement.
 --   p_utiliza_nfe, p_tipo_ambiente: the company's NF-e switch and environment (1: production,
 --   2: homologation), as the settlement window holds them.

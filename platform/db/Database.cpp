@@ -332,14 +332,19 @@ ResultPtr Database::run(const QByteArray &sql, const QList<BoundValue> &values)
 }
 
 ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &values, bool guarded, bool prepare,
-                             bool retried)
+                             Plan plan, bool retried)
 {
     // What travels as one batch (libpq's pipeline mode) and comes back together, one round trip:
     // inside a transaction the statement between a SAVEPOINT and its RELEASE, so that a failing
     // statement undoes only itself (the server then skips the RELEASE and the savepoint is rolled
-    // back in a second trip); before a text's first run on this connection, its preparation.
+    // back in a second trip); before a text's first run on this connection, its preparation; a
+    // statement whose plan is kept runs between the settings that let it use its one plan and
+    // put back the planning for values (a failing statement skips the second, and its rollback,
+    // to the savepoint or of the batch's own transaction, undoes the first).
     static const char *const kSavepoint = "SAVEPOINT zorva_statement";
     static const char *const kRelease = "RELEASE SAVEPOINT zorva_statement";
+    static const char *const kOnePlan = "SET plan_cache_mode = force_generic_plan";
+    static const char *const kPlansForValues = "SET plan_cache_mode = force_custom_plan";
     const Parameters p(values);
     prepare = prepare && readyToPrepare();
     QByteArray key, name;
@@ -352,19 +357,24 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
             parse = true;
         }
     }
+    const bool onePlan = plan == Plan::Kept && !name.isEmpty();
     if (PQenterPipelineMode(m_conn) != 1)
         throwResultError(nullptr, m_conn);
-    enum Step { Savepoint, Parse, Statement, Release };
+    enum Step { Savepoint, Parse, OnePlan, Statement, PlansForValues, Release, Steps };
     std::vector<Step> steps;
     bool sent = true;
-    if (guarded) {
-        steps.push_back(Savepoint);
-        sent = PQsendQueryParams(m_conn, kSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    }
+    const auto send = [&](Step step, const char *text) {
+        steps.push_back(step);
+        sent = sent && PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    if (guarded)
+        send(Savepoint, kSavepoint);
     if (parse) {
         steps.push_back(Parse);
         sent = sent && PQsendPrepare(m_conn, name.constData(), sql.constData(), p.count(), p.types.data()) == 1;
     }
+    if (onePlan)
+        send(OnePlan, kOnePlan);
     steps.push_back(Statement);
     if (!name.isEmpty())
         sent =
@@ -372,16 +382,16 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     else
         sent = sent && PQsendQueryParams(m_conn, sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
                                          nullptr, 0) == 1;
-    if (guarded) {
-        steps.push_back(Release);
-        sent = sent && PQsendQueryParams(m_conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    }
+    if (onePlan)
+        send(PlansForValues, kPlansForValues);
+    if (guarded)
+        send(Release, kRelease);
     sent = sent && PQpipelineSync(m_conn) == 1;
-    m_statements += guarded ? 3 : 1;
+    m_statements += (guarded ? 3 : 1) + (onePlan ? 2 : 0);
     ++m_roundTrips;
     // The results of the steps in order, then the end of the batch. A step's results end with a
     // null; the batch ends with its sync mark (or a lost connection).
-    ResultPtr results[4];
+    ResultPtr results[Steps];
     for (size_t i = 0; sent && i < steps.size(); ++i) {
         while (PGresult *r = PQgetResult(m_conn)) {
             if (!results[steps[i]])
@@ -431,7 +441,7 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
                 m_prepared->names.remove(key);
                 ResultPtr gone(PQexec(m_conn, ("DEALLOCATE " + name).constData()));
             }
-            return runBatch(sql, values, guarded, prepare, true);
+            return runBatch(sql, values, guarded, prepare, plan, true);
         }
         throwResultError(failed, m_conn);
     }
@@ -488,6 +498,11 @@ bool Database::connectionLost() const
 
 ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
 {
+    return execute(sql, values, Plan::ForValues);
+}
+
+ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values, Plan plan)
+{
     // The server takes texts up to their first NUL: a value with one inside would be sent cut
     // ("Banana\0' OR ..." searched as "Banana"), so it is refused rather than changed.
     for (const BoundValue &v : values)
@@ -504,7 +519,7 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values)
     const bool guarded = status == PQTRANS_INTRANS && !controlsTransaction(first);
     const bool prepare = (status == PQTRANS_INTRANS || status == PQTRANS_IDLE) && preparable(first);
     if (guarded || prepare)
-        return runBatch(text, values, guarded, prepare);
+        return runBatch(text, values, guarded, prepare, plan);
     ResultPtr res = run(text, values);
     if (!succeeded(res.get()))
         throwResultError(res.get(), m_conn);

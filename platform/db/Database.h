@@ -80,6 +80,12 @@ public:
     // that name afterwards: the server parses it once per connection and may keep its plan. A
     // new connection prepares again.
     ResultPtr execute(const QString &sql, const QList<BoundValue> &values = {});
+    // How a kept statement is planned: for each run's values (what any text gets), or once for
+    // any value, the plan kept for the connection's later runs. One plan suits only a text whose
+    // values pick rows by their keys (no optional filter, no range whose width decides the
+    // plan); it saves a large text's planning on every run.
+    enum class Plan { ForValues, Kept };
+    ResultPtr execute(const QString &sql, const QList<BoundValue> &values, Plan plan);
     // Runs a statement whose text has no parameters (transaction control, session settings).
     void executeDirect(const QString &sql);
 
@@ -99,7 +105,7 @@ public:
 private:
     struct Prepared;
     ResultPtr run(const QByteArray &sql, const QList<BoundValue> &values);
-    ResultPtr runBatch(const QByteArray &sql, const QList<BoundValue> &values, bool guarded, bool prepare,
+    ResultPtr runBatch(const QByteArray &sql, const QList<BoundValue> &values, bool guarded, bool prepare, Plan plan,
                        bool retried = false);
     void ensureConnected();
     void forgetPrepared(bool deallocate);

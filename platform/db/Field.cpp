@@ -198,11 +198,32 @@ QString Field::asString() const
     return variantToText(value());
 }
 
+namespace {
+
+// Numbers as the server writes them, read alike whatever the C locale of the process (under a
+// locale whose decimal mark is a comma, strtod reads "1.5" as 1); a text they do not take
+// whole ("NaN" aside, none the server writes) goes to the C library's reading.
+qint64 serverInteger(const char *text, int length)
+{
+    qint64 v = 0;
+    const auto r = std::from_chars(text, text + length, v);
+    return r.ec == std::errc() ? v : std::strtoll(text, nullptr, 10);
+}
+
+double serverReal(const char *text, int length)
+{
+    double v = 0;
+    const auto r = std::from_chars(text, text + length, v);
+    return r.ec == std::errc() && r.ptr == text + length ? v : std::strtod(text, nullptr);
+}
+
+} // namespace
+
 qint64 Field::asLargeInt() const
 {
     if (m_type == FieldType::Smallint || m_type == FieldType::Integer || m_type == FieldType::Largeint)
         if (const auto r = m_owner->resultText(*this))
-            return r->isNull ? 0 : std::strtoll(r->text, nullptr, 10);
+            return r->isNull ? 0 : serverInteger(r->text, r->length);
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -238,7 +259,7 @@ double Field::asFloat() const
 {
     if (isNumeric())
         if (const auto r = m_owner->resultText(*this))
-            return r->isNull ? 0.0 : std::strtod(r->text, nullptr);
+            return r->isNull ? 0.0 : serverReal(r->text, r->length);
     const QVariant v = value();
     if (v.isNull())
         return 0.0;

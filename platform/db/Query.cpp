@@ -122,7 +122,7 @@ ResultPtr Query::openResult()
     m_database = &db;
     db.registerDataset(this);
     const ParsedSql parsed = parseParameters(sqlText());
-    ResultPtr res = db.execute(parsed.sql, boundValues());
+    ResultPtr res = db.execute(parsed.sql, boundValues(), m_plan);
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Exception(QStringLiteral("O comando não retornou registros"));
     return res;
@@ -133,7 +133,7 @@ int Query::execSQL()
     close();
     Database &db = database();
     const ParsedSql parsed = parseParameters(sqlText());
-    ResultPtr res = db.execute(parsed.sql, boundValues());
+    ResultPtr res = db.execute(parsed.sql, boundValues(), m_plan);
     const char *n = PQcmdTuples(res.get());
     m_rowsAffected = (n && *n) ? QByteArray(n).toInt() : 0;
     return m_rowsAffected;

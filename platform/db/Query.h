@@ -42,6 +42,10 @@ public:
     DataSource *masterSource() const { return m_master; }
 
     void prepare() {}
+    // How the connection plans the text (Database::Plan): for each run's values unless told
+    // that its values only pick rows by their keys.
+    void setPlan(Database::Plan plan) { m_plan = plan; }
+    Database::Plan plan() const { return m_plan; }
     // Runs a statement that returns no rows; returns the number of rows it touched.
     int execSQL();
     int rowsAffected() const { return m_rowsAffected; }
@@ -60,6 +64,7 @@ private:
     QMetaObject::Connection m_masterLink;
     Bookmark m_masterRecord = 0; // the master record the detail was last opened for
     int m_rowsAffected = 0;
+    Database::Plan m_plan = Database::Plan::ForValues;
 };
 
 // The statements that write one changed record of a dataset: ":FIELD" takes the new value and

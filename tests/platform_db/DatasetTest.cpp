@@ -395,6 +395,54 @@ TEST_F(DatasetTest, ATextIsPreparedOncePerConnectionAndRunsByName)
     db().rollback();
 }
 
+// A text whose plan is kept is planned once for any value and runs on that plan, in the same
+// round trip, inside a transaction or not; any other text is planned for each run's values, also
+// after a kept one failed.
+TEST_F(DatasetTest, AKeptPlanIsMadeOnceAndTheOthersArePlannedForTheirValues)
+{
+    PGconn *host = TestDatabase::instance().hostSession();
+    auto planos = [host](const char *texto) {
+        const QByteArray sql = QByteArray("select generic_plans || '/' || custom_plans from pg_prepared_statements "
+                                          "where statement = '") +
+                               texto + "'";
+        PGresult *r = PQexec(host, sql.constData());
+        const QString n = PQntuples(r) == 1 ? QString::fromLatin1(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return n;
+    };
+    auto abre = [this](const QString &texto, Database::Plan plano, int id) {
+        Query q;
+        q.setSql(texto);
+        q.setPlan(plano);
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        const quint64 viagens = db().roundTripCount();
+        q.open();
+        EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+        return q.recordCount();
+    };
+    const QString mantido = QStringLiteral("select nome from public.gado_teste where id = :ID");
+    const QString porValor = QStringLiteral("select peso from public.gado_teste where id = :ID");
+    for (int id = 1; id <= 3; ++id) {
+        EXPECT_EQ(abre(mantido, Database::Plan::Kept, id), 1);
+        EXPECT_EQ(abre(porValor, Database::Plan::ForValues, id), 1);
+    }
+    db().startTransaction();
+    EXPECT_EQ(abre(mantido, Database::Plan::Kept, 1), 1);
+    // a kept plan that fails leaves the planning for values on
+    Query falha;
+    falha.setSql(QStringLiteral("select 1 / (id - :ID) from public.gado_teste where id = :ID"));
+    falha.setPlan(Database::Plan::Kept);
+    falha.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    EXPECT_THROW(falha.open(), platform::DatabaseError);
+    EXPECT_EQ(abre(porValor, Database::Plan::ForValues, 2), 1);
+    db().rollback();
+    EXPECT_EQ(planos("select nome from public.gado_teste where id = $1"), "4/0");
+    EXPECT_EQ(planos("select peso from public.gado_teste where id = $1"), "0/4");
+    PGresult *r = PQexec(host, "show plan_cache_mode");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "force_custom_plan");
+    PQclear(r);
+}
+
 TEST_F(DatasetTest, DatabaseErrorKeepsServerMessageAndState)
 {
     Query q;

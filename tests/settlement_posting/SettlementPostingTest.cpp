@@ -396,6 +396,48 @@ TEST_F(SettlementPosting, ModeABringsTheInvoiceUpToDateUnderItsNumber)
     exec(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(p.idAcerto));
 }
 
+// A posting sends each statement once: nothing it wrote is read or written again with the same
+// values, the invoice's taxes are generated once after its items (of two species here).
+TEST_F(SettlementPosting, EachStatementOfAPostingIsSentOnce)
+{
+    Pedido p;
+    // the lot's prices for a second species
+    exec(QStringLiteral(
+             "insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, quantidade, "
+             "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota) "
+             "select nextval('zorva_pec.sq_lote_abate_preco'), id_lote_abate, tipo_peso, quantidade, "
+             "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, 2 "
+             "  from zorva_pec.lote_abate_preco where id_lote_abate = %1")
+             .arg(p.ordem.lotes().first()));
+    QStringList enviados;
+    db().beforeExecute = [&](const QString &s, const QList<platform::db::BoundValue> &v) {
+        QString k = s;
+        for (const auto &b : v)
+            k += QStringLiteral(" | ") + (b.isNull ? QStringLiteral("NULL") : QString::fromUtf8(b.text));
+        enviados << k;
+    };
+    auto fim = qScopeGuard([] { db().beforeExecute = nullptr; });
+    for (const char *modo : {"N", "A"}) {
+        SCOPED_TRACE(modo);
+        enviados.clear();
+        p.posta(modo, true, p.ordem.lotes().first());
+        QHash<QString, int> vezes;
+        for (const QString &s : std::as_const(enviados))
+            ++vezes[s];
+        for (auto it = vezes.cbegin(); it != vezes.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().simplified().toStdString();
+    }
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
+                      .arg(p.nota())),
+              QStringLiteral("2"));
+    EXPECT_EQ(sql(QStringLiteral("select base_calculo from zorva_mat.tributacao_entrada "
+                                 " where sequencial_nota_entrada = %1 and tipo_imposto = 1")
+                      .arg(p.nota())),
+              sql(QStringLiteral(
+                      "select sum(valor_total) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1")
+                      .arg(p.nota())));
+}
+
 TEST_F(SettlementPosting, TaxesOfTheInvoiceAreGeneratedAgainAndUndoneExactly)
 {
     PecuaristaDados juridica;
