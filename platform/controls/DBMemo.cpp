@@ -42,8 +42,12 @@ void DBMemo::userEdited()
 
 void DBMemo::showField(db::Field *field)
 {
+    // A text already shown is not set again: setting it remakes the whole document and its layout.
+    const QString text = field ? field->asString() : QString();
+    if (text == toPlainText())
+        return;
     m_settingText = true;
-    setPlainText(field ? field->asString() : QString());
+    setPlainText(text);
     m_settingText = false;
 }
 
