@@ -6,6 +6,7 @@
 #include "PermissaoDistribuicao.h"
 #include "PrazoVencimento.h"
 #include "TabelaRateio.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_ZORVA.h"
@@ -292,21 +293,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
             qMax(ToolBar1->buttonSize().width(), QFontMetrics(negrito).horizontalAdvance(u("Gerar Parcelas")) + 16));
     }
 
-    auto liga = [ds](const char *campo) {
-        return [ds, campo](auto *w) {
-            if (ds)
-                w->bind(ds, QString::fromLatin1(campo));
-        };
-    };
-    auto rotulo = [](const char *nome, const char *texto, int largura = 0) {
-        return largura ? make<QLabel>(QString::fromLatin1(nome), text(u(texto)), fixedWidth(largura))
-                       : make<QLabel>(QString::fromLatin1(nome), text(u(texto)));
-    };
-    auto busca = [](SpeedButton *&b, const char *nome) {
-        return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24));
-    };
-    auto nome = [&liga](DBText *&t, const char *objeto, const char *campo) {
-        return grow(make(t, QString::fromLatin1(objeto), liga(campo), bold(), textColor(QColor(0, 0, 128))));
+    auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
+    auto nome = [ds](DBText *&t, const char *objeto, const char *campo) {
+        return construcao_detalhe::Nome(t, objeto, ds, campo);
     };
     auto edita = [&liga](DBEdit *&e, const char *objeto, const char *campo, int largura) {
         return make(e, QString::fromLatin1(objeto), liga(campo), fixedWidth(largura));
@@ -317,36 +306,43 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
     constexpr int L = 80;  // caption column of the header
     constexpr int D = 132; // caption column of the document
 
-    Column{
-        margins(6, 6, 6, 6), spacing(4),
-        panel(
-            make(Panel_Cabecalho, "Panel_Cabecalho"),
-            Row{noMargins(),
-                Column{
-                    noMargins(), spacing(3),
-                    Row{rotulo("Label_Chave", "Chave", L), edita(DBEdit1, "DBEdit1", "SEQUENCIAL_TITULO_PAGAR", 90),
-                        space(12), make(Label_Emissao, "Label_Emissao", text(u("Emissão"))),
-                        make(DBText_Emissao, "DBText_Emissao", liga("DATA_EMISSAO")), stretch()},
-                    Row{rotulo("Label_Local", "Local", L), edita(DBEdit19, "DBEdit19", "CODIGO_EMPRESA_LOCAL", 60),
-                        busca(b_Local, "b_Local"), nome(DBText_Local, "DBText_Local", "RAZAO_SOCIAL_LOCAL")},
-                    Row{rotulo("Label_Empresa", "Empresa", L), edita(DBEdit20, "DBEdit20", "CODIGO_EMPRESA", 60),
-                        busca(b_Empresa, "b_Empresa"), nome(DBText_Empresa, "DBText_Empresa", "RAZAO_SOCIAL_EMPRESA")},
-                    Row{rotulo("Label_Especie", "Espécie", L), edita(DBEdit15, "DBEdit15", "CODIGO_ESPECIE", 60),
-                        busca(b_Especie, "b_Especie"),
-                        nome(DBText_Especie, "DBText_Especie", "DESCRICAO_ESPECIE_TITULO")},
-                    Row{rotulo("Label_Numero", "Número", L), edita(DBEdit3, "DBEdit3", "NUMERO_TITULO", 160), space(12),
-                        make(Label_Contrato, "Label_Contrato", text(QStringLiteral("Contrato"))),
-                        edita(DBEdit_Contrato, "DBEdit_Contrato", "ID_CONTRATO", 80), busca(b_Contrato, "b_Contrato"),
-                        space(12), make(Label_Documento, "Label_Documento", text(QStringLiteral("Documento"))),
-                        edita(DBEdit_Documento, "DBEdit_Documento", "DOCUMENTO", 90), busca(b_Documento, "b_Documento"),
-                        stretch()},
-                    Row{rotulo("Label_Fornecedor", "Fornecedor", L), edita(DBEdit2, "DBEdit2", "CODIGO_FORNECEDOR", 80),
-                        busca(b_Fornecedor, "b_Fornecedor"),
-                        nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR")},
-                    Row{rotulo("Label_CNPJ", "CNPJ", L), nome(DBText_CNPJ, "DBText_CNPJ", "CGC_FORNECEDOR")}},
-                space(8),
-                make(RG_Origem, "RG_Origem", title(QStringLiteral("Origem")), liga("ORIGEM"), fixedWidth(330))}),
-        grow(make(PageControl1, "PageControl1"))}
+    Column{margins(6, 6, 6, 6), spacing(4),
+           panel(make(Panel_Cabecalho, "Panel_Cabecalho"),
+                 Row{noMargins(),
+                     Column{noMargins(), spacing(3),
+                            Row{construcao_detalhe::Rotulo("Label_Chave", "Chave", L),
+                                edita(DBEdit1, "DBEdit1", "SEQUENCIAL_TITULO_PAGAR", 90), space(12),
+                                make(Label_Emissao, "Label_Emissao", text(u("Emissão"))),
+                                make(DBText_Emissao, "DBText_Emissao", liga("DATA_EMISSAO")), stretch()},
+                            Row{construcao_detalhe::Rotulo("Label_Local", "Local", L),
+                                edita(DBEdit19, "DBEdit19", "CODIGO_EMPRESA_LOCAL", 60),
+                                construcao_detalhe::Busca(b_Local, "b_Local"),
+                                nome(DBText_Local, "DBText_Local", "RAZAO_SOCIAL_LOCAL")},
+                            Row{construcao_detalhe::Rotulo("Label_Empresa", "Empresa", L),
+                                edita(DBEdit20, "DBEdit20", "CODIGO_EMPRESA", 60),
+                                construcao_detalhe::Busca(b_Empresa, "b_Empresa"),
+                                nome(DBText_Empresa, "DBText_Empresa", "RAZAO_SOCIAL_EMPRESA")},
+                            Row{construcao_detalhe::Rotulo("Label_Especie", "Espécie", L),
+                                edita(DBEdit15, "DBEdit15", "CODIGO_ESPECIE", 60),
+                                construcao_detalhe::Busca(b_Especie, "b_Especie"),
+                                nome(DBText_Especie, "DBText_Especie", "DESCRICAO_ESPECIE_TITULO")},
+                            Row{construcao_detalhe::Rotulo("Label_Numero", "Número", L),
+                                edita(DBEdit3, "DBEdit3", "NUMERO_TITULO", 160), space(12),
+                                make(Label_Contrato, "Label_Contrato", text(QStringLiteral("Contrato"))),
+                                edita(DBEdit_Contrato, "DBEdit_Contrato", "ID_CONTRATO", 80),
+                                construcao_detalhe::Busca(b_Contrato, "b_Contrato"), space(12),
+                                make(Label_Documento, "Label_Documento", text(QStringLiteral("Documento"))),
+                                edita(DBEdit_Documento, "DBEdit_Documento", "DOCUMENTO", 90),
+                                construcao_detalhe::Busca(b_Documento, "b_Documento"), stretch()},
+                            Row{construcao_detalhe::Rotulo("Label_Fornecedor", "Fornecedor", L),
+                                edita(DBEdit2, "DBEdit2", "CODIGO_FORNECEDOR", 80),
+                                construcao_detalhe::Busca(b_Fornecedor, "b_Fornecedor"),
+                                nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR")},
+                            Row{construcao_detalhe::Rotulo("Label_CNPJ", "CNPJ", L),
+                                nome(DBText_CNPJ, "DBText_CNPJ", "CGC_FORNECEDOR")}},
+                     space(8),
+                     make(RG_Origem, "RG_Origem", title(QStringLiteral("Origem")), liga("ORIGEM"), fixedWidth(330))}),
+           grow(make(PageControl1, "PageControl1"))}
         .attachTo(ClientArea);
 
     auto aba = [this](QWidget *&w, const char *nome, const char *titulo) {
@@ -377,78 +373,87 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
             Column{noMargins(), spacing(3),
                    Row{make(Label_DataEmissao, "Label_DataEmissao", text(u("Emissão")), fixedWidth(D)),
                        data(DBDateEdit1, "DBDateEdit1", "DATA_EMISSAO"), stretch()},
-                   Row{rotulo("Label_VenctoOriginal", "Vencimento Original", D),
+                   Row{construcao_detalhe::Rotulo("Label_VenctoOriginal", "Vencimento Original", D),
                        data(DBDateEdit2, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL"), stretch()},
-                   Row{rotulo("Label_Vencimento", "Vencimento", D), data(DBDateEdit3, "DBDateEdit3", "DATA_VENCIMENTO"),
+                   Row{construcao_detalhe::Rotulo("Label_Vencimento", "Vencimento", D),
+                       data(DBDateEdit3, "DBDateEdit3", "DATA_VENCIMENTO"), stretch()},
+                   Row{construcao_detalhe::Rotulo("Label_Moeda", "Moeda", D),
+                       edita(DBEdit_Moeda, "DBEdit_Moeda", "CODIGO_INDICE", 50),
+                       construcao_detalhe::Busca(b_Moeda, "b_Moeda"),
+                       nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
+                   Row{construcao_detalhe::Rotulo("Label_Valor", "Valor", D), valor(DBEdit7, "DBEdit7", "VALOR"),
                        stretch()},
-                   Row{rotulo("Label_Moeda", "Moeda", D), edita(DBEdit_Moeda, "DBEdit_Moeda", "CODIGO_INDICE", 50),
-                       busca(b_Moeda, "b_Moeda"), nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
-                   Row{rotulo("Label_Valor", "Valor", D), valor(DBEdit7, "DBEdit7", "VALOR"), stretch()},
-                   Row{rotulo("Label_Multa", "Multa", D),
-                       edita(DBEdit_JurosMulta, "DBEdit_JurosMulta", "JUROS_MULTA", 60), rotulo("Label_MultaPerc", "%"),
-                       valor(DBEdit_Multa, "DBEdit_Multa", "MULTA"), stretch()},
-                   Row{rotulo("Label_Mora", "Mora Diária", D),
-                       edita(DBEdit_JurosMora, "DBEdit_JurosMora", "JUROS_MORA", 60), rotulo("Label_MoraPerc", "%"),
+                   Row{construcao_detalhe::Rotulo("Label_Multa", "Multa", D),
+                       edita(DBEdit_JurosMulta, "DBEdit_JurosMulta", "JUROS_MULTA", 60),
+                       construcao_detalhe::Rotulo("Label_MultaPerc", "%"), valor(DBEdit_Multa, "DBEdit_Multa", "MULTA"),
+                       stretch()},
+                   Row{construcao_detalhe::Rotulo("Label_Mora", "Mora Diária", D),
+                       edita(DBEdit_JurosMora, "DBEdit_JurosMora", "JUROS_MORA", 60),
+                       construcao_detalhe::Rotulo("Label_MoraPerc", "%"),
                        valor(DBEdit_MoraDiaria, "DBEdit_MoraDiaria", "MORA_DIARIA"), stretch()},
-                   Row{rotulo("Label_ValorJuros", "Valor Juros", D),
+                   Row{construcao_detalhe::Rotulo("Label_ValorJuros", "Valor Juros", D),
                        valor(DBEdit_ValorJuros, "DBEdit_ValorJuros", "VALOR_JUROS"), stretch()},
-                   Row{rotulo("Label_TaxaBoleto", "Taxa de Boleto", D),
+                   Row{construcao_detalhe::Rotulo("Label_TaxaBoleto", "Taxa de Boleto", D),
                        valor(DBEdit_TaxaBoleto, "DBEdit_TaxaBoleto", "TAXA_BOLETO"), stretch()},
                    stretch()},
             space(12),
             Column{
                 noMargins(), spacing(3),
-                Row{rotulo("Label_Desconto", "Desconto", D), valor(DBEdit_Desconto, "DBEdit_Desconto", "DESCONTO"),
+                Row{construcao_detalhe::Rotulo("Label_Desconto", "Desconto", D),
+                    valor(DBEdit_Desconto, "DBEdit_Desconto", "DESCONTO"),
                     make(DBComboBox_TipoDesconto, "DBComboBox_TipoDesconto", liga("DESC_TIPO_DESCONTO"),
                          fixedWidth(50)),
-                    rotulo("Label_Ate", "Até"), data(DBDateEdit4, "DBDateEdit4", "DATA_DESCONTO"), stretch()},
-                Row{rotulo("Label_DescontoDiario", "Desconto Diário", D),
-                    valor(DBEdit_DescontoDiario, "DBEdit_DescontoDiario", "DESCONTO_DIARIO"),
-                    rotulo("Label_AteVencimento", "Até Vencimento"), stretch()},
-                Row{rotulo("Label_Banco", "Banco Portador", D), edita(DBEdit_Banco, "DBEdit_Banco", "CODIGO_BANCO", 50),
-                    busca(b_Banco, "b_Banco"), nome(DBText_Banco, "DBText_Banco", "NOME_BANCO")},
-                Row{rotulo("Label_NumeroBanco", "Nº Título Banco", D),
-                    edita(DBEdit_NumeroTituloBanco, "DBEdit_NumeroTituloBanco", "NUMERO_TITULO_BANCO", 160), stretch()},
-                Row{rotulo("Label_Despesas", "Despesas", D), valor(DBEdit_Despesas, "DBEdit_Despesas", "DESPESAS"),
+                    construcao_detalhe::Rotulo("Label_Ate", "Até"), data(DBDateEdit4, "DBDateEdit4", "DATA_DESCONTO"),
                     stretch()},
-                Row{rotulo("Label_Abatimento", "Abatimento", D),
+                Row{construcao_detalhe::Rotulo("Label_DescontoDiario", "Desconto Diário", D),
+                    valor(DBEdit_DescontoDiario, "DBEdit_DescontoDiario", "DESCONTO_DIARIO"),
+                    construcao_detalhe::Rotulo("Label_AteVencimento", "Até Vencimento"), stretch()},
+                Row{construcao_detalhe::Rotulo("Label_Banco", "Banco Portador", D),
+                    edita(DBEdit_Banco, "DBEdit_Banco", "CODIGO_BANCO", 50),
+                    construcao_detalhe::Busca(b_Banco, "b_Banco"), nome(DBText_Banco, "DBText_Banco", "NOME_BANCO")},
+                Row{construcao_detalhe::Rotulo("Label_NumeroBanco", "Nº Título Banco", D),
+                    edita(DBEdit_NumeroTituloBanco, "DBEdit_NumeroTituloBanco", "NUMERO_TITULO_BANCO", 160), stretch()},
+                Row{construcao_detalhe::Rotulo("Label_Despesas", "Despesas", D),
+                    valor(DBEdit_Despesas, "DBEdit_Despesas", "DESPESAS"), stretch()},
+                Row{construcao_detalhe::Rotulo("Label_Abatimento", "Abatimento", D),
                     make(DBText_Abatimento, "DBText_Abatimento", liga("ABATIMENTO"), fixedWidth(100)), stretch()},
-                Row{rotulo("Label_ValorAtualizado", "Valor Atualizado", D),
+                Row{construcao_detalhe::Rotulo("Label_ValorAtualizado", "Valor Atualizado", D),
                     make(DBText_ValorAtualizado, "DBText_ValorAtualizado", liga("VALOR_ATUALIZADO"), fixedWidth(100)),
-                    rotulo("Label_ValorLiquido", "Valor Líquido"),
+                    construcao_detalhe::Rotulo("Label_ValorLiquido", "Valor Líquido"),
                     make(DBText_ValorLiquido, "DBText_ValorLiquido", liga("VALOR_LIQUIDO"), fixedWidth(100)),
                     stretch()},
                 Row{make(Label_CotacaoDia, "Label_CotacaoDia", text(u("Cotação Dia")), fixedWidth(D)),
                     nome(DBText_CotacaoDia, "DBText_CotacaoDia", "COTACAO_DIA")},
                 panel(make(Panel_FechamentoCambio, "Panel_FechamentoCambio", title(u("Fechamento Câmbio"))),
-                      Row{rotulo("Label_DataFechamento", "Data"),
+                      Row{construcao_detalhe::Rotulo("Label_DataFechamento", "Data"),
                           data(DBDateEdit5, "DBDateEdit5", "DATA_FECHAMENTO_CAMBIO"), space(8),
-                          rotulo("Label_ValorFechamento", "Valor"),
+                          construcao_detalhe::Rotulo("Label_ValorFechamento", "Valor"),
                           valor(DBEdit_ValorFechamento, "DBEdit_ValorFechamento", "VALOR_FECHAMENTO_CAMBIO"),
                           stretch()}),
                 stretch()},
             space(12),
             panel(
                 make(GroupBox_Usuarios, "GroupBox_Usuarios", title(u("Usuários"))),
-                Column{spacing(2),
-                       Row{rotulo("Label_Criacao", "Criação", 110), make(DBText_UsuarioCriacao, "DBText_UsuarioCriacao",
-                                                                         liga("USUARIO_CRIACAO"), fixedWidth(150))},
-                       Row{space(110),
-                           make(DBText_DataCriacao, "DBText_DataCriacao", liga("DATA_CRIACAO"), fixedWidth(150))},
-                       Row{rotulo("Label_Visto", "Visto", 110),
-                           make(DBText_UsuarioVisto, "DBText_UsuarioVisto", liga("USUARIO_VISTO"), fixedWidth(150))},
-                       Row{space(110), make(DBText_DataVisto, "DBText_DataVisto", liga("DATA_VISTO"), fixedWidth(150))},
-                       Row{rotulo("Label_Aprovacao", "Aprovação", 110),
-                           make(DBText_UsuarioAprovacao, "DBText_UsuarioAprovacao", liga("USUARIO_APROVACAO"),
-                                fixedWidth(150))},
-                       Row{space(110),
-                           make(DBText_DataAprovacao, "DBText_DataAprovacao", liga("DATA_APROVACAO"), fixedWidth(150))},
-                       Row{rotulo("Label_Redirecionamento", "Redirecionamento", 110),
-                           make(DBText_UsuarioRedirecionamento, "DBText_UsuarioRedirecionamento",
-                                liga("USUARIO_REDIRECIONAMENTO"), fixedWidth(150))},
-                       Row{space(110), make(DBText_DataRedirecionamento, "DBText_DataRedirecionamento",
-                                            liga("DATA_HORA_REDIRECIONAMENTO"), fixedWidth(150))},
-                       stretch()})},
+                Column{
+                    spacing(2),
+                    Row{construcao_detalhe::Rotulo("Label_Criacao", "Criação", 110),
+                        make(DBText_UsuarioCriacao, "DBText_UsuarioCriacao", liga("USUARIO_CRIACAO"), fixedWidth(150))},
+                    Row{space(110),
+                        make(DBText_DataCriacao, "DBText_DataCriacao", liga("DATA_CRIACAO"), fixedWidth(150))},
+                    Row{construcao_detalhe::Rotulo("Label_Visto", "Visto", 110),
+                        make(DBText_UsuarioVisto, "DBText_UsuarioVisto", liga("USUARIO_VISTO"), fixedWidth(150))},
+                    Row{space(110), make(DBText_DataVisto, "DBText_DataVisto", liga("DATA_VISTO"), fixedWidth(150))},
+                    Row{construcao_detalhe::Rotulo("Label_Aprovacao", "Aprovação", 110),
+                        make(DBText_UsuarioAprovacao, "DBText_UsuarioAprovacao", liga("USUARIO_APROVACAO"),
+                             fixedWidth(150))},
+                    Row{space(110),
+                        make(DBText_DataAprovacao, "DBText_DataAprovacao", liga("DATA_APROVACAO"), fixedWidth(150))},
+                    Row{construcao_detalhe::Rotulo("Label_Redirecionamento", "Redirecionamento", 110),
+                        make(DBText_UsuarioRedirecionamento, "DBText_UsuarioRedirecionamento",
+                             liga("USUARIO_REDIRECIONAMENTO"), fixedWidth(150))},
+                    Row{space(110), make(DBText_DataRedirecionamento, "DBText_DataRedirecionamento",
+                                         liga("DATA_HORA_REDIRECIONAMENTO"), fixedWidth(150))},
+                    stretch()})},
         grow(make(PageControl2, "PageControl2"))}
         .attachTo(TabDocumento);
     DBMemo1 = new DBMemo(PageControl2);
@@ -473,23 +478,23 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
             t, QString::fromLatin1(objeto), [fonte, campo](DBText *w) { w->bind(fonte, QString::fromLatin1(campo)); },
             bold(), fixedWidth(110));
     };
-    Column{
-        margins(6, 6, 6, 6), spacing(4),
-        panel(make(Panel_Tabela, "Panel_Tabela"),
-              Row{noMargins(), rotulo("Label_TabelaRateio", "Tabela"), make(Edit_Tabela, "Edit_Tabela", fixedWidth(70)),
-                  busca(b_Tabela, "b_Tabela"), make(Label_Tabela, "Label_Tabela", fixedWidth(300)),
-                  make(b_AplicaTabela, "b_AplicaTabela", text(QStringLiteral("Aplicar")), textOnly()), stretch()}),
-        Row{noMargins(), grow(make(DBGrid2, "DBGrid2", dataSource(DS_Custo_Titulo_Pagar), readOnly())),
-            Column{noMargins(),
-                   make(b_adiciona, "b_adiciona", text(u("A&diciona")), glyph(QStyle::SP_FileDialogNewFolder)),
-                   make(b_modifica, "b_modifica", text(u("M&odifica")), glyph(QStyle::SP_FileDialogDetailedView)),
-                   make(b_exclui, "b_exclui", text(u("E&xclui")), glyph(QStyle::SP_TrashIcon)), stretch()}},
-        Row{noMargins(), rotulo("Label_ValorTitulo", "Valor Título"),
-            make(DBText_ValorTitulo, "DBText_ValorTitulo", liga("VALOR"), bold(), fixedWidth(110)), space(16),
-            rotulo("Label_Distribuido", "Distribuído"),
-            total(DBText_Distribuido, "DBText_Distribuido", DS_Total_Custo, "VALOR_DISTRIBUIDO"), space(16),
-            rotulo("Label_ADistribuir", "A Distribuir"), total(DBText12, "DBText12", DS_Total_Custo, "A_DISTRIBUIR"),
-            stretch()}}
+    Column{margins(6, 6, 6, 6), spacing(4),
+           panel(make(Panel_Tabela, "Panel_Tabela"),
+                 Row{noMargins(), construcao_detalhe::Rotulo("Label_TabelaRateio", "Tabela"),
+                     make(Edit_Tabela, "Edit_Tabela", fixedWidth(70)), construcao_detalhe::Busca(b_Tabela, "b_Tabela"),
+                     make(Label_Tabela, "Label_Tabela", fixedWidth(300)),
+                     make(b_AplicaTabela, "b_AplicaTabela", text(QStringLiteral("Aplicar")), textOnly()), stretch()}),
+           Row{noMargins(), grow(make(DBGrid2, "DBGrid2", dataSource(DS_Custo_Titulo_Pagar), readOnly())),
+               Column{noMargins(),
+                      make(b_adiciona, "b_adiciona", text(u("A&diciona")), glyph(QStyle::SP_FileDialogNewFolder)),
+                      make(b_modifica, "b_modifica", text(u("M&odifica")), glyph(QStyle::SP_FileDialogDetailedView)),
+                      make(b_exclui, "b_exclui", text(u("E&xclui")), glyph(QStyle::SP_TrashIcon)), stretch()}},
+           Row{noMargins(), construcao_detalhe::Rotulo("Label_ValorTitulo", "Valor Título"),
+               make(DBText_ValorTitulo, "DBText_ValorTitulo", liga("VALOR"), bold(), fixedWidth(110)), space(16),
+               construcao_detalhe::Rotulo("Label_Distribuido", "Distribuído"),
+               total(DBText_Distribuido, "DBText_Distribuido", DS_Total_Custo, "VALOR_DISTRIBUIDO"), space(16),
+               construcao_detalhe::Rotulo("Label_ADistribuir", "A Distribuir"),
+               total(DBText12, "DBText12", DS_Total_Custo, "A_DISTRIBUIR"), stretch()}}
         .attachTo(TabDistribuicao);
     for (SpeedButton *b : {b_adiciona, b_modifica, b_exclui})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -501,16 +506,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
     // "Favorecido".
     Column{margins(6, 6, 6, 6),
            spacing(3),
-           Row{rotulo("Label_Favorecido", "Favorecido", D),
+           Row{construcao_detalhe::Rotulo("Label_Favorecido", "Favorecido", D),
                edita(DBEdit_Favorecido, "DBEdit_Favorecido", "CODIGO_FAVORECIDO", 80),
-               busca(b_Favorecido, "b_Favorecido"),
+               construcao_detalhe::Busca(b_Favorecido, "b_Favorecido"),
                nome(DBText_RazaoFavorecido, "DBText_RazaoFavorecido", "RAZAO_FAVORECIDO")},
            Row{make(Label_CgcFavorecido, "Label_CgcFavorecido", text(QStringLiteral("CNPJ")), fixedWidth(D)),
                nome(DBText_CgcFavorecido, "DBText_CgcFavorecido", "CGC_FAVORECIDO")},
-           Row{rotulo("Label_BancoFav", "Banco", D), nome(DBText_BancoFav, "DBText_BancoFav", "BANCO_FAV")},
-           Row{rotulo("Label_AgenciaFav", "Agência", D),
+           Row{construcao_detalhe::Rotulo("Label_BancoFav", "Banco", D),
+               nome(DBText_BancoFav, "DBText_BancoFav", "BANCO_FAV")},
+           Row{construcao_detalhe::Rotulo("Label_AgenciaFav", "Agência", D),
                nome(DBText_AgenciaFav, "DBText_AgenciaFav", "CODIGO_AGENCIA_FAV")},
-           Row{rotulo("Label_ContaFav", "Conta Corrente", D),
+           Row{construcao_detalhe::Rotulo("Label_ContaFav", "Conta Corrente", D),
                nome(DBText_ContaFav, "DBText_ContaFav", "CONTA_CORRENTE_FAV")},
            stretch()}
         .attachTo(TabFavorecido);

@@ -1,6 +1,7 @@
 #include "U_TipoCobranca_Detalhe.h"
 
 #include "C_PesquisaGlobal.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_PesquisaBase.h"
 #include "U_TipoCobranca.h"
@@ -393,21 +394,9 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     Upd_Especie_Excecao_Linha->deleteSql = QStringList{kExcluiExcecaoLinha};
     Q_Especie_Excecao_Linha->setUpdateObject(Upd_Especie_Excecao_Linha);
 
-    auto liga = [ds](const char *campo) {
-        return [ds, campo](auto *w) {
-            if (ds)
-                w->bind(ds, QString::fromLatin1(campo));
-        };
-    };
-    auto rotulo = [](const char *nome, const char *texto, int largura = 0) {
-        return largura ? make<QLabel>(QString::fromLatin1(nome), text(u(texto)), fixedWidth(largura))
-                       : make<QLabel>(QString::fromLatin1(nome), text(u(texto)));
-    };
-    auto busca = [](SpeedButton *&b, const char *nome) {
-        return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24));
-    };
-    auto nome = [&liga](DBText *&t, const char *objeto, const char *campo) {
-        return grow(make(t, QString::fromLatin1(objeto), liga(campo), bold(), textColor(QColor(0, 0, 128))));
+    auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
+    auto nome = [ds](DBText *&t, const char *objeto, const char *campo) {
+        return construcao_detalhe::Nome(t, objeto, ds, campo);
     };
     auto radio = [](const QStringList &itens, const QStringList &valores, int colunas) {
         return [itens, valores, colunas](DBRadioGroup *g) {
@@ -427,24 +416,26 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
         Row{noMargins(),
             Column{
                 noMargins(),
-                Row{rotulo("Label1", "Código", L),
+                Row{construcao_detalhe::Rotulo("Label1", "Código", L),
                     make(DBText1, "DBText1", liga("ID_ESPECIE_COBRANCA"), bold(), textColor(QColor(0, 0, 128))),
                     stretch()},
-                Row{rotulo("Label2", "Descrição", L), grow(make(DBEdit2, "DBEdit2", liga("DESCRICAO")))},
+                Row{construcao_detalhe::Rotulo("Label2", "Descrição", L),
+                    grow(make(DBEdit2, "DBEdit2", liga("DESCRICAO")))},
                 make(cxDBRadioGroup1, "cxDBRadioGroup1", title(QStringLiteral("Tipo")), liga("TIPO"),
                      radio({u("Cobrança"), u("Carteira"), u("Cheque-Pré"), u("À Vista"), u("Cartão")},
                            {"CO", "CA", "CH", "AV", "CT"}, 5)),
-                Row{rotulo("Label4", "Espécie", L),
+                Row{construcao_detalhe::Rotulo("Label4", "Espécie", L),
                     make(DBEdit4, "DBEdit4", liga("SEQUENCIAL_ESPECIE_TITULO"), fixedWidth(90)),
-                    busca(B_Especie, "B_Especie"), nome(DBText3, "DBText3", "DESCRICAO_ESPECIE_TITULO")},
+                    construcao_detalhe::Busca(B_Especie, "B_Especie"),
+                    nome(DBText3, "DBText3", "DESCRICAO_ESPECIE_TITULO")},
                 Row{make(lblEmpenho, "lblEmpenho", text(QStringLiteral("Empenho")), fixedWidth(L)),
-                    make(DBEdit5, "DBEdit5", liga("CODIGO_EMPENHO"), fixedWidth(90)), busca(b_empenho, "b_empenho"),
-                    nome(DBText5, "DBText5", "DESCRICAO_EMPENHO")},
-                Row{rotulo("Label6", "Floating Fluxo Caixa", L),
+                    make(DBEdit5, "DBEdit5", liga("CODIGO_EMPENHO"), fixedWidth(90)),
+                    construcao_detalhe::Busca(b_empenho, "b_empenho"), nome(DBText5, "DBText5", "DESCRICAO_EMPENHO")},
+                Row{construcao_detalhe::Rotulo("Label6", "Floating Fluxo Caixa", L),
                     make(cxDBLookupComboBox1, "cxDBLookupComboBox1", liga("FLOATING"), fixedWidth(90)), stretch()},
-                Row{rotulo("Label7", "Meio Pagamento SEFAZ", L),
+                Row{construcao_detalhe::Rotulo("Label7", "Meio Pagamento SEFAZ", L),
                     grow(make(DBLCB_MeioPgtoSefaz, "DBLCB_MeioPgtoSefaz", liga("MEIO_PAGAMENTO_SEFAZ")))},
-                Row{rotulo("Label8", "Descrição Meio Pagamento", L),
+                Row{construcao_detalhe::Rotulo("Label8", "Descrição Meio Pagamento", L),
                     grow(make(dbeDescricaoMeioPagamento, "dbeDescricaoMeioPagamento", liga("DESC_MEIO_PAGAMENTO_SEFAZ"),
                               [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }))},
                 Row{make(DBCheckBox1, "DBCheckBox1", text(u("Permite ser Configurada como Padrão")),
@@ -455,9 +446,9 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                     make(edtValorMinimoParcela, "edtValorMinimoParcela", liga("VALOR_MINIMO_PARCELA"), fixedWidth(90)),
                     stretch()},
                 panel(make(GroupBox2, "GroupBox2", title(u("Parâmetros para Venda sobre o Valor Mínimo"))),
-                      Column{Row{rotulo("Label9", "Valor Mínimo", L),
+                      Column{Row{construcao_detalhe::Rotulo("Label9", "Valor Mínimo", L),
                                  make(DBEdit7, "DBEdit7", liga("VALOR_MINIMO"), fixedWidth(90)),
-                                 rotulo("Label10", "Taxa Adicional"),
+                                 construcao_detalhe::Rotulo("Label10", "Taxa Adicional"),
                                  make(DBEdit8, "DBEdit8", liga("TAXA_ADICIONAL"), fixedWidth(90)), stretch()},
                              panel(make(PnlCobrancaSemRegistro, "PnlCobrancaSemRegistro"),
                                    Row{noMargins(),
@@ -465,7 +456,7 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                                             liga("COBRANCA_REGISTRADA"),
                                             radio({QStringLiteral("Registrada"), u("Não Registrada")}, {"1", "0"}, 2)),
                                        stretch()}),
-                             Row{rotulo("Label11", "Tipo Identificação Boleto", L),
+                             Row{construcao_detalhe::Rotulo("Label11", "Tipo Identificação Boleto", L),
                                  make(DBComboBox1, "DBComboBox1", liga("TIPO_IDENTIFICADOR_BOLETO"), fixedWidth(60)),
                                  stretch()}}),
                 stretch()},
@@ -474,32 +465,32 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                 panel(
                     make(GroupBox1, "GroupBox1", title(u("Integração"))),
                     Column{
-                        Row{rotulo("Label12", "Tipo API", L),
+                        Row{construcao_detalhe::Rotulo("Label12", "Tipo API", L),
                             make(edtTipoAPI, "edtTipoAPI", liga("TIPO_INTEGRACAO_API"), fixedWidth(90)),
-                            busca(btnTipoAPI, "btnTipoAPI"),
+                            construcao_detalhe::Busca(btnTipoAPI, "btnTipoAPI"),
                             nome(txtTipoAPI, "txtTipoAPI", "RAZAO_SOCIAL_CREDENCIADORA")},
-                        Row{rotulo("Label13", "CNPJ Credenciadora", L),
+                        Row{construcao_detalhe::Rotulo("Label13", "CNPJ Credenciadora", L),
                             make(txtCNPJCredenciadora, "txtCNPJCredenciadora", liga("CNPJ_CREDENCIADORA")), stretch()},
-                        Row{rotulo("Label14", "API", L),
-                            make(edtAPI, "edtAPI", liga("ID_INTEGRACAO_API"), fixedWidth(90)), busca(btnAPI, "btnAPI"),
-                            nome(txtAPI, "txtAPI", "NOME_INTEGRACAO_API")},
-                        Row{rotulo("Label15", "Acréscimo Pré-Autorização", L),
+                        Row{construcao_detalhe::Rotulo("Label14", "API", L),
+                            make(edtAPI, "edtAPI", liga("ID_INTEGRACAO_API"), fixedWidth(90)),
+                            construcao_detalhe::Busca(btnAPI, "btnAPI"), nome(txtAPI, "txtAPI", "NOME_INTEGRACAO_API")},
+                        Row{construcao_detalhe::Rotulo("Label15", "Acréscimo Pré-Autorização", L),
                             make(edtAcrescimoPreAutorizacao, "edtAcrescimoPreAutorizacao",
                                  liga("PREC_ACRESC_PRE_AUTORIZADO"), fixedWidth(90)),
-                            rotulo("Label16", "%"), stretch(),
+                            construcao_detalhe::Rotulo("Label16", "%"), stretch(),
                             make(btnExcecao, "btnExcecao", text(u("Exceções por Linha de Produto")), textOnly())},
-                        Row{rotulo("Label17", "Auto Texto E-mail Nofificação", L),
+                        Row{construcao_detalhe::Rotulo("Label17", "Auto Texto E-mail Nofificação", L),
                             make(edtAutoTextoEmailNotificacao, "edtAutoTextoEmailNotificacao",
                                  liga("ID_AUTO_TEXTO_INTEGRACAO"), fixedWidth(90)),
-                            busca(btnAutoTextoEmailNotificacao, "btnAutoTextoEmailNotificacao"),
+                            construcao_detalhe::Busca(btnAutoTextoEmailNotificacao, "btnAutoTextoEmailNotificacao"),
                             nome(txtAutoTextoEmailNotificacao, "txtAutoTextoEmailNotificacao",
                                  "NOME_AUTO_TEXTO_INTEGRACAO")},
-                        Row{rotulo("Label18", "Histórico", L),
+                        Row{construcao_detalhe::Rotulo("Label18", "Histórico", L),
                             make(edtHistoricoTituloCartao, "edtHistoricoTituloCartao", liga("CODIGO_HISTORICO_CARTAO"),
                                  fixedWidth(90)),
-                            busca(btnHistoricoTituloCartao, "btnHistoricoTituloCartao"),
+                            construcao_detalhe::Busca(btnHistoricoTituloCartao, "btnHistoricoTituloCartao"),
                             nome(txtHistoricoTituloCartao, "txtHistoricoTituloCartao", "DESCRICAO_HISTORICO_CARTAO")},
-                        Row{rotulo("Label19", "Número Máximo de Parcelas", L),
+                        Row{construcao_detalhe::Rotulo("Label19", "Número Máximo de Parcelas", L),
                             make(edtMaximoParcelas, "edtMaximoParcelas", liga("MAXIMO_PARCELAS_CARTAO"),
                                  fixedWidth(60)),
                             stretch()}}),
