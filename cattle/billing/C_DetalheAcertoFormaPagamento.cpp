@@ -4,16 +4,17 @@
 #include "ContaContabil.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
-#include "core/DateTime.h"
-#include "core/Errors.h"
-#include "db/Field.h"
-#include "ui/UiSeam.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/DateTime.h"
+#include "core/Errors.h"
+#include "db/Field.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
 
 #include <QLabel>
 
@@ -22,8 +23,8 @@ using platform::controls::DBEdit;
 using platform::controls::DBLookupComboBox;
 using platform::controls::DBText;
 using platform::controls::SpeedButton;
-using platform::db::DataSource;
 using platform::db::DatasetState;
+using platform::db::DataSource;
 using platform::db::Query;
 namespace ui = platform::ui;
 
@@ -41,9 +42,10 @@ constexpr double kFormaVencimentoDigitado = 99;
 
 QString TCF_DetalheAcertoFormaPagamento::SqlEspecieTitulo(const QString &tag)
 {
-    return QStringLiteral("SELECT %1sequencial_especie_titulo, codigo_especie, descricao, contabilizar, codigo_fornecedor,\n"
-                          "       obrigatorio_rateio_custo_pagar\n"
-                          "  FROM zorva_fin.especie_titulo")
+    return QStringLiteral(
+               "SELECT %1sequencial_especie_titulo, codigo_especie, descricao, contabilizar, codigo_fornecedor,\n"
+               "       obrigatorio_rateio_custo_pagar\n"
+               "  FROM zorva_fin.especie_titulo")
         .arg(comTag(tag));
 }
 
@@ -87,7 +89,7 @@ TCF_DetalheAcertoFormaPagamento::TCF_DetalheAcertoFormaPagamento(QWidget *AOwner
 {
     DS_FormaPagamento = new DataSource(this);
     DS_FormaPagamento->setObjectName(QStringLiteral("DS_FormaPagamento"));
-    Q_EspecieTitulo = new Query(this, QStringLiteral("Data_Base"));
+    Q_EspecieTitulo = new Query(this);
     Q_EspecieTitulo->setObjectName(QStringLiteral("Q_EspecieTitulo"));
     Q_EspecieTitulo->setSql(SqlEspecieTitulo());
     DS_EspecieTitulo = new DataSource(this);
@@ -99,37 +101,44 @@ TCF_DetalheAcertoFormaPagamento::TCF_DetalheAcertoFormaPagamento(QWidget *AOwner
     auto rotulo = [](QLabel *&membro, const char *nome, const char *texto) {
         return make(membro, QString::fromLatin1(nome), text(QString::fromUtf8(texto)));
     };
-    Column{margins(12, 12, 12, 12), spacing(6),
-      Cells{noMargins(), spacing(6), columnStretch(3, 1),
-          rotulo(Label1, "Label1", "Forma Pagamento"),
-          make(DBEdit1, "DBEdit1", bind(DS_FormaPagamento, QStringLiteral("CODIGO_FORMA_PAGAMENTO")), fixedWidth(70)),
-          make(SpeedButton12, "SpeedButton12", text(QStringLiteral("...")), tooltip(QStringLiteral("Pesquisa Forma Pagamento"))),
-          make(DBText1, "DBText1", bind(DS_FormaPagamento, QStringLiteral("Forma Pagamento")), bold(), textColor(navy),
-               minWidth(220)),
-          br(),
-          rotulo(Label2, "Label2", "Vencimento"),
-          span(1, 2, make(DBDateEdit1, "DBDateEdit1", bind(DS_FormaPagamento, QStringLiteral("DATA")), fixedWidth(100))),
-          empty(),
-          br(),
-          rotulo(Label3, "Label3", "Espécie Título"),
-          span(1, 2, make(DBLookupComboBox1, "DBLookupComboBox1", fixedWidth(100))),
-          empty(),
-          br(),
-          rotulo(Label4, "Label4", "Porcentagem"),
-          make(DBEdit3, "DBEdit3", bind(DS_FormaPagamento, QStringLiteral("PERCENTAGEM")), fixedWidth(70)),
-          rotulo(Label5, "Label5", "%"),
-          empty(),
-          br(),
-          rotulo(Label6, "Label6", "Valor"),
-          span(1, 2, make(DBEdit4, "DBEdit4", bind(DS_FormaPagamento, QStringLiteral("VALOR")), fixedWidth(100))),
-          empty(),
-          br(),
-          rotulo(Label7, "Label7", "Empenho"),
-          make(DBEdit2, "DBEdit2", bind(DS_FormaPagamento, QStringLiteral("CODIGO_EMPENHO")), fixedWidth(70)),
-          make(SpeedButton1, "SpeedButton1", text(QStringLiteral("...")), tooltip(QStringLiteral("Pesquisa Forma Pagamento"))),
-          make(DBText2, "DBText2", bind(DS_FormaPagamento, QStringLiteral("Empenho")), bold(), textColor(navy),
-               minWidth(220))},
-      stretch()}
+    Column{
+        margins(12, 12, 12, 12), spacing(6),
+        Cells{
+            noMargins(),
+            spacing(6),
+            columnStretch(3, 1),
+            rotulo(Label1, "Label1", "Forma Pagamento"),
+            make(DBEdit1, "DBEdit1", bind(DS_FormaPagamento, QStringLiteral("CODIGO_FORMA_PAGAMENTO")), fixedWidth(70)),
+            make(SpeedButton12, "SpeedButton12", text(QStringLiteral("...")),
+                 tooltip(QStringLiteral("Pesquisa Forma Pagamento"))),
+            make(DBText1, "DBText1", bind(DS_FormaPagamento, QStringLiteral("Forma Pagamento")), bold(),
+                 textColor(navy), minWidth(220)),
+            br(),
+            rotulo(Label2, "Label2", "Vencimento"),
+            span(1, 2,
+                 make(DBDateEdit1, "DBDateEdit1", bind(DS_FormaPagamento, QStringLiteral("DATA")), fixedWidth(100))),
+            empty(),
+            br(),
+            rotulo(Label3, "Label3", "Espécie Título"),
+            span(1, 2, make(DBLookupComboBox1, "DBLookupComboBox1", fixedWidth(100))),
+            empty(),
+            br(),
+            rotulo(Label4, "Label4", "Porcentagem"),
+            make(DBEdit3, "DBEdit3", bind(DS_FormaPagamento, QStringLiteral("PERCENTAGEM")), fixedWidth(70)),
+            rotulo(Label5, "Label5", "%"),
+            empty(),
+            br(),
+            rotulo(Label6, "Label6", "Valor"),
+            span(1, 2, make(DBEdit4, "DBEdit4", bind(DS_FormaPagamento, QStringLiteral("VALOR")), fixedWidth(100))),
+            empty(),
+            br(),
+            rotulo(Label7, "Label7", "Empenho"),
+            make(DBEdit2, "DBEdit2", bind(DS_FormaPagamento, QStringLiteral("CODIGO_EMPENHO")), fixedWidth(70)),
+            make(SpeedButton1, "SpeedButton1", text(QStringLiteral("...")),
+                 tooltip(QStringLiteral("Pesquisa Forma Pagamento"))),
+            make(DBText2, "DBText2", bind(DS_FormaPagamento, QStringLiteral("Empenho")), bold(), textColor(navy),
+                 minWidth(220))},
+        stretch()}
         .attachTo(ClientArea);
     DBLookupComboBox1->setListSource(DS_EspecieTitulo);
     DBLookupComboBox1->setKeyField(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"));
@@ -159,7 +168,8 @@ TCF_DetalheAcertoFormaPagamento::TCF_DetalheAcertoFormaPagamento(QWidget *AOwner
 
 TCF_DetalheAcertoFormaPagamento::~TCF_DetalheAcertoFormaPagamento()
 {
-    for (platform::controls::DataControl *c : std::initializer_list<platform::controls::DataControl *>{DBEdit1, DBEdit2, DBEdit3, DBEdit4}) {
+    for (platform::controls::DataControl *c :
+         std::initializer_list<platform::controls::DataControl *>{DBEdit1, DBEdit2, DBEdit3, DBEdit4}) {
         c->onEnter = nullptr;
         c->onExit = nullptr;
     }
@@ -231,7 +241,7 @@ void TCF_DetalheAcertoFormaPagamento::DBEdit1Exit(QObject *)
     campo("Forma Pagamento")
         .setValue(BuscaValor(QStringLiteral("ZORVA_MAT.FORMA_PAGAMENTO"), QStringLiteral("DESCRICAO"),
                              QStringLiteral("CODIGO_FORMA_PAGAMENTO"), forma));
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    Query q(nullptr);
     q.setSql(SqlDiasFormaPagamento(Programa));
     q.paramByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(forma);
     q.open();
@@ -285,12 +295,12 @@ void TCF_DetalheAcertoFormaPagamento::SpeedButton1Click(QObject *)
     const QVariant grupo = LeConfiguracao(QStringLiteral("GRUPO_EMPENHO"));
     const double empresa = Contexto.codigoEmpresa;
     const bool unificado = plano_contas_unificado == 1;
-    const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaEmpenho(Programa, unificado), 1, 2, 1, pgSingle, {},
-                                               [&](Query &q) {
-                                                   q.paramByName(QStringLiteral("GRUPO_EMPENHO")).setValue(grupo);
-                                                   if (unificado)
-                                                       q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
-                                               });
+    const QVariant v =
+        F_PesquisaGlobal5->Open(SqlPesquisaEmpenho(Programa, unificado), 1, 2, 1, pgSingle, {}, [&](Query &q) {
+            q.paramByName(QStringLiteral("GRUPO_EMPENHO")).setValue(grupo);
+            if (unificado)
+                q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+        });
     if (v.isNull() || v.toString().isEmpty())
         return;
     if (MainTable->state() == DatasetState::Browse)
@@ -307,7 +317,7 @@ void TCF_DetalheAcertoFormaPagamento::DBEdit2Exit(QObject *)
                                              QStringLiteral("CODIGO_EMPENHO"), empenho.value()));
     if (empenho.isBlank())
         return;
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    Query q(nullptr);
     q.setSql(SqlSituacaoEmpenho(Programa));
     q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho.value());
     q.open();
@@ -386,3 +396,12 @@ void RecusaLinhaIncompleta(const platform::db::Dataset &registro, bool planoCont
                              platform::ui::mbOK);
     throw platform::Abort();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"SqlPesquisaEmpenho", [] { return TCF_DetalheAcertoFormaPagamento::SqlPesquisaEmpenho(QString(), false); }},
+    {"SqlPesquisaEmpenho unified", [] { return TCF_DetalheAcertoFormaPagamento::SqlPesquisaEmpenho(QString(), true); }},
+    {"SqlEspecieTitulo", [] { return TCF_DetalheAcertoFormaPagamento::SqlEspecieTitulo(); }},
+    {"SqlDiasFormaPagamento", [] { return TCF_DetalheAcertoFormaPagamento::SqlDiasFormaPagamento(); }},
+    {"SqlPesquisaFormaPagamento", [] { return TCF_DetalheAcertoFormaPagamento::SqlPesquisaFormaPagamento(); }},
+    {"SqlSituacaoEmpenho", [] { return TCF_DetalheAcertoFormaPagamento::SqlSituacaoEmpenho(); }});

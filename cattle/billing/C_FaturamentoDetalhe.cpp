@@ -7,10 +7,90 @@
 #include "controls/DBGrid.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QShortcut>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereAcerto = uR"SQL(INSERT INTO zorva_pec.acerto
+  (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural, sequencial_nota_entrada, valor_bruto,
+   icms_origem, icms_origem_frete, aliquota_funrural, valor_funrural, valor_adiantamento, valor_liquido,
+   valor_despesas, situacao_acerto, data_icms, cidade_icms, especie_icms, documento_icms, serie_icms,
+   adiantamento_compra, acerto_pessoa_juridica, valor_bonus_fidelidade, valor_bonus_qualidade, bonus_fidelidade,
+   bonus_qualidade, id_nota_fiscal_produtor, subtotaliza)
+VALUES
+  (:ID_ACERTO, :ID_ORDEM_COMPRA_GADO, :DATA, :USUARIO, :ID_PROPRIEDADE_RURAL, :SEQUENCIAL_NOTA_ENTRADA, :VALOR_BRUTO,
+   :ICMS_ORIGEM, :ICMS_ORIGEM_FRETE, :ALIQUOTA_FUNRURAL, :VALOR_FUNRURAL, :VALOR_ADIANTAMENTO, :VALOR_LIQUIDO,
+   :VALOR_DESPESAS, :SITUACAO_ACERTO, :DATA_ICMS, :CIDADE_ICMS, :ESPECIE_ICMS, :DOCUMENTO_ICMS, :SERIE_ICMS,
+   :ADIANTAMENTO_COMPRA, :ACERTO_PESSOA_JURIDICA, :VALOR_BONUS_FIDELIDADE, :VALOR_BONUS_QUALIDADE, :BONUS_FIDELIDADE,
+   :BONUS_QUALIDADE, :ID_NOTA_FISCAL_PRODUTOR, :SUBTOTALIZA))SQL";
+constexpr platform::TextConstant kAlteraAcerto = uR"SQL(UPDATE zorva_pec.acerto
+   SET data = :DATA, usuario = :USUARIO, id_propriedade_rural = :ID_PROPRIEDADE_RURAL, valor_bruto = :VALOR_BRUTO,
+       icms_origem = :ICMS_ORIGEM, icms_origem_frete = :ICMS_ORIGEM_FRETE, aliquota_funrural = :ALIQUOTA_FUNRURAL,
+       valor_funrural = :VALOR_FUNRURAL, valor_adiantamento = :VALOR_ADIANTAMENTO, valor_liquido = :VALOR_LIQUIDO,
+       valor_despesas = :VALOR_DESPESAS, data_icms = :DATA_ICMS, cidade_icms = :CIDADE_ICMS,
+       especie_icms = :ESPECIE_ICMS, documento_icms = :DOCUMENTO_ICMS, serie_icms = :SERIE_ICMS,
+       adiantamento_compra = :ADIANTAMENTO_COMPRA, valor_bonus_fidelidade = :VALOR_BONUS_FIDELIDADE,
+       valor_bonus_qualidade = :VALOR_BONUS_QUALIDADE, bonus_fidelidade = :BONUS_FIDELIDADE,
+       bonus_qualidade = :BONUS_QUALIDADE, id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR,
+       sequencial_categoria_entrada = :SEQ_CATEGORIA_ENTRADA_ACERTO,
+       valor_incentivo = coalesce(:VALOR_INCENTIVO, 0), aliquota_fundepec = :ALIQUOTA_FUNDEPEC,
+       valor_fundepec = :VALOR_FUNDEPEC, devolucao_financeira = :DEVOLUCAO_FINANCEIRA
+ WHERE id_acerto = :OLD_ID_ACERTO)SQL";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe = uR"SQL(SELECT /*PRG# 3321*/
+       zorva_pec.pkg_acerto__imprime_despesas_acessorias(:ID_ORDEM_COMPRA_GADO) AS imprime_despesas_acessorias,
+       zorva_pec.pkg_acerto__tfsa_utiliza(:ID_ORDEM_COMPRA_GADO) AS tfsa_utiliza,
+       CASE WHEN p.descontar_fundeinfra = 1 THEN p.aliquota_fundeinfra ELSE p.aliquota_fundepec END AS aliquota_fundepec,
+       CASE WHEN p.descontar_fundeinfra = 1 THEN p.descricao_campo_fundeinfra
+            WHEN coalesce(p.descontar_fundepec, 0) = 0 THEN 'Fundesa'
+            ELSE p.descricao_campo_fundepec END AS descricao_campo_fundepec,
+       p.*
+  FROM zorva_pec.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe2 = uR"SQL(SELECT /*PRG# 3321*/
+       fpo.id_forma_pagamento_ordem_compra, fpo.codigo_forma_pagamento, fp.descricao, fp.dias, fpo.percentual, fpo.valor,
+       to_char(CAST(:DATA_FATURAMENTO AS timestamp) + coalesce(fp.dias, 0) * interval '1 day', 'DD/MM/YYYY') AS data_vencimento
+  FROM zorva_pec.forma_pagamento_ordem_compra fpo
+  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = fpo.codigo_forma_pagamento
+ WHERE fpo.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY fpo.id_forma_pagamento_ordem_compra)SQL";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe3 = uR"SQL(SELECT /*PRG# 3321*/
+       sequencial_nota_entrada, observacoes, observacoes_adicionais
+  FROM zorva_mat.nota_entrada
+ WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kAlteraNotaEntrada =
+    u"UPDATE zorva_mat.nota_entrada\n"
+    u"   SET observacoes = :OBSERVACOES, observacoes_adicionais = :OBSERVACOES_ADICIONAIS\n"
+    u" WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe4 = u"SELECT /*PRG# 3321*/ mascara_numero_documento\n"
+                                                           u"  FROM zorva_mat.nota_entrada_parametros\n"
+                                                           u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe5 = uR"SQL(SELECT /*PRG# 3321*/ r.*
+  FROM zorva_ven.relacionamento_entidade r
+  JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
+ WHERE r.id_entidade = :ID_ENTIDADE
+   AND t.codigo_tipo_entidade = :CODIGO_TIPO_ENTIDADE)SQL";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe6 =
+    u"SELECT /*PRG# 3321*/ CAST(:COD_SEFAZ AS varchar(2)) AS cod_sefaz,\n"
+    u"       CAST(:DESC_MEIO_PAGAMENTO_SEFAZ AS varchar(100)) AS desc_meio_pagamento_sefaz";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe7 =
+    u"SELECT /*PRG# 3321*/ codigo, descricao, codigo || ' - ' || descricao AS pgto_sefaz\n"
+    u"  FROM zorva_fin.v_meio_pagamento_nfe\n"
+    u" ORDER BY codigo";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe8 = u"SELECT /*PRG# 3321*/ programa_bonus\n"
+                                                           u"  FROM zorva_pec.parametro_ordem_compra_gado\n"
+                                                           u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe9 = uR"SQL(SELECT /*PRG# 3321*/
+       utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor, serie_materia_prima, especie_materia_prima
+  FROM zorva_ven.parametros
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kTCFFaturamentoDetalhe10 =
+    u"SELECT situacao, cor_label FROM zorva_nfe.descricao_situacao_telas(CAST(:SITUACAO AS text))";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -277,7 +357,7 @@ TCF_FaturamentoDetalhe::TCF_FaturamentoDetalhe(QWidget *AOwner, const QString &n
     setCaption(QStringLiteral("Detalhes do Faturamento de Entrada"));
 
     auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        auto *q = new Query(this);
         q->setObjectName(nome);
         q->setSql(sql);
         return q;
@@ -296,100 +376,34 @@ TCF_FaturamentoDetalhe::TCF_FaturamentoDetalhe(QWidget *AOwner, const QString &n
     Q_Acerto->setCachedUpdates(true);
     Upd_Acerto = new platform::db::UpdateSQL(this);
     Upd_Acerto->setObjectName(QStringLiteral("Upd_Acerto"));
-    Upd_Acerto->insertSql = QStringList{QStringLiteral(R"SQL(INSERT INTO zorva_pec.acerto
-  (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural, sequencial_nota_entrada, valor_bruto,
-   icms_origem, icms_origem_frete, aliquota_funrural, valor_funrural, valor_adiantamento, valor_liquido,
-   valor_despesas, situacao_acerto, data_icms, cidade_icms, especie_icms, documento_icms, serie_icms,
-   adiantamento_compra, acerto_pessoa_juridica, valor_bonus_fidelidade, valor_bonus_qualidade, bonus_fidelidade,
-   bonus_qualidade, id_nota_fiscal_produtor, subtotaliza)
-VALUES
-  (:ID_ACERTO, :ID_ORDEM_COMPRA_GADO, :DATA, :USUARIO, :ID_PROPRIEDADE_RURAL, :SEQUENCIAL_NOTA_ENTRADA, :VALOR_BRUTO,
-   :ICMS_ORIGEM, :ICMS_ORIGEM_FRETE, :ALIQUOTA_FUNRURAL, :VALOR_FUNRURAL, :VALOR_ADIANTAMENTO, :VALOR_LIQUIDO,
-   :VALOR_DESPESAS, :SITUACAO_ACERTO, :DATA_ICMS, :CIDADE_ICMS, :ESPECIE_ICMS, :DOCUMENTO_ICMS, :SERIE_ICMS,
-   :ADIANTAMENTO_COMPRA, :ACERTO_PESSOA_JURIDICA, :VALOR_BONUS_FIDELIDADE, :VALOR_BONUS_QUALIDADE, :BONUS_FIDELIDADE,
-   :BONUS_QUALIDADE, :ID_NOTA_FISCAL_PRODUTOR, :SUBTOTALIZA))SQL")};
-    Upd_Acerto->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE zorva_pec.acerto
-   SET data = :DATA, usuario = :USUARIO, id_propriedade_rural = :ID_PROPRIEDADE_RURAL, valor_bruto = :VALOR_BRUTO,
-       icms_origem = :ICMS_ORIGEM, icms_origem_frete = :ICMS_ORIGEM_FRETE, aliquota_funrural = :ALIQUOTA_FUNRURAL,
-       valor_funrural = :VALOR_FUNRURAL, valor_adiantamento = :VALOR_ADIANTAMENTO, valor_liquido = :VALOR_LIQUIDO,
-       valor_despesas = :VALOR_DESPESAS, data_icms = :DATA_ICMS, cidade_icms = :CIDADE_ICMS,
-       especie_icms = :ESPECIE_ICMS, documento_icms = :DOCUMENTO_ICMS, serie_icms = :SERIE_ICMS,
-       adiantamento_compra = :ADIANTAMENTO_COMPRA, valor_bonus_fidelidade = :VALOR_BONUS_FIDELIDADE,
-       valor_bonus_qualidade = :VALOR_BONUS_QUALIDADE, bonus_fidelidade = :BONUS_FIDELIDADE,
-       bonus_qualidade = :BONUS_QUALIDADE, id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR,
-       sequencial_categoria_entrada = :SEQ_CATEGORIA_ENTRADA_ACERTO,
-       valor_incentivo = coalesce(:VALOR_INCENTIVO, 0), aliquota_fundepec = :ALIQUOTA_FUNDEPEC,
-       valor_fundepec = :VALOR_FUNDEPEC, devolucao_financeira = :DEVOLUCAO_FINANCEIRA
- WHERE id_acerto = :OLD_ID_ACERTO)SQL")};
+    Upd_Acerto->insertSql = QStringList{kInsereAcerto};
+    Upd_Acerto->modifySql = QStringList{kAlteraAcerto};
     Q_Acerto->setUpdateObject(Upd_Acerto);
     DS_Acerto = fonte(QStringLiteral("DS_Acerto"), Q_Acerto);
 
     // The company's cattle parameters; the computed columns come first, so they answer by name.
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/
-       zorva_pec.pkg_acerto__imprime_despesas_acessorias(:ID_ORDEM_COMPRA_GADO) AS imprime_despesas_acessorias,
-       zorva_pec.pkg_acerto__tfsa_utiliza(:ID_ORDEM_COMPRA_GADO) AS tfsa_utiliza,
-       CASE WHEN p.descontar_fundeinfra = 1 THEN p.aliquota_fundeinfra ELSE p.aliquota_fundepec END AS aliquota_fundepec,
-       CASE WHEN p.descontar_fundeinfra = 1 THEN p.descricao_campo_fundeinfra
-            WHEN coalesce(p.descontar_fundepec, 0) = 0 THEN 'Fundesa'
-            ELSE p.descricao_campo_fundepec END AS descricao_campo_fundepec,
-       p.*
-  FROM zorva_pec.parametros p
- WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    Q_FormaPagamentoOC = consulta(QStringLiteral("Q_FormaPagamentoOC"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/
-       fpo.id_forma_pagamento_ordem_compra, fpo.codigo_forma_pagamento, fp.descricao, fp.dias, fpo.percentual, fpo.valor,
-       to_char(CAST(:DATA_FATURAMENTO AS timestamp) + coalesce(fp.dias, 0) * interval '1 day', 'DD/MM/YYYY') AS data_vencimento
-  FROM zorva_pec.forma_pagamento_ordem_compra fpo
-  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = fpo.codigo_forma_pagamento
- WHERE fpo.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY fpo.id_forma_pagamento_ordem_compra)SQL"));
-    Q_NotaEntrada = consulta(QStringLiteral("Q_NotaEntrada"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/
-       sequencial_nota_entrada, observacoes, observacoes_adicionais
-  FROM zorva_mat.nota_entrada
- WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
+    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTCFFaturamentoDetalhe);
+    Q_FormaPagamentoOC = consulta(QStringLiteral("Q_FormaPagamentoOC"), kTCFFaturamentoDetalhe2);
+    Q_NotaEntrada = consulta(QStringLiteral("Q_NotaEntrada"), kTCFFaturamentoDetalhe3);
     Q_NotaEntrada->setCachedUpdates(true);
     Upd_NotaEntrada = new platform::db::UpdateSQL(this);
     Upd_NotaEntrada->setObjectName(QStringLiteral("Upd_NotaEntrada"));
-    Upd_NotaEntrada->modifySql = QStringList{
-        QStringLiteral("UPDATE zorva_mat.nota_entrada\n"
-                       "   SET observacoes = :OBSERVACOES, observacoes_adicionais = :OBSERVACOES_ADICIONAIS\n"
-                       " WHERE sequencial_nota_entrada = :OLD_SEQUENCIAL_NOTA_ENTRADA")};
+    Upd_NotaEntrada->modifySql = QStringList{kAlteraNotaEntrada};
     Q_NotaEntrada->setUpdateObject(Upd_NotaEntrada);
     DS_NotaEntrada = fonte(QStringLiteral("DS_NotaEntrada"), Q_NotaEntrada);
-    Q_NotaEntradaParametro = consulta(QStringLiteral("Q_NotaEntradaParametro"),
-                                      QStringLiteral("SELECT /*PRG# 3321*/ mascara_numero_documento\n"
-                                                     "  FROM zorva_mat.nota_entrada_parametros\n"
-                                                     " WHERE codigo_empresa = :CODIGO_EMPRESA"));
-    Q_Entidade = consulta(QStringLiteral("Q_Entidade"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ r.*
-  FROM zorva_ven.relacionamento_entidade r
-  JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
- WHERE r.id_entidade = :ID_ENTIDADE
-   AND t.codigo_tipo_entidade = :CODIGO_TIPO_ENTIDADE)SQL"));
-    Q_CodSEFAZ = consulta(
-        QStringLiteral("Q_CodSEFAZ"),
-        QStringLiteral("SELECT /*PRG# 3321*/ CAST(:COD_SEFAZ AS varchar(2)) AS cod_sefaz,\n"
-                       "       CAST(:DESC_MEIO_PAGAMENTO_SEFAZ AS varchar(100)) AS desc_meio_pagamento_sefaz"));
+    Q_NotaEntradaParametro = consulta(QStringLiteral("Q_NotaEntradaParametro"), kTCFFaturamentoDetalhe4);
+    Q_Entidade = consulta(QStringLiteral("Q_Entidade"), kTCFFaturamentoDetalhe5);
+    Q_CodSEFAZ = consulta(QStringLiteral("Q_CodSEFAZ"), kTCFFaturamentoDetalhe6);
     Q_CodSEFAZ->setCachedUpdates(true);
     Upd_CodSEFAZ = new platform::db::UpdateSQL(this); // no statements: the edits stay in memory
     Upd_CodSEFAZ->setObjectName(QStringLiteral("Upd_CodSEFAZ"));
     Q_CodSEFAZ->setUpdateObject(Upd_CodSEFAZ);
     DS_CodSEFAZ = fonte(QStringLiteral("DS_CodSEFAZ"), Q_CodSEFAZ);
-    Q_PgtoSEFAZ =
-        consulta(QStringLiteral("Q_PgtoSEFAZ"),
-                 QStringLiteral("SELECT /*PRG# 3321*/ codigo, descricao, codigo || ' - ' || descricao AS pgto_sefaz\n"
-                                "  FROM zorva_fin.v_meio_pagamento_nfe\n"
-                                " ORDER BY codigo"));
+    Q_PgtoSEFAZ = consulta(QStringLiteral("Q_PgtoSEFAZ"), kTCFFaturamentoDetalhe7);
     DS_PgtoSEFAZ = fonte(QStringLiteral("DS_PgtoSEFAZ"), Q_PgtoSEFAZ);
-    Q_Parametro =
-        consulta(QStringLiteral("Q_Parametro"), QStringLiteral("SELECT /*PRG# 3321*/ programa_bonus\n"
-                                                               "  FROM zorva_pec.parametro_ordem_compra_gado\n"
-                                                               " WHERE codigo_empresa = :CODIGO_EMPRESA"));
-    Q_VenParametros = consulta(QStringLiteral("Q_VenParametros"), QStringLiteral(R"SQL(SELECT /*PRG# 3321*/
-       utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor, serie_materia_prima, especie_materia_prima
-  FROM zorva_ven.parametros
- WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    SP_DESCRICAO_SITUACAO_TELAS = consulta(
-        QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"),
-        QStringLiteral("SELECT situacao, cor_label FROM zorva_nfe.descricao_situacao_telas(CAST(:SITUACAO AS text))"));
+    Q_Parametro = consulta(QStringLiteral("Q_Parametro"), kTCFFaturamentoDetalhe8);
+    Q_VenParametros = consulta(QStringLiteral("Q_VenParametros"), kTCFFaturamentoDetalhe9);
+    SP_DESCRICAO_SITUACAO_TELAS = consulta(QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"), kTCFFaturamentoDetalhe10);
     Q_ExibeNF = consulta(QStringLiteral("Q_ExibeNF"), SqlExibeNF());
     Q_ExibeNF->setPlan(platform::db::Database::Plan::Kept);
     DsExibeNF = fonte(QStringLiteral("DsExibeNF"), Q_ExibeNF);
@@ -683,3 +697,16 @@ void TCF_FaturamentoDetalhe::edtCategoriaEntradaExit(QObject *) {}
 void TCF_FaturamentoDetalhe::edtCategoriaEntradaKeyDown(QObject *, int &) {}
 void TCF_FaturamentoDetalhe::spbCategoriaEntradaClick(QObject *) {}
 void TCF_FaturamentoDetalhe::DBLKPgtoSEFAZExit(QObject *) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlExibeNF", &TCF_FaturamentoDetalhe::SqlExibeNF}, {"SqlAcerto", &TCF_FaturamentoDetalhe::SqlAcerto},
+               {"kInsereAcerto", kInsereAcerto}, {"kAlteraAcerto", kAlteraAcerto},
+               {"kTCFFaturamentoDetalhe", kTCFFaturamentoDetalhe}, {"kTCFFaturamentoDetalhe2", kTCFFaturamentoDetalhe2},
+               {"kTCFFaturamentoDetalhe3", kTCFFaturamentoDetalhe3}, {"kAlteraNotaEntrada", kAlteraNotaEntrada},
+               {"kTCFFaturamentoDetalhe4", kTCFFaturamentoDetalhe4},
+               {"kTCFFaturamentoDetalhe5", kTCFFaturamentoDetalhe5},
+               {"kTCFFaturamentoDetalhe6", kTCFFaturamentoDetalhe6},
+               {"kTCFFaturamentoDetalhe7", kTCFFaturamentoDetalhe7},
+               {"kTCFFaturamentoDetalhe8", kTCFFaturamentoDetalhe8},
+               {"kTCFFaturamentoDetalhe9", kTCFFaturamentoDetalhe9},
+               {"kTCFFaturamentoDetalhe10", kTCFFaturamentoDetalhe10});

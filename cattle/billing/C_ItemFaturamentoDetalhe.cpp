@@ -1,16 +1,211 @@
 #include "C_ItemFaturamentoDetalhe.h"
 
+#include "U_PesquisaBase.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
-#include "U_PesquisaBase.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QEvent>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 3331*/ p.*
+  FROM zorva_pec.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kLotesAbatidos = uR"SQL(SELECT x.*
+  FROM (SELECT /*PRG# 3331*/ l.id_lote_abate, l.numero_lote, l.integral, l.data AS data_abate,
+               substr(zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, a.id_propriedade_rural,
+                                                              l.id_lote_abate), 1, 200) AS especie,
+               (SELECT coalesce(sum(lc.quantidade), 0)
+                  FROM zorva_pec.lote_abate_curral lc
+                  JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
+                  JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
+                 WHERE lc.id_lote_abate = l.id_lote_abate
+                   AND r.id_ordem_compra_gado = l.id_ordem_compra_gado) AS quantidade
+          FROM zorva_pec.acerto_lote al
+          JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
+         WHERE al.id_acerto = :ID_ACERTO
+           AND l.data_liberacao_fat IS NOT NULL) x
+ WHERE x.quantidade > 0
+ ORDER BY x.numero_lote)SQL";
+constexpr platform::TextConstant kTipoEntidade = uR"SQL(SELECT /*PRG# 3331*/ id_tipo_entidade AS "Proprietario"
+  FROM zorva_ven.tipo_entidade
+ WHERE codigo_tipo_entidade = :CODIGO_TIPO_POPRIETARIO)SQL";
+constexpr platform::TextConstant kEntidade = uR"SQL(SELECT /*PRG# 3331*/ id_entidade, tipo_entidade
+  FROM zorva_ven.entidade
+ WHERE codigo_entidade = :CODIGO_ENTIDADE)SQL";
+constexpr platform::TextConstant kContaEntidade =
+    uR"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.codigo_entidade
+  FROM (SELECT DISTINCT e.codigo_entidade
+          FROM zorva_ven.entidade e
+          JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade
+          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade
+         WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE
+           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL";
+constexpr platform::TextConstant kContaPropriedade =
+    uR"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_propriedade_rural
+  FROM (SELECT DISTINCT pr.id_propriedade_rural
+          FROM zorva_pec.propriedade_rural pr
+          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural
+         WHERE pr.id_entidade = :ID_ENTIDADE
+           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL";
+constexpr platform::TextConstant kContaLotes = uR"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_lote_abate
+  FROM (SELECT DISTINCT l.id_lote_abate
+          FROM zorva_pec.lote_abate l
+          JOIN zorva_pec.lote_abate_curral lc ON lc.id_lote_abate = l.id_lote_abate
+          JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
+          JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
+         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND r.id_propriedade_rural = :ID_PROPRIEDADE_RURAL
+           AND l.situacao_lote = 'C'
+           AND l.data_liberacao_fat IS NOT NULL
+           AND ((l.integral = 1
+                 AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
+                                   JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+                                  WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0))
+             OR (l.integral = 0
+                 AND EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
+                               JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+                              WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0)))) x)SQL";
+constexpr platform::TextConstant kContaLotesAbatidos =
+    uR"SQL(SELECT /*PRG# 3331*/ count(DISTINCT l.id_lote_abate) AS qtde
+  FROM zorva_pec.acerto_lote al
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
+ WHERE al.id_acerto = :ID_ACERTO
+   AND l.situacao_lote = 'C'
+   AND l.data_liberacao_fat IS NOT NULL)SQL";
+constexpr platform::TextConstant kEstado = uR"SQL(SELECT DISTINCT /*PRG# 3331*/ c.uf
+  FROM zorva_pec.nota_fiscal_produtor n
+  JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
+  JOIN zorva_fin.cep ce ON ce.cep = pr.cep
+  JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
+ WHERE n.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL";
+constexpr platform::TextConstant kAdiantamentos = uR"SQL(SELECT /*PRG# 3331*/ a.*
+  FROM zorva_pec.adiantamento_compra_gado a
+ WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY a.data)SQL";
+constexpr platform::TextConstant kFormaPagamento = uR"SQL(SELECT x.*,
+       coalesce(x.valor, 0) - x.valor_abatimento_dev AS valor_liquido,
+       CASE WHEN coalesce(x.valor, 0) <= x.caixa_disponivel THEN 'OK' ELSE 'Excedido' END AS status_cx
+  FROM (SELECT /*PRG# 3331*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.sequencial_nota_entrada,
+               afp.codigo_forma_pagamento, afp.sequencial_especie_titulo, afp.data, afp.percentagem, afp.valor,
+               coalesce(afp.valor_adiantamento, 0) AS valor_adiantamento,
+               coalesce(afp.valor_ocorrencia, 0) AS valor_ocorrencia,
+               CASE WHEN p.soma_devolucao_nota_entrada = 1 THEN coalesce(afp.valor_abatimento_dev, 0) ELSE 0 END
+                 AS valor_abatimento_dev,
+               afp.codigo_empenho, afp.sequencial_titulo_pagar, afp.situacao_pagamento,
+               fp.descricao AS "Forma Pagamento", et.codigo_especie AS "Especie Titulo",
+               et.descricao AS "Descrição Espécie Titulo", e.descricao AS "Empenho", fp.dias, fp.tipo,
+               coalesce(afp.valor, 0) + coalesce(afp.valor_adiantamento, 0) - coalesce(afp.valor_ocorrencia, 0)
+                 AS valor_bruto,
+               coalesce((SELECT ac.caixa_disponivel
+                           FROM zorva_pec.alcada_compra_diaria ac
+                          WHERE ac.codigo_empresa = o.codigo_empresa
+                            AND ac.data::date = afp.data::date
+                          ORDER BY ac.id_alcada_compra_diaria
+                          LIMIT 1), 0)
+               + coalesce((SELECT sum(CASE WHEN coalesce(f.valor_parcela, 0) = 0
+                                           THEN o.valor_total * f.porcentagem / 100
+                                           ELSE f.valor_parcela END)
+                             FROM zorva_pec.forma_pagamento_ordem_compra f
+                            WHERE f.id_ordem_compra_gado = o.id_ordem_compra_gado
+                              AND f.codigo_forma_pagamento = afp.codigo_forma_pagamento
+                              AND f.data::date = afp.data::date), 0) AS caixa_disponivel
+          FROM zorva_pec.acerto_forma_pagamento afp
+          JOIN zorva_fin.especie_titulo et ON et.sequencial_especie_titulo = afp.sequencial_especie_titulo
+          JOIN zorva_ger.empenho e ON e.codigo_empenho = afp.codigo_empenho
+          JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = afp.codigo_forma_pagamento
+          JOIN zorva_pec.acerto a ON a.id_acerto = afp.id_acerto
+          JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+          LEFT JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa
+         WHERE afp.id_acerto = :ID_ACERTO
+           AND afp.situacao_pagamento = 'C'
+           AND afp.sequencial_nota_entrada = (SELECT anf.sequencial_nota_entrada
+                                                FROM zorva_pec.acerto_nota_fiscal anf
+                                               WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)) x
+ ORDER BY x.data)SQL";
+constexpr platform::TextConstant kInsereFormaPagamento =
+    uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_forma_pagamento
+  (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,
+   valor, codigo_empenho, situacao_pagamento, sequencial_nota_entrada)
+VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO, :DATA,
+        :PERCENTAGEM, :VALOR, :CODIGO_EMPENHO, :SITUACAO_PAGAMENTO, :SEQUENCIAL_NOTA_ENTRADA))SQL";
+constexpr platform::TextConstant kAlteraFormaPagamento = uR"SQL(UPDATE /*PRG# 3331*/ zorva_pec.acerto_forma_pagamento
+   SET codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO, sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO,
+       data = :DATA, percentagem = :PERCENTAGEM, valor = :VALOR, codigo_empenho = :CODIGO_EMPENHO,
+       sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA, valor_adiantamento = :VALOR_ADIANTAMENTO,
+       valor_ocorrencia = :VALOR_OCORRENCIA
+ WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL";
+constexpr platform::TextConstant kExcluiFormaPagamento =
+    uR"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento
+ WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL";
+constexpr platform::TextConstant kValorTotal = uR"SQL(SELECT /*PRG# 3331*/ sum(valor) AS valor
+  FROM zorva_pec.acerto_forma_pagamento
+ WHERE id_acerto = :ID_ACERTO
+   AND sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND situacao_pagamento = 'C')SQL";
+constexpr platform::TextConstant kDiaUtil =
+    uR"SQL(SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:codigo_empresa, CAST(:data AS timestamp)) AS data)SQL";
+constexpr platform::TextConstant kTempAdiantamentoNotaEntrada =
+    uR"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
+       coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
+  FROM zorva_pec.temp_adiantamento_nota_entrada t
+  JOIN zorva_pec.adiantamento_compra_gado a ON a.id_adiantamento_compra_gado = t.id_adiantamento_compra_gado
+ WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado)SQL";
+constexpr platform::TextConstant kAdiantamentosNotaEntrada = uR"SQL(SELECT /*PRG# 3331*/ ane.*
+  FROM zorva_pec.adiantamento_nota_entrada ane
+ WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL";
+constexpr platform::TextConstant kOcorrenciaAcerto = uR"SQL(SELECT /*PRG# 3331*/ oa.*, o.descricao, o.tipo,
+       CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo
+  FROM zorva_pec.ocorrencia_acerto oa
+  LEFT JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
+ WHERE oa.id_acerto = :ID_ACERTO
+   AND (:ID_ACERTO_NOTA_FISCAL = 0 OR oa.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
+        OR oa.id_acerto_nota_fiscal IS NULL))SQL";
+constexpr platform::TextConstant kDevolucao = uR"SQL(SELECT /*PRG# 3331*/ d.*, e.descricao AS descricao_especie,
+       CASE d.tipo WHEN 'C' THEN 'Unidade' ELSE 'Valor' END AS descricao_tipo,
+       sum(d.valor_total) OVER () AS total_devolucao
+  FROM zorva_pec.acerto_devolucao d
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = d.id_especie_gado
+ WHERE d.id_acerto = :ID_ACERTO)SQL";
+constexpr platform::TextConstant kDevolucaoFinanceiraDefault = uR"SQL(SELECT /*PRG# 3331*/ v.codigo, v.descricao
+  FROM zorva_mat.v_devolucao_financeira_default v
+ WHERE v.codigo_empresa = :CODIGO_EMPRESA
+   AND (v.habilitado = 1 OR v.codigo = :CODIGO)
+ ORDER BY v.codigo)SQL";
+constexpr platform::TextConstant kAcertoNotaFiscal = uR"SQL(SELECT /*PRG# 3331*/ anf.*,
+       CASE WHEN anf.tipo_nota = 'C' THEN 1 ELSE 0 END AS complemento,
+       c1.descricao AS descricao_categoria, c2.descricao AS desc_categoria_complemento,
+       CASE nf.situacao WHEN 'D' THEN 'Digitação' WHEN 'A' THEN 'Autorizada' WHEN 'C' THEN 'Cancelada'
+                        WHEN 'G' THEN 'Denegada' ELSE 'Processamento' END AS situacao,
+       CASE anf.tipo_nota WHEN 'J' THEN 'Terceiro' WHEN 'C' THEN 'Terceiro Complemento'
+                          WHEN 'P' THEN 'Própria' END AS tipo_nota_descricao
+  FROM zorva_pec.acerto_nota_fiscal anf
+  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
+  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+  LEFT JOIN zorva_mat.categoria_nota_entrada c1 ON c1.sequencial_categoria_entrada = anf.categoria_nota_propria
+  LEFT JOIN zorva_mat.categoria_nota_entrada c2 ON c2.sequencial_categoria_entrada = anf.categoria_complemento
+ WHERE anf.id_acerto = :id_acerto
+ ORDER BY anf.id_acerto_nota_fiscal)SQL";
+constexpr platform::TextConstant kNotaFiscalProdutor =
+    uR"SQL(SELECT /*PRG# 3331*/ n.numero_nota_fiscal_produtor, n.serie,
+       date_trunc('day', n.data_emissao) AS data_emissao, n.valor_total, n.base_calculo_icms, n.aliquota_icms,
+       n.valor_icms, n.id_nota_fiscal_produtor
+  FROM zorva_pec.nota_fiscal_produtor n
+ WHERE n.id_acerto = :id_acerto
+ ORDER BY n.numero_nota_fiscal_produtor)SQL";
+constexpr platform::TextConstant kNotaEntrada = uR"SQL(SELECT /*PRG# 3331*/ coalesce(desconto_tfsa, 0) AS desconto_tfsa
+  FROM zorva_mat.nota_entrada
+ WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+} // namespace
 
 using platform::controls::CellStyle;
 using platform::controls::DBGrid;
@@ -23,11 +218,11 @@ using platform::db::Query;
 
 namespace {
 
-Query *consulta(QObject *dono, const char *nome, const char *sql)
+Query *consulta(QObject *dono, const char *nome, const QString &sql)
 {
-    auto *q = new Query(dono, QStringLiteral("Data_Base"));
+    auto *q = new Query(dono);
     q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(QString::fromUtf8(sql));
+    q->setSql(sql);
     return q;
 }
 
@@ -69,207 +264,50 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     DS_Acerto = new DataSource(this);
     DS_Acerto->setObjectName(QStringLiteral("DS_Acerto"));
 
-    Q_Parametros = consulta(this, "Q_Parametros", R"SQL(SELECT /*PRG# 3331*/ p.*
-  FROM zorva_pec.parametros p
- WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL");
-    Q_LotesAbatidos = consulta(this, "Q_LotesAbatidos", R"SQL(SELECT x.*
-  FROM (SELECT /*PRG# 3331*/ l.id_lote_abate, l.numero_lote, l.integral, l.data AS data_abate,
-               substr(zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, a.id_propriedade_rural,
-                                                              l.id_lote_abate), 1, 200) AS especie,
-               (SELECT coalesce(sum(lc.quantidade), 0)
-                  FROM zorva_pec.lote_abate_curral lc
-                  JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
-                  JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
-                 WHERE lc.id_lote_abate = l.id_lote_abate
-                   AND r.id_ordem_compra_gado = l.id_ordem_compra_gado) AS quantidade
-          FROM zorva_pec.acerto_lote al
-          JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
-         WHERE al.id_acerto = :ID_ACERTO
-           AND l.data_liberacao_fat IS NOT NULL) x
- WHERE x.quantidade > 0
- ORDER BY x.numero_lote)SQL");
+    Q_Parametros = consulta(this, "Q_Parametros", kParametros);
+    Q_LotesAbatidos = consulta(this, "Q_LotesAbatidos", kLotesAbatidos);
     DS_LotesAbatidos = fonte(this, "DS_LotesAbatidos", Q_LotesAbatidos);
-    Q_TipoEntidade = consulta(this, "Q_TipoEntidade", R"SQL(SELECT /*PRG# 3331*/ id_tipo_entidade AS "Proprietario"
-  FROM zorva_ven.tipo_entidade
- WHERE codigo_tipo_entidade = :CODIGO_TIPO_POPRIETARIO)SQL");
-    Q_Entidade = consulta(this, "Q_Entidade", R"SQL(SELECT /*PRG# 3331*/ id_entidade, tipo_entidade
-  FROM zorva_ven.entidade
- WHERE codigo_entidade = :CODIGO_ENTIDADE)SQL");
-    Q_ContaEntidade = consulta(this, "Q_ContaEntidade", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.codigo_entidade
-  FROM (SELECT DISTINCT e.codigo_entidade
-          FROM zorva_ven.entidade e
-          JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade
-          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade
-         WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE
-           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL");
-    Q_ContaPropriedade = consulta(this, "Q_ContaPropriedade", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_propriedade_rural
-  FROM (SELECT DISTINCT pr.id_propriedade_rural
-          FROM zorva_pec.propriedade_rural pr
-          JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural
-         WHERE pr.id_entidade = :ID_ENTIDADE
-           AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) x)SQL");
-    Q_ContaLotes = consulta(this, "Q_ContaLotes", R"SQL(SELECT /*PRG# 3331*/ count(*) OVER () AS qtde, x.id_lote_abate
-  FROM (SELECT DISTINCT l.id_lote_abate
-          FROM zorva_pec.lote_abate l
-          JOIN zorva_pec.lote_abate_curral lc ON lc.id_lote_abate = l.id_lote_abate
-          JOIN zorva_pec.item_recebimento_gado ir ON ir.id_item_recebimento_gado = lc.id_item_recebimento_gado
-          JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
-         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-           AND r.id_propriedade_rural = :ID_PROPRIEDADE_RURAL
-           AND l.situacao_lote = 'C'
-           AND l.data_liberacao_fat IS NOT NULL
-           AND ((l.integral = 1
-                 AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
-                                   JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-                                  WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0))
-             OR (l.integral = 0
-                 AND EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al
-                               JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-                              WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0)))) x)SQL");
-    Q_ContaLotesAbatidos = consulta(this, "Q_ContaLotesAbatidos", R"SQL(SELECT /*PRG# 3331*/ count(DISTINCT l.id_lote_abate) AS qtde
-  FROM zorva_pec.acerto_lote al
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate
- WHERE al.id_acerto = :ID_ACERTO
-   AND l.situacao_lote = 'C'
-   AND l.data_liberacao_fat IS NOT NULL)SQL");
-    Q_Estado = consulta(this, "Q_Estado", R"SQL(SELECT DISTINCT /*PRG# 3331*/ c.uf
-  FROM zorva_pec.nota_fiscal_produtor n
-  JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
-  JOIN zorva_fin.cep ce ON ce.cep = pr.cep
-  JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
- WHERE n.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL");
-    Q_Adiantamentos = consulta(this, "Q_Adiantamentos", R"SQL(SELECT /*PRG# 3331*/ a.*
-  FROM zorva_pec.adiantamento_compra_gado a
- WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY a.data)SQL");
+    Q_TipoEntidade = consulta(this, "Q_TipoEntidade", kTipoEntidade);
+    Q_Entidade = consulta(this, "Q_Entidade", kEntidade);
+    Q_ContaEntidade = consulta(this, "Q_ContaEntidade", kContaEntidade);
+    Q_ContaPropriedade = consulta(this, "Q_ContaPropriedade", kContaPropriedade);
+    Q_ContaLotes = consulta(this, "Q_ContaLotes", kContaLotes);
+    Q_ContaLotesAbatidos = consulta(this, "Q_ContaLotesAbatidos", kContaLotesAbatidos);
+    Q_Estado = consulta(this, "Q_Estado", kEstado);
+    Q_Adiantamentos = consulta(this, "Q_Adiantamentos", kAdiantamentos);
     // The payment lines "C" of the settlement's invoice. A line without its title species,
     // accounting item or payment form is not listed.
-    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", R"SQL(SELECT x.*,
-       coalesce(x.valor, 0) - x.valor_abatimento_dev AS valor_liquido,
-       CASE WHEN coalesce(x.valor, 0) <= x.caixa_disponivel THEN 'OK' ELSE 'Excedido' END AS status_cx
-  FROM (SELECT /*PRG# 3331*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.sequencial_nota_entrada,
-               afp.codigo_forma_pagamento, afp.sequencial_especie_titulo, afp.data, afp.percentagem, afp.valor,
-               coalesce(afp.valor_adiantamento, 0) AS valor_adiantamento,
-               coalesce(afp.valor_ocorrencia, 0) AS valor_ocorrencia,
-               CASE WHEN p.soma_devolucao_nota_entrada = 1 THEN coalesce(afp.valor_abatimento_dev, 0) ELSE 0 END
-                 AS valor_abatimento_dev,
-               afp.codigo_empenho, afp.sequencial_titulo_pagar, afp.situacao_pagamento,
-               fp.descricao AS "Forma Pagamento", et.codigo_especie AS "Especie Titulo",
-               et.descricao AS "Descrição Espécie Titulo", e.descricao AS "Empenho", fp.dias, fp.tipo,
-               coalesce(afp.valor, 0) + coalesce(afp.valor_adiantamento, 0) - coalesce(afp.valor_ocorrencia, 0)
-                 AS valor_bruto,
-               coalesce((SELECT ac.caixa_disponivel
-                           FROM zorva_pec.alcada_compra_diaria ac
-                          WHERE ac.codigo_empresa = o.codigo_empresa
-                            AND ac.data::date = afp.data::date
-                          ORDER BY ac.id_alcada_compra_diaria
-                          LIMIT 1), 0)
-               + coalesce((SELECT sum(CASE WHEN coalesce(f.valor_parcela, 0) = 0
-                                           THEN o.valor_total * f.porcentagem / 100
-                                           ELSE f.valor_parcela END)
-                             FROM zorva_pec.forma_pagamento_ordem_compra f
-                            WHERE f.id_ordem_compra_gado = o.id_ordem_compra_gado
-                              AND f.codigo_forma_pagamento = afp.codigo_forma_pagamento
-                              AND f.data::date = afp.data::date), 0) AS caixa_disponivel
-          FROM zorva_pec.acerto_forma_pagamento afp
-          JOIN zorva_fin.especie_titulo et ON et.sequencial_especie_titulo = afp.sequencial_especie_titulo
-          JOIN zorva_ger.empenho e ON e.codigo_empenho = afp.codigo_empenho
-          JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = afp.codigo_forma_pagamento
-          JOIN zorva_pec.acerto a ON a.id_acerto = afp.id_acerto
-          JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-          LEFT JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa
-         WHERE afp.id_acerto = :ID_ACERTO
-           AND afp.situacao_pagamento = 'C'
-           AND afp.sequencial_nota_entrada = (SELECT anf.sequencial_nota_entrada
-                                                FROM zorva_pec.acerto_nota_fiscal anf
-                                               WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)) x
- ORDER BY x.data)SQL");
+    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", kFormaPagamento);
     Q_FormaPagamento->setCachedUpdates(true);
     // An inserted line stores no advance or occurrence share: a later change or the posting
     // writes them.
     Upd_FormaPagamento = new platform::db::UpdateSQL(this);
     Upd_FormaPagamento->setObjectName(QStringLiteral("Upd_FormaPagamento"));
-    Upd_FormaPagamento->insertSql = {QStringLiteral(R"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_forma_pagamento
-  (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,
-   valor, codigo_empenho, situacao_pagamento, sequencial_nota_entrada)
-VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO, :DATA,
-        :PERCENTAGEM, :VALOR, :CODIGO_EMPENHO, :SITUACAO_PAGAMENTO, :SEQUENCIAL_NOTA_ENTRADA))SQL")};
-    Upd_FormaPagamento->modifySql = {QStringLiteral(R"SQL(UPDATE /*PRG# 3331*/ zorva_pec.acerto_forma_pagamento
-   SET codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO, sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO,
-       data = :DATA, percentagem = :PERCENTAGEM, valor = :VALOR, codigo_empenho = :CODIGO_EMPENHO,
-       sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA, valor_adiantamento = :VALOR_ADIANTAMENTO,
-       valor_ocorrencia = :VALOR_OCORRENCIA
- WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL")};
-    Upd_FormaPagamento->deleteSql = {QStringLiteral(R"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento
- WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO)SQL")};
+    Upd_FormaPagamento->insertSql = {kInsereFormaPagamento};
+    Upd_FormaPagamento->modifySql = {kAlteraFormaPagamento};
+    Upd_FormaPagamento->deleteSql = {kExcluiFormaPagamento};
     Q_FormaPagamento->setUpdateObject(Upd_FormaPagamento);
     // The stored value of the lines of a settlement's entry invoice.
-    Q_ValorTotal = consulta(this, "Q_ValorTotal", R"SQL(SELECT /*PRG# 3331*/ sum(valor) AS valor
-  FROM zorva_pec.acerto_forma_pagamento
- WHERE id_acerto = :ID_ACERTO
-   AND sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND situacao_pagamento = 'C')SQL");
+    Q_ValorTotal = consulta(this, "Q_ValorTotal", kValorTotal);
     // The business day of the company on or after a date.
-    Q_DiaUtil = consulta(this, "Q_DiaUtil", R"SQL(SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:codigo_empresa, CAST(:data AS timestamp)) AS data)SQL");
+    Q_DiaUtil = consulta(this, "Q_DiaUtil", kDiaUtil);
     DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
-    Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", R"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
-       coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
-  FROM zorva_pec.temp_adiantamento_nota_entrada t
-  JOIN zorva_pec.adiantamento_compra_gado a ON a.id_adiantamento_compra_gado = t.id_adiantamento_compra_gado
- WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado)SQL");
-    Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", R"SQL(SELECT /*PRG# 3331*/ ane.*
-  FROM zorva_pec.adiantamento_nota_entrada ane
- WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL");
+    Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada);
+    Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", kAdiantamentosNotaEntrada);
     DS_AdiantamentosNotaEntrada = fonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
-    Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", R"SQL(SELECT /*PRG# 3331*/ oa.*, o.descricao, o.tipo,
-       CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo
-  FROM zorva_pec.ocorrencia_acerto oa
-  LEFT JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
- WHERE oa.id_acerto = :ID_ACERTO
-   AND (:ID_ACERTO_NOTA_FISCAL = 0 OR oa.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
-        OR oa.id_acerto_nota_fiscal IS NULL))SQL");
+    Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", kOcorrenciaAcerto);
     DsOcorrenciaAcerto = fonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
     DsOcorrenciaAcerto->setAutoEdit(false);
-    Q_Devolucao = consulta(this, "Q_Devolucao", R"SQL(SELECT /*PRG# 3331*/ d.*, e.descricao AS descricao_especie,
-       CASE d.tipo WHEN 'C' THEN 'Unidade' ELSE 'Valor' END AS descricao_tipo,
-       sum(d.valor_total) OVER () AS total_devolucao
-  FROM zorva_pec.acerto_devolucao d
-  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = d.id_especie_gado
- WHERE d.id_acerto = :ID_ACERTO)SQL");
+    Q_Devolucao = consulta(this, "Q_Devolucao", kDevolucao);
     DS_Devolucao = fonte(this, "DS_Devolucao", Q_Devolucao);
-    Q_DevolucaoFinanceiraDefault = consulta(this, "Q_DevolucaoFinanceiraDefault", R"SQL(SELECT /*PRG# 3331*/ v.codigo, v.descricao
-  FROM zorva_mat.v_devolucao_financeira_default v
- WHERE v.codigo_empresa = :CODIGO_EMPRESA
-   AND (v.habilitado = 1 OR v.codigo = :CODIGO)
- ORDER BY v.codigo)SQL");
+    Q_DevolucaoFinanceiraDefault = consulta(this, "Q_DevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault);
     DS_DevolucaoFinanceiraDefault = fonte(this, "DS_DevolucaoFinanceiraDefault", Q_DevolucaoFinanceiraDefault);
-    Q_AcertoNotaFiscal = consulta(this, "Q_AcertoNotaFiscal", R"SQL(SELECT /*PRG# 3331*/ anf.*,
-       CASE WHEN anf.tipo_nota = 'C' THEN 1 ELSE 0 END AS complemento,
-       c1.descricao AS descricao_categoria, c2.descricao AS desc_categoria_complemento,
-       CASE nf.situacao WHEN 'D' THEN 'Digitação' WHEN 'A' THEN 'Autorizada' WHEN 'C' THEN 'Cancelada'
-                        WHEN 'G' THEN 'Denegada' ELSE 'Processamento' END AS situacao,
-       CASE anf.tipo_nota WHEN 'J' THEN 'Terceiro' WHEN 'C' THEN 'Terceiro Complemento'
-                          WHEN 'P' THEN 'Própria' END AS tipo_nota_descricao
-  FROM zorva_pec.acerto_nota_fiscal anf
-  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
-  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
-  LEFT JOIN zorva_mat.categoria_nota_entrada c1 ON c1.sequencial_categoria_entrada = anf.categoria_nota_propria
-  LEFT JOIN zorva_mat.categoria_nota_entrada c2 ON c2.sequencial_categoria_entrada = anf.categoria_complemento
- WHERE anf.id_acerto = :id_acerto
- ORDER BY anf.id_acerto_nota_fiscal)SQL");
+    Q_AcertoNotaFiscal = consulta(this, "Q_AcertoNotaFiscal", kAcertoNotaFiscal);
     Q_AcertoNotaFiscal->setCachedUpdates(true);
     DS_AcertoNotaFiscal = fonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
-    Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", R"SQL(SELECT /*PRG# 3331*/ n.numero_nota_fiscal_produtor, n.serie,
-       date_trunc('day', n.data_emissao) AS data_emissao, n.valor_total, n.base_calculo_icms, n.aliquota_icms,
-       n.valor_icms, n.id_nota_fiscal_produtor
-  FROM zorva_pec.nota_fiscal_produtor n
- WHERE n.id_acerto = :id_acerto
- ORDER BY n.numero_nota_fiscal_produtor)SQL");
+    Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", kNotaFiscalProdutor);
     DS_NotaFiscalProdutor = fonte(this, "DS_NotaFiscalProdutor", Q_NotaFiscalProdutor);
-    Q_NotaEntrada = consulta(this, "Q_NotaEntrada", R"SQL(SELECT /*PRG# 3331*/ coalesce(desconto_tfsa, 0) AS desconto_tfsa
-  FROM zorva_mat.nota_entrada
- WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL");
+    Q_NotaEntrada = consulta(this, "Q_NotaEntrada", kNotaEntrada);
 
     using namespace platform::ui::layout;
     using namespace platform::controls;
@@ -281,14 +319,16 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
         return make<QLabel>(QString(), text(texto), bold(), textColor(marinho));
     };
     auto valor = [&](const QString &nome, const QString &campo) {
-        return make<DBText>(nome, bind(DS_Acerto, campo), textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(110));
+        return make<DBText>(nome, bind(DS_Acerto, campo), textAlignment(Qt::AlignRight | Qt::AlignVCenter),
+                            minWidth(110));
     };
     auto pagina = [](QWidget *&membro, const QString &nome, const Layout &dentro) {
         return panel(make(membro, nome), dentro);
     };
 
     Column{
-        margins(4, 4, 4, 4), spacing(4),
+        margins(4, 4, 4, 4),
+        spacing(4),
         panel(make(Panel1, "Panel1"),
               Row{noMargins(), make<QLabel>("Label_Data", text("Data")),
                   make(DBDateEdit1, "DBDateEdit1", bind(DS_Acerto, "DATA"), fixedWidth(100)), space(12),
@@ -315,103 +355,113 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
                           Column{noMargins(), botao(SpeedButton4, "SpeedButton4", "Adiciona Lote"),
                                  botao(SpeedButton6, "SpeedButton6", "Exclui Lote"), stretch()},
                           grow(make(DBGrid1, "DBGrid1", dataSource(DS_LotesAbatidos), readOnly()))})}}),
-        grow(panel(make(GroupBox2, "GroupBox2", title("Faturamento")),
-                   Row{margins(4, 4, 4, 4),
-                       panel(make(Panel4, "Panel4"),
-                             Column{noMargins(),
-                                    panel(make(Panel10, "Panel10"),
-                                          Cells{noMargins(),
-                                                rotulo("Valor Negociado"), br(),
-                                                rotulo("Valor Negociado (+)"), valor("DBText_TotalPrecoOC", "TOTAL_PRECO_OC"), br(),
-                                                rotulo("ICMS Origem (+)"), valor("DBText_IcmsOrigem", "ICMS_ORIGEM"), br(),
-                                                rotulo("Bônus Qualidade (+)"), valor("DBText_BonusQualidade", "VALOR_BONUS_QUALIDADE"), br(),
-                                                rotulo("Bônus Fidelidade (+)"), valor("DBText_BonusFidelidade", "VALOR_BONUS_FIDELIDADE"), br(),
-                                                rotulo("Incentivo Precoce (+)"), valor("DBText_Incentivo", "VALOR_INCENTIVO"), br(),
-                                                rotulo("Custo Total"), valor("DBText_CustoTotal", "CUSTO_TOTAL"), br(),
-                                                rotulo("Retenções"), br(),
-                                                rotulo("Funrural (-)"), valor("DBText_Funrural", "VALOR_FUNRURAL"),
-                                                valor("DBText_AliquotaFunrural", "ALIQUOTA_FUNRURAL"), br(),
-                                                rotulo("Fundeinfra (-)"), valor("DBText_Fundeinfra", "VALOR_FUNDEINFRA"),
-                                                valor("DBText_AliquotaFundeinfra", "ALIQUOTA_FUNDEINFRA"), br(),
-                                                rotulo("Fundesa (-)"), valor("DBText_Fundesa", "VALOR_FUNDESA"), br(),
-                                                rotulo("Acerto"), br(),
-                                                rotulo("Total Líquido"), valor("DBText_CustoLiquido", "CUSTO_LIQUIDO"), br(),
-                                                rotulo("Adiantamento (-)"), valor("DBText_Adiantamento", "VALOR_ADIANTAMENTO"), br(),
-                                                // the expense of the deductions, which the net value leaves out
-                                                rotulo("Despesas (-)"), valor("DBText_Despesas", "VALOR_DESPESAS"), br(),
-                                                rotulo("Total Pagar"), valor("DBText_TotalPagar", "VALOR_LIQUIDO_TELA")}),
-                                    Row{noMargins(), make(Label4, "Label4", hidden()), make(Label6, "Label6", text("%"), hidden()),
-                                        botao(B_CalcularTFSA, "B_CalcularTFSA", "Calcular &TFSA"),
-                                        botao(btnFundepec, "btnFundepec", "Calc. FUNDEPEC"), stretch()},
-                                    stretch()}),
-                       grow(Column{
-                           noMargins(),
-                           panel(make(Panel5, "Panel5"),
-                                 Column{noMargins(),
-                                        panel(make(GroupBox_Notas, "GroupBox_Notas",
-                                                   title("NF de Terceiros (NFe, NF Modelo 1, NFPe) / NFe Própria")),
-                                              Row{margins(2, 2, 2, 2),
-                                                  Column{noMargins(), botao(SpeedButton17, "SpeedButton17", "Inclui NF PJ / NFe"),
-                                                         botao(SpeedButton19, "SpeedButton19", "Exclui NF PJ / NFe"), stretch()},
-                                                  grow(make(cxGrid1, "cxGrid1", dataSource(DS_AcertoNotaFiscal), readOnly(),
-                                                            fixedHeight(90)))}),
-                                        panel(make(Panel_NotaAntiga, "Panel_NotaAntiga", hidden()),
-                                              Row{noMargins(), make(CheckBox2, "CheckBox2", text("Complemento")),
-                                                  make(Edit1, "Edit1"), make(Edit2, "Edit2"), make(Edit3, "Edit3"),
-                                                  make(NumEdit1, "NumEdit1"), make(Edit4, "Edit4"), make(Edit5, "Edit5"),
-                                                  make(Edit6, "Edit6"), make(NumEdit2, "NumEdit2")})}),
-                           tabs(make(PageControl1, "PageControl1", fixedHeight(247)),
-                                {{QStringLiteral("Pagamento"),
-                                  pagina(TS_Pagamento, "TS_Pagamento",
-                                         Column{margins(2, 2, 2, 2),
-                                                Row{noMargins(), botao(SpeedButton1, "SpeedButton1", "Inclui Pagamento"),
-                                                    botao(SpeedButton5, "SpeedButton5", "Altera Pagamento"),
-                                                    botao(SpeedButton2, "SpeedButton2", "Exclui Pagamento"),
-                                                    botao(btnDisponibilidadeCaixa, "btnDisponibilidadeCaixa", "Disponibilidade Caixa"),
-                                                    stretch()},
-                                                grow(make(DBGrid2, "DBGrid2", dataSource(DS_FormaPagamento), readOnly()))})},
-                                 {QStringLiteral("Adiantamentos"),
-                                  pagina(TS_Adiantamentos, "TS_Adiantamentos",
-                                         Column{margins(2, 2, 2, 2),
-                                                Row{noMargins(), botao(SpeedButton3, "SpeedButton3", "Inclui Adiantamento"),
-                                                    botao(SpeedButton8, "SpeedButton8", "Exclui Adiantamento"), stretch()},
-                                                grow(make(DBGrid3, "DBGrid3", dataSource(DS_AdiantamentosNotaEntrada), readOnly()))})},
-                                 {QStringLiteral("Ocorrências"),
-                                  pagina(TS_Ocorrencias, "TS_Ocorrencias",
-                                         Column{margins(2, 2, 2, 2),
-                                                Row{noMargins(), botao(SpeedButton7, "SpeedButton7", "Inclui Ocorrência"),
-                                                    botao(SpeedButton11, "SpeedButton11", "Altera Ocorrência"),
-                                                    botao(SpeedButton10, "SpeedButton10", "Exclui Ocorrência"), stretch()},
-                                                grow(make(DBGrid4, "DBGrid4", dataSource(DsOcorrenciaAcerto), readOnly()))})},
-                                 {QStringLiteral("Devoluções"),
-                                  pagina(TS_Devolucoes, "TS_Devolucoes",
-                                         Column{margins(2, 2, 2, 2),
-                                                Row{noMargins(),
-                                                    panel(make(pnlDevolucaoFinanceira, "pnlDevolucaoFinanceira"),
-                                                          Row{noMargins(), make<QLabel>("Label_Financeiro", text("Financeiro")),
-                                                              make(cmbDevolucaoFinanceiraDefault, "cmbDevolucaoFinanceiraDefault",
-                                                                   bind(DS_Acerto, "DEVOLUCAO_FINANCEIRA"), minWidth(220))}),
-                                                    botao(SpeedButton13, "SpeedButton13", "Inclui Devolução"),
-                                                    botao(SpeedButton15, "SpeedButton15", "Altera Devolução"),
-                                                    botao(SpeedButton14, "SpeedButton14", "Exclui Devolução"), stretch()},
-                                                grow(make(DBGrid5, "DBGrid5", dataSource(DS_Devolucao), readOnly()))})}}),
-                           make(pnlDesabilitaFinanceiro, "pnlDesabilitaFinanceiro",
-                                text("Operação configurada para não gerar Financeiro"), bold(), textColor(Qt::red), hidden()),
-                           panel(make(GroupBox5, "GroupBox5", title("Demonstrativo de ICMS")),
-                                 Cells{margins(4, 2, 4, 2), columnStretch(5, 1),
-                                       make<QLabel>("Label_DataIcms", text("Data")),
-                                       make(DBDateEdit_DataIcms, "DBDateEdit_DataIcms", bind(DS_Acerto, "DATA_ICMS"), fixedWidth(100)),
-                                       make<QLabel>("Label_CidadeIcms", text("Cidade")),
-                                       make(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", bind(DS_Acerto, "CIDADE_ICMS")),
-                                       make<QLabel>("Label_EspecieIcms", text("Espécie")),
-                                       make(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", bind(DS_Acerto, "ESPECIE_ICMS")), br(),
-                                       make<QLabel>("Label_SerieIcms", text("Série")),
-                                       make(DBEdit_SerieIcms, "DBEdit_SerieIcms", bind(DS_Acerto, "SERIE_ICMS"), fixedWidth(100)),
-                                       make<QLabel>("Label_DocumentoIcms", text("Documento")),
-                                       span(1, 3, make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms",
-                                                       bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))}),
-                           stretch()})})),
-    }.attachTo(ClientArea);
+        grow(panel(
+            make(GroupBox2, "GroupBox2", title("Faturamento")),
+            Row{margins(4, 4, 4, 4),
+                panel(
+                    make(Panel4, "Panel4"),
+                    Column{noMargins(),
+                           panel(make(Panel10, "Panel10"),
+                                 Cells{noMargins(), rotulo("Valor Negociado"), br(), rotulo("Valor Negociado (+)"),
+                                       valor("DBText_TotalPrecoOC", "TOTAL_PRECO_OC"), br(), rotulo("ICMS Origem (+)"),
+                                       valor("DBText_IcmsOrigem", "ICMS_ORIGEM"), br(), rotulo("Bônus Qualidade (+)"),
+                                       valor("DBText_BonusQualidade", "VALOR_BONUS_QUALIDADE"), br(),
+                                       rotulo("Bônus Fidelidade (+)"),
+                                       valor("DBText_BonusFidelidade", "VALOR_BONUS_FIDELIDADE"), br(),
+                                       rotulo("Incentivo Precoce (+)"), valor("DBText_Incentivo", "VALOR_INCENTIVO"),
+                                       br(), rotulo("Custo Total"), valor("DBText_CustoTotal", "CUSTO_TOTAL"), br(),
+                                       rotulo("Retenções"), br(), rotulo("Funrural (-)"),
+                                       valor("DBText_Funrural", "VALOR_FUNRURAL"),
+                                       valor("DBText_AliquotaFunrural", "ALIQUOTA_FUNRURAL"), br(),
+                                       rotulo("Fundeinfra (-)"), valor("DBText_Fundeinfra", "VALOR_FUNDEINFRA"),
+                                       valor("DBText_AliquotaFundeinfra", "ALIQUOTA_FUNDEINFRA"), br(),
+                                       rotulo("Fundesa (-)"), valor("DBText_Fundesa", "VALOR_FUNDESA"), br(),
+                                       rotulo("Acerto"), br(), rotulo("Total Líquido"),
+                                       valor("DBText_CustoLiquido", "CUSTO_LIQUIDO"), br(), rotulo("Adiantamento (-)"),
+                                       valor("DBText_Adiantamento", "VALOR_ADIANTAMENTO"), br(),
+                                       // the expense of the deductions, which the net value leaves out
+                                       rotulo("Despesas (-)"), valor("DBText_Despesas", "VALOR_DESPESAS"), br(),
+                                       rotulo("Total Pagar"), valor("DBText_TotalPagar", "VALOR_LIQUIDO_TELA")}),
+                           Row{noMargins(), make(Label4, "Label4", hidden()),
+                               make(Label6, "Label6", text("%"), hidden()),
+                               botao(B_CalcularTFSA, "B_CalcularTFSA", "Calcular &TFSA"),
+                               botao(btnFundepec, "btnFundepec", "Calc. FUNDEPEC"), stretch()},
+                           stretch()}),
+                grow(Column{
+                    noMargins(),
+                    panel(make(Panel5, "Panel5"),
+                          Column{
+                              noMargins(),
+                              panel(make(GroupBox_Notas, "GroupBox_Notas",
+                                         title("NF de Terceiros (NFe, NF Modelo 1, NFPe) / NFe Própria")),
+                                    Row{margins(2, 2, 2, 2),
+                                        Column{noMargins(), botao(SpeedButton17, "SpeedButton17", "Inclui NF PJ / NFe"),
+                                               botao(SpeedButton19, "SpeedButton19", "Exclui NF PJ / NFe"), stretch()},
+                                        grow(make(cxGrid1, "cxGrid1", dataSource(DS_AcertoNotaFiscal), readOnly(),
+                                                  fixedHeight(90)))}),
+                              panel(make(Panel_NotaAntiga, "Panel_NotaAntiga", hidden()),
+                                    Row{noMargins(), make(CheckBox2, "CheckBox2", text("Complemento")),
+                                        make(Edit1, "Edit1"), make(Edit2, "Edit2"), make(Edit3, "Edit3"),
+                                        make(NumEdit1, "NumEdit1"), make(Edit4, "Edit4"), make(Edit5, "Edit5"),
+                                        make(Edit6, "Edit6"), make(NumEdit2, "NumEdit2")})}),
+                    tabs(make(PageControl1, "PageControl1", fixedHeight(247)),
+                         {{QStringLiteral("Pagamento"),
+                           pagina(TS_Pagamento, "TS_Pagamento",
+                                  Column{margins(2, 2, 2, 2),
+                                         Row{noMargins(), botao(SpeedButton1, "SpeedButton1", "Inclui Pagamento"),
+                                             botao(SpeedButton5, "SpeedButton5", "Altera Pagamento"),
+                                             botao(SpeedButton2, "SpeedButton2", "Exclui Pagamento"),
+                                             botao(btnDisponibilidadeCaixa, "btnDisponibilidadeCaixa",
+                                                   "Disponibilidade Caixa"),
+                                             stretch()},
+                                         grow(make(DBGrid2, "DBGrid2", dataSource(DS_FormaPagamento), readOnly()))})},
+                          {QStringLiteral("Adiantamentos"),
+                           pagina(TS_Adiantamentos, "TS_Adiantamentos",
+                                  Column{margins(2, 2, 2, 2),
+                                         Row{noMargins(), botao(SpeedButton3, "SpeedButton3", "Inclui Adiantamento"),
+                                             botao(SpeedButton8, "SpeedButton8", "Exclui Adiantamento"), stretch()},
+                                         grow(make(DBGrid3, "DBGrid3", dataSource(DS_AdiantamentosNotaEntrada),
+                                                   readOnly()))})},
+                          {QStringLiteral("Ocorrências"),
+                           pagina(TS_Ocorrencias, "TS_Ocorrencias",
+                                  Column{margins(2, 2, 2, 2),
+                                         Row{noMargins(), botao(SpeedButton7, "SpeedButton7", "Inclui Ocorrência"),
+                                             botao(SpeedButton11, "SpeedButton11", "Altera Ocorrência"),
+                                             botao(SpeedButton10, "SpeedButton10", "Exclui Ocorrência"), stretch()},
+                                         grow(make(DBGrid4, "DBGrid4", dataSource(DsOcorrenciaAcerto), readOnly()))})},
+                          {QStringLiteral("Devoluções"),
+                           pagina(
+                               TS_Devolucoes, "TS_Devolucoes",
+                               Column{margins(2, 2, 2, 2),
+                                      Row{noMargins(),
+                                          panel(make(pnlDevolucaoFinanceira, "pnlDevolucaoFinanceira"),
+                                                Row{noMargins(), make<QLabel>("Label_Financeiro", text("Financeiro")),
+                                                    make(cmbDevolucaoFinanceiraDefault, "cmbDevolucaoFinanceiraDefault",
+                                                         bind(DS_Acerto, "DEVOLUCAO_FINANCEIRA"), minWidth(220))}),
+                                          botao(SpeedButton13, "SpeedButton13", "Inclui Devolução"),
+                                          botao(SpeedButton15, "SpeedButton15", "Altera Devolução"),
+                                          botao(SpeedButton14, "SpeedButton14", "Exclui Devolução"), stretch()},
+                                      grow(make(DBGrid5, "DBGrid5", dataSource(DS_Devolucao), readOnly()))})}}),
+                    make(pnlDesabilitaFinanceiro, "pnlDesabilitaFinanceiro",
+                         text("Operação configurada para não gerar Financeiro"), bold(), textColor(Qt::red), hidden()),
+                    panel(make(GroupBox5, "GroupBox5", title("Demonstrativo de ICMS")),
+                          Cells{margins(4, 2, 4, 2), columnStretch(5, 1), make<QLabel>("Label_DataIcms", text("Data")),
+                                make(DBDateEdit_DataIcms, "DBDateEdit_DataIcms", bind(DS_Acerto, "DATA_ICMS"),
+                                     fixedWidth(100)),
+                                make<QLabel>("Label_CidadeIcms", text("Cidade")),
+                                make(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", bind(DS_Acerto, "CIDADE_ICMS")),
+                                make<QLabel>("Label_EspecieIcms", text("Espécie")),
+                                make(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", bind(DS_Acerto, "ESPECIE_ICMS")), br(),
+                                make<QLabel>("Label_SerieIcms", text("Série")),
+                                make(DBEdit_SerieIcms, "DBEdit_SerieIcms", bind(DS_Acerto, "SERIE_ICMS"),
+                                     fixedWidth(100)),
+                                make<QLabel>("Label_DocumentoIcms", text("Documento")),
+                                span(1, 3,
+                                     make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms",
+                                          bind(DS_Acerto, "DOCUMENTO_ICMS"), fixedHeight(44)))}),
+                    stretch()})})),
+    }
+        .attachTo(ClientArea);
 
     TextosTotais = Panel10->findChildren<DBText *>();
     DBEdit_SerieIcms->setCharCase(CharCase::UpperCase);
@@ -425,27 +475,45 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
         const char *titulo;
         int largura;
     } colunas[] = {
-        {DBGrid1, "NUMERO_LOTE", "Lote", 60},         {DBGrid1, "DATA_ABATE", "Data Abate", 90},
-        {DBGrid1, "ESPECIE", "Espécie(s)", 300},      {DBGrid1, "QUANTIDADE", "Quantidade", 80},
-        {DBGrid6, "NUMERO_NOTA_FISCAL_PRODUTOR", "Nota", 80}, {DBGrid6, "SERIE", "Série", 50},
-        {DBGrid6, "DATA_EMISSAO", "Data Emissão", 90}, {DBGrid6, "BASE_CALCULO_ICMS", "Base ICMS", 100},
-        {DBGrid6, "VALOR_ICMS", "ICMS", 90},          {DBGrid6, "VALOR_TOTAL", "Valor Total", 100},
-        {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 140}, {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 80},
-        {cxGrid1, "ESPECIE", "Espécie", 50},          {cxGrid1, "SERIE", "Série", 50},
-        {cxGrid1, "SITUACAO", "Situação", 100},       {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 60},
-        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 100}, {cxGrid1, "VALOR", "Valor Total", 100},
-        {DBGrid2, "Forma Pagamento", "Forma", 120},   {DBGrid2, "Especie Titulo", "Espécie", 200},
-        {DBGrid2, "PERCENTAGEM", "Porcentagem", 100}, {DBGrid2, "DATA", "Vencimento", 100},
-        {DBGrid2, "VALOR_BRUTO", "Valor Bruto", 70},  {DBGrid2, "VALOR_ADIANTAMENTO", "Adiantamento", 80},
-        {DBGrid2, "VALOR_OCORRENCIA", "Ocorrências", 82}, {DBGrid2, "VALOR_ABATIMENTO_DEV", "Devolução", 130},
-        {DBGrid2, "VALOR_LIQUIDO", "Valor Líquido", 90}, {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110},
+        {DBGrid1, "NUMERO_LOTE", "Lote", 60},
+        {DBGrid1, "DATA_ABATE", "Data Abate", 90},
+        {DBGrid1, "ESPECIE", "Espécie(s)", 300},
+        {DBGrid1, "QUANTIDADE", "Quantidade", 80},
+        {DBGrid6, "NUMERO_NOTA_FISCAL_PRODUTOR", "Nota", 80},
+        {DBGrid6, "SERIE", "Série", 50},
+        {DBGrid6, "DATA_EMISSAO", "Data Emissão", 90},
+        {DBGrid6, "BASE_CALCULO_ICMS", "Base ICMS", 100},
+        {DBGrid6, "VALOR_ICMS", "ICMS", 90},
+        {DBGrid6, "VALOR_TOTAL", "Valor Total", 100},
+        {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 140},
+        {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 80},
+        {cxGrid1, "ESPECIE", "Espécie", 50},
+        {cxGrid1, "SERIE", "Série", 50},
+        {cxGrid1, "SITUACAO", "Situação", 100},
+        {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 60},
+        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 100},
+        {cxGrid1, "VALOR", "Valor Total", 100},
+        {DBGrid2, "Forma Pagamento", "Forma", 120},
+        {DBGrid2, "Especie Titulo", "Espécie", 200},
+        {DBGrid2, "PERCENTAGEM", "Porcentagem", 100},
+        {DBGrid2, "DATA", "Vencimento", 100},
+        {DBGrid2, "VALOR_BRUTO", "Valor Bruto", 70},
+        {DBGrid2, "VALOR_ADIANTAMENTO", "Adiantamento", 80},
+        {DBGrid2, "VALOR_OCORRENCIA", "Ocorrências", 82},
+        {DBGrid2, "VALOR_ABATIMENTO_DEV", "Devolução", 130},
+        {DBGrid2, "VALOR_LIQUIDO", "Valor Líquido", 90},
+        {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110},
         {DBGrid2, "STATUS_CX", "Status Cx", 70},
         {DBGrid3, "VALOR", "Valor", 100},
-        {DBGrid4, "DATA", "Data", 90},                {DBGrid4, "CODIGO_OCORRENCIA", "Código", 60},
-        {DBGrid4, "DESCRICAO", "Descrição", 200},     {DBGrid4, "DESCRICAO_TIPO", "Tipo", 90},
+        {DBGrid4, "DATA", "Data", 90},
+        {DBGrid4, "CODIGO_OCORRENCIA", "Código", 60},
+        {DBGrid4, "DESCRICAO", "Descrição", 200},
+        {DBGrid4, "DESCRICAO_TIPO", "Tipo", 90},
         {DBGrid4, "VALOR", "Valor", 100},
-        {DBGrid5, "DESCRICAO_TIPO", "Tipo", 70},      {DBGrid5, "DESCRICAO_ESPECIE", "Espécie", 150},
-        {DBGrid5, "QUANTIDADE", "Quantidade", 80},    {DBGrid5, "VALOR_UNITARIO", "Valor Unitário", 100},
+        {DBGrid5, "DESCRICAO_TIPO", "Tipo", 70},
+        {DBGrid5, "DESCRICAO_ESPECIE", "Espécie", 150},
+        {DBGrid5, "QUANTIDADE", "Quantidade", 80},
+        {DBGrid5, "VALOR_UNITARIO", "Valor Unitário", 100},
         {DBGrid5, "VALOR_TOTAL", "Valor Total", 100},
     };
     for (const auto &c : colunas)
@@ -460,7 +528,8 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
 
     // The lots grid's own menu, the hidden shortcuts item.
     PopupMenu3 = new platform::controls::PopupMenu(this, QStringLiteral("PopupMenu3"));
-    AdicionaLote1 = PopupMenu3->addItem(QStringLiteral("&Adiciona"), QStringLiteral("AdicionaLote1"), QKeySequence(Qt::Key_Insert));
+    AdicionaLote1 =
+        PopupMenu3->addItem(QStringLiteral("&Adiciona"), QStringLiteral("AdicionaLote1"), QKeySequence(Qt::Key_Insert));
     ExcluiLote1 = PopupMenu3->addItem(QStringLiteral("&Exclui"), QStringLiteral("ExcluiLote1"),
                                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -510,8 +579,11 @@ VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUEN
     Q_FormaPagamento->beforePost = [this](platform::db::Dataset &ds) { Q_FormaPagamentoBeforePost(ds); };
     Q_FormaPagamento->afterScroll = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterScroll(ds); };
     Q_FormaPagamento->afterCancel = [this](platform::db::Dataset &ds) { Q_FormaPagamentoAfterCancel(ds); };
-    DBGrid2->onDrawCell = [this](int row, const DBGridColumn &c, CellStyle &style) { DBGrid2DrawColumnCell(row, c, style); };
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { platform::ui::guarded([this] { CheckBox2Click(CheckBox2); }); });
+    DBGrid2->onDrawCell = [this](int row, const DBGridColumn &c, CellStyle &style) {
+        DBGrid2DrawColumnCell(row, c, style);
+    };
+    connect(CheckBox2, &QCheckBox::clicked, this,
+            [this] { platform::ui::guarded([this] { CheckBox2Click(CheckBox2); }); });
     DBEdit1->onExit = [this](QObject *s) { DBEdit1Exit(s); };
     DBEdit2->onExit = [this](QObject *s) { DBEdit2Exit(s); };
     // F3 in a code box opens its lookup.
@@ -558,24 +630,26 @@ TCF_ItemFaturamentoDetalhe::~TCF_ItemFaturamentoDetalhe()
 
 QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()
 {
-    return QStringLiteral("SELECT DISTINCT /*PRG# 3331*/ e.codigo_entidade AS \"Entidade\", e.nome AS \"Nome\", e.cpf_cnpj AS \"CPF_CNPJ\"\n"
-                          "  FROM zorva_ven.entidade e\n"
-                          "  JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade\n"
-                          "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade\n"
-                          " WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE\n"
-                          "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+    return QStringLiteral(
+        "SELECT DISTINCT /*PRG# 3331*/ e.codigo_entidade AS \"Entidade\", e.nome AS \"Nome\", e.cpf_cnpj AS \"CPF_CNPJ\"\n"
+        "  FROM zorva_ven.entidade e\n"
+        "  JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade\n"
+        "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_entidade = e.id_entidade\n"
+        " WHERE r.id_tipo_entidade = :ID_TIPO_ENTIDADE\n"
+        "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
 }
 
 QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()
 {
-    return QStringLiteral("SELECT DISTINCT /*PRG# 3331*/ pr.id_propriedade_rural AS \"Propriedade Rural\",\n"
-                          "       pr.descricao AS \"Descrição\", pr.cep AS \"Cep\", pr.cnpj_propriedade AS \"CNPJ\",\n"
-                          "       pr.endereco || ' ' || coalesce(e.numero, '') AS \"Endereço\", e.telefone AS \"Telefone\"\n"
-                          "  FROM zorva_pec.propriedade_rural pr\n"
-                          "  JOIN zorva_ven.entidade e ON e.id_entidade = pr.id_entidade\n"
-                          "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural\n"
-                          " WHERE pr.id_entidade = :ID_ENTIDADE\n"
-                          "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+    return QStringLiteral(
+        "SELECT DISTINCT /*PRG# 3331*/ pr.id_propriedade_rural AS \"Propriedade Rural\",\n"
+        "       pr.descricao AS \"Descrição\", pr.cep AS \"Cep\", pr.cnpj_propriedade AS \"CNPJ\",\n"
+        "       pr.endereco || ' ' || coalesce(e.numero, '') AS \"Endereço\", e.telefone AS \"Telefone\"\n"
+        "  FROM zorva_pec.propriedade_rural pr\n"
+        "  JOIN zorva_ven.entidade e ON e.id_entidade = pr.id_entidade\n"
+        "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural\n"
+        " WHERE pr.id_entidade = :ID_ENTIDADE\n"
+        "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
 }
 
 void TCF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *) {}
@@ -612,3 +686,18 @@ void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(platform::db::Datase
 void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterScroll(platform::db::Dataset &) {}
 void TCF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterCancel(platform::db::Dataset &) {}
 void TCF_ItemFaturamentoDetalhe::DBGrid2DrawColumnCell(int, const DBGridColumn &, CellStyle &) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kParametros", kParametros}, {"kLotesAbatidos", kLotesAbatidos}, {"kTipoEntidade", kTipoEntidade},
+               {"kEntidade", kEntidade}, {"kContaEntidade", kContaEntidade}, {"kContaPropriedade", kContaPropriedade},
+               {"kContaLotes", kContaLotes}, {"kContaLotesAbatidos", kContaLotesAbatidos}, {"kEstado", kEstado},
+               {"kAdiantamentos", kAdiantamentos}, {"kFormaPagamento", kFormaPagamento},
+               {"kInsereFormaPagamento", kInsereFormaPagamento}, {"kAlteraFormaPagamento", kAlteraFormaPagamento},
+               {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal}, {"kDiaUtil", kDiaUtil},
+               {"kTempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada},
+               {"kAdiantamentosNotaEntrada", kAdiantamentosNotaEntrada}, {"kOcorrenciaAcerto", kOcorrenciaAcerto},
+               {"kDevolucao", kDevolucao}, {"kDevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault},
+               {"kAcertoNotaFiscal", kAcertoNotaFiscal}, {"kNotaFiscalProdutor", kNotaFiscalProdutor},
+               {"kNotaEntrada", kNotaEntrada},
+               {"SqlPesquisaPecuarista", &TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista},
+               {"SqlPesquisaPropriedade", &TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade});

@@ -4,8 +4,27 @@
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kMainTable = u"SELECT /*3320*/ c.id_ordem_compra_gado AS \"Número Ordem Compra\"\n"
+                                              u"  FROM zorva_pec.ordem_compra_gado c\n"
+                                              u" WHERE false";
+constexpr platform::TextConstant kTCFOrdemCompra = u"SELECT /*3320*/ funcao\n"
+                                                   u"  FROM zorva_pec.parametros\n"
+                                                   u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kTCFOrdemCompra2 = uR"SQL(SELECT /*3320*/
+       coalesce(abatimento_titulo_devolucao, 0) AS abatimento_titulo_devolucao,
+       coalesce(gera_adiantamento_devolucao, 0) AS gera_adiantamento_devolucao,
+       coalesce(gerar_titulo_receber, 0) AS gerar_titulo_receber,
+       CASE WHEN devolucao_mt_prima_default IS NULL OR devolucao_mt_prima_default = 'SD' THEN 'OC'
+            ELSE devolucao_mt_prima_default END AS devolucao_financeira_default
+  FROM zorva_mat.parametro_materiais
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -46,7 +65,8 @@ const char *const kLotePrecificado = R"SQL(
    /*FILTRO*/)SQL";
 
 // The settled value of an order: settlements not cancelled that cover at least one lot.
-const char *const kValorAcerto = R"SQL((SELECT sum(a.valor_bruto + coalesce(a.valor_funrural, 0) + coalesce(a.valor_fundepec, 0)
+const char *const kValorAcerto =
+    R"SQL((SELECT sum(a.valor_bruto + coalesce(a.valor_funrural, 0) + coalesce(a.valor_fundepec, 0)
                    + coalesce(a.valor_fundeinfra, 0))
           FROM zorva_pec.acerto a
          WHERE a.id_ordem_compra_gado = c.id_ordem_compra_gado
@@ -83,8 +103,10 @@ SELECT /*3320*/
        pr.distancia_terra AS "Distância Terra",
        pr.distancia_asfalto AS "Distância Asfalto",
        pr.distancia_terra + pr.distancia_asfalto AS "Distância Total",
-       )SQL") + QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS "Valor Total Compra",
-       )SQL") + QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS "Valor Total Acerto",
+       )SQL") +
+           QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS "Valor Total Compra",
+       )SQL") +
+           QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS "Valor Total Acerto",
        c.situacao AS "Situação",
        substr(zorva_pec.pkg_ordem_compra_gado__descricao_situacao(c.situacao), 1, 10) AS "Descrição Situação",
        c.codigo_empresa AS "Empresa",
@@ -146,7 +168,8 @@ SELECT /*3320*/
   -- counted once per order, for the column and for SITUACAO_OC
   CROSS JOIN LATERAL (SELECT count(*) AS quantia_notas FROM zorva_pec.nota_fiscal_produtor n
                        WHERE n.id_ordem_compra_gado = c.id_ordem_compra_gado) nf
-)SQL") + QLatin1String(kCondicoesComuns) + QLatin1String(kEspecieDaOrdem) + QStringLiteral(R"SQL(
+)SQL") + QLatin1String(kCondicoesComuns) +
+           QLatin1String(kEspecieDaOrdem) + QStringLiteral(R"SQL(
    AND EXISTS (SELECT * FROM zorva_pec.lote_abate l WHERE l.id_ordem_compra_gado = c.id_ordem_compra_gado)
    AND EXISTS (SELECT * FROM zorva_pec.carcaca_pesagem)
    AND c.data_liberacao_fat IS NOT NULL
@@ -172,7 +195,8 @@ QString TCF_OrdemCompra::SqlTotalOrdemCompra()
   FROM zorva_pec.ordem_compra_gado c
   LEFT JOIN zorva_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = c.id_ordem_compra_gado
   LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
-)SQL") + QLatin1String(kCondicoesComuns) + QStringLiteral(R"SQL(
+)SQL") + QLatin1String(kCondicoesComuns) +
+           QStringLiteral(R"SQL(
    AND (:ID_ESPECIE_GADO = 0 OR i.id_especie_gado = :ID_ESPECIE_GADO))SQL") +
            QLatin1String(kLotePrecificado);
 }
@@ -183,11 +207,13 @@ QString TCF_OrdemCompra::SqlTotalGeral()
        sum(x.valor_total_compra) AS "Valor_Total_Compra",
        sum(x.valor_total_acerto) AS "Valor_Total_Acerto"
   FROM (
-SELECT )SQL") + QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS valor_total_compra,
-       )SQL") + QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS valor_total_acerto
+SELECT )SQL") +
+           QLatin1String(kValorCompra) + QStringLiteral(R"SQL( AS valor_total_compra,
+       )SQL") +
+           QLatin1String(kValorAcerto) + QStringLiteral(R"SQL( AS valor_total_acerto
   FROM zorva_pec.ordem_compra_gado c
-)SQL") + QLatin1String(kCondicoesComuns) + QLatin1String(kEspecieDaOrdem) + QLatin1String(kLotePrecificado) +
-           QStringLiteral("\n       ) x");
+)SQL") + QLatin1String(kCondicoesComuns) +
+           QLatin1String(kEspecieDaOrdem) + QLatin1String(kLotePrecificado) + QStringLiteral("\n       ) x");
 }
 
 QString TCF_OrdemCompra::SqlEmpresas()
@@ -206,7 +232,7 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     setCaption(QStringLiteral("Ordens de Compra de Gado"));
 
     auto consulta = [this](const QString &nome, const QString &sql = {}) {
-        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        auto *q = new Query(this);
         q->setObjectName(nome);
         if (!sql.isEmpty())
             q->setSql(sql);
@@ -221,9 +247,7 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     // The list's design text runs once when the window is shown, with no values: no rows.
     // The design text, which the base form's show step opens: no rows and next to nothing to
     // plan. The list itself always runs from the template kept in MainTableOld.
-    MainTable->setSql(QStringLiteral("SELECT /*3320*/ c.id_ordem_compra_gado AS \"Número Ordem Compra\"\n"
-                                     "  FROM zorva_pec.ordem_compra_gado c\n"
-                                     " WHERE false"));
+    MainTable->setSql(kMainTable);
     MainTableOld = consulta(QStringLiteral("MainTableOld"), SqlListaOrdens());
     Q_TotalOrdemCompra = consulta(QStringLiteral("Q_TotalOrdemCompra"));
     Q_TotalOrdemCompraOld = consulta(QStringLiteral("Q_TotalOrdemCompraOld"), SqlTotalOrdemCompra());
@@ -233,17 +257,8 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     DS_TotalGeral = fonte(QStringLiteral("DS_TotalGeral"), Q_TotalGeral);
     Q_Empresa = consulta(QStringLiteral("Q_Empresa"), SqlEmpresas());
     DS_Empresa = fonte(QStringLiteral("DS_Empresa"), Q_Empresa);
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), QStringLiteral("SELECT /*3320*/ funcao\n"
-                                                                           "  FROM zorva_pec.parametros\n"
-                                                                           " WHERE codigo_empresa = :CODIGO_EMPRESA"));
-    Q_ParametrosMateriais = consulta(QStringLiteral("Q_ParametrosMateriais"), QStringLiteral(R"SQL(SELECT /*3320*/
-       coalesce(abatimento_titulo_devolucao, 0) AS abatimento_titulo_devolucao,
-       coalesce(gera_adiantamento_devolucao, 0) AS gera_adiantamento_devolucao,
-       coalesce(gerar_titulo_receber, 0) AS gerar_titulo_receber,
-       CASE WHEN devolucao_mt_prima_default IS NULL OR devolucao_mt_prima_default = 'SD' THEN 'OC'
-            ELSE devolucao_mt_prima_default END AS devolucao_financeira_default
-  FROM zorva_mat.parametro_materiais
- WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
+    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTCFOrdemCompra);
+    Q_ParametrosMateriais = consulta(QStringLiteral("Q_ParametrosMateriais"), kTCFOrdemCompra2);
 
     // The list is read-only: its update object has no statements.
     B_Altera->setText(QStringLiteral("&Detalhe"));
@@ -259,38 +274,52 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
     // The legend's texts in the colours of the rows; a total's caption on the right of its cell,
     // then the value.
     auto legenda = [&](QLabel *&membro, const QString &nome, const QString &texto, const QColor &cor,
-                       bool sublinhado = false) { return make(membro, nome, text(texto), bold(sublinhado), textColor(cor)); };
+                       bool sublinhado = false) {
+        return make(membro, nome, text(texto), bold(sublinhado), textColor(cor));
+    };
     auto rotulo = [&](const QString &nome, const QString &texto) {
-        return align(Qt::AlignRight, make<QLabel>(nome + QStringLiteral("_Rotulo"), text(texto), bold(), textColor(marinho)));
+        return align(Qt::AlignRight,
+                     make<QLabel>(nome + QStringLiteral("_Rotulo"), text(texto), bold(), textColor(marinho)));
     };
     auto total = [&](DBText *&membro, const QString &nome, platform::db::DataSource *fonte, const QString &campo) {
         return make(membro, nome, bind(fonte, campo), bold(), textColor(marinho),
                     textAlignment(Qt::AlignRight | Qt::AlignVCenter), minWidth(90));
     };
     Column{
-        noMargins(), spacing(0),
+        noMargins(),
+        spacing(0),
         panel(make(Panel_Empresa, "Panel_Empresa"),
               Row{margins(8, 4, 8, 4), make(Label_Empresa, "Label_Empresa", text("Empresa")),
                   make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(360)),
                   make(CheckBox1, "CheckBox1", text("Visualizar Todos"), hidden()), stretch()}),
         grow(make(DBGrid1, "DBGrid1", dataSource(DS_MainTable), readOnly())),
         panel(make(Panel_Rodape, "Panel_Rodape"),
-              Cells{margins(8, 4, 8, 4), columnStretch(2, 1),
-                   legenda(Label_Legenda, "Label_Legenda", "Legenda", marinho, true), empty(), empty(),
-                   rotulo("DBText_Quantidade", "Total Ordem de Compra"),
-                   total(DBText_Quantidade, "DBText_Quantidade", DS_TotalOrdemCompra, "QUANTIDADE"),
-                   rotulo("DBText_ValorTotalCompra", "Valor Total Compra"),
-                   total(DBText_ValorTotalCompra, "DBText_ValorTotalCompra", DS_TotalGeral, "Valor_Total_Compra"), br(),
-                   legenda(Label_Pendente, "Label_Pendente", "Pendente", Qt::black),
-                   legenda(Label_Impressa, "Label_Impressa", "Impressa", colorFromRef(32768)), empty(),
-                   rotulo("DBText_Bois", "Bois"), total(DBText_Bois, "DBText_Bois", DS_TotalOrdemCompra, "TOTAL BOI"),
-                   rotulo("DBText_ValorTotalAcerto", "Valor Total Acerto"),
-                   total(DBText_ValorTotalAcerto, "DBText_ValorTotalAcerto", DS_TotalGeral, "Valor_Total_Acerto"), br(),
-                   legenda(Label_Faturada, "Label_Faturada", "Faturada", colorFromRef(16711680)),
-                   legenda(Label_Cancelada, "Label_Cancelada", "Cancelada/Denegada", colorFromRef(277905)), empty(),
-                   rotulo("DBText_Vacas", "Vacas"), total(DBText_Vacas, "DBText_Vacas", DS_TotalOrdemCompra, "TOTAL VACA")}),
+              Cells{margins(8, 4, 8, 4),
+                    columnStretch(2, 1),
+                    legenda(Label_Legenda, "Label_Legenda", "Legenda", marinho, true),
+                    empty(),
+                    empty(),
+                    rotulo("DBText_Quantidade", "Total Ordem de Compra"),
+                    total(DBText_Quantidade, "DBText_Quantidade", DS_TotalOrdemCompra, "QUANTIDADE"),
+                    rotulo("DBText_ValorTotalCompra", "Valor Total Compra"),
+                    total(DBText_ValorTotalCompra, "DBText_ValorTotalCompra", DS_TotalGeral, "Valor_Total_Compra"),
+                    br(),
+                    legenda(Label_Pendente, "Label_Pendente", "Pendente", Qt::black),
+                    legenda(Label_Impressa, "Label_Impressa", "Impressa", colorFromRef(32768)),
+                    empty(),
+                    rotulo("DBText_Bois", "Bois"),
+                    total(DBText_Bois, "DBText_Bois", DS_TotalOrdemCompra, "TOTAL BOI"),
+                    rotulo("DBText_ValorTotalAcerto", "Valor Total Acerto"),
+                    total(DBText_ValorTotalAcerto, "DBText_ValorTotalAcerto", DS_TotalGeral, "Valor_Total_Acerto"),
+                    br(),
+                    legenda(Label_Faturada, "Label_Faturada", "Faturada", colorFromRef(16711680)),
+                    legenda(Label_Cancelada, "Label_Cancelada", "Cancelada/Denegada", colorFromRef(277905)),
+                    empty(),
+                    rotulo("DBText_Vacas", "Vacas"),
+                    total(DBText_Vacas, "DBText_Vacas", DS_TotalOrdemCompra, "TOTAL VACA")}),
         make(ToolBar2, "ToolBar2"),
-    }.attachTo(ClientArea);
+    }
+        .attachTo(ClientArea);
 
     DBLookupComboBox1->setListSource(DS_Empresa);
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
@@ -300,8 +329,12 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
         const char *titulo;
         int largura;
     } colunas[] = {
-        {"Número Ordem Compra", "Nº OC", 71}, {"Data", "", 76},       {"Pecuarista", "", 250},
-        {"Comprador", "", 145},              {"Valor Total Compra", "", 133}, {"Valor Total Acerto", "", 138},
+        {"Número Ordem Compra", "Nº OC", 71},
+        {"Data", "", 76},
+        {"Pecuarista", "", 250},
+        {"Comprador", "", 145},
+        {"Valor Total Compra", "", 133},
+        {"Valor Total Acerto", "", 138},
         {"Data Abate", "", 76},
     };
     for (const auto &c : colunas)
@@ -362,3 +395,10 @@ void TCF_OrdemCompra::Atalhos1Click(QObject *) {}
 void TCF_OrdemCompra::Q_TotalOrdemCompraAfterOpen(platform::db::Dataset &) {}
 
 void TCF_OrdemCompra::Q_TotalGeralAfterOpen(platform::db::Dataset &) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlListaOrdens", &TCF_OrdemCompra::SqlListaOrdens},
+               {"SqlTotalOrdemCompra", &TCF_OrdemCompra::SqlTotalOrdemCompra},
+               {"SqlTotalGeral", &TCF_OrdemCompra::SqlTotalGeral}, {"SqlEmpresas", &TCF_OrdemCompra::SqlEmpresas},
+               {"kMainTable", kMainTable}, {"kTCFOrdemCompra", kTCFOrdemCompra},
+               {"kTCFOrdemCompra2", kTCFOrdemCompra2});

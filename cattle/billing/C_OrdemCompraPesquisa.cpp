@@ -5,8 +5,26 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kTipoEntidade = uR"SQL(SELECT /*3320*/
+       (SELECT t.id_tipo_entidade FROM zorva_ven.tipo_entidade t
+         WHERE t.codigo_tipo_entidade = :CODIGO_TIPO_ASSESSOR) AS "Assessor",
+       (SELECT t.id_tipo_entidade FROM zorva_ven.tipo_entidade t
+         WHERE t.codigo_tipo_entidade = :CODIGO_TIPO_PECUARISTA) AS "Pecuarista")SQL";
+constexpr platform::TextConstant kEntidade = u"SELECT /*3320*/ id_entidade, codigo_entidade, nome\n"
+                                             u"  FROM zorva_ven.entidade\n"
+                                             u" WHERE codigo_entidade = :CODIGO_ENTIDADE";
+constexpr platform::TextConstant kEspecieGado = uR"SQL(SELECT /*3320*/ 0 AS id_especie_gado, '<Todas>' AS descricao
+UNION ALL
+SELECT id_especie_gado, descricao FROM zorva_pec.especie_gado
+ ORDER BY 1)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -15,24 +33,15 @@ TCF_OrdemCompraPesquisa::TCF_OrdemCompraPesquisa(QWidget *AOwner, const QString 
 {
     setCaption(QStringLiteral("Pesquisa Ordens de Compra"));
 
-    Q_Tipo_Entidade = new Query(this, QStringLiteral("Data_Base"));
+    Q_Tipo_Entidade = new Query(this);
     Q_Tipo_Entidade->setObjectName(QStringLiteral("Q_Tipo_Entidade"));
-    Q_Tipo_Entidade->setSql(QStringLiteral(R"SQL(SELECT /*3320*/
-       (SELECT t.id_tipo_entidade FROM zorva_ven.tipo_entidade t
-         WHERE t.codigo_tipo_entidade = :CODIGO_TIPO_ASSESSOR) AS "Assessor",
-       (SELECT t.id_tipo_entidade FROM zorva_ven.tipo_entidade t
-         WHERE t.codigo_tipo_entidade = :CODIGO_TIPO_PECUARISTA) AS "Pecuarista")SQL"));
-    Q_Entidade = new Query(this, QStringLiteral("Data_Base"));
+    Q_Tipo_Entidade->setSql(kTipoEntidade);
+    Q_Entidade = new Query(this);
     Q_Entidade->setObjectName(QStringLiteral("Q_Entidade"));
-    Q_Entidade->setSql(QStringLiteral("SELECT /*3320*/ id_entidade, codigo_entidade, nome\n"
-                                      "  FROM zorva_ven.entidade\n"
-                                      " WHERE codigo_entidade = :CODIGO_ENTIDADE"));
-    Q_EspecieGado = new Query(this, QStringLiteral("Data_Base"));
+    Q_Entidade->setSql(kEntidade);
+    Q_EspecieGado = new Query(this);
     Q_EspecieGado->setObjectName(QStringLiteral("Q_EspecieGado"));
-    Q_EspecieGado->setSql(QStringLiteral(R"SQL(SELECT /*3320*/ 0 AS id_especie_gado, '<Todas>' AS descricao
-UNION ALL
-SELECT id_especie_gado, descricao FROM zorva_pec.especie_gado
- ORDER BY 1)SQL"));
+    Q_EspecieGado->setSql(kEspecieGado);
     DS_EspecieGado = new platform::db::DataSource(this);
     DS_EspecieGado->setObjectName(QStringLiteral("DS_EspecieGado"));
     DS_EspecieGado->setDataSet(Q_EspecieGado);
@@ -62,41 +71,47 @@ SELECT id_especie_gado, descricao FROM zorva_pec.especie_gado
     };
     Column{
         margins(6, 6, 6, 6),
-        grow(tabs(make(PageControl1, "PageControl1"),
-                  {{"Detalhes",
-                    panel(make(TabDetalhes, "TabDetalhes"),
-                          Cells{columnStretch(3, 1), rowStretch(4, 1),
-                                legenda("Assessor"), codigo(NumEdit4, "NumEdit4"),
-                                lupa(SpeedButton2, "SpeedButton2", "Pesquisa assessores"), nome(Edit_Assessor, "Edit_Assessor"),
-                                br(),
-                                legenda("Pecuarista"), codigo(NumEdit5, "NumEdit5"),
-                                lupa(SpeedButton3, "SpeedButton3", "Pesquisa proprietários"),
-                                nome(Edit_Pecuarista, "Edit_Pecuarista"), br(),
-                                legenda("Espécie"), span(1, 3, make(DBLookupComboBox1, "DBLookupComboBox1")), br(),
-                                legenda("Número OC"), codigo(NumEdit6, "NumEdit6")})},
-                   {"Período",
-                    panel(make(TabPeriodo, "TabPeriodo"),
-                          Cells{rowStretch(3, 1),
-                                span(1, 4, make(RadioGroup1, "RadioGroup1", [](DBRadioGroup *r) {
-                                         r->setItems({QStringLiteral("Ordem de Compra"), QStringLiteral("Abate"),
-                                                      QStringLiteral("Fechamento"), QStringLiteral("Emissão")});
-                                         r->setColumns(2);
-                                         r->setItemIndex(1);
-                                     })),
-                                br(), span(1, 4, make(CheckBox7, "CheckBox7", text("Selecionar Data"), checked())), br(),
-                                legenda("Data Inicial"), make(DateEdit1, "DateEdit1"), legenda("Data Final"),
-                                make(DateEdit2, "DateEdit2")})},
-                   {"Situação",
-                    panel(make(TabSituacao, "TabSituacao"),
-                          Row{Column{situacao(CheckBox1, "CheckBox1", "Pendentes"), situacao(CheckBox2, "CheckBox2", "Fechadas"),
-                                     situacao(CheckBox3, "CheckBox3", "Recebidas", true), stretch()},
-                              Column{situacao(CheckBox4, "CheckBox4", "Calculadas"),
-                                     situacao(CheckBox5, "CheckBox5", "Aprovadas"),
-                                     situacao(CheckBox6, "CheckBox6", "Canceladas"), stretch()}})}})),
+        grow(tabs(
+            make(PageControl1, "PageControl1"),
+            {{"Detalhes",
+              panel(make(TabDetalhes, "TabDetalhes"),
+                    Cells{columnStretch(3, 1), rowStretch(4, 1), legenda("Assessor"), codigo(NumEdit4, "NumEdit4"),
+                          lupa(SpeedButton2, "SpeedButton2", "Pesquisa assessores"),
+                          nome(Edit_Assessor, "Edit_Assessor"), br(), legenda("Pecuarista"),
+                          codigo(NumEdit5, "NumEdit5"), lupa(SpeedButton3, "SpeedButton3", "Pesquisa proprietários"),
+                          nome(Edit_Pecuarista, "Edit_Pecuarista"), br(), legenda("Espécie"),
+                          span(1, 3, make(DBLookupComboBox1, "DBLookupComboBox1")), br(), legenda("Número OC"),
+                          codigo(NumEdit6, "NumEdit6")})},
+             {"Período",
+              panel(make(TabPeriodo, "TabPeriodo"), Cells{rowStretch(3, 1),
+                                                          span(1, 4,
+                                                               make(RadioGroup1, "RadioGroup1",
+                                                                    [](DBRadioGroup *r) {
+                                                                        r->setItems({QStringLiteral("Ordem de Compra"),
+                                                                                     QStringLiteral("Abate"),
+                                                                                     QStringLiteral("Fechamento"),
+                                                                                     QStringLiteral("Emissão")});
+                                                                        r->setColumns(2);
+                                                                        r->setItemIndex(1);
+                                                                    })),
+                                                          br(),
+                                                          span(1, 4,
+                                                               make(CheckBox7, "CheckBox7", text("Selecionar Data"),
+                                                                    checked())),
+                                                          br(), legenda("Data Inicial"), make(DateEdit1, "DateEdit1"),
+                                                          legenda("Data Final"), make(DateEdit2, "DateEdit2")})},
+             {"Situação", panel(make(TabSituacao, "TabSituacao"),
+                                Row{Column{situacao(CheckBox1, "CheckBox1", "Pendentes"),
+                                           situacao(CheckBox2, "CheckBox2", "Fechadas"),
+                                           situacao(CheckBox3, "CheckBox3", "Recebidas", true), stretch()},
+                                    Column{situacao(CheckBox4, "CheckBox4", "Calculadas"),
+                                           situacao(CheckBox5, "CheckBox5", "Aprovadas"),
+                                           situacao(CheckBox6, "CheckBox6", "Canceladas"), stretch()}})}})),
         Row{stretch(), make(SpeedButton1, "SpeedButton1", text("&Localizar"), tooltip("Localizar informações - Use F9"),
                             glyph(QStyle::SP_FileDialogContentsView),
                             [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); })},
-    }.attachTo(ClientArea);
+    }
+        .attachTo(ClientArea);
     DBLookupComboBox1->setListSource(DS_EspecieGado);
     DBLookupComboBox1->setKeyField(QStringLiteral("ID_ESPECIE_GADO"));
     DBLookupComboBox1->setListField(QStringLiteral("DESCRICAO"));
@@ -146,3 +161,6 @@ void TCF_OrdemCompraPesquisa::TrazerTudo1Click(QObject *) {}
 void TCF_OrdemCompraPesquisa::Localizar1Click(QObject *) {}
 
 void TCF_OrdemCompraPesquisa::Sair1Click(QObject *) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kTipoEntidade", kTipoEntidade}, {"kEntidade", kEntidade}, {"kEspecieGado", kEspecieGado});

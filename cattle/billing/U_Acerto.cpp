@@ -5,6 +5,7 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "db/Field.h"
+#include "db/SqlRegistry.h"
 #include "ui/Form.h"
 #include "ui/LayoutBuilder.h"
 
@@ -73,7 +74,7 @@ TF_Acerto::TF_Acerto(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringLiteral("F_
     setCaption(QStringLiteral("Acerto"));
     MainTable->setSql(SqlMainTable());
 
-    Q_Parametros = new Query(this, QStringLiteral("Data_Base"));
+    Q_Parametros = new Query(this);
     Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
     Q_Parametros->setSql(SqlParametros());
     DS_Parametros = new platform::db::DataSource(this);
@@ -182,3 +183,6 @@ void AbreAcertosDaOrdem(QWidget *dono, double idOrdemCompra)
 {
     TF_Acerto::Exibe(dono, idOrdemCompra);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlMainTable", &TF_Acerto::SqlMainTable}, {"SqlParametros", &TF_Acerto::SqlParametros});

@@ -10,13 +10,33 @@
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Field.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kAlteraFormaPagamento =
+    u"UPDATE zorva_pec.acerto_forma_pagamento\n"
+    u"   SET codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO, sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO,\n"
+    u"       data = to_date(CAST(:DATA AS varchar), 'DD/MM/YYYY'), percentagem = :PERCENTAGEM, valor = :VALOR,\n"
+    u"       codigo_empenho = :CODIGO_EMPENHO\n"
+    u" WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO";
+constexpr platform::TextConstant kInsereFormaPagamento =
+    u"INSERT INTO zorva_pec.acerto_forma_pagamento\n"
+    u"  (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,\n"
+    u"   valor, codigo_empenho, situacao_pagamento)\n"
+    u"VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO,\n"
+    u"        to_date(CAST(:DATA AS varchar), 'DD/MM/YYYY'), :PERCENTAGEM, :VALOR, :CODIGO_EMPENHO, :SITUACAO_PAGAMENTO)";
+constexpr platform::TextConstant kExcluiFormaPagamento =
+    u"DELETE FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -29,7 +49,8 @@ TF_AcertoDetalhe *F_AcertoDetalhe = nullptr;
 QString TF_AcertoDetalhe::SqlFormaPagamento()
 {
     // Only lines with a payment form, a title species and an accounting item are listed.
-    return QStringLiteral(R"SQL(SELECT /*PRG# 7346*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.codigo_forma_pagamento,
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 7346*/ afp.id_acerto_forma_pagamento, afp.id_acerto, afp.codigo_forma_pagamento,
        afp.sequencial_especie_titulo, to_char(afp.data, 'DD/MM/YYYY') AS data, afp.percentagem, afp.valor,
        afp.sequencial_titulo_pagar, afp.codigo_empenho, afp.situacao_pagamento,
        fp.descricao AS "Forma Pagamento", fp.dias,
@@ -52,27 +73,16 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
     B_Novo->setVisible(false);
     Novo1->setEnabled(false);
 
-    Q_FormaPagamento = new Query(this, QStringLiteral("Data_Base"));
+    Q_FormaPagamento = new Query(this);
     Q_FormaPagamento->setObjectName(QStringLiteral("Q_FormaPagamento"));
     Q_FormaPagamento->setSql(SqlFormaPagamento());
     Q_FormaPagamento->setCachedUpdates(true);
     Upd_FormaPagamento = new platform::db::UpdateSQL(this);
     Upd_FormaPagamento->setObjectName(QStringLiteral("Upd_FormaPagamento"));
     // The due date travels as the text "DD/MM/YYYY" the line shows.
-    Upd_FormaPagamento->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_pec.acerto_forma_pagamento\n"
-        "   SET codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO, sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO,\n"
-        "       data = to_date(CAST(:DATA AS varchar), 'DD/MM/YYYY'), percentagem = :PERCENTAGEM, valor = :VALOR,\n"
-        "       codigo_empenho = :CODIGO_EMPENHO\n"
-        " WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO")};
-    Upd_FormaPagamento->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_pec.acerto_forma_pagamento\n"
-        "  (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,\n"
-        "   valor, codigo_empenho, situacao_pagamento)\n"
-        "VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO,\n"
-        "        to_date(CAST(:DATA AS varchar), 'DD/MM/YYYY'), :PERCENTAGEM, :VALOR, :CODIGO_EMPENHO, :SITUACAO_PAGAMENTO)")};
-    Upd_FormaPagamento->deleteSql = QStringList{QStringLiteral(
-        "DELETE FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto_forma_pagamento = :OLD_ID_ACERTO_FORMA_PAGAMENTO")};
+    Upd_FormaPagamento->modifySql = QStringList{kAlteraFormaPagamento};
+    Upd_FormaPagamento->insertSql = QStringList{kInsereFormaPagamento};
+    Upd_FormaPagamento->deleteSql = QStringList{kExcluiFormaPagamento};
     Q_FormaPagamento->setUpdateObject(Upd_FormaPagamento);
     DS_FormaPagamento = new platform::db::DataSource(this);
     DS_FormaPagamento->setObjectName(QStringLiteral("DS_FormaPagamento"));
@@ -99,48 +109,65 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QSt
     auto botao = [](SpeedButton *&membro, const char *nome, const char *dica) {
         return make(membro, QString::fromLatin1(nome), text(QString::fromUtf8(dica)), tooltip(QString::fromUtf8(dica)));
     };
-    Column{margins(6, 6, 6, 6), spacing(4),
-           Row{noMargins(), rotulo("Label_Data", "Data"), campo(DBEdit_Data, "DBEdit_Data", "DATA", 150), space(12),
-               rotulo("Label_Pecuarista", "Pecuarista"), campo(DBEdit_Pecuarista, "DBEdit_Pecuarista", "CODIGO_ENTIDADE", 70),
-               make(DBText_Proprietario, "DBText_Proprietario", bind(acerto, QStringLiteral("PROPRIETARIO")), bold(),
-                    textColor(marinho), minWidth(200)),
-               stretch()},
-           Row{noMargins(), rotulo("Label_Propriedade", "Propriedade Rural"),
-               campo(DBEdit_Propriedade, "DBEdit_Propriedade", "ID_PROPRIEDADE_RURAL", 70),
-               make(DBText_Propriedade, "DBText_Propriedade", bind(acerto, QStringLiteral("DESCRICAO")), bold(),
-                    textColor(marinho), minWidth(200)),
-               stretch()},
-           Row{noMargins(),
-               panel(make(GroupBox1, "GroupBox1", title(QStringLiteral("Faturamento"))),
-                     Cells{margins(6, 4, 6, 4), rotulo("Label_ValorBruto", "Valor Bruto"),
-                           valor(DBEdit_ValorBruto, "DBEdit_ValorBruto", "VALOR_BRUTO"), br(),
-                           rotulo("Label_IcmsOrigem", "ICMS Origem"), valor(DBEdit_IcmsOrigem, "DBEdit_IcmsOrigem", "ICMS_ORIGEM"),
-                           br(), rotulo("Label_NFP", "NFP"), span(1, 4, campo(DBEdit_NFP, "DBEdit_NFP", "NFP", 260)), br(),
-                           rotulo("Label_Desconto", "Desconto"),
-                           Row{noMargins(), make(Label_Aliquota, "Label_Aliquota", text(QStringLiteral("2.3"))),
-                               make(Label_Porcento, "Label_Porcento", text(QStringLiteral("%"))),
-                               valor(DBEdit_Funrural, "DBEdit_Funrural", "VALOR_FUNRURAL"), stretch()},
-                           br(),
-                           rotulo("Label_Adiantamentos", "Adiantamentos"),
-                           valor(DBEdit_Adiantamentos, "DBEdit_Adiantamentos", "VALOR_ADIANTAMENTO"), br(),
-                           rotulo("Label_Liquido", "Líquido"), valor(DBEdit_Liquido, "DBEdit_Liquido", "VALOR_LIQUIDO"), br(),
-                           rotulo("Label_Irrf", "IRRF"), valor(DBEdit_Irrf, "DBEdit_Irrf", "VALOR_IRRF"), br(),
-                           rotulo("Label_Csll", "CSLL"), valor(DBEdit_Csll, "DBEdit_Csll", "VALOR_CSLL")}),
-               grow(panel(make(GroupBox2, "GroupBox2", title(QStringLiteral("Demonstrativo de ICMS"))),
-                          Cells{margins(6, 4, 6, 4), columnStretch(1, 1), rotulo("Label_DataIcms", "Data"),
-                                campo(DBEdit_DataIcms, "DBEdit_DataIcms", "DATA_ICMS", 150), br(),
-                                rotulo("Label_CidadeIcms", "Cidade"), campo(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", "CIDADE_ICMS", 220),
-                                br(), rotulo("Label_EspecieIcms", "Espécie"),
-                                campo(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", "ESPECIE_ICMS", 120), br(),
-                                rotulo("Label_SerieIcms", "Série"), campo(DBEdit_SerieIcms, "DBEdit_SerieIcms", "SERIE_ICMS", 80),
-                                br(), rotulo("Label_DocumentoIcms", "Documentos"),
-                                make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms", bind(acerto, QStringLiteral("DOCUMENTO_ICMS")),
-                                     readOnly(), fixedHeight(70))}))},
-           grow(panel(make(GroupBox3, "GroupBox3", title(QStringLiteral("Pagamento"))),
-                      Row{margins(6, 4, 6, 4), grow(make(DBGrid1, "DBGrid1", dataSource(DS_FormaPagamento), readOnly())),
-                          Column{noMargins(), botao(SpeedButton1, "SpeedButton1", "Inclui Forma Pagamento"),
-                                 botao(SpeedButton5, "SpeedButton5", "Altera Forma Pagamento"),
-                                 botao(SpeedButton2, "SpeedButton2", "Exclui Forma Pagamento"), stretch()}}))}
+    Column{
+        margins(6, 6, 6, 6),
+        spacing(4),
+        Row{noMargins(), rotulo("Label_Data", "Data"), campo(DBEdit_Data, "DBEdit_Data", "DATA", 150), space(12),
+            rotulo("Label_Pecuarista", "Pecuarista"),
+            campo(DBEdit_Pecuarista, "DBEdit_Pecuarista", "CODIGO_ENTIDADE", 70),
+            make(DBText_Proprietario, "DBText_Proprietario", bind(acerto, QStringLiteral("PROPRIETARIO")), bold(),
+                 textColor(marinho), minWidth(200)),
+            stretch()},
+        Row{noMargins(), rotulo("Label_Propriedade", "Propriedade Rural"),
+            campo(DBEdit_Propriedade, "DBEdit_Propriedade", "ID_PROPRIEDADE_RURAL", 70),
+            make(DBText_Propriedade, "DBText_Propriedade", bind(acerto, QStringLiteral("DESCRICAO")), bold(),
+                 textColor(marinho), minWidth(200)),
+            stretch()},
+        Row{noMargins(),
+            panel(make(GroupBox1, "GroupBox1", title(QStringLiteral("Faturamento"))),
+                  Cells{margins(6, 4, 6, 4),
+                        rotulo("Label_ValorBruto", "Valor Bruto"),
+                        valor(DBEdit_ValorBruto, "DBEdit_ValorBruto", "VALOR_BRUTO"),
+                        br(),
+                        rotulo("Label_IcmsOrigem", "ICMS Origem"),
+                        valor(DBEdit_IcmsOrigem, "DBEdit_IcmsOrigem", "ICMS_ORIGEM"),
+                        br(),
+                        rotulo("Label_NFP", "NFP"),
+                        span(1, 4, campo(DBEdit_NFP, "DBEdit_NFP", "NFP", 260)),
+                        br(),
+                        rotulo("Label_Desconto", "Desconto"),
+                        Row{noMargins(), make(Label_Aliquota, "Label_Aliquota", text(QStringLiteral("2.3"))),
+                            make(Label_Porcento, "Label_Porcento", text(QStringLiteral("%"))),
+                            valor(DBEdit_Funrural, "DBEdit_Funrural", "VALOR_FUNRURAL"), stretch()},
+                        br(),
+                        rotulo("Label_Adiantamentos", "Adiantamentos"),
+                        valor(DBEdit_Adiantamentos, "DBEdit_Adiantamentos", "VALOR_ADIANTAMENTO"),
+                        br(),
+                        rotulo("Label_Liquido", "Líquido"),
+                        valor(DBEdit_Liquido, "DBEdit_Liquido", "VALOR_LIQUIDO"),
+                        br(),
+                        rotulo("Label_Irrf", "IRRF"),
+                        valor(DBEdit_Irrf, "DBEdit_Irrf", "VALOR_IRRF"),
+                        br(),
+                        rotulo("Label_Csll", "CSLL"),
+                        valor(DBEdit_Csll, "DBEdit_Csll", "VALOR_CSLL")}),
+            grow(panel(make(GroupBox2, "GroupBox2", title(QStringLiteral("Demonstrativo de ICMS"))),
+                       Cells{margins(6, 4, 6, 4), columnStretch(1, 1), rotulo("Label_DataIcms", "Data"),
+                             campo(DBEdit_DataIcms, "DBEdit_DataIcms", "DATA_ICMS", 150), br(),
+                             rotulo("Label_CidadeIcms", "Cidade"),
+                             campo(DBEdit_CidadeIcms, "DBEdit_CidadeIcms", "CIDADE_ICMS", 220), br(),
+                             rotulo("Label_EspecieIcms", "Espécie"),
+                             campo(DBEdit_EspecieIcms, "DBEdit_EspecieIcms", "ESPECIE_ICMS", 120), br(),
+                             rotulo("Label_SerieIcms", "Série"),
+                             campo(DBEdit_SerieIcms, "DBEdit_SerieIcms", "SERIE_ICMS", 80), br(),
+                             rotulo("Label_DocumentoIcms", "Documentos"),
+                             make(DBMemo_DocumentoIcms, "DBMemo_DocumentoIcms",
+                                  bind(acerto, QStringLiteral("DOCUMENTO_ICMS")), readOnly(), fixedHeight(70))}))},
+        grow(panel(make(GroupBox3, "GroupBox3", title(QStringLiteral("Pagamento"))),
+                   Row{margins(6, 4, 6, 4), grow(make(DBGrid1, "DBGrid1", dataSource(DS_FormaPagamento), readOnly())),
+                       Column{noMargins(), botao(SpeedButton1, "SpeedButton1", "Inclui Forma Pagamento"),
+                              botao(SpeedButton5, "SpeedButton5", "Altera Forma Pagamento"),
+                              botao(SpeedButton2, "SpeedButton2", "Exclui Forma Pagamento"), stretch()}}))}
         .attachTo(ClientArea);
     DBEdit_SerieIcms->setCharCase(CharCase::UpperCase);
     // The payment lines are what can be worked on here.
@@ -246,8 +273,14 @@ void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     if (!F_AcertoDetalheItem || F_AcertoDetalheItem->plano_contas_unificado != 1)
         return;
     const double empresa = MainTable ? MainTable->fieldByName(QStringLiteral("Empresa")).asFloat() : 0;
-    if (!conta_contabil::Aceita(BaseDados(), {empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value()})) {
+    if (!conta_contabil::Aceita(BaseDados(),
+                                {empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value()})) {
         ui::messageDlg(kContaContabilInvalidaEmpresa, ui::MsgType::Error, ui::mbOK);
         throw platform::Abort();
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlFormaPagamento", &TF_AcertoDetalhe::SqlFormaPagamento},
+               {"kAlteraFormaPagamento", kAlteraFormaPagamento}, {"kInsereFormaPagamento", kInsereFormaPagamento},
+               {"kExcluiFormaPagamento", kExcluiFormaPagamento});

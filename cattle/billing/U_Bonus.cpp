@@ -7,11 +7,27 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Field.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QLabel>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereUPDMainTable =
+    u"INSERT INTO zorva_pec.bonus_pecuarista\n"
+    u"  (id_bonus_pecuarista, id_ordem_compra_gado, bonus_fidelidade, justificativa)\n"
+    u"VALUES (:ID_BONUS_PECUARISTA, :ID_ORDEM_COMPRA_GADO, :BONUS_FIDELIDADE, :JUSTIFICATIVA)";
+constexpr platform::TextConstant kAlteraUPDMainTable =
+    u"UPDATE zorva_pec.bonus_pecuarista\n"
+    u"   SET bonus_fidelidade = :BONUS_FIDELIDADE, justificativa = :JUSTIFICATIVA\n"
+    u" WHERE id_bonus_pecuarista = :OLD_ID_BONUS_PECUARISTA";
+constexpr platform::TextConstant kExcluiUPDMainTable =
+    u"DELETE FROM zorva_pec.bonus_pecuarista WHERE id_bonus_pecuarista = :OLD_ID_BONUS_PECUARISTA";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -48,18 +64,11 @@ TF_Bonus::TF_Bonus(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringLiteral("F_Bo
     setCaption(QStringLiteral("Bônus"));
 
     MainTable->setSql(SqlMainTable());
-    UPD_MainTable->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_pec.bonus_pecuarista\n"
-        "  (id_bonus_pecuarista, id_ordem_compra_gado, bonus_fidelidade, justificativa)\n"
-        "VALUES (:ID_BONUS_PECUARISTA, :ID_ORDEM_COMPRA_GADO, :BONUS_FIDELIDADE, :JUSTIFICATIVA)")};
-    UPD_MainTable->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_pec.bonus_pecuarista\n"
-        "   SET bonus_fidelidade = :BONUS_FIDELIDADE, justificativa = :JUSTIFICATIVA\n"
-        " WHERE id_bonus_pecuarista = :OLD_ID_BONUS_PECUARISTA")};
-    UPD_MainTable->deleteSql = QStringList{
-        QStringLiteral("DELETE FROM zorva_pec.bonus_pecuarista WHERE id_bonus_pecuarista = :OLD_ID_BONUS_PECUARISTA")};
+    UPD_MainTable->insertSql = QStringList{kInsereUPDMainTable};
+    UPD_MainTable->modifySql = QStringList{kAlteraUPDMainTable};
+    UPD_MainTable->deleteSql = QStringList{kExcluiUPDMainTable};
 
-    Q_Empresa = new Query(this, QStringLiteral("Data_Base"));
+    Q_Empresa = new Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
     Q_Empresa->setSql(SqlEmpresa());
     DS_Empresa = new platform::db::DataSource(this);
@@ -67,11 +76,11 @@ TF_Bonus::TF_Bonus(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringLiteral("F_Bo
     DS_Empresa->setDataSet(Q_Empresa);
 
     using namespace platform::ui::layout;
-    Column{noMargins(),
-           panel(make(Panel1, "Panel1"),
-                 Row{margins(6, 4, 6, 4), make(Label1, "Label1", text(QStringLiteral("Empresa"))),
-                     make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(320)), stretch()}),
-           grow(make(cxGrid1DBTableView1, "cxGrid1DBTableView1", dataSource(DS_MainTable), readOnly()))}
+    Column{
+        noMargins(),
+        panel(make(Panel1, "Panel1"), Row{margins(6, 4, 6, 4), make(Label1, "Label1", text(QStringLiteral("Empresa"))),
+                                          make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(320)), stretch()}),
+        grow(make(cxGrid1DBTableView1, "cxGrid1DBTableView1", dataSource(DS_MainTable), readOnly()))}
         .attachTo(ClientArea);
     DBLookupComboBox1->setListSource(DS_Empresa);
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
@@ -130,8 +139,8 @@ void TF_Bonus::FormShow(QObject *Sender)
     // The current company when the user may use it, otherwise the first one of the list.
     if (!Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), EmpresaAtual()))
         Q_Empresa->first();
-    DBLookupComboBox1->setKeyValue(Q_Empresa->isEmpty() ? QVariant()
-                                                        : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    DBLookupComboBox1->setKeyValue(
+        Q_Empresa->isEmpty() ? QVariant() : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     MainTable->close();
     MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(Q_Empresa->isEmpty() ? QVariant() : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
@@ -166,7 +175,8 @@ void TF_Bonus::MainTableAfterOpen(Dataset &DataSet)
 
 void TF_Bonus::MainTableAfterInsert(Dataset &DataSet)
 {
-    DataSet.fieldByName(QStringLiteral("ID_BONUS_PECUARISTA")).setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_BONUS_PECUARISTA")));
+    DataSet.fieldByName(QStringLiteral("ID_BONUS_PECUARISTA"))
+        .setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_BONUS_PECUARISTA")));
     DataSet.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(OrdemReferencia());
 }
 
@@ -177,3 +187,8 @@ void TF_Bonus::MainTableBeforePost(Dataset &DataSet)
     ui::messageDlg(QString::fromUtf8(kJustificativaObrigatoria), ui::MsgType::Error, ui::mbOK);
     throw platform::Abort();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlMainTable", &TF_Bonus::SqlMainTable}, {"SqlEmpresa", &TF_Bonus::SqlEmpresa},
+               {"kInsereUPDMainTable", kInsereUPDMainTable}, {"kAlteraUPDMainTable", kAlteraUPDMainTable},
+               {"kExcluiUPDMainTable", kExcluiUPDMainTable});

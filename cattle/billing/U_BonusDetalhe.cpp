@@ -10,14 +10,35 @@
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Field.h"
-#include "ui/LayoutBuilder.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereBonusLote =
+    u"INSERT INTO zorva_pec.bonus_pecuarista_lote\n"
+    u"  (id_bonus_pecuarista_lote, id_bonus_pecuarista, id_lote_abate, bonus_acabamento, bonus_peso, bonus_idade,\n"
+    u"   bonus_ue, justificativa)\n"
+    u"VALUES (:ID_BONUS_PECUARISTA_LOTE, :ID_BONUS_PECUARISTA, :ID_LOTE_ABATE, :BONUS_ACABAMENTO, :BONUS_PESO,\n"
+    u"        :BONUS_IDADE, :BONUS_UE, :JUSTIFICATIVA)";
+constexpr platform::TextConstant kAlteraBonusLote =
+    u"UPDATE zorva_pec.bonus_pecuarista_lote\n"
+    u"   SET id_lote_abate = :ID_LOTE_ABATE, bonus_acabamento = :BONUS_ACABAMENTO, bonus_peso = :BONUS_PESO,\n"
+    u"       bonus_idade = :BONUS_IDADE, bonus_ue = :BONUS_UE,\n"
+    u"       justificativa = CASE WHEN CAST(:JUSTIFICATIVA AS varchar) IS NOT DISTINCT FROM CAST(:OLD_JUSTIFICATIVA AS varchar)\n"
+    u"                            THEN justificativa ELSE :JUSTIFICATIVA END\n"
+    u" WHERE id_bonus_pecuarista_lote = :OLD_ID_BONUS_PECUARISTA_LOTE";
+constexpr platform::TextConstant kExcluiBonusLote =
+    u"DELETE FROM zorva_pec.bonus_pecuarista_lote WHERE id_bonus_pecuarista_lote = :OLD_ID_BONUS_PECUARISTA_LOTE";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -30,7 +51,8 @@ TF_BonusDetalhe *F_BonusDetalhe = nullptr;
 QString TF_BonusDetalhe::SqlBonusLote()
 {
     // Lot rows whose slaughter lot does not exist are not listed.
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ bl.id_bonus_pecuarista_lote, bl.id_bonus_pecuarista, bl.id_lote_abate,
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3321*/ bl.id_bonus_pecuarista_lote, bl.id_bonus_pecuarista, bl.id_lote_abate,
        l.numero_lote, bl.bonus_acabamento, bl.bonus_peso, bl.bonus_idade, bl.bonus_ue,
        substr(bl.justificativa, 1, 100) AS justificativa,
        bl.bonus_peso_old, bl.bonus_acabamento_old, bl.bonus_idade_old, bl.bonus_ue_old,
@@ -44,10 +66,11 @@ QString TF_BonusDetalhe::SqlBonusLote()
 QString TF_BonusDetalhe::SqlPesquisaLote()
 {
     // The order is a bound value, never part of the text.
-    return QStringLiteral("SELECT /*PRG# 3321*/ id_lote_abate AS \"Número\", id_ordem_compra_gado AS \"Ordem Compra\",\n"
-                          "       numero_lote AS \"Lote\", sequencia AS \"Sequencia\"\n"
-                          "  FROM zorva_pec.lote_abate\n"
-                          " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+    return QStringLiteral(
+        "SELECT /*PRG# 3321*/ id_lote_abate AS \"Número\", id_ordem_compra_gado AS \"Ordem Compra\",\n"
+        "       numero_lote AS \"Lote\", sequencia AS \"Sequencia\"\n"
+        "  FROM zorva_pec.lote_abate\n"
+        " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
 }
 
 TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStringLiteral("F_BonusDetalhe"))
@@ -58,29 +81,17 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
     B_Novo->setVisible(false);
     Novo1->setEnabled(false);
 
-    Q_BonusLote = new Query(this, QStringLiteral("Data_Base"));
+    Q_BonusLote = new Query(this);
     Q_BonusLote->setObjectName(QStringLiteral("Q_BonusLote"));
     Q_BonusLote->setSql(SqlBonusLote());
     Q_BonusLote->setCachedUpdates(true);
     Upd_BonusLote = new platform::db::UpdateSQL(this);
     Upd_BonusLote->setObjectName(QStringLiteral("Upd_BonusLote"));
-    Upd_BonusLote->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_pec.bonus_pecuarista_lote\n"
-        "  (id_bonus_pecuarista_lote, id_bonus_pecuarista, id_lote_abate, bonus_acabamento, bonus_peso, bonus_idade,\n"
-        "   bonus_ue, justificativa)\n"
-        "VALUES (:ID_BONUS_PECUARISTA_LOTE, :ID_BONUS_PECUARISTA, :ID_LOTE_ABATE, :BONUS_ACABAMENTO, :BONUS_PESO,\n"
-        "        :BONUS_IDADE, :BONUS_UE, :JUSTIFICATIVA)")};
+    Upd_BonusLote->insertSql = QStringList{kInsereBonusLote};
     // The list shows the first 100 characters of a justification: the stored text is written
     // only when the clerk changed what was shown, so a longer one is kept whole.
-    Upd_BonusLote->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_pec.bonus_pecuarista_lote\n"
-        "   SET id_lote_abate = :ID_LOTE_ABATE, bonus_acabamento = :BONUS_ACABAMENTO, bonus_peso = :BONUS_PESO,\n"
-        "       bonus_idade = :BONUS_IDADE, bonus_ue = :BONUS_UE,\n"
-        "       justificativa = CASE WHEN CAST(:JUSTIFICATIVA AS varchar) IS NOT DISTINCT FROM CAST(:OLD_JUSTIFICATIVA AS varchar)\n"
-        "                            THEN justificativa ELSE :JUSTIFICATIVA END\n"
-        " WHERE id_bonus_pecuarista_lote = :OLD_ID_BONUS_PECUARISTA_LOTE")};
-    Upd_BonusLote->deleteSql = QStringList{QStringLiteral(
-        "DELETE FROM zorva_pec.bonus_pecuarista_lote WHERE id_bonus_pecuarista_lote = :OLD_ID_BONUS_PECUARISTA_LOTE")};
+    Upd_BonusLote->modifySql = QStringList{kAlteraBonusLote};
+    Upd_BonusLote->deleteSql = QStringList{kExcluiBonusLote};
     Q_BonusLote->setUpdateObject(Upd_BonusLote);
     DS_BonusLote = new platform::db::DataSource(this);
     DS_BonusLote->setObjectName(QStringLiteral("DS_BonusLote"));
@@ -91,17 +102,19 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
     auto rotulo = [](const char *nome, const char *texto) {
         return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)));
     };
-    Column{margins(6, 6, 6, 6), spacing(4),
+    Column{margins(6, 6, 6, 6),
+           spacing(4),
            Row{noMargins(), rotulo("Label1", "Ordem de Compra"),
                make(DBText_Ordem, "DBText_Ordem", bind(bonus, QStringLiteral("ID_ORDEM_COMPRA_GADO")), bold(),
                     textColor(QColor(0, 0, 128)), minWidth(100)),
                stretch()},
            Row{noMargins(), rotulo("Label2", "Bônus Fidelidade"),
-               make(DBEdit_Fidelidade, "DBEdit_Fidelidade", bind(bonus, QStringLiteral("BONUS_FIDELIDADE")), fixedWidth(100)),
+               make(DBEdit_Fidelidade, "DBEdit_Fidelidade", bind(bonus, QStringLiteral("BONUS_FIDELIDADE")),
+                    fixedWidth(100)),
                stretch()},
            rotulo("Label3", "Justificativa"),
-           make(DBMemo_Justificativa, "DBMemo_Justificativa", bind(bonus, QStringLiteral("JUSTIFICATIVA")), fixedHeight(70),
-                [](DBMemo *m) { m->setMaxLength(1024); }),
+           make(DBMemo_Justificativa, "DBMemo_Justificativa", bind(bonus, QStringLiteral("JUSTIFICATIVA")),
+                fixedHeight(70), [](DBMemo *m) { m->setMaxLength(1024); }),
            grow(panel(make(GroupBox1, "GroupBox1", title(QStringLiteral("Bônus Lote"))),
                       Row{margins(6, 4, 6, 4), grow(make(cxGrid1, "cxGrid1", dataSource(DS_BonusLote))),
                           Column{noMargins(),
@@ -116,8 +129,9 @@ TF_BonusDetalhe::TF_BonusDetalhe(QWidget *AOwner) : TF_DetailGrid5(AOwner, QStri
     DBGridColumn *lote = cxGrid1->addColumn(QStringLiteral("ID_LOTE_ABATE"), QStringLiteral("Lote"), 80);
     lote->editor = ColumnEditor::Button;
     lote->onButtonClick = [this](DBGridColumn &) { cxGrid1DBTableView1NUMERO_LOTEPropertiesButtonClick(cxGrid1); };
-    for (const auto &[campo, titulo] : {std::pair{"BONUS_ACABAMENTO", "Bônus Acabamento"}, std::pair{"BONUS_PESO", "Bônus Peso"},
-                                        std::pair{"BONUS_IDADE", "Bônus Idade"}, std::pair{"BONUS_UE", "Bônus U.E."}}) {
+    for (const auto &[campo, titulo] :
+         {std::pair{"BONUS_ACABAMENTO", "Bônus Acabamento"}, std::pair{"BONUS_PESO", "Bônus Peso"},
+          std::pair{"BONUS_IDADE", "Bônus Idade"}, std::pair{"BONUS_UE", "Bônus U.E."}}) {
         DBGridColumn *c = cxGrid1->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), 110);
         c->editor = ColumnEditor::Numeric;
         c->decimals = 4;
@@ -276,3 +290,8 @@ void TF_BonusDetalhe::Q_BonusLoteAfterDelete(Dataset &DataSet)
 {
     GravaLinhaAgora(DataSet);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlBonusLote", &TF_BonusDetalhe::SqlBonusLote}, {"SqlPesquisaLote", &TF_BonusDetalhe::SqlPesquisaLote},
+               {"kInsereBonusLote", kInsereBonusLote}, {"kAlteraBonusLote", kAlteraBonusLote},
+               {"kExcluiBonusLote", kExcluiBonusLote});

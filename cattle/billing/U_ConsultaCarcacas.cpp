@@ -2,21 +2,15 @@
 
 #include "U_FaturamentoEntrada.h"
 #include "controls/DBGrid.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QLabel>
 
-using namespace platform::controls;
-using platform::db::Query;
-
-TF_ConsultaCarcacas *F_ConsultaCarcacas = nullptr;
-
-TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_ConsultaCarcacas"))
-{
-    setCaption(QStringLiteral("Consulta Classificação das Carcaças"));
-    Q_Carcacas = new Query(this, QStringLiteral("Data_Base"));
-    Q_Carcacas->setObjectName(QStringLiteral("Q_Carcacas"));
-    Q_Carcacas->setSql(QStringLiteral(R"SQL(SELECT /*3320*/
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kCarcacas = uR"SQL(SELECT /*3320*/
        e.descricao AS "Espécie",
        c.carcaca1 AS "Número Carcaça1",
        c.peso1 AS "Peso",
@@ -37,7 +31,21 @@ TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner) : TF_Single_Form5(AOwn
   JOIN zorva_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
  WHERE c.modificado = 1
    AND l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY c.id_carcaca_pesagem)SQL"));
+ ORDER BY c.id_carcaca_pesagem)SQL";
+} // namespace
+
+using namespace platform::controls;
+using platform::db::Query;
+
+TF_ConsultaCarcacas *F_ConsultaCarcacas = nullptr;
+
+TF_ConsultaCarcacas::TF_ConsultaCarcacas(QWidget *AOwner)
+    : TF_Single_Form5(AOwner, QStringLiteral("F_ConsultaCarcacas"))
+{
+    setCaption(QStringLiteral("Consulta Classificação das Carcaças"));
+    Q_Carcacas = new Query(this);
+    Q_Carcacas->setObjectName(QStringLiteral("Q_Carcacas"));
+    Q_Carcacas->setSql(kCarcacas);
     DS_Carcacas = new platform::db::DataSource(this);
     DS_Carcacas->setObjectName(QStringLiteral("DS_Carcacas"));
     DS_Carcacas->setDataSet(Q_Carcacas);
@@ -125,3 +133,6 @@ void TF_ConsultaCarcacas::Q_CarcacasAfterOpen(platform::db::Dataset &DataSet)
     for (const char *campo : {"Número Carcaça1", "Número Carcaça2"})
         DataSet.fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("0000"));
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kCarcacas", kCarcacas});

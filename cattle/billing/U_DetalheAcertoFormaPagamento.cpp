@@ -6,6 +6,7 @@
 #include "U_RegrasAcerto.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -46,7 +47,8 @@ TContextoFormaPagamento TF_DetalheAcertoFormaPagamento::ContextoDoAcerto()
     TContextoFormaPagamento c;
     if (F_FaturamentoEntrada) {
         const QVariant empresa = coluna(F_FaturamentoEntrada->Q_Empresa, "CODIGO_EMPRESA");
-        c.codigoEmpresa = empresa.isNull() ? coluna(F_FaturamentoEntrada->MainTable, "Empresa").toDouble() : empresa.toDouble();
+        c.codigoEmpresa =
+            empresa.isNull() ? coluna(F_FaturamentoEntrada->MainTable, "Empresa").toDouble() : empresa.toDouble();
         c.dataAbate = dataDe(F_FaturamentoEntrada->MainTable, "Data Abate");
         c.compraTransferencia = coluna(F_FaturamentoEntrada->MainTable, "COMPRA_TRANSFERENCIA").toInt();
     }
@@ -69,12 +71,13 @@ TContextoFormaPagamento TF_DetalheAcertoFormaPagamento::ContextoDoAcerto()
 
 QString TF_DetalheAcertoFormaPagamento::SqlDiaUtil()
 {
-    return QStringLiteral("SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, CAST(:DATA AS timestamp)) AS data");
+    return QStringLiteral(
+        "SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, CAST(:DATA AS timestamp)) AS data");
 }
 
 QDate TF_DetalheAcertoFormaPagamento::DiaUtil(double codigoEmpresa, const QDate &dia)
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    Query q(nullptr);
     q.setSql(SqlDiaUtil());
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
     q.paramByName(QStringLiteral("DATA")).setAsDateTime(platform::makeDateTime(dia));
@@ -145,3 +148,6 @@ void TF_DetalheAcertoFormaPagamento::DBEdit4Exit(QObject *)
 {
     campo("VALOR").setDisplayFormat(QString::fromLatin1(kFormatoValor));
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlDiaUtil", &TF_DetalheAcertoFormaPagamento::SqlDiaUtil});

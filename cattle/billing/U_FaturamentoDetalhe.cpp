@@ -20,12 +20,127 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kSpeedButton1Click =
+    u"SELECT /*PRG# 3321*/ min(f.codigo_fornecedor) FROM zorva_mat.fornecedor f\n"
+    u"  JOIN zorva_pec.ordem_compra_gado o ON o.id_entidade_proprietario = f.id_entidade\n"
+    u" WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValidaCategoriaEntrada =
+    u"SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
+    u"  FROM zorva_mat.categoria_nota_entrada\n"
+    u" WHERE sequencial_categoria_entrada = :CATEGORIA";
+constexpr platform::TextConstant kDesligaDevolucao =
+    u"UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kMaiorTextoNotas = u"SELECT /*PRG# 3321*/ max(%1) FROM zorva_mat.nota_entrada";
+constexpr platform::TextConstant kFormClose = u"DELETE /*PRG# 3321*/ FROM zorva_pec.temp_adiantamento_nota_entrada";
+constexpr platform::TextConstant kSpeedButton4Click =
+    u"SELECT /*PRG# 3321*/ encerrado FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiAcertoAtual =
+    u"UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ANTERIOR\n"
+    u" WHERE id_nota_fiscal_produtor = :NOTA_PRODUTOR AND id_acerto = :ID_ACERTO\n"
+    u"   AND EXISTS (SELECT 1 FROM zorva_pec.acerto WHERE id_acerto = :ANTERIOR)";
+constexpr platform::TextConstant kExcluiAcertoAtual2 =
+    u"UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = NULL\n"
+    u" WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiAcertoAtual3 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiAcertoAtual4 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiAcertoAtual5 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiAcertoAtual6 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiAcertoAtual7 =
+    u"UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+    u" WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiAcertoAtual8 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiAcertoAtual9 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiAcertoAtual10 =
+    u"UPDATE /*PRG# 3321*/ zorva_mat.nota_entrada SET nota_saida = NULL\n"
+    u" WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiAcertoAtual11 =
+    u"SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:NOTA)";
+constexpr platform::TextConstant kExcluiAcertoAtual12 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kAcertos =
+    u"SELECT a.id_acerto FROM zorva_pec.acerto a WHERE a.id_ordem_compra_gado = :OC";
+constexpr platform::TextConstant kNotas =
+    u"SELECT a.sequencial_nota_entrada FROM zorva_pec.acerto a\n"
+    u" WHERE a.id_ordem_compra_gado = :OC AND a.sequencial_nota_entrada IS NOT NULL";
+constexpr platform::TextConstant kExcluiAcerto =
+    u"UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+    u" WHERE sequencial_titulo_pagar IN (SELECT ad.sequencial_titulo_pagar\n"
+    u"                                     FROM zorva_pec.adiantamento_compra_gado ad\n"
+    u"                                    WHERE ad.id_ordem_compra_gado = :OC)";
+constexpr platform::TextConstant kExcluiAcerto2 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_ordem_compra_gado = :OC";
+constexpr platform::TextConstant kSpbCategoriaEntradaClick =
+    u"SELECT /*PRG# 3321*/ sequencial_categoria_entrada AS \"Código\", descricao AS \"Descrição\"\n"
+    u"  FROM zorva_mat.categoria_nota_entrada\n"
+    u" WHERE visibilidade = 'F'\n"
+    u"   AND coalesce(imprime_nota_devolucao, 0) = 1";
+constexpr platform::TextConstant kFormaPagamentoSefazCategoria =
+    u"SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
+    u"  FROM zorva_mat.categoria_nota_entrada\n"
+    u" WHERE sequencial_categoria_entrada = :CATEGORIA";
+constexpr platform::TextConstant kFormaPagamentoSefazNota =
+    u"SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
+    u"  FROM zorva_mat.nota_entrada\n"
+    u" WHERE sequencial_nota_entrada = :NOTA_ENTRADA";
+constexpr platform::TextConstant kCategoriaContabiliza = u"SELECT /*PRG# 3321*/ coalesce(contabilizar, 0)\n"
+                                                         u"  FROM zorva_mat.categoria_nota_entrada\n"
+                                                         u" WHERE sequencial_categoria_entrada = :CATEGORIA";
+constexpr platform::TextConstant kTituloBaixadoAcerto =
+    uR"SQL(SELECT /*PRG# 3321*/ tp.data_baixa, tp.sequencial_titulo_pagar
+  FROM zorva_fin.titulo_pagar tp
+ WHERE tp.sequencial_titulo_pagar IN (SELECT afp.sequencial_titulo_pagar
+                                        FROM zorva_pec.acerto_forma_pagamento afp
+                                       WHERE afp.id_acerto = :ID_ACERTO
+                                         AND afp.id_historico_ocorrencia_dev IS NULL)
+   AND tp.data_baixa IS NOT NULL
+ ORDER BY tp.sequencial_titulo_pagar)SQL";
+constexpr platform::TextConstant kValorDevolucaoAcerto =
+    u"SELECT /*PRG# 3321*/ zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor";
+constexpr platform::TextConstant kValorOcorrenciaNFComplementoDebito =
+    uR"SQL(SELECT /*PRG# 3321*/ coalesce(sum(oa.valor), 0) AS valor
+  FROM zorva_pec.ocorrencia_acerto oa
+  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
+ WHERE oa.id_acerto = :ID_ACERTO
+   AND o.gera_nota_complemento = 1
+   AND o.tipo = 'D')SQL";
+constexpr platform::TextConstant kExcluiNotaDevolucaoSaida =
+    u"SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
+    u"  FROM zorva_pec.acerto a\n"
+    u"  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
+    u" WHERE a.id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiNotaDevolucaoSaida2 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiNotaDevolucaoSaida3 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiNotaDevolucaoSaida4 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada =
+    u"SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
+    u"       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
+    u"  FROM zorva_pec.acerto a\n"
+    u"  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
+    u" WHERE a.id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada2 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada3 =
+    u"DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -42,7 +157,7 @@ using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
 // A statement of the form run once with its values bound.
 std::unique_ptr<Query> consulta(const QString &sql, Parametros valores)
 {
-    auto q = std::make_unique<Query>(nullptr, QStringLiteral("Data_Base"));
+    auto q = std::make_unique<Query>(nullptr);
     q->setSql(sql);
     for (const auto &[nome, valor] : valores)
         q->paramByName(QString::fromLatin1(nome)).setValue(valor);
@@ -332,7 +447,7 @@ void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
 void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
 {
     // The advances this connection chose while the form was open.
-    executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.temp_adiantamento_nota_entrada"), {});
+    executa(kFormClose, {});
     TCF_FaturamentoDetalhe::FormClose(Sender, Action);
     // The shortcuts dialog serves the list again.
     if (F_FaturamentoEntradaAtalhos)
@@ -529,9 +644,7 @@ void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
 {
     // Another clerk may have closed or released the settlement meanwhile.
     if (Q_Acerto->active() && !Q_Acerto->isEmpty()) {
-        const QVariant encerrado =
-            valorDe(QStringLiteral("SELECT /*PRG# 3321*/ encerrado FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
-                    {{"ID_ACERTO", AcertoAtual()}});
+        const QVariant encerrado = valorDe(kSpeedButton4Click, {{"ID_ACERTO", AcertoAtual()}});
         if (encerrado.toInt() != Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() || encerrado.isNull())
             AtivaQueryAcerto();
     }
@@ -738,44 +851,21 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
         // settlement took from another one when it was created go back to it, the others are free.
         if (devolveVinculos)
             for (const VinculoProdutor &v : *devolveVinculos)
-                executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ANTERIOR\n"
-                                       " WHERE id_nota_fiscal_produtor = :NOTA_PRODUTOR AND id_acerto = :ID_ACERTO\n"
-                                       "   AND EXISTS (SELECT 1 FROM zorva_pec.acerto WHERE id_acerto = :ANTERIOR)"),
+                executa(kExcluiAcertoAtual,
                         {{"ANTERIOR", v.acertoAnterior}, {"NOTA_PRODUTOR", v.notaProdutor}, {"ID_ACERTO", acerto}});
-        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = NULL\n"
-                               " WHERE id_acerto = :ID_ACERTO"),
-                {{"ID_ACERTO", acerto}});
-        executa(
-            QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto = :ID_ACERTO"),
-            {{"ID_ACERTO", acerto}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_acerto = :ID_ACERTO"),
-                {{"ID_ACERTO", acerto}});
-        executa(QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.ocorrencia_acerto WHERE id_acerto = :ID_ACERTO"),
-                {{"ID_ACERTO", acerto}});
-        executa(QStringLiteral(
-                    "DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada = :NOTA"),
-                {{"NOTA", nota}});
-        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
-                               " WHERE sequencial_nota_entrada = :NOTA"),
-                {{"NOTA", nota}});
-        executa(
-            QStringLiteral(
-                "DELETE /*PRG# 3321*/ FROM zorva_pec.adiantamento_nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
-            {{"NOTA", nota}});
-        executa(QStringLiteral(
-                    "DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota WHERE sequencial_nota_entrada = :NOTA"),
-                {{"NOTA", nota}});
-        executa(QStringLiteral("UPDATE /*PRG# 3321*/ zorva_mat.nota_entrada SET nota_saida = NULL\n"
-                               " WHERE sequencial_nota_entrada = :NOTA"),
-                {{"NOTA", nota}});
+        executa(kExcluiAcertoAtual2, {{"ID_ACERTO", acerto}});
+        executa(kExcluiAcertoAtual3, {{"ID_ACERTO", acerto}});
+        executa(kExcluiAcertoAtual4, {{"ID_ACERTO", acerto}});
+        executa(kExcluiAcertoAtual5, {{"ID_ACERTO", acerto}});
+        executa(kExcluiAcertoAtual6, {{"NOTA", nota}});
+        executa(kExcluiAcertoAtual7, {{"NOTA", nota}});
+        executa(kExcluiAcertoAtual8, {{"NOTA", nota}});
+        executa(kExcluiAcertoAtual9, {{"NOTA", nota}});
+        executa(kExcluiAcertoAtual10, {{"NOTA", nota}});
         for (const QVariant &n : {nota, complemento})
-            valorDe(QStringLiteral(
-                        "SELECT /*PRG# 3321*/ zorva_mat.pkg_tributacao_entrada__desfaz_calculo_irrf_csll(:NOTA)"),
-                    {{"NOTA", n}});
+            valorDe(kExcluiAcertoAtual11, {{"NOTA", n}});
         for (const QVariant &n : {nota, complemento})
-            executa(QStringLiteral(
-                        "DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA"),
-                    {{"NOTA", n}});
+            executa(kExcluiAcertoAtual12, {{"NOTA", n}});
         transacao.commit();
     } catch (const platform::Abort &) {
         throw;
@@ -785,16 +875,13 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
     AtivaQueryAcerto();
 }
 
-void TF_FaturamentoDetalhe::ExcluiAcerto()
+namespace {
+// What deletes every settlement of an order (:OC) with its entry invoices, in this order.
+QStringList comandosExcluiAcertos()
 {
-    const QVariant ordem = OrdemCompra();
-    // The settlements of the order and their entry invoices.
-    const QString acertos =
-        QStringLiteral("SELECT a.id_acerto FROM zorva_pec.acerto a WHERE a.id_ordem_compra_gado = :OC");
-    const QString notas =
-        QStringLiteral("SELECT a.sequencial_nota_entrada FROM zorva_pec.acerto a\n"
-                       " WHERE a.id_ordem_compra_gado = :OC AND a.sequencial_nota_entrada IS NOT NULL");
-    const QStringList comandos = {
+    const QString acertos = kAcertos;
+    const QString notas = kNotas;
+    return {
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_lote WHERE id_acerto IN (%1)").arg(acertos),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento WHERE id_acerto IN (%1)")
             .arg(acertos),
@@ -806,10 +893,7 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
         QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
                        " WHERE sequencial_nota_entrada IN (%1)")
             .arg(notas),
-        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
-                       " WHERE sequencial_titulo_pagar IN (SELECT ad.sequencial_titulo_pagar\n"
-                       "                                     FROM zorva_pec.adiantamento_compra_gado ad\n"
-                       "                                    WHERE ad.id_ordem_compra_gado = :OC)"),
+        kExcluiAcerto,
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.vencimentos_nota WHERE sequencial_nota_entrada IN (%1)")
             .arg(notas),
         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_nota_fiscal WHERE id_acerto IN (%1)").arg(acertos),
@@ -821,8 +905,15 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
         QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.nota_fiscal_produtor SET id_acerto = NULL\n"
                        " WHERE id_acerto IN (%1)")
             .arg(acertos),
-        QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_pec.acerto WHERE id_ordem_compra_gado = :OC"),
+        kExcluiAcerto2,
     };
+}
+} // namespace
+
+void TF_FaturamentoDetalhe::ExcluiAcerto()
+{
+    const QVariant ordem = OrdemCompra();
+    const QStringList comandos = comandosExcluiAcertos();
     platform::db::Transaction transacao(Q_Acerto->database());
     for (const QString &sql : comandos)
         executa(sql, {{"OC", ordem}});
@@ -869,11 +960,7 @@ void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
     F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toDouble();
     // The rancher as a supplier: the supplier of the order's owner.
     F_FaturamentoDetalheDesconto->codigoPecuarista =
-        valorDe(QStringLiteral("SELECT /*PRG# 3321*/ min(f.codigo_fornecedor) FROM zorva_mat.fornecedor f\n"
-                               "  JOIN zorva_pec.ordem_compra_gado o ON o.id_entidade_proprietario = f.id_entidade\n"
-                               " WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
-                {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
-            .toDouble();
+        valorDe(kSpeedButton1Click, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}}).toDouble();
     F_FaturamentoDetalheDesconto->dadosPostagem = EntradaPostagem();
     F_FaturamentoDetalheDesconto->showModal();
     // What the dialog chose serves the lots of the settlement; after its "&Ok" the settlement is
@@ -965,12 +1052,7 @@ void TF_FaturamentoDetalhe::spbCategoriaEntradaClick(QObject *)
     edtCategoriaEntrada->setFocus();
     if (!F_PesquisaGlobal5)
         return;
-    const QVariant v = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT /*PRG# 3321*/ sequencial_categoria_entrada AS \"Código\", descricao AS \"Descrição\"\n"
-                       "  FROM zorva_mat.categoria_nota_entrada\n"
-                       " WHERE visibilidade = 'F'\n"
-                       "   AND coalesce(imprime_nota_devolucao, 0) = 1"),
-        1, 2, 1, pgWordSearch);
+    const QVariant v = F_PesquisaGlobal5->Open(kSpbCategoriaEntradaClick, 1, 2, 1, pgWordSearch);
     if (v.isNull() || v.toString().isEmpty())
         return;
     edtCategoriaEntrada->setValue(v);
@@ -986,10 +1068,7 @@ void TF_FaturamentoDetalhe::DBLKPgtoSEFAZExit(QObject *)
 
 void TF_FaturamentoDetalhe::FormaPagamentoSefazCategoria(const QVariant &categoria, QString &codigo, QString &descricao)
 {
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
-                                     "  FROM zorva_mat.categoria_nota_entrada\n"
-                                     " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                      {{"CATEGORIA", categoria}});
+    auto q = consulta(kFormaPagamentoSefazCategoria, {{"CATEGORIA", categoria}});
     q->open();
     codigo = q->isEmpty() ? QStringLiteral("99") : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
     descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
@@ -997,10 +1076,7 @@ void TF_FaturamentoDetalhe::FormaPagamentoSefazCategoria(const QVariant &categor
 
 void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada, QString &codigo, QString &descricao)
 {
-    auto q = consulta(QStringLiteral("SELECT /*PRG# 3321*/ forma_pgto_sefaz, desc_meio_pagamento_sefaz\n"
-                                     "  FROM zorva_mat.nota_entrada\n"
-                                     " WHERE sequencial_nota_entrada = :NOTA_ENTRADA"),
-                      {{"NOTA_ENTRADA", notaEntrada}});
+    auto q = consulta(kFormaPagamentoSefazNota, {{"NOTA_ENTRADA", notaEntrada}});
     q->open();
     codigo = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
     descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
@@ -1009,14 +1085,7 @@ void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada,
 bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 {
     const platform::Id categoria = edtCategoriaEntrada->idValue();
-    const QVariant imprime =
-        categoria <= 0
-            ? QVariant()
-            : valorDe(
-                  QStringLiteral("SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
-                                 "  FROM zorva_mat.categoria_nota_entrada\n"
-                                 " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                  {{"CATEGORIA", categoria}});
+    const QVariant imprime = categoria <= 0 ? QVariant() : valorDe(kValidaCategoriaEntrada, {{"CATEGORIA", categoria}});
     const QList<postagem_acerto::Aviso> avisos = postagem_acerto::AvisosCategoria(categoria, imprime);
     MostraAvisosPostagem(avisos);
     return avisos.isEmpty();
@@ -1024,11 +1093,7 @@ bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 
 double TF_FaturamentoDetalhe::CategoriaContabiliza()
 {
-    return valorDe(QStringLiteral("SELECT /*PRG# 3321*/ coalesce(contabilizar, 0)\n"
-                                  "  FROM zorva_mat.categoria_nota_entrada\n"
-                                  " WHERE sequencial_categoria_entrada = :CATEGORIA"),
-                   {{"CATEGORIA", edtCategoriaEntrada->idValue()}})
-        .toDouble();
+    return valorDe(kCategoriaContabiliza, {{"CATEGORIA", edtCategoriaEntrada->idValue()}}).toDouble();
 }
 
 bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto)
@@ -1047,23 +1112,13 @@ void TF_FaturamentoDetalhe::inserirObservacoesNota(Dataset &DataSet)
         if (!f.asString().isEmpty())
             continue;
         // The greatest text of all entry invoices; the column is one of the two above.
-        f.setValue(valorDe(QStringLiteral("SELECT /*PRG# 3321*/ max(%1) FROM zorva_mat.nota_entrada")
-                               .arg(QString::fromLatin1(coluna).toLower()),
-                           {}));
+        f.setValue(valorDe(QString(kMaiorTextoNotas).arg(QString::fromLatin1(coluna).toLower()), {}));
     }
 }
 
 bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
 {
-    auto q = consulta(QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ tp.data_baixa, tp.sequencial_titulo_pagar
-  FROM zorva_fin.titulo_pagar tp
- WHERE tp.sequencial_titulo_pagar IN (SELECT afp.sequencial_titulo_pagar
-                                        FROM zorva_pec.acerto_forma_pagamento afp
-                                       WHERE afp.id_acerto = :ID_ACERTO
-                                         AND afp.id_historico_ocorrencia_dev IS NULL)
-   AND tp.data_baixa IS NOT NULL
- ORDER BY tp.sequencial_titulo_pagar)SQL"),
-                      {{"ID_ACERTO", ID_Acerto}});
+    auto q = consulta(kTituloBaixadoAcerto, {{"ID_ACERTO", ID_Acerto}});
     q->open();
     if (q->isEmpty())
         return false;
@@ -1085,22 +1140,14 @@ bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
 
 Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(double id_acerto)
 {
-    auto q = consulta(
-        QStringLiteral("SELECT /*PRG# 3321*/ zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"),
-        {{"ID_ACERTO", id_acerto}});
+    auto q = consulta(kValorDevolucaoAcerto, {{"ID_ACERTO", id_acerto}});
     q->open();
     return q->isEmpty() ? Currency() : q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
 
 Currency TF_FaturamentoDetalhe::ValorOcorrenciaNFComplementoDebito(double ID_Acerto)
 {
-    auto q = consulta(QStringLiteral(R"SQL(SELECT /*PRG# 3321*/ coalesce(sum(oa.valor), 0) AS valor
-  FROM zorva_pec.ocorrencia_acerto oa
-  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
- WHERE oa.id_acerto = :ID_ACERTO
-   AND o.gera_nota_complemento = 1
-   AND o.tipo = 'D')SQL"),
-                      {{"ID_ACERTO", ID_Acerto}});
+    auto q = consulta(kValorOcorrenciaNFComplementoDebito, {{"ID_ACERTO", ID_Acerto}});
     q->open();
     return q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
@@ -1174,10 +1221,8 @@ void removeDevolucao(double acerto, const QString &situacao, const QVariant &not
         ui::messageBox(impressa, kAtencao, ui::MB_ICONWARNING);
         throw platform::Abort();
     }
-    platform::db::Transaction transacao(*platform::db::findDatabase(QStringLiteral("Data_Base")));
-    executa(
-        QStringLiteral("UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO").arg(vinculo),
-        {{"ID_ACERTO", acerto}});
+    platform::db::Transaction transacao(BaseDados());
+    executa(QString(kDesligaDevolucao).arg(vinculo), {{"ID_ACERTO", acerto}});
     if (situacao != QLatin1String("C") && situacao != QLatin1String("R"))
         for (const QString &sql : remocoes)
             executa(sql, {{"NOTA", nota}});
@@ -1188,12 +1233,7 @@ void removeDevolucao(double acerto, const QString &situacao, const QVariant &not
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
 {
-    auto q = consulta(
-        QStringLiteral("SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
-                       "  FROM zorva_pec.acerto a\n"
-                       "  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
-                       " WHERE a.id_acerto = :ID_ACERTO"),
-        {{"ID_ACERTO", AcertoAtual()}});
+    auto q = consulta(kExcluiNotaDevolucaoSaida, {{"ID_ACERTO", AcertoAtual()}});
     q->open();
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value();
@@ -1202,22 +1242,13 @@ void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
         QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser excluída!.\r"
                        "Para prosseguir, cancele e depois exclua a Nota de Devolução (Saída) do Acerto."),
         QStringLiteral("seq_nota_saida_devolucao"),
-        {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA"),
-         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA"),
-         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA")});
+        {kExcluiNotaDevolucaoSaida2, kExcluiNotaDevolucaoSaida3, kExcluiNotaDevolucaoSaida4});
     AbreNotasAcerto();
 }
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
 {
-    auto q = consulta(
-        QStringLiteral(
-            "SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
-            "       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
-            "  FROM zorva_pec.acerto a\n"
-            "  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
-            " WHERE a.id_acerto = :ID_ACERTO"),
-        {{"ID_ACERTO", AcertoAtual()}});
+    auto q = consulta(kExcluiNotaDevolucaoEntrada, {{"ID_ACERTO", AcertoAtual()}});
     q->open();
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
@@ -1226,9 +1257,47 @@ void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
         QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser excluída!.\r"
                        "Para prosseguir, cancele e depois exclua a Nota de Devolução (Entrada) do Acerto."),
         QStringLiteral("seq_nota_entrada_devolucao"),
-        {QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA"),
-         QStringLiteral(
-             "DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA"),
-         QStringLiteral("DELETE /*PRG# 3321*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA")});
+        {kExcluiNotaDevolucaoEntrada2, kExcluiNotaDevolucaoEntrada3, kExcluiAcertoAtual12});
     AbreNotasAcerto();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kDesligaDevolucao saida",
+                [] { return QString(kDesligaDevolucao).arg(QStringLiteral("seq_nota_saida_devolucao")); }},
+               {"kDesligaDevolucao entrada",
+                [] { return QString(kDesligaDevolucao).arg(QStringLiteral("seq_nota_entrada_devolucao")); }},
+               {"kMaiorTextoNotas", [] { return QString(kMaiorTextoNotas).arg(QStringLiteral("observacoes")); }},
+               {"comandosExcluiAcertos 1", [] { return comandosExcluiAcertos()[0]; }},
+               {"comandosExcluiAcertos 2", [] { return comandosExcluiAcertos()[1]; }},
+               {"comandosExcluiAcertos 3", [] { return comandosExcluiAcertos()[2]; }},
+               {"comandosExcluiAcertos 4", [] { return comandosExcluiAcertos()[3]; }},
+               {"comandosExcluiAcertos 5", [] { return comandosExcluiAcertos()[4]; }},
+               {"comandosExcluiAcertos 6", [] { return comandosExcluiAcertos()[5]; }},
+               {"comandosExcluiAcertos 7", [] { return comandosExcluiAcertos()[6]; }},
+               {"comandosExcluiAcertos 8", [] { return comandosExcluiAcertos()[7]; }},
+               {"comandosExcluiAcertos 9", [] { return comandosExcluiAcertos()[8]; }},
+               {"comandosExcluiAcertos 10", [] { return comandosExcluiAcertos()[9]; }},
+               {"comandosExcluiAcertos 11", [] { return comandosExcluiAcertos()[10]; }},
+               {"comandosExcluiAcertos 12", [] { return comandosExcluiAcertos()[11]; }},
+               {"comandosExcluiAcertos 13", [] { return comandosExcluiAcertos()[12]; }}, {"kFormClose", kFormClose},
+               {"kSpeedButton4Click", kSpeedButton4Click}, {"kExcluiAcertoAtual", kExcluiAcertoAtual},
+               {"kExcluiAcertoAtual2", kExcluiAcertoAtual2}, {"kExcluiAcertoAtual3", kExcluiAcertoAtual3},
+               {"kExcluiAcertoAtual4", kExcluiAcertoAtual4}, {"kExcluiAcertoAtual5", kExcluiAcertoAtual5},
+               {"kExcluiAcertoAtual6", kExcluiAcertoAtual6}, {"kExcluiAcertoAtual7", kExcluiAcertoAtual7},
+               {"kExcluiAcertoAtual8", kExcluiAcertoAtual8}, {"kExcluiAcertoAtual9", kExcluiAcertoAtual9},
+               {"kExcluiAcertoAtual10", kExcluiAcertoAtual10}, {"kExcluiAcertoAtual11", kExcluiAcertoAtual11},
+               {"kExcluiAcertoAtual12", kExcluiAcertoAtual12}, {"kAcertos", kAcertos}, {"kNotas", kNotas},
+               {"kExcluiAcerto", kExcluiAcerto}, {"kExcluiAcerto2", kExcluiAcerto2},
+               {"kSpbCategoriaEntradaClick", kSpbCategoriaEntradaClick},
+               {"kFormaPagamentoSefazCategoria", kFormaPagamentoSefazCategoria},
+               {"kFormaPagamentoSefazNota", kFormaPagamentoSefazNota}, {"kCategoriaContabiliza", kCategoriaContabiliza},
+               {"kTituloBaixadoAcerto", kTituloBaixadoAcerto}, {"kValorDevolucaoAcerto", kValorDevolucaoAcerto},
+               {"kValorOcorrenciaNFComplementoDebito", kValorOcorrenciaNFComplementoDebito},
+               {"kExcluiNotaDevolucaoSaida", kExcluiNotaDevolucaoSaida},
+               {"kExcluiNotaDevolucaoSaida2", kExcluiNotaDevolucaoSaida2},
+               {"kExcluiNotaDevolucaoSaida3", kExcluiNotaDevolucaoSaida3},
+               {"kExcluiNotaDevolucaoSaida4", kExcluiNotaDevolucaoSaida4},
+               {"kExcluiNotaDevolucaoEntrada", kExcluiNotaDevolucaoEntrada},
+               {"kExcluiNotaDevolucaoEntrada2", kExcluiNotaDevolucaoEntrada2},
+               {"kExcluiNotaDevolucaoEntrada3", kExcluiNotaDevolucaoEntrada3},
+               {"kSpeedButton1Click", kSpeedButton1Click}, {"kValidaCategoriaEntrada", kValidaCategoriaEntrada});

@@ -11,8 +11,10 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/TextConstant.h"
+#include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -22,6 +24,82 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereAdiantamentoTemporario =
+    u"INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
+    u"  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
+    u"VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
+    u"        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))";
+constexpr platform::TextConstant kAlteraTempAdiantamento =
+    u"UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
+    u" WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+    u"   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO";
+constexpr platform::TextConstant kExcluiTempAdiantamento =
+    u"DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+    u" WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
+    u"   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO";
+constexpr platform::TextConstant kValorNotaAtual =
+    u"SELECT /*PRG# 3331*/ coalesce(valor, 0) FROM zorva_pec.acerto_nota_fiscal\n"
+    u" WHERE id_acerto = CAST(:ID_ACERTO AS numeric)\n"
+    u"   AND sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+    u" ORDER BY id_acerto_nota_fiscal LIMIT 1";
+constexpr platform::TextConstant kFormShow = u"DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                                             u" WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                                             u"   AND coalesce(tipo, ' ') <> 'COMPRA'";
+constexpr platform::TextConstant kFormShow2 = u"DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+                                              u" WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+                                              u"   AND tipo = 'COMPRA'";
+constexpr platform::TextConstant kBAdicionaClick = u"SELECT /*PRG# 3331*/ 1 FROM zorva_pec.adiantamento_nota_entrada\n"
+                                                   u" WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                                   u"   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)";
+constexpr platform::TextConstant kBAdicionaClick2 =
+    u"SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+    u" WHERE id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)";
+constexpr platform::TextConstant kBAdicionaClick3 =
+    u"SELECT /*PRG# 3331*/ ane.valor\n"
+    u"  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+    u"  JOIN zorva_pec.acerto a\n"
+    u"    ON a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R'\n"
+    u"    OR a.id_acerto IN (SELECT anf.id_acerto FROM zorva_pec.acerto_nota_fiscal anf\n"
+    u"                        WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)\n"
+    u" WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
+    u"   AND ane.codigo_empenho = CAST(:EMPENHO AS numeric)\n"
+    u" ORDER BY ane.id_adiantamento_nota_entrada";
+constexpr platform::TextConstant kBAdicionaClick4 =
+    u"SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada";
+constexpr platform::TextConstant kBAdicionaClick5 =
+    u"SELECT /*PRG# 3331*/ numero_titulo, data_baixa, data_vencimento\n"
+    u"  FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)";
+constexpr platform::TextConstant kBAdicionaClick6 =
+    u"UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
+    u" WHERE codigo_empenho = CAST(:EMPENHO AS numeric)";
+constexpr platform::TextConstant kBAdicionaClick7 = u"SELECT /*PRG# 3331*/ current_date";
+constexpr platform::TextConstant kBRemoveClick =
+    u"DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
+    u" WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)\n"
+    u"   AND valor = :VALOR AND tipo = :TIPO\n"
+    u"   AND id_ordem_compra_gado = CAST(:ORDEM AS numeric)\n"
+    u"   AND id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)";
+constexpr platform::TextConstant kBRemoveClick2 = u"DELETE /*PRG# 3331*/ FROM zorva_mat.vencimentos_nota\n"
+                                                  u" WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
+                                                  u"   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)";
+constexpr platform::TextConstant kBRemoveClick3 =
+    u"UPDATE /*PRG# 3331*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
+    u" WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)\n"
+    u"   AND sequencial_nota_entrada IS NOT NULL";
+constexpr platform::TextConstant kFormCloseQuery =
+    uR"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0) AS valor_adiantamento_lancado
+  FROM zorva_pec.adiantamento_compra_gado a
+  JOIN zorva_pec.adiantamento_nota_entrada ane
+    ON coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado)
+       = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
+   AND ane.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho
+ WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)
+   AND ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))SQL";
+constexpr platform::TextConstant kFormClose = u"DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -34,7 +112,7 @@ TF_FaturamentoDetalheDesconto *F_FaturamentoDetalheDesconto = nullptr;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 constexpr platform::TextConstant kFormato = u"##,###,##0.00";
 constexpr platform::TextConstant kFormatoMensagem = u"#,###,##0.00";
 constexpr platform::TextConstant kAjuste = u"! Ajuste a coluna \"Valor\" em Adiantamentos - Nota Fiscal de Entrada";
@@ -262,14 +340,8 @@ TF_FaturamentoDetalheDesconto::TF_FaturamentoDetalheDesconto(QWidget *AOwner)
     Q_TempAdiantamento->setSql(SqlTempAdiantamento());
     Q_TempAdiantamento->setCachedUpdates(true);
     Upd_TempAdiantamento = new platform::db::UpdateSQL(this);
-    Upd_TempAdiantamento->modifySql =
-        QStringList{QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
-                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
-                                   "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
-    Upd_TempAdiantamento->deleteSql =
-        QStringList{QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                                   " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:OLD_CODIGO_EMPENHO AS numeric)\n"
-                                   "   AND id_adiantamento_compra_gado = :OLD_ID_ADIANTAMENTO_COMPRA_GADO")};
+    Upd_TempAdiantamento->modifySql = QStringList{kAlteraTempAdiantamento};
+    Upd_TempAdiantamento->deleteSql = QStringList{kExcluiTempAdiantamento};
     Q_TempAdiantamento->setUpdateObject(Upd_TempAdiantamento);
     Q_TempAdiantamento->afterOpen = [](Dataset &d) {
         for (const char *campo : {"VALOR", "VALOR_MAXIMO", "VALOR_TOTAL"})
@@ -399,10 +471,7 @@ Currency TF_FaturamentoDetalheDesconto::valorNotaAtual() const
     Dataset *s = acerto();
     if (!s)
         return Currency();
-    return moedaDe(QStringLiteral("SELECT /*PRG# 3331*/ coalesce(valor, 0) FROM zorva_pec.acerto_nota_fiscal\n"
-                                  " WHERE id_acerto = CAST(:ID_ACERTO AS numeric)\n"
-                                  "   AND sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
-                                  " ORDER BY id_acerto_nota_fiscal LIMIT 1"),
+    return moedaDe(kValorNotaAtual,
                    {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asFloat()}, {"NOTA", notaAtual()}});
 }
 
@@ -452,17 +521,9 @@ void TF_FaturamentoDetalheDesconto::FormShow(QObject *Sender)
     // A total at 0 drops the order's rows it would have counted (the ICMS total every row but
     // the purchase ones, financial rows included).
     if (adiantamentoIcms().isZero())
-        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
-                               "   AND coalesce(tipo, ' ') <> 'COMPRA'"),
-                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-            ->execSQL();
+        comando(kFormShow, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})->execSQL();
     if (adiantamentoCompra().isZero())
-        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                               " WHERE id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
-                               "   AND tipo = 'COMPRA'"),
-                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-            ->execSQL();
+        comando(kFormShow2, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})->execSQL();
     AbreListas();
     HabilitaBotoes();
     Edit_Despesa->setFocus();
@@ -486,17 +547,8 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         const QVariant empenho = campo("CODIGO_EMPENHO").value();
         const QString tipo = campo("Tipo").asString();
         // 1. Already in this settlement's invoice or in the working set.
-        const bool naNota =
-            !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.adiantamento_nota_entrada\n"
-                                          " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
-                                          "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
-                           {{"NOTA", nota}, {"CHAVE", chave}})
-                 .isNull();
-        const bool noConjunto =
-            !primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                                          " WHERE id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
-                           {{"CHAVE", chave}})
-                 .isNull();
+        const bool naNota = !primeiroValor(kBAdicionaClick, {{"NOTA", nota}, {"CHAVE", chave}}).isNull();
+        const bool noConjunto = !primeiroValor(kBAdicionaClick2, {{"CHAVE", chave}}).isNull();
         if (naNota || noConjunto) {
             ui::messageBox(
                 QStringLiteral("Este adiantamento já foi adicionado parcialmente neste Acerto! Exclua e efetue um "
@@ -507,25 +559,10 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         // 2. What the order's entry invoices already hold for the row's commitment. An advance
         // without commitment belongs to no commitment's row: it is added on its own below, never
         // merged into (and overwriting) the other advances without one.
-        auto retido = comando(
-            QStringLiteral("SELECT /*PRG# 3331*/ ane.valor\n"
-                           "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
-                           "  JOIN zorva_pec.acerto a\n"
-                           "    ON a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R'\n"
-                           "    OR a.id_acerto IN (SELECT anf.id_acerto FROM zorva_pec.acerto_nota_fiscal anf\n"
-                           "                        WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)\n"
-                           " WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)\n"
-                           "   AND ane.codigo_empenho = CAST(:EMPENHO AS numeric)\n"
-                           " ORDER BY ane.id_adiantamento_nota_entrada"),
-            {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
+        auto retido = comando(kBAdicionaClick3, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
         retido->open();
-        const bool conjuntoVazio =
-            primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ 1 FROM zorva_pec.temp_adiantamento_nota_entrada"), {})
-                .isNull();
-        auto titulo = comando(
-            QStringLiteral("SELECT /*PRG# 3331*/ numero_titulo, data_baixa, data_vencimento\n"
-                           "  FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
-            {{"CHAVE", chave}});
+        const bool conjuntoVazio = primeiroValor(kBAdicionaClick4, {}).isNull();
+        auto titulo = comando(kBAdicionaClick5, {{"CHAVE", chave}});
         titulo->open();
         const bool liquidado = !titulo->isEmpty() && !titulo->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
         const QString naoLiquidado =
@@ -538,8 +575,7 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 ui::messageDlg(naoLiquidado, ui::MsgType::Error, ui::mbOK);
                 return;
             }
-            comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada SET valor = :VALOR\n"
-                                   " WHERE codigo_empenho = CAST(:EMPENHO AS numeric)"),
+            comando(kBAdicionaClick6,
                     {{"VALOR", platform::toVariant(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
                                                    campo("Valor").asCurrency())},
                      {"EMPENHO", empenho}})
@@ -553,7 +589,7 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
         } else if (!liquidado && !titulo->isEmpty()) {
-            const QDate hoje = primeiroValor(QStringLiteral("SELECT /*PRG# 3331*/ current_date"), {}).toDate();
+            const QDate hoje = primeiroValor(kBAdicionaClick7, {}).toDate();
             const QDate vencimento = titulo->fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().date();
             if (vencimento.isValid() && vencimento < hoje) {
                 ui::messageDlg(QStringLiteral("O adiantamento está vencido! Efetue a liquidação do título ") +
@@ -563,18 +599,12 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
         }
-        comando(
-            QStringLiteral(
-                "INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
-                "  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
-                "VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
-                "        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))"),
-            {{"EMPENHO", empenho},
-             {"VALOR", platform::toVariant(disponivel)},
-             {"TIPO", tipo},
-             {"ORDEM", idOrdemCompra},
-             {"CHAVE", chave},
-             {"TITULO", campo("TITULO_PAGAR").value()}})
+        comando(kInsereAdiantamentoTemporario, {{"EMPENHO", empenho},
+                                                {"VALOR", platform::toVariant(disponivel)},
+                                                {"TIPO", tipo},
+                                                {"ORDEM", idOrdemCompra},
+                                                {"CHAVE", chave},
+                                                {"TITULO", campo("TITULO_PAGAR").value()}})
             ->execSQL();
     }
 }
@@ -595,32 +625,19 @@ void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
             return Q_TempAdiantamento->fieldByName(QString::fromLatin1(nome));
         };
         const QVariant chave = campo("ID_ADIANTAMENTO_COMPRA_GADO").value();
-        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada\n"
-                               " WHERE codigo_empenho IS NOT DISTINCT FROM CAST(:EMPENHO AS numeric)\n"
-                               "   AND valor = :VALOR AND tipo = :TIPO\n"
-                               "   AND id_ordem_compra_gado = CAST(:ORDEM AS numeric)\n"
-                               "   AND id_adiantamento_compra_gado = CAST(:CHAVE AS numeric)"),
-                {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
-                 {"VALOR", platform::toVariant(campo("VALOR").asCurrency())},
-                 {"TIPO", campo("TIPO").asString()},
-                 {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
-                 {"CHAVE", chave}})
+        comando(kBRemoveClick, {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
+                                {"VALOR", platform::toVariant(campo("VALOR").asCurrency())},
+                                {"TIPO", campo("TIPO").asString()},
+                                {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
+                                {"CHAVE", chave}})
             ->execSQL();
         QLineEdit *total =
             campo("TIPO").asString() == QLatin1String("COMPRA") ? Edit_AdiantamentoCompra : Edit_AdiantamentoIcms;
         mostraMoeda(total, textoMoeda(total) - campo("VALOR").asCurrency());
         if (campo("TITULO_PAGAR").asInteger() == 1) {
             // The title's payment entries on this invoice go, and the title is untied from it.
-            comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_mat.vencimentos_nota\n"
-                                   " WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric)\n"
-                                   "   AND sequencial_titulo_pagar = CAST(:CHAVE AS numeric)"),
-                    {{"NOTA", nota}, {"CHAVE", chave}})
-                ->execSQL();
-            comando(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_fin.titulo_pagar SET sequencial_nota_entrada = NULL\n"
-                                   " WHERE sequencial_titulo_pagar = CAST(:CHAVE AS numeric)\n"
-                                   "   AND sequencial_nota_entrada IS NOT NULL"),
-                    {{"CHAVE", chave}})
-                ->execSQL();
+            comando(kBRemoveClick2, {{"NOTA", nota}, {"CHAVE", chave}})->execSQL();
+            comando(kBRemoveClick3, {{"CHAVE", chave}})->execSQL();
         }
     }
     transacao.commit();
@@ -736,16 +753,8 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
         return;
     // What the settlement's invoice holds of the order's advances.
     const Currency lancado =
-        moedaDe(QStringLiteral(R"SQL(SELECT /*PRG# 3331*/ coalesce(sum(ane.valor), 0) AS valor_adiantamento_lancado
-  FROM zorva_pec.adiantamento_compra_gado a
-  JOIN zorva_pec.adiantamento_nota_entrada ane
-    ON coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado)
-       = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
-   AND ane.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho
- WHERE a.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)
-   AND ane.sequencial_nota_entrada = CAST(:NOTA AS numeric))SQL"),
-                {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
-                 {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
+        moedaDe(kFormCloseQuery, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
+                                  {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
     const Currency total = Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency();
     if (Redonda(lancado, 2) >= Redonda(total, 2))
         return;
@@ -762,7 +771,7 @@ void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &
     if (!okConcluido) {
         if (Q_TempAdiantamento->active() && Q_TempAdiantamento->state() != DatasetState::Browse)
             Q_TempAdiantamento->cancel();
-        comando(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.temp_adiantamento_nota_entrada"), {})->execSQL();
+        comando(kFormClose, {})->execSQL();
     }
     TF_Single_Form5::FormClose(Sender, Action);
 }
@@ -773,3 +782,18 @@ Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(do
     return desconto_acerto::AdiantamentoNotasAcerto(BaseDados(), platform::Id(vSequencialNotaEntrada),
                                                     platform::Id(vIdAcerto));
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlTotalTempAdiantamento purchase", [] { return SqlTotalTempAdiantamento(true); }},
+               {"SqlTotalTempAdiantamento others", [] { return SqlTotalTempAdiantamento(false); }},
+               {"SqlAdiantamento", &TF_FaturamentoDetalheDesconto::SqlAdiantamento},
+               {"SqlTempAdiantamento", &TF_FaturamentoDetalheDesconto::SqlTempAdiantamento},
+               {"kInsereAdiantamentoTemporario", kInsereAdiantamentoTemporario},
+               {"kAlteraTempAdiantamento", kAlteraTempAdiantamento},
+               {"kExcluiTempAdiantamento", kExcluiTempAdiantamento}, {"kValorNotaAtual", kValorNotaAtual},
+               {"kFormShow", kFormShow}, {"kFormShow2", kFormShow2}, {"kBAdicionaClick", kBAdicionaClick},
+               {"kBAdicionaClick2", kBAdicionaClick2}, {"kBAdicionaClick3", kBAdicionaClick3},
+               {"kBAdicionaClick4", kBAdicionaClick4}, {"kBAdicionaClick5", kBAdicionaClick5},
+               {"kBAdicionaClick6", kBAdicionaClick6}, {"kBAdicionaClick7", kBAdicionaClick7},
+               {"kBRemoveClick", kBRemoveClick}, {"kBRemoveClick2", kBRemoveClick2}, {"kBRemoveClick3", kBRemoveClick3},
+               {"kFormCloseQuery", kFormCloseQuery}, {"kFormClose", kFormClose});

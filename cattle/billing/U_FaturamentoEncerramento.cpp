@@ -13,14 +13,21 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
 #include "core/TextExcerpt.h"
 #include "db/Database.h"
 #include "db/Field.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/Form.h"
 #include "ui/UiSeam.h"
 
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kTransacao = u"SELECT /*PRG# 3321*/ 1 AS um";
+} // namespace
 
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -29,7 +36,7 @@ namespace {
 
 Query *consultaDaJanela(QObject *dono, const char *nome, const QString &sql)
 {
-    auto *q = new Query(dono, QStringLiteral("Data_Base"));
+    auto *q = new Query(dono);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     return q;
@@ -37,14 +44,14 @@ Query *consultaDaJanela(QObject *dono, const char *nome, const QString &sql)
 
 platform::db::Database &baseDados()
 {
-    return *platform::db::findDatabase(QStringLiteral("Data_Base"));
+    return BaseDados();
 }
 
 } // namespace
 
 void TF_FaturamentoDetalhe::CriaComponentesEncerramento()
 {
-    Q_Transacao = consultaDaJanela(this, "Q_Transacao", QStringLiteral("SELECT /*PRG# 3321*/ 1 AS um"));
+    Q_Transacao = consultaDaJanela(this, "Q_Transacao", kTransacao);
     SpeedButton3->onClick = [this](QObject *s) { SpeedButton3Click(s); };
 }
 
@@ -227,3 +234,6 @@ void TF_FaturamentoDetalhe::B_BonusClick(QObject *)
     });
     F_Bonus->showModal();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kTransacao", kTransacao});

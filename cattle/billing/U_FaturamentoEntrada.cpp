@@ -9,11 +9,19 @@
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
 #include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kNotas = u"SELECT /*3320*/ id_nota_fiscal_produtor\n"
+                                          u"  FROM zorva_pec.nota_fiscal_produtor\n"
+                                          u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -151,10 +159,8 @@ void TF_FaturamentoEntrada::MainTableAfterScroll(Dataset &DataSet)
 {
     if (!DataSet.active() || DataSet.isEmpty())
         return;
-    Query notas(nullptr, QStringLiteral("Data_Base"));
-    notas.setSql(QStringLiteral("SELECT /*3320*/ id_nota_fiscal_produtor\n"
-                                "  FROM zorva_pec.nota_fiscal_produtor\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query notas(nullptr);
+    notas.setSql(kNotas);
     platform::db::Param &oc = notas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
     oc.setDataType(platform::db::FieldType::Integer);
     oc.setValue(DataSet.fieldByName(QStringLiteral("Número Ordem Compra")).value());
@@ -291,3 +297,6 @@ void TF_FaturamentoEntrada::Q_TotalGeralAfterOpen(Dataset &DataSet)
         if (platform::db::Field *f = DataSet.findField(QString::fromUtf8(nome)))
             f->setDisplayFormat(kFormatoValor);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kNotas", kNotas});

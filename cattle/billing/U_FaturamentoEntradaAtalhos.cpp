@@ -3,11 +3,19 @@
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_ZORVA_Interface.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QCheckBox>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kParametros =
+    u"SELECT * FROM zorva_pec.parametros WHERE codigo_empresa = :CODIGO_EMPRESA";
+} // namespace
 
 using namespace platform::controls;
 namespace ui = platform::ui;
@@ -21,9 +29,9 @@ TF_FaturamentoEntradaAtalhos::TF_FaturamentoEntradaAtalhos(QWidget *AOwner)
     setCaption(QStringLiteral("Atalhos para o Faturamento de Entrada"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    Q_Parametros = new platform::db::Query(this, QStringLiteral("Data_Base"));
+    Q_Parametros = new platform::db::Query(this);
     Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
-    Q_Parametros->setSql(QStringLiteral("SELECT * FROM zorva_pec.parametros WHERE codigo_empresa = :CODIGO_EMPRESA"));
+    Q_Parametros->setSql(kParametros);
 
     auto botao = [](QStyle::StandardPixmap g) { return [g](SpeedButton *b) { b->setGlyph(g); }; };
     using namespace platform::ui::layout;
@@ -125,3 +133,6 @@ void TF_FaturamentoEntradaAtalhos::SpeedButton4Click(QObject *)
                        QStringLiteral(": ") + aliquota,
                    ui::MsgType::Information, ui::mbOK);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kParametros", kParametros});

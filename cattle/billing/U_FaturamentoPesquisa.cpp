@@ -9,8 +9,18 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kRelacao = u"SELECT /*3320*/ count(*) AS quantidade\n"
+                                            u"  FROM zorva_ven.relacionamento_entidade\n"
+                                            u" WHERE id_entidade = :ID_ENTIDADE\n"
+                                            u"   AND id_tipo_entidade = :ID_TIPO_ENTIDADE";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::FieldType;
@@ -111,8 +121,8 @@ void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *
         nome->setText(QStringLiteral("<Todos>"));
         return;
     }
-    nome->setText(BuscaValor(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ENTIDADE"),
-                             codigo)
+    nome->setText(BuscaValor(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("NOME"),
+                             QStringLiteral("CODIGO_ENTIDADE"), codigo)
                       .toString());
     Q_Entidade->close();
     Q_Entidade->paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigo);
@@ -122,11 +132,8 @@ void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *
 
     if (!Q_Tipo_Entidade->active())
         Prepara();
-    Query relacao(nullptr, QStringLiteral("Data_Base"));
-    relacao.setSql(QStringLiteral("SELECT /*3320*/ count(*) AS quantidade\n"
-                                  "  FROM zorva_ven.relacionamento_entidade\n"
-                                  " WHERE id_entidade = :ID_ENTIDADE\n"
-                                  "   AND id_tipo_entidade = :ID_TIPO_ENTIDADE"));
+    Query relacao(nullptr);
+    relacao.setSql(kRelacao);
     relacao.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(id);
     relacao.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(Q_Tipo_Entidade->fieldByName(tipo).asFloat());
     relacao.open();
@@ -176,8 +183,9 @@ void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QStrin
 
 QString TF_FaturamentoPesquisa::SqlPesquisaEntidade(qint64 idTipo)
 {
-    return QStringLiteral(" Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ \"CPF_CNPJ\"  from zorva_ven.entidade e, "
-                          "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
+    return QStringLiteral(
+               " Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ \"CPF_CNPJ\"  from zorva_ven.entidade e, "
+               "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
            QString::number(idTipo);
 }
 
@@ -208,7 +216,8 @@ void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
     const QDate inicio = DateEdit1->date();
     const QDate fim = DateEdit2->date();
     if (inicio.isValid() && fim.isValid() && inicio > fim) {
-        ui::messageDlg(QStringLiteral("Data Inicial não pode ser maior que a Data Final!"), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Data Inicial não pode ser maior que a Data Final!"), ui::MsgType::Warning,
+                       ui::mbOK);
         return;
     }
 
@@ -238,10 +247,12 @@ void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
         pe.setDataType(FieldType::Integer);
         pe.setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toLongLong()));
         q.paramByName(QStringLiteral("ASSESSOR")).setAsInteger(codigoDe(NumEdit4) != 0 ? qint64(IdAssessor) : 0);
-        q.paramByName(QStringLiteral("PROPRIETARIO")).setAsInteger(codigoDe(NumEdit5) != 0 ? qint64(IdProprietario) : 0);
+        q.paramByName(QStringLiteral("PROPRIETARIO"))
+            .setAsInteger(codigoDe(NumEdit5) != 0 ? qint64(IdProprietario) : 0);
         q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsInteger(especie);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(qint64(codigoDe(NumEdit6)));
-        for (const auto &[nome, data] : {std::pair{QStringLiteral("DATA_INICIO"), inicio}, std::pair{QStringLiteral("DATA_FIM"), fim}}) {
+        for (const auto &[nome, data] :
+             {std::pair{QStringLiteral("DATA_INICIO"), inicio}, std::pair{QStringLiteral("DATA_FIM"), fim}}) {
             platform::db::Param &p = q.paramByName(nome);
             if (data.isValid())
                 p.setAsDate(data);
@@ -253,7 +264,8 @@ void TF_FaturamentoPesquisa::SpeedButton1Click(QObject *)
         for (int d = 0; d < chavesData.size(); ++d)
             q.paramByName(chavesData[d]).setAsInteger(selecionaData && periodo == d ? 1 : 0);
         for (int s = 0; s < 6; ++s)
-            q.paramByName(QStringLiteral("SITUACAO%1").arg(s + 1)).setAsString(marcadas[s]->isChecked() ? situacoes[s] : QString());
+            q.paramByName(QStringLiteral("SITUACAO%1").arg(s + 1))
+                .setAsString(marcadas[s]->isChecked() ? situacoes[s] : QString());
     }
     for (Query *q : consultas)
         q->open();
@@ -273,3 +285,7 @@ void TF_FaturamentoPesquisa::Sair1Click(QObject *)
 {
     closeForm();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisaEntidade", [] { return TF_FaturamentoPesquisa::SqlPesquisaEntidade(1); }},
+               {"kRelacao", kRelacao});

@@ -15,11 +15,40 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kFormaPagamentoDivergente =
+    u"SELECT /*PRG# 3331*/ fp.tipo, count(*) AS qtde\n"
+    u"  FROM zorva_pec.forma_pagamento_ordem_compra f\n"
+    u"  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = f.codigo_forma_pagamento\n"
+    u" WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND fp.tipo IN ('PR', 'VI')\n"
+    u" GROUP BY fp.tipo";
+constexpr platform::TextConstant kFormCloseQuery =
+    u"SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor";
+constexpr platform::TextConstant kExisteTituloNotaEntrada =
+    u"SELECT /*PRG# 3331*/ sequencial_titulo_pagar FROM zorva_fin.titulo_pagar\n"
+    u" WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA";
+constexpr platform::TextConstant kLinhas = u"DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento\n"
+                                           u" WHERE sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR";
+constexpr platform::TextConstant kExclui = u"DELETE /*PRG# 3331*/ FROM zorva_fin.titulo_pagar\n"
+                                           u" WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA";
+constexpr platform::TextConstant kVinculaNotaFiscalProdutor =
+    u"SELECT /*PRG# 3331*/ id_nota_fiscal_produtor, id_acerto FROM zorva_pec.nota_fiscal_produtor\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+    u"   AND (:ID_NOTA_FISCAL_PRODUTOR = 0 OR id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR)";
+constexpr platform::TextConstant kVincula =
+    u"UPDATE /*PRG# 3331*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ID_ACERTO\n"
+    u" WHERE id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR";
+} // namespace
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -31,7 +60,7 @@ TF_ItemFaturamentoDetalhe *F_ItemFaturamentoDetalhe = nullptr;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 // The colours of a box: read-only (button face), editable (window), disabled (menu).
 QColor corSomenteLeitura()
 {
@@ -419,13 +448,7 @@ bool TF_ItemFaturamentoDetalhe::ExisteDevolucao(double id)
 bool TF_ItemFaturamentoDetalhe::FormaPagamentoDivergente()
 {
     Query q(nullptr, kAlias);
-    q.setSql(
-        QStringLiteral("SELECT /*PRG# 3331*/ fp.tipo, count(*) AS qtde\n"
-                       "  FROM zorva_pec.forma_pagamento_ordem_compra f\n"
-                       "  JOIN zorva_mat.forma_pagamento fp ON fp.codigo_forma_pagamento = f.codigo_forma_pagamento\n"
-                       " WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                       "   AND fp.tipo IN ('PR', 'VI')\n"
-                       " GROUP BY fp.tipo"));
+    q.setSql(kFormaPagamentoDivergente);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
     q.open();
     int prazo = 0, vista = 0;
@@ -476,8 +499,7 @@ void TF_ItemFaturamentoDetalhe::B_NovoClick(QObject *Sender)
 bool TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(double sequencial_nota_entrada)
 {
     Query q(nullptr, kAlias);
-    q.setSql(QStringLiteral("SELECT /*PRG# 3331*/ sequencial_titulo_pagar FROM zorva_fin.titulo_pagar\n"
-                            " WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA"));
+    q.setSql(kExisteTituloNotaEntrada);
     q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
     q.open();
     return !q.isEmpty();
@@ -486,21 +508,18 @@ bool TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(double sequencial_nota_e
 void TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(double sequencial_nota_entrada)
 {
     Query titulos(nullptr, kAlias);
-    titulos.setSql(QStringLiteral("SELECT /*PRG# 3331*/ sequencial_titulo_pagar FROM zorva_fin.titulo_pagar\n"
-                                  " WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA"));
+    titulos.setSql(kExisteTituloNotaEntrada);
     titulos.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
     titulos.open();
     Query linhas(nullptr, kAlias);
-    linhas.setSql(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento\n"
-                                 " WHERE sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR"));
+    linhas.setSql(kLinhas);
     for (platform::db::RecordWalk w(titulos); w.next();) {
         linhas.paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
             .setValue(titulos.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
         linhas.execSQL();
     }
     Query exclui(nullptr, kAlias);
-    exclui.setSql(QStringLiteral("DELETE /*PRG# 3331*/ FROM zorva_fin.titulo_pagar\n"
-                                 " WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA"));
+    exclui.setSql(kExclui);
     exclui.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
     exclui.execSQL();
 }
@@ -631,18 +650,13 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
         acertoCriado = id_acerto();
     }
     Query q(nullptr, kAlias);
-    q.setSql(
-        QStringLiteral("SELECT /*PRG# 3331*/ id_nota_fiscal_produtor, id_acerto FROM zorva_pec.nota_fiscal_produtor\n"
-                       " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                       "   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                       "   AND (:ID_NOTA_FISCAL_PRODUTOR = 0 OR id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR)"));
+    q.setSql(kVinculaNotaFiscalProdutor);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
     q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
     q.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setAsFloat(notaProdutor);
     q.open();
     Query vincula(nullptr, kAlias);
-    vincula.setSql(QStringLiteral("UPDATE /*PRG# 3331*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ID_ACERTO\n"
-                                  " WHERE id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR"));
+    vincula.setSql(kVincula);
     for (platform::db::RecordWalk w(q); w.next();) {
         // What the settlement created here takes from another one, to give it back if it is left
         // without a lot.
@@ -824,7 +838,7 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
         if (Currency() < bruto && bruto < pj) {
             const Currency devolvido = platform::db::variantToCurrency([&] {
                 Query q(nullptr, kAlias);
-                q.setSql(QStringLiteral("SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor"));
+                q.setSql(kFormCloseQuery);
                 q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id);
                 q.open();
                 return q.fields().first()->value();
@@ -869,3 +883,8 @@ void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)
         Acerto->ExcluiAcerto();
     acertoCriado = 0;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kExisteTituloNotaEntrada", kExisteTituloNotaEntrada}, {"kLinhas", kLinhas}, {"kExclui", kExclui},
+               {"kVinculaNotaFiscalProdutor", kVinculaNotaFiscalProdutor}, {"kVincula", kVincula},
+               {"kFormaPagamentoDivergente", kFormaPagamentoDivergente}, {"kFormCloseQuery", kFormCloseQuery});

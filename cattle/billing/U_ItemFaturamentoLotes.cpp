@@ -11,8 +11,28 @@
 #include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "db/Database.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kBCalcularTFSAClick =
+    u"SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__desfazer_tfsa(:P_SEQUENCIAL_NOTA_ENTRADA, "
+    u":P_CODIGO_EMPRESA)";
+constexpr platform::TextConstant kBCalcularTFSAClick4 =
+    u"SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__calcular_tfsa(:P_SEQUENCIAL_NOTA_ENTRADA, "
+    u":P_CODIGO_EMPRESA)";
+constexpr platform::TextConstant kFinalizaLotes =
+    u"SELECT /*PRG# 3331*/ devolucao_financeira_default FROM zorva_mat.parametro_materiais\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kSpeedButton4Click5 =
+    u" select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kSpeedButton6Click5 =
+    u"SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO)";
+constexpr platform::TextConstant kRotinaTaxa =
+    u"SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__%1(:P_ID_ACERTO, :P_CODIGO_EMPRESA)";
+} // namespace
 
 using platform::Currency;
 using platform::db::DatasetState;
@@ -21,7 +41,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 
 // Runs `sql` (a call of a package routine) with the given parameters.
 void executa(const QString &sql, const QList<std::pair<const char *, QVariant>> &params)
@@ -101,8 +121,7 @@ void TF_ItemFaturamentoDetalhe::RotinaTaxa(const char *rotina)
     const double acerto = id_acerto();
     try {
         // The routine's name is one of this file's fixed names, never outside input.
-        executa(QStringLiteral("SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__%1(:P_ID_ACERTO, :P_CODIGO_EMPRESA)")
-                    .arg(QLatin1String(rotina)),
+        executa(QString(kRotinaTaxa).arg(QLatin1String(rotina)),
                 {{"P_ID_ACERTO", acerto}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
     } catch (...) {
         AtualizaAcerto();
@@ -158,13 +177,8 @@ void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *)
                             : 0;
     {
         platform::db::Transaction t(base());
-        executa(
-            desfaz
-                ? QStringLiteral("SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__desfazer_tfsa(:P_SEQUENCIAL_NOTA_ENTRADA, "
-                                 ":P_CODIGO_EMPRESA)")
-                : QStringLiteral("SELECT /*PRG# 3331*/ zorva_pec.pkg_acerto__calcular_tfsa(:P_SEQUENCIAL_NOTA_ENTRADA, "
-                                 ":P_CODIGO_EMPRESA)"),
-            {{"P_SEQUENCIAL_NOTA_ENTRADA", nota}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
+        executa(desfaz ? kBCalcularTFSAClick : kBCalcularTFSAClick4,
+                {{"P_SEQUENCIAL_NOTA_ENTRADA", nota}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
         t.commit();
     }
     Q_OcorrenciaAcerto->close();
@@ -476,10 +490,7 @@ void TF_ItemFaturamentoDetalhe::FinalizaLotes()
             CalculaFundesa();
     }
     if (MainTable->active() && campo("DEVOLUCAO_FINANCEIRA").isNull()) {
-        const QVariant padrao = valorDe(
-            QStringLiteral("SELECT /*PRG# 3331*/ devolucao_financeira_default FROM zorva_mat.parametro_materiais\n"
-                           " WHERE codigo_empresa = :CODIGO_EMPRESA"),
-            {{"CODIGO_EMPRESA", a.codigoEmpresa}});
+        const QVariant padrao = valorDe(kFinalizaLotes, {{"CODIGO_EMPRESA", a.codigoEmpresa}});
         if (!padrao.isNull()) {
             if (MainTable->state() == DatasetState::Browse)
                 MainTable->edit();
@@ -506,9 +517,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
     }
     // 3, 4. The stored entry invoice.
     if (campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
-        const QVariant gravada = valorDe(
-            QStringLiteral(" select sequencial_nota_entrada from zorva_pec.acerto where id_acerto = :ID_ACERTO"),
-            {{"ID_ACERTO", id_acerto()}});
+        const QVariant gravada = valorDe(kSpeedButton4Click5, {{"ID_ACERTO", id_acerto()}});
         if (!gravada.isNull()) {
             MainTable->cancel();
             if (a.AtivaQueryAcerto)
@@ -666,12 +675,22 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
     Q_OcorrenciaAcerto->open();
     // 10, 11.
     const Currency resto = campo("VALOR_BRUTO").asCurrency() - TotalNotasPessoaJuridica(id_acerto()) +
-                           platform::db::variantToCurrency(valorDe(
-                               QStringLiteral("SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO)"),
-                               {{"ID_ACERTO", id_acerto()}}));
+                           platform::db::variantToCurrency(valorDe(kSpeedButton6Click5, {{"ID_ACERTO", id_acerto()}}));
     NumEdit2->setText(platform::formatCurrency(QStringLiteral("#,###,##0.00"), std::max(resto, Currency())));
     DesfazFundepec();
     DesfazFundeinfra();
     DesfazFundesa();
     habilitaTxtTotais();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"kRotinaTaxa calcular_fundepec", [] { return QString(kRotinaTaxa).arg(QStringLiteral("calcular_fundepec")); }},
+    {"kRotinaTaxa calcular_fundeinfra", [] { return QString(kRotinaTaxa).arg(QStringLiteral("calcular_fundeinfra")); }},
+    {"kRotinaTaxa calcular_fundesa", [] { return QString(kRotinaTaxa).arg(QStringLiteral("calcular_fundesa")); }},
+    {"kRotinaTaxa desfazer_fundepec", [] { return QString(kRotinaTaxa).arg(QStringLiteral("desfazer_fundepec")); }},
+    {"kRotinaTaxa desfazer_fundeinfra", [] { return QString(kRotinaTaxa).arg(QStringLiteral("desfazer_fundeinfra")); }},
+    {"kRotinaTaxa desfazer_fundesa", [] { return QString(kRotinaTaxa).arg(QStringLiteral("desfazer_fundesa")); }},
+    {"SqlPesquisaLote", &TF_ItemFaturamentoDetalhe::SqlPesquisaLote}, {"kBCalcularTFSAClick", kBCalcularTFSAClick},
+    {"kBCalcularTFSAClick4", kBCalcularTFSAClick4}, {"kFinalizaLotes", kFinalizaLotes},
+    {"kSpeedButton4Click5", kSpeedButton4Click5}, {"kSpeedButton6Click5", kSpeedButton6Click5});

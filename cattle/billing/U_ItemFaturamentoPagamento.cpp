@@ -13,9 +13,19 @@
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
+#include "db/Database.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kSoma =
+    u" select /*PRG# 3331*/ sum(percentagem) \"Porcentagem\" from zorva_pec.acerto_forma_pagamento \n"
+    u" where id_acerto = :id_acerto \n"
+    u"   and sequencial_nota_entrada = :sequencial_nota_entrada \n"
+    u"   and situacao_pagamento = 'C' ";
+} // namespace
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -25,7 +35,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 constexpr platform::TextConstant kFormatoValor = u"##,###,##0.00";
 
 Currency somaDe(Query &q)
@@ -73,13 +83,15 @@ void TF_ItemFaturamentoDetalhe::SpeedButton1Click(QObject *Sender)
         return;
     // 3. The lines belong to an invoice.
     if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty()) {
-        ui::messageDlg(QStringLiteral("Necessário informar a nota fiscal do produtor antes de informar a forma de pagamento !"),
-                       ui::MsgType::Error, ui::mbOK);
+        ui::messageDlg(
+            QStringLiteral("Necessário informar a nota fiscal do produtor antes de informar a forma de pagamento !"),
+            ui::MsgType::Error, ui::mbOK);
         return;
     }
     // 4, 5.
     EditaLinhaPagamento(Sender);
-    reabre(*Q_AcertoNotaFiscal, [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    reabre(*Q_AcertoNotaFiscal,
+           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
     AbreFormaPagamento();
     MainTable->edit();
 }
@@ -115,10 +127,7 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
 
     // 1. The percentages of the invoice's lines stay within 100 %.
     Query soma(nullptr, kAlias);
-    soma.setSql(QStringLiteral(" select /*PRG# 3331*/ sum(percentagem) \"Porcentagem\" from zorva_pec.acerto_forma_pagamento \n"
-                               " where id_acerto = :id_acerto \n"
-                               "   and sequencial_nota_entrada = :sequencial_nota_entrada \n"
-                               "   and situacao_pagamento = 'C' "));
+    soma.setSql(kSoma);
     soma.paramByName(QStringLiteral("id_acerto")).setValue(acerto);
     soma.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(nota);
     const Currency s = somaDe(soma);
@@ -165,7 +174,8 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
         const Currency valor = f("VALOR").asCurrency();
         const Currency dv = !f("VALOR_OCORRENCIA").asCurrency().isZero() ? PorcentagemDe(p, base, 2) : valor;
         if (base < ::Redonda(t - d.valor_anterior + dv, 2)) {
-            ui::messageDlg(QStringLiteral("Valor ultrapassou o Valor Total da Nota Fiscal! "), ui::MsgType::Error, ui::mbOK);
+            ui::messageDlg(QStringLiteral("Valor ultrapassou o Valor Total da Nota Fiscal! "), ui::MsgType::Error,
+                           ui::mbOK);
             throw platform::Abort();
         }
         if (valor != d.valor_anterior) {
@@ -307,3 +317,6 @@ void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &DataSet, const T
         throw platform::Abort();
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSoma", kSoma});

@@ -2,12 +2,14 @@
 
 #include "Integracoes.h"
 #include "LotesAcerto.h"
-#include "U_ZORVA_Interface.h"
 #include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
 #include "core/Errors.h"
-#include "core/TextConstant.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/Application.h"
 #include "ui/UiSeam.h"
 
@@ -16,6 +18,116 @@
 #include <cfenv>
 #include <cmath>
 
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kTotalNotasPessoaJuridica =
+    u"SELECT /*PRG# 3321*/ SUM(anf.valor) AS total\n"
+    u"  FROM zorva_pec.acerto_nota_fiscal anf\n"
+    u"  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
+    u"  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
+    u" WHERE anf.id_acerto = :ID_ACERTO\n"
+    u"   AND nf.situacao NOT IN ('C', 'G')";
+constexpr platform::TextConstant kNotasVivasAcerto =
+    u"SELECT /*PRG# 3321*/ COUNT(*)\n"
+    u"  FROM zorva_pec.acerto_nota_fiscal anf\n"
+    u"  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
+    u"  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
+    u" WHERE anf.id_acerto = :ID_ACERTO\n"
+    u"   AND nf.situacao NOT IN ('C', 'G')";
+constexpr platform::TextConstant kVerificaDestacaFunrural =
+    u"SELECT /*PRG# 3321*/ COALESCE(p.destaca_funrural, 0) AS destaca_funrural\n"
+    u"  FROM zorva_pec.pecuarista p\n"
+    u"  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
+    u" WHERE e.codigo_entidade = :CODIGO_ENTIDADE";
+constexpr platform::TextConstant kValorOcorrencia =
+    u"SELECT /*PRG# 3321*/ o.tipo, COALESCE(o.gera_nota_complemento, 0) AS gera_nota_complemento,\n"
+    u"       SUM(oa.valor) AS valor\n"
+    u"  FROM zorva_pec.ocorrencia_acerto oa\n"
+    u"  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
+    u" WHERE oa.id_acerto = :ID_ACERTO\n"
+    u" GROUP BY o.tipo, COALESCE(o.gera_nota_complemento, 0)";
+constexpr platform::TextConstant kGeraFinanceiroCategoria =
+    u"SELECT /*PRG# 3321*/ gera_financeiro\n"
+    u"  FROM zorva_pec.parametros_natureza_operacao\n"
+    u" WHERE codigo_empresa = :p_codigo_empresa\n"
+    u"   AND sequencial_categoria_entrada = :p_sequencial_categoria_entrada";
+constexpr platform::TextConstant kContaLotesAcerto =
+    u"SELECT /*PRG# 3321*/ COUNT(*) FROM zorva_pec.acerto_lote WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kValidaValorTitulosPagar = u"SELECT /*PRG# 3321*/ SUM(valor)\n"
+                                                            u"  FROM zorva_pec.acerto_forma_pagamento\n"
+                                                            u" WHERE id_acerto = :ID_ACERTO\n"
+                                                            u"   AND situacao_pagamento = 'C'";
+constexpr platform::TextConstant kValidaValorTitulosPagar2 =
+    u"SELECT /*PRG# 3321*/ SUM(oa.valor)\n"
+    u"  FROM zorva_pec.ocorrencia_acerto oa\n"
+    u"  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
+    u" WHERE oa.id_acerto = :ID_ACERTO\n"
+    u"   AND o.tipo = 'D'";
+constexpr platform::TextConstant kValidaValorTitulosPagar3 = u"SELECT /*PRG# 3321*/ SUM(valor_total)\n"
+                                                             u"  FROM zorva_pec.acerto_devolucao\n"
+                                                             u" WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kValidaEmpenhoTransferencia =
+    u"SELECT /*PRG# 3321*/ g.tipo\n"
+    u"  FROM zorva_ger.empenho e\n"
+    u"  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
+    u" WHERE e.codigo_empenho = :CODIGO_EMPENHO";
+constexpr platform::TextConstant kDataAbateFechadaSigsif =
+    u"SELECT /*PRG# 3321*/ COUNT(*)\n"
+    u"  FROM zorva_pec.acerto_lote al\n"
+    u"  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate\n"
+    u"  JOIN zorva_pcp.sigsif_apuracao_abate s ON s.data_abate = l.data\n"
+    u"  JOIN zorva_pcp.sigsif_apuracao_abate_lote sl\n"
+    u"    ON sl.id_sigsif_apuracao_abate = s.id_sigsif_apuracao_abate\n"
+    u"   AND sl.id_lote_abate = l.id_lote_abate\n"
+    u" WHERE al.id_acerto = :ID_ACERTO\n"
+    u"   AND s.fechamento_data IS NOT NULL\n"
+    u"   AND s.situacao <> 'A'";
+constexpr platform::TextConstant kVerificaGravacaoAcerto =
+    u"SELECT /*PRG# 3321*/ f.codigo_fornecedor\n"
+    u"  FROM zorva_mat.fornecedor f\n"
+    u"  JOIN zorva_ven.entidade e ON e.id_entidade = f.id_entidade\n"
+    u" WHERE e.codigo_entidade = :CODIGO_ENTIDADE";
+constexpr platform::TextConstant kVerificaGravacaoAcerto2 = u"SELECT /*PRG# 3321*/ COUNT(*)\n"
+                                                            u"  FROM zorva_mat.nota_entrada\n"
+                                                            u" WHERE codigo_empresa = :CODIGO_EMPRESA\n"
+                                                            u"   AND data_emissao > :DATA_EMISSAO\n"
+                                                            u"   AND origem = 'F'\n"
+                                                            u"   AND situacao NOT IN ('C', 'R')";
+constexpr platform::TextConstant kVerificaGravacaoAcerto3 =
+    u"SELECT /*PRG# 3321*/ COUNT(*)\n"
+    u"  FROM zorva_pec.lote_abate l\n"
+    u" WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND l.situacao_lote = 'C'\n"
+    u"   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al\n"
+    u"                    WHERE al.id_lote_abate = l.id_lote_abate)";
+constexpr platform::TextConstant kNotasProdutorDivergentes =
+    u"SELECT /*PRG# 3321*/ COUNT(*)\n"
+    u"  FROM zorva_pec.nota_fiscal_produtor n\n"
+    u" WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND (COALESCE(n.base_calculo_icms, 0) <>\n"
+    u"          (SELECT COALESCE(SUM(i.base_calculo_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
+    u"            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor)\n"
+    u"     OR COALESCE(n.valor_icms, 0) <>\n"
+    u"          (SELECT COALESCE(SUM(i.valor_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
+    u"            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor))";
+constexpr platform::TextConstant kVerificaDescontoAdiantamento =
+    u"SELECT /*PRG# 3321*/ SUM(valor) FROM zorva_pec.adiantamento_compra_gado\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kVerificaDescontoAdiantamento2 =
+    u"SELECT /*PRG# 3321*/ SUM(ane.valor)\n"
+    u"  FROM zorva_pec.adiantamento_nota_entrada ane\n"
+    u"  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
+    u"  JOIN zorva_pec.acerto a ON a.id_acerto = anf.id_acerto\n"
+    u" WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kGeraDevolucao =
+    u"SELECT /*PRG# 3321*/ serie_materia_prima, especie_materia_prima, controla_numeracao_nota\n"
+    u"  FROM zorva_ven.parametros\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kGeraDevolucao2 = u"SELECT /*PRG# 3331*/ SUM(valor_total) AS total_devolucao\n"
+                                                   u"  FROM zorva_pec.acerto_devolucao\n"
+                                                   u" WHERE id_acerto = :ID_ACERTO";
+} // namespace
+
 using platform::Currency;
 using platform::db::Dataset;
 using platform::db::Query;
@@ -23,7 +135,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr platform::TextConstant kAlias = u"Data_Base";
+constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 constexpr platform::TextConstant kFormatoValor = u"#,###,##0.00";
 
 void abre(Query &q, const QString &sql, const std::function<void(Query &)> &bind)
@@ -64,8 +176,8 @@ QString valor(Currency c)
 
 int parametroInteiro(double codigoEmpresa, const QString &coluna)
 {
-    const QVariant v = BuscaValor(QStringLiteral("zorva_pec.parametros"), coluna, QStringLiteral("codigo_empresa"),
-                                  codigoEmpresa);
+    const QVariant v =
+        BuscaValor(QStringLiteral("zorva_pec.parametros"), coluna, QStringLiteral("codigo_empresa"), codigoEmpresa);
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -138,24 +250,15 @@ Currency PorcentagemEntre(Currency parte, Currency base, int casas)
 
 Currency TotalNotasPessoaJuridica(double p_id_acerto)
 {
-    const Currency total = somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(anf.valor) AS total\n"
-                                                       "  FROM zorva_pec.acerto_nota_fiscal anf\n"
-                                                       "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
-                                                       "  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
-                                                       " WHERE anf.id_acerto = :ID_ACERTO\n"
-                                                       "   AND nf.situacao NOT IN ('C', 'G')"),
-                                        [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto); });
+    const Currency total = somaCurrency(kTotalNotasPessoaJuridica, [&](Query &q) {
+        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto);
+    });
     return total > Currency() ? total : Currency();
 }
 
 int NotasVivasAcerto(double p_id_acerto)
 {
-    return int(conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
-                                    "  FROM zorva_pec.acerto_nota_fiscal anf\n"
-                                    "  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
-                                    "  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
-                                    " WHERE anf.id_acerto = :ID_ACERTO\n"
-                                    "   AND nf.situacao NOT IN ('C', 'G')"),
+    return int(conta(kNotasVivasAcerto,
                      [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto); }));
 }
 
@@ -165,31 +268,21 @@ int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade)
     if (destacaNota >= 1)
         return destacaNota;
     Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/ COALESCE(p.destaca_funrural, 0) AS destaca_funrural\n"
-                        "  FROM zorva_pec.pecuarista p\n"
-                        "  JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade\n"
-                        " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
+    abre(q, kVerificaDestacaFunrural,
          [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigoEntidade); });
     return q.isEmpty() ? destacaNota : q.fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
 }
 
 Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade)
 {
-    return lotes_acerto::AliquotaFunruralPecuarista(BaseDados(), platform::Id(codigoEmpresa), platform::Id(codigoEntidade));
+    return lotes_acerto::AliquotaFunruralPecuarista(BaseDados(), platform::Id(codigoEmpresa),
+                                                    platform::Id(codigoEntidade));
 }
 
 Currency ValorOcorrencia(double ID_Acerto)
 {
     Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/ o.tipo, COALESCE(o.gera_nota_complemento, 0) AS gera_nota_complemento,\n"
-                        "       SUM(oa.valor) AS valor\n"
-                        "  FROM zorva_pec.ocorrencia_acerto oa\n"
-                        "  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
-                        " WHERE oa.id_acerto = :ID_ACERTO\n"
-                        " GROUP BY o.tipo, COALESCE(o.gera_nota_complemento, 0)"),
-         [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); });
+    abre(q, kValorOcorrencia, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); });
     Currency credito, debito;
     for (platform::db::RecordWalk w(q); w.next();) {
         const QString tipo = q.fieldByName(QStringLiteral("TIPO")).asString();
@@ -205,15 +298,10 @@ Currency ValorOcorrencia(double ID_Acerto)
 int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada)
 {
     Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/ gera_financeiro\n"
-                        "  FROM zorva_pec.parametros_natureza_operacao\n"
-                        " WHERE codigo_empresa = :p_codigo_empresa\n"
-                        "   AND sequencial_categoria_entrada = :p_sequencial_categoria_entrada"),
-         [&](Query &q) {
-             q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
-             q.paramByName(QStringLiteral("p_sequencial_categoria_entrada")).setAsFloat(categoriaEntrada);
-         });
+    abre(q, kGeraFinanceiroCategoria, [&](Query &q) {
+        q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
+        q.paramByName(QStringLiteral("p_sequencial_categoria_entrada")).setAsFloat(categoriaEntrada);
+    });
     if (q.isEmpty())
         return 1;
     return q.fieldByName(QStringLiteral("GERA_FINANCEIRO")).asInteger();
@@ -221,8 +309,8 @@ int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada)
 
 int ContaLotesAcerto(double id_acerto)
 {
-    return int(conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*) FROM zorva_pec.acerto_lote WHERE id_acerto = :ID_ACERTO"),
-                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }));
+    return int(
+        conta(kContaLotesAcerto, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }));
 }
 
 bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situacao, double codigoEmpresa,
@@ -234,28 +322,17 @@ bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situ
         return true;
     const int geraFinanceiro = GeraFinanceiroCategoria(codigoEmpresa, categoriaEntrada);
     const auto id = [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); };
-    const Currency titulos = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor)\n"
-                                                                 "  FROM zorva_pec.acerto_forma_pagamento\n"
-                                                                 " WHERE id_acerto = :ID_ACERTO\n"
-                                                                 "   AND situacao_pagamento = 'C'"),
-                                                  id));
-    const Currency debitos = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(oa.valor)\n"
-                                                                 "  FROM zorva_pec.ocorrencia_acerto oa\n"
-                                                                 "  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia\n"
-                                                                 " WHERE oa.id_acerto = :ID_ACERTO\n"
-                                                                 "   AND o.tipo = 'D'"),
-                                                  id));
-    const Currency devolucoes = Redonda(somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor_total)\n"
-                                                                    "  FROM zorva_pec.acerto_devolucao\n"
-                                                                    " WHERE id_acerto = :ID_ACERTO"),
-                                                     id));
+    const Currency titulos = Redonda(somaCurrency(kValidaValorTitulosPagar, id));
+    const Currency debitos = Redonda(somaCurrency(kValidaValorTitulosPagar2, id));
+    const Currency devolucoes = Redonda(somaCurrency(kValidaValorTitulosPagar3, id));
     const Currency liquido = Redonda(valorLiquido);
     if (Redonda(titulos + debitos + devolucoes) >= liquido || geraFinanceiro != 1)
         return true;
     if (Alertar)
-        return ui::messageBox(QStringLiteral("O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!\rDeseja continuar?"),
-                              QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION)
-               == ui::mrYes;
+        return ui::messageBox(
+                   QStringLiteral(
+                       "O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!\rDeseja continuar?"),
+                   QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::mrYes;
     aviso(QStringLiteral("O Valor dos Títulos a Pagar está menor que o Valor Total da Nota!"));
     return false;
 }
@@ -263,18 +340,16 @@ bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situ
 bool ValidaEmpenhoTransferencia(double CodigoEmpenho)
 {
     Query q(nullptr, kAlias);
-    abre(q,
-         QStringLiteral("SELECT /*PRG# 3321*/ g.tipo\n"
-                        "  FROM zorva_ger.empenho e\n"
-                        "  JOIN zorva_ger.grupo_empenho g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
-                        " WHERE e.codigo_empenho = :CODIGO_EMPENHO"),
+    abre(q, kValidaEmpenhoTransferencia,
          [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(CodigoEmpenho); });
     if (q.isEmpty()) {
-        aviso(QStringLiteral("ATENÇÃO: O Empenho Transferência não Configurado.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
+        aviso(QStringLiteral(
+            "ATENÇÃO: O Empenho Transferência não Configurado.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
         return false;
     }
     if (q.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("D")) {
-        aviso(QStringLiteral("ATENÇÃO: O Empenho Transferência não pertence a um Grupo do Tipo 'D'espesa.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
+        aviso(QStringLiteral(
+            "ATENÇÃO: O Empenho Transferência não pertence a um Grupo do Tipo 'D'espesa.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
         return false;
     }
     return true;
@@ -282,18 +357,8 @@ bool ValidaEmpenhoTransferencia(double CodigoEmpenho)
 
 bool DataAbateFechadaSigsif(double id_acerto)
 {
-    return conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
-                                "  FROM zorva_pec.acerto_lote al\n"
-                                "  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = al.id_lote_abate\n"
-                                "  JOIN zorva_pcp.sigsif_apuracao_abate s ON s.data_abate = l.data\n"
-                                "  JOIN zorva_pcp.sigsif_apuracao_abate_lote sl\n"
-                                "    ON sl.id_sigsif_apuracao_abate = s.id_sigsif_apuracao_abate\n"
-                                "   AND sl.id_lote_abate = l.id_lote_abate\n"
-                                " WHERE al.id_acerto = :ID_ACERTO\n"
-                                "   AND s.fechamento_data IS NOT NULL\n"
-                                "   AND s.situacao <> 'A'"),
-                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); })
-           > 0;
+    return conta(kDataAbateFechadaSigsif,
+                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }) > 0;
 }
 
 void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
@@ -306,18 +371,16 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
     // 1. The supplier of a new settlement's rancher.
     if (Q_Acerto.state() == platform::db::DatasetState::Insert) {
         Query q(nullptr, kAlias);
-        abre(q,
-             QStringLiteral("SELECT /*PRG# 3321*/ f.codigo_fornecedor\n"
-                            "  FROM zorva_mat.fornecedor f\n"
-                            "  JOIN zorva_ven.entidade e ON e.id_entidade = f.id_entidade\n"
-                            " WHERE e.codigo_entidade = :CODIGO_ENTIDADE"),
-             [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value()); });
+        abre(q, kVerificaGravacaoAcerto, [&](Query &q) {
+            q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value());
+        });
         campo("CODIGO_FORNECEDOR").setValue(q.isEmpty() ? QVariant(0) : q.fields().first()->value());
     }
     // 2, 3. The commitments of cash and instalment purchases.
     for (const char *coluna : {"EMPENHO_A_VISTA", "EMPENHO_A_PRAZO"}) {
         if (LeConfiguracao(QString::fromLatin1(coluna)).isNull()) {
-            erro(QStringLiteral("Por favor parametrize no zorva.config_zorva o campo %1! Processo interrompido.").arg(coluna));
+            erro(QStringLiteral("Por favor parametrize no zorva.config_zorva o campo %1! Processo interrompido.")
+                     .arg(coluna));
             para();
         }
     }
@@ -359,19 +422,13 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
         *g.nota_entrada = campo("SEQUENCIAL_NOTA_ENTRADA").asFloat();
     // 8. Billing date: no later billed invoice of the company.
     if (DataHoraServidor().date() != g.dataEmissao && !pessoaJuridica) {
-        const qint64 n = conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
-                                              "  FROM zorva_mat.nota_entrada\n"
-                                              " WHERE codigo_empresa = :CODIGO_EMPRESA\n"
-                                              "   AND data_emissao > :DATA_EMISSAO\n"
-                                              "   AND origem = 'F'\n"
-                                              "   AND situacao NOT IN ('C', 'R')"),
-                               [&](Query &q) {
-                                   q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(g.codigoEmpresa);
-                                   q.paramByName(QStringLiteral("DATA_EMISSAO")).setAsDate(g.dataEmissao);
-                               });
+        const qint64 n = conta(kVerificaGravacaoAcerto2, [&](Query &q) {
+            q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(g.codigoEmpresa);
+            q.paramByName(QStringLiteral("DATA_EMISSAO")).setAsDate(g.dataEmissao);
+        });
         if (n > 0) {
-            erro(QStringLiteral("Data de Faturamento não permitida!  Já existem notas emitidas com data superior a ")
-                 + g.textoDataEmissao + QStringLiteral("!"));
+            erro(QStringLiteral("Data de Faturamento não permitida!  Já existem notas emitidas com data superior a ") +
+                 g.textoDataEmissao + QStringLiteral("!"));
             para();
         }
     }
@@ -381,22 +438,19 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
     const Currency despesas = campo("VALOR_DESPESAS").asCurrency();
     const Currency bruto = campo("VALOR_BRUTO").asCurrency();
     if (liquido <= Currency() && adiantamento > Currency() && bruto < adiantamento + despesas) {
-        const qint64 lotes = conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
-                                                  "  FROM zorva_pec.lote_abate l\n"
-                                                  " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                                  "   AND l.situacao_lote = 'C'\n"
-                                                  "   AND NOT EXISTS (SELECT 1 FROM zorva_pec.acerto_lote al\n"
-                                                  "                    WHERE al.id_lote_abate = l.id_lote_abate)"),
-                                   [&](Query &q) {
-                                       q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(g.idOrdemCompra);
-                                   });
+        const qint64 lotes = conta(kVerificaGravacaoAcerto3, [&](Query &q) {
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(g.idOrdemCompra);
+        });
         if (lotes >= 1) {
             QString texto = QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + valor(adiantamento);
             if (despesas != Currency())
                 texto += QStringLiteral(") mais o Valor das Despesas (") + valor(despesas);
             texto += QStringLiteral(") é maior que o Valor Bruto do Acerto (") + valor(bruto);
-            texto += lotes == 1 ? QStringLiteral(")!")
-                                : QStringLiteral(")! Tente deduzir o Adiantamento somente na inclusão dos próximos lotes desta Ordem de Compra! ");
+            texto +=
+                lotes == 1
+                    ? QStringLiteral(")!")
+                    : QStringLiteral(
+                          ")! Tente deduzir o Adiantamento somente na inclusão dos próximos lotes desta Ordem de Compra! ");
             erro(texto);
             para();
         }
@@ -406,13 +460,13 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
 bool VerificaTransferencia(double codigoEmpresa)
 {
     if (ui::messageBox(QStringLiteral("Esta Ordem de Compra está marcada como Transferência. Confirma esta Operação?"),
-                       QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2)
-        != ui::mrYes)
+                       QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::mrYes)
         return false;
     const QVariant especie = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("especie_transferencia"),
                                         QStringLiteral("codigo_empresa"), codigoEmpresa);
     if (especie.isNull() || especie.toDouble() == 0) {
-        erro(QStringLiteral("ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
+        erro(QStringLiteral(
+            "ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
         return false;
     }
     const QVariant empenho = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("empenho_transferencia"),
@@ -420,7 +474,8 @@ bool VerificaTransferencia(double codigoEmpresa)
     if (!ValidaEmpenhoTransferencia(empenho.isNull() ? 0 : empenho.toDouble()))
         return false;
     if (empenho.isNull() || empenho.toDouble() == 0) {
-        erro(QStringLiteral("ATENÇÃO: Informar o Empenho Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
+        erro(QStringLiteral(
+            "ATENÇÃO: Informar o Empenho Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
         return false;
     }
     return true;
@@ -428,23 +483,15 @@ bool VerificaTransferencia(double codigoEmpresa)
 
 bool NotasProdutorDivergentes(double idOrdemCompra)
 {
-    return conta(QStringLiteral("SELECT /*PRG# 3321*/ COUNT(*)\n"
-                                "  FROM zorva_pec.nota_fiscal_produtor n\n"
-                                " WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                "   AND (COALESCE(n.base_calculo_icms, 0) <>\n"
-                                "          (SELECT COALESCE(SUM(i.base_calculo_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
-                                "            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor)\n"
-                                "     OR COALESCE(n.valor_icms, 0) <>\n"
-                                "          (SELECT COALESCE(SUM(i.valor_icms), 0) FROM zorva_pec.item_nota_fiscal_produtor i\n"
-                                "            WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor))"),
-                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra); })
-           > 0;
+    return conta(kNotasProdutorDivergentes, [&](Query &q) {
+               q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+           }) > 0;
 }
 
 bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double)
 {
-    const cnpj_pecuarista::Situacao s = cnpj_pecuarista::Verifica(BaseDados(), platform::Id(idPropriedadeRural),
-                                                                  platform::Id(idPecuarista));
+    const cnpj_pecuarista::Situacao s =
+        cnpj_pecuarista::Verifica(BaseDados(), platform::Id(idPropriedadeRural), platform::Id(idPecuarista));
     if (s == cnpj_pecuarista::Situacao::Aceito)
         return true;
     aviso(cnpj_pecuarista::Mensagem(s));
@@ -454,28 +501,22 @@ bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double)
 bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Currency valorBruto,
                                   const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza)
 {
-    const auto ordem = [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra); };
-    if (somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(valor) FROM zorva_pec.adiantamento_compra_gado\n"
-                                    " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
-                     ordem)
-        <= Currency())
+    const auto ordem = [&](Query &q) {
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    };
+    if (somaCurrency(kVerificaDescontoAdiantamento, ordem) <= Currency())
         return true;
     if (valorBruto <= Currency())
         return true;
-    if (somaCurrency(QStringLiteral("SELECT /*PRG# 3321*/ SUM(ane.valor)\n"
-                                    "  FROM zorva_pec.adiantamento_nota_entrada ane\n"
-                                    "  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
-                                    "  JOIN zorva_pec.acerto a ON a.id_acerto = anf.id_acerto\n"
-                                    " WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
-                     ordem)
-        > Currency())
+    if (somaCurrency(kVerificaDescontoAdiantamento2, ordem) > Currency())
         return true;
     if (parametroInteiro(codigoEmpresa, QStringLiteral("obrigatorio_desc_adiantamento")) != 1)
         return true;
-    if (ui::messageBox(QStringLiteral("ATENÇÃO: Esta Ordem de Compra possui Adiantamento e o(s) Acerto(s) não possui(em). Deseja Cancelar?"),
-                       QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONWARNING)
-            == ui::mrYes
-        && excluiAcertos)
+    if (ui::messageBox(
+            QStringLiteral(
+                "ATENÇÃO: Esta Ordem de Compra possui Adiantamento e o(s) Acerto(s) não possui(em). Deseja Cancelar?"),
+            QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONWARNING) == ui::mrYes &&
+        excluiAcertos)
         excluiAcertos();
     if (atualiza)
         atualiza();
@@ -485,15 +526,10 @@ bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Cu
 void GeraDevolucao(double id_acerto, double codigoEmpresa, const std::function<void()> &removeNotas)
 {
     Query parametros(nullptr, kAlias);
-    abre(parametros,
-         QStringLiteral("SELECT /*PRG# 3321*/ serie_materia_prima, especie_materia_prima, controla_numeracao_nota\n"
-                        "  FROM zorva_ven.parametros\n"
-                        " WHERE codigo_empresa = :CODIGO_EMPRESA"),
+    abre(parametros, kGeraDevolucao,
          [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa); });
-    const Currency total = somaCurrency(QStringLiteral("SELECT /*PRG# 3331*/ SUM(valor_total) AS total_devolucao\n"
-                                                       "  FROM zorva_pec.acerto_devolucao\n"
-                                                       " WHERE id_acerto = :ID_ACERTO"),
-                                        [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); });
+    const Currency total = somaCurrency(
+        kGeraDevolucao2, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); });
     if (total.isZero()) {
         if (removeNotas)
             removeNotas();
@@ -502,3 +538,17 @@ void GeraDevolucao(double id_acerto, double codigoEmpresa, const std::function<v
     // The entry and outgoing return invoices are generated by the return-invoice routine.
     FuncaoIndisponivel();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"kTotalNotasPessoaJuridica", kTotalNotasPessoaJuridica}, {"kNotasVivasAcerto", kNotasVivasAcerto},
+    {"kVerificaDestacaFunrural", kVerificaDestacaFunrural}, {"kValorOcorrencia", kValorOcorrencia},
+    {"kGeraFinanceiroCategoria", kGeraFinanceiroCategoria}, {"kContaLotesAcerto", kContaLotesAcerto},
+    {"kValidaValorTitulosPagar", kValidaValorTitulosPagar}, {"kValidaValorTitulosPagar2", kValidaValorTitulosPagar2},
+    {"kValidaValorTitulosPagar3", kValidaValorTitulosPagar3},
+    {"kValidaEmpenhoTransferencia", kValidaEmpenhoTransferencia}, {"kDataAbateFechadaSigsif", kDataAbateFechadaSigsif},
+    {"kVerificaGravacaoAcerto", kVerificaGravacaoAcerto}, {"kVerificaGravacaoAcerto2", kVerificaGravacaoAcerto2},
+    {"kVerificaGravacaoAcerto3", kVerificaGravacaoAcerto3}, {"kNotasProdutorDivergentes", kNotasProdutorDivergentes},
+    {"kVerificaDescontoAdiantamento", kVerificaDescontoAdiantamento},
+    {"kVerificaDescontoAdiantamento2", kVerificaDescontoAdiantamento2}, {"kGeraDevolucao", kGeraDevolucao},
+    {"kGeraDevolucao2", kGeraDevolucao2});

@@ -4,9 +4,212 @@
 #include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "textprint/TextPrinter.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kEmpresa = uR"SQL(SELECT /*PRG# 3336*/
+       e.codigo_empresa,
+       '(' || trim(to_char(e.codigo_empresa, '09')) || ') ' || e.razao_social AS razao_social
+  FROM zorva_fis.empresa e
+ WHERE zorva.permissao_empresa(e.codigo_empresa) = 1
+ ORDER BY e.razao_social)SQL";
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 3336*/ p.*,
+       rpad(upper(coalesce(p.descricao_funrural, '')), 8) AS descricao_funrural_formatada
+  FROM zorva_pec.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL";
+constexpr platform::TextConstant kParametroVendas = uR"SQL(SELECT /*PRG# 3336*/ p.*
+  FROM zorva_ven.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL";
+constexpr platform::TextConstant kUFEmpresa = uR"SQL(SELECT /*PRG# 3336*/ e.uf
+  FROM zorva_fis.empresa e
+ WHERE e.codigo_empresa = :codigo_empresa)SQL";
+constexpr platform::TextConstant kImpressaoNota = uR"SQL(SELECT /*PRG# 3336*/ n.*,
+       to_char(ent.codigo_entidade, 'FM00000000') AS codigo_entidade_formatado,
+       ent.nome AS nome_pecuarista,
+       coalesce(pc.tipo_pessoa, ent.tipo_entidade) AS tipo_pessoa,
+       regexp_replace(CASE WHEN pr.cnpj_propriedade IS NOT NULL THEN pr.cnpj_propriedade
+                           ELSE ent.cpf_cnpj END, '[^0-9]', '', 'g') AS cpf_cnpj,
+       coalesce(pr.endereco, ent.endereco) AS endereco,
+       coalesce(cep.bairro, ent.bairro) AS bairro,
+       coalesce(pr.cep, ent.cep) AS cep,
+       ci.descricao AS cidade,
+       coalesce(ci.uf, ent.uf) AS uf_pecuarista,
+       a.valor_bruto, a.valor_funrural, a.valor_adiantamento, a.valor_liquido,
+       zorva_mat.f_natureza_operacao(n.sequencial_nota_entrada) AS natureza_operacao,
+       zorva_mat.natureza_devolucao(n.sequencial_nota_entrada) AS natureza_devolucao
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = f.id_entidade
+  LEFT JOIN zorva_pec.pecuarista pc ON pc.id_entidade = ent.id_entidade
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
+  LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
+  LEFT JOIN zorva_pec.acerto a ON a.sequencial_nota_entrada = n.sequencial_nota_entrada AND a.situacao_acerto = 'C'
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kItemNota = uR"SQL(SELECT /*PRG# 3336*/
+       e.descricao AS especie, 'CBS' AS unidade, i.quantidade, i.valor_unitario, i.valor_total,
+       0 AS aliquota_icms, '090' AS situacao_tributaria
+  FROM zorva_pec.item_especie_nota i
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_especie_nota)SQL";
+constexpr platform::TextConstant kItemDescricaoNota = uR"SQL(SELECT /*PRG# 3336*/
+       i.descricao, i.peso,
+       CASE WHEN i.codigo_unidade_medida = '0' THEN NULL ELSE i.codigo_unidade_medida END AS unidade,
+       i.quantidade, i.valor_unitario, i.valor_total, i.aliquota_icms, i.situacao_tributaria,
+       i.aliquota_ipi, i.valor_ipi
+  FROM zorva_pec.item_descricao_nota i
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_descricao_nota)SQL";
+constexpr platform::TextConstant kAcerto = uR"SQL(SELECT /*PRG# 3336*/
+       a.id_acerto, a.id_ordem_compra_gado, a.id_propriedade_rural, ent.nome AS pecuarista,
+       pr.descricao AS propriedade_rural, a.valor_bruto, a.icms_origem, a.valor_funrural,
+       a.valor_adiantamento, a.valor_despesas, a.valor_liquido, a.valor_bonus_fidelidade,
+       a.valor_bonus_qualidade,
+       substr(zorva_pec.pkg_lote_abate__notas_fiscais(a.id_ordem_compra_gado), 1, 70) AS notas_produtor
+  FROM zorva_pec.acerto a
+  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural
+  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND a.situacao_acerto = 'C')SQL";
+constexpr platform::TextConstant kUpdateTitulo = uR"SQL(SELECT /*PRG# 3336*/ t.*
+  FROM zorva_fin.titulo_pagar t
+ WHERE t.sequencial_titulo_pagar IN (SELECT fp.sequencial_titulo_pagar FROM zorva_pec.acerto_forma_pagamento fp
+                                      WHERE fp.id_acerto = :ID_ACERTO))SQL";
+constexpr platform::TextConstant kTranspOC = uR"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       r.placa_caminhao AS placa,
+       (SELECT sum(ir.quantidade) FROM zorva_pec.item_recebimento_gado ir
+         WHERE ir.id_recebimento_gado = r.id_recebimento_gado) AS quantidade,
+       (SELECT count(*) FROM zorva_pec.recebimento_gado r2
+          JOIN zorva_mat.nota_entrada n2 ON n2.id_ordem_compra_gado = r2.id_ordem_compra_gado
+         WHERE n2.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS linhas
+  FROM zorva_mat.nota_entrada n
+  JOIN zorva_pec.recebimento_gado r ON r.id_ordem_compra_gado = n.id_ordem_compra_gado
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND (r.id_propriedade_rural = n.id_propriedade_rural OR n.id_propriedade_rural IS NULL)
+ ORDER BY r.id_recebimento_gado)SQL";
+constexpr platform::TextConstant kLoteAbate = uR"SQL(SELECT /*PRG# 3336*/ l.id_lote_abate, l.numero_lote,
+       l.integral, count(*) OVER () AS quantidade
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :id_ordem_compra_gado
+   AND l.id_acerto IS NOT NULL
+ ORDER BY l.numero_lote)SQL";
+constexpr platform::TextConstant kLoteAbatePreco = uR"SQL(SELECT /*PRG# 3336*/ DISTINCT lp.especie_pauta
+  FROM zorva_pec.lote_abate_preco lp
+  JOIN zorva_pec.acerto_lote al ON al.id_lote_abate = lp.id_lote_abate
+ WHERE al.id_acerto = :ID_ACERTO)SQL";
+constexpr platform::TextConstant kFatura = uR"SQL(SELECT /*PRG# 3336*/
+       t.numero_titulo, t.data_vencimento, t.valor
+  FROM zorva_fin.titulo_pagar t
+ WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND t.especie_titulo = 'TIT'
+ ORDER BY t.data_vencimento)SQL";
+constexpr platform::TextConstant kTitulos = uR"SQL(SELECT /*PRG# 3336*/
+       t.sequencial_titulo_pagar, t.numero_titulo, t.descricao, i.sigla AS mascara_indice,
+       t.valor AS valor_liquido, t.data_vencimento, f.razao_social AS fornecedor,
+       e.razao_social AS empresa, t.especie_titulo, t.codigo_banco
+  FROM zorva_fin.titulo_pagar t
+  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = t.sequencial_nota_entrada
+  LEFT JOIN zorva_fin.indice i ON i.codigo_indice = n.codigo_indice
+  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
+  LEFT JOIN zorva_fis.empresa e ON e.codigo_empresa = t.codigo_empresa
+ WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kTributacao = uR"SQL(SELECT /*PRG# 3336*/
+       v.*,
+       CASE v.tipo_imposto WHEN 1 THEN 'ICMS' ELSE 'IPI' END AS imposto,
+       CASE WHEN v.codigo_natureza_operacao = trunc(v.codigo_natureza_operacao)
+            THEN trim(to_char(v.codigo_natureza_operacao, '9999'))
+            ELSE trim(to_char(v.codigo_natureza_operacao, '9999.9')) END AS natureza
+  FROM zorva_mat.v_tributacao_entrada v
+ WHERE v.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND v.tipo_imposto IN (1, 2)
+ ORDER BY v.tipo_imposto, v.tipo_tributacao)SQL";
+constexpr platform::TextConstant kImpostoRenda = uR"SQL(SELECT /*PRG# 3336*/
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 5) AS valor_irrf,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 11) AS valor_csll,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS valor_funrural,
+       (SELECT max(trim(to_char(t.aliquota, 'FM990D00'))) || '%' FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS aliquota_funrural,
+       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
+         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 6) AS valor_inss,
+       'Retenção de IRRF e CSLL conf. MP Nº232, de 30/12/2004 conforme art. 6º.' AS observacao)SQL";
+constexpr platform::TextConstant kTransportadora = uR"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       CASE WHEN (SELECT count(*) FROM zorva_pec.pesagem_gado p
+                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) > 1
+            THEN 'DVS'
+            ELSE (SELECT max(p.placa) FROM zorva_pec.pesagem_gado p
+                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) END AS placa,
+       (SELECT sum(p.peso_entrada) FROM zorva_pec.pesagem_gado p
+         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_bruto,
+       (SELECT sum(p.peso_liquido) FROM zorva_pec.pesagem_gado p
+         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_liquido,
+       (SELECT sum(i.quantidade_cabecas) FROM zorva_pec.item_especie_nota i
+         WHERE i.sequencial_nota_entrada = n.sequencial_nota_entrada) AS quantidade
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kTranspAvulsa = uR"SQL(SELECT /*PRG# 3336*/
+       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
+       coalesce(t.cnpj, '.') AS cnpj_transportadora,
+       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
+            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
+       coalesce(n.placa_veiculo, 'DVS') AS placa,
+       n.uf_placa, n.especie_volumes, n.peso_bruto, n.peso_liquido,
+       (SELECT sum(i.quantidade) FROM zorva_pec.item_descricao_nota i
+         WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS quantidade,
+       count(*) OVER () AS linhas
+  FROM zorva_mat.nota_entrada n
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
+ WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kGrupoICMS = uR"SQL(SELECT /*PRG# 3416*/ g.observacao
+  FROM zorva_ven.item_grupo_icms g
+ WHERE g.codigo_natureza_operacao = :codigo_natureza_operacao
+   AND g.sequencial_grupo_icms = :sequencial_grupo_icms)SQL";
+constexpr platform::TextConstant kSomaPesoNotas = uR"SQL(SELECT /*PRG# 3336*/
+       coalesce(sum(i.peso_bruto), 0) AS peso_bruto,
+       coalesce(sum(i.peso_liquido), 0) AS peso_liquido
+  FROM zorva_ven.item_saida_produto i
+ WHERE 1 = 1
+ /*FILTRO*/)SQL";
+constexpr platform::TextConstant kContaContabil = uR"SQL(SELECT /*PRG# 3336*/
+       c.codigo_conta_contabil,
+       coalesce(c.possui_centro_custo, 0) AS possui_centro_custo,
+       (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) AS possui_objeto_custo,
+       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
+            THEN (SELECT max(co.codigo_objeto_custo) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS codigo_objeto_custo,
+       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
+            THEN (SELECT max(o.descricao) FROM zorva_fis.conta_contabil_objeto_custo co
+                    JOIN zorva_ger.objeto_custo o ON o.codigo_objeto_custo = co.codigo_objeto_custo
+                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS descricao_objeto_custo
+  FROM zorva_fis.conta_contabil c
+ WHERE c.conta = :codigo_empenho
+   AND (c.codigo_empresa = :codigo_empresa
+        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
+                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
+ ORDER BY c.codigo_conta_contabil
+ LIMIT 1)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -14,18 +217,53 @@ using platform::db::Query;
 namespace {
 
 // The stored columns of the invoice record the detail window edits, the key apart.
-const char *const kColunasGravadas[] = {
-    "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "ID_PROPRIEDADE_RURAL", "ESPECIE", "SERIE", "NOTA_ENTRADA",
-    "NUMERO_COMPLEMENTO", "DOCUMENTO", "ACERTO_PESSOA_JURIDICA", "SEQUENCIAL_CATEGORIA_ENTRADA", "CODIGO_EMPENHO",
-    "CODIGO_OBJETO_CUSTO", "DATA_EMISSAO", "DATA_ENTRADA", "TOTAL_PRODUTOS", "DESCONTOS", "FRETE",
-    "DESPESAS_ACESSORIAS", "VALOR_IPI", "VALOR_TOTAL", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUMES",
-    "SEQUENCIAL_TRANSPORTADORA", "PLACA_VEICULO", "UF_PLACA", "TIPO_FRETE", "ID_ORDEM_COMPRA_GADO", "CODIGO_INDICE",
-    "COMPLEMENTO", "TIPO", "IMPRESSAO_BASE_ICMS", "OBSERVACOES", "OBSERVACOES_ADICIONAIS", "NUMERO_LOTE",
-    "SEQUENCIAL_CONDICAO_PAGAMENTO", "SITUACAO", "USO_INTERNO", "ORIGEM", "UF", "CONFERIDA", "SENHA", "NOTA_SAIDA",
-    "DATA_LIVRO"};
+const char *const kColunasGravadas[] = {"CODIGO_EMPRESA",
+                                        "CODIGO_FORNECEDOR",
+                                        "ID_PROPRIEDADE_RURAL",
+                                        "ESPECIE",
+                                        "SERIE",
+                                        "NOTA_ENTRADA",
+                                        "NUMERO_COMPLEMENTO",
+                                        "DOCUMENTO",
+                                        "ACERTO_PESSOA_JURIDICA",
+                                        "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                        "CODIGO_EMPENHO",
+                                        "CODIGO_OBJETO_CUSTO",
+                                        "DATA_EMISSAO",
+                                        "DATA_ENTRADA",
+                                        "TOTAL_PRODUTOS",
+                                        "DESCONTOS",
+                                        "FRETE",
+                                        "DESPESAS_ACESSORIAS",
+                                        "VALOR_IPI",
+                                        "VALOR_TOTAL",
+                                        "PESO_BRUTO",
+                                        "PESO_LIQUIDO",
+                                        "ESPECIE_VOLUMES",
+                                        "SEQUENCIAL_TRANSPORTADORA",
+                                        "PLACA_VEICULO",
+                                        "UF_PLACA",
+                                        "TIPO_FRETE",
+                                        "ID_ORDEM_COMPRA_GADO",
+                                        "CODIGO_INDICE",
+                                        "COMPLEMENTO",
+                                        "TIPO",
+                                        "IMPRESSAO_BASE_ICMS",
+                                        "OBSERVACOES",
+                                        "OBSERVACOES_ADICIONAIS",
+                                        "NUMERO_LOTE",
+                                        "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                        "SITUACAO",
+                                        "USO_INTERNO",
+                                        "ORIGEM",
+                                        "UF",
+                                        "CONFERIDA",
+                                        "SENHA",
+                                        "NOTA_SAIDA",
+                                        "DATA_LIVRO"};
 
 // Amounts and weights: never stored null.
-const char *const kValores[] = {"TOTAL_PRODUTOS", "DESCONTOS",  "FRETE",      "DESPESAS_ACESSORIAS",
+const char *const kValores[] = {"TOTAL_PRODUTOS", "DESCONTOS",   "FRETE",      "DESPESAS_ACESSORIAS",
                                 "VALOR_IPI",      "VALOR_TOTAL", "PESO_BRUTO", "PESO_LIQUIDO"};
 
 QString valorGravado(const QString &coluna, bool insere)
@@ -106,7 +344,8 @@ SELECT /*PRG# 3336*/
    AND n.codigo_fornecedor > 0
    AND n.codigo_empresa = :CODIGO_EMPRESA
    AND n.origem IN ('F', 'E'))SQL") +
-           (ComLimiteEmissao ? QStringLiteral("\n   AND n.data_emissao >= to_date('01/01/05', 'DD/MM/YY')") : QString()) +
+           (ComLimiteEmissao ? QStringLiteral("\n   AND n.data_emissao >= to_date('01/01/05', 'DD/MM/YY')")
+                             : QString()) +
            QStringLiteral(R"SQL(
        ) x
 /*FILTRO*/
@@ -117,7 +356,8 @@ QString TCF_NotaEntrada::SqlGravaNota(bool Insere)
 {
     const QStringList gravadas = ColunasGravadas();
     if (Insere) {
-        QStringList colunas{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")}, valores{QStringLiteral(":SEQUENCIAL_NOTA_ENTRADA")};
+        QStringList colunas{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")},
+            valores{QStringLiteral(":SEQUENCIAL_NOTA_ENTRADA")};
         for (const QString &c : gravadas) {
             colunas << c;
             valores << valorGravado(c, true);
@@ -171,94 +411,13 @@ QString TCF_NotaEntrada::SqlExportacaoFrete()
  WHERE nota_entrada.sequencial_nota_entrada > 0)SQL");
 }
 
-TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_EntryGrid5(AOwner, name)
+namespace {
+
+// The pieces the list's component statements are composed of, and those statements.
+// The settlement's payment lines (and the invoice's titles) as promissory notes print them.
+QString promissorias()
 {
-    setCaption(QStringLiteral("Nota Fiscal de Entrada"));
-
-    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
-        membro = new Query(this, QStringLiteral("Data_Base"));
-        membro->setObjectName(QString::fromLatin1(nome));
-        membro->setSql(sql);
-    };
-
-    MainTable->setSql(SqlListaNotas(true));
-    MainTable->setCachedUpdates(true);
-    UPD_MainTable->insertSql = QStringList{SqlGravaNota(true)};
-    UPD_MainTable->modifySql = QStringList{SqlGravaNota(false)};
-    UPD_MainTable->deleteSql = QStringList{SqlExcluiNota()};
-    MainTable->setUpdateObject(UPD_MainTable);
-    consulta(Q_BacMainTable, "Q_BacMainTable", SqlListaNotas(false));
-
-    consulta(Q_Empresa, "Q_Empresa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       e.codigo_empresa,
-       '(' || trim(to_char(e.codigo_empresa, '09')) || ') ' || e.razao_social AS razao_social
-  FROM zorva_fis.empresa e
- WHERE zorva.permissao_empresa(e.codigo_empresa) = 1
- ORDER BY e.razao_social)SQL"));
-    DS_Empresa = new platform::db::DataSource(this);
-    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
-    DS_Empresa->setDataSet(Q_Empresa);
-    consulta(Q_Parametros, "Q_Parametros", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.*,
-       rpad(upper(coalesce(p.descricao_funrural, '')), 8) AS descricao_funrural_formatada
-  FROM zorva_pec.parametros p
- WHERE p.codigo_empresa = :codigo_empresa)SQL"));
-    consulta(Q_ParametroVendas, "Q_ParametroVendas", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.*
-  FROM zorva_ven.parametros p
- WHERE p.codigo_empresa = :codigo_empresa)SQL"));
-    consulta(Q_UFEmpresa, "Q_UFEmpresa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ e.uf
-  FROM zorva_fis.empresa e
- WHERE e.codigo_empresa = :codigo_empresa)SQL"));
-    consulta(Q_Impressao_Nota, "Q_Impressao_Nota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ n.*,
-       to_char(ent.codigo_entidade, 'FM00000000') AS codigo_entidade_formatado,
-       ent.nome AS nome_pecuarista,
-       coalesce(pc.tipo_pessoa, ent.tipo_entidade) AS tipo_pessoa,
-       regexp_replace(CASE WHEN pr.cnpj_propriedade IS NOT NULL THEN pr.cnpj_propriedade
-                           ELSE ent.cpf_cnpj END, '[^0-9]', '', 'g') AS cpf_cnpj,
-       coalesce(pr.endereco, ent.endereco) AS endereco,
-       coalesce(cep.bairro, ent.bairro) AS bairro,
-       coalesce(pr.cep, ent.cep) AS cep,
-       ci.descricao AS cidade,
-       coalesce(ci.uf, ent.uf) AS uf_pecuarista,
-       a.valor_bruto, a.valor_funrural, a.valor_adiantamento, a.valor_liquido,
-       zorva_mat.f_natureza_operacao(n.sequencial_nota_entrada) AS natureza_operacao,
-       zorva_mat.natureza_devolucao(n.sequencial_nota_entrada) AS natureza_devolucao
-  FROM zorva_mat.nota_entrada n
-  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
-  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = f.id_entidade
-  LEFT JOIN zorva_pec.pecuarista pc ON pc.id_entidade = ent.id_entidade
-  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = n.id_propriedade_rural
-  LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
-  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
-  LEFT JOIN zorva_pec.acerto a ON a.sequencial_nota_entrada = n.sequencial_nota_entrada AND a.situacao_acerto = 'C'
- WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
-    consulta(Q_ItemNota, "Q_ItemNota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       e.descricao AS especie, 'CBS' AS unidade, i.quantidade, i.valor_unitario, i.valor_total,
-       0 AS aliquota_icms, '090' AS situacao_tributaria
-  FROM zorva_pec.item_especie_nota i
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
- ORDER BY i.id_item_especie_nota)SQL"));
-    consulta(Q_ItemDescricaoNota, "Q_ItemDescricaoNota", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       i.descricao, i.peso,
-       CASE WHEN i.codigo_unidade_medida = '0' THEN NULL ELSE i.codigo_unidade_medida END AS unidade,
-       i.quantidade, i.valor_unitario, i.valor_total, i.aliquota_icms, i.situacao_tributaria,
-       i.aliquota_ipi, i.valor_ipi
-  FROM zorva_pec.item_descricao_nota i
- WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
- ORDER BY i.id_item_descricao_nota)SQL"));
-    consulta(Q_Acerto, "Q_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       a.id_acerto, a.id_ordem_compra_gado, a.id_propriedade_rural, ent.nome AS pecuarista,
-       pr.descricao AS propriedade_rural, a.valor_bruto, a.icms_origem, a.valor_funrural,
-       a.valor_adiantamento, a.valor_despesas, a.valor_liquido, a.valor_bonus_fidelidade,
-       a.valor_bonus_qualidade,
-       substr(zorva_pec.pkg_lote_abate__notas_fiscais(a.id_ordem_compra_gado), 1, 70) AS notas_produtor
-  FROM zorva_pec.acerto a
-  LEFT JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = a.id_propriedade_rural
-  LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
- WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND a.situacao_acerto = 'C')SQL"));
-    // The settlement's payment lines (and the invoice's titles) as promissory notes print them.
-    const QString promissorias = QStringLiteral(R"SQL(
+    return QStringLiteral(R"SQL(
        zorva_pec.data_extenso(%1) AS vencimento_extenso,
        to_char(%1, 'MM/YYYY') AS mes_ano,
        to_char(%1, 'DD') AS dia,
@@ -282,49 +441,12 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
   LEFT JOIN zorva_ven.entidade ent ON ent.id_entidade = pr.id_entidade
   LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
   LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade)SQL");
-    consulta(Q_AcertoFormaPagamento, "Q_AcertoFormaPagamento",
-             QStringLiteral("SELECT /*PRG# 3336*/") +
-                 promissorias.arg(QStringLiteral("fp.data"), QStringLiteral("fp.valor"),
-                                  QStringLiteral("fp.sequencial_titulo_pagar")) +
-                 QStringLiteral(R"SQL(
-  JOIN zorva_pec.acerto_forma_pagamento fp ON fp.id_acerto = a.id_acerto
- WHERE a.id_acerto = :ID_ACERTO
-   AND fp.situacao_pagamento = 'C'
- /*FILTRO*/
- ORDER BY fp.data)SQL"));
-    consulta(Q_ImprimeTitulo, "Q_ImprimeTitulo",
-             QStringLiteral("SELECT /*PRG# 3336*/") +
-                 promissorias.arg(QStringLiteral("t.data_vencimento"), QStringLiteral("t.valor"),
-                                  QStringLiteral("t.sequencial_titulo_pagar")) +
-                 QStringLiteral(R"SQL(
-  JOIN zorva_fin.titulo_pagar t ON t.sequencial_nota_entrada = n.sequencial_nota_entrada
-  JOIN zorva_fin.especie_titulo et ON et.codigo_especie = t.especie_titulo
- WHERE a.id_acerto = :ID_ACERTO
-   AND et.contabilizar = 1
- ORDER BY t.data_vencimento)SQL"));
-    consulta(Q_UpdateTitulo, "Q_UpdateTitulo", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ t.*
-  FROM zorva_fin.titulo_pagar t
- WHERE t.sequencial_titulo_pagar IN (SELECT fp.sequencial_titulo_pagar FROM zorva_pec.acerto_forma_pagamento fp
-                                      WHERE fp.id_acerto = :ID_ACERTO))SQL"));
-    consulta(Q_TranspOC, "Q_TranspOC", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
-       coalesce(t.cnpj, '.') AS cnpj_transportadora,
-       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
-            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
-       r.placa_caminhao AS placa,
-       (SELECT sum(ir.quantidade) FROM zorva_pec.item_recebimento_gado ir
-         WHERE ir.id_recebimento_gado = r.id_recebimento_gado) AS quantidade,
-       (SELECT count(*) FROM zorva_pec.recebimento_gado r2
-          JOIN zorva_mat.nota_entrada n2 ON n2.id_ordem_compra_gado = r2.id_ordem_compra_gado
-         WHERE n2.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS linhas
-  FROM zorva_mat.nota_entrada n
-  JOIN zorva_pec.recebimento_gado r ON r.id_ordem_compra_gado = n.id_ordem_compra_gado
-  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
- WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND (r.id_propriedade_rural = n.id_propriedade_rural OR n.id_propriedade_rural IS NULL)
- ORDER BY r.id_recebimento_gado)SQL"));
-    // Producer invoices of an order and property, by species group and by species.
-    const QString produtor = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+}
+
+// Producer invoices of an order and property, by species group and by species.
+QString produtor()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
        nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao,
        sum(i.valor_icms) AS valor_icms,
        sum(i.valor) AS valor_total
@@ -335,13 +457,11 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
  /*FILTRO*/
  GROUP BY nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao
  ORDER BY nf.numero_nota_fiscal_produtor)SQL");
-    consulta(Q_NotaFiscalProdutor, "Q_NotaFiscalProdutor",
-             produtor.arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                         "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                                         "   AND e.id_grupo_especie = :ID_GRUPO_ESPECIE")));
-    consulta(Q_NFPAcerto, "Q_NFPAcerto",
-             produtor.arg(QStringLiteral("nf.id_acerto = :ID_ACERTO")));
-    const QString produtorEspecie = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+}
+
+QString produtorEspecie()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
        nf.numero_nota_fiscal_produtor, nf.serie, nf.data_emissao, i.quantidade,
        trunc(i.valor_icms, 2) AS valor_icms,
        trunc(i.valor_icms, 2) - coalesce((SELECT max(p.desconto_icms) FROM zorva_pec.pauta_compra_gado p
@@ -353,14 +473,12 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
  WHERE %1
  /*FILTRO*/
  ORDER BY nf.numero_nota_fiscal_produtor)SQL");
-    consulta(Q_NotaFiscalProdutorEspecie, "Q_NotaFiscalProdutorEspecie",
-             produtorEspecie.arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                                "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                                                "   AND i.id_especie_gado = :ID_ESPECIE_GADO")));
-    consulta(Q_NFPEspecieAcerto, "Q_NFPEspecieAcerto",
-             produtorEspecie.arg(QStringLiteral("nf.id_acerto = :ID_ACERTO")));
-    // The price list of the price species of an order's lots.
-    const QString pauta = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.sexo, p.valor, p.especie_pauta, p.descricao,
+}
+
+// The price list of the price species of an order's lots.
+QString pauta()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ p.sexo, p.valor, p.especie_pauta, p.descricao,
        p.desconto_icms
   FROM zorva_pec.pauta_compra_gado p
  WHERE p.uf = :UF
@@ -371,137 +489,173 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
    %2
  /*FILTRO*/
  ORDER BY p.sexo, p.valor, p.especie_pauta)SQL");
-    const QString chave1 = QStringLiteral("AND p.especie_pauta IN (SELECT numero FROM zorva.clausula_in WHERE chave = 1)");
-    consulta(Q_PautaGado, "Q_PautaGado", pauta.arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), chave1));
-    consulta(Q_PautaGadoAcerto, "Q_PautaGadoAcerto",
-             pauta.arg(QStringLiteral("l.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al "
-                                      "WHERE al.id_acerto = :ID_ACERTO)"),
-                       QString()));
-    consulta(Q_PautaGadoDevolucao, "Q_PautaGadoDevolucao",
-             pauta.arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), QString()));
-    consulta(Q_LoteAbate, "Q_LoteAbate", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ l.id_lote_abate, l.numero_lote,
-       l.integral, count(*) OVER () AS quantidade
-  FROM zorva_pec.lote_abate l
- WHERE l.id_ordem_compra_gado = :id_ordem_compra_gado
-   AND l.id_acerto IS NOT NULL
- ORDER BY l.numero_lote)SQL"));
-    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/ DISTINCT lp.especie_pauta
-  FROM zorva_pec.lote_abate_preco lp
-  JOIN zorva_pec.acerto_lote al ON al.id_lote_abate = lp.id_lote_abate
- WHERE al.id_acerto = :ID_ACERTO)SQL"));
-    consulta(Q_Fatura, "Q_Fatura", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       t.numero_titulo, t.data_vencimento, t.valor
-  FROM zorva_fin.titulo_pagar t
- WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada
-   AND t.especie_titulo = 'TIT'
- ORDER BY t.data_vencimento)SQL"));
-    const QString titulos = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       t.sequencial_titulo_pagar, t.numero_titulo, t.descricao, i.sigla AS mascara_indice,
-       t.valor AS valor_liquido, t.data_vencimento, f.razao_social AS fornecedor,
-       e.razao_social AS empresa, t.especie_titulo, t.codigo_banco
-  FROM zorva_fin.titulo_pagar t
-  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = t.sequencial_nota_entrada
-  LEFT JOIN zorva_fin.indice i ON i.codigo_indice = n.codigo_indice
-  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
-  LEFT JOIN zorva_fis.empresa e ON e.codigo_empresa = t.codigo_empresa
- WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL");
-    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar",
-             titulos + QStringLiteral("\n   AND t.especie_titulo = 'TIT'\n ORDER BY t.data_vencimento"));
-    consulta(Q_TituloPagarGeral, "Q_TituloPagarGeral", titulos + QStringLiteral("\n ORDER BY t.data_vencimento"));
-    const QString somaImposto = QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
+}
+
+QString chave1()
+{
+    return QStringLiteral("AND p.especie_pauta IN (SELECT numero FROM zorva.clausula_in WHERE chave = 1)");
+}
+
+QString titulos()
+{
+    return kTitulos;
+}
+
+QString somaImposto()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
        coalesce(sum(v.base_calculo), 0) AS base_calculo,
        coalesce(sum(v.imposto_creditado), 0) AS imposto_creditado
   FROM zorva_mat.v_tributacao_entrada v
  WHERE v.sequencial_nota_entrada = :sequencial_nota_entrada
    AND v.tipo_tributacao = 1
    AND v.tipo_imposto = %1)SQL");
-    consulta(Q_Icm, "Q_Icm", somaImposto.arg(1));
-    consulta(Q_Ipi, "Q_Ipi", somaImposto.arg(2));
-    consulta(Q_Tributacao, "Q_Tributacao", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       v.*,
-       CASE v.tipo_imposto WHEN 1 THEN 'ICMS' ELSE 'IPI' END AS imposto,
-       CASE WHEN v.codigo_natureza_operacao = trunc(v.codigo_natureza_operacao)
-            THEN trim(to_char(v.codigo_natureza_operacao, '9999'))
-            ELSE trim(to_char(v.codigo_natureza_operacao, '9999.9')) END AS natureza
-  FROM zorva_mat.v_tributacao_entrada v
- WHERE v.sequencial_nota_entrada = :sequencial_nota_entrada
-   AND v.tipo_imposto IN (1, 2)
- ORDER BY v.tipo_imposto, v.tipo_tributacao)SQL"));
-    consulta(Q_ImpostoRenda, "Q_ImpostoRenda", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
-         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 5) AS valor_irrf,
-       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
-         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 11) AS valor_csll,
-       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
-         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS valor_funrural,
-       (SELECT max(trim(to_char(t.aliquota, 'FM990D00'))) || '%' FROM zorva_mat.tributacao_entrada t
-         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 7) AS aliquota_funrural,
-       (SELECT coalesce(sum(t.imposto_creditado), 0) FROM zorva_mat.tributacao_entrada t
-         WHERE t.sequencial_nota_entrada = :sequencial_nota_entrada AND t.tipo_imposto = 6) AS valor_inss,
-       'Retenção de IRRF e CSLL conf. MP Nº232, de 30/12/2004 conforme art. 6º.' AS observacao)SQL"));
-    consulta(Q_Transportadora, "Q_Transportadora", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
-       coalesce(t.cnpj, '.') AS cnpj_transportadora,
-       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
-            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
-       CASE WHEN (SELECT count(*) FROM zorva_pec.pesagem_gado p
-                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) > 1
-            THEN 'DVS'
-            ELSE (SELECT max(p.placa) FROM zorva_pec.pesagem_gado p
-                   WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) END AS placa,
-       (SELECT sum(p.peso_entrada) FROM zorva_pec.pesagem_gado p
-         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_bruto,
-       (SELECT sum(p.peso_liquido) FROM zorva_pec.pesagem_gado p
-         WHERE p.id_ordem_compra_gado = n.id_ordem_compra_gado) AS peso_liquido,
-       (SELECT sum(i.quantidade_cabecas) FROM zorva_pec.item_especie_nota i
-         WHERE i.sequencial_nota_entrada = n.sequencial_nota_entrada) AS quantidade
-  FROM zorva_mat.nota_entrada n
-  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
- WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
-    consulta(Q_TranspAvulsa, "Q_TranspAvulsa", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       coalesce(t.razao_social, 'PROPRIO') AS razao_social_transportadora,
-       coalesce(t.cnpj, '.') AS cnpj_transportadora,
-       CASE n.tipo_frete WHEN 'C' THEN 1 WHEN 'F' THEN 2
-            ELSE CASE WHEN t.razao_social IS NULL THEN 1 ELSE 2 END END AS frete_conta,
-       coalesce(n.placa_veiculo, 'DVS') AS placa,
-       n.uf_placa, n.especie_volumes, n.peso_bruto, n.peso_liquido,
-       (SELECT sum(i.quantidade) FROM zorva_pec.item_descricao_nota i
-         WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA) AS quantidade,
-       count(*) OVER () AS linhas
-  FROM zorva_mat.nota_entrada n
-  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = n.sequencial_transportadora
- WHERE n.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
-    consulta(Q_GrupoICMS, "Q_GrupoICMS", QStringLiteral(R"SQL(SELECT /*PRG# 3416*/ g.observacao
-  FROM zorva_ven.item_grupo_icms g
- WHERE g.codigo_natureza_operacao = :codigo_natureza_operacao
-   AND g.sequencial_grupo_icms = :sequencial_grupo_icms)SQL"));
-    consulta(Q_SomaPesoNotas, "Q_SomaPesoNotas", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       coalesce(sum(i.peso_bruto), 0) AS peso_bruto,
-       coalesce(sum(i.peso_liquido), 0) AS peso_liquido
-  FROM zorva_ven.item_saida_produto i
- WHERE 1 = 1
- /*FILTRO*/)SQL"));
-    consulta(Q_ContaContabil, "Q_ContaContabil", QStringLiteral(R"SQL(SELECT /*PRG# 3336*/
-       c.codigo_conta_contabil,
-       coalesce(c.possui_centro_custo, 0) AS possui_centro_custo,
-       (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
-         WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) AS possui_objeto_custo,
-       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
-                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
-            THEN (SELECT max(co.codigo_objeto_custo) FROM zorva_fis.conta_contabil_objeto_custo co
-                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS codigo_objeto_custo,
-       CASE WHEN (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
-                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) = 1
-            THEN (SELECT max(o.descricao) FROM zorva_fis.conta_contabil_objeto_custo co
-                    JOIN zorva_ger.objeto_custo o ON o.codigo_objeto_custo = co.codigo_objeto_custo
-                   WHERE co.codigo_conta_contabil = c.codigo_conta_contabil) END AS descricao_objeto_custo
-  FROM zorva_fis.conta_contabil c
- WHERE c.conta = :codigo_empenho
-   AND (c.codigo_empresa = :codigo_empresa
-        OR c.codigo_empresa IN (SELECT fl.codigo_empresa FROM zorva_fis.filial fl
-                                 WHERE fl.codigo_empresa_filial = :codigo_empresa))
- ORDER BY c.codigo_conta_contabil
- LIMIT 1)SQL"));
+}
+
+QString sqlQ_AcertoFormaPagamento()
+{
+    return QStringLiteral("SELECT /*PRG# 3336*/") +
+           promissorias().arg(QStringLiteral("fp.data"), QStringLiteral("fp.valor"),
+                              QStringLiteral("fp.sequencial_titulo_pagar")) +
+           QStringLiteral(R"SQL(
+  JOIN zorva_pec.acerto_forma_pagamento fp ON fp.id_acerto = a.id_acerto
+ WHERE a.id_acerto = :ID_ACERTO
+   AND fp.situacao_pagamento = 'C'
+ /*FILTRO*/
+ ORDER BY fp.data)SQL");
+}
+
+QString sqlQ_ImprimeTitulo()
+{
+    return QStringLiteral("SELECT /*PRG# 3336*/") +
+           promissorias().arg(QStringLiteral("t.data_vencimento"), QStringLiteral("t.valor"),
+                              QStringLiteral("t.sequencial_titulo_pagar")) +
+           QStringLiteral(R"SQL(
+  JOIN zorva_fin.titulo_pagar t ON t.sequencial_nota_entrada = n.sequencial_nota_entrada
+  JOIN zorva_fin.especie_titulo et ON et.codigo_especie = t.especie_titulo
+ WHERE a.id_acerto = :ID_ACERTO
+   AND et.contabilizar = 1
+ ORDER BY t.data_vencimento)SQL");
+}
+
+QString sqlQ_NotaFiscalProdutor()
+{
+    return produtor().arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                         "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                                         "   AND e.id_grupo_especie = :ID_GRUPO_ESPECIE"));
+}
+
+QString sqlQ_NFPAcerto()
+{
+    return produtor().arg(QStringLiteral("nf.id_acerto = :ID_ACERTO"));
+}
+
+QString sqlQ_NotaFiscalProdutorEspecie()
+{
+    return produtorEspecie().arg(QStringLiteral("nf.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                                "   AND nf.id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+                                                "   AND i.id_especie_gado = :ID_ESPECIE_GADO"));
+}
+
+QString sqlQ_NFPEspecieAcerto()
+{
+    return produtorEspecie().arg(QStringLiteral("nf.id_acerto = :ID_ACERTO"));
+}
+
+QString sqlQ_PautaGado()
+{
+    return pauta().arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), chave1());
+}
+
+QString sqlQ_PautaGadoAcerto()
+{
+    return pauta().arg(QStringLiteral("l.id_lote_abate IN (SELECT al.id_lote_abate FROM zorva_pec.acerto_lote al "
+                                      "WHERE al.id_acerto = :ID_ACERTO)"),
+                       QString());
+}
+
+QString sqlQ_PautaGadoDevolucao()
+{
+    return pauta().arg(QStringLiteral("l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"), QString());
+}
+
+QString sqlQ_Titulo_Pagar()
+{
+    return titulos() + QStringLiteral("\n   AND t.especie_titulo = 'TIT'\n ORDER BY t.data_vencimento");
+}
+
+QString sqlQ_TituloPagarGeral()
+{
+    return titulos() + QStringLiteral("\n ORDER BY t.data_vencimento");
+}
+
+QString sqlQ_Icm()
+{
+    return somaImposto().arg(1);
+}
+
+QString sqlQ_Ipi()
+{
+    return somaImposto().arg(2);
+}
+
+} // namespace
+
+TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_EntryGrid5(AOwner, name)
+{
+    setCaption(QStringLiteral("Nota Fiscal de Entrada"));
+
+    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
+        membro = new Query(this);
+        membro->setObjectName(QString::fromLatin1(nome));
+        membro->setSql(sql);
+    };
+
+    MainTable->setSql(SqlListaNotas(true));
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable->insertSql = QStringList{SqlGravaNota(true)};
+    UPD_MainTable->modifySql = QStringList{SqlGravaNota(false)};
+    UPD_MainTable->deleteSql = QStringList{SqlExcluiNota()};
+    MainTable->setUpdateObject(UPD_MainTable);
+    consulta(Q_BacMainTable, "Q_BacMainTable", SqlListaNotas(false));
+
+    consulta(Q_Empresa, "Q_Empresa", kEmpresa);
+    DS_Empresa = new platform::db::DataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->setDataSet(Q_Empresa);
+    consulta(Q_Parametros, "Q_Parametros", kParametros);
+    consulta(Q_ParametroVendas, "Q_ParametroVendas", kParametroVendas);
+    consulta(Q_UFEmpresa, "Q_UFEmpresa", kUFEmpresa);
+    consulta(Q_Impressao_Nota, "Q_Impressao_Nota", kImpressaoNota);
+    consulta(Q_ItemNota, "Q_ItemNota", kItemNota);
+    consulta(Q_ItemDescricaoNota, "Q_ItemDescricaoNota", kItemDescricaoNota);
+    consulta(Q_Acerto, "Q_Acerto", kAcerto);
+
+    consulta(Q_AcertoFormaPagamento, "Q_AcertoFormaPagamento", sqlQ_AcertoFormaPagamento());
+    consulta(Q_ImprimeTitulo, "Q_ImprimeTitulo", sqlQ_ImprimeTitulo());
+    consulta(Q_UpdateTitulo, "Q_UpdateTitulo", kUpdateTitulo);
+    consulta(Q_TranspOC, "Q_TranspOC", kTranspOC);
+    consulta(Q_NotaFiscalProdutor, "Q_NotaFiscalProdutor", sqlQ_NotaFiscalProdutor());
+    consulta(Q_NFPAcerto, "Q_NFPAcerto", sqlQ_NFPAcerto());
+    consulta(Q_NotaFiscalProdutorEspecie, "Q_NotaFiscalProdutorEspecie", sqlQ_NotaFiscalProdutorEspecie());
+    consulta(Q_NFPEspecieAcerto, "Q_NFPEspecieAcerto", sqlQ_NFPEspecieAcerto());
+    consulta(Q_PautaGado, "Q_PautaGado", sqlQ_PautaGado());
+    consulta(Q_PautaGadoAcerto, "Q_PautaGadoAcerto", sqlQ_PautaGadoAcerto());
+    consulta(Q_PautaGadoDevolucao, "Q_PautaGadoDevolucao", sqlQ_PautaGadoDevolucao());
+    consulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
+    consulta(Q_Fatura, "Q_Fatura", kFatura);
+    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar", sqlQ_Titulo_Pagar());
+    consulta(Q_TituloPagarGeral, "Q_TituloPagarGeral", sqlQ_TituloPagarGeral());
+    consulta(Q_Icm, "Q_Icm", sqlQ_Icm());
+    consulta(Q_Ipi, "Q_Ipi", sqlQ_Ipi());
+    consulta(Q_Tributacao, "Q_Tributacao", kTributacao);
+    consulta(Q_ImpostoRenda, "Q_ImpostoRenda", kImpostoRenda);
+    consulta(Q_Transportadora, "Q_Transportadora", kTransportadora);
+    consulta(Q_TranspAvulsa, "Q_TranspAvulsa", kTranspAvulsa);
+    consulta(Q_GrupoICMS, "Q_GrupoICMS", kGrupoICMS);
+    consulta(Q_SomaPesoNotas, "Q_SomaPesoNotas", kSomaPesoNotas);
+    consulta(Q_ContaContabil, "Q_ContaContabil", kContaContabil);
     consulta(Q_NumeroNFe, "Q_NumeroNFe", numeracao_nota_entrada::SqlNumeroNFe());
     consulta(Q_Sequencia, "Q_Sequencia", numeracao_nota_entrada::SqlSequencia());
     consulta(Q_Exportacao_Frete_Korumi, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
@@ -542,10 +696,14 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
     const struct {
         const char *campo, *titulo;
         int largura;
-    } colunas[] = {{"ESPECIE", "Espécie", 50},        {"SERIE", "Série", 40},
-                   {"NOTA_ENTRADA", "Nota Entrada", 80}, {"RAZAO_SOCIAL_FORNECEDOR", "Fornecedor", 260},
-                   {"EMISSAO", "Emissão", 80},        {"ENTRADA", "Entrada", 80},
-                   {"TOTAL_PRODUTOS", "Total Produto", 100}, {"VALOR_TOTAL", "Valor Total", 100}};
+    } colunas[] = {{"ESPECIE", "Espécie", 50},
+                   {"SERIE", "Série", 40},
+                   {"NOTA_ENTRADA", "Nota Entrada", 80},
+                   {"RAZAO_SOCIAL_FORNECEDOR", "Fornecedor", 260},
+                   {"EMISSAO", "Emissão", 80},
+                   {"ENTRADA", "Entrada", 80},
+                   {"TOTAL_PRODUTOS", "Total Produto", 100},
+                   {"VALOR_TOTAL", "Valor Total", 100}};
     for (const auto &c : colunas)
         DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
     defineTamanhoCliente(900, 520);
@@ -588,3 +746,25 @@ void TCF_NotaEntrada::RadioButtonClick(QObject *) {}
 void TCF_NotaEntrada::B_NovoClick(QObject *) {}
 void TCF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *) {}
 void TCF_NotaEntrada::SpeedButton2Click(QObject *) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"sqlQ_AcertoFormaPagamento", &sqlQ_AcertoFormaPagamento}, {"sqlQ_ImprimeTitulo", &sqlQ_ImprimeTitulo},
+               {"sqlQ_NotaFiscalProdutor", &sqlQ_NotaFiscalProdutor}, {"sqlQ_NFPAcerto", &sqlQ_NFPAcerto},
+               {"sqlQ_NotaFiscalProdutorEspecie", &sqlQ_NotaFiscalProdutorEspecie},
+               {"sqlQ_NFPEspecieAcerto", &sqlQ_NFPEspecieAcerto}, {"sqlQ_PautaGado", &sqlQ_PautaGado},
+               {"sqlQ_PautaGadoAcerto", &sqlQ_PautaGadoAcerto}, {"sqlQ_PautaGadoDevolucao", &sqlQ_PautaGadoDevolucao},
+               {"sqlQ_Titulo_Pagar", &sqlQ_Titulo_Pagar}, {"sqlQ_TituloPagarGeral", &sqlQ_TituloPagarGeral},
+               {"sqlQ_Icm", &sqlQ_Icm}, {"sqlQ_Ipi", &sqlQ_Ipi},
+               {"SqlListaNotas", [] { return TCF_NotaEntrada::SqlListaNotas(false); }},
+               {"SqlListaNotas with the issue limit", [] { return TCF_NotaEntrada::SqlListaNotas(true); }},
+               {"SqlGravaNota update", [] { return TCF_NotaEntrada::SqlGravaNota(false); }},
+               {"SqlGravaNota insert", [] { return TCF_NotaEntrada::SqlGravaNota(true); }},
+               {"SqlExcluiNota", &TCF_NotaEntrada::SqlExcluiNota},
+               {"SqlExportacaoFrete", &TCF_NotaEntrada::SqlExportacaoFrete}, {"kEmpresa", kEmpresa},
+               {"kParametros", kParametros}, {"kParametroVendas", kParametroVendas}, {"kUFEmpresa", kUFEmpresa},
+               {"kImpressaoNota", kImpressaoNota}, {"kItemNota", kItemNota}, {"kItemDescricaoNota", kItemDescricaoNota},
+               {"kAcerto", kAcerto}, {"kUpdateTitulo", kUpdateTitulo}, {"kTranspOC", kTranspOC},
+               {"kLoteAbate", kLoteAbate}, {"kLoteAbatePreco", kLoteAbatePreco}, {"kFatura", kFatura},
+               {"kTitulos", kTitulos}, {"kTributacao", kTributacao}, {"kImpostoRenda", kImpostoRenda},
+               {"kTransportadora", kTransportadora}, {"kTranspAvulsa", kTranspAvulsa}, {"kGrupoICMS", kGrupoICMS},
+               {"kSomaPesoNotas", kSomaPesoNotas}, {"kContaContabil", kContaContabil});

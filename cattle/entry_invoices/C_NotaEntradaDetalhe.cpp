@@ -10,9 +10,35 @@
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kItemNota = uR"SQL(SELECT /*PRG# 3337*/ i.*
+  FROM zorva_pec.item_descricao_nota i
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_descricao_nota)SQL";
+constexpr platform::TextConstant kItemEspecieNota = uR"SQL(SELECT /*PRG# 3337*/ i.*, e.descricao
+  FROM zorva_pec.item_especie_nota i
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY i.id_item_especie_nota)SQL";
+constexpr platform::TextConstant kAcerto = uR"SQL(SELECT /*PRG# 3337*/ a.id_acerto, a.data, a.valor_bruto,
+       a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
+  FROM zorva_pec.acerto a
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND a.situacao_acerto = 'C')SQL";
+constexpr platform::TextConstant kConsultaAcerto = uR"SQL(SELECT /*PRG# 3337*/ a.encerrado
+  FROM zorva_pec.acerto a
+ WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 3337*/ p.*
+  FROM zorva_ven.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -53,7 +79,7 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     platform::db::DataSource *const fonte = Lista ? Lista->DS_MainTable : nullptr;
 
     auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
-        membro = new Query(this, QStringLiteral("Data_Base"));
+        membro = new Query(this);
         membro->setObjectName(QString::fromLatin1(nome));
         membro->setSql(sql);
     };
@@ -62,29 +88,14 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
         membro->setObjectName(QString::fromLatin1(nome));
         membro->setDataSet(q);
     };
-    consulta(Q_ItemNota, "Q_ItemNota", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ i.*
-  FROM zorva_pec.item_descricao_nota i
- WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
- ORDER BY i.id_item_descricao_nota)SQL"));
-    consulta(Q_ItemEspecieNota, "Q_ItemEspecieNota", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ i.*, e.descricao
-  FROM zorva_pec.item_especie_nota i
-  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
- ORDER BY i.id_item_especie_nota)SQL"));
+    consulta(Q_ItemNota, "Q_ItemNota", kItemNota);
+    consulta(Q_ItemEspecieNota, "Q_ItemEspecieNota", kItemEspecieNota);
     consulta(Q_Tributacao, "Q_Tributacao", SqlTributacao());
     consulta(Q_Outra_Tributacao, "Q_Outra_Tributacao", SqlOutraTributacao());
     consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar", SqlTituloPagar());
-    consulta(Q_Acerto, "Q_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ a.id_acerto, a.data, a.valor_bruto,
-       a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
-  FROM zorva_pec.acerto a
- WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND a.situacao_acerto = 'C')SQL"));
-    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ a.encerrado
-  FROM zorva_pec.acerto a
- WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL"));
-    consulta(Q_Parametros, "Q_Parametros", QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ p.*
-  FROM zorva_ven.parametros p
- WHERE p.codigo_empresa = :codigo_empresa)SQL"));
+    consulta(Q_Acerto, "Q_Acerto", kAcerto);
+    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
+    consulta(Q_Parametros, "Q_Parametros", kParametros);
     origem(DS_ItemNota, "DS_ItemNota", Q_ItemNota);
     origem(DS_ItemEspecieNota, "DS_ItemEspecieNota", Q_ItemEspecieNota);
     origem(DS_Tributacao, "DS_Tributacao", Q_Tributacao);
@@ -119,101 +130,121 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
         grow(tabs(
             make(PageControl1, "PageControl1"),
             {{QStringLiteral("Corpo da Nota"),
-              panel(make(TabSheet1, "TabSheet1"),
-                    Column{
-                        Cells{columnStretch(3, 1),
-                              rotulo(Label_Fornecedor, "Label_Fornecedor", QStringLiteral("Fornecedor")),
-                              make(DBEdit1, "DBEdit1", liga("CODIGO_FORNECEDOR"), fixedWidth(90)),
-                              busca(SpeedButton8, "SpeedButton8", QStringLiteral("Consulta Fornecedor")),
-                              nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR"), br(),
-                              rotulo(Label_Propriedade, "Label_Propriedade", QStringLiteral("Propriedade Rural")),
-                              make(DBEdit28, "DBEdit28", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(90)),
-                              busca(SpeedButton5, "SpeedButton5", QStringLiteral("Consulta Propriedade Rural")),
-                              nome(DBText_Propriedade, "DBText_Propriedade", "Propriedade Rural"), br(),
-                              rotulo(Label_Categoria, "Label_Categoria", QStringLiteral("Categoria Entrada")),
-                              make(DBEdit2, "DBEdit2", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
-                              busca(SpeedButton1, "SpeedButton1", QStringLiteral("Consulta Categoria Entrada")),
-                              nome(DBText_Categoria, "DBText_Categoria", "NOME_CATEGORIA"), br(),
-                              rotulo(Label_Empenho, "Label_Empenho", QStringLiteral("Empenho")),
-                              make(DBEdit11, "DBEdit11", liga("CODIGO_EMPENHO"), fixedWidth(90)),
-                              busca(SpeedButton3, "SpeedButton3", QStringLiteral("Consulta Empenho")),
-                              nome(DBText_Empenho, "DBText_Empenho", "DESCRICAO_EMPENHO"), br(),
-                              rotulo(Label_ObjetoCusto, "Label_ObjetoCusto", QStringLiteral("Código Objeto Custo")),
-                              make(DBEdit12, "DBEdit12", liga("CODIGO_OBJETO_CUSTO"), fixedWidth(90)),
-                              busca(SpeedButton2, "SpeedButton2", QStringLiteral("Consulta Objeto de Custo")),
-                              nome(DBText_ObjetoCusto, "DBText_ObjetoCusto", "DESCRICAO_OBJETO_CUSTO"), br(),
-                              rotulo(Label_Transportadora, "Label_Transportadora", QStringLiteral("Transportadora")),
-                              make(DBEdit27, "DBEdit27", liga("SEQUENCIAL_TRANSPORTADORA"), fixedWidth(90)),
-                              busca(SpeedButton4, "SpeedButton4", QStringLiteral("Consulta Transportadora")),
-                              nome(DBText_Transportadora, "DBText_Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"), br(),
-                              rotulo(Label_OrdemCompra, "Label_OrdemCompra", QStringLiteral("Ordem Compra")),
-                              make(DBEdit34, "DBEdit34", liga("ID_ORDEM_COMPRA_GADO"), fixedWidth(90)),
-                              busca(b_ordem_compra, "b_ordem_compra", QStringLiteral("Consulta Ordem de Compra")),
-                              nome(DBText_OrdemCompra, "DBText_OrdemCompra", "NOME_PECUARISTA_ORDEM_COMPRA"), br(),
-                              rotulo(Label_Moeda, "Label_Moeda", QStringLiteral("Moeda")),
-                              make(DBEdit35, "DBEdit35", liga("CODIGO_INDICE"), fixedWidth(90)),
-                              busca(b_moeda, "b_moeda", QStringLiteral("Consulta Moeda")),
-                              nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
-                        Row{rotulo(Label_Especie, "Label_Especie", QStringLiteral("Espécie")),
-                            make(DBEdit3, "DBEdit3", liga("ESPECIE"), fixedWidth(60)),
-                            rotulo(Label_Serie, "Label_Serie", QStringLiteral("Série")),
-                            make(DBEdit4, "DBEdit4", liga("SERIE"), fixedWidth(50)),
-                            rotulo(Label_Nota, "Label_Nota", QStringLiteral("Nota Entrada")),
-                            make(DBEdit25, "DBEdit25", liga("NOTA_ENTRADA"), fixedWidth(90)),
-                            make(DBEdit26, "DBEdit26", liga("DOCUMENTO"), fixedWidth(110)),
-                            rotulo(Label_A, "Label_A", QStringLiteral("a")),
-                            make(DBEdit33, "DBEdit33", liga("NUMERO_COMPLEMENTO"), fixedWidth(90)),
-                            panel(make(Panel_PessoaJuridica, "Panel_PessoaJuridica"),
-                                  Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
-                                                         QStringLiteral("Acerto Pessoa Jurídica"))}),
-                            rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
-                            make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(115)),
-                            rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
-                            make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(115)),
-                            stretch()},
-                        Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
-                              make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
-                              make<QLabel>("Label_Frete", text(QStringLiteral("Frete"))),
-                              make<QLabel>("Label_Despesas", text(QStringLiteral("Despesas Acessórias"))),
-                              make<QLabel>("Label_IPI", text(QStringLiteral("Valor IPI"))),
-                              make<QLabel>("Label_Total", text(QStringLiteral("Valor Total"))), br(),
-                              valor(DBEdit5, "DBEdit5", "TOTAL_PRODUTOS"), valor(DBEdit6, "DBEdit6", "DESCONTOS"),
-                              valor(DBEdit7, "DBEdit7", "FRETE"), valor(DBEdit8, "DBEdit8", "DESPESAS_ACESSORIAS"),
-                              valor(DBEdit9, "DBEdit9", "VALOR_IPI"), valor(DBEdit10, "DBEdit10", "VALOR_TOTAL"), br(),
-                              make<QLabel>("Label_Volumes", text(QStringLiteral("Espécie Volumes"))),
-                              make<QLabel>("Label_PesoBruto", text(QStringLiteral("Peso Bruto"))),
-                              make<QLabel>("Label_PesoLiquido", text(QStringLiteral("Peso Líquido"))),
-                              make<QLabel>("Label_Placa", text(QStringLiteral("Placa Veículo / UF"))), empty(), empty(),
-                              br(), valor(DBEdit30, "DBEdit30", "ESPECIE_VOLUMES"),
-                              valor(DBEdit31, "DBEdit31", "PESO_BRUTO"), valor(DBEdit32, "DBEdit32", "PESO_LIQUIDO"),
-                              valor(DBEdit29, "DBEdit29", "PLACA_VEICULO"),
-                              make(DBEdit13, "DBEdit13", liga("UF_PLACA"), fixedWidth(40))},
-                        Row{make(cxDBRadioGroup1, "cxDBRadioGroup1", liga("TIPO_FRETE"), title(QStringLiteral("Frete por Conta"))),
-                            Column{caixa(DBCheckBox1, "DBCheckBox1", "COMPLEMENTO", QStringLiteral("Complementar")),
-                                   caixa(DBCheckBox2, "DBCheckBox2", "TIPO", QStringLiteral("Devolução")),
-                                   caixa(DBCheckBox3, "DBCheckBox3", "TIPO", QStringLiteral("Condenação")),
-                                   caixa(DBCheckBox4, "DBCheckBox4", "IMPRESSAO_BASE_ICMS",
-                                         QStringLiteral("Imprime Base ICMS p/ Tributação Outras"))},
-                            panel(make(GroupBox_INAC, "GroupBox_INAC", title(QStringLiteral("Integração INAC"))),
-                                  Cells{make<QLabel>("Label_Lote", text(QStringLiteral("Lote"))),
-                                        make(DBEdit36, "DBEdit36", liga("NUMERO_LOTE"), fixedWidth(80)), empty(), br(),
-                                        make<QLabel>("Label_Condicao", text(QStringLiteral("Condição Pagamento"))),
-                                        make(DBEdit37, "DBEdit37", liga("CODIGO_CONDICAO_PAGAMENTO"), fixedWidth(80)),
-                                        busca(SpeedButton28, "SpeedButton28", QStringLiteral("Consulta Condição de Pagamento")),
-                                        br(), empty(),
-                                        span(1, 2, make(DBText_CondicaoPagamento, "DBText_CondicaoPagamento",
-                                                        liga("DESC_CONDICAO_PAGAMENTO")))}),
-                            stretch()},
-                        grow(Row{grow(panel(make(GroupBox_Observacao, "GroupBox_Observacao"),
-                                            Column{grow(make(DBMemo1, "DBMemo1", liga("OBSERVACOES")))})),
-                                 grow(panel(make(GroupBox_Adicionais, "GroupBox_Adicionais"),
-                                            Column{grow(make(DBMemo2, "DBMemo2", liga("OBSERVACOES_ADICIONAIS")))})),
-                                 Column{grow(make(DBGrid_Vencimentos, "DBGrid_Vencimentos", dataSource(DS_Titulo_Pagar),
-                                                  readOnly(), minWidth(260))),
-                                        Row{botao(B_Vencimentos, "B_Vencimentos", QStringLiteral("Vencimentos")),
-                                            botao(B_NotaPromissoria, "B_NotaPromissoria", QStringLiteral("Promissória")),
-                                            botao(B_PromissoriaRural, "B_PromissoriaRural",
-                                                  QStringLiteral("Promissória Rural"))}}})})},
+              panel(
+                  make(TabSheet1, "TabSheet1"),
+                  Column{
+                      Cells{columnStretch(3, 1),
+                            rotulo(Label_Fornecedor, "Label_Fornecedor", QStringLiteral("Fornecedor")),
+                            make(DBEdit1, "DBEdit1", liga("CODIGO_FORNECEDOR"), fixedWidth(90)),
+                            busca(SpeedButton8, "SpeedButton8", QStringLiteral("Consulta Fornecedor")),
+                            nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR"),
+                            br(),
+                            rotulo(Label_Propriedade, "Label_Propriedade", QStringLiteral("Propriedade Rural")),
+                            make(DBEdit28, "DBEdit28", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(90)),
+                            busca(SpeedButton5, "SpeedButton5", QStringLiteral("Consulta Propriedade Rural")),
+                            nome(DBText_Propriedade, "DBText_Propriedade", "Propriedade Rural"),
+                            br(),
+                            rotulo(Label_Categoria, "Label_Categoria", QStringLiteral("Categoria Entrada")),
+                            make(DBEdit2, "DBEdit2", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
+                            busca(SpeedButton1, "SpeedButton1", QStringLiteral("Consulta Categoria Entrada")),
+                            nome(DBText_Categoria, "DBText_Categoria", "NOME_CATEGORIA"),
+                            br(),
+                            rotulo(Label_Empenho, "Label_Empenho", QStringLiteral("Empenho")),
+                            make(DBEdit11, "DBEdit11", liga("CODIGO_EMPENHO"), fixedWidth(90)),
+                            busca(SpeedButton3, "SpeedButton3", QStringLiteral("Consulta Empenho")),
+                            nome(DBText_Empenho, "DBText_Empenho", "DESCRICAO_EMPENHO"),
+                            br(),
+                            rotulo(Label_ObjetoCusto, "Label_ObjetoCusto", QStringLiteral("Código Objeto Custo")),
+                            make(DBEdit12, "DBEdit12", liga("CODIGO_OBJETO_CUSTO"), fixedWidth(90)),
+                            busca(SpeedButton2, "SpeedButton2", QStringLiteral("Consulta Objeto de Custo")),
+                            nome(DBText_ObjetoCusto, "DBText_ObjetoCusto", "DESCRICAO_OBJETO_CUSTO"),
+                            br(),
+                            rotulo(Label_Transportadora, "Label_Transportadora", QStringLiteral("Transportadora")),
+                            make(DBEdit27, "DBEdit27", liga("SEQUENCIAL_TRANSPORTADORA"), fixedWidth(90)),
+                            busca(SpeedButton4, "SpeedButton4", QStringLiteral("Consulta Transportadora")),
+                            nome(DBText_Transportadora, "DBText_Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"),
+                            br(),
+                            rotulo(Label_OrdemCompra, "Label_OrdemCompra", QStringLiteral("Ordem Compra")),
+                            make(DBEdit34, "DBEdit34", liga("ID_ORDEM_COMPRA_GADO"), fixedWidth(90)),
+                            busca(b_ordem_compra, "b_ordem_compra", QStringLiteral("Consulta Ordem de Compra")),
+                            nome(DBText_OrdemCompra, "DBText_OrdemCompra", "NOME_PECUARISTA_ORDEM_COMPRA"),
+                            br(),
+                            rotulo(Label_Moeda, "Label_Moeda", QStringLiteral("Moeda")),
+                            make(DBEdit35, "DBEdit35", liga("CODIGO_INDICE"), fixedWidth(90)),
+                            busca(b_moeda, "b_moeda", QStringLiteral("Consulta Moeda")),
+                            nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
+                      Row{rotulo(Label_Especie, "Label_Especie", QStringLiteral("Espécie")),
+                          make(DBEdit3, "DBEdit3", liga("ESPECIE"), fixedWidth(60)),
+                          rotulo(Label_Serie, "Label_Serie", QStringLiteral("Série")),
+                          make(DBEdit4, "DBEdit4", liga("SERIE"), fixedWidth(50)),
+                          rotulo(Label_Nota, "Label_Nota", QStringLiteral("Nota Entrada")),
+                          make(DBEdit25, "DBEdit25", liga("NOTA_ENTRADA"), fixedWidth(90)),
+                          make(DBEdit26, "DBEdit26", liga("DOCUMENTO"), fixedWidth(110)),
+                          rotulo(Label_A, "Label_A", QStringLiteral("a")),
+                          make(DBEdit33, "DBEdit33", liga("NUMERO_COMPLEMENTO"), fixedWidth(90)),
+                          panel(make(Panel_PessoaJuridica, "Panel_PessoaJuridica"),
+                                Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
+                                                       QStringLiteral("Acerto Pessoa Jurídica"))}),
+                          rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
+                          make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(115)),
+                          rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
+                          make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(115)),
+                          stretch()},
+                      Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
+                            make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
+                            make<QLabel>("Label_Frete", text(QStringLiteral("Frete"))),
+                            make<QLabel>("Label_Despesas", text(QStringLiteral("Despesas Acessórias"))),
+                            make<QLabel>("Label_IPI", text(QStringLiteral("Valor IPI"))),
+                            make<QLabel>("Label_Total", text(QStringLiteral("Valor Total"))),
+                            br(),
+                            valor(DBEdit5, "DBEdit5", "TOTAL_PRODUTOS"),
+                            valor(DBEdit6, "DBEdit6", "DESCONTOS"),
+                            valor(DBEdit7, "DBEdit7", "FRETE"),
+                            valor(DBEdit8, "DBEdit8", "DESPESAS_ACESSORIAS"),
+                            valor(DBEdit9, "DBEdit9", "VALOR_IPI"),
+                            valor(DBEdit10, "DBEdit10", "VALOR_TOTAL"),
+                            br(),
+                            make<QLabel>("Label_Volumes", text(QStringLiteral("Espécie Volumes"))),
+                            make<QLabel>("Label_PesoBruto", text(QStringLiteral("Peso Bruto"))),
+                            make<QLabel>("Label_PesoLiquido", text(QStringLiteral("Peso Líquido"))),
+                            make<QLabel>("Label_Placa", text(QStringLiteral("Placa Veículo / UF"))),
+                            empty(),
+                            empty(),
+                            br(),
+                            valor(DBEdit30, "DBEdit30", "ESPECIE_VOLUMES"),
+                            valor(DBEdit31, "DBEdit31", "PESO_BRUTO"),
+                            valor(DBEdit32, "DBEdit32", "PESO_LIQUIDO"),
+                            valor(DBEdit29, "DBEdit29", "PLACA_VEICULO"),
+                            make(DBEdit13, "DBEdit13", liga("UF_PLACA"), fixedWidth(40))},
+                      Row{make(cxDBRadioGroup1, "cxDBRadioGroup1", liga("TIPO_FRETE"),
+                               title(QStringLiteral("Frete por Conta"))),
+                          Column{caixa(DBCheckBox1, "DBCheckBox1", "COMPLEMENTO", QStringLiteral("Complementar")),
+                                 caixa(DBCheckBox2, "DBCheckBox2", "TIPO", QStringLiteral("Devolução")),
+                                 caixa(DBCheckBox3, "DBCheckBox3", "TIPO", QStringLiteral("Condenação")),
+                                 caixa(DBCheckBox4, "DBCheckBox4", "IMPRESSAO_BASE_ICMS",
+                                       QStringLiteral("Imprime Base ICMS p/ Tributação Outras"))},
+                          panel(make(GroupBox_INAC, "GroupBox_INAC", title(QStringLiteral("Integração INAC"))),
+                                Cells{make<QLabel>("Label_Lote", text(QStringLiteral("Lote"))),
+                                      make(DBEdit36, "DBEdit36", liga("NUMERO_LOTE"), fixedWidth(80)), empty(), br(),
+                                      make<QLabel>("Label_Condicao", text(QStringLiteral("Condição Pagamento"))),
+                                      make(DBEdit37, "DBEdit37", liga("CODIGO_CONDICAO_PAGAMENTO"), fixedWidth(80)),
+                                      busca(SpeedButton28, "SpeedButton28",
+                                            QStringLiteral("Consulta Condição de Pagamento")),
+                                      br(), empty(),
+                                      span(1, 2,
+                                           make(DBText_CondicaoPagamento, "DBText_CondicaoPagamento",
+                                                liga("DESC_CONDICAO_PAGAMENTO")))}),
+                          stretch()},
+                      grow(Row{grow(panel(make(GroupBox_Observacao, "GroupBox_Observacao"),
+                                          Column{grow(make(DBMemo1, "DBMemo1", liga("OBSERVACOES")))})),
+                               grow(panel(make(GroupBox_Adicionais, "GroupBox_Adicionais"),
+                                          Column{grow(make(DBMemo2, "DBMemo2", liga("OBSERVACOES_ADICIONAIS")))})),
+                               Column{grow(make(DBGrid_Vencimentos, "DBGrid_Vencimentos", dataSource(DS_Titulo_Pagar),
+                                                readOnly(), minWidth(260))),
+                                      Row{botao(B_Vencimentos, "B_Vencimentos", QStringLiteral("Vencimentos")),
+                                          botao(B_NotaPromissoria, "B_NotaPromissoria", QStringLiteral("Promissória")),
+                                          botao(B_PromissoriaRural, "B_PromissoriaRural",
+                                                QStringLiteral("Promissória Rural"))}}})})},
              {QStringLiteral("Itens"),
               panel(make(TabSheet2, "TabSheet2"),
                     Column{grow(make(DBGrid_Itens, "DBGrid_Itens", dataSource(DS_ItemNota), readOnly())),
@@ -221,9 +252,8 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
                                botao(B_AlteraItem, "B_AlteraItem", QStringLiteral("Modifica")),
                                botao(B_ExcluiItem, "B_ExcluiItem", QStringLiteral("Exclui")), stretch()}})},
              {QStringLiteral("Itens"),
-              panel(make(TabSheet5, "TabSheet5"),
-                    Column{grow(make(DBGrid_ItensEspecie, "DBGrid_ItensEspecie", dataSource(DS_ItemEspecieNota),
-                                     readOnly()))})},
+              panel(make(TabSheet5, "TabSheet5"), Column{grow(make(DBGrid_ItensEspecie, "DBGrid_ItensEspecie",
+                                                                   dataSource(DS_ItemEspecieNota), readOnly()))})},
              {QStringLiteral("Tributação ICMS/IPI"),
               panel(make(TabSheet3, "TabSheet3"),
                     Column{grow(make(DBGrid_Tributacao, "DBGrid_Tributacao", dataSource(DS_Tributacao), readOnly())),
@@ -233,16 +263,17 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
                                botao(B_GeraTributacao, "B_GeraTributacao", QStringLiteral("Gera Tributação")),
                                stretch()}})},
              {QStringLiteral("Outras Tributações"),
-              panel(make(TabSheet4, "TabSheet4"),
-                    Column{grow(make(DBGrid_OutraTributacao, "DBGrid_OutraTributacao", dataSource(DS_Outra_Tributacao),
-                                     readOnly())),
-                           Row{botao(B_GeraTributacaoINAC, "B_GeraTributacaoINAC", QStringLiteral("Gera Tributação INAC")),
-                               stretch()}})},
+              panel(make(TabSheet4, "TabSheet4"), Column{grow(make(DBGrid_OutraTributacao, "DBGrid_OutraTributacao",
+                                                                   dataSource(DS_Outra_Tributacao), readOnly())),
+                                                         Row{botao(B_GeraTributacaoINAC, "B_GeraTributacaoINAC",
+                                                                   QStringLiteral("Gera Tributação INAC")),
+                                                             stretch()}})},
              {QStringLiteral("Acerto"),
               panel(make(TabSheet6, "TabSheet6"),
                     Column{grow(make(DBGrid_Acerto, "DBGrid_Acerto", dataSource(DS_Acerto), readOnly())),
                            Row{botao(B_Acerto, "B_Acerto", QStringLiteral("Acerto")), stretch()}})}})),
-    }.attachTo(ClientArea);
+    }
+        .attachTo(ClientArea);
 
     cxDBRadioGroup1->setItems({QStringLiteral("Emitente"), QStringLiteral("Destinatário")});
     cxDBRadioGroup1->setValues({QStringLiteral("C"), QStringLiteral("F")});
@@ -285,9 +316,12 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     const struct {
         DBGrid *grade;
         const char *nome;
-    } grades[] = {{DBGrid_Itens, "PopupMenu_Itens"},           {DBGrid_Tributacao, "PopupMenu_Tributacao"},
-                  {DBGrid_OutraTributacao, "PopupMenu_Outras"}, {DBGrid_Vencimentos, "PopupMenu_Vencimentos"},
-                  {DBGrid_ItensEspecie, "PopupMenu_Especie"},   {DBGrid_Acerto, "PopupMenu_Acerto"}};
+    } grades[] = {{DBGrid_Itens, "PopupMenu_Itens"},
+                  {DBGrid_Tributacao, "PopupMenu_Tributacao"},
+                  {DBGrid_OutraTributacao, "PopupMenu_Outras"},
+                  {DBGrid_Vencimentos, "PopupMenu_Vencimentos"},
+                  {DBGrid_ItensEspecie, "PopupMenu_Especie"},
+                  {DBGrid_Acerto, "PopupMenu_Acerto"}};
     for (const auto &g : grades) {
         auto *menu = new PopupMenu(this, QString::fromLatin1(g.nome));
         MenusDasAbas << menu;
@@ -301,7 +335,8 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     ExcluiTributacao1 = tributacao->addItem(QStringLiteral("&Exclui"), QStringLiteral("ExcluiTributacao1"));
     GeraTributacao1 = tributacao->addItem(QStringLiteral("&Gera Tributação"), QStringLiteral("GeraTributacao1"));
     for (const char *item : {"&Adiciona", "&Modifica", "&Exclui"})
-        MenusDasAbas[0]->addItem(QString::fromUtf8(item), QStringLiteral("Item") + QString::fromLatin1(item).mid(1) + u'1');
+        MenusDasAbas[0]->addItem(QString::fromUtf8(item),
+                                 QStringLiteral("Item") + QString::fromLatin1(item).mid(1) + u'1');
     defineTamanhoCliente(900, 600);
     FirstTabField = DBEdit1;
 
@@ -328,10 +363,9 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     for (const auto &[b, handler] : botoes)
         b->onClick = [this, h = handler](QObject *s) { (this->*h)(s); };
     // F3 in an edit clicks its lookup button (the cost object's has no key).
-    const std::pair<DBEdit *, SpeedButton *> teclas[] = {{DBEdit1, SpeedButton8},  {DBEdit28, SpeedButton5},
-                                                         {DBEdit2, SpeedButton1},  {DBEdit11, SpeedButton3},
-                                                         {DBEdit27, SpeedButton4}, {DBEdit34, b_ordem_compra},
-                                                         {DBEdit35, b_moeda},      {DBEdit37, SpeedButton28}};
+    const std::pair<DBEdit *, SpeedButton *> teclas[] = {
+        {DBEdit1, SpeedButton8},  {DBEdit28, SpeedButton5},   {DBEdit2, SpeedButton1}, {DBEdit11, SpeedButton3},
+        {DBEdit27, SpeedButton4}, {DBEdit34, b_ordem_compra}, {DBEdit35, b_moeda},     {DBEdit37, SpeedButton28}};
     for (const auto &[edit, b] : teclas)
         AoPressionarTecla(edit, [b = b](int &key) {
             if (key == Qt::Key_F3) {
@@ -348,9 +382,9 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     DBCheckBox2->onChange = [this](QObject *s) { DBCheckBox2Click(s); };
     DBCheckBox3->onChange = [this](QObject *s) { DBCheckBox2Click(s); };
     DBCheckBox5->onChange = [this](QObject *s) { DBCheckBox5Click(s); };
-    for (SpeedButton *b : {B_Vencimentos, B_NotaPromissoria, B_PromissoriaRural, B_AdicionaItem, B_AlteraItem,
-                           B_ExcluiItem, B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao,
-                           B_GeraTributacaoINAC, B_Acerto})
+    for (SpeedButton *b :
+         {B_Vencimentos, B_NotaPromissoria, B_PromissoriaRural, B_AdicionaItem, B_AlteraItem, B_ExcluiItem,
+          B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao, B_GeraTributacaoINAC, B_Acerto})
         b->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     B_GeraTributacao->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     for (MenuItem *i : {AdicionaTributacao1, AlteraTributacao1, ExcluiTributacao1, GeraTributacao1})
@@ -389,3 +423,10 @@ void TCF_NotaEntradaDetalhe::SpeedButton28Click(QObject *) {}
 void TCF_NotaEntradaDetalhe::DBCheckBox2Click(QObject *) {}
 void TCF_NotaEntradaDetalhe::DBCheckBox5Click(QObject *) {}
 void TCF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *) {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlTributacao", &TCF_NotaEntradaDetalhe::SqlTributacao},
+               {"SqlOutraTributacao", &TCF_NotaEntradaDetalhe::SqlOutraTributacao},
+               {"SqlTituloPagar", &TCF_NotaEntradaDetalhe::SqlTituloPagar}, {"kItemNota", kItemNota},
+               {"kItemEspecieNota", kItemEspecieNota}, {"kAcerto", kAcerto}, {"kConsultaAcerto", kConsultaAcerto},
+               {"kParametros", kParametros});

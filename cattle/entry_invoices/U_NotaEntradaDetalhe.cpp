@@ -16,10 +16,61 @@
 #include "controls/DBText.h"
 #include "controls/Menu.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kFormShow = u"SELECT /*PRG# 3337*/ p.codigo_pais\n"
+                                             u"  FROM zorva_fis.pais p, zorva_fis.empresa e\n"
+                                             u" WHERE p.id_pais = e.id_pais\n"
+                                             u"   AND e.codigo_empresa = :codigo_empresa";
+constexpr platform::TextConstant kFormShow2 = u"SELECT /*PRG# 3337*/ uso_interno, situacao\n"
+                                              u"  FROM zorva_mat.nota_entrada\n"
+                                              u" WHERE sequencial_nota_entrada = :sequencial_nota_entrada";
+constexpr platform::TextConstant kGerarTributacao =
+    u"SELECT /*PRG# 3337*/ "
+    u"zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:seq)";
+constexpr platform::TextConstant kGerarTributacao2 = u"SELECT /*PRG# 3337*/ "
+                                                     u"zorva_mat.pkg_tributacao_entrada__gera_trib_gado_avulsa(:seq)";
+constexpr platform::TextConstant kDBEdit1Exit = u"SELECT /*PRG# 3337*/ razao_social, cgc, id_entidade\n"
+                                                u"  FROM zorva_mat.fornecedor\n"
+                                                u" WHERE codigo_fornecedor = :codigo_fornecedor";
+constexpr platform::TextConstant kDBEdit28Exit = u"SELECT /*PRG# 3337*/ descricao FROM zorva_pec.propriedade_rural\n"
+                                                 u" WHERE id_propriedade_rural = :id_propriedade_rural";
+constexpr platform::TextConstant kDBEdit25Exit = u"SELECT /*PRG# 3337*/ count(*) AS quantidade\n"
+                                                 u"  FROM zorva_mat.nota_entrada\n"
+                                                 u" WHERE nota_entrada = :nota_entrada\n"
+                                                 u"   AND codigo_fornecedor = :codigo_fornecedor";
+constexpr platform::TextConstant kDBEdit2Exit =
+    u"SELECT /*PRG# 3337*/ descricao FROM zorva_mat.categoria_nota_entrada\n"
+    u" WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada\n"
+    u"   AND ativa = 1";
+constexpr platform::TextConstant kDBEdit11Exit = u"SELECT /*PRG# 3337*/ descricao FROM zorva_ger.empenho\n"
+                                                 u" WHERE codigo_empenho = :codigo_empenho";
+constexpr platform::TextConstant kDBEdit11Exit2 =
+    u"SELECT /*PRG# 3337*/ ativo, tipo_empenho_financeiro FROM zorva_ger.empenho\n"
+    u" WHERE codigo_empenho = :codigo_empenho";
+constexpr platform::TextConstant kDBEdit12Exit = u"SELECT /*PRG# 3337*/ descricao, ativo FROM zorva_ger.objeto_custo\n"
+                                                 u" WHERE codigo_objeto_custo = :codigo_objeto_custo";
+constexpr platform::TextConstant kDBEdit27Exit =
+    u"SELECT /*PRG# 3337*/ razao_social, id_entidade FROM zorva_ven.transportadora\n"
+    u" WHERE sequencial_transportadora = :sequencial_transportadora";
+constexpr platform::TextConstant kDBEdit34Exit = uR"SQL(SELECT /*PRG# 3337*/ e.nome, o.codigo_indice, i.descricao
+  FROM zorva_pec.ordem_compra_gado o
+  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario
+  JOIN zorva_fin.indice i ON i.codigo_indice = o.codigo_indice
+ WHERE o.id_ordem_compra_gado = :id_ordem_compra_gado)SQL";
+constexpr platform::TextConstant kDBEdit35Exit = u"SELECT /*PRG# 3337*/ descricao FROM zorva_fin.indice\n"
+                                                 u" WHERE codigo_indice = :codigo_indice";
+constexpr platform::TextConstant kDBEdit37Exit = u"SELECT /*PRG# 3337*/ sequencial_condicao_pagamento, descricao\n"
+                                                 u"  FROM zorva_ven.condicao_pagamento\n"
+                                                 u" WHERE codigo_condicao_pagamento = :codigo_condicao_pagamento";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::DatasetState;
@@ -168,11 +219,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     DBDateEdit_Emissao->setEnabled(true);
 
     // 7.
-    auto pais = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ p.codigo_pais\n"
-                                              "  FROM zorva_fis.pais p, zorva_fis.empresa e\n"
-                                              " WHERE p.id_pais = e.id_pais\n"
-                                              "   AND e.codigo_empresa = :codigo_empresa"),
-                               {{"codigo_empresa", empresa}});
+    auto pais = AbreComValores(kFormShow, {{"codigo_empresa", empresa}});
     const QVariant codigoPais = pais->isEmpty() ? QVariant() : pais->fieldByName(QStringLiteral("CODIGO_PAIS")).value();
     ReabreComValores(Q_Tributacao, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
     ReabreComValores(Q_Outra_Tributacao, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"CODIGO_PAIS", codigoPais}});
@@ -234,10 +281,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     // 14. (read from the stored invoice, not the cached row)
     servico_impressa = false;
     if (alterando) {
-        auto nota = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ uso_interno, situacao\n"
-                                                  "  FROM zorva_mat.nota_entrada\n"
-                                                  " WHERE sequencial_nota_entrada = :sequencial_nota_entrada"),
-                                   {{"sequencial_nota_entrada", seq}});
+        auto nota = AbreComValores(kFormShow2, {{"sequencial_nota_entrada", seq}});
         if (!nota->isEmpty()) {
             const QString uso = nota->fieldByName(QStringLiteral("USO_INTERNO")).asString();
             const QString situacao = nota->fieldByName(QStringLiteral("SITUACAO")).asString();
@@ -305,12 +349,7 @@ void TF_NotaEntradaDetalhe::GravaEContinua()
 void TF_NotaEntradaDetalhe::GerarTributacao(int NotaAutomatica)
 {
     const QVariant seq = Valor("SEQUENCIAL_NOTA_ENTRADA");
-    ExecutaComValores(NotaAutomatica == 1
-                          ? QStringLiteral("SELECT /*PRG# 3337*/ "
-                                           "zorva_mat.pkg_tributacao_entrada__gera_tributacao_faturamento(:seq)")
-                          : QStringLiteral("SELECT /*PRG# 3337*/ "
-                                           "zorva_mat.pkg_tributacao_entrada__gera_trib_gado_avulsa(:seq)"),
-                      {{"seq", seq}});
+    ExecutaComValores(NotaAutomatica == 1 ? kGerarTributacao : kGerarTributacao2, {{"seq", seq}});
     ReabreComValores(Q_Tributacao, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
 }
 
@@ -373,10 +412,7 @@ void TF_NotaEntradaDetalhe::DBEdit1Exit(QObject *)
     const QVariant codigo = Valor("CODIGO_FORNECEDOR");
     std::unique_ptr<platform::db::Query> f;
     if (preenchido(codigo))
-        f = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ razao_social, cgc, id_entidade\n"
-                                          "  FROM zorva_mat.fornecedor\n"
-                                          " WHERE codigo_fornecedor = :codigo_fornecedor"),
-                           {{"codigo_fornecedor", codigo}});
+        f = AbreComValores(kDBEdit1Exit, {{"codigo_fornecedor", codigo}});
     const bool achou = f && !f->isEmpty();
     if (preenchido(codigo))
         Escreve("RAZAO_SOCIAL_FORNECEDOR", achou ? f->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value() : QVariant());
@@ -394,9 +430,7 @@ void TF_NotaEntradaDetalhe::DBEdit28Exit(QObject *)
     const QVariant id = Valor("ID_PROPRIEDADE_RURAL");
     if (!preenchido(id) || id.toDouble() == 0)
         return;
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ descricao FROM zorva_pec.propriedade_rural\n"
-                                           " WHERE id_propriedade_rural = :id_propriedade_rural"),
-                            {{"id_propriedade_rural", id}});
+    auto q = AbreComValores(kDBEdit28Exit, {{"id_propriedade_rural", id}});
     Escreve("Propriedade Rural", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("DESCRICAO")).value());
 }
 
@@ -404,12 +438,8 @@ void TF_NotaEntradaDetalhe::DBEdit25Exit(QObject *)
 {
     if (!MainTable || MainTable->state() != DatasetState::Insert)
         return;
-    auto q =
-        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ count(*) AS quantidade\n"
-                                      "  FROM zorva_mat.nota_entrada\n"
-                                      " WHERE nota_entrada = :nota_entrada\n"
-                                      "   AND codigo_fornecedor = :codigo_fornecedor"),
-                       {{"nota_entrada", Valor("NOTA_ENTRADA")}, {"codigo_fornecedor", Valor("CODIGO_FORNECEDOR")}});
+    auto q = AbreComValores(
+        kDBEdit25Exit, {{"nota_entrada", Valor("NOTA_ENTRADA")}, {"codigo_fornecedor", Valor("CODIGO_FORNECEDOR")}});
     if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
         recusa(QStringLiteral("ATENÇÃO: Esta nota já esta cadastrada no sistema, verifique !!"), ui::MsgType::Error);
 }
@@ -441,10 +471,7 @@ void TF_NotaEntradaDetalhe::SugereNumeroNota()
 
 void TF_NotaEntradaDetalhe::DBEdit2Exit(QObject *)
 {
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ descricao FROM zorva_mat.categoria_nota_entrada\n"
-                                           " WHERE sequencial_categoria_entrada = :sequencial_categoria_entrada\n"
-                                           "   AND ativa = 1"),
-                            {{"sequencial_categoria_entrada", Valor("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    auto q = AbreComValores(kDBEdit2Exit, {{"sequencial_categoria_entrada", Valor("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     Escreve("NOME_CATEGORIA", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("DESCRICAO")).value());
 }
 
@@ -455,9 +482,7 @@ void TF_NotaEntradaDetalhe::DBEdit11Exit(QObject *)
     TF_NotaEntrada *lista = ListaNotas();
     const int plano = lista ? lista->plano_contas_unificado : 0;
     const QVariant empenho = Valor("CODIGO_EMPENHO");
-    auto descricao = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ descricao FROM zorva_ger.empenho\n"
-                                                   " WHERE codigo_empenho = :codigo_empenho"),
-                                    {{"codigo_empenho", empenho}});
+    auto descricao = AbreComValores(kDBEdit11Exit, {{"codigo_empenho", empenho}});
     Escreve("DESCRICAO_EMPENHO",
             descricao->isEmpty() ? QVariant() : descricao->fieldByName(QStringLiteral("DESCRICAO")).value());
     if (lista && plano == 1)
@@ -469,10 +494,7 @@ void TF_NotaEntradaDetalhe::DBEdit11Exit(QObject *)
             recusa(QStringLiteral("Conta Contábil Desativada!!"), ui::MsgType::Warning);
         return;
     }
-    auto q =
-        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ ativo, tipo_empenho_financeiro FROM zorva_ger.empenho\n"
-                                      " WHERE codigo_empenho = :codigo_empenho"),
-                       {{"codigo_empenho", empenho}});
+    auto q = AbreComValores(kDBEdit11Exit2, {{"codigo_empenho", empenho}});
     if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
         recusa(QStringLiteral("Empenho Desativado!!"), ui::MsgType::Warning);
     if (q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() == 0)
@@ -484,9 +506,7 @@ void TF_NotaEntradaDetalhe::DBEdit12Exit(QObject *)
     const QVariant codigo = Valor("CODIGO_OBJETO_CUSTO");
     std::unique_ptr<platform::db::Query> q;
     if (preenchido(codigo))
-        q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ descricao, ativo FROM zorva_ger.objeto_custo\n"
-                                          " WHERE codigo_objeto_custo = :codigo_objeto_custo"),
-                           {{"codigo_objeto_custo", codigo}});
+        q = AbreComValores(kDBEdit12Exit, {{"codigo_objeto_custo", codigo}});
     const bool achou = q && !q->isEmpty();
     if (!preenchido(codigo) || codigo.toDouble() != 0)
         Escreve("DESCRICAO_OBJETO_CUSTO", achou ? q->fieldByName(QStringLiteral("DESCRICAO")).value() : QVariant());
@@ -499,10 +519,7 @@ void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
     const QVariant codigo = Valor("SEQUENCIAL_TRANSPORTADORA");
     if (!preenchido(codigo) || codigo.toDouble() == 0)
         return;
-    auto q =
-        AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ razao_social, id_entidade FROM zorva_ven.transportadora\n"
-                                      " WHERE sequencial_transportadora = :sequencial_transportadora"),
-                       {{"sequencial_transportadora", codigo}});
+    auto q = AbreComValores(kDBEdit27Exit, {{"sequencial_transportadora", codigo}});
     Escreve("RAZAO_SOCIAL_TRANSPORTADORA",
             q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
     const QVariant entidade = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("ID_ENTIDADE")).value();
@@ -517,12 +534,7 @@ void TF_NotaEntradaDetalhe::DBEdit34Exit(QObject *)
     const QVariant ordem = Valor("ID_ORDEM_COMPRA_GADO");
     if (!preenchido(ordem))
         return;
-    auto q = AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ e.nome, o.codigo_indice, i.descricao
-  FROM zorva_pec.ordem_compra_gado o
-  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario
-  JOIN zorva_fin.indice i ON i.codigo_indice = o.codigo_indice
- WHERE o.id_ordem_compra_gado = :id_ordem_compra_gado)SQL"),
-                            {{"id_ordem_compra_gado", ordem}});
+    auto q = AbreComValores(kDBEdit34Exit, {{"id_ordem_compra_gado", ordem}});
     Escreve("NOME_PECUARISTA_ORDEM_COMPRA", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("NOME")).value());
     if (!q->isEmpty() && MainTable->state() == DatasetState::Insert &&
         !q->fieldByName(QStringLiteral("CODIGO_INDICE")).isNull()) {
@@ -533,9 +545,7 @@ void TF_NotaEntradaDetalhe::DBEdit34Exit(QObject *)
 
 void TF_NotaEntradaDetalhe::DBEdit35Exit(QObject *)
 {
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ descricao FROM zorva_fin.indice\n"
-                                           " WHERE codigo_indice = :codigo_indice"),
-                            {{"codigo_indice", Valor("CODIGO_INDICE")}});
+    auto q = AbreComValores(kDBEdit35Exit, {{"codigo_indice", Valor("CODIGO_INDICE")}});
     Escreve("DESCRICAO_INDICE", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("DESCRICAO")).value());
 }
 
@@ -547,10 +557,7 @@ void TF_NotaEntradaDetalhe::DBEdit37Exit(QObject *)
         Escreve("DESC_CONDICAO_PAGAMENTO", QVariant());
         return;
     }
-    auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3337*/ sequencial_condicao_pagamento, descricao\n"
-                                           "  FROM zorva_ven.condicao_pagamento\n"
-                                           " WHERE codigo_condicao_pagamento = :codigo_condicao_pagamento"),
-                            {{"codigo_condicao_pagamento", codigo.toString()}});
+    auto q = AbreComValores(kDBEdit37Exit, {{"codigo_condicao_pagamento", codigo.toString()}});
     Escreve("SEQUENCIAL_CONDICAO_PAGAMENTO",
             q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_CONDICAO_PAGAMENTO")).value());
     Escreve("DESC_CONDICAO_PAGAMENTO", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("DESCRICAO")).value());
@@ -770,3 +777,23 @@ void TF_NotaEntradaDetalhe::SpeedButton28Click(QObject *)
     Pesquisa(SpeedButton28, DBEdit37, SqlPesquisaCondicaoPagamento(), 2, 1, 1, false,
              QStringLiteral("CODIGO_CONDICAO_PAGAMENTO"));
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"SqlPesquisaEmpenho", [] { return TF_NotaEntradaDetalhe::SqlPesquisaEmpenho(false); }},
+    {"SqlPesquisaEmpenho unified", [] { return TF_NotaEntradaDetalhe::SqlPesquisaEmpenho(true); }},
+    {"SqlPesquisaObjetoCusto", [] { return TF_NotaEntradaDetalhe::SqlPesquisaObjetoCusto(false); }},
+    {"SqlPesquisaObjetoCusto of the account", [] { return TF_NotaEntradaDetalhe::SqlPesquisaObjetoCusto(true); }},
+    {"SqlPesquisaOrdemCompra", [] { return TF_NotaEntradaDetalhe::SqlPesquisaOrdemCompra(false); }},
+    {"SqlPesquisaOrdemCompra of the supplier", [] { return TF_NotaEntradaDetalhe::SqlPesquisaOrdemCompra(true); }},
+    {"kFormShow", kFormShow}, {"kFormShow2", kFormShow2}, {"kGerarTributacao", kGerarTributacao},
+    {"kGerarTributacao2", kGerarTributacao2}, {"kDBEdit1Exit", kDBEdit1Exit}, {"kDBEdit28Exit", kDBEdit28Exit},
+    {"kDBEdit25Exit", kDBEdit25Exit}, {"kDBEdit2Exit", kDBEdit2Exit}, {"kDBEdit11Exit", kDBEdit11Exit},
+    {"kDBEdit11Exit2", kDBEdit11Exit2}, {"kDBEdit12Exit", kDBEdit12Exit}, {"kDBEdit27Exit", kDBEdit27Exit},
+    {"kDBEdit34Exit", kDBEdit34Exit}, {"kDBEdit35Exit", kDBEdit35Exit}, {"kDBEdit37Exit", kDBEdit37Exit},
+    {"SqlPesquisaFornecedor", &TF_NotaEntradaDetalhe::SqlPesquisaFornecedor},
+    {"SqlPesquisaPropriedade", &TF_NotaEntradaDetalhe::SqlPesquisaPropriedade},
+    {"SqlPesquisaCategoria", &TF_NotaEntradaDetalhe::SqlPesquisaCategoria},
+    {"SqlPesquisaTransportadora", &TF_NotaEntradaDetalhe::SqlPesquisaTransportadora},
+    {"SqlPesquisaMoeda", &TF_NotaEntradaDetalhe::SqlPesquisaMoeda},
+    {"SqlPesquisaCondicaoPagamento", &TF_NotaEntradaDetalhe::SqlPesquisaCondicaoPagamento});

@@ -12,13 +12,26 @@
 #include "core/DocumentKind.h"
 #include "core/Errors.h"
 #include "core/SafeFile.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kDBEdtProcedenciaExit =
+    uR"SQL(SELECT /*PRG# 3362*/ id_destino_abate, descricao, coalesce(rastreado, 0) AS rastreado,
+       coalesce(exige_conferencia_assinatura, 0) AS exige_conferencia_assinatura
+  FROM zorva_pec.destino_abate
+ WHERE sigla = :SIGLA
+   AND tipo_destino = 'P'
+   AND coalesce(ativo, 1) = 1)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -44,9 +57,9 @@ void TF_OrdemCompraDetalhe::LigaProcedencia()
             b_destino_abate->performClick();
         }
     });
-    bVisualizarCartaoAssinatura = ToolBar1->addButton(QStringLiteral("&Cartão Assinatura"),
-                                                      QStringLiteral("bVisualizarCartaoAssinatura"),
-                                                      QStringLiteral("Visualizar Cartão de Assinatura"));
+    bVisualizarCartaoAssinatura =
+        ToolBar1->addButton(QStringLiteral("&Cartão Assinatura"), QStringLiteral("bVisualizarCartaoAssinatura"),
+                            QStringLiteral("Visualizar Cartão de Assinatura"));
     bVisualizarCartaoAssinatura->setGlyph(QStyle::SP_FileIcon);
     bVisualizarCartaoAssinatura->setVisible(false);
     bVisualizarCartaoAssinatura->onClick = [this](QObject *) { AbreCartaoAssinatura(); };
@@ -65,13 +78,8 @@ void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(QObject *)
         for (const char *c : {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
             campo(c).setValue(QVariant());
     } else {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ id_destino_abate, descricao, coalesce(rastreado, 0) AS rastreado,
-       coalesce(exige_conferencia_assinatura, 0) AS exige_conferencia_assinatura
-  FROM zorva_pec.destino_abate
- WHERE sigla = :SIGLA
-   AND tipo_destino = 'P'
-   AND coalesce(ativo, 1) = 1)SQL"));
+        Query q(this);
+        q.setSql(kDBEdtProcedenciaExit);
         q.paramByName(QStringLiteral("SIGLA")).setValue(sigla);
         q.open();
         if (q.isEmpty()) {
@@ -94,7 +102,8 @@ void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(QObject *)
 
 QString TF_OrdemCompraDetalhe::SqlCartaoAssinatura()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ a.data_vigencia, a.cartao_assinatura_nome, a.cartao_assinatura_arquivo
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3362*/ a.data_vigencia, a.cartao_assinatura_nome, a.cartao_assinatura_arquivo
   FROM zorva_pec.pecuarista_assinatura a
   JOIN zorva_pec.pecuarista p ON p.id_entidade = a.id_pecuarista
  WHERE p.id_entidade = :ID_PECUARISTA
@@ -111,7 +120,7 @@ void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura()
     const QVariant pecuarista = o.fieldByName(QStringLiteral("ID_PECUARISTA")).value();
     if (!exige || pecuarista.isNull())
         return;
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlCartaoAssinatura());
     q.paramByName(QStringLiteral("ID_PECUARISTA")).setValue(pecuarista);
     q.open();
@@ -121,9 +130,9 @@ void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura()
         lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura não Anexado no Cadastro de Pecuarista"));
     } else if (!q.fieldByName(QStringLiteral("DATA_VIGENCIA")).isNull()) {
         paleta.setColor(QPalette::Window, Qt::red);
-        lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura Expirado em ") +
-                                     q.fieldByName(QStringLiteral("DATA_VIGENCIA")).asDateTime().date().toString(
-                                         QStringLiteral("dd/MM/yyyy")));
+        lblCartaoAssinatura->setText(
+            QStringLiteral("Cartão de Assinatura Expirado em ") +
+            q.fieldByName(QStringLiteral("DATA_VIGENCIA")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
     } else {
         paleta.setColor(QPalette::Window, QColor(0, 185, 0));
         lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura Anexado"));
@@ -159,21 +168,22 @@ QString TF_OrdemCompraDetalhe::CaminhoCartaoAssinatura(const QString &nomeGravad
 
 void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
 {
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlCartaoAssinatura());
-    q.paramByName(QStringLiteral("ID_PECUARISTA")).setValue(Ordem().fieldByName(QStringLiteral("ID_PECUARISTA")).value());
+    q.paramByName(QStringLiteral("ID_PECUARISTA"))
+        .setValue(Ordem().fieldByName(QStringLiteral("ID_PECUARISTA")).value());
     q.open();
     const QString nome = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("CARTAO_ASSINATURA_NOME")).asString();
     if (nome.trimmed().isEmpty()) {
-        ui::messageDlg(QStringLiteral("Cartão de Assinatura não Anexado! Verifique."), ui::MsgType::Information, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Cartão de Assinatura não Anexado! Verifique."), ui::MsgType::Information,
+                       ui::mbOK);
         return;
     }
     auto falha = [](const QString &motivo) {
         throw platform::Exception(QStringLiteral("Erro ao Carregar o Cartão de Assinatura!") + motivo);
     };
     const QString pasta = PastaCartaoAssinatura();
-    if (!QDir().mkpath(pasta) ||
-        !QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!QDir().mkpath(pasta) || !QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         falha(QStringLiteral(" Não foi possível criar a pasta ") + pasta);
     const QString caminho = CaminhoCartaoAssinatura(nome);
     const QByteArray conteudo = q.fieldByName(QStringLiteral("CARTAO_ASSINATURA_ARQUIVO")).value().toByteArray();
@@ -188,3 +198,8 @@ void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
     if (!AbreArquivo(caminho))
         falha(QStringLiteral(" Não foi possível abrir ") + caminho);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisaProcedencia", &TF_OrdemCompraDetalhe::SqlPesquisaProcedencia},
+               {"kDBEdtProcedenciaExit", kDBEdtProcedenciaExit},
+               {"SqlCartaoAssinatura", &TF_OrdemCompraDetalhe::SqlCartaoAssinatura});

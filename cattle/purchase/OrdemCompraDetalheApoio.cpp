@@ -1,12 +1,21 @@
 #include "OrdemCompraDetalheApoio.h"
 
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kSituacaoItens = u"UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
+                                                  u"   SET situacao = :SITUACAO\n"
+                                                  u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+} // namespace
 
 namespace ordem_compra_detalhe {
 
 platform::db::Query *Consulta(QObject *dono, const char *nome, const QString &sql)
 {
-    auto *q = new platform::db::Query(dono, QStringLiteral("Data_Base"));
+    auto *q = new platform::db::Query(dono);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     return q;
@@ -19,7 +28,7 @@ bool Ativo(const platform::db::Query *q)
 
 void ExecutaRotina(QObject *dono, const QString &sql, const std::function<void(platform::db::Query &)> &parametros)
 {
-    platform::db::Query q(dono, QStringLiteral("Data_Base"));
+    platform::db::Query q(dono);
     q.setSql(sql);
     parametros(q);
     platform::db::Transaction t(q.database());
@@ -30,11 +39,9 @@ void ExecutaRotina(QObject *dono, const QString &sql, const std::function<void(p
 
 void SituacaoItens(QObject *dono, const QVariant &ordem, const QString &situacao)
 {
-    platform::db::Query q(dono, QStringLiteral("Data_Base"));
+    platform::db::Query q(dono);
     q.setObjectName(QStringLiteral("Q_AtualizaItem"));
-    q.setSql(QStringLiteral("UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
-                            "   SET situacao = :SITUACAO\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    q.setSql(kSituacaoItens);
     q.paramByName(QStringLiteral("SITUACAO")).setValue(situacao);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     platform::db::Transaction t(q.database());
@@ -43,3 +50,6 @@ void SituacaoItens(QObject *dono, const QVariant &ordem, const QString &situacao
 }
 
 } // namespace ordem_compra_detalhe
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSituacaoItens", kSituacaoItens});

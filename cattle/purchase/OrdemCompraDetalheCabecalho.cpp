@@ -3,10 +3,10 @@
 // responsible and freight-type rules and the order's Funrural rate.
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal5.h"
-#include "U_PesquisaBase.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
 #include "controls/DBCheckBox.h"
@@ -15,12 +15,61 @@
 #include "controls/DBText.h"
 #include "controls/Navigation.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QApplication>
 #include <QPalette>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kAtivaEntidade = u"SELECT /*PRG# 3362*/ id_entidade, codigo_entidade, nome\n"
+                                                  u"  FROM zorva_ven.entidade\n"
+                                                  u" WHERE codigo_entidade = :CODIGO_ENTIDADE";
+constexpr platform::TextConstant kEntidadeDoTipo = uR"SQL(SELECT /*PRG# 3362*/ 1
+  FROM zorva_ven.relacionamento_entidade r
+  JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
+ WHERE r.id_entidade = :ID_ENTIDADE
+   AND t.codigo_tipo_entidade = :CODIGO_TIPO_ENTIDADE)SQL";
+constexpr platform::TextConstant kTipo = uR"SQL(SELECT /*PRG# 3362*/ t.metodo_calculo
+  FROM zorva_pec.assessor_pecuario a
+  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao
+ WHERE a.id_entidade = :ID_ENTIDADE)SQL";
+constexpr platform::TextConstant kPecuarista =
+    uR"SQL(SELECT /*PRG# 3362*/ previdencia_contribuicao, coalesce(destaca_funrural, 0) AS destaca_funrural,
+       tipo_pessoa
+  FROM zorva_pec.pecuarista
+ WHERE id_entidade = :ID_ENTIDADE)SQL";
+constexpr platform::TextConstant kPropriedadeRural =
+    uR"SQL(SELECT /*PRG# 3362*/ p.descricao, p.numero_car, coalesce(p.distancia_asfalto, 0) AS distancia_asfalto,
+       coalesce(p.distancia_terra, 0) AS distancia_terra, p.latitude, p.longitude, c.descricao AS cidade, c.uf
+  FROM zorva_pec.propriedade_rural p
+  LEFT JOIN zorva_fin.cep ce ON ce.cep = p.cep
+  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
+ WHERE p.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL";
+constexpr platform::TextConstant kDistancias =
+    u"SELECT /*PRG# 3362*/\n"
+    u"  zorva_pec.pkg_propriedade_rural_distanc__distancia_propriedade_rural(:ID, :EMPRESA, 'A') AS a,\n"
+    u"  zorva_pec.pkg_propriedade_rural_distanc__distancia_propriedade_rural(:ID, :EMPRESA, 'T') AS t";
+constexpr platform::TextConstant kAtualizaValorPauta = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado i
+   SET valor_pauta = coalesce((SELECT p.valor FROM zorva_pec.pauta_compra_gado p
+                                WHERE p.uf = :UF
+                                  AND p.especie_pauta = i.id_especie_gado
+                                ORDER BY p.id_pauta_compra_gado
+                                LIMIT 1), 0)
+ WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kDBEdit7Exit = u"SELECT /*PRG# 3362*/ nome, id_entidade\n"
+                                                u"  FROM zorva_rh.funcionario\n"
+                                                u" WHERE codigo_funcionario = :CODIGO_FUNCIONARIO";
+constexpr platform::TextConstant kAtualizaAliquotaFunrural =
+    uR"SQL(SELECT /*PRG# 3362*/ coalesce(destaca_funrural, 0) AS destaca_funrural, tipo_pessoa,
+       coalesce(incidencia_funrural, 'R') AS incidencia_funrural, coalesce(aliquota_funrural, 0) AS aliquota_funrural
+  FROM zorva_pec.pecuarista
+ WHERE id_entidade = :ID_ENTIDADE)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Field;
@@ -53,20 +102,23 @@ void Foca(QWidget *w)
 
 QString TF_OrdemCompraDetalhe::SqlPesquisaEntidade(int codigoTipo, bool soPecuaristas)
 {
-    return QStringLiteral(R"SQL(SELECT DISTINCT /*PRG# 3362*/ e.codigo_entidade AS "Entidade", e.nome AS "Nome", e.cpf_cnpj
+    return QStringLiteral(
+               R"SQL(SELECT DISTINCT /*PRG# 3362*/ e.codigo_entidade AS "Entidade", e.nome AS "Nome", e.cpf_cnpj
   FROM zorva_ven.v_entidade e
   JOIN zorva_ven.relacionamento_entidade r ON r.id_entidade = e.id_entidade
   JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
  WHERE t.codigo_tipo_entidade = %1%2)SQL")
         .arg(codigoTipo)
-        .arg(soPecuaristas ? QStringLiteral(
-                                 "\n   AND EXISTS (SELECT * FROM zorva_pec.pecuarista p WHERE p.id_entidade = e.id_entidade)")
-                           : QString());
+        .arg(soPecuaristas
+                 ? QStringLiteral(
+                       "\n   AND EXISTS (SELECT * FROM zorva_pec.pecuarista p WHERE p.id_entidade = e.id_entidade)")
+                 : QString());
 }
 
 QString TF_OrdemCompraDetalhe::SqlPesquisaPropriedade()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ p.id_propriedade_rural AS "Propriedade Rural", p.descricao AS "Descrição",
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 3362*/ p.id_propriedade_rural AS "Propriedade Rural", p.descricao AS "Descrição",
        p.cep AS "Cep", p.endereco AS "Endereço",
        p.telefone AS "Telefone"
   FROM zorva_pec.propriedade_rural p
@@ -196,12 +248,14 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     RG_TipoAbate->onChange = [this](QObject *) { AtualizaResponsavelAbate(); };
 
     // F3 clicks the edit's lookup button; the currency's and the carrier's only while enabled.
-    const std::pair<DBEdit *, SpeedButton *> teclas[] = {
-        {DBEdit_CodigoAssessor, btnAssessor},         {DBEdit_CodigoPecuarista, btnPecuarista},
-        {DBEdit_Propriedade, btnPropriedade},         {DBEdit_IntegracaoApi, btnPropriedade},
-        {DBEdit_CodigoResponsavel, btnResponsavel},   {DBEdit7, SpeedButton14},
-        {DBEdit_Moeda, btnMoeda},
-        {DBEdit_Transportadora, btnTransportadora}};
+    const std::pair<DBEdit *, SpeedButton *> teclas[] = {{DBEdit_CodigoAssessor, btnAssessor},
+                                                         {DBEdit_CodigoPecuarista, btnPecuarista},
+                                                         {DBEdit_Propriedade, btnPropriedade},
+                                                         {DBEdit_IntegracaoApi, btnPropriedade},
+                                                         {DBEdit_CodigoResponsavel, btnResponsavel},
+                                                         {DBEdit7, SpeedButton14},
+                                                         {DBEdit_Moeda, btnMoeda},
+                                                         {DBEdit_Transportadora, btnTransportadora}};
     for (const auto &[edit, b] : teclas) {
         const bool soHabilitado = b == btnMoeda || b == btnTransportadora;
         AoPressionarTecla(edit, [b = b, soHabilitado](int &key) {
@@ -219,10 +273,8 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
 void TF_OrdemCompraDetalhe::AtivaEntidade(int codigo)
 {
     m_entidade = {};
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ id_entidade, codigo_entidade, nome\n"
-                            "  FROM zorva_ven.entidade\n"
-                            " WHERE codigo_entidade = :CODIGO_ENTIDADE"));
+    Query q(this);
+    q.setSql(kAtivaEntidade);
     q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(codigo);
     q.open();
     if (q.isEmpty())
@@ -233,12 +285,8 @@ void TF_OrdemCompraDetalhe::AtivaEntidade(int codigo)
 
 bool TF_OrdemCompraDetalhe::EntidadeDoTipo(const QVariant &idEntidade, int codigoTipo)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ 1
-  FROM zorva_ven.relacionamento_entidade r
-  JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
- WHERE r.id_entidade = :ID_ENTIDADE
-   AND t.codigo_tipo_entidade = :CODIGO_TIPO_ENTIDADE)SQL"));
+    Query q(this);
+    q.setSql(kEntidadeDoTipo);
     q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(idEntidade);
     q.paramByName(QStringLiteral("CODIGO_TIPO_ENTIDADE")).setValue(codigoTipo);
     q.open();
@@ -278,14 +326,12 @@ void TF_OrdemCompraDetalhe::DBEdit_CodigoAssessorExit(QObject *)
         return;
     }
     o.fieldByName(QStringLiteral("Assessor Pecuário")).setValue(m_entidade.nome);
-    Query tipo(this, QStringLiteral("Data_Base"));
-    tipo.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ t.metodo_calculo
-  FROM zorva_pec.assessor_pecuario a
-  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao
- WHERE a.id_entidade = :ID_ENTIDADE)SQL"));
+    Query tipo(this);
+    tipo.setSql(kTipo);
     tipo.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(m_entidade.id);
     tipo.open();
-    digita_comissao = !tipo.isEmpty() && tipo.fieldByName(QStringLiteral("METODO_CALCULO")).asString() == QLatin1String("F");
+    digita_comissao =
+        !tipo.isEmpty() && tipo.fieldByName(QStringLiteral("METODO_CALCULO")).asString() == QLatin1String("F");
     DigitaValorComissao();
     AtualizaComissaoItens();
 }
@@ -317,11 +363,8 @@ void TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit(QObject *)
             return;
         }
         o.fieldByName(QStringLiteral("Pecuarista")).setValue(m_entidade.nome);
-        Query p(this, QStringLiteral("Data_Base"));
-        p.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ previdencia_contribuicao, coalesce(destaca_funrural, 0) AS destaca_funrural,
-       tipo_pessoa
-  FROM zorva_pec.pecuarista
- WHERE id_entidade = :ID_ENTIDADE)SQL"));
+        Query p(this);
+        p.setSql(kPecuarista);
         p.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(m_entidade.id);
         p.open();
         if (!p.isEmpty()) {
@@ -366,19 +409,14 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
         edit = DBEdit_Propriedade;
     const QVariant id = campo("ID_PROPRIEDADE_RURAL").value();
     if (id.isNull() || campo("ID_PROPRIEDADE_RURAL").asFloat() == 0) {
-        for (const char *c : {"Propriedade Rural", "Cidade", "UF", "Distância Asfalto", "Distância Terra",
-                              "Distância Total"})
+        for (const char *c :
+             {"Propriedade Rural", "Cidade", "UF", "Distância Asfalto", "Distância Terra", "Distância Total"})
             campo(c).setValue(QVariant());
     } else {
         if (!AceitaPropriedade(campo("ID_ENTIDADE_PROPRIETARIO").value(), id, edit))
             return;
-        Query p(this, QStringLiteral("Data_Base"));
-        p.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ p.descricao, p.numero_car, coalesce(p.distancia_asfalto, 0) AS distancia_asfalto,
-       coalesce(p.distancia_terra, 0) AS distancia_terra, p.latitude, p.longitude, c.descricao AS cidade, c.uf
-  FROM zorva_pec.propriedade_rural p
-  LEFT JOIN zorva_fin.cep ce ON ce.cep = p.cep
-  LEFT JOIN zorva_fin.cidade c ON c.id_cidade = ce.codigo_cidade
- WHERE p.id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL"));
+        Query p(this);
+        p.setSql(kPropriedadeRural);
         p.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(id);
         p.open();
         campo("Propriedade Rural").setValue(p.fieldByName(QStringLiteral("DESCRICAO")).value());
@@ -400,29 +438,23 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
     if (GuardaEntradaUF != GuardaSaidaUF)
         AtualizaValorPauta();
     if (OrdemEmEdicao() && !id.isNull() && Lista()) {
-        Query d(this, QStringLiteral("Data_Base"));
-        d.setSql(QStringLiteral("SELECT /*PRG# 3362*/\n"
-                                "  zorva_pec.pkg_propriedade_rural_distanc__distancia_propriedade_rural(:ID, :EMPRESA, 'A') AS a,\n"
-                                "  zorva_pec.pkg_propriedade_rural_distanc__distancia_propriedade_rural(:ID, :EMPRESA, 'T') AS t"));
+        Query d(this);
+        d.setSql(kDistancias);
         d.paramByName(QStringLiteral("ID")).setValue(id);
-        d.paramByName(QStringLiteral("EMPRESA")).setValue(Lista()->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+        d.paramByName(QStringLiteral("EMPRESA"))
+            .setValue(Lista()->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
         d.open();
         campo("Distância Asfalto").setValue(d.fieldByName(QStringLiteral("A")).value());
         campo("Distância Terra").setValue(d.fieldByName(QStringLiteral("T")).value());
-        campo("Distância Total").setValue(d.fieldByName(QStringLiteral("A")).asFloat() + d.fieldByName(QStringLiteral("T")).asFloat());
+        campo("Distância Total")
+            .setValue(d.fieldByName(QStringLiteral("A")).asFloat() + d.fieldByName(QStringLiteral("T")).asFloat());
     }
 }
 
 void TF_OrdemCompraDetalhe::AtualizaValorPauta()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado i
-   SET valor_pauta = coalesce((SELECT p.valor FROM zorva_pec.pauta_compra_gado p
-                                WHERE p.uf = :UF
-                                  AND p.especie_pauta = i.id_especie_gado
-                                ORDER BY p.id_pauta_compra_gado
-                                LIMIT 1), 0)
- WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+    Query q(this);
+    q.setSql(kAtualizaValorPauta);
     q.paramByName(QStringLiteral("UF")).setValue(Ordem().fieldByName(QStringLiteral("UF")).asString());
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
@@ -495,10 +527,8 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(QObject *)
         o.fieldByName(QStringLiteral("Comprador Ordem Compra")).setValue(QVariant());
         return;
     }
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ nome, id_entidade\n"
-                            "  FROM zorva_rh.funcionario\n"
-                            " WHERE codigo_funcionario = :CODIGO_FUNCIONARIO"));
+    Query q(this);
+    q.setSql(kDBEdit7Exit);
     q.paramByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(codigo);
     q.open();
     if (q.isEmpty()) {
@@ -523,13 +553,14 @@ void TF_OrdemCompraDetalhe::DBEdit_MoedaExit(QObject *)
 {
     if (!OrdemEmEdicao())
         return;
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlPesquisaMoeda());
     q.open();
     const QVariant codigo = Ordem().fieldByName(QStringLiteral("Código Moeda")).value();
     const bool achou = !codigo.isNull() && q.locate(QStringLiteral("Código"), codigo);
-    Ordem().fieldByName(QStringLiteral("Descrição Moeda")).setValue(achou ? q.fieldByName(QStringLiteral("Descrição")).value()
-                                                                          : QVariant());
+    Ordem()
+        .fieldByName(QStringLiteral("Descrição Moeda"))
+        .setValue(achou ? q.fieldByName(QStringLiteral("Descrição")).value() : QVariant());
 }
 
 void TF_OrdemCompraDetalhe::DBEdit_TransportadoraExit(QObject *)
@@ -539,9 +570,10 @@ void TF_OrdemCompraDetalhe::DBEdit_TransportadoraExit(QObject *)
     const QVariant codigo = Ordem().fieldByName(QStringLiteral("Código Transportadora")).value();
     Ordem()
         .fieldByName(QStringLiteral("Razão Social Transportadora"))
-        .setValue(codigo.isNull() ? QVariant()
-                                  : BuscaValor(QStringLiteral("ZORVA_VEN.TRANSPORTADORA"), QStringLiteral("RAZAO_SOCIAL"),
-                                               QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), codigo));
+        .setValue(codigo.isNull()
+                      ? QVariant()
+                      : BuscaValor(QStringLiteral("ZORVA_VEN.TRANSPORTADORA"), QStringLiteral("RAZAO_SOCIAL"),
+                                   QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), codigo));
 }
 
 void TF_OrdemCompraDetalhe::RegraTipoFrete()
@@ -573,11 +605,8 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
 {
     if (!Label_DescricaoFunrural->isVisible())
         return;
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ coalesce(destaca_funrural, 0) AS destaca_funrural, tipo_pessoa,
-       coalesce(incidencia_funrural, 'R') AS incidencia_funrural, coalesce(aliquota_funrural, 0) AS aliquota_funrural
-  FROM zorva_pec.pecuarista
- WHERE id_entidade = :ID_ENTIDADE)SQL"));
+    Query q(this);
+    q.setSql(kAtualizaAliquotaFunrural);
     q.paramByName(QStringLiteral("ID_ENTIDADE"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value());
     q.open();
@@ -587,9 +616,10 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
         const QString incidencia = q.fieldByName(QStringLiteral("INCIDENCIA_FUNRURAL")).asString();
         QVariant aliquota;
         if (incidencia == QLatin1String("R"))
-            aliquota = Q_Parametros->fieldByName(q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() == QLatin1String("F")
-                                                     ? QStringLiteral("FUNRURAL_PESSOA_FISICA")
-                                                     : QStringLiteral("FUNRURAL_PESSOA_JURIDICA"))
+            aliquota = Q_Parametros
+                           ->fieldByName(q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() == QLatin1String("F")
+                                             ? QStringLiteral("FUNRURAL_PESSOA_FISICA")
+                                             : QStringLiteral("FUNRURAL_PESSOA_JURIDICA"))
                            .value();
         else if (incidencia == QLatin1String("F"))
             aliquota = q.fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).value();
@@ -618,10 +648,11 @@ void TF_OrdemCompraDetalhe::LigaRecebimento()
             ui::messageDlg(QStringLiteral("Informe o pecuarista!!"), ui::MsgType::Warning, ui::mbOK);
             platform::abortSilently();
         }
-        PesquisaCabecalho(edtPropriedadeReceb, SqlPesquisaPropriedade(), "ID_PROPRIEDADE_RURAL_RECEB", [this](Query &q) {
-            q.paramByName(QStringLiteral("CODIGO_ENTIDADE"))
-                .setValue(Ordem().fieldByName(QStringLiteral("CODIGO_ENTIDADE_RECEB")).asString().trimmed());
-        });
+        PesquisaCabecalho(
+            edtPropriedadeReceb, SqlPesquisaPropriedade(), "ID_PROPRIEDADE_RURAL_RECEB", [this](Query &q) {
+                q.paramByName(QStringLiteral("CODIGO_ENTIDADE"))
+                    .setValue(Ordem().fieldByName(QStringLiteral("CODIGO_ENTIDADE_RECEB")).asString().trimmed());
+            });
     };
     edtPecuaristaReceb->onExit = [this](QObject *s) { edtPecuaristaRecebExit(s); };
     edtPropriedadeReceb->onExit = [this](QObject *s) { edtPropriedadeRecebExit(s); };
@@ -681,7 +712,8 @@ void TF_OrdemCompraDetalhe::edtPropriedadeRecebExit(QObject *)
                              QStringLiteral("ID_PROPRIEDADE_RURAL"), id));
 }
 
-bool TF_OrdemCompraDetalhe::AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit)
+bool TF_OrdemCompraDetalhe::AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade,
+                                              QWidget *edit)
 {
     if (!Lista() || !Lista()->ValidaPropriedade(idProprietario, idPropriedade)) {
         Foca(edit);
@@ -695,3 +727,16 @@ bool TF_OrdemCompraDetalhe::AceitaPropriedade(const QVariant &idProprietario, co
     Foca(edit);
     return false;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisaEntidade", [] { return TF_OrdemCompraDetalhe::SqlPesquisaEntidade(1, false); }},
+               {"SqlPesquisaEntidade ranchers", [] { return TF_OrdemCompraDetalhe::SqlPesquisaEntidade(1, true); }},
+               {"SqlPesquisaPropriedade", &TF_OrdemCompraDetalhe::SqlPesquisaPropriedade},
+               {"SqlPesquisaResponsavel", &TF_OrdemCompraDetalhe::SqlPesquisaResponsavel},
+               {"SqlPesquisaMoeda", &TF_OrdemCompraDetalhe::SqlPesquisaMoeda},
+               {"SqlPesquisaTransportadora", &TF_OrdemCompraDetalhe::SqlPesquisaTransportadora},
+               {"SqlPesquisaComprador", &TF_OrdemCompraDetalhe::SqlPesquisaComprador},
+               {"kAtivaEntidade", kAtivaEntidade}, {"kEntidadeDoTipo", kEntidadeDoTipo}, {"kTipo", kTipo},
+               {"kPecuarista", kPecuarista}, {"kPropriedadeRural", kPropriedadeRural}, {"kDistancias", kDistancias},
+               {"kAtualizaValorPauta", kAtualizaValorPauta}, {"kDBEdit7Exit", kDBEdit7Exit},
+               {"kAtualizaAliquotaFunrural", kAtualizaAliquotaFunrural});

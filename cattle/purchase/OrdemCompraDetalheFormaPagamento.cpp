@@ -14,13 +14,74 @@
 #include "controls/Menu.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
+#include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereUDTFormaPagamento = uR"SQL(INSERT INTO zorva_pec.forma_pagamento_ordem_compra
+  (id_forma_pagamento_ordem_compra, id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, percentual, data,
+   sequencial_especie_titulo, forma_pagamento, valor_parcela, caixa_disponivel)
+VALUES
+  (:ID_FORMA_PAGAMENTO_ORDEM_COMPRA, :ID_ORDEM_COMPRA_GADO, :CODIGO_FORMA_PAGAMENTO, :PORCENTAGEM, :PORCENTAGEM,
+   :DATA_VENCIMENTO, :SEQUENCIAL_ESPECIE_TITULO, :FORMA_PAGAMENTO, :VALOR_PARCELA, :CAIXA_DISPONIVEL))SQL";
+constexpr platform::TextConstant kAlteraUDTFormaPagamento = uR"SQL(UPDATE zorva_pec.forma_pagamento_ordem_compra
+   SET id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA,
+       id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO, codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO,
+       porcentagem = :PORCENTAGEM, percentual = :PORCENTAGEM, data = :DATA_VENCIMENTO,
+       sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO, forma_pagamento = :FORMA_PAGAMENTO,
+       valor_parcela = :VALOR_PARCELA, caixa_disponivel = :CAIXA_DISPONIVEL
+ WHERE id_forma_pagamento_ordem_compra = :OLD_ID_FORMA_PAGAMENTO_ORDEM_COMPRA)SQL";
+constexpr platform::TextConstant kExcluiUDTFormaPagamento =
+    u"DELETE FROM zorva_pec.forma_pagamento_ordem_compra\n"
+    u" WHERE id_forma_pagamento_ordem_compra = :OLD_ID_FORMA_PAGAMENTO_ORDEM_COMPRA";
+constexpr platform::TextConstant kLigaFormasPagamento =
+    u" select codigo_forma_pagamento \"Código\", descricao \"Descrição\", data "
+    u"\"Data\", dias \"Dias\", tipo \"Tipo\"  from ZORVA_MAT.forma_pagamento ";
+constexpr platform::TextConstant kLigaFormasPagamento2 =
+    u" SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\", DESCRICAO "
+    u"\"Descrição\"  from ZORVA_FIN.ESPECIE_TITULO  order by 2";
+constexpr platform::TextConstant kTermo = u"SELECT /*PRG# 3362*/ codigo_forma_pagamento, descricao, data, dias, tipo\n"
+                                          u"  FROM zorva_mat.forma_pagamento\n"
+                                          u" WHERE codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO";
+constexpr platform::TextConstant kUtil = u"SELECT /*PRG# 3362*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, "
+                                         u"CAST(:DATA AS timestamp)) AS dia";
+constexpr platform::TextConstant kEscolheEspecieTitulo =
+    u"SELECT /*PRG# 3362*/ sequencial_especie_titulo, codigo_especie\n"
+    u"  FROM zorva_fin.especie_titulo\n"
+    u" WHERE codigo_especie = :CODIGO_ESPECIE";
+constexpr platform::TextConstant kSoma = uR"SQL(SELECT /*PRG# 3362*/ coalesce(sum(porcentagem), 0) AS total,
+       coalesce(sum(CASE WHEN id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA
+                         THEN porcentagem END), 0) AS propria
+  FROM zorva_pec.forma_pagamento_ordem_compra
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kMinimo = uR"SQL(SELECT /*PRG# 3362*/
+       (SELECT p.dias_minimo_vencimento FROM zorva_fin.parametros p
+         WHERE p.codigo_empresa = :CODIGO_EMPRESA ORDER BY p.id_parametro LIMIT 1) AS dias_padrao,
+       (SELECT e.dias_minimo_vencimento FROM zorva_fin.parametros p
+          JOIN zorva_fin.parametros_empenho e ON e.id_parametro = p.id_parametro
+         WHERE p.codigo_empresa = :CODIGO_EMPRESA AND e.codigo_empenho = :CODIGO_EMPENHO
+         ORDER BY p.id_parametro LIMIT 1) AS dias_conta)SQL";
+constexpr platform::TextConstant kCaixa = uR"SQL(SELECT /*PRG# 3362*/ a.caixa_disponivel
+  FROM zorva_pec.alcada_compra_diaria a
+ WHERE a.codigo_empresa = :CODIGO_EMPRESA
+   AND date_trunc('day', a.data) = date_trunc('day', CAST(:DATA AS timestamp))
+ ORDER BY a.id_alcada_compra_diaria DESC
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kGrava = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.forma_pagamento_ordem_compra
+   SET valor_parcela = porcentagem * CAST(:VALOR_TOTAL AS numeric) / 100,
+       caixa_disponivel = :CAIXA_DISPONIVEL
+ WHERE id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA
+   AND id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -32,7 +93,7 @@ namespace {
 
 QString Conexao()
 {
-    return QStringLiteral("Data_Base");
+    return platform::db::kBaseDaBiblioteca;
 }
 
 [[noreturn]] void Recusa(const QString &texto)
@@ -41,7 +102,8 @@ QString Conexao()
     platform::abortSilently();
 }
 
-const char *const kSqlFormaPagamento = R"SQL(SELECT /*PRG# 3362*/ f.codigo_forma_pagamento AS "Código", fp.descricao AS "Descrição",
+const char *const kSqlFormaPagamento =
+    R"SQL(SELECT /*PRG# 3362*/ f.codigo_forma_pagamento AS "Código", fp.descricao AS "Descrição",
        f.data AS "Data", f.porcentagem AS "Percentual", f.id_forma_pagamento_ordem_compra, f.id_ordem_compra_gado,
        f.sequencial_especie_titulo, et.codigo_especie AS especie_titulo, f.forma_pagamento, fp.dias,
        CASE f.forma_pagamento WHEN 'VI' THEN 'A Vista' WHEN 'PR' THEN 'A Prazo' END AS descricao_forma_pagamento,
@@ -72,22 +134,9 @@ void TF_OrdemCompraDetalhe::LigaFormasPagamento()
 {
     Q_FormaPagamento = ConsultaGravavel("Q_FormaPagamento", kSqlFormaPagamento, UDT_FormaPagamento, &DS_FormaPagamento);
     // PERCENTUAL is the older name of the percentage, still read by the billing.
-    UDT_FormaPagamento->insertSql = QStringList{QStringLiteral(R"SQL(INSERT INTO zorva_pec.forma_pagamento_ordem_compra
-  (id_forma_pagamento_ordem_compra, id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, percentual, data,
-   sequencial_especie_titulo, forma_pagamento, valor_parcela, caixa_disponivel)
-VALUES
-  (:ID_FORMA_PAGAMENTO_ORDEM_COMPRA, :ID_ORDEM_COMPRA_GADO, :CODIGO_FORMA_PAGAMENTO, :PORCENTAGEM, :PORCENTAGEM,
-   :DATA_VENCIMENTO, :SEQUENCIAL_ESPECIE_TITULO, :FORMA_PAGAMENTO, :VALOR_PARCELA, :CAIXA_DISPONIVEL))SQL")};
-    UDT_FormaPagamento->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE zorva_pec.forma_pagamento_ordem_compra
-   SET id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA,
-       id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO, codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO,
-       porcentagem = :PORCENTAGEM, percentual = :PORCENTAGEM, data = :DATA_VENCIMENTO,
-       sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO, forma_pagamento = :FORMA_PAGAMENTO,
-       valor_parcela = :VALOR_PARCELA, caixa_disponivel = :CAIXA_DISPONIVEL
- WHERE id_forma_pagamento_ordem_compra = :OLD_ID_FORMA_PAGAMENTO_ORDEM_COMPRA)SQL")};
-    UDT_FormaPagamento->deleteSql = QStringList{
-        QStringLiteral("DELETE FROM zorva_pec.forma_pagamento_ordem_compra\n"
-                       " WHERE id_forma_pagamento_ordem_compra = :OLD_ID_FORMA_PAGAMENTO_ORDEM_COMPRA")};
+    UDT_FormaPagamento->insertSql = QStringList{kInsereUDTFormaPagamento};
+    UDT_FormaPagamento->modifySql = QStringList{kAlteraUDTFormaPagamento};
+    UDT_FormaPagamento->deleteSql = QStringList{kExcluiUDTFormaPagamento};
 
     Q_FormaPagamento->afterOpen = [this](platform::db::Dataset &) {
         Q_FormaPagamento->fieldByName(QStringLiteral("Percentual")).setDisplayFormat(QStringLiteral("##,###,##0.00%"));
@@ -111,8 +160,7 @@ VALUES
     DBGridColumn *codigo = g->addColumn(QStringLiteral("Código"), QStringLiteral("Código"));
     codigo->editor = ColumnEditor::Button;
     codigo->onButtonClick = [this](DBGridColumn &) {
-        QString sql = QStringLiteral(" select codigo_forma_pagamento \"Código\", descricao \"Descrição\", data "
-                                     "\"Data\", dias \"Dias\", tipo \"Tipo\"  from ZORVA_MAT.forma_pagamento ");
+        QString sql = kLigaFormasPagamento;
         const int minimo = Ordem().fieldByName(QStringLiteral("DIAS_PRAZO_NEGOCIADO")).asInteger();
         const bool restringe = ParametroCompraInt("VALIDAR_COTA_OC") == 2 &&
                                ParametroCompraInt("INFORMAR_PRECO_TABELA_OC") == 1 && minimo > 0;
@@ -138,10 +186,7 @@ VALUES
     especie->onButtonClick = [this](DBGridColumn &) {
         if (!F_PesquisaGlobal5)
             return;
-        const QVariant escolhido = F_PesquisaGlobal5->Open(
-            QStringLiteral(" SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\", DESCRICAO "
-                           "\"Descrição\"  from ZORVA_FIN.ESPECIE_TITULO  order by 2"),
-            2, 2, 3, pgWordSearch, {});
+        const QVariant escolhido = F_PesquisaGlobal5->Open(kLigaFormasPagamento2, 2, 2, 3, pgWordSearch, {});
         if (!escolhido.isNull())
             EscolheEspecieTitulo(escolhido);
     };
@@ -188,10 +233,11 @@ VALUES
         if (ParametroInt("ATIVA_ALCADA_COMPRA") != 1)
             return;
         style.bold = false;
-        style.foreground = Q_FormaPagamento->valueAt(row, Q_FormaPagamento->fieldByName(QStringLiteral("STATUS_CX")))
-                                       .toString() == QLatin1String("Excedido")
-                               ? Qt::red
-                               : Qt::black;
+        style.foreground =
+            Q_FormaPagamento->valueAt(row, Q_FormaPagamento->fieldByName(QStringLiteral("STATUS_CX"))).toString() ==
+                    QLatin1String("Excedido")
+                ? Qt::red
+                : Qt::black;
     };
 
     btnIncluiFormaPagamento->setToolTip(QStringLiteral("Inclui Forma de Pagamento"));
@@ -199,16 +245,17 @@ VALUES
     btnIncluiFormaPagamento->onClick = [this](QObject *s) { btnIncluiFormaPagamentoClick(s); };
     btnExcluiFormaPagamento->onClick = [this](QObject *s) { btnExcluiFormaPagamentoClick(s); };
     auto *menu = new PopupMenu(this, QStringLiteral("PopupMenuFormaPagamento"));
-    menu->addItem(QStringLiteral("Adiciona"), QStringLiteral("AdicionaFormaPagamento1"))->onClick =
-        [this](QObject *s) { btnIncluiFormaPagamentoClick(s); };
+    menu->addItem(QStringLiteral("Adiciona"), QStringLiteral("AdicionaFormaPagamento1"))->onClick = [this](QObject *s) {
+        btnIncluiFormaPagamentoClick(s);
+    };
     menu->addItem(QStringLiteral("Exclui"), QStringLiteral("ExcluiFormaPagamento1"))->onClick = [this](QObject *s) {
         btnExcluiFormaPagamentoClick(s);
     };
     menu->attachTo(DBGrid_FormaPagamento);
     using namespace platform::ui::layout;
     Column{Row{noMargins(),
-               make(btnDisponibilidadeCaixa, "btnDisponibilidadeCaixa", text(QStringLiteral("Disponibilidade de Caixa")),
-                    textOnly(), hidden()),
+               make(btnDisponibilidadeCaixa, "btnDisponibilidadeCaixa",
+                    text(QStringLiteral("Disponibilidade de Caixa")), textOnly(), hidden()),
                stretch()}}
         .appendTo(TabFormaPagamento);
     btnDisponibilidadeCaixa->setToolTip(QStringLiteral("Disponibilidade de Caixa"));
@@ -284,9 +331,7 @@ void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject *)
 void TF_OrdemCompraDetalhe::EscolheFormaPagamento(const QVariant &codigo, bool atualizaCaixa)
 {
     Query termo(this, Conexao());
-    termo.setSql(QStringLiteral("SELECT /*PRG# 3362*/ codigo_forma_pagamento, descricao, data, dias, tipo\n"
-                                "  FROM zorva_mat.forma_pagamento\n"
-                                " WHERE codigo_forma_pagamento = :CODIGO_FORMA_PAGAMENTO"));
+    termo.setSql(kTermo);
     bool numero = false;
     codigo.toString().trimmed().toLongLong(&numero);
     if (!numero)
@@ -304,7 +349,8 @@ void TF_OrdemCompraDetalhe::EscolheFormaPagamento(const QVariant &codigo, bool a
     // 2.
     const QString tipo = termo.fieldByName(QStringLiteral("TIPO")).asString();
     const int dias = termo.fieldByName(QStringLiteral("DIAS")).asInteger();
-    f.fieldByName(QStringLiteral("Código")).setValue(termo.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).value());
+    f.fieldByName(QStringLiteral("Código"))
+        .setValue(termo.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).value());
     f.fieldByName(QStringLiteral("Descrição")).setValue(termo.fieldByName(QStringLiteral("DESCRICAO")).value());
     f.fieldByName(QStringLiteral("FORMA_PAGAMENTO")).setValue(tipo);
     f.fieldByName(QStringLiteral("DIAS")).setValue(termo.fieldByName(QStringLiteral("DIAS")).value());
@@ -319,17 +365,17 @@ void TF_OrdemCompraDetalhe::EscolheFormaPagamento(const QVariant &codigo, bool a
         DBGrid_FormaPagamento->columnsChanged();
     }
     // 4.
-    const bool mantem = !f.fieldByName(QStringLiteral("Data")).isNull() && !diasAnteriores.isNull() &&
-                        diasAnteriores.toInt() == dias;
+    const bool mantem =
+        !f.fieldByName(QStringLiteral("Data")).isNull() && !diasAnteriores.isNull() && diasAnteriores.toInt() == dias;
     if (mantem)
         return;
     const QDateTime abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
     QDateTime vencimento = platform::makeDateTime(abate.date().addDays(dias), QTime(0, 0));
     if (alcada) {
         Query util(this, Conexao());
-        util.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, "
-                                   "CAST(:DATA AS timestamp)) AS dia"));
-        util.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
+        util.setSql(kUtil);
+        util.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+            .setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
         util.paramByName(QStringLiteral("DATA")).setValue(vencimento);
         util.open();
         vencimento = util.fieldByName(QStringLiteral("DIA")).asDateTime();
@@ -343,9 +389,7 @@ void TF_OrdemCompraDetalhe::EscolheFormaPagamento(const QVariant &codigo, bool a
 void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const QVariant &codigo)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ sequencial_especie_titulo, codigo_especie\n"
-                            "  FROM zorva_fin.especie_titulo\n"
-                            " WHERE codigo_especie = :CODIGO_ESPECIE"));
+    q.setSql(kEscolheEspecieTitulo);
     q.paramByName(QStringLiteral("CODIGO_ESPECIE")).setValue(codigo.toString().trimmed());
     q.open();
     Query &f = *Q_FormaPagamento;
@@ -354,7 +398,8 @@ void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const QVariant &codigo)
     if (!q.isEmpty()) {
         f.fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"))
             .setValue(q.fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).value());
-        f.fieldByName(QStringLiteral("ESPECIE_TITULO")).setValue(q.fieldByName(QStringLiteral("CODIGO_ESPECIE")).value());
+        f.fieldByName(QStringLiteral("ESPECIE_TITULO"))
+            .setValue(q.fieldByName(QStringLiteral("CODIGO_ESPECIE")).value());
     } else {
         f.fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).setValue(0);
         f.fieldByName(QStringLiteral("ESPECIE_TITULO")).clear();
@@ -388,11 +433,7 @@ void TF_OrdemCompraDetalhe::Q_FormaPagamentoBeforePost(platform::db::Dataset &)
         if (percentual > cem)
             Recusa(QStringLiteral("Soma do Percentual não deve ultrapassar 100%"));
         Query soma(this, Conexao());
-        soma.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ coalesce(sum(porcentagem), 0) AS total,
-       coalesce(sum(CASE WHEN id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA
-                         THEN porcentagem END), 0) AS propria
-  FROM zorva_pec.forma_pagamento_ordem_compra
- WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+        soma.setSql(kSoma);
         soma.paramByName(QStringLiteral("ID_FORMA_PAGAMENTO_ORDEM_COMPRA"))
             .setValue(campo("ID_FORMA_PAGAMENTO_ORDEM_COMPRA").value());
         soma.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
@@ -432,14 +473,9 @@ void TF_OrdemCompraDetalhe::Q_FormaPagamentoBeforePost(platform::db::Dataset &)
     const int dias = campo("DIAS").asInteger();
     if (!empenho.isNull() && !empenho.toString().isEmpty()) {
         Query minimo(this, Conexao());
-        minimo.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       (SELECT p.dias_minimo_vencimento FROM zorva_fin.parametros p
-         WHERE p.codigo_empresa = :CODIGO_EMPRESA ORDER BY p.id_parametro LIMIT 1) AS dias_padrao,
-       (SELECT e.dias_minimo_vencimento FROM zorva_fin.parametros p
-          JOIN zorva_fin.parametros_empenho e ON e.id_parametro = p.id_parametro
-         WHERE p.codigo_empresa = :CODIGO_EMPRESA AND e.codigo_empenho = :CODIGO_EMPENHO
-         ORDER BY p.id_parametro LIMIT 1) AS dias_conta)SQL"));
-        minimo.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(ordem.fieldByName(QStringLiteral("Empresa")).value());
+        minimo.setSql(kMinimo);
+        minimo.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+            .setValue(ordem.fieldByName(QStringLiteral("Empresa")).value());
         minimo.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho);
         minimo.open();
         const Field &conta = minimo.fieldByName(QStringLiteral("DIAS_CONTA"));
@@ -497,22 +533,17 @@ void TF_OrdemCompraDetalhe::AtualizaCaixaParcela()
     if (!EmEdicao(&f))
         return;
     Query caixa(this, Conexao());
-    caixa.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ a.caixa_disponivel
-  FROM zorva_pec.alcada_compra_diaria a
- WHERE a.codigo_empresa = :CODIGO_EMPRESA
-   AND date_trunc('day', a.data) = date_trunc('day', CAST(:DATA AS timestamp))
- ORDER BY a.id_alcada_compra_diaria DESC
- LIMIT 1)SQL"));
-    caixa.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
+    caixa.setSql(kCaixa);
+    caixa.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
     caixa.paramByName(QStringLiteral("DATA")).setValue(f.fieldByName(QStringLiteral("Data")).value());
     caixa.open();
     const Currency disponivel =
         caixa.isEmpty() ? Currency() : caixa.fieldByName(QStringLiteral("CAIXA_DISPONIVEL")).asCurrency();
     const Field &percentual = f.fieldByName(QStringLiteral("Percentual"));
-    const Currency parcela =
-        ((percentual.isNull() ? Currency() : percentual.asCurrency()) *
-         Ordem().fieldByName(QStringLiteral("Valor Total")).asCurrency()) /
-        Currency(100);
+    const Currency parcela = ((percentual.isNull() ? Currency() : percentual.asCurrency()) *
+                              Ordem().fieldByName(QStringLiteral("Valor Total")).asCurrency()) /
+                             Currency(100);
     f.fieldByName(QStringLiteral("CAIXA_DISPONIVEL")).setAsCurrency(disponivel);
     f.fieldByName(QStringLiteral("VALOR_PARCELA")).setAsCurrency(parcela);
     f.fieldByName(QStringLiteral("STATUS_CX"))
@@ -524,25 +555,24 @@ void TF_OrdemCompraDetalhe::GravaValoresParcelas()
     if (!Q_FormaPagamento->active() || Q_FormaPagamento->isEmpty())
         return;
     Query grava(this, Conexao());
-    grava.setSql(QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.forma_pagamento_ordem_compra
-   SET valor_parcela = porcentagem * CAST(:VALOR_TOTAL AS numeric) / 100,
-       caixa_disponivel = :CAIXA_DISPONIVEL
- WHERE id_forma_pagamento_ordem_compra = :ID_FORMA_PAGAMENTO_ORDEM_COMPRA
-   AND id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+    grava.setSql(kGrava);
     Query &f = *Q_FormaPagamento;
     {
-    Q_FormaPagamento->disableControls();
-    auto libera = qScopeGuard([this] { Q_FormaPagamento->enableControls(); });
-    platform::db::Transaction t(grava.database());
-    for (platform::db::RecordWalk w(f); w.next();) {
-        grava.paramByName(QStringLiteral("VALOR_TOTAL")).setAsCurrency(Ordem().fieldByName(QStringLiteral("Valor Total")).asCurrency());
-        grava.paramByName(QStringLiteral("CAIXA_DISPONIVEL")).setValue(f.fieldByName(QStringLiteral("CAIXA_DISPONIVEL")).value());
-        grava.paramByName(QStringLiteral("ID_FORMA_PAGAMENTO_ORDEM_COMPRA"))
-            .setValue(f.fieldByName(QStringLiteral("ID_FORMA_PAGAMENTO_ORDEM_COMPRA")).value());
-        grava.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(f.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
-        grava.execSQL();
-    }
-    t.commit();
+        Q_FormaPagamento->disableControls();
+        auto libera = qScopeGuard([this] { Q_FormaPagamento->enableControls(); });
+        platform::db::Transaction t(grava.database());
+        for (platform::db::RecordWalk w(f); w.next();) {
+            grava.paramByName(QStringLiteral("VALOR_TOTAL"))
+                .setAsCurrency(Ordem().fieldByName(QStringLiteral("Valor Total")).asCurrency());
+            grava.paramByName(QStringLiteral("CAIXA_DISPONIVEL"))
+                .setValue(f.fieldByName(QStringLiteral("CAIXA_DISPONIVEL")).value());
+            grava.paramByName(QStringLiteral("ID_FORMA_PAGAMENTO_ORDEM_COMPRA"))
+                .setValue(f.fieldByName(QStringLiteral("ID_FORMA_PAGAMENTO_ORDEM_COMPRA")).value());
+            grava.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+                .setValue(f.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+            grava.execSQL();
+        }
+        t.commit();
     }
     AbreFormasPagamento();
 }
@@ -564,10 +594,17 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(int index)
         AbrePrecoOriginacao();
         // The negotiated term in days is asked for only by price tables that price by term.
         const QVariant tabela = Ordem().fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).value();
-        Panel_PrazoNegociado->setVisible(
-            !tabela.isNull() && BuscaValor(QStringLiteral("ZORVA_PEC.PRECO_ORIGINACAO"),
-                                           QStringLiteral("UTILIZA_PRECO_DIAS_PRAZO"),
-                                           QStringLiteral("ID_PRECO_ORIGINACAO"), tabela)
-                                        .toInt() == 1);
+        Panel_PrazoNegociado->setVisible(!tabela.isNull() && BuscaValor(QStringLiteral("ZORVA_PEC.PRECO_ORIGINACAO"),
+                                                                        QStringLiteral("UTILIZA_PRECO_DIAS_PRAZO"),
+                                                                        QStringLiteral("ID_PRECO_ORIGINACAO"), tabela)
+                                                                     .toInt() == 1);
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSqlFormaPagamento", kSqlFormaPagamento}, {"kInsereUDTFormaPagamento", kInsereUDTFormaPagamento},
+               {"kAlteraUDTFormaPagamento", kAlteraUDTFormaPagamento},
+               {"kExcluiUDTFormaPagamento", kExcluiUDTFormaPagamento}, {"kLigaFormasPagamento", kLigaFormasPagamento},
+               {"kLigaFormasPagamento2", kLigaFormasPagamento2}, {"kTermo", kTermo}, {"kUtil", kUtil},
+               {"kEscolheEspecieTitulo", kEscolheEspecieTitulo}, {"kSoma", kSoma}, {"kMinimo", kMinimo},
+               {"kCaixa", kCaixa}, {"kGrava", kGrava});

@@ -15,7 +15,10 @@
 #include "controls/Menu.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/Database.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -23,6 +26,128 @@
 #include <QApplication>
 #include <QPalette>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kInsereUDTItemOrdemCompra = uR"SQL(INSERT INTO zorva_pec.item_ordem_compra_gado
+  (id_especie_gado, quantidade, peso_medio, valor_arroba, id_item_ordem_compra_gado, id_ordem_compra_gado,
+   observacao, forma_pagamento, valor_pauta, id_raca, situacao, aliquota_comissao, justificativa, usuario_criacao,
+   data_criacao)
+VALUES
+  (:ID_ESPECIE_GADO, :QUANTIDADE_CABECAS, :PESO_MEDIO, :VALOR_ARROBA, :ID_ITEM_ORDEM_COMPRA_GADO,
+   :ID_ORDEM_COMPRA_GADO, :OBSERVACAO, :FORMA_PAGAMENTO, :VALOR_PAUTA, :ID_RACA, :SITUACAO, :ALIQUOTA_COMISSAO,
+   :JUSTIFICATIVA, :USUARIO_CRIACAO, :DATA_CRIACAO))SQL";
+constexpr platform::TextConstant kAlteraUDTItemOrdemCompra = uR"SQL(UPDATE zorva_pec.item_ordem_compra_gado
+   SET id_especie_gado = :ID_ESPECIE_GADO, quantidade = :QUANTIDADE_CABECAS, peso_medio = :PESO_MEDIO,
+       valor_arroba = :VALOR_ARROBA, observacao = :OBSERVACAO, forma_pagamento = :FORMA_PAGAMENTO,
+       valor_pauta = :VALOR_PAUTA, id_raca = :ID_RACA, situacao = :SITUACAO,
+       aliquota_comissao = :ALIQUOTA_COMISSAO, justificativa = :JUSTIFICATIVA
+ WHERE id_item_ordem_compra_gado = :OLD_ID_ITEM_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kExcluiUDTItemOrdemCompra =
+    u"DELETE FROM zorva_pec.item_ordem_compra_gado\n"
+    u" WHERE id_item_ordem_compra_gado = :OLD_ID_ITEM_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kInsereUDTContratoVenda =
+    u"INSERT INTO zorva_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, "
+    u"id_contrato)\nVALUES (:ID_ORDEM_COMPRA_GADO_CONTRATO, :ID_ORDEM_COMPRA_GADO, :ID_CONTRATO)";
+constexpr platform::TextConstant kAlteraUDTContratoVenda =
+    u"UPDATE zorva_pec.ordem_compra_gado_contrato\n"
+    u"   SET id_ordem_compra_gado_contrato = :ID_ORDEM_COMPRA_GADO_CONTRATO,\n"
+    u"       id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO, id_contrato = :ID_CONTRATO\n"
+    u" WHERE id_ordem_compra_gado_contrato = :OLD_ID_ORDEM_COMPRA_GADO_CONTRATO";
+constexpr platform::TextConstant kExcluiUDTContratoVenda =
+    u"DELETE FROM zorva_pec.ordem_compra_gado_contrato\n"
+    u" WHERE id_ordem_compra_gado_contrato = :OLD_ID_ORDEM_COMPRA_GADO_CONTRATO";
+constexpr platform::TextConstant kValidaAlteracaoValorNegociado = u"SELECT /*PRG# 3362*/ count(*) AS permitidos\n"
+                                                                  u"  FROM zorva_rh.funcionario\n"
+                                                                  u" WHERE upper(username) = upper(:USUARIO)\n"
+                                                                  u"   AND alterar_valor_negociado = 1";
+constexpr platform::TextConstant kItemOrdemCompraBeforePost =
+    u"SELECT /*PRG# 3362*/ count(*) AS quantos FROM zorva_pec.raca WHERE codigo_raca = :VALOR";
+constexpr platform::TextConstant kItemOrdemCompraBeforePost2 =
+    u"SELECT /*PRG# 3362*/ count(*) AS quantos FROM zorva_pec.especie_gado "
+    u"WHERE id_especie_gado = :VALOR";
+constexpr platform::TextConstant kItemOrdemCompraBeforePost3 =
+    u"SELECT /*PRG# 3362*/ count(*) AS quantos\n"
+    u"  FROM zorva_pec.item_ordem_compra_gado\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND id_especie_gado = :ID_ESPECIE_GADO\n"
+    u"   AND id_item_ordem_compra_gado <> :ID_ITEM_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kItemOrdemCompraBeforePost4 = u"SELECT DISTINCT /*PRG# 3362*/ p.valor\n"
+                                                               u"  FROM zorva_pec.pauta_compra_gado p\n"
+                                                               u" WHERE p.uf = :UF\n"
+                                                               u"   AND p.especie_pauta = :ID_ESPECIE_GADO";
+constexpr platform::TextConstant kItemOrdemCompraBeforePost5 = u"SELECT /*PRG# 3362*/ count(*) AS quantos\n"
+                                                               u"  FROM zorva_pec.classificacao_pesagem\n"
+                                                               u" WHERE id_especie_gado = :ID_ESPECIE_GADO\n"
+                                                               u"   AND codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kCota = uR"SQL(SELECT /*PRG# 3362*/ i.preco_avista, i.preco_aprazo
+  FROM zorva_pec.cota_compra_gado c
+  JOIN zorva_pec.item_cota_compra_gado i ON i.id_cota_compra_gado = c.id_cota_compra_gado
+ WHERE date_trunc('day', c.data) = date_trunc('day', CAST(:DATA AS timestamp))
+   AND c.codigo_empresa = :CODIGO_EMPRESA
+   AND i.id_especie_gado = :ID_ESPECIE_GADO
+   AND i.uf = :UF
+ ORDER BY c.id_cota_compra_gado DESC
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kLiberacao = uR"SQL(SELECT /*PRG# 3362*/ l.forma_pagamento, l.valor_arroba_liberado
+  FROM zorva_pec.liberacao_cota l
+ WHERE l.codigo_empresa = :CODIGO_EMPRESA
+   AND l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND l.id_especie_gado = :ID_ESPECIE_GADO
+   AND l.forma_pagamento = :FORMA_PAGAMENTO
+   AND date_trunc('day', l.data_vencimento) = date_trunc('day', CAST(:DATA AS timestamp))
+ ORDER BY l.id_liberacao_cota DESC
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kValidaPrecoOriginacaoItem =
+    u"SELECT /*PRG# 3362*/ valor_base, valor_margem_negociacao\n"
+    u"  FROM zorva_pec.preco_originacao_item\n"
+    u" WHERE id_preco_originacao = :ID_PRECO_ORIGINACAO\n"
+    u"   AND id_especie_gado = :ID_ESPECIE_GADO";
+constexpr platform::TextConstant kPrecoNegociado =
+    uR"SQL(SELECT /*PRG# 3362*/ n.valor_tabela, n.valor_negociado, p.valor_margem_negociacao
+  FROM zorva_pec.preco_originacao_item_oc n
+  JOIN zorva_pec.preco_originacao_item p ON p.id_preco_originacao_item = n.id_preco_originacao_item
+ WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND p.id_especie_gado = :ID_ESPECIE_GADO)SQL";
+constexpr platform::TextConstant kRemoveDescontoEspecie =
+    uR"SQL(DELETE /*PRG# 3362*/ FROM zorva_pec.ordem_compra_tabela_desconto o
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND NOT EXISTS (SELECT FROM zorva_pec.item_ordem_compra_gado i
+                    WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+                      AND i.id_especie_gado = :ID_ESPECIE_GADO
+                      AND i.id_item_ordem_compra_gado <> :ID_ITEM_ORDEM_COMPRA_GADO)
+   AND o.id_tabela_desconto IN (SELECT td.id_tabela_desconto
+                                  FROM zorva_pec.tabela_desconto td
+                                  JOIN zorva_pec.classificacao_pesagem cp
+                                    ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
+                                 WHERE cp.id_especie_gado = :ID_ESPECIE_GADO
+                                   AND cp.codigo_empresa = :CODIGO_EMPRESA))SQL";
+constexpr platform::TextConstant kCalculaTotais = uR"SQL(SELECT /*PRG# 3362*/ coalesce(sum(g.total), 0) AS total,
+       coalesce(sum(g.total_pauta), 0) AS total_pauta, coalesce(sum(g.cabecas), 0) AS cabecas,
+       coalesce(sum(g.icms), 0) AS icms, coalesce(sum(g.funrural), 0) AS funrural
+  FROM (SELECT sum(i.peso_medio * i.valor_arroba * i.quantidade) AS total,
+               sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0))) AS total_pauta,
+               sum(i.quantidade) AS cabecas,
+               coalesce(round(sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0)))
+                              * es.aliquota_icms_gado / 100
+                              * CASE WHEN pa.desconto_icms = 0 THEN 1 ELSE pa.desconto_icms / 100 END, 2), 0) AS icms,
+               round(sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0))) * pr.aliquota_funrural / 100,
+                     2) AS funrural
+          FROM zorva_pec.item_ordem_compra_gado i
+          JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = i.id_ordem_compra_gado
+          JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+          JOIN zorva_fin.cep c ON c.cep = pr.cep
+          JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
+          JOIN zorva_mat.estado es ON es.uf = ci.uf
+          LEFT JOIN LATERAL (SELECT p.valor, p.desconto_icms
+                               FROM zorva_pec.pauta_compra_gado p
+                              WHERE p.uf = es.uf
+                                AND p.especie_pauta = i.id_especie_gado
+                              ORDER BY p.id_pauta_compra_gado
+                              LIMIT 1) pa ON true
+         WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+         GROUP BY es.aliquota_icms_gado, pr.aliquota_funrural, pa.desconto_icms) g)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -34,7 +159,7 @@ namespace {
 
 QString Conexao()
 {
-    return QStringLiteral("Data_Base");
+    return platform::db::kBaseDaBiblioteca;
 }
 
 // A check the buyer can correct: its message, then the action stops.
@@ -44,7 +169,8 @@ QString Conexao()
     platform::abortSilently();
 }
 
-const char *const kSqlItens = R"SQL(SELECT /*PRG# 3362*/ i.id_especie_gado AS "Código", e.descricao AS "Espécie do Gado",
+const char *const kSqlItens =
+    R"SQL(SELECT /*PRG# 3362*/ i.id_especie_gado AS "Código", e.descricao AS "Espécie do Gado",
        i.quantidade AS "Quantidade", i.peso_medio AS "Média de Peso", i.valor_pauta AS "Valor Pauta",
        i.valor_arroba AS "Valor Arroba", i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.observacao,
        i.forma_pagamento, i.id_raca, i.justificativa, i.usuario_criacao, i.data_criacao, r.codigo_raca,
@@ -74,7 +200,8 @@ const char *const kCamposGravados[][2] = {{"Código", "ID_ESPECIE_GADO"},
                                           {"Valor Pauta", "VALOR_PAUTA"},
                                           {"Valor Arroba", "VALOR_ARROBA"}};
 
-const char *const kSqlContratoVenda = R"SQL(SELECT /*PRG# 3362*/ oc.id_ordem_compra_gado_contrato, oc.id_ordem_compra_gado,
+const char *const kSqlContratoVenda =
+    R"SQL(SELECT /*PRG# 3362*/ oc.id_ordem_compra_gado_contrato, oc.id_ordem_compra_gado,
        oc.id_contrato, c.descricao AS descricao_contrato, c.data_contrato, c.valor,
        CASE c.situacao WHEN 1 THEN 'Ag. Liberação' WHEN 2 THEN 'Em Produção' WHEN 3 THEN 'Suspenso'
                        WHEN 4 THEN 'Concluído' END AS situacao_contrato,
@@ -114,23 +241,9 @@ Query *TF_OrdemCompraDetalhe::ConsultaGravavel(const char *nome, const char *sql
 void TF_OrdemCompraDetalhe::LigaItens()
 {
     Q_ItemOrdemCompra = ConsultaGravavel("Q_ItemOrdemCompra", kSqlItens, UDT_ItemOrdemCompra, &DS_ItemOrdemCompra);
-    UDT_ItemOrdemCompra->insertSql = QStringList{QStringLiteral(R"SQL(INSERT INTO zorva_pec.item_ordem_compra_gado
-  (id_especie_gado, quantidade, peso_medio, valor_arroba, id_item_ordem_compra_gado, id_ordem_compra_gado,
-   observacao, forma_pagamento, valor_pauta, id_raca, situacao, aliquota_comissao, justificativa, usuario_criacao,
-   data_criacao)
-VALUES
-  (:ID_ESPECIE_GADO, :QUANTIDADE_CABECAS, :PESO_MEDIO, :VALOR_ARROBA, :ID_ITEM_ORDEM_COMPRA_GADO,
-   :ID_ORDEM_COMPRA_GADO, :OBSERVACAO, :FORMA_PAGAMENTO, :VALOR_PAUTA, :ID_RACA, :SITUACAO, :ALIQUOTA_COMISSAO,
-   :JUSTIFICATIVA, :USUARIO_CRIACAO, :DATA_CRIACAO))SQL")};
-    UDT_ItemOrdemCompra->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE zorva_pec.item_ordem_compra_gado
-   SET id_especie_gado = :ID_ESPECIE_GADO, quantidade = :QUANTIDADE_CABECAS, peso_medio = :PESO_MEDIO,
-       valor_arroba = :VALOR_ARROBA, observacao = :OBSERVACAO, forma_pagamento = :FORMA_PAGAMENTO,
-       valor_pauta = :VALOR_PAUTA, id_raca = :ID_RACA, situacao = :SITUACAO,
-       aliquota_comissao = :ALIQUOTA_COMISSAO, justificativa = :JUSTIFICATIVA
- WHERE id_item_ordem_compra_gado = :OLD_ID_ITEM_ORDEM_COMPRA_GADO)SQL")};
-    UDT_ItemOrdemCompra->deleteSql = QStringList{
-        QStringLiteral("DELETE FROM zorva_pec.item_ordem_compra_gado\n"
-                       " WHERE id_item_ordem_compra_gado = :OLD_ID_ITEM_ORDEM_COMPRA_GADO")};
+    UDT_ItemOrdemCompra->insertSql = QStringList{kInsereUDTItemOrdemCompra};
+    UDT_ItemOrdemCompra->modifySql = QStringList{kAlteraUDTItemOrdemCompra};
+    UDT_ItemOrdemCompra->deleteSql = QStringList{kExcluiUDTItemOrdemCompra};
 
     Q_ItemOrdemCompra->afterOpen = [this](platform::db::Dataset &) {
         for (const char *c : {"Média de Peso", "Valor Arroba"})
@@ -142,7 +255,8 @@ VALUES
         auto campo = [this](const char *nome) -> Field & {
             return Q_ItemOrdemCompra->fieldByName(QString::fromLatin1(nome));
         };
-        campo("ID_ITEM_ORDEM_COMPRA_GADO").setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO")));
+        campo("ID_ITEM_ORDEM_COMPRA_GADO")
+            .setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO")));
         campo("ID_ORDEM_COMPRA_GADO").setValue(Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).value());
         campo("FORMA_PAGAMENTO").setValue(QStringLiteral("VI"));
         campo("USUARIO_CRIACAO").setValue(UsuarioBanco());
@@ -197,13 +311,11 @@ VALUES
 
     // "Total Compra" under the grid, and the order's commission value.
     using namespace platform::ui::layout;
-    Column{Row{noMargins(),
-        make(Label_TotalCompra, "Label_TotalCompra", text(QStringLiteral("Total Compra")), bold()),
-        make(DBText_Cabeca, "DBText_Cabeca", minWidth(60)),
-        make(DBText_TotalCompra, "DBText_TotalCompra", minWidth(110)),
-        make(Label_ValorComissao, "Label_ValorComissao", text(QStringLiteral("Valor Comissão")), hidden()),
-        make(DBEdit_ValorComissao, "DBEdit_ValorComissao", fixedWidth(100), hidden()),
-        stretch()}}
+    Column{Row{noMargins(), make(Label_TotalCompra, "Label_TotalCompra", text(QStringLiteral("Total Compra")), bold()),
+               make(DBText_Cabeca, "DBText_Cabeca", minWidth(60)),
+               make(DBText_TotalCompra, "DBText_TotalCompra", minWidth(110)),
+               make(Label_ValorComissao, "Label_ValorComissao", text(QStringLiteral("Valor Comissão")), hidden()),
+               make(DBEdit_ValorComissao, "DBEdit_ValorComissao", fixedWidth(100), hidden()), stretch()}}
         .appendTo(TabItens);
     if (DS_Ordem) {
         DBText_Cabeca->bind(DS_Ordem, QStringLiteral("CABECA"));
@@ -213,17 +325,9 @@ VALUES
 
     // The sales contracts of the order.
     Q_ContratoVenda = ConsultaGravavel("Q_ContratoVenda", kSqlContratoVenda, UDT_ContratoVenda);
-    UDT_ContratoVenda->insertSql = QStringList{QStringLiteral(
-        "INSERT INTO zorva_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, "
-        "id_contrato)\nVALUES (:ID_ORDEM_COMPRA_GADO_CONTRATO, :ID_ORDEM_COMPRA_GADO, :ID_CONTRATO)")};
-    UDT_ContratoVenda->modifySql = QStringList{QStringLiteral(
-        "UPDATE zorva_pec.ordem_compra_gado_contrato\n"
-        "   SET id_ordem_compra_gado_contrato = :ID_ORDEM_COMPRA_GADO_CONTRATO,\n"
-        "       id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO, id_contrato = :ID_CONTRATO\n"
-        " WHERE id_ordem_compra_gado_contrato = :OLD_ID_ORDEM_COMPRA_GADO_CONTRATO")};
-    UDT_ContratoVenda->deleteSql = QStringList{
-        QStringLiteral("DELETE FROM zorva_pec.ordem_compra_gado_contrato\n"
-                       " WHERE id_ordem_compra_gado_contrato = :OLD_ID_ORDEM_COMPRA_GADO_CONTRATO")};
+    UDT_ContratoVenda->insertSql = QStringList{kInsereUDTContratoVenda};
+    UDT_ContratoVenda->modifySql = QStringList{kAlteraUDTContratoVenda};
+    UDT_ContratoVenda->deleteSql = QStringList{kExcluiUDTContratoVenda};
 }
 
 void TF_OrdemCompraDetalhe::DesligaItensPagamentoDescontos()
@@ -277,10 +381,7 @@ namespace {
 
 // The items dialog of one action, released when the action ends (also when it fails).
 struct DialogoItens {
-    explicit DialogoItens(TF_OrdemCompraDetalhe *dono)
-    {
-        F_OrdemCompraItens = ui::create<TF_OrdemCompraItens>(dono);
-    }
+    explicit DialogoItens(TF_OrdemCompraDetalhe *dono) { F_OrdemCompraItens = ui::create<TF_OrdemCompraItens>(dono); }
     ~DialogoItens()
     {
         delete F_OrdemCompraItens;
@@ -327,7 +428,8 @@ void TF_OrdemCompraDetalhe::btnAlteraItemClick(QObject *)
     // An empty list has no item to change.
     if (!Q_ItemOrdemCompra->active() || Q_ItemOrdemCompra->isEmpty())
         return;
-    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("update"), QStringLiteral("F_OrdemCompraItens"));
+    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("update"),
+                      QStringLiteral("F_OrdemCompraItens"));
     if (!btnAlteraItem->isEnabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (MainTable && OrdemEmEdicao()) {
@@ -351,7 +453,8 @@ void TF_OrdemCompraDetalhe::btnExcluiItemClick(QObject *)
         return;
     if (!Lista() || !Lista()->VerificaSituacao(true))
         return;
-    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("delete"), QStringLiteral("F_OrdemCompraItens"));
+    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("delete"),
+                      QStringLiteral("F_OrdemCompraItens"));
     if (!btnExcluiItem->isEnabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (MainTable && OrdemEmEdicao()) {
@@ -383,10 +486,7 @@ bool TF_OrdemCompraDetalhe::ValidaAlteracaoValorNegociado()
         return false;
     }
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS permitidos\n"
-                            "  FROM zorva_rh.funcionario\n"
-                            " WHERE upper(username) = upper(:USUARIO)\n"
-                            "   AND alterar_valor_negociado = 1"));
+    q.setSql(kValidaAlteracaoValorNegociado);
     q.paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
     q.open();
     if (q.fieldByName(QStringLiteral("PERMITIDOS")).asInteger() == 0) {
@@ -441,22 +541,15 @@ void TF_OrdemCompraDetalhe::Q_ItemOrdemCompraBeforePost(platform::db::Dataset &)
         q.open();
         return q.fieldByName(QStringLiteral("QUANTOS")).asInteger() > 0;
     };
-    if (!existe(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS quantos FROM zorva_pec.raca WHERE codigo_raca = :VALOR"),
-                campo("CODIGO_RACA").value()))
+    if (!existe(kItemOrdemCompraBeforePost, campo("CODIGO_RACA").value()))
         Recusa(QStringLiteral("Atenção: Raça não cadastrada!"));
-    if (!existe(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS quantos FROM zorva_pec.especie_gado "
-                               "WHERE id_especie_gado = :VALOR"),
-                campo("Código").value()))
+    if (!existe(kItemOrdemCompraBeforePost2, campo("Código").value()))
         Recusa(QStringLiteral("Atenção: Espécie não cadastrada!"));
     // 4.
     const bool trocouEspecie = !inserindo && campo("Código").value() != campo("Código").oldValue();
     if (inserindo || trocouEspecie) {
         Query q(this, Conexao());
-        q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS quantos\n"
-                                "  FROM zorva_pec.item_ordem_compra_gado\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                "   AND id_especie_gado = :ID_ESPECIE_GADO\n"
-                                "   AND id_item_ordem_compra_gado <> :ID_ITEM_ORDEM_COMPRA_GADO"));
+        q.setSql(kItemOrdemCompraBeforePost3);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(campo("ID_ORDEM_COMPRA_GADO").value());
         q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("Código").value());
         q.paramByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).setValue(campo("ID_ITEM_ORDEM_COMPRA_GADO").value());
@@ -471,10 +564,7 @@ void TF_OrdemCompraDetalhe::Q_ItemOrdemCompraBeforePost(platform::db::Dataset &)
     // 6.
     {
         Query q(this, Conexao());
-        q.setSql(QStringLiteral("SELECT DISTINCT /*PRG# 3362*/ p.valor\n"
-                                "  FROM zorva_pec.pauta_compra_gado p\n"
-                                " WHERE p.uf = :UF\n"
-                                "   AND p.especie_pauta = :ID_ESPECIE_GADO"));
+        q.setSql(kItemOrdemCompraBeforePost4);
         q.paramByName(QStringLiteral("UF")).setValue(ordem.fieldByName(QStringLiteral("UF")).value());
         q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("Código").value());
         q.open();
@@ -515,10 +605,7 @@ void TF_OrdemCompraDetalhe::Q_ItemOrdemCompraBeforePost(platform::db::Dataset &)
     // 11.
     {
         Query q(this, Conexao());
-        q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS quantos\n"
-                                "  FROM zorva_pec.classificacao_pesagem\n"
-                                " WHERE id_especie_gado = :ID_ESPECIE_GADO\n"
-                                "   AND codigo_empresa = :CODIGO_EMPRESA"));
+        q.setSql(kItemOrdemCompraBeforePost5);
         q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("Código").value());
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         q.open();
@@ -544,15 +631,7 @@ void TF_OrdemCompraDetalhe::ValidaCotaItem()
     const QString forma = itens.fieldByName(QStringLiteral("FORMA_PAGAMENTO")).asString();
     // 1.
     Query cota(this, Conexao());
-    cota.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ i.preco_avista, i.preco_aprazo
-  FROM zorva_pec.cota_compra_gado c
-  JOIN zorva_pec.item_cota_compra_gado i ON i.id_cota_compra_gado = c.id_cota_compra_gado
- WHERE date_trunc('day', c.data) = date_trunc('day', CAST(:DATA AS timestamp))
-   AND c.codigo_empresa = :CODIGO_EMPRESA
-   AND i.id_especie_gado = :ID_ESPECIE_GADO
-   AND i.uf = :UF
- ORDER BY c.id_cota_compra_gado DESC
- LIMIT 1)SQL"));
+    cota.setSql(kCota);
     cota.paramByName(QStringLiteral("DATA")).setValue(data);
     cota.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     cota.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(especie);
@@ -564,15 +643,7 @@ void TF_OrdemCompraDetalhe::ValidaCotaItem()
     Currency limiteVista = precoVista, limitePrazo = precoPrazo;
     // 2.
     Query liberacao(this, Conexao());
-    liberacao.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ l.forma_pagamento, l.valor_arroba_liberado
-  FROM zorva_pec.liberacao_cota l
- WHERE l.codigo_empresa = :CODIGO_EMPRESA
-   AND l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND l.id_especie_gado = :ID_ESPECIE_GADO
-   AND l.forma_pagamento = :FORMA_PAGAMENTO
-   AND date_trunc('day', l.data_vencimento) = date_trunc('day', CAST(:DATA AS timestamp))
- ORDER BY l.id_liberacao_cota DESC
- LIMIT 1)SQL"));
+    liberacao.setSql(kLiberacao);
     liberacao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     liberacao.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(ordem.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
@@ -626,10 +697,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoOriginacaoItem()
     Query &itens = *Q_ItemOrdemCompra;
     const QVariant tabela = Ordem().fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).value();
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ valor_base, valor_margem_negociacao\n"
-                            "  FROM zorva_pec.preco_originacao_item\n"
-                            " WHERE id_preco_originacao = :ID_PRECO_ORIGINACAO\n"
-                            "   AND id_especie_gado = :ID_ESPECIE_GADO"));
+    q.setSql(kValidaPrecoOriginacaoItem);
     q.paramByName(QStringLiteral("ID_PRECO_ORIGINACAO")).setValue(tabela);
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(itens.fieldByName(QStringLiteral("Código")).value());
     q.open();
@@ -649,11 +717,7 @@ std::optional<TF_OrdemCompraDetalhe::PrecoNegociadoEspecie>
 TF_OrdemCompraDetalhe::PrecoNegociado(const QVariant &id_especie_gado)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ n.valor_tabela, n.valor_negociado, p.valor_margem_negociacao
-  FROM zorva_pec.preco_originacao_item_oc n
-  JOIN zorva_pec.preco_originacao_item p ON p.id_preco_originacao_item = n.id_preco_originacao_item
- WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND p.id_especie_gado = :ID_ESPECIE_GADO)SQL"));
+    q.setSql(kPrecoNegociado);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(id_especie_gado);
@@ -686,8 +750,8 @@ void TF_OrdemCompraDetalhe::Q_ItemOrdemCompraBeforeDelete(platform::db::Dataset 
 
 // ---- discount-table upkeep ---------------------------------------------------------------------------
 
-void TF_OrdemCompraDetalhe::IncluiDescontoEspecie(const QVariant &id_ordem_compra_gado,
-                                                  const QVariant &id_especie_gado, const QVariant &codigo_empresa)
+void TF_OrdemCompraDetalhe::IncluiDescontoEspecie(const QVariant &id_ordem_compra_gado, const QVariant &id_especie_gado,
+                                                  const QVariant &codigo_empresa)
 {
     Query q(this, Conexao());
     q.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3362*/ INTO zorva_pec.ordem_compra_tabela_desconto
@@ -713,22 +777,11 @@ SELECT nextval('zorva_pec.sq_ordem_compra_tabela_descont'), td.id_tabela_descont
 }
 
 void TF_OrdemCompraDetalhe::RemoveDescontoEspecie(const QVariant &id_item_ordem_compra_gado,
-                                                  const QVariant &id_ordem_compra_gado,
-                                                  const QVariant &id_especie_gado, const QVariant &codigo_empresa)
+                                                  const QVariant &id_ordem_compra_gado, const QVariant &id_especie_gado,
+                                                  const QVariant &codigo_empresa)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(DELETE /*PRG# 3362*/ FROM zorva_pec.ordem_compra_tabela_desconto o
- WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND NOT EXISTS (SELECT FROM zorva_pec.item_ordem_compra_gado i
-                    WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-                      AND i.id_especie_gado = :ID_ESPECIE_GADO
-                      AND i.id_item_ordem_compra_gado <> :ID_ITEM_ORDEM_COMPRA_GADO)
-   AND o.id_tabela_desconto IN (SELECT td.id_tabela_desconto
-                                  FROM zorva_pec.tabela_desconto td
-                                  JOIN zorva_pec.classificacao_pesagem cp
-                                    ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
-                                 WHERE cp.id_especie_gado = :ID_ESPECIE_GADO
-                                   AND cp.codigo_empresa = :CODIGO_EMPRESA))SQL"));
+    q.setSql(kRemoveDescontoEspecie);
     q.paramByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).setValue(id_item_ordem_compra_gado);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id_ordem_compra_gado);
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(id_especie_gado);
@@ -745,31 +798,7 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
 {
     Query &ordem = Ordem();
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ coalesce(sum(g.total), 0) AS total,
-       coalesce(sum(g.total_pauta), 0) AS total_pauta, coalesce(sum(g.cabecas), 0) AS cabecas,
-       coalesce(sum(g.icms), 0) AS icms, coalesce(sum(g.funrural), 0) AS funrural
-  FROM (SELECT sum(i.peso_medio * i.valor_arroba * i.quantidade) AS total,
-               sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0))) AS total_pauta,
-               sum(i.quantidade) AS cabecas,
-               coalesce(round(sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0)))
-                              * es.aliquota_icms_gado / 100
-                              * CASE WHEN pa.desconto_icms = 0 THEN 1 ELSE pa.desconto_icms / 100 END, 2), 0) AS icms,
-               round(sum(i.quantidade * coalesce(pa.valor, coalesce(i.valor_pauta, 0))) * pr.aliquota_funrural / 100,
-                     2) AS funrural
-          FROM zorva_pec.item_ordem_compra_gado i
-          JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = i.id_ordem_compra_gado
-          JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
-          JOIN zorva_fin.cep c ON c.cep = pr.cep
-          JOIN zorva_fin.cidade ci ON ci.id_cidade = c.codigo_cidade
-          JOIN zorva_mat.estado es ON es.uf = ci.uf
-          LEFT JOIN LATERAL (SELECT p.valor, p.desconto_icms
-                               FROM zorva_pec.pauta_compra_gado p
-                              WHERE p.uf = es.uf
-                                AND p.especie_pauta = i.id_especie_gado
-                              ORDER BY p.id_pauta_compra_gado
-                              LIMIT 1) pa ON true
-         WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-         GROUP BY es.aliquota_icms_gado, pr.aliquota_funrural, pa.desconto_icms) g)SQL"));
+    q.setSql(kCalculaTotais);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(ordem.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -802,3 +831,18 @@ void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita)
     p.setColor(QPalette::Base, QApplication::palette().color(habilita ? QPalette::Base : QPalette::Window));
     DBEdit_ValorComissao->setPalette(p);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"kSqlItens", kSqlItens}, {"kSqlContratoVenda", kSqlContratoVenda},
+    {"kInsereUDTItemOrdemCompra", kInsereUDTItemOrdemCompra}, {"kAlteraUDTItemOrdemCompra", kAlteraUDTItemOrdemCompra},
+    {"kExcluiUDTItemOrdemCompra", kExcluiUDTItemOrdemCompra}, {"kInsereUDTContratoVenda", kInsereUDTContratoVenda},
+    {"kAlteraUDTContratoVenda", kAlteraUDTContratoVenda}, {"kExcluiUDTContratoVenda", kExcluiUDTContratoVenda},
+    {"kValidaAlteracaoValorNegociado", kValidaAlteracaoValorNegociado},
+    {"kItemOrdemCompraBeforePost", kItemOrdemCompraBeforePost},
+    {"kItemOrdemCompraBeforePost2", kItemOrdemCompraBeforePost2},
+    {"kItemOrdemCompraBeforePost3", kItemOrdemCompraBeforePost3},
+    {"kItemOrdemCompraBeforePost4", kItemOrdemCompraBeforePost4},
+    {"kItemOrdemCompraBeforePost5", kItemOrdemCompraBeforePost5}, {"kCota", kCota}, {"kLiberacao", kLiberacao},
+    {"kValidaPrecoOriginacaoItem", kValidaPrecoOriginacaoItem}, {"kPrecoNegociado", kPrecoNegociado},
+    {"kRemoveDescontoEspecie", kRemoveDescontoEspecie}, {"kCalculaTotais", kCalculaTotais});

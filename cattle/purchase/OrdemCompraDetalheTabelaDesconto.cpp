@@ -6,11 +6,22 @@
 #include "U_TabelaDescontoDetalhe.h"
 #include "controls/DBGrid.h"
 #include "controls/Menu.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QLayout>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kAlteraUDTTabelaDesconto = uR"SQL(UPDATE zorva_pec.ordem_compra_tabela_desconto
+   SET percentual_desconto = :PERCENTUAL_DESCONTO,
+       data_alteracao = localtimestamp(0),
+       usuario_alteracao = upper(session_user::text)
+ WHERE id_oc_tabela_desconto = :OLD_ID_OC_TABELA_DESCONTO)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -40,11 +51,7 @@ const char *const kSqlTabelaDesconto = R"SQL(SELECT /*PRG# 3362*/ o.id_oc_tabela
 void TF_OrdemCompraDetalhe::LigaTabelaDesconto()
 {
     Q_TabelaDesconto = ConsultaGravavel("Q_TabelaDesconto", kSqlTabelaDesconto, UDT_TabelaDesconto, &DS_TabelaDesconto);
-    UDT_TabelaDesconto->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE zorva_pec.ordem_compra_tabela_desconto
-   SET percentual_desconto = :PERCENTUAL_DESCONTO,
-       data_alteracao = localtimestamp(0),
-       usuario_alteracao = upper(session_user::text)
- WHERE id_oc_tabela_desconto = :OLD_ID_OC_TABELA_DESCONTO)SQL")};
+    UDT_TabelaDesconto->modifySql = QStringList{kAlteraUDTTabelaDesconto};
     Q_TabelaDesconto->afterOpen = [this](platform::db::Dataset &) {
         Q_TabelaDesconto->fieldByName(QStringLiteral("PERCENTUAL_DESCONTO"))
             .setDisplayFormat(QStringLiteral("##,###,##0.00"));
@@ -61,12 +68,13 @@ void TF_OrdemCompraDetalhe::LigaTabelaDesconto()
         return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly(),
                     [dica](SpeedButton *w) { w->setToolTip(QString::fromUtf8(dica)); });
     };
-    Column{Row{noMargins(), grow(make(tbvTabelaDesconto, "tbvTabelaDesconto")),
-               Column{noMargins(), botao(btnIncluirTabelaDesconto, "btnIncluirTabelaDesconto", "Incluir",
-                                         "Incluir Itens Tabela Desconto"),
-                      botao(btnAlterarTabelaDesconto, "btnAlterarTabelaDesconto", "Alterar",
-                            "Altera Itens Tabela Desconto"),
-                      stretch()}}}
+    Column{
+        Row{noMargins(), grow(make(tbvTabelaDesconto, "tbvTabelaDesconto")),
+            Column{
+                noMargins(),
+                botao(btnIncluirTabelaDesconto, "btnIncluirTabelaDesconto", "Incluir", "Incluir Itens Tabela Desconto"),
+                botao(btnAlterarTabelaDesconto, "btnAlterarTabelaDesconto", "Alterar", "Altera Itens Tabela Desconto"),
+                stretch()}}}
         .appendTo(TabTabelaDescontos);
     for (auto [campo, titulo] : {std::pair{"DESC_ESPECIE_GADO", "Espécie"},
                                  {"DESC_CLASSIFICACAO_PESAGEM", "Classificação"},
@@ -134,3 +142,6 @@ void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(QObject *)
     }
     AbreTabelaDesconto();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSqlTabelaDesconto", kSqlTabelaDesconto}, {"kAlteraUDTTabelaDesconto", kAlteraUDTTabelaDesconto});

@@ -6,6 +6,7 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
@@ -36,7 +37,7 @@ TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(QWidget *AOwner)
         if (b != B_Localiza && b != B_Sair)
             b->setVisible(false);
 
-    Q_AlcadaCompraDiaria = new Query(this, QStringLiteral("Data_Base"));
+    Q_AlcadaCompraDiaria = new Query(this);
     Q_AlcadaCompraDiaria->setObjectName(QStringLiteral("Q_AlcadaCompraDiaria"));
     Q_AlcadaCompraDiaria->setSql(SqlAlcadaCompraDiaria());
     DS_AlcadaCompraDiaria = new platform::db::DataSource(this);
@@ -161,3 +162,6 @@ void MostraDisponibilidadeCaixa(QWidget *dono, double codigoEmpresa, std::option
     F_DisponibilidadeCaixaDetalhe->B_LocalizaClick(F_DisponibilidadeCaixaDetalhe->B_Localiza);
     F_DisponibilidadeCaixaDetalhe->showModal();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlAlcadaCompraDiaria", &TF_DisponibilidadeCaixaDetalhe::SqlAlcadaCompraDiaria});

@@ -4,6 +4,7 @@
 
 #include "U_ZORVA.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/Form.h"
 #include "ui/UiSeam.h"
 
@@ -93,18 +94,18 @@ bool ValidaProcedenciaAssinatura(Query &row)
     auto campo = [&row](const char *nome) -> platform::db::Field & {
         return row.fieldByName(QString::fromLatin1(nome));
     };
-    Query exige(nullptr, QStringLiteral("Data_Base"));
+    Query exige(nullptr);
     exige.setSql(SqlExigeConferenciaAssinatura());
     exige.paramByName(QStringLiteral("ID_DESTINO_ABATE")).setValue(campo("ID_DESTINO_ABATE").value());
     exige.open();
     if (exige.isEmpty() || exige.fieldByName(QStringLiteral("EXIGE_CONFERENCIA_ASSINATURA")).asInteger() != 1)
         return true;
     const bool insere = row.state() == DatasetState::Insert;
-    const bool mudou = row.state() == DatasetState::Edit &&
-                       campo("ID_DESTINO_ABATE").value() != campo("ID_DESTINO_ABATE").oldValue();
+    const bool mudou =
+        row.state() == DatasetState::Edit && campo("ID_DESTINO_ABATE").value() != campo("ID_DESTINO_ABATE").oldValue();
     if (!insere && !mudou)
         return true;
-    Query recebimentos(nullptr, QStringLiteral("Data_Base"));
+    Query recebimentos(nullptr);
     recebimentos.setSql(SqlConferenciaRecebimentos());
     recebimentos.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(campo("ID_ORDEM_COMPRA_GADO").value());
     recebimentos.open();
@@ -124,3 +125,7 @@ LoginOrdemCompra PedeLoginOrdemCompra(QWidget *dono)
     login.conectou = TF_LoginOrdemCompra::Confirma(dono, &login.usuario);
     return login;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlExigeConferenciaAssinatura", &SqlExigeConferenciaAssinatura},
+               {"SqlConferenciaRecebimentos", &SqlConferenciaRecebimentos});

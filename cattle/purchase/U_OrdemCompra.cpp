@@ -11,6 +11,8 @@
 #include "controls/Navigation.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -18,6 +20,47 @@
 #include <QApplication>
 #include <QPalette>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kExcluiUPDMainTable = u"DELETE FROM zorva_pec.ordem_compra_gado\n"
+                                                       u" WHERE id_ordem_compra_gado = :OLD_ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kTFOrdemCompra = uR"SQL(SELECT /*PRG# 3356*/
+       codigo_empresa, categoria_entrada_ct,
+       CASE WHEN unidade_compra = 'A' THEN '@' ELSE unidade_compra END AS unidade_compra,
+       visualiza_compra_transferencia, utiliza_liberacao_preco, programa_bonus, valida_cadast_ambiental_rural,
+       informar_comprador_oc, controle_desconto, conta_bancaria_favorecido, utiliza_fechamento_previsao,
+       utiliza_integracao_niceplanet, niceplanet_codigo_unidade, visualiza_negociacao_peso_vivo,
+       validar_cota_oc, validar_cota_metodo, cota_abate_data_digitacao, aprovacao_preco_acima_wf,
+       segmentar_acerto_vivo_destino, aceite_negociacao_futura, negociacao_peso_vivo_lote,
+       coalesce(informar_guia_recolhimento, 0) AS informar_guia_recolhimento,
+       obrigat_numero_monitoramento, informar_preco_tabela_oc
+  FROM zorva_pec.parametro_ordem_compra_gado
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kTFOrdemCompra2 = uR"SQL(SELECT /*PRG# 3356*/
+       filtra_ordem_fechada, aprovacao_ordem_compra, bloq_negociacao_oc_aprovada, imprime_despesas_acessorias_oc,
+       coalesce(ativa_alcada_compra, 0) AS ativa_alcada_compra
+  FROM zorva_pec.parametros
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kTFOrdemCompra3 = uR"SQL(SELECT /*PRG# 3356*/ trim(usuario) AS usuario
+  FROM zorva_pec.permissao_aprovacao
+ WHERE codigo_empresa = :EMPRESA
+   AND trim(usuario) LIKE :USUARIO)SQL";
+constexpr platform::TextConstant kReposicionarCalendario =
+    u"SELECT /*PRG# 7173*/ CAST(:DATA_BASE AS date) AS data_base";
+constexpr platform::TextConstant kVerificaExisteAbate = uR"SQL(SELECT /*PRG# 3356*/ count(*) AS pesagens
+  FROM zorva_pec.lote_abate l
+  JOIN zorva_pec.carcaca_pesagem c ON c.id_lote_abate = l.id_lote_abate
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND c.liberado_entrada = 1)SQL";
+constexpr platform::TextConstant kVerificaExisteEscalaAbate = uR"SQL(SELECT /*PRG# 3356*/ count(*) AS lotes
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND l.data_fechamento IS NOT NULL)SQL";
+constexpr platform::TextConstant kOrdem = u"SELECT /*PRG# 3356*/ codigo_empresa, id_linha_producao\n"
+                                          u"  FROM zorva_pec.ordem_compra_gado\n"
+                                          u" WHERE id_ordem_compra_gado = :ID";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -29,40 +72,102 @@ namespace {
 
 // The order columns the list writes back; the key, the company, the line, the situation and
 // the approval are written apart (see the update object).
-const char *const kColunasGravadas[] = {
-    "tipo_registro", "data_compra", "usuario", "codigo_funcionario", "id_entidade_acessor",
-    "id_entidade_proprietario", "id_propriedade_rural", "id_destino_abate", "procedencia", "rastreado",
-    "tipo_abate", "id_entidade_responsavel_abate", "data_embarque", "data_abate", "data_emissao",
-    "data_validade", "data_liberacao_fat", "pesar_balanca", "peso_morto", "funrural_livre", "observacao",
-    "observacao_recebimento", "observacao_transporte", "aliquota_icms", "reducao_icms", "valor_icms",
-    "aliquota_funrural", "valor_funrural", "usuario_fechamento", "data_fechamento", "porcentagem_comissao",
-    "valor_comissao", "quantidade_caminhao", "km_frete", "valor_total_frete", "total_pauta", "cabeca",
-    "valor_total", "compra_transferencia", "codigo_indice", "tipo_frete", "sequencial_transportadora",
-    "participa_programa_bonus", "desconsidera_despesa_acessoria", "numero_monitoramento_tac",
-    "id_ordem_compra_integracao", "peso_origem", "peso_liquido_balancao", "rendimento_negociado",
-    "rendimento_real", "quebra_peso_viagem_cb", "quebra_sobra_cb", "prejuizo_lucro_lote",
-    "aumento_diminuicao_custo", "prioridade_solicitacao", "id_preco_originacao", "dias_prazo_negociado",
-    "justificativa_acima_tabela", "justificativa_cancelamento", "id_propriedade_rural_receb",
-    "id_entidade_proprietario_receb", "numero_monit_tac_receb", "negociacao_mercado_futuro",
-    "situacao_negociacao_m_futuro", "resposta_negociacao_m_futuro", "justifica_recusa_negociacao",
-    "imprimir_etiqueta_couro", "id_ordem_recebimento", "id_modifica_oc"};
+const char *const kColunasGravadas[] = {"tipo_registro",
+                                        "data_compra",
+                                        "usuario",
+                                        "codigo_funcionario",
+                                        "id_entidade_acessor",
+                                        "id_entidade_proprietario",
+                                        "id_propriedade_rural",
+                                        "id_destino_abate",
+                                        "procedencia",
+                                        "rastreado",
+                                        "tipo_abate",
+                                        "id_entidade_responsavel_abate",
+                                        "data_embarque",
+                                        "data_abate",
+                                        "data_emissao",
+                                        "data_validade",
+                                        "data_liberacao_fat",
+                                        "pesar_balanca",
+                                        "peso_morto",
+                                        "funrural_livre",
+                                        "observacao",
+                                        "observacao_recebimento",
+                                        "observacao_transporte",
+                                        "aliquota_icms",
+                                        "reducao_icms",
+                                        "valor_icms",
+                                        "aliquota_funrural",
+                                        "valor_funrural",
+                                        "usuario_fechamento",
+                                        "data_fechamento",
+                                        "porcentagem_comissao",
+                                        "valor_comissao",
+                                        "quantidade_caminhao",
+                                        "km_frete",
+                                        "valor_total_frete",
+                                        "total_pauta",
+                                        "cabeca",
+                                        "valor_total",
+                                        "compra_transferencia",
+                                        "codigo_indice",
+                                        "tipo_frete",
+                                        "sequencial_transportadora",
+                                        "participa_programa_bonus",
+                                        "desconsidera_despesa_acessoria",
+                                        "numero_monitoramento_tac",
+                                        "id_ordem_compra_integracao",
+                                        "peso_origem",
+                                        "peso_liquido_balancao",
+                                        "rendimento_negociado",
+                                        "rendimento_real",
+                                        "quebra_peso_viagem_cb",
+                                        "quebra_sobra_cb",
+                                        "prejuizo_lucro_lote",
+                                        "aumento_diminuicao_custo",
+                                        "prioridade_solicitacao",
+                                        "id_preco_originacao",
+                                        "dias_prazo_negociado",
+                                        "justificativa_acima_tabela",
+                                        "justificativa_cancelamento",
+                                        "id_propriedade_rural_receb",
+                                        "id_entidade_proprietario_receb",
+                                        "numero_monit_tac_receb",
+                                        "negociacao_mercado_futuro",
+                                        "situacao_negociacao_m_futuro",
+                                        "resposta_negociacao_m_futuro",
+                                        "justifica_recusa_negociacao",
+                                        "imprimir_etiqueta_couro",
+                                        "id_ordem_recebimento",
+                                        "id_modifica_oc"};
 
 // The columns the detail reads and writes under the names the list shows them with; a value
 // written under the shown name reaches the stored column when the row is posted.
-const char *const kNomesExibidos[][2] = {
-    {"Número Ordem Compra", "ID_ORDEM_COMPRA_GADO"}, {"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA_COMPRA"},
-    {"Situação", "SITUACAO"}, {"Comprador", "USUARIO"}, {"Data Abate", "DATA_ABATE"},
-    {"Data Embarque", "DATA_EMBARQUE"}, {"Peso Morto", "PESO_MORTO"}, {"Pesar Balança", "PESAR_BALANCA"},
-    {"Código Moeda", "CODIGO_INDICE"}, {"Funrural", "FUNRURAL_LIVRE"}, {"Tipo Frete", "TIPO_FRETE"},
-    {"Código Funcionário", "CODIGO_FUNCIONARIO"}, {"Observação", "OBSERVACAO"},
-    {"Observação Recebimento", "OBSERVACAO_RECEBIMENTO"}, {"Quantidade Caminhão", "QUANTIDADE_CAMINHAO"},
-    {"Código Transportadora", "SEQUENCIAL_TRANSPORTADORA"}, {"Valor Total", "VALOR_TOTAL"}};
+const char *const kNomesExibidos[][2] = {{"Número Ordem Compra", "ID_ORDEM_COMPRA_GADO"},
+                                         {"Empresa", "CODIGO_EMPRESA"},
+                                         {"Data", "DATA_COMPRA"},
+                                         {"Situação", "SITUACAO"},
+                                         {"Comprador", "USUARIO"},
+                                         {"Data Abate", "DATA_ABATE"},
+                                         {"Data Embarque", "DATA_EMBARQUE"},
+                                         {"Peso Morto", "PESO_MORTO"},
+                                         {"Pesar Balança", "PESAR_BALANCA"},
+                                         {"Código Moeda", "CODIGO_INDICE"},
+                                         {"Funrural", "FUNRURAL_LIVRE"},
+                                         {"Tipo Frete", "TIPO_FRETE"},
+                                         {"Código Funcionário", "CODIGO_FUNCIONARIO"},
+                                         {"Observação", "OBSERVACAO"},
+                                         {"Observação Recebimento", "OBSERVACAO_RECEBIMENTO"},
+                                         {"Quantidade Caminhão", "QUANTIDADE_CAMINHAO"},
+                                         {"Código Transportadora", "SEQUENCIAL_TRANSPORTADORA"},
+                                         {"Valor Total", "VALOR_TOTAL"}};
 
 QString SqlInsereOrdem()
 {
     QStringList colunas{QStringLiteral("id_ordem_compra_gado"), QStringLiteral("codigo_empresa"),
-                        QStringLiteral("id_linha_producao"), QStringLiteral("situacao"),
-                        QStringLiteral("data_aprovacao"), QStringLiteral("usuario_aprovacao")};
+                        QStringLiteral("id_linha_producao"),    QStringLiteral("situacao"),
+                        QStringLiteral("data_aprovacao"),       QStringLiteral("usuario_aprovacao")};
     for (const char *c : kColunasGravadas)
         colunas << QString::fromLatin1(c);
     QStringList valores;
@@ -81,7 +186,10 @@ QString SqlAlteraOrdem()
            QStringLiteral("\n WHERE id_ordem_compra_gado = :OLD_ID_ORDEM_COMPRA_GADO");
 }
 
-QString Corta(const QString &prefixo, const QString &nome) { return (prefixo + nome).left(25); }
+QString Corta(const QString &prefixo, const QString &nome)
+{
+    return (prefixo + nome).left(25);
+}
 
 QColor CorSituacao(const QString &situacao)
 {
@@ -267,7 +375,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     if (!F_OrdemCompra)
         F_OrdemCompra = this;
     auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        auto *q = new Query(this);
         q->setObjectName(nome);
         q->setSql(sql);
         return q;
@@ -275,40 +383,22 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     MainTable->setSql(SqlOrdens());
     UPD_MainTable->insertSql = {SqlInsereOrdem()};
     UPD_MainTable->modifySql = {SqlAlteraOrdem()};
-    UPD_MainTable->deleteSql = {QStringLiteral("DELETE FROM zorva_pec.ordem_compra_gado\n"
-                                               " WHERE id_ordem_compra_gado = :OLD_ID_ORDEM_COMPRA_GADO")};
+    UPD_MainTable->deleteSql = {kExcluiUPDMainTable};
     Q_Empresa = consulta(QStringLiteral("Q_Empresa"), SqlEmpresa());
     DS_Linha = new platform::db::DataSource(this);
     DS_Linha->setObjectName(QStringLiteral("DS_Linha"));
     DS_Linha->setDataSet(Q_Empresa);
-    Q_Parametro_Compra = consulta(QStringLiteral("Q_Parametro_Compra"), QStringLiteral(R"SQL(SELECT /*PRG# 3356*/
-       codigo_empresa, categoria_entrada_ct,
-       CASE WHEN unidade_compra = 'A' THEN '@' ELSE unidade_compra END AS unidade_compra,
-       visualiza_compra_transferencia, utiliza_liberacao_preco, programa_bonus, valida_cadast_ambiental_rural,
-       informar_comprador_oc, controle_desconto, conta_bancaria_favorecido, utiliza_fechamento_previsao,
-       utiliza_integracao_niceplanet, niceplanet_codigo_unidade, visualiza_negociacao_peso_vivo,
-       validar_cota_oc, validar_cota_metodo, cota_abate_data_digitacao, aprovacao_preco_acima_wf,
-       segmentar_acerto_vivo_destino, aceite_negociacao_futura, negociacao_peso_vivo_lote,
-       coalesce(informar_guia_recolhimento, 0) AS informar_guia_recolhimento,
-       obrigat_numero_monitoramento, informar_preco_tabela_oc
-  FROM zorva_pec.parametro_ordem_compra_gado
- WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), QStringLiteral(R"SQL(SELECT /*PRG# 3356*/
-       filtra_ordem_fechada, aprovacao_ordem_compra, bloq_negociacao_oc_aprovada, imprime_despesas_acessorias_oc,
-       coalesce(ativa_alcada_compra, 0) AS ativa_alcada_compra
-  FROM zorva_pec.parametros
- WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    Q_Permissao = consulta(QStringLiteral("Q_Permissao"), QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ trim(usuario) AS usuario
-  FROM zorva_pec.permissao_aprovacao
- WHERE codigo_empresa = :EMPRESA
-   AND trim(usuario) LIKE :USUARIO)SQL"));
+    Q_Parametro_Compra = consulta(QStringLiteral("Q_Parametro_Compra"), kTFOrdemCompra);
+    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTFOrdemCompra2);
+    Q_Permissao = consulta(QStringLiteral("Q_Permissao"), kTFOrdemCompra3);
 
     B_Pesquisa_Principal->setVisible(false);
     b_enviar = ToolBar1->addButton(QStringLiteral("&Enviar"), QStringLiteral("b_enviar"));
     btnReprogramar = ToolBar1->addButton(QStringLiteral("&Reprogramar"), QStringLiteral("btnReprogramar"),
                                          QStringLiteral("Reprogramar ordem de compra para outra data de abate"));
-    btnFecharPrevisao = ToolBar1->addButton(QStringLiteral("&Fechar Previsão Abate"), QStringLiteral("btnFecharPrevisao"),
-                                            QStringLiteral("Fechar previsão de Escala de Abate por linha"));
+    btnFecharPrevisao =
+        ToolBar1->addButton(QStringLiteral("&Fechar Previsão Abate"), QStringLiteral("btnFecharPrevisao"),
+                            QStringLiteral("Fechar previsão de Escala de Abate por linha"));
     btnFecharPrevisao->setVisible(false);
     // Captions longer than the tool bar's button width: the button fits its caption.
     for (SpeedButton *b : {btnReprogramar, btnFecharPrevisao})
@@ -319,8 +409,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     const struct {
         const char *nome, *texto;
         QColor cor;
-    } cores[] = {{"Label_Pendentes", "Pendentes", Qt::black},    {"Label_Fechadas", "Fechadas", Qt::red},
-                 {"Label_Aprovadas", "Aprovadas", Qt::blue},     {"Label_Recebidas", "Recebidas", QColor(0, 128, 0)},
+    } cores[] = {{"Label_Pendentes", "Pendentes", Qt::black},
+                 {"Label_Fechadas", "Fechadas", Qt::red},
+                 {"Label_Aprovadas", "Aprovadas", Qt::blue},
+                 {"Label_Recebidas", "Recebidas", QColor(0, 128, 0)},
                  {"Label_Calculadas", "Calculadas", QColor(128, 0, 128)},
                  {"Label_Canceladas", "Canceladas", QColor(255, 0, 255)}};
     auto corLegenda = [&](int i) {
@@ -447,8 +539,8 @@ bool TF_OrdemCompra::TemPermissaoAprovacao() const
 void TF_OrdemCompra::ReposicionarCalendario(bool lerData)
 {
     if (lerData || !m_dataBase.isValid()) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT /*PRG# 7173*/ CAST(:DATA_BASE AS date) AS data_base"));
+        Query q(this);
+        q.setSql(kReposicionarCalendario);
         const QDate informada = cxDatePeriodo->date().isValid() ? cxDatePeriodo->date() : DataHoraServidor().date();
         q.paramByName(QStringLiteral("DATA_BASE")).setValue(informada);
         q.open();
@@ -462,10 +554,10 @@ void TF_OrdemCompra::ReposicionarCalendario(bool lerData)
 void TF_OrdemCompra::B_LocalizaClick(QObject *)
 {
     clearActiveControl(this);
-    const QVariant empresa = Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
-                                                 : QVariant(0);
-    const QVariant linha = Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value()
-                                               : QVariant(0);
+    const QVariant empresa =
+        Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant(0);
+    const QVariant linha =
+        Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value() : QVariant(0);
     // The approval right is the one of the company of the line chosen.
     Q_Permissao->close();
     Q_Permissao->paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
@@ -537,9 +629,9 @@ void TF_OrdemCompra::AtivaBotoes(Query &M_Table)
         return;
     }
     const QString s = M_Table.fieldByName(QStringLiteral("Situação")).asString();
-    const bool direito =
-        Q_Parametros->active() &&
-        Q_Parametros->fieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).asInteger() == 1 && TemPermissaoAprovacao();
+    const bool direito = Q_Parametros->active() &&
+                         Q_Parametros->fieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).asInteger() == 1 &&
+                         TemPermissaoAprovacao();
     struct Estado {
         bool on;
         bool desfaz;
@@ -631,9 +723,9 @@ void TF_OrdemCompra::DBPeriodSource1FieldsToItem(PlannerItem &Item, int row)
         Item.text = gravado.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     else
         Item.text = TextoItemOrdem(valor("STATUS_MONITORAMENTO").toString(), valor("Número Ordem Compra").toString(),
-                               valor("Pecuarista").toString(), valor("Assessor Pecuário").toString(),
-                               valor("CABECA").toString(), valor("NEGOCIACAO_MERCADO_FUTURO").toInt() == 1,
-                               valor("SITUACAO_NEGOCIACAO_M_FUTURO").toString());
+                                   valor("Pecuarista").toString(), valor("Assessor Pecuário").toString(),
+                                   valor("CABECA").toString(), valor("NEGOCIACAO_MERCADO_FUTURO").toInt() == 1,
+                                   valor("SITUACAO_NEGOCIACAO_M_FUTURO").toString());
     Item.fontColor = CorSituacao(valor("Situação").toString());
     if (Q_Parametro_Compra->active() &&
         Q_Parametro_Compra->fieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).asInteger() == 1 &&
@@ -660,7 +752,10 @@ void TF_OrdemCompra::DBPlanner2ItemMove(const PlannerItem &, const QDate &, cons
         {}, false, [] {});
 }
 
-void TF_OrdemCompra::AindaNaoDisponivel(QObject *) { ui::showMessage(QStringLiteral("Função ainda não disponível.")); }
+void TF_OrdemCompra::AindaNaoDisponivel(QObject *)
+{
+    ui::showMessage(QStringLiteral("Função ainda não disponível."));
+}
 
 void TF_OrdemCompra::btnReprogramarClick(QObject *Sender)
 {
@@ -696,12 +791,8 @@ void TF_OrdemCompra::ExecutaAcao(int acao)
 
 bool TF_OrdemCompra::VerificaExisteAbate()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS pesagens
-  FROM zorva_pec.lote_abate l
-  JOIN zorva_pec.carcaca_pesagem c ON c.id_lote_abate = l.id_lote_abate
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND c.liberado_entrada = 1)SQL"));
+    Query q(this);
+    q.setSql(kVerificaExisteAbate);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -710,22 +801,28 @@ bool TF_OrdemCompra::VerificaExisteAbate()
 
 bool TF_OrdemCompra::VerificaExisteEscalaAbate()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS lotes
-  FROM zorva_pec.lote_abate l
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND l.data_fechamento IS NOT NULL)SQL"));
+    Query q(this);
+    q.setSql(kVerificaExisteEscalaAbate);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
     return q.fieldByName(QStringLiteral("LOTES")).asInteger() > 0;
 }
 
-void TF_OrdemCompra::B_NovoClick(QObject *) { ExecutaAcao(0); }
+void TF_OrdemCompra::B_NovoClick(QObject *)
+{
+    ExecutaAcao(0);
+}
 
-void TF_OrdemCompra::B_AlteraClick(QObject *) { ExecutaAcao(1); }
+void TF_OrdemCompra::B_AlteraClick(QObject *)
+{
+    ExecutaAcao(1);
+}
 
-void TF_OrdemCompra::B_ExcluiClick(QObject *) { ExecutaAcao(2); }
+void TF_OrdemCompra::B_ExcluiClick(QObject *)
+{
+    ExecutaAcao(2);
+}
 
 void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
 {
@@ -735,10 +832,8 @@ void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
         delete F_OrdemCompra;
         F_OrdemCompra = anterior;
     });
-    Query ordem(F_OrdemCompra, QStringLiteral("Data_Base"));
-    ordem.setSql(QStringLiteral("SELECT /*PRG# 3356*/ codigo_empresa, id_linha_producao\n"
-                                "  FROM zorva_pec.ordem_compra_gado\n"
-                                " WHERE id_ordem_compra_gado = :ID"));
+    Query ordem(F_OrdemCompra);
+    ordem.setSql(kOrdem);
     ordem.paramByName(QStringLiteral("ID")).setValue(idOrdemCompra);
     ordem.open();
     if (ordem.isEmpty())
@@ -768,3 +863,11 @@ void AbreOrdemCompraRecebida(QWidget *dono, double idOrdemCompra)
 {
     TF_OrdemCompra::AbreDetalheRecebida(dono, idOrdemCompra);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlInsereOrdem", &SqlInsereOrdem}, {"SqlAlteraOrdem", &SqlAlteraOrdem},
+               {"SqlEmpresa", &TF_OrdemCompra::SqlEmpresa}, {"SqlOrdens", &TF_OrdemCompra::SqlOrdens},
+               {"kExcluiUPDMainTable", kExcluiUPDMainTable}, {"kTFOrdemCompra", kTFOrdemCompra},
+               {"kTFOrdemCompra2", kTFOrdemCompra2}, {"kTFOrdemCompra3", kTFOrdemCompra3},
+               {"kReposicionarCalendario", kReposicionarCalendario}, {"kVerificaExisteAbate", kVerificaExisteAbate},
+               {"kVerificaExisteEscalaAbate", kVerificaExisteEscalaAbate}, {"kOrdem", kOrdem});

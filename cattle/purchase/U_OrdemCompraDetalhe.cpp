@@ -14,13 +14,113 @@
 #include "controls/Navigation.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QGroupBox>
 #include <QScopeGuard>
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kCorrigePesoLote = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate_preco p
+   SET peso_liquido = coalesce(%1, p.peso_liquido),
+       quantidade_acerto = p.quantidade
+ WHERE p.id_lote_abate = :ID_LOTE_ABATE)SQL";
+constexpr platform::TextConstant kLoteComPesoDivergente = uR"SQL(SELECT /*PRG# 3362*/ l.id_lote_abate
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND p.peso_liquido <> %1
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 3362*/
+       filtra_ordem_fechada, aprovacao_ordem_compra, utiliza_aliquota_desconto, descricao_funrural,
+       empenho_adiantamento_icms, utiliza_motivo_reclassificacao, cota_abate_data_digitacao, imprime_inss, funcao,
+       impr_frete_comiss_despesa_gta, pesagem_item_recebimento, utiliza_workflow_preco_acerto,
+       forma_controle_workflow_acerto, bloq_negociacao_oc_aprovada, imprime_despesas_acessorias_oc,
+       validar_especie_negociada_oc, funrural_pessoa_fisica, funrural_pessoa_juridica, descricao_campo_fundepec,
+       descricao_campo_fundeinfra, informar_animais_mortos, coalesce(ativa_alcada_compra, 0) AS ativa_alcada_compra,
+       imprimir_etiqueta_couro_p1
+  FROM zorva_pec.parametros
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kFuncionario = uR"SQL(SELECT /*PRG# 3362*/
+       permite_alterar_precos_lote, cancelar_ordem_compra_gado, altera_tab_desconto_gado
+  FROM zorva_rh.funcionario
+ WHERE trim(username) LIKE :USUARIO)SQL";
+constexpr platform::TextConstant kRoteiro = uR"SQL(SELECT /*PRG# 3362*/ roteiro
+  FROM zorva_pec.propriedade_rural
+ WHERE id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL";
+constexpr platform::TextConstant kGuiaRecolhimento = uR"SQL(SELECT /*PRG# 3362*/
+       n.nota_entrada AS "Nota Entrada", e.codigo_entidade AS "Código Pecuarista", e.nome AS "Pecuarista",
+       n.uf AS "UF", substr(n.natureza_operacao, 1, 5) AS "CFOP", g.valor_icms AS "Valor ICMS",
+       g.numero_guia AS "Guia", g.valor_pagamento AS "Valor Pagamento", g.valor_frete AS "Frete",
+       g.valor_icms_pauta AS "ICMS Pauta", g.valor_taxa AS "Taxa", g.valor_aproveitamento AS "Aproveitamento"
+  FROM zorva_pec.ordem_compra_guia_rec_icms g
+  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = g.sequencial_nota_entrada
+  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = f.id_entidade
+ WHERE g.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY n.nota_entrada)SQL";
+constexpr platform::TextConstant kSituacaoOrdemCompra = u"SELECT /*PRG# 3362*/ situacao\n"
+                                                        u"  FROM zorva_pec.ordem_compra_gado\n"
+                                                        u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kDefineGerarRegistros =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate_preco__define_gerar_registros(:VALOR)";
+constexpr platform::TextConstant kPreencheComprador = u"SELECT /*PRG# 3362*/ codigo_funcionario\n"
+                                                      u"  FROM zorva_rh.funcionario\n"
+                                                      u" WHERE username = :USUARIO";
+constexpr platform::TextConstant kFormShow =
+    u"SELECT /*PRG# 3362*/ coalesce(digita_funrural_ordem_compra, 0) AS digita\n"
+    u"  FROM zorva_pec.parametros\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kFormShow2 =
+    u"SELECT /*PRG# 3362*/ t.metodo_calculo\n"
+    u"  FROM zorva_pec.assessor_pecuario a\n"
+    u"  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao\n"
+    u" WHERE a.id_entidade = :ID_ENTIDADE_ACESSOR";
+constexpr platform::TextConstant kAplicaPermissaoLotes = u"SELECT /*PRG# 3362*/ permissao_ordem_compra_gado\n"
+                                                         u"  FROM zorva_rh.funcionario\n"
+                                                         u" WHERE trim(username) LIKE :USUARIO";
+constexpr platform::TextConstant kVerificaPecuarista =
+    uR"SQL(SELECT /*PRG# 3362*/ e.nome, coalesce(p.destaca_funrural, 0) AS destaca_funrural,
+       (SELECT count(*) FROM zorva_ven.relacionamento_entidade r
+          JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
+         WHERE r.id_entidade = e.id_entidade AND t.codigo_tipo_entidade = 5) AS relacionamentos
+  FROM zorva_ven.entidade e
+  LEFT JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade
+ WHERE e.codigo_entidade = :CODIGO)SQL";
+constexpr platform::TextConstant kTemAcertoAtivo = u"SELECT /*PRG# 3362*/ count(*) AS acertos\n"
+                                                   u"  FROM zorva_pec.acerto\n"
+                                                   u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                                   u"   AND cancelado = 0";
+constexpr platform::TextConstant kItens = u"SELECT /*PRG# 3362*/ id_item_ordem_compra_gado, id_especie_gado\n"
+                                          u"  FROM zorva_pec.item_ordem_compra_gado\n"
+                                          u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                          u" ORDER BY id_item_ordem_compra_gado";
+constexpr platform::TextConstant kGrava = u"UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
+                                          u"   SET aliquota_comissao = :ALIQUOTA_COMISSAO\n"
+                                          u" WHERE id_item_ordem_compra_gado = :ID_ITEM_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kComissaoEspecie =
+    uR"SQL(SELECT /*PRG# 3362*/ t.id_tipo_comissao, t.metodo_calculo, t.tipo_valor_percentual,
+       coalesce(t.alterar_aliquota_negociacao, 0) AS alterar_aliquota_negociacao
+  FROM zorva_pec.assessor_pecuario a
+  JOIN zorva_ven.entidade e ON e.id_entidade = a.id_entidade
+  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao
+ WHERE e.codigo_entidade = :CODIGO_ENTIDADE)SQL";
+constexpr platform::TextConstant kAliquotaComissaoEspecie = u"SELECT /*PRG# 3362*/ aliquota_comissao\n"
+                                                            u"  FROM zorva_pec.tipo_comissao_especie\n"
+                                                            u" WHERE id_tipo_comissao = :ID_TIPO_COMISSAO\n"
+                                                            u"   AND id_especie_gado = :ID_ESPECIE_GADO";
+constexpr platform::TextConstant kGeraAprovacaoModificacao =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_aprov_modificacao_oc(\n"
+    u"         :ID_ORDEM_COMPRA_GADO)";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -33,7 +133,7 @@ namespace {
 // The library's connection.
 QString Conexao()
 {
-    return QStringLiteral("Data_Base");
+    return platform::db::kBaseDaBiblioteca;
 }
 
 bool ativo(const Query *q)
@@ -70,35 +170,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     if (!F_OrdemCompraDetalhe)
         F_OrdemCompraDetalhe = this;
 
-    Q_Parametros = consulta(this, "Q_Parametros", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       filtra_ordem_fechada, aprovacao_ordem_compra, utiliza_aliquota_desconto, descricao_funrural,
-       empenho_adiantamento_icms, utiliza_motivo_reclassificacao, cota_abate_data_digitacao, imprime_inss, funcao,
-       impr_frete_comiss_despesa_gta, pesagem_item_recebimento, utiliza_workflow_preco_acerto,
-       forma_controle_workflow_acerto, bloq_negociacao_oc_aprovada, imprime_despesas_acessorias_oc,
-       validar_especie_negociada_oc, funrural_pessoa_fisica, funrural_pessoa_juridica, descricao_campo_fundepec,
-       descricao_campo_fundeinfra, informar_animais_mortos, coalesce(ativa_alcada_compra, 0) AS ativa_alcada_compra,
-       imprimir_etiqueta_couro_p1
-  FROM zorva_pec.parametros
- WHERE codigo_empresa = :CODIGO_EMPRESA)SQL"));
-    Q_Funcionario = consulta(this, "Q_Funcionario", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       permite_alterar_precos_lote, cancelar_ordem_compra_gado, altera_tab_desconto_gado
-  FROM zorva_rh.funcionario
- WHERE trim(username) LIKE :USUARIO)SQL"));
-    Q_Roteiro = consulta(this, "Q_Roteiro", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ roteiro
-  FROM zorva_pec.propriedade_rural
- WHERE id_propriedade_rural = :ID_PROPRIEDADE_RURAL)SQL"));
+    Q_Parametros = consulta(this, "Q_Parametros", kParametros);
+    Q_Funcionario = consulta(this, "Q_Funcionario", kFuncionario);
+    Q_Roteiro = consulta(this, "Q_Roteiro", kRoteiro);
     DS_Roteiro = fonte(this, "DS_Roteiro", Q_Roteiro);
-    Q_GuiaRecolhimento = consulta(this, "Q_GuiaRecolhimento", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       n.nota_entrada AS "Nota Entrada", e.codigo_entidade AS "Código Pecuarista", e.nome AS "Pecuarista",
-       n.uf AS "UF", substr(n.natureza_operacao, 1, 5) AS "CFOP", g.valor_icms AS "Valor ICMS",
-       g.numero_guia AS "Guia", g.valor_pagamento AS "Valor Pagamento", g.valor_frete AS "Frete",
-       g.valor_icms_pauta AS "ICMS Pauta", g.valor_taxa AS "Taxa", g.valor_aproveitamento AS "Aproveitamento"
-  FROM zorva_pec.ordem_compra_guia_rec_icms g
-  JOIN zorva_mat.nota_entrada n ON n.sequencial_nota_entrada = g.sequencial_nota_entrada
-  LEFT JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
-  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = f.id_entidade
- WHERE g.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY n.nota_entrada)SQL"));
+    Q_GuiaRecolhimento = consulta(this, "Q_GuiaRecolhimento", kGuiaRecolhimento);
     DS_GuiaRecolhimento = fonte(this, "DS_GuiaRecolhimento", Q_GuiaRecolhimento);
     Q_GuiaRecolhimento->afterOpen = [this](platform::db::Dataset &) {
         for (const char *c : {"Valor ICMS", "Valor Pagamento", "Frete", "ICMS Pauta", "Taxa", "Aproveitamento"})
@@ -189,9 +265,7 @@ bool TF_OrdemCompraDetalhe::OrdemEmEdicao() const
 QString TF_OrdemCompraDetalhe::situacao_ordem_compra()
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ situacao\n"
-                            "  FROM zorva_pec.ordem_compra_gado\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    q.setSql(kSituacaoOrdemCompra);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -220,7 +294,7 @@ QString TF_OrdemCompraDetalhe::ValorContratoGetText(const QVariant &valor, const
 void TF_OrdemCompraDetalhe::DefineGerarRegistros(int valor)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate_preco__define_gerar_registros(:VALOR)"));
+    q.setSql(kDefineGerarRegistros);
     q.paramByName(QStringLiteral("VALOR")).setValue(valor);
     q.open();
 }
@@ -240,9 +314,7 @@ void TF_OrdemCompraDetalhe::PreencheComprador()
     if (!Ordem().fieldByName(QStringLiteral("Código Funcionário")).isNull())
         return;
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ codigo_funcionario\n"
-                            "  FROM zorva_rh.funcionario\n"
-                            " WHERE username = :USUARIO"));
+    q.setSql(kPreencheComprador);
     q.paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
     q.open();
     if (q.isEmpty())
@@ -437,9 +509,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     // 14.
     {
         Query q(this, Conexao());
-        q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ coalesce(digita_funrural_ordem_compra, 0) AS digita\n"
-                                "  FROM zorva_pec.parametros\n"
-                                " WHERE codigo_empresa = :CODIGO_EMPRESA"));
+        q.setSql(kFormShow);
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(campo("CODIGO_EMPRESA").value());
         q.open();
         digita_funrural_ordem_compra = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("DIGITA")).asInteger();
@@ -501,10 +571,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     // 21.
     {
         Query q(this, Conexao());
-        q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ t.metodo_calculo\n"
-                                "  FROM zorva_pec.assessor_pecuario a\n"
-                                "  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao\n"
-                                " WHERE a.id_entidade = :ID_ENTIDADE_ACESSOR"));
+        q.setSql(kFormShow2);
         q.paramByName(QStringLiteral("ID_ENTIDADE_ACESSOR")).setValue(campo("ID_ENTIDADE_ACESSOR").value());
         q.open();
         digita_comissao =
@@ -563,9 +630,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
 void TF_OrdemCompraDetalhe::AplicaPermissaoLotes()
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ permissao_ordem_compra_gado\n"
-                            "  FROM zorva_rh.funcionario\n"
-                            " WHERE trim(username) LIKE :USUARIO"));
+    q.setSql(kAplicaPermissaoLotes);
     q.paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
     q.open();
     if (q.isEmpty())
@@ -638,13 +703,7 @@ void TF_OrdemCompraDetalhe::VerificaPecuarista()
         return;
     AtivaEntidade(codigo);
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ e.nome, coalesce(p.destaca_funrural, 0) AS destaca_funrural,
-       (SELECT count(*) FROM zorva_ven.relacionamento_entidade r
-          JOIN zorva_ven.tipo_entidade t ON t.id_tipo_entidade = r.id_tipo_entidade
-         WHERE r.id_entidade = e.id_entidade AND t.codigo_tipo_entidade = 5) AS relacionamentos
-  FROM zorva_ven.entidade e
-  LEFT JOIN zorva_pec.pecuarista p ON p.id_entidade = e.id_entidade
- WHERE e.codigo_entidade = :CODIGO)SQL"));
+    q.setSql(kVerificaPecuarista);
     q.paramByName(QStringLiteral("CODIGO")).setValue(codigo);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("RELACIONAMENTOS")).asInteger() == 0) {
@@ -704,10 +763,7 @@ void TF_OrdemCompraDetalhe::HabilitaDespesaAcessoria()
 bool TF_OrdemCompraDetalhe::TemAcertoAtivo()
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS acertos\n"
-                            "  FROM zorva_pec.acerto\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                            "   AND cancelado = 0"));
+    q.setSql(kTemAcertoAtivo);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -731,10 +787,7 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
     if (assessor == vAssessorAnterior)
         return;
     Query itens(this, Conexao());
-    itens.setSql(QStringLiteral("SELECT /*PRG# 3362*/ id_item_ordem_compra_gado, id_especie_gado\n"
-                                "  FROM zorva_pec.item_ordem_compra_gado\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                " ORDER BY id_item_ordem_compra_gado"));
+    itens.setSql(kItens);
     itens.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(ordem.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     itens.open();
@@ -750,9 +803,7 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
                                                       itens.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asInteger())
                                                 : platform::Decimal()});
     Query grava(this, Conexao());
-    grava.setSql(QStringLiteral("UPDATE /*PRG# 3362*/ zorva_pec.item_ordem_compra_gado\n"
-                                "   SET aliquota_comissao = :ALIQUOTA_COMISSAO\n"
-                                " WHERE id_item_ordem_compra_gado = :ID_ITEM_ORDEM_COMPRA_GADO"));
+    grava.setSql(kGrava);
     platform::db::Transaction t(grava.database());
     for (const auto &[item, aliquota] : aliquotas) {
         grava.paramByName(QStringLiteral("ALIQUOTA_COMISSAO")).setAsDecimal(aliquota);
@@ -768,12 +819,7 @@ TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString &codigoAss
     if (codigoAssessor.trimmed().isEmpty())
         return r;
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ t.id_tipo_comissao, t.metodo_calculo, t.tipo_valor_percentual,
-       coalesce(t.alterar_aliquota_negociacao, 0) AS alterar_aliquota_negociacao
-  FROM zorva_pec.assessor_pecuario a
-  JOIN zorva_ven.entidade e ON e.id_entidade = a.id_entidade
-  JOIN zorva_pec.tipo_comissao t ON t.id_tipo_comissao = a.id_tipo_comissao
- WHERE e.codigo_entidade = :CODIGO_ENTIDADE)SQL"));
+    q.setSql(kComissaoEspecie);
     q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(codigoAssessor.trimmed());
     q.open();
     if (q.isEmpty())
@@ -790,10 +836,7 @@ TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString &codigoAss
 platform::Decimal TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ aliquota_comissao\n"
-                            "  FROM zorva_pec.tipo_comissao_especie\n"
-                            " WHERE id_tipo_comissao = :ID_TIPO_COMISSAO\n"
-                            "   AND id_especie_gado = :ID_ESPECIE_GADO"));
+    q.setSql(kAliquotaComissaoEspecie);
     q.paramByName(QStringLiteral("ID_TIPO_COMISSAO")).setValue(idTipoComissao);
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(idEspecieGado);
     q.open();
@@ -864,15 +907,7 @@ bool TF_OrdemCompraDetalhe::AtualizaPesosDivergentes()
 {
     const QVariant ordem = Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
     Query busca(this, Conexao());
-    busca.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ l.id_lote_abate
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
- WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND p.peso_liquido <> %1
- LIMIT 1)SQL")
-                     .arg(QString::fromLatin1(kPesoLiquidoEsperado)));
+    busca.setSql(QString(kLoteComPesoDivergente).arg(QString::fromLatin1(kPesoLiquidoEsperado)));
     busca.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     busca.open();
     if (busca.isEmpty())
@@ -882,11 +917,7 @@ bool TF_OrdemCompraDetalhe::AtualizaPesosDivergentes()
                        ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return false;
     Query atualiza(this, Conexao());
-    atualiza.setSql(QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate_preco p
-   SET peso_liquido = coalesce(%1, p.peso_liquido),
-       quantidade_acerto = p.quantidade
- WHERE p.id_lote_abate = :ID_LOTE_ABATE)SQL")
-                        .arg(QString::fromLatin1(kPesoLiquidoEsperado)));
+    atualiza.setSql(QString(kCorrigePesoLote).arg(QString::fromLatin1(kPesoLiquidoEsperado)));
     atualiza.paramByName(QStringLiteral("ID_LOTE_ABATE"))
         .setValue(busca.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
     platform::db::Transaction t(atualiza.database());
@@ -901,8 +932,7 @@ void TF_OrdemCompraDetalhe::GeraAprovacaoModificacao()
     if (modifica <= 0 || modifica == v_id_modifica_oc)
         return;
     Query q(this, Conexao());
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_aprov_modificacao_oc(\n"
-                            "         :ID_ORDEM_COMPRA_GADO)"));
+    q.setSql(kGeraAprovacaoModificacao);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     platform::db::Transaction t(q.database());
@@ -994,3 +1024,17 @@ void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::Ativa_Adiantamento() {}
 void TF_OrdemCompraDetalhe::AbreContasBancarias() {}
 void TF_OrdemCompraDetalhe::AbrePrecoOriginacao() {}
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kCorrigePesoLote",
+                [] { return QString(kCorrigePesoLote).arg(QString::fromLatin1(kPesoLiquidoEsperado)); }},
+               {"kLoteComPesoDivergente",
+                [] { return QString(kLoteComPesoDivergente).arg(QString::fromLatin1(kPesoLiquidoEsperado)); }},
+               {"kParametros", kParametros}, {"kFuncionario", kFuncionario}, {"kRoteiro", kRoteiro},
+               {"kGuiaRecolhimento", kGuiaRecolhimento}, {"kSituacaoOrdemCompra", kSituacaoOrdemCompra},
+               {"kDefineGerarRegistros", kDefineGerarRegistros}, {"kPreencheComprador", kPreencheComprador},
+               {"kFormShow", kFormShow}, {"kFormShow2", kFormShow2}, {"kAplicaPermissaoLotes", kAplicaPermissaoLotes},
+               {"kVerificaPecuarista", kVerificaPecuarista}, {"kTemAcertoAtivo", kTemAcertoAtivo}, {"kItens", kItens},
+               {"kGrava", kGrava}, {"kComissaoEspecie", kComissaoEspecie},
+               {"kAliquotaComissaoEspecie", kAliquotaComissaoEspecie},
+               {"kGeraAprovacaoModificacao", kGeraAprovacaoModificacao});

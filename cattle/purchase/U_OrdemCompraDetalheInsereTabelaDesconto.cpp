@@ -8,12 +8,46 @@
 #include "U_ZORVA.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QProgressBar>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kEmpresa =
+    u"SELECT /*PRG# 8968*/ codigo_empresa,\n"
+    u"       to_char(codigo_empresa, '09') || ' - ' || razao_social AS razao_social\n"
+    u"  FROM zorva_fis.empresa\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kConsulta = uR"SQL(SELECT /*PRG# 8968*/ td.*
+  FROM zorva_pec.tabela_desconto td
+  JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
+ WHERE cp.id_especie_gado = CASE WHEN :ID_ESPECIE_GADO = 0 THEN cp.id_especie_gado ELSE :ID_ESPECIE_GADO END
+   AND td.id_classificacao_pesagem = CASE WHEN :ID_CLASSIFICACAO_PESAGEM = 0 THEN td.id_classificacao_pesagem
+                                          ELSE :ID_CLASSIFICACAO_PESAGEM END
+   AND td.id_tipificacao_gado = CASE WHEN :ID_TIPIFICACAO_GADO = 0 THEN td.id_tipificacao_gado
+                                     ELSE :ID_TIPIFICACAO_GADO END
+   AND td.id_qualidade_carcaca = CASE WHEN :ID_QUALIDADE_CARCACA = 0 THEN td.id_qualidade_carcaca
+                                      ELSE :ID_QUALIDADE_CARCACA END
+   AND td.codigo_empresa = :CODIGO_EMPRESA
+   AND NOT EXISTS (SELECT FROM zorva_pec.ordem_compra_tabela_desconto o
+                    WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+                      AND o.id_tabela_desconto = td.id_tabela_desconto)
+ ORDER BY td.codigo_empresa, cp.id_especie_gado, td.id_classificacao_pesagem, td.id_tipificacao_gado,
+          td.id_qualidade_carcaca)SQL";
+constexpr platform::TextConstant kPesquisaCriterio =
+    uR"SQL(SELECT /*PRG# 8968*/ id_classificacao_pesagem AS "Código", descricao AS "Descrição",
+       peso_inicial AS "Peso Inicial", peso_final AS "Peso Final"
+  FROM zorva_pec.classificacao_pesagem
+ WHERE codigo_empresa = :CODIGO_EMPRESA
+   AND id_especie_gado = CASE WHEN :ID_ESPECIE_GADO = 0 THEN id_especie_gado ELSE :ID_ESPECIE_GADO END
+ ORDER BY descricao)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -93,36 +127,19 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
     QWidget::setTabOrder(nedtClassificacao, nedtTipificacao);
     QWidget::setTabOrder(nedtTipificacao, nedtQualidade);
 
-    Q_Empresa = new Query(this, QStringLiteral("Data_Base"));
+    Q_Empresa = new Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setSql(QStringLiteral("SELECT /*PRG# 8968*/ codigo_empresa,\n"
-                                     "       to_char(codigo_empresa, '09') || ' - ' || razao_social AS razao_social\n"
-                                     "  FROM zorva_fis.empresa\n"
-                                     " WHERE codigo_empresa = :CODIGO_EMPRESA"));
-    Q_Consulta = new Query(this, QStringLiteral("Data_Base"));
+    Q_Empresa->setSql(kEmpresa);
+    Q_Consulta = new Query(this);
     Q_Consulta->setObjectName(QStringLiteral("Q_Consulta"));
-    Q_Consulta->setSql(QStringLiteral(R"SQL(SELECT /*PRG# 8968*/ td.*
-  FROM zorva_pec.tabela_desconto td
-  JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
- WHERE cp.id_especie_gado = CASE WHEN :ID_ESPECIE_GADO = 0 THEN cp.id_especie_gado ELSE :ID_ESPECIE_GADO END
-   AND td.id_classificacao_pesagem = CASE WHEN :ID_CLASSIFICACAO_PESAGEM = 0 THEN td.id_classificacao_pesagem
-                                          ELSE :ID_CLASSIFICACAO_PESAGEM END
-   AND td.id_tipificacao_gado = CASE WHEN :ID_TIPIFICACAO_GADO = 0 THEN td.id_tipificacao_gado
-                                     ELSE :ID_TIPIFICACAO_GADO END
-   AND td.id_qualidade_carcaca = CASE WHEN :ID_QUALIDADE_CARCACA = 0 THEN td.id_qualidade_carcaca
-                                      ELSE :ID_QUALIDADE_CARCACA END
-   AND td.codigo_empresa = :CODIGO_EMPRESA
-   AND NOT EXISTS (SELECT FROM zorva_pec.ordem_compra_tabela_desconto o
-                    WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-                      AND o.id_tabela_desconto = td.id_tabela_desconto)
- ORDER BY td.codigo_empresa, cp.id_especie_gado, td.id_classificacao_pesagem, td.id_tipificacao_gado,
-          td.id_qualidade_carcaca)SQL"));
+    Q_Consulta->setSql(kConsulta);
 
-    m_criterios = {{nedtEspecie, btnEspecie, txtEspecie, "ZORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO"},
-                   {nedtClassificacao, btnClassificacao, txtClassificacao, "ZORVA_PEC.CLASSIFICACAO_PESAGEM",
-                    "ID_CLASSIFICACAO_PESAGEM"},
-                   {nedtTipificacao, btnTipificacao, txtTipificacao, "ZORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO"},
-                   {nedtQualidade, btnQualidade, txtQualidade, "ZORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA"}};
+    m_criterios = {
+        {nedtEspecie, btnEspecie, txtEspecie, "ZORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO"},
+        {nedtClassificacao, btnClassificacao, txtClassificacao, "ZORVA_PEC.CLASSIFICACAO_PESAGEM",
+         "ID_CLASSIFICACAO_PESAGEM"},
+        {nedtTipificacao, btnTipificacao, txtTipificacao, "ZORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO"},
+        {nedtQualidade, btnQualidade, txtQualidade, "ZORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA"}};
     for (const Criterio &c : m_criterios) {
         c.edit->onExit = [this, c](QObject *) { SaiCriterio(c); };
         c.botao->onClick = [this, c](QObject *) { PesquisaCriterio(c); };
@@ -155,7 +172,8 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(QObject *Sender)
         nedtEspecie->setFocus();
     Q_Empresa->close();
     Q_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setValue(F_OrdemCompra ? F_OrdemCompra->MainTable->fieldByName(QStringLiteral("Empresa")).value() : QVariant());
+        .setValue(F_OrdemCompra ? F_OrdemCompra->MainTable->fieldByName(QStringLiteral("Empresa")).value()
+                                : QVariant());
     Q_Empresa->open();
     txtEmpresa->setText(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
     barraDeProgresso->setValue(0);
@@ -168,9 +186,9 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::SaiCriterio(const Criterio &c)
         c.texto->setText(QString::fromUtf8(kTodas));
         return;
     }
-    const QString d = BuscaValor(QString::fromLatin1(c.tabela), QStringLiteral("DESCRICAO"),
-                                 QString::fromLatin1(c.chave), valor)
-                          .toString();
+    const QString d =
+        BuscaValor(QString::fromLatin1(c.tabela), QStringLiteral("DESCRICAO"), QString::fromLatin1(c.chave), valor)
+            .toString();
     c.texto->setText(d);
     if (d.isEmpty() && PodeReceberFoco(c.edit))
         c.edit->setFocus();
@@ -192,14 +210,9 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::PesquisaCriterio(const Criterio 
             return;
         }
         // Company and species are bound, never written into the statement.
-        sql = QStringLiteral(R"SQL(SELECT /*PRG# 8968*/ id_classificacao_pesagem AS "Código", descricao AS "Descrição",
-       peso_inicial AS "Peso Inicial", peso_final AS "Peso Final"
-  FROM zorva_pec.classificacao_pesagem
- WHERE codigo_empresa = :CODIGO_EMPRESA
-   AND id_especie_gado = CASE WHEN :ID_ESPECIE_GADO = 0 THEN id_especie_gado ELSE :ID_ESPECIE_GADO END
- ORDER BY descricao)SQL");
-        const QVariant empresa = Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
-                                                     : QVariant();
+        sql = kPesquisaCriterio;
+        const QVariant empresa =
+            Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
         const int especie = Valor(nedtEspecie);
         parametros = [empresa, especie](Query &q) {
             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
@@ -219,8 +232,9 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::PesquisaCriterio(const Criterio 
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(QObject *)
 {
-    const QVariant ordem =
-        F_OrdemCompra ? F_OrdemCompra->MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value() : QVariant();
+    const QVariant ordem = F_OrdemCompra
+                               ? F_OrdemCompra->MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value()
+                               : QVariant();
     Q_Consulta->close();
     Q_Consulta->paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(Q_Empresa->active() ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant());
@@ -241,7 +255,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(QObject *)
     barraDeProgresso->setRange(0, c);
     barraDeProgresso->setValue(0);
     for (platform::db::RecordWalk w(*Q_Consulta); w.next();) {
-        Query insere(this, QStringLiteral("Data_Base"));
+        Query insere(this);
         insere.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 8968*/ INTO zorva_pec.ordem_compra_tabela_desconto
   (id_oc_tabela_desconto, id_tabela_desconto, id_ordem_compra_gado, percentual_desconto, data_criacao,
    usuario_criacao)
@@ -260,3 +274,11 @@ VALUES
     }
     closeForm();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlPesquisa species", [] { return SqlPesquisa("ZORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO"); }},
+               {"SqlPesquisa typification",
+                [] { return SqlPesquisa("ZORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO"); }},
+               {"SqlPesquisa quality",
+                [] { return SqlPesquisa("ZORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA"); }},
+               {"kEmpresa", kEmpresa}, {"kConsulta", kConsulta}, {"kPesquisaCriterio", kPesquisaCriterio});

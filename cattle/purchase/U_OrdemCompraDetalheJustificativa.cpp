@@ -3,12 +3,25 @@
 #include "U_OrdemCompraDetalhe.h"
 #include "controls/DBComboBox.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QLabel>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kMotivoReclassificacao = u"SELECT /*PRG# 8018*/ id_motivo_reclassificacao, descricao\n"
+                                                          u"  FROM zorva_pec.motivo_reclassificacao\n"
+                                                          u" WHERE coalesce(ativo, 1) = 1\n"
+                                                          u" ORDER BY descricao";
+constexpr platform::TextConstant kSpeedButton2Click = u"UPDATE /*PRG# 8018*/ zorva_pec.lote_abate_preco\n"
+                                                      u"   SET id_motivo_reclassificacao = :ID_MOTIVO_RECLASSIFICACAO\n"
+                                                      u" WHERE id_lote_abate_preco = :ID_LOTE_ABATE_PRECO";
+} // namespace
 
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -17,12 +30,9 @@ TF_OrdemCompraDetalheJustificativa::TF_OrdemCompraDetalheJustificativa(QWidget *
     : TFilter5(AOwner, QStringLiteral("F_OrdemCompraDetalheJustificativa"))
 {
     setCaption(QStringLiteral("Justificativa"));
-    Q_MotivoReclassificacao = new Query(this, QStringLiteral("Data_Base"));
+    Q_MotivoReclassificacao = new Query(this);
     Q_MotivoReclassificacao->setObjectName(QStringLiteral("Q_MotivoReclassificacao"));
-    Q_MotivoReclassificacao->setSql(QStringLiteral("SELECT /*PRG# 8018*/ id_motivo_reclassificacao, descricao\n"
-                                                   "  FROM zorva_pec.motivo_reclassificacao\n"
-                                                   " WHERE coalesce(ativo, 1) = 1\n"
-                                                   " ORDER BY descricao"));
+    Q_MotivoReclassificacao->setSql(kMotivoReclassificacao);
     DS_MotivoReclassificacao = new platform::db::DataSource(this);
     DS_MotivoReclassificacao->setObjectName(QStringLiteral("DS_MotivoReclassificacao"));
     DS_MotivoReclassificacao->setDataSet(Q_MotivoReclassificacao);
@@ -54,10 +64,8 @@ void TF_OrdemCompraDetalheJustificativa::SpeedButton2Click(QObject *Sender)
         return;
     }
     if (F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->Q_LoteAbatePreco->active()) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("UPDATE /*PRG# 8018*/ zorva_pec.lote_abate_preco\n"
-                                "   SET id_motivo_reclassificacao = :ID_MOTIVO_RECLASSIFICACAO\n"
-                                " WHERE id_lote_abate_preco = :ID_LOTE_ABATE_PRECO"));
+        Query q(this);
+        q.setSql(kSpeedButton2Click);
         q.paramByName(QStringLiteral("ID_MOTIVO_RECLASSIFICACAO")).setValue(motivo);
         q.paramByName(QStringLiteral("ID_LOTE_ABATE_PRECO"))
             .setValue(
@@ -68,3 +76,6 @@ void TF_OrdemCompraDetalheJustificativa::SpeedButton2Click(QObject *Sender)
     }
     TFilter5::SpeedButton2Click(Sender);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kMotivoReclassificacao", kMotivoReclassificacao}, {"kSpeedButton2Click", kSpeedButton2Click});

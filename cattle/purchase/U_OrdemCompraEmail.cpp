@@ -71,9 +71,10 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
         return Q_Relatorio->fieldByName(QString::fromUtf8(nome));
     };
     const QString assunto = QStringLiteral("Referente à Ordem de Compra ") + numero;
-    const QString corpo = QStringLiteral("Prezado Fornecedor \r\n\r\nSegue e-mail com o arquivo ORDEM_COMPRA.PDF anexado "
-                                         "referente a Ordem de Compra ") +
-                          numero;
+    const QString corpo =
+        QStringLiteral("Prezado Fornecedor \r\n\r\nSegue e-mail com o arquivo ORDEM_COMPRA.PDF anexado "
+                       "referente a Ordem de Compra ") +
+        numero;
     const QString comprador = campo("E_MAIL_COMPRADOR").asString().trimmed();
     if (comprador.isEmpty()) {
         ui::messageDlg(QStringLiteral("É necessário configurar o mail do comprador."), ui::MsgType::Error, ui::mbOK);
@@ -152,7 +153,7 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
     const QString guardada =
         lembrar && !chave.isEmpty() ? platform::sealSecret(senha, chave, contextoSenha(usuario, empresa)) : QString();
     platform::db::Transaction t(MainTable->database());
-    Query grava(this, QStringLiteral("Data_Base"));
+    Query grava(this);
     grava.setSql(guardada.isEmpty() ? TF_OrdemCompra::SqlEsqueceSenhaEmail() : TF_OrdemCompra::SqlLembraSenhaEmail());
     if (!guardada.isEmpty())
         grava.paramByName(QStringLiteral("SENHA_SELADA")).setValue(guardada);

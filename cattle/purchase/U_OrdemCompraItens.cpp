@@ -10,8 +10,22 @@
 #include "controls/DBText.h"
 #include "controls/Menu.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kSpeedButton12Click =
+    u" select id_especie_gado \"Código\", descricao \"Descrição\" from ZORVA_PEC.especie_gado "
+    u"where ativo = 1";
+constexpr platform::TextConstant kDBEdit1Exit = u"SELECT /*PRG# 3362*/ descricao, ativo\n"
+                                                u"  FROM zorva_pec.especie_gado\n"
+                                                u" WHERE id_especie_gado = :ID_ESPECIE_GADO";
+constexpr platform::TextConstant kBRacaClick =
+    u" select codigo_raca \"Código\", descricao \"Descrição\" from ZORVA_PEC.raca";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -121,10 +135,7 @@ void TF_OrdemCompraItens::SpeedButton12Click(QObject *)
     Foca(DBEdit1);
     if (!F_PesquisaGlobal5)
         return;
-    const QVariant escolhido = F_PesquisaGlobal5->Open(
-        QStringLiteral(" select id_especie_gado \"Código\", descricao \"Descrição\" from ZORVA_PEC.especie_gado "
-                       "where ativo = 1"),
-        1, 2, 3, pgWordSearch, {});
+    const QVariant escolhido = F_PesquisaGlobal5->Open(kSpeedButton12Click, 1, 2, 3, pgWordSearch, {});
     if (escolhido.isNull())
         return;
     if (!EmEdicao(&Itens()))
@@ -145,10 +156,8 @@ void TF_OrdemCompraItens::DBEdit1Exit(QObject *)
         itens.fieldByName(QStringLiteral("Espécie do Gado")).clear();
         return;
     }
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ descricao, ativo\n"
-                            "  FROM zorva_pec.especie_gado\n"
-                            " WHERE id_especie_gado = :ID_ESPECIE_GADO"));
+    Query q(this);
+    q.setSql(kDBEdit1Exit);
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(codigo.value());
     q.open();
     const QString descricao = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DESCRICAO")).asString();
@@ -179,9 +188,7 @@ void TF_OrdemCompraItens::b_racaClick(QObject *)
     Foca(DBEdit5);
     if (!F_PesquisaGlobal5)
         return;
-    const QVariant escolhido = F_PesquisaGlobal5->Open(
-        QStringLiteral(" select codigo_raca \"Código\", descricao \"Descrição\" from ZORVA_PEC.raca"), 1, 2, 3,
-        pgWordSearch, {});
+    const QVariant escolhido = F_PesquisaGlobal5->Open(kBRacaClick, 1, 2, 3, pgWordSearch, {});
     if (escolhido.isNull())
         return;
     if (!EmEdicao(&Itens()))
@@ -206,3 +213,7 @@ void TF_OrdemCompraItens::B_NovoClick(QObject *Sender)
     Foca(DBEdit5);
     TCF_OrdemCompraItens::B_NovoClick(Sender);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSpeedButton12Click", kSpeedButton12Click}, {"kDBEdit1Exit", kDBEdit1Exit},
+               {"kBRacaClick", kBRacaClick});

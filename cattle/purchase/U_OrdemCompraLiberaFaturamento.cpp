@@ -9,11 +9,102 @@
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kLiberaFaturamento =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate__desfazer_liberacao_faturamento(:ID_LOTE_ABATE)";
+constexpr platform::TextConstant kLiberaFaturamento2 = uR"SQL(SELECT /*PRG# 3362*/ c.numero_curral, e.descricao
+  FROM zorva_pec.lote_abate_curral c
+  JOIN zorva_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
+  JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = r.id_ordem_compra_gado
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE c.id_lote_abate IS NULL
+   AND o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND o.data_abate = :DATA_ABATE
+   AND o.codigo_empresa = :CODIGO_EMPRESA
+ ORDER BY c.numero_curral)SQL";
+constexpr platform::TextConstant kLiberaFaturamento3 =
+    uR"SQL(SELECT /*PRG# 3362*/ e.descricao AS especie, c.descricao AS classificacao,
+       t.descricao AS tipificacao, q.descricao AS qualidade
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  LEFT JOIN zorva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
+  LEFT JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND NOT EXISTS (SELECT * FROM zorva_pec.ordem_compra_tabela_desconto d
+                     JOIN zorva_pec.tabela_desconto td ON td.id_tabela_desconto = d.id_tabela_desconto
+                    WHERE d.id_ordem_compra_gado = l.id_ordem_compra_gado
+                      AND td.id_classificacao_pesagem IS NOT DISTINCT FROM p.id_classificacao_pesagem
+                      AND td.id_tipificacao_gado IS NOT DISTINCT FROM p.id_tipificacao_gado
+                      AND td.id_qualidade_carcaca IS NOT DISTINCT FROM p.id_qualidade_carcaca)
+ ORDER BY e.descricao, c.descricao, t.descricao, q.descricao
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kLiberaFaturamento4 = uR"SQL(SELECT /*PRG# 3362*/
+       count(*) FILTER (WHERE p.valor_unitario IS NULL OR round(p.valor_unitario, 2) <= 0) AS sem_unitario,
+       count(*) FILTER (WHERE p.id_especie_gado_nota IS NULL AND l.situacao_lote = 'C') AS sem_especie_nota,
+       count(*) FILTER (WHERE p.especie_pauta IS NULL) AS sem_especie_pauta,
+       count(*) FILTER (WHERE p.desconto IS NULL) AS sem_desconto,
+       count(*) FILTER (WHERE p.peso_liquido IS NULL OR trunc(p.peso_liquido) <= 0) AS sem_peso_liquido
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
+ WHERE p.id_lote_abate = :ID_LOTE_ABATE
+   AND p.tipo_peso = :TIPO_PESO
+   AND p.quantidade > 0
+   AND coalesce(t.graxaria, 0) <> 1)SQL";
+constexpr platform::TextConstant kLiberaFaturamento5 = uR"SQL(SELECT /*PRG# 3362*/ e.descricao
+  FROM (SELECT p.id_especie_gado_nota,
+               sum(CASE WHEN p.tipo_peso = 'V' THEN p.quantidade ELSE 0 END) AS vivo,
+               sum(CASE WHEN p.tipo_peso = 'M' AND p.peso > 0 THEN p.quantidade ELSE 0 END) AS morto
+          FROM zorva_pec.lote_abate_preco p
+         WHERE p.id_lote_abate = :ID_LOTE_ABATE
+         GROUP BY p.id_especie_gado_nota) x
+  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = x.id_especie_gado_nota
+ WHERE x.morto > x.vivo
+ ORDER BY e.descricao
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kLiberaFaturamento6 =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate__liberar_faturamento(:ID_LOTE_ABATE)";
+constexpr platform::TextConstant kFormas = uR"SQL(SELECT /*PRG# 3362*/
+       count(DISTINCT forma_pagamento) FILTER (WHERE forma_pagamento = 'VI') AS avista,
+       count(DISTINCT forma_pagamento) FILTER (WHERE forma_pagamento = 'PR') AS aprazo
+  FROM zorva_pec.forma_pagamento_ordem_compra
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kCota = uR"SQL(SELECT /*PRG# 3362*/ i.preco_avista, i.preco_aprazo
+  FROM zorva_pec.cota_compra_gado c
+  JOIN zorva_pec.item_cota_compra_gado i ON i.id_cota_compra_gado = c.id_cota_compra_gado
+ WHERE c.data::date = CAST(:DATA AS date)
+   AND i.uf = :UF
+   AND i.id_especie_gado = :ID_ESPECIE_GADO
+   AND c.codigo_empresa = :CODIGO_EMPRESA
+ ORDER BY c.id_cota_compra_gado DESC
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kLiberacao = uR"SQL(SELECT /*PRG# 3362*/ x.valor
+  FROM (SELECT lc.id_liberacao_cota AS chave, lc.valor_arroba_liberado AS valor
+          FROM zorva_pec.liberacao_cota lc
+         WHERE lc.codigo_empresa = :CODIGO_EMPRESA
+           AND lc.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND lc.id_especie_gado = :ID_ESPECIE_GADO
+           AND lc.forma_pagamento = :FORMA_PAGAMENTO
+           AND lc.data_vencimento::date = CAST(:DATA AS date)
+        UNION ALL
+        SELECT pl.id_lote_abate_preco_liberado, pl.valor_arroba_liberado
+          FROM zorva_pec.lote_abate_preco_liberado pl
+         WHERE pl.id_lote_abate_preco = :ID_LOTE_ABATE_PRECO) x
+ ORDER BY x.chave DESC
+ LIMIT 1)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -76,8 +167,7 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
         if (ui::messageDlg(QStringLiteral("Deseja desfazer a liberação da ordem de compra para o faturamento?"),
                            ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             return;
-        chamaPacote(QStringLiteral(
-            "SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate__desfazer_liberacao_faturamento(:ID_LOTE_ABATE)"));
+        chamaPacote(kLiberaFaturamento);
         btnAlteraPrecos->setEnabled(true);
         btnLiberaFaturamento->setGlyph(QStyle::SP_ArrowForward);
         btnLiberaFaturamento->setToolTip(QStringLiteral("Libera Ordem de Compra para o Faturamento."));
@@ -90,7 +180,7 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
 
     // A. Release.
     auto abre = [this, &ordem](const QString &sql, const std::function<void(Query &)> &parametros = {}) {
-        auto q = std::make_unique<Query>(this, QStringLiteral("Data_Base"));
+        auto q = std::make_unique<Query>(this);
         q->setSql(sql);
         if (sql.contains(QLatin1String(":ID_ORDEM_COMPRA_GADO")))
             q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
@@ -101,23 +191,10 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
     };
     // 1. Pens of the order's received cattle not in a lot.
     {
-        auto q = abre(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ c.numero_curral, e.descricao
-  FROM zorva_pec.lote_abate_curral c
-  JOIN zorva_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
-  JOIN zorva_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = r.id_ordem_compra_gado
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE c.id_lote_abate IS NULL
-   AND o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND o.data_abate = :DATA_ABATE
-   AND o.codigo_empresa = :CODIGO_EMPRESA
- ORDER BY c.numero_curral)SQL"),
-                      [&o](Query &q) {
-                          q.paramByName(QStringLiteral("DATA_ABATE"))
-                              .setValue(o.fieldByName(QStringLiteral("Data Abate")).value());
-                          q.paramByName(QStringLiteral("CODIGO_EMPRESA"))
-                              .setValue(o.fieldByName(QStringLiteral("Empresa")).value());
-                      });
+        auto q = abre(kLiberaFaturamento2, [&o](Query &q) {
+            q.paramByName(QStringLiteral("DATA_ABATE")).setValue(o.fieldByName(QStringLiteral("Data Abate")).value());
+            q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(o.fieldByName(QStringLiteral("Empresa")).value());
+        });
         if (!q->isEmpty()) {
             QString texto = QStringLiteral("Atenção!\n\nExiste Curral não alocado para o Abate:\n");
             for (platform::db::RecordWalk w(*q); w.next();)
@@ -138,23 +215,7 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
         return;
     // 4. Every price row's class, typification and quality negotiated in the order's discount tables.
     if (ParametroCompraInt("CONTROLE_DESCONTO") == 1) {
-        auto q = abre(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ e.descricao AS especie, c.descricao AS classificacao,
-       t.descricao AS tipificacao, q.descricao AS qualidade
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  LEFT JOIN zorva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
-  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
-  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
-  LEFT JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND NOT EXISTS (SELECT * FROM zorva_pec.ordem_compra_tabela_desconto d
-                     JOIN zorva_pec.tabela_desconto td ON td.id_tabela_desconto = d.id_tabela_desconto
-                    WHERE d.id_ordem_compra_gado = l.id_ordem_compra_gado
-                      AND td.id_classificacao_pesagem IS NOT DISTINCT FROM p.id_classificacao_pesagem
-                      AND td.id_tipificacao_gado IS NOT DISTINCT FROM p.id_tipificacao_gado
-                      AND td.id_qualidade_carcaca IS NOT DISTINCT FROM p.id_qualidade_carcaca)
- ORDER BY e.descricao, c.descricao, t.descricao, q.descricao
- LIMIT 1)SQL"));
+        auto q = abre(kLiberaFaturamento3);
         if (!q->isEmpty()) {
             auto f = [&q](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString(); };
             Recusa(QStringLiteral("Operação não permitida! Não existe negociação de desconto cadastrada para a \n"
@@ -166,24 +227,11 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
     }
     // 5. Price completeness of the lot's rows of its weight type (rendering rows apart).
     {
-        auto q = abre(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       count(*) FILTER (WHERE p.valor_unitario IS NULL OR round(p.valor_unitario, 2) <= 0) AS sem_unitario,
-       count(*) FILTER (WHERE p.id_especie_gado_nota IS NULL AND l.situacao_lote = 'C') AS sem_especie_nota,
-       count(*) FILTER (WHERE p.especie_pauta IS NULL) AS sem_especie_pauta,
-       count(*) FILTER (WHERE p.desconto IS NULL) AS sem_desconto,
-       count(*) FILTER (WHERE p.peso_liquido IS NULL OR trunc(p.peso_liquido) <= 0) AS sem_peso_liquido
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  LEFT JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
- WHERE p.id_lote_abate = :ID_LOTE_ABATE
-   AND p.tipo_peso = :TIPO_PESO
-   AND p.quantidade > 0
-   AND coalesce(t.graxaria, 0) <> 1)SQL"),
-                      [this, &lote](Query &q) {
-                          q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
-                          q.paramByName(QStringLiteral("TIPO_PESO"))
-                              .setValue(PesoMorto() ? QStringLiteral("M") : QStringLiteral("V"));
-                      });
+        auto q = abre(kLiberaFaturamento4, [this, &lote](Query &q) {
+            q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
+            q.paramByName(QStringLiteral("TIPO_PESO"))
+                .setValue(PesoMorto() ? QStringLiteral("M") : QStringLiteral("V"));
+        });
         const struct {
             const char *coluna, *texto;
         } faltas[] = {{"SEM_UNITARIO",
@@ -208,17 +256,7 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
         }
     // 7. Live-weight order: no note species with more carcass heads than live heads.
     if (!PesoMorto()) {
-        auto q = abre(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ e.descricao
-  FROM (SELECT p.id_especie_gado_nota,
-               sum(CASE WHEN p.tipo_peso = 'V' THEN p.quantidade ELSE 0 END) AS vivo,
-               sum(CASE WHEN p.tipo_peso = 'M' AND p.peso > 0 THEN p.quantidade ELSE 0 END) AS morto
-          FROM zorva_pec.lote_abate_preco p
-         WHERE p.id_lote_abate = :ID_LOTE_ABATE
-         GROUP BY p.id_especie_gado_nota) x
-  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = x.id_especie_gado_nota
- WHERE x.morto > x.vivo
- ORDER BY e.descricao
- LIMIT 1)SQL"),
+        auto q = abre(kLiberaFaturamento5,
                       [&lote](Query &q) { q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote); });
         if (!q->isEmpty())
             Recusa(QStringLiteral("Quantidades divergentes entre peso vivo e peso morto da Espécie ") +
@@ -234,7 +272,7 @@ void TF_OrdemCompraDetalhe::LiberaFaturamento()
     if (!ValidaCotaPrecosLote())
         return;
     // 10.
-    chamaPacote(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_lote_abate__liberar_faturamento(:ID_LOTE_ABATE)"));
+    chamaPacote(kLiberaFaturamento6);
     // 11.
     login_alteracao_LoteAbatePreco = 0;
     for (DBGridColumn *c : DBGrid_Precos->columns()) {
@@ -270,12 +308,8 @@ bool TF_OrdemCompraDetalhe::ValidaCotaPrecosLote()
         return false;
     };
     // 1.
-    Query formas(this, QStringLiteral("Data_Base"));
-    formas.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       count(DISTINCT forma_pagamento) FILTER (WHERE forma_pagamento = 'VI') AS avista,
-       count(DISTINCT forma_pagamento) FILTER (WHERE forma_pagamento = 'PR') AS aprazo
-  FROM zorva_pec.forma_pagamento_ordem_compra
- WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+    Query formas(this);
+    formas.setSql(kFormas);
     formas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     formas.open();
     const int avista = formas.fieldByName(QStringLiteral("AVISTA")).asInteger();
@@ -301,16 +335,8 @@ bool TF_OrdemCompraDetalhe::ValidaCotaPrecosLote()
         Currency cotaAVista = 0, cotaAPrazo = 0;
         // b.
         if (validar == 1) {
-            Query cota(this, QStringLiteral("Data_Base"));
-            cota.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ i.preco_avista, i.preco_aprazo
-  FROM zorva_pec.cota_compra_gado c
-  JOIN zorva_pec.item_cota_compra_gado i ON i.id_cota_compra_gado = c.id_cota_compra_gado
- WHERE c.data::date = CAST(:DATA AS date)
-   AND i.uf = :UF
-   AND i.id_especie_gado = :ID_ESPECIE_GADO
-   AND c.codigo_empresa = :CODIGO_EMPRESA
- ORDER BY c.id_cota_compra_gado DESC
- LIMIT 1)SQL"));
+            Query cota(this);
+            cota.setSql(kCota);
             cota.paramByName(QStringLiteral("DATA")).setValue(data);
             cota.paramByName(QStringLiteral("UF")).setValue(o.fieldByName(QStringLiteral("UF")).value());
             cota.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(especie);
@@ -327,21 +353,8 @@ bool TF_OrdemCompraDetalhe::ValidaCotaPrecosLote()
                               platform::formatCurrency(formato, cotaDaOrdem) + QStringLiteral(" !"));
         }
         // c.
-        Query liberacao(this, QStringLiteral("Data_Base"));
-        liberacao.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ x.valor
-  FROM (SELECT lc.id_liberacao_cota AS chave, lc.valor_arroba_liberado AS valor
-          FROM zorva_pec.liberacao_cota lc
-         WHERE lc.codigo_empresa = :CODIGO_EMPRESA
-           AND lc.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-           AND lc.id_especie_gado = :ID_ESPECIE_GADO
-           AND lc.forma_pagamento = :FORMA_PAGAMENTO
-           AND lc.data_vencimento::date = CAST(:DATA AS date)
-        UNION ALL
-        SELECT pl.id_lote_abate_preco_liberado, pl.valor_arroba_liberado
-          FROM zorva_pec.lote_abate_preco_liberado pl
-         WHERE pl.id_lote_abate_preco = :ID_LOTE_ABATE_PRECO) x
- ORDER BY x.chave DESC
- LIMIT 1)SQL"));
+        Query liberacao(this);
+        liberacao.setSql(kLiberacao);
         liberacao.paramByName(QStringLiteral("CODIGO_EMPRESA"))
             .setValue(o.fieldByName(QStringLiteral("Empresa")).value());
         liberacao.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
@@ -372,3 +385,9 @@ bool TF_OrdemCompraDetalhe::ValidaCotaPrecosLote()
     situacaoItens("L");
     return true;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kLiberaFaturamento", kLiberaFaturamento}, {"kLiberaFaturamento2", kLiberaFaturamento2},
+               {"kLiberaFaturamento3", kLiberaFaturamento3}, {"kLiberaFaturamento4", kLiberaFaturamento4},
+               {"kLiberaFaturamento5", kLiberaFaturamento5}, {"kLiberaFaturamento6", kLiberaFaturamento6},
+               {"kFormas", kFormas}, {"kCota", kCota}, {"kLiberacao", kLiberacao});

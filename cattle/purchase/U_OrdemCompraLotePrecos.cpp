@@ -17,7 +17,9 @@
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/Form.h"
 #include "ui/UiSeam.h"
@@ -25,6 +27,136 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kAlteraLoteAbatePreco = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate_preco
+   SET quantidade = :QUANTIDADE, desconto = :DESCONTO_EFETUADO, peso_liquido = :PESO_LIQUIDO,
+       id_especie_gado_nota = :ID_ESPECIE_GADO_NOTA, especie_pauta = :ESPECIE_PAUTA, valor_unitario = :VALOR_UNITARIO,
+       quantidade_acerto = :QUANTIDADE_ACERTO, peso = :PESO,
+       valor_desconto_funrural = coalesce(:VALOR_DESCONTO_FUNRURAL, 0),
+       percentual_aproveitamento = :PERCENTUAL_APROVEITAMENTO, id_classificacao_pesagem = :ID_CLASSIFICACAO_PESAGEM,
+       id_tipificacao_gado = :ID_TIPIFICACAO_GADO, id_qualidade_carcaca = :ID_QUALIDADE_CARCACA,
+       valor_unitario_original = :VALOR_UNITARIO_ORIGINAL,
+       justificativa_alteracao_valor = :JUSTIFICATIVA_ALTERACAO_VALOR
+ WHERE id_lote_abate_preco = :OLD_ID_LOTE_ABATE_PRECO)SQL";
+constexpr platform::TextConstant kTotalLoteAbatePreco = uR"SQL(SELECT /*PRG# 3362*/
+       coalesce(sum(coalesce(p.quantidade_acerto, p.quantidade)), 0) AS quantidade, coalesce(sum(p.peso), 0) AS peso,
+       coalesce(sum(p.quantidade), 0) AS quantidade_total
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+ WHERE p.id_lote_abate = :ID_LOTE_ABATE
+   AND p.peso <> 0
+   AND p.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END)SQL";
+constexpr platform::TextConstant kTotalLAPreco = uR"SQL(SELECT /*PRG# 3362*/ z.*,
+       round((z.total_geral - z.valor_funrural) * z.perc_fidelidade / 100, 2) AS bonus_fidelidade,
+       round((z.total_geral - z.valor_funrural) * z.perc_ue / 100, 2) AS bonus_ue,
+       round((z.total_geral - z.valor_funrural) * z.perc_qualidade / 100, 2) AS bonus_qualidade
+  FROM (
+SELECT y.total_geral, y.total_cabecas,
+       CASE WHEN y.funrural_acerto <> 0 THEN y.funrural_acerto ELSE y.funrural_calculado END AS valor_funrural,
+       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 THEN y.fidelidade ELSE 0 END
+         AS perc_fidelidade,
+       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 AND :PROPRIEDADE_HABILITADO_UE = 1
+            THEN y.ue ELSE 0 END AS perc_ue,
+       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 THEN y.qualidade ELSE 0 END AS perc_qualidade
+  FROM (
+SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS total_cabecas,
+       coalesce(sum(e.funrural), 0) AS funrural_calculado,
+       coalesce((SELECT sum(round(a.valor_funrural / (SELECT count(*) FROM zorva_pec.acerto_lote x
+                                                          WHERE x.id_acerto = a.id_acerto), 2))
+                   FROM zorva_pec.acerto a
+                   JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+                   JOIN zorva_pec.parametros pa ON pa.codigo_empresa = :CODIGO_EMPRESA
+                  WHERE al.id_lote_abate = :ID_LOTE_ABATE AND a.cancelado = 0 AND pa.imprime_inss = 1
+                    AND coalesce(o.funrural_livre, 0) = 0), 0) AS funrural_acerto,
+       coalesce((SELECT max(b.bonus_fidelidade) FROM zorva_pec.bonus_pecuarista b
+                  WHERE b.id_ordem_compra_gado = o.id_ordem_compra_gado), 0) AS fidelidade,
+       coalesce((SELECT max(bl.bonus_ue) FROM zorva_pec.bonus_pecuarista_lote bl
+                  WHERE bl.id_lote_abate = :ID_LOTE_ABATE), 0) AS ue,
+       coalesce((SELECT max(coalesce(bl.bonus_peso, 0) + coalesce(bl.bonus_acabamento, 0) + coalesce(bl.bonus_idade, 0))
+                   FROM zorva_pec.bonus_pecuarista_lote bl
+                  WHERE bl.id_lote_abate = :ID_LOTE_ABATE), 0) AS qualidade
+  FROM zorva_pec.ordem_compra_gado o
+  LEFT JOIN (
+       SELECT coalesce(p.id_especie_gado_nota, 0) AS especie,
+              round(sum(coalesce(p.peso_liquido, 0) * coalesce(p.valor_unitario, 0)
+                        / CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(:CODIGO_EMPRESA) = '@'
+                               THEN 15 ELSE 1 END), 2) AS total,
+              sum(coalesce(p.quantidade_acerto, p.quantidade)) AS cabecas,
+              sum(CASE WHEN coalesce(oo.funrural_livre, 0) = 1 THEN 0
+                       ELSE round(coalesce(p.peso_liquido, 0) * coalesce(p.valor_unitario, 0)
+                                  / CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(:CODIGO_EMPRESA) = '@'
+                                         THEN 15 ELSE 1 END * :ALIQUOTA_FUNRURAL / 100, 2) END) AS funrural
+         FROM zorva_pec.lote_abate_preco p
+         JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+         JOIN zorva_pec.ordem_compra_gado oo ON oo.id_ordem_compra_gado = l.id_ordem_compra_gado
+        WHERE p.id_lote_abate = :ID_LOTE_ABATE
+          AND p.tipo_peso = CASE WHEN oo.peso_morto = 1 THEN 'M' ELSE 'V' END
+        GROUP BY coalesce(p.id_especie_gado_nota, 0)) e ON true
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ GROUP BY o.id_ordem_compra_gado, o.funrural_livre
+) y
+) z)SQL";
+constexpr platform::TextConstant kEspecieGado = uR"SQL(SELECT /*PRG# 3362*/ DISTINCT e.id_especie_gado,
+       e.descricao
+  FROM zorva_pec.nota_fiscal_produtor n
+  JOIN zorva_pec.item_nota_fiscal_produtor i ON i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY e.descricao)SQL";
+constexpr platform::TextConstant kEspeciePauta = uR"SQL(SELECT /*PRG# 3362*/ DISTINCT e.id_especie_gado,
+       e.descricao
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  JOIN zorva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY e.descricao)SQL";
+constexpr platform::TextConstant kMontaPrecos =
+    uR"SQL(SELECT /*PRG# 3362*/ id_classificacao_pesagem AS "Código", descricao AS "Descrição"
+  FROM zorva_pec.classificacao_pesagem
+ WHERE id_especie_gado = :ID_ESPECIE_GADO
+   AND codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kMontaPrecos2 =
+    uR"SQL(SELECT /*PRG# 3362*/ c.descricao, c.id_especie_gado, e.descricao AS especie
+  FROM zorva_pec.classificacao_pesagem c
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+ WHERE c.id_classificacao_pesagem = :ID)SQL";
+constexpr platform::TextConstant kMontaPrecos3 =
+    u"SELECT /*PRG# 3362*/ id_tipificacao_gado AS \"Código\", descricao AS \"Descrição\"\n"
+    u"  FROM zorva_pec.tipificacao_gado";
+constexpr platform::TextConstant kMontaPrecos4 =
+    u"SELECT /*PRG# 3362*/ descricao, desconto FROM zorva_pec.tipificacao_gado\n"
+    u" WHERE id_tipificacao_gado = :ID";
+constexpr platform::TextConstant kMontaPrecos5 =
+    u"SELECT /*PRG# 3362*/ id_qualidade_carcaca AS \"Código\", descricao AS \"Descrição\"\n"
+    u"  FROM zorva_pec.qualidade_carcaca";
+constexpr platform::TextConstant kAtualizaPesoLiquido = uR"SQL(SELECT /*PRG# 3362*/ sum(x.peso) AS peso
+  FROM (SELECT coalesce(c.peso1, 0) + coalesce(c.peso2, 0) AS peso
+          FROM zorva_pec.carcaca_pesagem c
+         WHERE c.id_lote_abate = :ID_LOTE_ABATE
+           AND c.id_classificacao_pesagem IS NOT DISTINCT FROM CAST(:ID_CLASSIFICACAO_PESAGEM AS numeric)
+           AND c.id_tipificacao_gado IS NOT DISTINCT FROM CAST(:ID_TIPIFICACAO_GADO AS numeric)
+           AND c.id_especie_gado IS NOT DISTINCT FROM CAST(:ID_ESPECIE_GADO AS numeric)
+           AND c.id_qualidade_carcaca IS NOT DISTINCT FROM CAST(:ID_QUALIDADE_CARCACA AS numeric)
+         ORDER BY c.id_carcaca_pesagem
+         LIMIT CAST(:QUANTIDADE_ACERTO AS integer)) x)SQL";
+constexpr platform::TextConstant kLoteLiberado =
+    u"SELECT /*PRG# 3362*/ coalesce(data_liberacao_fat, data_liberacao_fat_wf) AS liberacao\n"
+    u"  FROM zorva_pec.lote_abate\n"
+    u" WHERE id_lote_abate = :ID_LOTE_ABATE";
+constexpr platform::TextConstant kLoteAbatePrecoBeforePost = uR"SQL(SELECT /*PRG# 3362*/ valor_arroba
+  FROM zorva_pec.item_ordem_compra_gado
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND id_especie_gado = :ID_ESPECIE_GADO
+ ORDER BY id_item_ordem_compra_gado
+ LIMIT 1)SQL";
+constexpr platform::TextConstant kLiberado = u"SELECT /*PRG# 3362*/ count(*) AS liberados\n"
+                                             u"  FROM zorva_pec.lote_abate_preco_liberado\n"
+                                             u" WHERE id_lote_abate_preco = :ID_LOTE_ABATE_PRECO";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -212,101 +344,20 @@ void TF_OrdemCompraDetalhe::MontaPrecos()
     Q_LoteAbatePreco->setCachedUpdates(true);
     Upd_LoteAbatePreco = new platform::db::UpdateSQL(this);
     Upd_LoteAbatePreco->setObjectName(QStringLiteral("Upd_LoteAbatePreco"));
-    Upd_LoteAbatePreco->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate_preco
-   SET quantidade = :QUANTIDADE, desconto = :DESCONTO_EFETUADO, peso_liquido = :PESO_LIQUIDO,
-       id_especie_gado_nota = :ID_ESPECIE_GADO_NOTA, especie_pauta = :ESPECIE_PAUTA, valor_unitario = :VALOR_UNITARIO,
-       quantidade_acerto = :QUANTIDADE_ACERTO, peso = :PESO,
-       valor_desconto_funrural = coalesce(:VALOR_DESCONTO_FUNRURAL, 0),
-       percentual_aproveitamento = :PERCENTUAL_APROVEITAMENTO, id_classificacao_pesagem = :ID_CLASSIFICACAO_PESAGEM,
-       id_tipificacao_gado = :ID_TIPIFICACAO_GADO, id_qualidade_carcaca = :ID_QUALIDADE_CARCACA,
-       valor_unitario_original = :VALOR_UNITARIO_ORIGINAL,
-       justificativa_alteracao_valor = :JUSTIFICATIVA_ALTERACAO_VALOR
- WHERE id_lote_abate_preco = :OLD_ID_LOTE_ABATE_PRECO)SQL")};
+    Upd_LoteAbatePreco->modifySql = QStringList{kAlteraLoteAbatePreco};
     Q_LoteAbatePreco->setUpdateObject(Upd_LoteAbatePreco);
     DS_LoteAbatePreco = new platform::db::DataSource(this);
     DS_LoteAbatePreco->setObjectName(QStringLiteral("DS_LoteAbatePreco"));
     DS_LoteAbatePreco->setDataSet(Q_LoteAbatePreco);
 
-    Q_TotalLoteAbatePreco = Consulta(this, "Q_TotalLoteAbatePreco", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       coalesce(sum(coalesce(p.quantidade_acerto, p.quantidade)), 0) AS quantidade, coalesce(sum(p.peso), 0) AS peso,
-       coalesce(sum(p.quantidade), 0) AS quantidade_total
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
- WHERE p.id_lote_abate = :ID_LOTE_ABATE
-   AND p.peso <> 0
-   AND p.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END)SQL"));
+    Q_TotalLoteAbatePreco = Consulta(this, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
 
-    Q_TotalLAPreco = Consulta(this, "Q_TotalLAPreco", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ z.*,
-       round((z.total_geral - z.valor_funrural) * z.perc_fidelidade / 100, 2) AS bonus_fidelidade,
-       round((z.total_geral - z.valor_funrural) * z.perc_ue / 100, 2) AS bonus_ue,
-       round((z.total_geral - z.valor_funrural) * z.perc_qualidade / 100, 2) AS bonus_qualidade
-  FROM (
-SELECT y.total_geral, y.total_cabecas,
-       CASE WHEN y.funrural_acerto <> 0 THEN y.funrural_acerto ELSE y.funrural_calculado END AS valor_funrural,
-       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 THEN y.fidelidade ELSE 0 END
-         AS perc_fidelidade,
-       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 AND :PROPRIEDADE_HABILITADO_UE = 1
-            THEN y.ue ELSE 0 END AS perc_ue,
-       CASE WHEN :PROGRAMA_BONUS = 1 AND :PARTICIPA_PROGRAMA_BONUS = 1 THEN y.qualidade ELSE 0 END AS perc_qualidade
-  FROM (
-SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS total_cabecas,
-       coalesce(sum(e.funrural), 0) AS funrural_calculado,
-       coalesce((SELECT sum(round(a.valor_funrural / (SELECT count(*) FROM zorva_pec.acerto_lote x
-                                                          WHERE x.id_acerto = a.id_acerto), 2))
-                   FROM zorva_pec.acerto a
-                   JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
-                   JOIN zorva_pec.parametros pa ON pa.codigo_empresa = :CODIGO_EMPRESA
-                  WHERE al.id_lote_abate = :ID_LOTE_ABATE AND a.cancelado = 0 AND pa.imprime_inss = 1
-                    AND coalesce(o.funrural_livre, 0) = 0), 0) AS funrural_acerto,
-       coalesce((SELECT max(b.bonus_fidelidade) FROM zorva_pec.bonus_pecuarista b
-                  WHERE b.id_ordem_compra_gado = o.id_ordem_compra_gado), 0) AS fidelidade,
-       coalesce((SELECT max(bl.bonus_ue) FROM zorva_pec.bonus_pecuarista_lote bl
-                  WHERE bl.id_lote_abate = :ID_LOTE_ABATE), 0) AS ue,
-       coalesce((SELECT max(coalesce(bl.bonus_peso, 0) + coalesce(bl.bonus_acabamento, 0) + coalesce(bl.bonus_idade, 0))
-                   FROM zorva_pec.bonus_pecuarista_lote bl
-                  WHERE bl.id_lote_abate = :ID_LOTE_ABATE), 0) AS qualidade
-  FROM zorva_pec.ordem_compra_gado o
-  LEFT JOIN (
-       SELECT coalesce(p.id_especie_gado_nota, 0) AS especie,
-              round(sum(coalesce(p.peso_liquido, 0) * coalesce(p.valor_unitario, 0)
-                        / CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(:CODIGO_EMPRESA) = '@'
-                               THEN 15 ELSE 1 END), 2) AS total,
-              sum(coalesce(p.quantidade_acerto, p.quantidade)) AS cabecas,
-              sum(CASE WHEN coalesce(oo.funrural_livre, 0) = 1 THEN 0
-                       ELSE round(coalesce(p.peso_liquido, 0) * coalesce(p.valor_unitario, 0)
-                                  / CASE WHEN zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(:CODIGO_EMPRESA) = '@'
-                                         THEN 15 ELSE 1 END * :ALIQUOTA_FUNRURAL / 100, 2) END) AS funrural
-         FROM zorva_pec.lote_abate_preco p
-         JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-         JOIN zorva_pec.ordem_compra_gado oo ON oo.id_ordem_compra_gado = l.id_ordem_compra_gado
-        WHERE p.id_lote_abate = :ID_LOTE_ABATE
-          AND p.tipo_peso = CASE WHEN oo.peso_morto = 1 THEN 'M' ELSE 'V' END
-        GROUP BY coalesce(p.id_especie_gado_nota, 0)) e ON true
- WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- GROUP BY o.id_ordem_compra_gado, o.funrural_livre
-) y
-) z)SQL"));
+    Q_TotalLAPreco = Consulta(this, "Q_TotalLAPreco", kTotalLAPreco);
 
-    Q_EspecieGado =
-        Consulta(this, "Q_EspecieGado", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ DISTINCT e.id_especie_gado,
-       e.descricao
-  FROM zorva_pec.nota_fiscal_produtor n
-  JOIN zorva_pec.item_nota_fiscal_produtor i ON i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY e.descricao)SQL"));
+    Q_EspecieGado = Consulta(this, "Q_EspecieGado", kEspecieGado);
     DS_EspecieGado = new platform::db::DataSource(this);
     DS_EspecieGado->setDataSet(Q_EspecieGado);
-    Q_EspeciePauta =
-        Consulta(this, "Q_EspeciePauta", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ DISTINCT e.id_especie_gado,
-       e.descricao
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-  JOIN zorva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY e.descricao)SQL"));
+    Q_EspeciePauta = Consulta(this, "Q_EspeciePauta", kEspeciePauta);
     DS_EspeciePauta = new platform::db::DataSource(this);
     DS_EspeciePauta->setDataSet(Q_EspeciePauta);
 
@@ -482,19 +533,12 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
         };
     };
     pesquisa(
-        "CLASSIFICACAO",
-        QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ id_classificacao_pesagem AS "Código", descricao AS "Descrição"
-  FROM zorva_pec.classificacao_pesagem
- WHERE id_especie_gado = :ID_ESPECIE_GADO
-   AND codigo_empresa = :CODIGO_EMPRESA)SQL"),
+        "CLASSIFICACAO", kMontaPrecos,
         [this, campo](const QVariant &id) {
             if (id.isNull())
                 return;
-            Query q(this, QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ c.descricao, c.id_especie_gado, e.descricao AS especie
-  FROM zorva_pec.classificacao_pesagem c
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
- WHERE c.id_classificacao_pesagem = :ID)SQL"));
+            Query q(this);
+            q.setSql(kMontaPrecos2);
             q.paramByName(QStringLiteral("ID")).setValue(id);
             q.open();
             campo("ID_CLASSIFICACAO_PESAGEM").setValue(id);
@@ -508,34 +552,26 @@ SELECT coalesce(sum(e.total), 0) AS total_geral, coalesce(sum(e.cabecas), 0) AS 
             q.paramByName(QStringLiteral("CODIGO_EMPRESA"))
                 .setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
         });
-    pesquisa("TIPIFICACAO",
-             QStringLiteral("SELECT /*PRG# 3362*/ id_tipificacao_gado AS \"Código\", descricao AS \"Descrição\"\n"
-                            "  FROM zorva_pec.tipificacao_gado"),
-             [this, campo](const QVariant &id) {
-                 if (!id.isNull()) {
-                     Query q(this, QStringLiteral("Data_Base"));
-                     q.setSql(
-                         QStringLiteral("SELECT /*PRG# 3362*/ descricao, desconto FROM zorva_pec.tipificacao_gado\n"
-                                        " WHERE id_tipificacao_gado = :ID"));
-                     q.paramByName(QStringLiteral("ID")).setValue(id);
-                     q.open();
-                     campo("ID_TIPIFICACAO_GADO").setValue(id);
-                     campo("TIPIFICACAO").setValue(q.fieldByName(QStringLiteral("DESCRICAO")).asString().left(3));
-                     campo("DESCONTO").setValue(q.fieldByName(QStringLiteral("DESCONTO")).value());
-                 }
-                 AtualizaPesoLiquido();
-             });
-    pesquisa("DESCRICAO",
-             QStringLiteral("SELECT /*PRG# 3362*/ id_qualidade_carcaca AS \"Código\", descricao AS \"Descrição\"\n"
-                            "  FROM zorva_pec.qualidade_carcaca"),
-             [this, campo](const QVariant &id) {
-                 if (id.isNull())
-                     return;
-                 campo("ID_QUALIDADE_CARCACA").setValue(id);
-                 campo("DESCRICAO")
-                     .setValue(BuscaValor(QStringLiteral("ZORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"),
-                                          QStringLiteral("ID_QUALIDADE_CARCACA"), id.toString()));
-             });
+    pesquisa("TIPIFICACAO", kMontaPrecos3, [this, campo](const QVariant &id) {
+        if (!id.isNull()) {
+            Query q(this);
+            q.setSql(kMontaPrecos4);
+            q.paramByName(QStringLiteral("ID")).setValue(id);
+            q.open();
+            campo("ID_TIPIFICACAO_GADO").setValue(id);
+            campo("TIPIFICACAO").setValue(q.fieldByName(QStringLiteral("DESCRICAO")).asString().left(3));
+            campo("DESCONTO").setValue(q.fieldByName(QStringLiteral("DESCONTO")).value());
+        }
+        AtualizaPesoLiquido();
+    });
+    pesquisa("DESCRICAO", kMontaPrecos5, [this, campo](const QVariant &id) {
+        if (id.isNull())
+            return;
+        campo("ID_QUALIDADE_CARCACA").setValue(id);
+        campo("DESCRICAO")
+            .setValue(BuscaValor(QStringLiteral("ZORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"),
+                                 QStringLiteral("ID_QUALIDADE_CARCACA"), id.toString()));
+    });
 
     btnAlteraPrecos->onClick = [this](QObject *s) { btnAlteraPrecosClick(s); };
     QObject::connect(PageControl4, &QTabWidget::currentChanged, this,
@@ -788,17 +824,8 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
             d = campo("DESCONTO").asDecimal();
         campo("PESO_LIQUIDO").setAsDecimal(peso - porCento(peso * d));
     } else {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ sum(x.peso) AS peso
-  FROM (SELECT coalesce(c.peso1, 0) + coalesce(c.peso2, 0) AS peso
-          FROM zorva_pec.carcaca_pesagem c
-         WHERE c.id_lote_abate = :ID_LOTE_ABATE
-           AND c.id_classificacao_pesagem IS NOT DISTINCT FROM CAST(:ID_CLASSIFICACAO_PESAGEM AS numeric)
-           AND c.id_tipificacao_gado IS NOT DISTINCT FROM CAST(:ID_TIPIFICACAO_GADO AS numeric)
-           AND c.id_especie_gado IS NOT DISTINCT FROM CAST(:ID_ESPECIE_GADO AS numeric)
-           AND c.id_qualidade_carcaca IS NOT DISTINCT FROM CAST(:ID_QUALIDADE_CARCACA AS numeric)
-         ORDER BY c.id_carcaca_pesagem
-         LIMIT CAST(:QUANTIDADE_ACERTO AS integer)) x)SQL"));
+        Query q(this);
+        q.setSql(kAtualizaPesoLiquido);
         for (const char *c : {"ID_LOTE_ABATE", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO", "ID_ESPECIE_GADO",
                               "ID_QUALIDADE_CARCACA", "QUANTIDADE_ACERTO"})
             q.paramByName(QString::fromLatin1(c)).setValue(campo(c).value());
@@ -824,10 +851,8 @@ bool TF_OrdemCompraDetalhe::LoteLiberado()
 {
     if (!Ativo(Q_LoteAbate))
         return false;
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ coalesce(data_liberacao_fat, data_liberacao_fat_wf) AS liberacao\n"
-                            "  FROM zorva_pec.lote_abate\n"
-                            " WHERE id_lote_abate = :ID_LOTE_ABATE"));
+    Query q(this);
+    q.setSql(kLoteLiberado);
     q.paramByName(QStringLiteral("ID_LOTE_ABATE"))
         .setValue(Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
     q.open();
@@ -874,13 +899,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
                  pautaVelha = inteiro(campo("ESPECIE_PAUTA").oldValue());
     const bool notaMudou = notaNova != notaVelha;
     if (notaMudou || pautaNova != pautaVelha) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ valor_arroba
-  FROM zorva_pec.item_ordem_compra_gado
- WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND id_especie_gado = :ID_ESPECIE_GADO
- ORDER BY id_item_ordem_compra_gado
- LIMIT 1)SQL"));
+        Query q(this);
+        q.setSql(kLoteAbatePrecoBeforePost);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
             .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
         q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(notaNova != 0 ? notaNova : pautaNova);
@@ -902,10 +922,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     if (ParametroCompraInt("VALIDAR_COTA_OC") == 1 &&
         (ParametroCompraInt("UTILIZA_LIBERACAO_PRECO") == 1 || metodo == QLatin1String("F")) &&
         campo("UNITARIO_CALCULADO").asDecimal() < campo("VALOR_UNITARIO").asDecimal()) {
-        Query liberado(this, QStringLiteral("Data_Base"));
-        liberado.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS liberados\n"
-                                       "  FROM zorva_pec.lote_abate_preco_liberado\n"
-                                       " WHERE id_lote_abate_preco = :ID_LOTE_ABATE_PRECO"));
+        Query liberado(this);
+        liberado.setSql(kLiberado);
         liberado.paramByName(QStringLiteral("ID_LOTE_ABATE_PRECO")).setValue(campo("ID_LOTE_ABATE_PRECO").value());
         liberado.open();
         if (liberado.fieldByName(QStringLiteral("LIBERADOS")).asInteger() == 0) {
@@ -941,3 +959,12 @@ void TF_OrdemCompraDetalhe::PostaPrecoPendente()
     if (Q_LoteAbatePreco && Q_LoteAbatePreco->active() && EmEdicao(Q_LoteAbatePreco))
         Q_LoteAbatePreco->post();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlLoteAbatePreco", &SqlLoteAbatePreco}, {"kAlteraLoteAbatePreco", kAlteraLoteAbatePreco},
+               {"kTotalLoteAbatePreco", kTotalLoteAbatePreco}, {"kTotalLAPreco", kTotalLAPreco},
+               {"kEspecieGado", kEspecieGado}, {"kEspeciePauta", kEspeciePauta}, {"kMontaPrecos", kMontaPrecos},
+               {"kMontaPrecos2", kMontaPrecos2}, {"kMontaPrecos3", kMontaPrecos3}, {"kMontaPrecos4", kMontaPrecos4},
+               {"kMontaPrecos5", kMontaPrecos5}, {"kAtualizaPesoLiquido", kAtualizaPesoLiquido},
+               {"kLoteLiberado", kLoteLiberado}, {"kLoteAbatePrecoBeforePost", kLoteAbatePrecoBeforePost},
+               {"kLiberado", kLiberado});

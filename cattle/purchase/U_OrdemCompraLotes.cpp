@@ -19,13 +19,103 @@
 #include "controls/DBText.h"
 #include "controls/Menu.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kAlteraLoteAbate = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate
+   SET observacoes_acerto = :OBSERVACOES_ACERTO, habilitado_ue = :HABILITADO_UE, situacao = :SITUACAO
+ WHERE id_lote_abate = :OLD_ID_LOTE_ABATE)SQL";
+constexpr platform::TextConstant kPesagemCarcaca = uR"SQL(SELECT /*PRG# 3362*/ id_carcaca_pesagem,
+       carcaca1, carcaca2, peso1, peso2, id_especie_gado, id_classificacao_pesagem, id_tipificacao_gado
+  FROM zorva_pec.carcaca_pesagem
+ WHERE id_lote_abate = :ID_LOTE_ABATE
+ ORDER BY carcaca1, id_carcaca_pesagem)SQL";
+constexpr platform::TextConstant kAdiantamentoAcerto = uR"SQL(SELECT /*PRG# 3362*/
+       coalesce(sum(a.valor_adiantamento), 0) AS adiantamento
+  FROM zorva_pec.acerto a
+  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+ WHERE al.id_lote_abate = :ID_LOTE_ABATE
+   AND a.cancelado = 0)SQL";
+constexpr platform::TextConstant kRetornaPesagens = uR"SQL(SELECT /*PRG# 3362*/ id_carcaca_pesagem
+  FROM zorva_pec.carcaca_pesagem
+ WHERE id_lote_abate = :ID_LOTE_ABATE
+   AND modificado = 1)SQL";
+constexpr platform::TextConstant kRecebimento = uR"SQL(SELECT /*PRG# 3362*/
+       r.id_recebimento_gado AS "Número", r.data_emissao AS "Data",
+       coalesce(o.procedencia, e.nome || '-' || p.descricao) AS procedencia,
+       t.sequencial_transportadora AS "Transportadora", t.razao_social AS "Razão Social",
+       r.placa_caminhao, r.conferente AS "Conferente", substr(r.observacao, 1, 100) AS "Observação",
+       (SELECT sum(i.quantidade) FROM zorva_pec.item_recebimento_gado i
+         WHERE i.id_recebimento_gado = r.id_recebimento_gado) AS quantidade,
+       r.id_recebimento_gado
+  FROM zorva_pec.recebimento_gado r
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = r.id_ordem_compra_gado
+  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario
+  LEFT JOIN zorva_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural
+  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
+ WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY r.id_recebimento_gado)SQL";
+constexpr platform::TextConstant kGadoRecebido = uR"SQL(SELECT /*PRG# 3362*/
+       i.id_recebimento_gado AS "Código", e.descricao AS "Espécie Gado", i.id_especie_gado,
+       sum(i.quantidade) AS "Quantidade"
+  FROM zorva_pec.item_recebimento_gado i
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE i.id_recebimento_gado = :ID_RECEBIMENTO_GADO
+ GROUP BY i.id_recebimento_gado, e.descricao, i.id_especie_gado
+ ORDER BY e.descricao)SQL";
+constexpr platform::TextConstant kDBGridLotesChange = uR"SQL(SELECT /*PRG# 3362*/ count(*) AS acertos
+  FROM zorva_pec.acerto a
+  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+ WHERE al.id_lote_abate = :ID_LOTE_ABATE
+   AND a.encerrado = 1
+   AND a.cancelado = 0)SQL";
+constexpr platform::TextConstant kEstadoBotoesLote = uR"SQL(SELECT /*PRG# 3362*/ count(*) AS acertos
+  FROM zorva_pec.acerto a
+  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+ WHERE al.id_lote_abate = :ID_LOTE_ABATE
+   AND a.cancelado = 0)SQL";
+constexpr platform::TextConstant kReprocessaSaldo =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_alcada_compra_diaria__reprocessa_saldo_pela_oc(\n"
+    u"         :P_CODIGO_EMPRESA, :P_ID_ORDEM_COMPRA_GADO)";
+constexpr platform::TextConstant kSituacaoLote = u"UPDATE /*PRG# 3362*/ zorva_pec.lote_abate\n"
+                                                 u"   SET situacao = :SITUACAO\n"
+                                                 u" WHERE id_lote_abate = :ID_LOTE_ABATE";
+constexpr platform::TextConstant kBtnPesquisaOrdemRecebimentoClick = uR"SQL(SELECT /*PRG# 3362*/
+       r.id_ordem_compra_gado AS "Código",
+       CASE WHEN r.tipo_procedencia = 'C' THEN e.nome ELSE r.procedencia END AS "Procedência"
+  FROM zorva_pec.ordem_compra_gado r
+  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = r.id_entidade_proprietario
+ WHERE r.tipo_registro = 'R'
+   AND NOT EXISTS (SELECT * FROM zorva_pec.ordem_compra_gado o
+                    WHERE o.id_ordem_recebimento = r.id_ordem_compra_gado))SQL";
+constexpr platform::TextConstant kAtualizaVinculoRecebimento = uR"SQL(SELECT /*PRG# 3362*/ o.id_ordem_recebimento,
+       (SELECT count(*) FROM zorva_pec.lote_abate l
+         WHERE l.id_ordem_compra_gado = o.id_ordem_compra_gado
+           AND l.data_liberacao_fat IS NOT NULL) AS liberados
+  FROM zorva_pec.ordem_compra_gado o
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kBtnVincularRecebimentoClick =
+    u"SELECT /*PRG# 3362*/ "
+    u"zorva_pec.pkg_ordem_compra_gado__desvincular_ordem_recebimento(\n"
+    u"         :P_ID_ORDEM_COMPRA_GADO)";
+constexpr platform::TextConstant kBtnVincularRecebimentoClick2 =
+    u"SELECT /*PRG# 3362*/ "
+    u"zorva_pec.pkg_ordem_compra_gado__vincular_ordem_recebimento(\n"
+    u"         :P_ID_ORDEM_COMPRA_GADO, :P_ID_ORDEM_RECEBIMENTO)";
+constexpr platform::TextConstant kAgruparPorIdade =
+    u"SELECT /*PRG# 3362*/ coalesce(acerto_por_idade_animal, 0) AS acerto_por_idade\n"
+    u"  FROM zorva_pec.parametro_ordem_compra_gado\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -116,27 +206,13 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     Q_LoteAbate->setCachedUpdates(true);
     Upd_LoteAbate = new platform::db::UpdateSQL(this);
     Upd_LoteAbate->setObjectName(QStringLiteral("Upd_LoteAbate"));
-    Upd_LoteAbate->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate
-   SET observacoes_acerto = :OBSERVACOES_ACERTO, habilitado_ue = :HABILITADO_UE, situacao = :SITUACAO
- WHERE id_lote_abate = :OLD_ID_LOTE_ABATE)SQL")};
+    Upd_LoteAbate->modifySql = QStringList{kAlteraLoteAbate};
     Q_LoteAbate->setUpdateObject(Upd_LoteAbate);
     DS_LoteAbate = fonte(this, "DS_LoteAbate", Q_LoteAbate);
 
-    Q_PesagemCarcaca = Consulta(this, "Q_PesagemCarcaca", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ id_carcaca_pesagem,
-       carcaca1, carcaca2, peso1, peso2, id_especie_gado, id_classificacao_pesagem, id_tipificacao_gado
-  FROM zorva_pec.carcaca_pesagem
- WHERE id_lote_abate = :ID_LOTE_ABATE
- ORDER BY carcaca1, id_carcaca_pesagem)SQL"));
-    Q_AdiantamentoAcerto = Consulta(this, "Q_AdiantamentoAcerto", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       coalesce(sum(a.valor_adiantamento), 0) AS adiantamento
-  FROM zorva_pec.acerto a
-  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
- WHERE al.id_lote_abate = :ID_LOTE_ABATE
-   AND a.cancelado = 0)SQL"));
-    Q_RetornaPesagens = Consulta(this, "Q_RetornaPesagens", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ id_carcaca_pesagem
-  FROM zorva_pec.carcaca_pesagem
- WHERE id_lote_abate = :ID_LOTE_ABATE
-   AND modificado = 1)SQL"));
+    Q_PesagemCarcaca = Consulta(this, "Q_PesagemCarcaca", kPesagemCarcaca);
+    Q_AdiantamentoAcerto = Consulta(this, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
+    Q_RetornaPesagens = Consulta(this, "Q_RetornaPesagens", kRetornaPesagens);
 
     DBGrid_Lotes->setDataSource(DS_LoteAbate);
     DBGrid_Lotes->setReadOnly(false);
@@ -207,30 +283,9 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     btnLiberaFaturamento->onClick = [this](QObject *s) { btnLiberaFaturamentoClick(s); };
 
     // "Recebimento".
-    Q_Recebimento = Consulta(this, "Q_Recebimento", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       r.id_recebimento_gado AS "Número", r.data_emissao AS "Data",
-       coalesce(o.procedencia, e.nome || '-' || p.descricao) AS procedencia,
-       t.sequencial_transportadora AS "Transportadora", t.razao_social AS "Razão Social",
-       r.placa_caminhao, r.conferente AS "Conferente", substr(r.observacao, 1, 100) AS "Observação",
-       (SELECT sum(i.quantidade) FROM zorva_pec.item_recebimento_gado i
-         WHERE i.id_recebimento_gado = r.id_recebimento_gado) AS quantidade,
-       r.id_recebimento_gado
-  FROM zorva_pec.recebimento_gado r
-  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = r.id_ordem_compra_gado
-  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario
-  LEFT JOIN zorva_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural
-  LEFT JOIN zorva_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
- WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY r.id_recebimento_gado)SQL"));
+    Q_Recebimento = Consulta(this, "Q_Recebimento", kRecebimento);
     DS_Recebimento = fonte(this, "DS_Recebimento", Q_Recebimento);
-    Q_GadoRecebido = Consulta(this, "Q_GadoRecebido", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       i.id_recebimento_gado AS "Código", e.descricao AS "Espécie Gado", i.id_especie_gado,
-       sum(i.quantidade) AS "Quantidade"
-  FROM zorva_pec.item_recebimento_gado i
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE i.id_recebimento_gado = :ID_RECEBIMENTO_GADO
- GROUP BY i.id_recebimento_gado, e.descricao, i.id_especie_gado
- ORDER BY e.descricao)SQL"));
+    Q_GadoRecebido = Consulta(this, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido = fonte(this, "DS_GadoRecebido", Q_GadoRecebido);
     Q_Recebimento->afterScroll = [this](platform::db::Dataset &) {
         Q_GadoRecebido->close();
@@ -298,13 +353,8 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
         HabilitaValorComissao(false);
     };
     if (temLote) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ count(*) AS acertos
-  FROM zorva_pec.acerto a
-  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
- WHERE al.id_lote_abate = :ID_LOTE_ABATE
-   AND a.encerrado = 1
-   AND a.cancelado = 0)SQL"));
+        Query q(this);
+        q.setSql(kDBGridLotesChange);
         q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
         q.open();
         if (q.fieldByName(QStringLiteral("ACERTOS")).asInteger() > 0) {
@@ -380,12 +430,8 @@ void TF_OrdemCompraDetalhe::EstadoBotoesLote(bool liberaNegociacao)
         return;
     }
     btnAlteraPrecos->setEnabled(false);
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ count(*) AS acertos
-  FROM zorva_pec.acerto a
-  JOIN zorva_pec.acerto_lote al ON al.id_acerto = a.id_acerto
- WHERE al.id_lote_abate = :ID_LOTE_ABATE
-   AND a.cancelado = 0)SQL"));
+    Query q(this);
+    q.setSql(kEstadoBotoesLote);
     q.paramByName(QStringLiteral("ID_LOTE_ABATE"))
         .setValue(Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
     q.open();
@@ -406,9 +452,8 @@ void TF_OrdemCompraDetalhe::EstadoBotoesLote(bool liberaNegociacao)
 
 void TF_OrdemCompraDetalhe::ReprocessaSaldo()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_alcada_compra_diaria__reprocessa_saldo_pela_oc(\n"
-                            "         :P_CODIGO_EMPRESA, :P_ID_ORDEM_COMPRA_GADO)"));
+    Query q(this);
+    q.setSql(kReprocessaSaldo);
     q.paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setValue(Ordem().fieldByName(QStringLiteral("Empresa")).value());
     q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).value());
@@ -452,10 +497,8 @@ void SituacaoLote(TF_OrdemCompraDetalhe &w, const QString &situacaoOrdem, const 
         return;
     lotes->disableControls();
     auto volta = qScopeGuard([lotes] { lotes->enableControls(); });
-    Query q(&w, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("UPDATE /*PRG# 3362*/ zorva_pec.lote_abate\n"
-                            "   SET situacao = :SITUACAO\n"
-                            " WHERE id_lote_abate = :ID_LOTE_ABATE"));
+    Query q(&w);
+    q.setSql(kSituacaoLote);
     q.paramByName(QStringLiteral("SITUACAO")).setValue(QString::fromLatin1(situacao));
     q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
     platform::db::Transaction t(q.database());
@@ -538,15 +581,7 @@ void TF_OrdemCompraDetalhe::btnPesquisaOrdemRecebimentoClick(QObject *)
     FocaControle(DBEdit_OrdemRecebimento);
     if (!F_PesquisaGlobal5)
         return;
-    const QVariant escolhido = F_PesquisaGlobal5->Open(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       r.id_ordem_compra_gado AS "Código",
-       CASE WHEN r.tipo_procedencia = 'C' THEN e.nome ELSE r.procedencia END AS "Procedência"
-  FROM zorva_pec.ordem_compra_gado r
-  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = r.id_entidade_proprietario
- WHERE r.tipo_registro = 'R'
-   AND NOT EXISTS (SELECT * FROM zorva_pec.ordem_compra_gado o
-                    WHERE o.id_ordem_recebimento = r.id_ordem_compra_gado))SQL"),
-                                                       1, 2, 2, pgWordSearch);
+    const QVariant escolhido = F_PesquisaGlobal5->Open(kBtnPesquisaOrdemRecebimentoClick, 1, 2, 2, pgWordSearch);
     if (escolhido.isNull())
         return;
     if (!OrdemEmEdicao())
@@ -564,13 +599,8 @@ bool TF_OrdemCompraDetalhe::AtualizaVinculoRecebimento(bool avisa)
          std::initializer_list<QWidget *>{btnVincularRecebimento, DBEdit_OrdemRecebimento, btnPesquisaOrdemRecebimento})
         w->setEnabled(true);
     const QVariant id = Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ o.id_ordem_recebimento,
-       (SELECT count(*) FROM zorva_pec.lote_abate l
-         WHERE l.id_ordem_compra_gado = o.id_ordem_compra_gado
-           AND l.data_liberacao_fat IS NOT NULL) AS liberados
-  FROM zorva_pec.ordem_compra_gado o
- WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+    Query q(this);
+    q.setSql(kAtualizaVinculoRecebimento);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id);
     q.open();
     const bool vinculado = !q.isEmpty() && !q.fieldByName(QStringLiteral("ID_ORDEM_RECEBIMENTO")).isNull();
@@ -603,18 +633,11 @@ void TF_OrdemCompraDetalhe::btnVincularRecebimentoClick(QObject *)
     // A failed link or unlink puts the caption back before the error is shown.
     const QString antes = desfaz ? QStringLiteral("Desfazer Vínculo") : QStringLiteral("Vincular Recebimento");
     try {
-        ExecutaRotina(this,
-                      desfaz ? QStringLiteral("SELECT /*PRG# 3362*/ "
-                                              "zorva_pec.pkg_ordem_compra_gado__desvincular_ordem_recebimento(\n"
-                                              "         :P_ID_ORDEM_COMPRA_GADO)")
-                             : QStringLiteral("SELECT /*PRG# 3362*/ "
-                                              "zorva_pec.pkg_ordem_compra_gado__vincular_ordem_recebimento(\n"
-                                              "         :P_ID_ORDEM_COMPRA_GADO, :P_ID_ORDEM_RECEBIMENTO)"),
-                      [&](Query &q) {
-                          q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO")).setValue(id);
-                          if (!desfaz)
-                              q.paramByName(QStringLiteral("P_ID_ORDEM_RECEBIMENTO")).setValue(recebimento);
-                      });
+        ExecutaRotina(this, desfaz ? kBtnVincularRecebimentoClick : kBtnVincularRecebimentoClick2, [&](Query &q) {
+            q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO")).setValue(id);
+            if (!desfaz)
+                q.paramByName(QStringLiteral("P_ID_ORDEM_RECEBIMENTO")).setValue(recebimento);
+        });
     } catch (...) {
         btnVincularRecebimento->setText(antes);
         throw;
@@ -656,12 +679,22 @@ void TF_OrdemCompraDetalhe::RG_TipoAbateClick()
 
 bool TF_OrdemCompraDetalhe::AgruparPorIdade()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ coalesce(acerto_por_idade_animal, 0) AS acerto_por_idade\n"
-                            "  FROM zorva_pec.parametro_ordem_compra_gado\n"
-                            " WHERE codigo_empresa = :CODIGO_EMPRESA"));
+    Query q(this);
+    q.setSql(kAgruparPorIdade);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(Ordem().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     q.open();
     return !q.isEmpty() && q.fieldByName(QStringLiteral("ACERTO_POR_IDADE")).asInteger() == 1;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlLoteAbate", &SqlLoteAbate}, {"kAlteraLoteAbate", kAlteraLoteAbate},
+               {"kPesagemCarcaca", kPesagemCarcaca}, {"kAdiantamentoAcerto", kAdiantamentoAcerto},
+               {"kRetornaPesagens", kRetornaPesagens}, {"kRecebimento", kRecebimento}, {"kGadoRecebido", kGadoRecebido},
+               {"kDBGridLotesChange", kDBGridLotesChange}, {"kEstadoBotoesLote", kEstadoBotoesLote},
+               {"kReprocessaSaldo", kReprocessaSaldo}, {"kSituacaoLote", kSituacaoLote},
+               {"kBtnPesquisaOrdemRecebimentoClick", kBtnPesquisaOrdemRecebimentoClick},
+               {"kAtualizaVinculoRecebimento", kAtualizaVinculoRecebimento},
+               {"kBtnVincularRecebimentoClick", kBtnVincularRecebimentoClick},
+               {"kBtnVincularRecebimentoClick2", kBtnVincularRecebimentoClick2},
+               {"kAgruparPorIdade", kAgruparPorIdade});

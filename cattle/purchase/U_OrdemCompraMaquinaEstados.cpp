@@ -20,13 +20,55 @@
 #include "controls/ToolBar.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "core/TextExcerpt.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kMovimento =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__%1(:ID_ORDEM_COMPRA_GADO%2)";
+constexpr platform::TextConstant kFormas = u"SELECT /*PRG# 3362*/ count(*) AS formas, sum(porcentagem) AS soma\n"
+                                           u"  FROM zorva_pec.forma_pagamento_ordem_compra\n"
+                                           u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kCancelar = uR"SQL(SELECT /*PRG# 3362*/
+       CASE WHEN EXISTS (SELECT FROM zorva_pec.recebimento_gado r WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
+              OR EXISTS (SELECT FROM zorva_pec.nota_fiscal_produtor n WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
+            THEN 1 ELSE 0 END AS existe)SQL";
+constexpr platform::TextConstant kLote = u"SELECT /*PRG# 3362*/ l.data_liberacao_fat\n"
+                                         u"  FROM zorva_pec.lote_abate l\n"
+                                         u" WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                         u" ORDER BY l.numero_lote, l.id_lote_abate\n"
+                                         u" LIMIT 1";
+constexpr platform::TextConstant kPrecos = uR"SQL(SELECT /*PRG# 3362*/ count(*) AS completos
+  FROM zorva_pec.lote_abate_preco p
+  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND p.valor_unitario IS NOT NULL
+   AND p.id_especie_gado_nota IS NOT NULL
+   AND p.especie_pauta IS NOT NULL
+   AND p.desconto IS NOT NULL
+   AND p.peso_liquido IS NOT NULL)SQL";
+constexpr platform::TextConstant kAcertos =
+    uR"SQL(SELECT /*PRG# 3362*/ a.encerrado, max(n.sequencial_nota_entrada) AS sequencial
+  FROM zorva_pec.acerto a
+  JOIN zorva_pec.acerto_nota_fiscal n ON n.id_acerto = a.id_acerto
+ WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ GROUP BY a.encerrado
+ ORDER BY max(n.sequencial_nota_entrada))SQL";
+constexpr platform::TextConstant kRecebimento = u"SELECT /*PRG# 3362*/ count(*) AS recebimentos\n"
+                                                u"  FROM zorva_pec.recebimento_gado\n"
+                                                u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kHabilitaModificacao =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_log_modificao_oc(\n"
+    u"         :ID_ORDEM_COMPRA_GADO)";
+} // namespace
 
 using namespace platform::controls;
 using platform::db::Query;
@@ -54,9 +96,9 @@ bool Pergunta(const char *texto)
 // Runs a move of the order package on the order (and, for the calculation, its company).
 void ExecutaMovimento(const char *rotina, const QVariant &ordem, const QVariant &empresa = {})
 {
-    Query q(nullptr, QStringLiteral("Data_Base"));
+    Query q(nullptr);
     const bool comEmpresa = empresa.isValid();
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__%1(:ID_ORDEM_COMPRA_GADO%2)")
+    q.setSql(QString(kMovimento)
                  .arg(QString::fromLatin1(rotina), comEmpresa ? QStringLiteral(", :CODIGO_EMPRESA") : QString()));
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     if (comEmpresa)
@@ -90,8 +132,8 @@ void TF_OrdemCompraDetalhe::CriaBarraEstados()
     SpeedButton38 = ToolBar2->addButton(QStringLiteral("A&provar"), QStringLiteral("SpeedButton38"));
     btnModificar = ToolBar2->addButton(QStringLiteral("&Modificar"), QStringLiteral("btnModificar"),
                                        QStringLiteral("Aprova Ordem de Compra"));
-    btnCalcularAcerto_OLD = ToolBar2->addButton(QStringLiteral("C&alcular Acerto"),
-                                                QStringLiteral("btnCalcularAcerto_OLD"));
+    btnCalcularAcerto_OLD =
+        ToolBar2->addButton(QStringLiteral("C&alcular Acerto"), QStringLiteral("btnCalcularAcerto_OLD"));
     for (SpeedButton *b : {SpeedButton25, SpeedButton28, SpeedButton38, btnModificar}) {
         b->setEnabled(false);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -167,21 +209,17 @@ bool TF_OrdemCompraDetalhe::Fechar(Query &M_Table)
     if (!Pergunta("Deseja fechar a ordem selecionada?"))
         return false;
     // The percentages as stored, added and compared exactly.
-    Query formas(this, QStringLiteral("Data_Base"));
-    formas.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS formas, sum(porcentagem) AS soma\n"
-                                 "  FROM zorva_pec.forma_pagamento_ordem_compra\n"
-                                 " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query formas(this);
+    formas.setSql(kFormas);
     formas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     formas.open();
     if (formas.fieldByName(QStringLiteral("FORMAS")).asInteger() == 0)
         Recusa(QStringLiteral("É necessário cadastrar as Formas de Pagamento! "), ui::MsgType::Error);
     const platform::Currency soma = formas.fieldByName(QStringLiteral("SOMA")).asCurrency();
     if (soma < platform::Currency(100))
-        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "),
-               ui::MsgType::Error);
+        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "), ui::MsgType::Error);
     if (soma > platform::Currency(100))
-        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "),
-               ui::MsgType::Error);
+        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "), ui::MsgType::Error);
     if (!ValidaNumeroMonitoramentoTac())
         throw platform::Abort();
     ExecutaMovimento("fechar", ordem);
@@ -199,11 +237,8 @@ bool TF_OrdemCompraDetalhe::Cancelar(Query &M_Table)
         AtualizaSituacao();
         return true;
     }
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       CASE WHEN EXISTS (SELECT FROM zorva_pec.recebimento_gado r WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
-              OR EXISTS (SELECT FROM zorva_pec.nota_fiscal_produtor n WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
-            THEN 1 ELSE 0 END AS existe)SQL"));
+    Query q(this);
+    q.setSql(kCancelar);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     q.open();
     if (q.fieldByName(QStringLiteral("EXISTE")).asInteger() == 1)
@@ -307,12 +342,8 @@ void TF_OrdemCompraDetalhe::HabilitaCabecalho(bool habilita)
 
 bool TF_OrdemCompraDetalhe::LoteDaOrdemLiberado(const QVariant &ordem)
 {
-    Query lote(this, QStringLiteral("Data_Base"));
-    lote.setSql(QStringLiteral("SELECT /*PRG# 3362*/ l.data_liberacao_fat\n"
-                               "  FROM zorva_pec.lote_abate l\n"
-                               " WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                               " ORDER BY l.numero_lote, l.id_lote_abate\n"
-                               " LIMIT 1"));
+    Query lote(this);
+    lote.setSql(kLote);
     lote.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     lote.open();
     return !lote.isEmpty() && !lote.fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull();
@@ -459,29 +490,16 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
     QWidget *acerto = Controle("btnAcerto");
     if (gera_faturamento_ordem_compra != 1 || !acerto)
         return;
-    Query precos(this, QStringLiteral("Data_Base"));
-    precos.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ count(*) AS completos
-  FROM zorva_pec.lote_abate_preco p
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND p.valor_unitario IS NOT NULL
-   AND p.id_especie_gado_nota IS NOT NULL
-   AND p.especie_pauta IS NOT NULL
-   AND p.desconto IS NOT NULL
-   AND p.peso_liquido IS NOT NULL)SQL"));
+    Query precos(this);
+    precos.setSql(kPrecos);
     precos.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     precos.open();
     if (precos.fieldByName(QStringLiteral("COMPLETOS")).asInteger() == 0) {
         acerto->setEnabled(false);
         return;
     }
-    Query acertos(this, QStringLiteral("Data_Base"));
-    acertos.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ a.encerrado, max(n.sequencial_nota_entrada) AS sequencial
-  FROM zorva_pec.acerto a
-  JOIN zorva_pec.acerto_nota_fiscal n ON n.id_acerto = a.id_acerto
- WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- GROUP BY a.encerrado
- ORDER BY max(n.sequencial_nota_entrada))SQL"));
+    Query acertos(this);
+    acertos.setSql(kAcertos);
     acertos.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
     acertos.open();
     if (acertos.isEmpty()) {
@@ -565,7 +583,7 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(QObject *)
     }
     if (Cancelar(Ordem())) {
         SituacaoDaOrdem(campoTexto(Ordem(), "Situação") == QLatin1String("CA") ? QStringLiteral("Cancelado")
-                                                                                : QStringLiteral("Pendente"));
+                                                                               : QStringLiteral("Pendente"));
         AtivaBotoes();
     }
 }
@@ -647,10 +665,8 @@ void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)
         Grava();
         Altera();
     }
-    Query recebimento(this, QStringLiteral("Data_Base"));
-    recebimento.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS recebimentos\n"
-                                      "  FROM zorva_pec.recebimento_gado\n"
-                                      " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query recebimento(this);
+    recebimento.setSql(kRecebimento);
     recebimento.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(NumeroOrdem(ordem));
     recebimento.open();
     if (recebimento.fieldByName(QStringLiteral("RECEBIMENTOS")).asInteger() > 0) {
@@ -670,9 +686,8 @@ void TF_OrdemCompraDetalhe::HabilitaModificacao()
     try {
         platform::db::Transaction t(ordem.database());
         const QVariant numero = NumeroOrdem(ordem);
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_log_modificao_oc(\n"
-                                "         :ID_ORDEM_COMPRA_GADO)"));
+        Query q(this);
+        q.setSql(kHabilitaModificacao);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(numero);
         q.open();
         q.close();
@@ -704,3 +719,19 @@ void TF_OrdemCompraDetalhe::HabilitaModificacao()
                        ui::MsgType::Error, ui::mbOK);
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kMovimento fechar", [] { return QString(kMovimento).arg(QStringLiteral("fechar"), QString()); }},
+               {"kMovimento desfazer_fechar",
+                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_fechar"), QString()); }},
+               {"kMovimento cancelar", [] { return QString(kMovimento).arg(QStringLiteral("cancelar"), QString()); }},
+               {"kMovimento desfazer_cancelar",
+                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_cancelar"), QString()); }},
+               {"kMovimento desfazer_calcular",
+                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_calcular"), QString()); }},
+               {"kMovimento calcular",
+                [] {
+                    return QString(kMovimento).arg(QStringLiteral("calcular"), QStringLiteral(", :CODIGO_EMPRESA"));
+                }},
+               {"kFormas", kFormas}, {"kCancelar", kCancelar}, {"kLote", kLote}, {"kPrecos", kPrecos},
+               {"kAcertos", kAcertos}, {"kRecebimento", kRecebimento}, {"kHabilitaModificacao", kHabilitaModificacao});

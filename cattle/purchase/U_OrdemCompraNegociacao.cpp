@@ -18,12 +18,84 @@
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Dataset.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QApplication>
 #include <QTabWidget>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kQNegociacaoEspecie = uR"SQL(SELECT /*PRG# 3362*/
+       n.id_preco_originacao_item_oc, n.valor_tabela, n.valor_negociado, i.unidade_compra,
+       i.valor_margem_negociacao, i.id_especie_gado, e.descricao
+  FROM zorva_pec.preco_originacao_item_oc n
+  JOIN zorva_pec.preco_originacao_item i ON i.id_preco_originacao_item = n.id_preco_originacao_item
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+ WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY i.id_especie_gado)SQL";
+constexpr platform::TextConstant kAlteraNegociacaoEspecie =
+    uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.preco_originacao_item_oc
+   SET valor_negociado = :VALOR_NEGOCIADO
+ WHERE id_preco_originacao_item_oc = :OLD_ID_PRECO_ORIGINACAO_ITEM_OC)SQL";
+constexpr platform::TextConstant kLoteAbateNegociacao = uR"SQL(SELECT /*PRG# 3362*/ x.*,
+       CASE WHEN x.peso_fazenda > 0 AND x.peso_fazenda_liquido <> 0
+            THEN round(x.peso_abate / x.peso_fazenda_liquido * 100, 2) ELSE 0 END AS rendimento
+  FROM (
+SELECT l.id_lote_abate, l.sequencia, l.data, l.data_liberacao_fat,
+       zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, NULL, l.id_lote_abate) AS especie,
+       l.peso_fazenda, l.rendimento_negociado,
+       coalesce((SELECT sum(c.peso1 + coalesce(c.peso2, 0)) FROM zorva_pec.carcaca_pesagem c
+                  WHERE c.id_lote_abate = l.id_lote_abate), 0) AS peso_abate,
+       (SELECT sum(o.desconto_quilos) FROM zorva_pec.registro_abate r
+          JOIN zorva_pec.registro_abate_ocorrencia o ON o.id_registro_abate = r.id_registro_abate
+         WHERE r.id_lote_abate = l.id_lote_abate) AS desconto_quilos,
+       l.peso_fazenda - coalesce((SELECT sum(o.desconto_quilos) FROM zorva_pec.registro_abate r
+                                    JOIN zorva_pec.registro_abate_ocorrencia o ON o.id_registro_abate = r.id_registro_abate
+                                   WHERE r.id_lote_abate = l.id_lote_abate), 0) AS peso_fazenda_liquido
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA
+) x
+ ORDER BY x.sequencia, x.id_lote_abate)SQL";
+constexpr platform::TextConstant kAlteraLoteAbateNegociacao = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate
+   SET peso_fazenda = :PESO_FAZENDA, rendimento_negociado = :RENDIMENTO_NEGOCIADO
+ WHERE id_lote_abate = :OLD_ID_LOTE_ABATE)SQL";
+constexpr platform::TextConstant kTotaisNegociacaoPesoVivo = uR"SQL(SELECT /*PRG# 3362*/
+       CASE WHEN CAST(:PESO_ORIGEM AS numeric) = 0 THEN 0
+            ELSE t.peso_abate / CAST(:PESO_ORIGEM AS numeric) * 100 END AS rendimento_real,
+       round((CAST(:PESO_ORIGEM AS numeric) - coalesce(o.peso_liquido_balancao, 0)) / t.qtde_cabecas, 2)
+         AS quebra_peso_viagem_cb,
+       round((CAST(:PESO_ORIGEM AS numeric) * round(CAST(:RENDIMENTO_NEGOCIADO AS numeric) / 100, 2) - t.peso_abate)
+             / t.qtde_cabecas, 2) AS quebra_sobra_cb,
+       o.peso_liquido_balancao
+  FROM zorva_pec.ordem_compra_gado o
+  JOIN (SELECT sum(c.peso1 + coalesce(c.peso2, 0)) AS peso_abate, count(*) AS qtde_cabecas
+          FROM zorva_pec.carcaca_pesagem c
+          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
+         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) t ON t.qtde_cabecas > 0
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+constexpr platform::TextConstant kQNegociacaoEspecieBeforePost = u"SELECT /*PRG# 3362*/ count(*) AS itens\n"
+                                                                 u"  FROM zorva_pec.item_ordem_compra_gado\n"
+                                                                 u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kBtnAlteraPrecoNegociadoClick =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_preco_originacao__carregar_precos_negociacao(\n"
+    u"         :P_ID_ORDEM_COMPRA_GADO)";
+constexpr platform::TextConstant kLoteAbateNegociacaoBeforePost =
+    u"SELECT /*PRG# 3362*/ data_liberacao_fat FROM zorva_pec.lote_abate\n"
+    u" WHERE id_lote_abate = :ID_LOTE_ABATE";
+constexpr platform::TextConstant kLoteAbateNegociacaoAfterPost =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gerar_lote_abate_preco_lote(\n"
+    u"         :ID_LOTE_ABATE)";
+constexpr platform::TextConstant kValidarLoteEncerradoComNegociacaoOC =
+    uR"SQL(SELECT /*PRG# 3362*/ count(*) AS encerrados
+  FROM zorva_pec.lote_abate
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND data_encerramento IS NOT NULL
+   AND usuario_encerramento IS NOT NULL)SQL";
+} // namespace
 
 using namespace platform::controls;
 using platform::Currency;
@@ -55,20 +127,10 @@ Currency RendimentoLote(const platform::Decimal &pesoFazenda, const platform::De
 
 void TF_OrdemCompraDetalhe::MontaNegociacao()
 {
-    QNegociacaoEspecie = Consulta(this, "QNegociacaoEspecie", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       n.id_preco_originacao_item_oc, n.valor_tabela, n.valor_negociado, i.unidade_compra,
-       i.valor_margem_negociacao, i.id_especie_gado, e.descricao
-  FROM zorva_pec.preco_originacao_item_oc n
-  JOIN zorva_pec.preco_originacao_item i ON i.id_preco_originacao_item = n.id_preco_originacao_item
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
- WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY i.id_especie_gado)SQL"));
+    QNegociacaoEspecie = Consulta(this, "QNegociacaoEspecie", kQNegociacaoEspecie);
     QNegociacaoEspecie->setCachedUpdates(true);
     Upd_NegociacaoEspecie = new platform::db::UpdateSQL(this);
-    Upd_NegociacaoEspecie->modifySql =
-        QStringList{QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.preco_originacao_item_oc
-   SET valor_negociado = :VALOR_NEGOCIADO
- WHERE id_preco_originacao_item_oc = :OLD_ID_PRECO_ORIGINACAO_ITEM_OC)SQL")};
+    Upd_NegociacaoEspecie->modifySql = QStringList{kAlteraNegociacaoEspecie};
     QNegociacaoEspecie->setUpdateObject(Upd_NegociacaoEspecie);
     DS_NegociacaoEspecie = new platform::db::DataSource(this);
     DS_NegociacaoEspecie->setDataSet(QNegociacaoEspecie);
@@ -108,30 +170,10 @@ void TF_OrdemCompraDetalhe::MontaNegociacao()
     btnAlteraPrecoNegociado->setToolTip(QStringLiteral("Altera Preço Negociado"));
     btnAlteraPrecoNegociado->onClick = [this](QObject *s) { btnAlteraPrecoNegociadoClick(s); };
 
-    Q_LoteAbateNegociacao = Consulta(this, "Q_LoteAbateNegociacao", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ x.*,
-       CASE WHEN x.peso_fazenda > 0 AND x.peso_fazenda_liquido <> 0
-            THEN round(x.peso_abate / x.peso_fazenda_liquido * 100, 2) ELSE 0 END AS rendimento
-  FROM (
-SELECT l.id_lote_abate, l.sequencia, l.data, l.data_liberacao_fat,
-       zorva_pec.pkg_especie_gado__especie_gado(l.id_ordem_compra_gado, NULL, l.id_lote_abate) AS especie,
-       l.peso_fazenda, l.rendimento_negociado,
-       coalesce((SELECT sum(c.peso1 + coalesce(c.peso2, 0)) FROM zorva_pec.carcaca_pesagem c
-                  WHERE c.id_lote_abate = l.id_lote_abate), 0) AS peso_abate,
-       (SELECT sum(o.desconto_quilos) FROM zorva_pec.registro_abate r
-          JOIN zorva_pec.registro_abate_ocorrencia o ON o.id_registro_abate = r.id_registro_abate
-         WHERE r.id_lote_abate = l.id_lote_abate) AS desconto_quilos,
-       l.peso_fazenda - coalesce((SELECT sum(o.desconto_quilos) FROM zorva_pec.registro_abate r
-                                    JOIN zorva_pec.registro_abate_ocorrencia o ON o.id_registro_abate = r.id_registro_abate
-                                   WHERE r.id_lote_abate = l.id_lote_abate), 0) AS peso_fazenda_liquido
-  FROM zorva_pec.lote_abate l
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA
-) x
- ORDER BY x.sequencia, x.id_lote_abate)SQL"));
+    Q_LoteAbateNegociacao = Consulta(this, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao->setCachedUpdates(true);
     Upd_LoteAbateNegociacao = new platform::db::UpdateSQL(this);
-    Upd_LoteAbateNegociacao->modifySql = QStringList{QStringLiteral(R"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate
-   SET peso_fazenda = :PESO_FAZENDA, rendimento_negociado = :RENDIMENTO_NEGOCIADO
- WHERE id_lote_abate = :OLD_ID_LOTE_ABATE)SQL")};
+    Upd_LoteAbateNegociacao->modifySql = QStringList{kAlteraLoteAbateNegociacao};
     Q_LoteAbateNegociacao->setUpdateObject(Upd_LoteAbateNegociacao);
     DS_LoteAbateNegociacao = new platform::db::DataSource(this);
     DS_LoteAbateNegociacao->setDataSet(Q_LoteAbateNegociacao);
@@ -189,20 +231,7 @@ SELECT l.id_lote_abate, l.sequencia, l.data, l.data_liberacao_fat,
         });
     });
 
-    Q_TotaisNegociacaoPesoVivo = Consulta(this, "Q_TotaisNegociacaoPesoVivo", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
-       CASE WHEN CAST(:PESO_ORIGEM AS numeric) = 0 THEN 0
-            ELSE t.peso_abate / CAST(:PESO_ORIGEM AS numeric) * 100 END AS rendimento_real,
-       round((CAST(:PESO_ORIGEM AS numeric) - coalesce(o.peso_liquido_balancao, 0)) / t.qtde_cabecas, 2)
-         AS quebra_peso_viagem_cb,
-       round((CAST(:PESO_ORIGEM AS numeric) * round(CAST(:RENDIMENTO_NEGOCIADO AS numeric) / 100, 2) - t.peso_abate)
-             / t.qtde_cabecas, 2) AS quebra_sobra_cb,
-       o.peso_liquido_balancao
-  FROM zorva_pec.ordem_compra_gado o
-  JOIN (SELECT sum(c.peso1 + coalesce(c.peso2, 0)) AS peso_abate, count(*) AS qtde_cabecas
-          FROM zorva_pec.carcaca_pesagem c
-          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
-         WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO) t ON t.qtde_cabecas > 0
- WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL"));
+    Q_TotaisNegociacaoPesoVivo = Consulta(this, "Q_TotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo);
     for (DBEdit *e : {DBEdit_PesoOrigem, DBEdit_RendimentoNegociado, DBEdit_PrejuizoLucro, DBEdit_AumentoCusto})
         e->onExit = [this](QObject *) { AtualizaTotaisPesoVivo(); };
 
@@ -222,10 +251,8 @@ void TF_OrdemCompraDetalhe::RG_NegociacaoClick()
 
 void TF_OrdemCompraDetalhe::QNegociacaoEspecieBeforePost()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ count(*) AS itens\n"
-                            "  FROM zorva_pec.item_ordem_compra_gado\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query q(this);
+    q.setSql(kQNegociacaoEspecieBeforePost);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -244,13 +271,10 @@ void TF_OrdemCompraDetalhe::btnAlteraPrecoNegociadoClick(QObject *)
                                ? QNegociacaoEspecie->fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO_ITEM_OC")).value()
                                : QVariant();
     Grava();
-    ExecutaRotina(this,
-                  QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_preco_originacao__carregar_precos_negociacao(\n"
-                                 "         :P_ID_ORDEM_COMPRA_GADO)"),
-                  [this](Query &q) {
-                      q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO"))
-                          .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
-                  });
+    ExecutaRotina(this, kBtnAlteraPrecoNegociadoClick, [this](Query &q) {
+        q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO"))
+            .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    });
     Altera();
     QNegociacaoEspecie->close();
     QNegociacaoEspecie->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
@@ -308,9 +332,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost()
         throw platform::Abort();
     }
     // 2.
-    Query l(this, QStringLiteral("Data_Base"));
-    l.setSql(QStringLiteral("SELECT /*PRG# 3362*/ data_liberacao_fat FROM zorva_pec.lote_abate\n"
-                            " WHERE id_lote_abate = :ID_LOTE_ABATE"));
+    Query l(this);
+    l.setSql(kLoteAbateNegociacaoBeforePost);
     l.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(campo("ID_LOTE_ABATE").value());
     l.open();
     if (!l.isEmpty() && !l.fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull()) {
@@ -332,9 +355,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost()
 {
     const QVariant lote = Q_LoteAbateNegociacao->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value();
     GravaLinhaAgora(*Q_LoteAbateNegociacao);
-    ExecutaRotina(this,
-                  QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gerar_lote_abate_preco_lote(\n"
-                                 "         :ID_LOTE_ABATE)"),
+    ExecutaRotina(this, kLoteAbateNegociacaoAfterPost,
                   [&lote](Query &q) { q.paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote); });
 }
 
@@ -397,12 +418,8 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
 {
     if (ParametroInt("VALIDAR_ESPECIE_NEGOCIADA_OC") != 1)
         return true;
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ count(*) AS encerrados
-  FROM zorva_pec.lote_abate
- WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-   AND data_encerramento IS NOT NULL
-   AND usuario_encerramento IS NOT NULL)SQL"));
+    Query q(this);
+    q.setSql(kValidarLoteEncerradoComNegociacaoOC);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
@@ -412,3 +429,14 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
                    ui::MB_OK | ui::MB_ICONWARNING);
     return false;
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kQNegociacaoEspecie", kQNegociacaoEspecie}, {"kAlteraNegociacaoEspecie", kAlteraNegociacaoEspecie},
+               {"kLoteAbateNegociacao", kLoteAbateNegociacao},
+               {"kAlteraLoteAbateNegociacao", kAlteraLoteAbateNegociacao},
+               {"kTotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo},
+               {"kQNegociacaoEspecieBeforePost", kQNegociacaoEspecieBeforePost},
+               {"kBtnAlteraPrecoNegociadoClick", kBtnAlteraPrecoNegociadoClick},
+               {"kLoteAbateNegociacaoBeforePost", kLoteAbateNegociacaoBeforePost},
+               {"kLoteAbateNegociacaoAfterPost", kLoteAbateNegociacaoAfterPost},
+               {"kValidarLoteEncerradoComNegociacaoOC", kValidarLoteEncerradoComNegociacaoOC});

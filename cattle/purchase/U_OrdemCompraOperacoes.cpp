@@ -11,12 +11,73 @@
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kSoma = u"SELECT /*PRG# 7173*/ coalesce(sum(porcentagem), 0) AS total\n"
+                                         u"  FROM zorva_pec.forma_pagamento_ordem_compra\n"
+                                         u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kFormas =
+    uR"SQL(SELECT /*PRG# 3362*/ f.data, coalesce(f.valor_parcela, 0) AS valor_parcela,
+       coalesce((SELECT a.caixa_disponivel
+                   FROM zorva_pec.alcada_compra_diaria a
+                  WHERE a.codigo_empresa = :CODIGO_EMPRESA
+                    AND a.data = f.data), 0) AS caixa_disponivel,
+       CASE WHEN coalesce(f.valor_parcela, 0) <= coalesce(f.caixa_disponivel, 0) THEN 'OK'
+            ELSE 'Excedido' END AS status_cx
+  FROM zorva_pec.forma_pagamento_ordem_compra f
+ WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY f.data)SQL";
+constexpr platform::TextConstant kValidaPlanejamentos = u"SELECT /*PRG# 3356*/ count(*) AS quantidade\n"
+                                                        u"  FROM zorva_pec.transporte_animal\n"
+                                                        u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+                                                        u"   AND data_encerramento IS NOT NULL";
+constexpr platform::TextConstant kValidarParametrizacaoAprovacaoPrecoAcimaTabela =
+    uR"SQL(SELECT /*PRG# 3356*/ count(*) AS quantidade
+  FROM zorva_pec.parametro_ordem_compra_gado p
+  JOIN zorva_pec.parametros pa ON pa.codigo_empresa = p.codigo_empresa
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA
+   AND p.aprovacao_preco_acima_wf = 1
+   AND p.validar_cota_oc = 2
+   AND pa.aprovacao_ordem_compra = 0)SQL";
+constexpr platform::TextConstant kAcima = uR"SQL(SELECT /*PRG# 3356*/ count(*) AS quantidade
+  FROM (SELECT i.id_ordem_compra_gado
+          FROM zorva_pec.item_ordem_compra_gado i
+         WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND i.situacao = 'AM'
+        UNION ALL
+        SELECT n.id_ordem_compra_gado
+          FROM zorva_pec.preco_originacao_item_oc n
+          JOIN zorva_pec.preco_originacao_item p ON p.id_preco_originacao_item = n.id_preco_originacao_item
+         WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+           AND n.valor_negociado > n.valor_tabela + p.valor_margem_negociacao) x)SQL";
+constexpr platform::TextConstant kParametro =
+    u"SELECT /*PRG# 3356*/ coalesce(p.aprovacao_ordem_compra, 0) AS aprovacao_ordem_compra\n"
+    u"  FROM zorva_pec.ordem_compra_gado o\n"
+    u"  JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa\n"
+    u" WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kExclui = u"DELETE /*PRG# 3356*/ FROM zorva_ger.workflow_anexo\n"
+                                           u" WHERE id_tabela_base = 8\n"
+                                           u"   AND chave = :CHAVE";
+constexpr platform::TextConstant kGravaPDFOrdemCompra = u"UPDATE /*PRG# 3356*/ zorva_pec.ordem_compra_gado\n"
+                                                        u"   SET pdf_aceite_negociacao_m_futuro = :DOCUMENT\n"
+                                                        u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kVerificaSituacao =
+    u"SELECT /*PRG# 3356*/ situacao, coalesce(id_modifica_oc, 0) AS id_modifica_oc\n"
+    u"  FROM zorva_pec.ordem_compra_gado\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kAtualizaPrecosNegociacao =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_preco_originacao__carregar_precos_negociacao("
+    u":P_ID_ORDEM_COMPRA_GADO)";
+} // namespace
 
 using platform::Currency;
 using platform::db::Query;
@@ -44,10 +105,8 @@ QByteArray consomeArquivo(const QString &caminho)
 
 void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra)
 {
-    Query soma(this, QStringLiteral("Data_Base"));
-    soma.setSql(QStringLiteral("SELECT /*PRG# 7173*/ coalesce(sum(porcentagem), 0) AS total\n"
-                               "  FROM zorva_pec.forma_pagamento_ordem_compra\n"
-                               " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query soma(this);
+    soma.setSql(kSoma);
     soma.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id_ordem_compra);
     soma.open();
     const Currency total = soma.fieldByName(QStringLiteral("TOTAL")).asCurrency();
@@ -60,17 +119,8 @@ void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra)
     }
     if (Q_Parametros->fieldByName(QStringLiteral("ATIVA_ALCADA_COMPRA")).asInteger() != 1)
         return;
-    Query formas(this, QStringLiteral("Data_Base"));
-    formas.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ f.data, coalesce(f.valor_parcela, 0) AS valor_parcela,
-       coalesce((SELECT a.caixa_disponivel
-                   FROM zorva_pec.alcada_compra_diaria a
-                  WHERE a.codigo_empresa = :CODIGO_EMPRESA
-                    AND a.data = f.data), 0) AS caixa_disponivel,
-       CASE WHEN coalesce(f.valor_parcela, 0) <= coalesce(f.caixa_disponivel, 0) THEN 'OK'
-            ELSE 'Excedido' END AS status_cx
-  FROM zorva_pec.forma_pagamento_ordem_compra f
- WHERE f.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY f.data)SQL"));
+    Query formas(this);
+    formas.setSql(kFormas);
     const QVariant empresa = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
     formas.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     formas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id_ordem_compra);
@@ -96,19 +146,17 @@ void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra)
 
 bool TF_OrdemCompra::ValidaPlanejamentos()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ count(*) AS quantidade\n"
-                            "  FROM zorva_pec.transporte_animal\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                            "   AND data_encerramento IS NOT NULL"));
+    Query q(this);
+    q.setSql(kValidaPlanejamentos);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
     if (q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0) {
-        ui::messageDlg(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de "
-                                      "transporte finalizado para a mesma.\rPara realizar essa operação será necessário "
-                                      "desfazer a finalização do(s) planejamento(s) de transporte desta ordem de compra!"),
-                       ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(
+            QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de "
+                           "transporte finalizado para a mesma.\rPara realizar essa operação será necessário "
+                           "desfazer a finalização do(s) planejamento(s) de transporte desta ordem de compra!"),
+            ui::MsgType::Warning, ui::mbOK);
         return false;
     }
     return true;
@@ -116,15 +164,10 @@ bool TF_OrdemCompra::ValidaPlanejamentos()
 
 bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS quantidade
-  FROM zorva_pec.parametro_ordem_compra_gado p
-  JOIN zorva_pec.parametros pa ON pa.codigo_empresa = p.codigo_empresa
- WHERE p.codigo_empresa = :CODIGO_EMPRESA
-   AND p.aprovacao_preco_acima_wf = 1
-   AND p.validar_cota_oc = 2
-   AND pa.aprovacao_ordem_compra = 0)SQL"));
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    Query q(this);
+    q.setSql(kValidarParametrizacaoAprovacaoPrecoAcimaTabela);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setValue(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     q.open();
     if (q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0) {
         ui::messageDlg(QStringLiteral("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da "
@@ -139,18 +182,8 @@ bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 void TF_OrdemCompra::fecharOrdemCompraGado()
 {
     const QVariant id = MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
-    Query acima(this, QStringLiteral("Data_Base"));
-    acima.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ count(*) AS quantidade
-  FROM (SELECT i.id_ordem_compra_gado
-          FROM zorva_pec.item_ordem_compra_gado i
-         WHERE i.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-           AND i.situacao = 'AM'
-        UNION ALL
-        SELECT n.id_ordem_compra_gado
-          FROM zorva_pec.preco_originacao_item_oc n
-          JOIN zorva_pec.preco_originacao_item p ON p.id_preco_originacao_item = n.id_preco_originacao_item
-         WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-           AND n.valor_negociado > n.valor_tabela + p.valor_margem_negociacao) x)SQL"));
+    Query acima(this);
+    acima.setSql(kAcima);
     acima.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id);
     acima.open();
     const bool precisaJustificativa = acima.fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0;
@@ -221,11 +254,8 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
     const QVariant id = MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
     AbreConsultasRelatorio(id);
     auto fecha = qScopeGuard([this] { FechaConsultasRelatorio(); });
-    Query parametro(this, QStringLiteral("Data_Base"));
-    parametro.setSql(QStringLiteral("SELECT /*PRG# 3356*/ coalesce(p.aprovacao_ordem_compra, 0) AS aprovacao_ordem_compra\n"
-                                    "  FROM zorva_pec.ordem_compra_gado o\n"
-                                    "  JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa\n"
-                                    " WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query parametro(this);
+    parametro.setSql(kParametro);
     parametro.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id);
     parametro.open();
     if (parametro.isEmpty() || parametro.fieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).asInteger() != 1)
@@ -236,13 +266,11 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
         return;
     const QByteArray anexo = consomeArquivo(arquivo);
     platform::db::Transaction t(MainTable->database());
-    Query exclui(this, QStringLiteral("Data_Base"));
-    exclui.setSql(QStringLiteral("DELETE /*PRG# 3356*/ FROM zorva_ger.workflow_anexo\n"
-                                 " WHERE id_tabela_base = 8\n"
-                                 "   AND chave = :CHAVE"));
+    Query exclui(this);
+    exclui.setSql(kExclui);
     exclui.paramByName(QStringLiteral("CHAVE")).setValue(numeroOrdem(id));
     exclui.execSQL();
-    Query insere(this, QStringLiteral("Data_Base"));
+    Query insere(this);
     insere.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva_ger.workflow_anexo
        (id_workflow_anexo, id_tabela_base, chave, data_criacao, usuario_criacao, nome_anexo, anexo)
 VALUES (nextval('zorva_ger.sq_workflow_anexo'), 8, :CHAVE, localtimestamp(0), upper(session_user::text),
@@ -258,17 +286,14 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double AIdOrdemCompraGado)
 {
     AbreConsultasRelatorio(AIdOrdemCompraGado);
     auto fecha = qScopeGuard([this] { FechaConsultasRelatorio(); });
-    const QString arquivo =
-        GravaRelatorioPDF(*ppReport1, QStringLiteral("OrdemCompraGado_") + numeroOrdem(AIdOrdemCompraGado) +
-                                          QStringLiteral(".pdf"));
+    const QString arquivo = GravaRelatorioPDF(*ppReport1, QStringLiteral("OrdemCompraGado_") +
+                                                              numeroOrdem(AIdOrdemCompraGado) + QStringLiteral(".pdf"));
     if (arquivo.isEmpty())
         return;
     const QByteArray documento = consomeArquivo(arquivo);
     platform::db::Transaction t(MainTable->database());
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("UPDATE /*PRG# 3356*/ zorva_pec.ordem_compra_gado\n"
-                            "   SET pdf_aceite_negociacao_m_futuro = :DOCUMENT\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query q(this);
+    q.setSql(kGravaPDFOrdemCompra);
     q.paramByName(QStringLiteral("DOCUMENT")).setAsBytes(documento);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(AIdOrdemCompraGado);
     q.execSQL();
@@ -278,7 +303,7 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double AIdOrdemCompraGado)
 void TF_OrdemCompra::InsereLog(double ordem_compra, const QString &tipo)
 {
     platform::db::Transaction t(MainTable->database());
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva_pec.historico_aprovacao_compra
        (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
 VALUES (nextval('zorva_pec.sq_historico_aprovacao_compra'), :ID_ORDEM_COMPRA_GADO, :TIPO))SQL"));
@@ -290,19 +315,16 @@ VALUES (nextval('zorva_pec.sq_historico_aprovacao_compra'), :ID_ORDEM_COMPRA_GAD
 
 bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ situacao, coalesce(id_modifica_oc, 0) AS id_modifica_oc\n"
-                            "  FROM zorva_pec.ordem_compra_gado\n"
-                            " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+    Query q(this);
+    q.setSql(kVerificaSituacao);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
     if (q.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat() > 0)
         return true;
     const QString s = q.fieldByName(QStringLiteral("SITUACAO")).asString();
-    const bool inclui = habilitaBotaoInclui
-                            ? habilitaBotaoInclui()
-                            : F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->habilitaBotaoInclui();
+    const bool inclui = habilitaBotaoInclui ? habilitaBotaoInclui()
+                                            : F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->habilitaBotaoInclui();
     const char *texto = nullptr;
     if (s == QLatin1String("AP") && !inclui)
         texto = "Esta Ordem de Compra está Aprovada!";
@@ -322,11 +344,17 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
 void TF_OrdemCompra::AtualizaPrecosNegociacao()
 {
     platform::db::Transaction t(MainTable->database());
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3362*/ zorva_pec.pkg_preco_originacao__carregar_precos_negociacao("
-                            ":P_ID_ORDEM_COMPRA_GADO)"));
+    Query q(this);
+    q.setSql(kAtualizaPrecosNegociacao);
     q.paramByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.execSQL();
     t.commit();
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kSoma", kSoma}, {"kFormas", kFormas}, {"kValidaPlanejamentos", kValidaPlanejamentos},
+               {"kValidarParametrizacaoAprovacaoPrecoAcimaTabela", kValidarParametrizacaoAprovacaoPrecoAcimaTabela},
+               {"kAcima", kAcima}, {"kParametro", kParametro}, {"kExclui", kExclui},
+               {"kGravaPDFOrdemCompra", kGravaPDFOrdemCompra}, {"kVerificaSituacao", kVerificaSituacao},
+               {"kAtualizaPrecosNegociacao", kAtualizaPrecosNegociacao});

@@ -9,6 +9,7 @@
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "report/Output.h"
 #include "report/Report.h"
 #include "ui/UiSeam.h"
@@ -25,7 +26,10 @@ using platform::db::Query;
 
 namespace {
 
-QString formatoValor() { return QStringLiteral("#,##0.00"); }
+QString formatoValor()
+{
+    return QStringLiteral("#,##0.00");
+}
 
 QString sqlRelatorio()
 {
@@ -252,7 +256,8 @@ public:
         const struct {
             const char *titulo, *campo;
             double x;
-        } caixas[] = {{"Observações Gerais", "OBSERVACAO", 0}, {"Observações Recebimento", "OBSERVACAO_RECEBIMENTO", meia + 4}};
+        } caixas[] = {{"Observações Gerais", "OBSERVACAO", 0},
+                      {"Observações Recebimento", "OBSERVACAO_RECEBIMENTO", meia + 4}};
         for (const auto &c : caixas) {
             auto *caixa = b->add<Shape>(QString(), Shape::Rectangle);
             caixa->setGeometry(c.x, y, meia, 20);
@@ -274,13 +279,17 @@ public:
     QList<Coluna> colunasItens() const
     {
         if (m_anexo)
-            return {{"Espécie do Gado", "DESCRICAO_ESPECIE", 46, {}},    {"Quantidade", "QUANTIDADE", 20, {}},
-                    {"Média de Peso", "PESO_MEDIO", 22, formatoValor()},         {"Valor Unitário", "VALOR_ARROBA", 24, formatoValor()},
-                    {"Valor Item", "ValorItem", 28, formatoValor()},             {"Valor Tabela", "VALOR_TABELA_PRECO", 24, formatoValor()},
+            return {{"Espécie do Gado", "DESCRICAO_ESPECIE", 46, {}},
+                    {"Quantidade", "QUANTIDADE", 20, {}},
+                    {"Média de Peso", "PESO_MEDIO", 22, formatoValor()},
+                    {"Valor Unitário", "VALOR_ARROBA", 24, formatoValor()},
+                    {"Valor Item", "ValorItem", 28, formatoValor()},
+                    {"Valor Tabela", "VALOR_TABELA_PRECO", 24, formatoValor()},
                     {"Tolerância", "VALOR_TABELA_TOLERANCIA", 24, formatoValor()}};
-        return {{"Espécie do Gado", "DESCRICAO_ESPECIE", 60, {}}, {"Quantidade", "QUANTIDADE", 22, {}},
-                {"Média de Peso", "PESO_MEDIO", 26, formatoValor()},      {"Valor Pauta", "VALOR_PAUTA", 26, formatoValor()},
-                {"Valor Arroba", "VALOR_ARROBA", 26, formatoValor()},     {"Valor Item", "ValorItem", 30, formatoValor()}};
+        return {
+            {"Espécie do Gado", "DESCRICAO_ESPECIE", 60, {}},     {"Quantidade", "QUANTIDADE", 22, {}},
+            {"Média de Peso", "PESO_MEDIO", 26, formatoValor()},  {"Valor Pauta", "VALOR_PAUTA", 26, formatoValor()},
+            {"Valor Arroba", "VALOR_ARROBA", 26, formatoValor()}, {"Valor Item", "ValorItem", 30, formatoValor()}};
     }
 
     void itens()
@@ -300,7 +309,10 @@ public:
             m->stretch = true;
             m_r.beforePrint = [j](Report &r) {
                 j->visible = r.dataset && r.dataset->active() &&
-                             !r.dataset->fieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).asString().trimmed().isEmpty();
+                             !r.dataset->fieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA"))
+                                  .asString()
+                                  .trimmed()
+                                  .isEmpty();
             };
         }
         Group *g = m_r.addGroup(QStringLiteral("ppGroupItens"), QStringLiteral("ID_ORDEM_COMPRA_GADO"));
@@ -360,14 +372,15 @@ public:
         campo(s, QStringLiteral("VALOR_TOTAL"), xValor, 1.5, (m_anexo ? 28 : 30) - 1, formatoValor(), Qt::AlignRight)
             ->font.setBold(true);
 
-        Report &a = bloco(s, QStringLiteral("ppSubReportAdiantamento"), 8, adiantamento, QStringLiteral("Adiantamentos"), {},
-                          {{"Data", "DATA_PAGAMENTO", 20, {}},
-                           {"Tipo", "TIPO", 22, {}},
-                           {"Favorecido", "FAVORECIDO", 48, {}},
-                           {"Banco", "NOME_BANCO", 34, {}},
-                           {"Agência", "AGENCIA", 16, {}},
-                           {"Conta Corrente", "CONTA_CORRENTE", 24, {}},
-                           {"Valor", "VALOR", 26, formatoValor()}});
+        Report &a =
+            bloco(s, QStringLiteral("ppSubReportAdiantamento"), 8, adiantamento, QStringLiteral("Adiantamentos"), {},
+                  {{"Data", "DATA_PAGAMENTO", 20, {}},
+                   {"Tipo", "TIPO", 22, {}},
+                   {"Favorecido", "FAVORECIDO", 48, {}},
+                   {"Banco", "NOME_BANCO", 34, {}},
+                   {"Agência", "AGENCIA", 16, {}},
+                   {"Conta Corrente", "CONTA_CORRENTE", 24, {}},
+                   {"Valor", "VALOR", 26, formatoValor()}});
         if (auto *data = qobject_cast<DBText *>(a.item(QStringLiteral("DATA_PAGAMENTO"))))
             data->displayFormat = QStringLiteral("dd/mm/yyyy");
         Band *total = a.addBand(BandType::Summary, QStringLiteral("ppSubReportAdiantamentoTotal"), 6);
@@ -388,7 +401,8 @@ public:
         };
 
         if (m_anexo) {
-            bloco(s, QStringLiteral("ppSubReportNegociacao"), 10, negociacao, {}, QStringLiteral("LABEL_PRECOS_NEGOCIADOS"),
+            bloco(s, QStringLiteral("ppSubReportNegociacao"), 10, negociacao, {},
+                  QStringLiteral("LABEL_PRECOS_NEGOCIADOS"),
                   {{"Espécie", "ID_ESPECIE_GADO", 20, {}},
                    {"Descrição", "DESCRICAO", 80, {}},
                    {"Valor Tabela", "VALOR_TABELA", 30, formatoValor()},
@@ -444,7 +458,7 @@ private:
 void TF_OrdemCompra::CriaRelatorios()
 {
     auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this, QStringLiteral("Data_Base"));
+        auto *q = new Query(this);
         q->setObjectName(nome);
         q->setSql(sql);
         return q;
@@ -455,7 +469,8 @@ void TF_OrdemCompra::CriaRelatorios()
     Q_Forma_Pagamento = consulta(QStringLiteral("Q_Forma_Pagamento"), sqlFormaPagamento());
 
     for (bool anexo : {false, true}) {
-        auto *r = new platform::report::Report(this, anexo ? QStringLiteral("ppReportAnexo") : QStringLiteral("ppReport1"));
+        auto *r =
+            new platform::report::Report(this, anexo ? QStringLiteral("ppReportAnexo") : QStringLiteral("ppReport1"));
         r->page.paper = QSizeF(210, 297);
         r->page.setMargins(10);
         r->title = QStringLiteral("Ordem de Compra");
@@ -508,3 +523,7 @@ void TF_OrdemCompra::B_PrintClick(QObject *)
     auto solta = qScopeGuard([] { F_Preview = nullptr; });
     viewer->Execute(*ppReport1);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"sqlRelatorio", &sqlRelatorio}, {"sqlAdiantamento", &sqlAdiantamento},
+               {"sqlNegociacao", &sqlNegociacao}, {"sqlFormaPagamento", &sqlFormaPagamento});

@@ -7,10 +7,72 @@
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
 #include "core/Errors.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 #include "ui/UiSeam.h"
 
 #include <QDate>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kExcluiModificacoes =
+    u"DELETE /*PRG# 3356*/ FROM %1 WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kTransportaPecuarista = u"UPDATE /*PRG# 3356*/ %1\n"
+                                                         u"   SET id_propriedade_rural = :ID_PROPRIEDADE_RURAL,\n"
+                                                         u"       %2 = :ID_ENTIDADE_PROPRIETARIO\n"
+                                                         u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kParametrosDaEmpresa =
+    u"SELECT /*PRG# 3356*/ 1 FROM %1 WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kOrdensNoDia = u"SELECT /*PRG# 7184*/ count(*) AS quantidade\n"
+                                                u"  FROM zorva_pec.ordem_compra_gado\n"
+                                                u" WHERE data_abate = :DATA_ABATE\n"
+                                                u"   AND id_ordem_compra_gado <> :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValidaPropriedade = u"SELECT /*PRG# 3356*/ 1 AS existe\n"
+                                                      u"  FROM zorva_pec.propriedade_rural\n"
+                                                      u" WHERE id_entidade = :ID_ENTIDADE\n"
+                                                      u"   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL";
+constexpr platform::TextConstant kValidarOCTerceiro = uR"SQL(SELECT /*PRG# 3356*/ a.codigo_almoxarifado
+  FROM zorva_mat.v_almoxarifado a
+  JOIN zorva_ven.entidade e ON e.id_entidade = a.id_entidade_relacionada
+ WHERE a.terceiros = 2
+   AND e.codigo_entidade = :CODIGO_ENTIDADE
+   AND EXISTS (SELECT * FROM zorva_mat.endereco_almoxarifado ea
+                WHERE ea.codigo_almoxarifado = a.codigo_almoxarifado))SQL";
+constexpr platform::TextConstant kValidaSeExistenciaAcerto = u"SELECT /*PRG# 3356*/ 1 FROM zorva_pec.acerto\n"
+                                                             u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValidaNecessidadeAtualizaRecebimento =
+    u"SELECT /*PRG# 3356*/ 1 FROM zorva_pec.recebimento_gado\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
+    u"   AND id_entidade_proprietario = :ID_ENTIDADE_PROPRIETARIO";
+constexpr platform::TextConstant kValidaNecessidadeAtualizaNotaFiscal =
+    u"SELECT /*PRG# 3356*/ 1 FROM zorva_mat.nota_entrada\n"
+    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValidaGravacao = u"SELECT /*PRG# 3356*/ situacao\n"
+                                                   u"  FROM zorva_pec.ordem_compra_gado\n"
+                                                   u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValidaGravacao2 =
+    uR"SQL(SELECT /*PRG# 3356*/ r.pecuarista_principal, e.codigo_entidade
+  FROM zorva_pec.recebimento_gado r
+  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = r.id_entidade_proprietario
+ WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY r.id_recebimento_gado)SQL";
+constexpr platform::TextConstant kValidaGravacao3 = uR"SQL(SELECT /*PRG# 3356*/ l.id_lote_abate,
+       CASE WHEN NOT EXISTS (SELECT * FROM zorva_pec.acerto_lote al
+                               JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
+                              WHERE al.id_lote_abate = l.id_lote_abate
+                                AND coalesce(a.cancelado, 0) <> 1) THEN 0
+            WHEN l.data_liberacao_fat IS NOT NULL THEN 1
+            ELSE 0 END AS faturada
+  FROM zorva_pec.lote_abate l
+ WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+ ORDER BY faturada)SQL";
+constexpr platform::TextConstant kValidaGravacao4 =
+    u"SELECT /*PRG# 3356*/ coalesce(dias_limite_abate, 0) AS dias_limite_abate\n"
+    u"  FROM zorva_pec.parametros\n"
+    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
+} // namespace
 
 using platform::db::DatasetState;
 using platform::db::Field;
@@ -74,7 +136,7 @@ QString TF_OrdemCompra::SqlPrecoOriginacao()
 
 QString TF_OrdemCompra::MotivoBloqueio(const QVariant &idPropriedade)
 {
-    Query q(this, QStringLiteral("Data_Base"));
+    Query q(this);
     q.setSql(SqlVerificaSituacao());
     q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(idPropriedade);
     q.open();
@@ -88,11 +150,8 @@ QString TF_OrdemCompra::MotivoBloqueio(const QVariant &idPropriedade)
 
 int TF_OrdemCompra::OrdensNoDia(const QVariant &dataAbate, const QVariant &exceto)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 7184*/ count(*) AS quantidade\n"
-                            "  FROM zorva_pec.ordem_compra_gado\n"
-                            " WHERE data_abate = :DATA_ABATE\n"
-                            "   AND id_ordem_compra_gado <> :ID_ORDEM_COMPRA_GADO"));
+    Query q(this);
+    q.setSql(kOrdensNoDia);
     q.paramByName(QStringLiteral("DATA_ABATE")).setValue(dataAbate);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(exceto);
     q.open();
@@ -101,11 +160,8 @@ int TF_OrdemCompra::OrdensNoDia(const QVariant &dataAbate, const QVariant &excet
 
 bool TF_OrdemCompra::ValidaPropriedade(const QVariant &id_proprietario, const QVariant &id_propriedade)
 {
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ 1 AS existe\n"
-                            "  FROM zorva_pec.propriedade_rural\n"
-                            " WHERE id_entidade = :ID_ENTIDADE\n"
-                            "   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL"));
+    Query q(this);
+    q.setSql(kValidaPropriedade);
     q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(id_proprietario);
     q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(id_propriedade);
     q.open();
@@ -122,14 +178,8 @@ bool TF_OrdemCompra::validarOCTerceiro()
     if (MainTable->fieldByName(QStringLiteral("TIPO_ABATE")).asString() != QLatin1String("T") || codigo.isEmpty() ||
         codigo == QLatin1String("0"))
         return true;
-    Query q(this, QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ a.codigo_almoxarifado
-  FROM zorva_mat.v_almoxarifado a
-  JOIN zorva_ven.entidade e ON e.id_entidade = a.id_entidade_relacionada
- WHERE a.terceiros = 2
-   AND e.codigo_entidade = :CODIGO_ENTIDADE
-   AND EXISTS (SELECT * FROM zorva_mat.endereco_almoxarifado ea
-                WHERE ea.codigo_almoxarifado = a.codigo_almoxarifado))SQL"));
+    Query q(this);
+    q.setSql(kValidarOCTerceiro);
     q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(codigo);
     q.open();
     return !q.isEmpty();
@@ -141,7 +191,7 @@ namespace {
 bool ExisteSemErro(QObject *dono, const QString &sql, const std::function<void(Query &)> &parametros)
 {
     try {
-        Query q(dono, QStringLiteral("Data_Base"));
+        Query q(dono);
         q.setSql(sql);
         parametros(q);
         q.open();
@@ -156,9 +206,8 @@ bool ExisteSemErro(QObject *dono, const QString &sql, const std::function<void(Q
 bool TF_OrdemCompra::ValidaSeExistenciaAcerto()
 {
     try {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ 1 FROM zorva_pec.acerto\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+        Query q(this);
+        q.setSql(kValidaSeExistenciaAcerto);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
             .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
         q.open();
@@ -170,28 +219,18 @@ bool TF_OrdemCompra::ValidaSeExistenciaAcerto()
 
 bool TF_OrdemCompra::ValidaNecessidadeAtualizaRecebimento()
 {
-    return ExisteSemErro(this,
-                         QStringLiteral("SELECT /*PRG# 3356*/ 1 FROM zorva_pec.recebimento_gado\n"
-                                        " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-                                        "   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-                                        "   AND id_entidade_proprietario = :ID_ENTIDADE_PROPRIETARIO"),
-                         [this](Query &q) {
-                             for (const char *c : {"ID_ORDEM_COMPRA_GADO", "ID_PROPRIEDADE_RURAL",
-                                                   "ID_ENTIDADE_PROPRIETARIO"})
-                                 q.paramByName(QString::fromLatin1(c))
-                                     .setValue(MainTable->fieldByName(QString::fromLatin1(c)).oldValue());
-                         });
+    return ExisteSemErro(this, kValidaNecessidadeAtualizaRecebimento, [this](Query &q) {
+        for (const char *c : {"ID_ORDEM_COMPRA_GADO", "ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PROPRIETARIO"})
+            q.paramByName(QString::fromLatin1(c)).setValue(MainTable->fieldByName(QString::fromLatin1(c)).oldValue());
+    });
 }
 
 bool TF_OrdemCompra::ValidaNecessidadeAtualizaNotaFiscal()
 {
-    return ExisteSemErro(this,
-                         QStringLiteral("SELECT /*PRG# 3356*/ 1 FROM zorva_mat.nota_entrada\n"
-                                        " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"),
-                         [this](Query &q) {
-                             q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
-                                 .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
-                         });
+    return ExisteSemErro(this, kValidaNecessidadeAtualizaNotaFiscal, [this](Query &q) {
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+            .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    });
 }
 
 void TF_OrdemCompra::ConsultaContribuinte()
@@ -221,14 +260,12 @@ void TF_OrdemCompra::ValidaGravacao()
                               "não será possivel alterar Pecuarista e Propriedade Rural."));
     // 2. Another process changed the situation meanwhile.
     if (edita) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ situacao\n"
-                                "  FROM zorva_pec.ordem_compra_gado\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO"));
+        Query q(this);
+        q.setSql(kValidaGravacao);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(campo("ID_ORDEM_COMPRA_GADO").oldValue());
         q.open();
-        if (!q.isEmpty() && q.fieldByName(QStringLiteral("SITUACAO")).asString() !=
-                                campo("SITUACAO").oldValue().toString())
+        if (!q.isEmpty() &&
+            q.fieldByName(QStringLiteral("SITUACAO")).asString() != campo("SITUACAO").oldValue().toString())
             Recusa(QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por "
                                   "Outro processo!"));
     }
@@ -241,12 +278,8 @@ void TF_OrdemCompra::ValidaGravacao()
                "DBEdit_Propriedade");
     // 4. A reception with another supplier keeps the order's rancher.
     if (edita) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ r.pecuarista_principal, e.codigo_entidade
-  FROM zorva_pec.recebimento_gado r
-  LEFT JOIN zorva_ven.entidade e ON e.id_entidade = r.id_entidade_proprietario
- WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY r.id_recebimento_gado)SQL"));
+        Query q(this);
+        q.setSql(kValidaGravacao2);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(campo("ID_ORDEM_COMPRA_GADO").value());
         q.open();
         if (!q.isEmpty() && q.fieldByName(QStringLiteral("PECUARISTA_PRINCIPAL")).asInteger() == 1 &&
@@ -275,17 +308,8 @@ void TF_OrdemCompra::ValidaGravacao()
         platform::abortSilently();
     // 8-9. An order whose every lot is released to billing under a live settlement is closed.
     {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral(R"SQL(SELECT /*PRG# 3356*/ l.id_lote_abate,
-       CASE WHEN NOT EXISTS (SELECT * FROM zorva_pec.acerto_lote al
-                               JOIN zorva_pec.acerto a ON a.id_acerto = al.id_acerto
-                              WHERE al.id_lote_abate = l.id_lote_abate
-                                AND coalesce(a.cancelado, 0) <> 1) THEN 0
-            WHEN l.data_liberacao_fat IS NOT NULL THEN 1
-            ELSE 0 END AS faturada
-  FROM zorva_pec.lote_abate l
- WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
- ORDER BY faturada)SQL"));
+        Query q(this);
+        q.setSql(kValidaGravacao3);
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(campo("ID_ORDEM_COMPRA_GADO").value());
         q.open();
         if (!q.isEmpty() && q.fieldByName(QStringLiteral("FATURADA")).asInteger() == 1)
@@ -307,10 +331,8 @@ void TF_OrdemCompra::ValidaGravacao()
     }
     // 12. The slaughter window around today, both ends included.
     {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ coalesce(dias_limite_abate, 0) AS dias_limite_abate\n"
-                                "  FROM zorva_pec.parametros\n"
-                                " WHERE codigo_empresa = :CODIGO_EMPRESA"));
+        Query q(this);
+        q.setSql(kValidaGravacao4);
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         q.open();
         const int d = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("DIAS_LIMITE_ABATE")).asInteger();
@@ -336,9 +358,9 @@ void TF_OrdemCompra::ValidaGravacao()
                 .toString()
                 .left(20);
         };
-        f->setValue(QStringLiteral("O.C: Nº ") + campo("ID_ORDEM_COMPRA_GADO").asString() + QStringLiteral("\r\nPec: ") +
-                    nome(campo("Código Pecuarista")) + QStringLiteral("\r\nAss: ") + nome(campo("Código Assessor")) +
-                    QStringLiteral("\r\nCabeças: ") + campo("CABECA").asString());
+        f->setValue(QStringLiteral("O.C: Nº ") + campo("ID_ORDEM_COMPRA_GADO").asString() +
+                    QStringLiteral("\r\nPec: ") + nome(campo("Código Pecuarista")) + QStringLiteral("\r\nAss: ") +
+                    nome(campo("Código Assessor")) + QStringLiteral("\r\nCabeças: ") + campo("CABECA").asString());
     }
     // 15-16. The purchase parameters of the company.
     auto parametroCompra = [this](const char *c) {
@@ -362,9 +384,8 @@ void TF_OrdemCompra::ValidaGravacao()
                                                       "para a empresa "},
             {"zorva_pec.parametros", "Não existe parametros de Compra de Gado configurado para a empresa "}};
         for (const auto &[tabela, texto] : tabelas) {
-            Query q(this, QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral("SELECT /*PRG# 3356*/ 1 FROM %1 WHERE codigo_empresa = :CODIGO_EMPRESA")
-                         .arg(QString::fromLatin1(tabela)));
+            Query q(this);
+            q.setSql(QString(kParametrosDaEmpresa).arg(QString::fromLatin1(tabela)));
             q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigo);
             q.open();
             if (q.isEmpty())
@@ -378,7 +399,8 @@ void TF_OrdemCompra::ValidaGravacao()
                    campo("Código Pecuarista").asString() + QStringLiteral(" - ") + campo("Pecuarista").asString(),
                ui::MsgType::Warning, "DBEdit_CodigoPecuarista");
     // 19. The origin under traceability.
-    if ((campo("RASTREADO").asInteger() == 1 || LeConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1) &&
+    if ((campo("RASTREADO").asInteger() == 1 ||
+         LeConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1) &&
         campo("SIGLA").isBlank())
         Recusa(QStringLiteral("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é "
                               "obrigatório informar a procedência para todas as compras efetuadas, mesmo não sendo "
@@ -404,9 +426,9 @@ void TF_OrdemCompra::ValidaGravacao()
         platform::abortSilently();
     // 23. The price table in force.
     if (parametroCompra("VALIDAR_COTA_OC") == 2) {
-        const QVariant data = parametroCompra("COTA_ABATE_DATA_DIGITACAO") == 1 ? campo("Data").value()
-                                                                                : campo("Data Abate").value();
-        Query q(this, QStringLiteral("Data_Base"));
+        const QVariant data =
+            parametroCompra("COTA_ABATE_DATA_DIGITACAO") == 1 ? campo("Data").value() : campo("Data Abate").value();
+        Query q(this);
         q.setSql(SqlPrecoOriginacao());
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         q.paramByName(QStringLiteral("DATA_FILTRO")).setValue(data);
@@ -421,24 +443,21 @@ void TF_OrdemCompra::ValidaGravacao()
     // 24. The receiving property is another one.
     if (campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() != 0 &&
         campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() == campo("ID_PROPRIEDADE_RURAL").asFloat())
-        Recusa(QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor "
-                              "verifique!"),
-               ui::MsgType::Error);
+        Recusa(
+            QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor "
+                           "verifique!"),
+            ui::MsgType::Error);
     if (transporta)
         TransportaPecuaristaPropriedade();
 }
 
 void TF_OrdemCompra::TransportaPecuaristaPropriedade()
 {
-    const std::pair<const char *, const char *> tabelas[] = {
-        {"zorva_pec.recebimento_gado", "id_entidade_proprietario"}, {"zorva_pec.nota_fiscal_produtor", "id_entidade"}};
+    const std::pair<const char *, const char *> tabelas[] = {{"zorva_pec.recebimento_gado", "id_entidade_proprietario"},
+                                                             {"zorva_pec.nota_fiscal_produtor", "id_entidade"}};
     for (const auto &[tabela, entidade] : tabelas) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("UPDATE /*PRG# 3356*/ %1\n"
-                                "   SET id_propriedade_rural = :ID_PROPRIEDADE_RURAL,\n"
-                                "       %2 = :ID_ENTIDADE_PROPRIETARIO\n"
-                                " WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO")
-                     .arg(QString::fromLatin1(tabela), QString::fromLatin1(entidade)));
+        Query q(this);
+        q.setSql(QString(kTransportaPecuarista).arg(QString::fromLatin1(tabela), QString::fromLatin1(entidade)));
         for (const char *c : {"ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PROPRIETARIO", "ID_ORDEM_COMPRA_GADO"})
             q.paramByName(QString::fromLatin1(c)).setValue(MainTable->fieldByName(QString::fromLatin1(c)).value());
         q.execSQL();
@@ -448,11 +467,40 @@ void TF_OrdemCompra::TransportaPecuaristaPropriedade()
 void TF_OrdemCompra::MainTableBeforeDelete(platform::db::Dataset &)
 {
     for (const char *tabela : {"zorva_pec.modifica_oc_item", "zorva_pec.modifica_oc_prazo", "zorva_pec.modifica_oc"}) {
-        Query q(this, QStringLiteral("Data_Base"));
-        q.setSql(QStringLiteral("DELETE /*PRG# 3356*/ FROM %1 WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO")
-                     .arg(QString::fromLatin1(tabela)));
+        Query q(this);
+        q.setSql(QString(kExcluiModificacoes).arg(QString::fromLatin1(tabela)));
         q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
             .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
         q.execSQL();
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT(
+    {"kExcluiModificacoes items",
+     [] { return QString(kExcluiModificacoes).arg(QStringLiteral("zorva_pec.modifica_oc_item")); }},
+    {"kExcluiModificacoes terms",
+     [] { return QString(kExcluiModificacoes).arg(QStringLiteral("zorva_pec.modifica_oc_prazo")); }},
+    {"kExcluiModificacoes", [] { return QString(kExcluiModificacoes).arg(QStringLiteral("zorva_pec.modifica_oc")); }},
+    {"kTransportaPecuarista receipts",
+     [] {
+         return QString(kTransportaPecuarista)
+             .arg(QStringLiteral("zorva_pec.recebimento_gado"), QStringLiteral("id_entidade_proprietario"));
+     }},
+    {"kTransportaPecuarista producer invoices",
+     [] {
+         return QString(kTransportaPecuarista)
+             .arg(QStringLiteral("zorva_pec.nota_fiscal_produtor"), QStringLiteral("id_entidade"));
+     }},
+    {"kParametrosDaEmpresa of the orders",
+     [] { return QString(kParametrosDaEmpresa).arg(QStringLiteral("zorva_pec.parametro_ordem_compra_gado")); }},
+    {"kParametrosDaEmpresa of the purchase",
+     [] { return QString(kParametrosDaEmpresa).arg(QStringLiteral("zorva_pec.parametros")); }},
+    {"SqlVerificaSituacao", &TF_OrdemCompra::SqlVerificaSituacao},
+    {"SqlPrecoOriginacao", &TF_OrdemCompra::SqlPrecoOriginacao}, {"kOrdensNoDia", kOrdensNoDia},
+    {"kValidaPropriedade", kValidaPropriedade}, {"kValidarOCTerceiro", kValidarOCTerceiro},
+    {"kValidaSeExistenciaAcerto", kValidaSeExistenciaAcerto},
+    {"kValidaNecessidadeAtualizaRecebimento", kValidaNecessidadeAtualizaRecebimento},
+    {"kValidaNecessidadeAtualizaNotaFiscal", kValidaNecessidadeAtualizaNotaFiscal},
+    {"kValidaGravacao", kValidaGravacao}, {"kValidaGravacao2", kValidaGravacao2},
+    {"kValidaGravacao3", kValidaGravacao3}, {"kValidaGravacao4", kValidaGravacao4});

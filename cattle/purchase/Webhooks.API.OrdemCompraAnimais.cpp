@@ -4,6 +4,7 @@
 #include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 using platform::db::Query;
 
@@ -16,7 +17,7 @@ const char *const kRecurso = "OrdemCompraAnimais";
 
 Query *consulta(QObject *dono, const char *nome, const QString &sql)
 {
-    auto *q = new Query(dono, QStringLiteral("Data_Base"));
+    auto *q = new Query(dono);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     return q;
@@ -127,3 +128,8 @@ QString TOrdemCompraAnimais::Post_OrdemCompraAnimais(const QString &AId_OrdemCom
         return QString::fromUtf8(e.what());
     }
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"SqlDados", &TOrdemCompraAnimais::SqlDados},
+               {"SqlFormaPagamento", &TOrdemCompraAnimais::SqlFormaPagamento},
+               {"SqlItens", &TOrdemCompraAnimais::SqlItens});

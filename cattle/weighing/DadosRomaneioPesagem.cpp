@@ -2,132 +2,15 @@
 
 #include "Pesagem.h"
 #include "U_ZORVA.h"
+#include "core/TextConstant.h"
 #include "db/Field.h"
 #include "db/Query.h"
-
-using platform::db::Query;
+#include "db/SqlRegistry.h"
 
 namespace {
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(dono, QStringLiteral("Data_Base"));
-    q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(sql);
-    return q;
-}
 
-// The weighings of the lot in the printed range, of one species or (0) all.
-const char *const FiltroPesagens = R"SQL(c.id_lote_abate = :ID_LOTE_ABATE
-   AND (:ID_ESPECIE_GADO = 0 OR c.id_especie_gado = :ID_ESPECIE_GADO)
-   AND c.id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA)SQL";
-const char *const FiltroSanitario = R"SQL(s.id_lote_abate = :ID_LOTE_ABATE
-   AND (:ID_ESPECIE_GADO = 0 OR s.id_especie_gado = :ID_ESPECIE_GADO))SQL";
-
-QString comFiltros(const char *sql)
-{
-    return QString::fromUtf8(sql)
-        .replace(QStringLiteral("/*PESAGENS*/"), QString::fromLatin1(FiltroPesagens))
-        .replace(QStringLiteral("/*SANITARIO*/"), QString::fromLatin1(FiltroSanitario));
-}
-
-// The carcass list: every weighing with the sequence of its slaughter record, or (the
-// "LAYOUT_I" slips) only the weighings that have a slaughter record.
-QString sqlPrincipal(bool somenteRegistradas)
-{
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ row_number() OVER (ORDER BY t.id_carcaca_pesagem) AS "Item", t.*
-  FROM (SELECT DISTINCT e.descricao AS "Espécie", c.carcaca1 AS "Número Carcaça1", c.peso1 AS "Peso",
-               c.carcaca2 AS "Número Carcaça2", c.peso2 AS "Peso2", c.peso1 + c.peso2 AS "Total",
-               round((c.peso1 + c.peso2) / 15, 2) AS "Peso@", t.sigla, t.descricao AS "Tipificação",
-               q.descricao AS "Qualidade", cl.descricao AS "Classificação", c.id_carcaca_pesagem,
-               c.id_classificacao_pesagem, c.id_qualidade_carcaca, c.id_tipificacao_gado, c.id_lote_abate,
-               c.id_especie_gado, e.pesagem AS pesagem_unica, %1
-          FROM zorva_pec.carcaca_pesagem c
-          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
-          JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
-          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
-          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
-          %2 JOIN zorva_pec.registro_abate ra ON ra.id_carcaca_pesagem = c.id_carcaca_pesagem
-         WHERE c.id_lote_abate = :ID_LOTE_ABATE) t
- ORDER BY t.id_carcaca_pesagem)SQL")
-        .arg(somenteRegistradas
-                 ? QStringLiteral("ra.sequencia_abate AS \"Sequência Abate\", 0 AS sequencia_abate_registro")
-                 : QStringLiteral("0 AS \"Sequência Abate\", ra.sequencia_abate AS sequencia_abate_registro"),
-             somenteRegistradas ? QString() : QStringLiteral("LEFT"));
-}
-// The carcass list of the text-file slip: every weighing of the lot, without slaughter records.
-const char *const kPrincipalArquivo = R"SQL(SELECT /*PRG# 3362*/ DISTINCT e.descricao AS "Espécie",
-       c.carcaca1 AS "Número Carcaça1", c.peso1 AS "Peso", c.carcaca2 AS "Número Carcaça2", c.peso2 AS "Peso2",
-       c.peso1 + c.peso2 AS "Total", t.sigla, t.descricao AS "Tipificação", q.descricao AS "Qualidade",
-       cl.descricao AS "Classificação", c.id_carcaca_pesagem, c.id_classificacao_pesagem, c.id_qualidade_carcaca,
-       c.id_tipificacao_gado, c.id_lote_abate, c.id_especie_gado, e.pesagem AS pesagem_unica,
-       0 AS "Sequência Abate"
-  FROM zorva_pec.carcaca_pesagem c
-  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
-  JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
-  JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
-  JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
- WHERE c.id_lote_abate = :ID_LOTE_ABATE
- ORDER BY c.id_carcaca_pesagem)SQL";
-
-// Typification or quality of the text-file slip: each weighing one row by its side-A value, each
-// sanitary head one.
-const char *const kPorCarcacaArquivo = R"SQL(SELECT /*PRG# 3362*/ r.%1, r.descricao, sum(x.peso) AS "Peso",
-       count(*) AS "Quantidade"%3
-  FROM (SELECT c.%1 AS id, c.peso1 + c.peso2 AS peso
-          FROM zorva_pec.carcaca_pesagem c
-         WHERE /*PESAGENS*/
-        UNION ALL
-        SELECT s.%1, s.peso_medio
-          FROM zorva_pec.abate_sanitario s
-         WHERE /*SANITARIO*/) x
-  JOIN zorva_pec.%2 r ON r.%1 = x.id
- GROUP BY r.%1, r.descricao
- ORDER BY r.descricao)SQL";
-
-const char *const kLayoutDArquivo = R"SQL(SELECT /*PRG# 3362*/
-       x.especie AS "Espécie", x.classificacao AS "Classificação", x.tipificacao AS "Tipificação",
-       x.qualidade AS "Qualidade", count(*) AS "Quantidade", sum(x.peso) AS "Peso",
-       round(sum(x.peso) / count(*), 2) AS "Média"
-  FROM (SELECT e.descricao AS especie, cl.descricao AS classificacao, t.descricao AS tipificacao,
-               q.descricao AS qualidade, c.peso1 + c.peso2 AS peso
-          FROM zorva_pec.carcaca_pesagem c
-          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
-          JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
-          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
-          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
-         WHERE c.id_lote_abate = :ID_LOTE_ABATE
-           AND c.id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA
-        UNION ALL
-        SELECT e.descricao, NULL, t.descricao, q.descricao, s.peso_medio
-          FROM zorva_pec.abate_sanitario s
-          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = s.id_especie_gado
-          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = s.id_tipificacao_gado
-          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = s.id_qualidade_carcaca
-         WHERE s.id_lote_abate = :ID_LOTE_ABATE) x
- GROUP BY x.especie, x.classificacao, x.tipificacao, x.qualidade
- ORDER BY x.especie, x.classificacao, x.tipificacao, x.qualidade)SQL";
-} // namespace
-
-TDadosRomaneioPesagem *TDadosRomaneioPesagem::ParaArquivo(QObject *parent)
-{
-    auto *d = new TDadosRomaneioPesagem(parent);
-    d->Arquivo = true;
-    d->Q_Principal->setSql(QString::fromUtf8(kPrincipalArquivo));
-    d->Q_TotalTipificacao->setSql(
-        comFiltros(kPorCarcacaArquivo)
-            .arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
-    d->Q_TotalQualidade->setSql(comFiltros(kPorCarcacaArquivo)
-                                    .arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
-                                         QStringLiteral(",\n       round(sum(x.peso) / count(*), 2) AS \"Média\"")));
-    d->Q_TotalLayout_D->setSql(QString::fromUtf8(kLayoutDArquivo));
-    return d;
-}
-
-TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
-{
-    // Rancher and property: those of the lot's settlement invoice when there is one, else those
-    // of the receiving whose items are penned in the lot.
-    Q_PesagemCarcaca = consulta(this, "Q_PesagemCarcaca", QStringLiteral(R"SQL(SELECT DISTINCT /*PRG# 3362*/
+// The unit's statements.
+constexpr platform::TextConstant kPesagemCarcaca = uR"SQL(SELECT DISTINCT /*PRG# 3362*/
        l.id_lote_abate AS "Lote",
        (SELECT substr(string_agg(DISTINCT lc2.numero_curral, ', '), 1, 40)
           FROM zorva_pec.lote_abate_curral lc2 WHERE lc2.id_lote_abate = l.id_lote_abate) AS "Curral",
@@ -168,12 +51,8 @@ TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
  WHERE l.id_lote_abate = :ID_LOTE_ABATE
    AND coalesce(anf.tipo_nota, ' ') <> 'C'
    AND coalesce(ne.situacao, ' ') <> 'C'
- ORDER BY l.id_ordem_compra_gado)SQL"));
-
-    Q_Principal = consulta(this, "Q_Principal", sqlPrincipal(false));
-
-    Q_TotalEspecie = consulta(this, "Q_TotalEspecie",
-                              QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ DISTINCT c.id_especie_gado, e.descricao
+ ORDER BY l.id_ordem_compra_gado)SQL";
+constexpr platform::TextConstant kTotalEspecie = uR"SQL(SELECT /*PRG# 3362*/ DISTINCT c.id_especie_gado, e.descricao
   FROM zorva_pec.carcaca_pesagem c
   JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
  WHERE c.id_lote_abate = :ID_LOTE_ABATE
@@ -183,10 +62,8 @@ SELECT DISTINCT s.id_especie_gado, e.descricao
   FROM zorva_pec.abate_sanitario s
   JOIN zorva_pec.especie_gado e ON e.id_especie_gado = s.id_especie_gado
  WHERE s.id_lote_abate = :ID_LOTE_ABATE
- ORDER BY 2)SQL"));
-
-    Q_Totalizacao = consulta(this, "Q_Totalizacao",
-                             comFiltros(R"SQL(SELECT /*PRG# 3362*/
+ ORDER BY 2)SQL";
+constexpr platform::TextConstant kTDadosRomaneioPesagem = uR"SQL(SELECT /*PRG# 3362*/
        sum(x.peso) AS "Total Final", count(*) AS "Qtde Cabeças",
        round(sum(x.peso) / count(*), 2) AS "Média", round((sum(x.peso) / count(*)) / 15, 2) AS "Média Arroba",
        sum(x.pesada) AS qtde_cabecas_itens, sum(x.peso * x.pesada) AS total_final_itens,
@@ -200,45 +77,16 @@ SELECT DISTINCT s.id_especie_gado, e.descricao
         UNION ALL
         SELECT s.peso_medio, 0
           FROM zorva_pec.abate_sanitario s
-         WHERE /*SANITARIO*/) x)SQL")
-                                 .replace(QStringLiteral(":ID_LOTE_ABATE"), QStringLiteral(":LOTE_ABATE")));
-
-    Q_CalcTotalClassif = consulta(this, "Q_CalcTotalClassif", comFiltros(R"SQL(SELECT /*PRG# 3362*/ cl.descricao,
+         WHERE /*SANITARIO*/) x)SQL";
+constexpr platform::TextConstant kTDadosRomaneioPesagem2 = uR"SQL(SELECT /*PRG# 3362*/ cl.descricao,
        count(*) AS "Quantidade", sum(c.peso1 + c.peso2) AS "Peso",
        round(sum(c.peso1 + c.peso2) / count(*), 2) AS "Média"
   FROM zorva_pec.carcaca_pesagem c
   JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
  WHERE /*PESAGENS*/
  GROUP BY cl.descricao
- ORDER BY cl.descricao DESC)SQL"));
-
-    // Each side is half a head with its own typification (quality); a sanitary head is one.
-    const char *porLado = R"SQL(SELECT /*PRG# 3362*/ r.%1, r.descricao, sum(x.peso) AS "Peso",
-       sum(x.quantidade) AS "Quantidade"%3
-  FROM (SELECT c.%1 AS id, c.peso1 AS peso, 0.5 AS quantidade
-          FROM zorva_pec.carcaca_pesagem c
-         WHERE /*PESAGENS*/
-        UNION ALL
-        SELECT coalesce(c.%1_b, c.%1), c.peso2, 0.5
-          FROM zorva_pec.carcaca_pesagem c
-         WHERE /*PESAGENS*/
-        UNION ALL
-        SELECT s.%1, s.peso_medio, 1
-          FROM zorva_pec.abate_sanitario s
-         WHERE /*SANITARIO*/) x
-  JOIN zorva_pec.%2 r ON r.%1 = x.id
- GROUP BY r.%1, r.descricao
- ORDER BY r.descricao)SQL";
-    Q_TotalTipificacao = consulta(
-        this, "Q_TotalTipificacao",
-        comFiltros(porLado).arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
-    Q_TotalQualidade = consulta(
-        this, "Q_TotalQualidade",
-        comFiltros(porLado).arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
-                                QStringLiteral(",\n       round(sum(x.peso) / sum(x.quantidade), 2) AS \"Média\"")));
-
-    // Both sides take the quality of side A; a total of exactly half a head divides by 1.
-    Q_TotalLayout_D = consulta(this, "Q_TotalLayout_D", QStringLiteral(R"SQL(SELECT /*PRG# 3362*/
+ ORDER BY cl.descricao DESC)SQL";
+constexpr platform::TextConstant kTotalLayoutD = uR"SQL(SELECT /*PRG# 3362*/
        x.especie AS "Espécie", x.classificacao AS "Classificação", x.tipificacao AS "Tipificação",
        x.qualidade AS "Qualidade", sum(x.quantidade) AS "Quantidade", sum(x.peso) AS "Peso",
        round(sum(x.peso) / CASE WHEN sum(x.quantidade) = 0.5 THEN 1 ELSE sum(x.quantidade) END, 2) AS "Média"
@@ -269,7 +117,174 @@ SELECT DISTINCT s.id_especie_gado, e.descricao
           JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = s.id_qualidade_carcaca
          WHERE s.id_lote_abate = :ID_LOTE_ABATE) x
  GROUP BY x.especie, x.classificacao, x.tipificacao, x.qualidade
- ORDER BY x.especie, x.classificacao, x.tipificacao, x.qualidade)SQL"));
+ ORDER BY x.especie, x.classificacao, x.tipificacao, x.qualidade)SQL";
+} // namespace
+
+using platform::db::Query;
+
+namespace {
+Query *consulta(QObject *dono, const char *nome, const QString &sql)
+{
+    auto *q = new Query(dono);
+    q->setObjectName(QString::fromLatin1(nome));
+    q->setSql(sql);
+    return q;
+}
+
+// The weighings of the lot in the printed range, of one species or (0) all.
+const char *const FiltroPesagens = R"SQL(c.id_lote_abate = :ID_LOTE_ABATE
+   AND (:ID_ESPECIE_GADO = 0 OR c.id_especie_gado = :ID_ESPECIE_GADO)
+   AND c.id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA)SQL";
+const char *const FiltroSanitario = R"SQL(s.id_lote_abate = :ID_LOTE_ABATE
+   AND (:ID_ESPECIE_GADO = 0 OR s.id_especie_gado = :ID_ESPECIE_GADO))SQL";
+
+QString comFiltros(const QString &sql)
+{
+    return QString(sql)
+        .replace(QStringLiteral("/*PESAGENS*/"), QString::fromLatin1(FiltroPesagens))
+        .replace(QStringLiteral("/*SANITARIO*/"), QString::fromLatin1(FiltroSanitario));
+}
+
+// The totals by side: each side is half a head with its own typification (quality); a sanitary
+// head is one. %1 is the key column, %2 its table, %3 more columns.
+constexpr platform::TextConstant kPorLado = uR"SQL(SELECT /*PRG# 3362*/ r.%1, r.descricao, sum(x.peso) AS "Peso",
+       sum(x.quantidade) AS "Quantidade"%3
+  FROM (SELECT c.%1 AS id, c.peso1 AS peso, 0.5 AS quantidade
+          FROM zorva_pec.carcaca_pesagem c
+         WHERE /*PESAGENS*/
+        UNION ALL
+        SELECT coalesce(c.%1_b, c.%1), c.peso2, 0.5
+          FROM zorva_pec.carcaca_pesagem c
+         WHERE /*PESAGENS*/
+        UNION ALL
+        SELECT s.%1, s.peso_medio, 1
+          FROM zorva_pec.abate_sanitario s
+         WHERE /*SANITARIO*/) x
+  JOIN zorva_pec.%2 r ON r.%1 = x.id
+ GROUP BY r.%1, r.descricao
+ ORDER BY r.descricao)SQL";
+
+// The carcass list: every weighing with the sequence of its slaughter record, or (the
+// "LAYOUT_I" slips) only the weighings that have a slaughter record.
+QString sqlPrincipal(bool somenteRegistradas)
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ row_number() OVER (ORDER BY t.id_carcaca_pesagem) AS "Item", t.*
+  FROM (SELECT DISTINCT e.descricao AS "Espécie", c.carcaca1 AS "Número Carcaça1", c.peso1 AS "Peso",
+               c.carcaca2 AS "Número Carcaça2", c.peso2 AS "Peso2", c.peso1 + c.peso2 AS "Total",
+               round((c.peso1 + c.peso2) / 15, 2) AS "Peso@", t.sigla, t.descricao AS "Tipificação",
+               q.descricao AS "Qualidade", cl.descricao AS "Classificação", c.id_carcaca_pesagem,
+               c.id_classificacao_pesagem, c.id_qualidade_carcaca, c.id_tipificacao_gado, c.id_lote_abate,
+               c.id_especie_gado, e.pesagem AS pesagem_unica, %1
+          FROM zorva_pec.carcaca_pesagem c
+          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+          JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+          %2 JOIN zorva_pec.registro_abate ra ON ra.id_carcaca_pesagem = c.id_carcaca_pesagem
+         WHERE c.id_lote_abate = :ID_LOTE_ABATE) t
+ ORDER BY t.id_carcaca_pesagem)SQL")
+        .arg(somenteRegistradas
+                 ? QStringLiteral("ra.sequencia_abate AS \"Sequência Abate\", 0 AS sequencia_abate_registro")
+                 : QStringLiteral("0 AS \"Sequência Abate\", ra.sequencia_abate AS sequencia_abate_registro"),
+             somenteRegistradas ? QString() : QStringLiteral("LEFT"));
+}
+// The carcass list of the text-file slip: every weighing of the lot, without slaughter records.
+constexpr platform::TextConstant kPrincipalArquivo = uR"SQL(SELECT /*PRG# 3362*/ DISTINCT e.descricao AS "Espécie",
+       c.carcaca1 AS "Número Carcaça1", c.peso1 AS "Peso", c.carcaca2 AS "Número Carcaça2", c.peso2 AS "Peso2",
+       c.peso1 + c.peso2 AS "Total", t.sigla, t.descricao AS "Tipificação", q.descricao AS "Qualidade",
+       cl.descricao AS "Classificação", c.id_carcaca_pesagem, c.id_classificacao_pesagem, c.id_qualidade_carcaca,
+       c.id_tipificacao_gado, c.id_lote_abate, c.id_especie_gado, e.pesagem AS pesagem_unica,
+       0 AS "Sequência Abate"
+  FROM zorva_pec.carcaca_pesagem c
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+  JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+  JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+  JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+ WHERE c.id_lote_abate = :ID_LOTE_ABATE
+ ORDER BY c.id_carcaca_pesagem)SQL";
+
+// Typification or quality of the text-file slip: each weighing one row by its side-A value, each
+// sanitary head one.
+constexpr platform::TextConstant kPorCarcacaArquivo =
+    uR"SQL(SELECT /*PRG# 3362*/ r.%1, r.descricao, sum(x.peso) AS "Peso",
+       count(*) AS "Quantidade"%3
+  FROM (SELECT c.%1 AS id, c.peso1 + c.peso2 AS peso
+          FROM zorva_pec.carcaca_pesagem c
+         WHERE /*PESAGENS*/
+        UNION ALL
+        SELECT s.%1, s.peso_medio
+          FROM zorva_pec.abate_sanitario s
+         WHERE /*SANITARIO*/) x
+  JOIN zorva_pec.%2 r ON r.%1 = x.id
+ GROUP BY r.%1, r.descricao
+ ORDER BY r.descricao)SQL";
+
+constexpr platform::TextConstant kLayoutDArquivo = uR"SQL(SELECT /*PRG# 3362*/
+       x.especie AS "Espécie", x.classificacao AS "Classificação", x.tipificacao AS "Tipificação",
+       x.qualidade AS "Qualidade", count(*) AS "Quantidade", sum(x.peso) AS "Peso",
+       round(sum(x.peso) / count(*), 2) AS "Média"
+  FROM (SELECT e.descricao AS especie, cl.descricao AS classificacao, t.descricao AS tipificacao,
+               q.descricao AS qualidade, c.peso1 + c.peso2 AS peso
+          FROM zorva_pec.carcaca_pesagem c
+          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado
+          JOIN zorva_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = c.id_classificacao_pesagem
+          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
+         WHERE c.id_lote_abate = :ID_LOTE_ABATE
+           AND c.id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA
+        UNION ALL
+        SELECT e.descricao, NULL, t.descricao, q.descricao, s.peso_medio
+          FROM zorva_pec.abate_sanitario s
+          JOIN zorva_pec.especie_gado e ON e.id_especie_gado = s.id_especie_gado
+          JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = s.id_tipificacao_gado
+          JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = s.id_qualidade_carcaca
+         WHERE s.id_lote_abate = :ID_LOTE_ABATE) x
+ GROUP BY x.especie, x.classificacao, x.tipificacao, x.qualidade
+ ORDER BY x.especie, x.classificacao, x.tipificacao, x.qualidade)SQL";
+} // namespace
+
+TDadosRomaneioPesagem *TDadosRomaneioPesagem::ParaArquivo(QObject *parent)
+{
+    auto *d = new TDadosRomaneioPesagem(parent);
+    d->Arquivo = true;
+    d->Q_Principal->setSql(kPrincipalArquivo);
+    d->Q_TotalTipificacao->setSql(
+        comFiltros(kPorCarcacaArquivo)
+            .arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
+    d->Q_TotalQualidade->setSql(comFiltros(kPorCarcacaArquivo)
+                                    .arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
+                                         QStringLiteral(",\n       round(sum(x.peso) / count(*), 2) AS \"Média\"")));
+    d->Q_TotalLayout_D->setSql(kLayoutDArquivo);
+    return d;
+}
+
+TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
+{
+    // Rancher and property: those of the lot's settlement invoice when there is one, else those
+    // of the receiving whose items are penned in the lot.
+    Q_PesagemCarcaca = consulta(this, "Q_PesagemCarcaca", kPesagemCarcaca);
+
+    Q_Principal = consulta(this, "Q_Principal", sqlPrincipal(false));
+
+    Q_TotalEspecie = consulta(this, "Q_TotalEspecie", kTotalEspecie);
+
+    Q_Totalizacao = consulta(
+        this, "Q_Totalizacao",
+        comFiltros(kTDadosRomaneioPesagem).replace(QStringLiteral(":ID_LOTE_ABATE"), QStringLiteral(":LOTE_ABATE")));
+
+    Q_CalcTotalClassif = consulta(this, "Q_CalcTotalClassif", comFiltros(kTDadosRomaneioPesagem2));
+
+    // Each side is half a head with its own typification (quality); a sanitary head is one.
+    Q_TotalTipificacao = consulta(
+        this, "Q_TotalTipificacao",
+        comFiltros(kPorLado).arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
+    Q_TotalQualidade = consulta(
+        this, "Q_TotalQualidade",
+        comFiltros(kPorLado).arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
+                                 QStringLiteral(",\n       round(sum(x.peso) / sum(x.quantidade), 2) AS \"Média\"")));
+
+    // Both sides take the quality of side A; a total of exactly half a head divides by 1.
+    Q_TotalLayout_D = consulta(this, "Q_TotalLayout_D", kTotalLayoutD);
 }
 
 void TDadosRomaneioPesagem::AbreLote(double idLoteAbate)
@@ -307,3 +322,33 @@ CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados)
             q.fieldByName(QStringLiteral("Propriedade Rural")).asString(),
             q.fieldByName(QStringLiteral("Cidade")).asString()};
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"sqlPrincipal", [] { return sqlPrincipal(false); }},
+               {"sqlPrincipal registered only", [] { return sqlPrincipal(true); }},
+               {"kPorLado typification",
+                [] {
+                    return comFiltros(kPorLado).arg(QStringLiteral("id_tipificacao_gado"),
+                                                    QStringLiteral("tipificacao_gado"), QString());
+                }},
+               {"kPorLado quality",
+                [] {
+                    return comFiltros(kPorLado).arg(QStringLiteral("id_qualidade_carcaca"),
+                                                    QStringLiteral("qualidade_carcaca"), QString());
+                }},
+               {"kPesagemCarcaca", kPesagemCarcaca}, {"kTotalEspecie", kTotalEspecie},
+               {"kTDadosRomaneioPesagem", [] { return comFiltros(kTDadosRomaneioPesagem); }},
+               {"kTDadosRomaneioPesagem2", [] { return comFiltros(kTDadosRomaneioPesagem2); }},
+               {"kTotalLayoutD", kTotalLayoutD}, {"kPrincipalArquivo", kPrincipalArquivo},
+               {"kPorCarcacaArquivo typification",
+                [] {
+                    return comFiltros(kPorCarcacaArquivo)
+                        .arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString());
+                }},
+               {"kPorCarcacaArquivo quality",
+                [] {
+                    return comFiltros(kPorCarcacaArquivo)
+                        .arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
+                             QStringLiteral(",\n       round(sum(x.peso) / count(*), 2) AS \"Média\""));
+                }},
+               {"kLayoutDArquivo", kLayoutDArquivo});

@@ -5,9 +5,22 @@
 #include "RomaneioPesagem.h"
 #include "U_FuncoesTexto.h"
 #include "U_ZORVA.h"
+#include "core/TextConstant.h"
 #include "db/Query.h"
+#include "db/SqlRegistry.h"
 
 #include <QVariant>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kRazaoSocialEmpresa =
+    u"SELECT /*PRG# 3362*/ substr(razao_social, 1, 30) AS razao_social "
+    u"FROM zorva_fis.empresa WHERE codigo_empresa = :CODIGO_EMPRESA";
+constexpr platform::TextConstant kEspeciesDaFaixa = uR"SQL(SELECT /*PRG# 3362*/ count(DISTINCT id_especie_gado) AS qtde
+  FROM zorva_pec.carcaca_pesagem
+ WHERE id_lote_abate = :ID_LOTE_ABATE
+   AND id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA)SQL";
+} // namespace
 
 using platform::db::Query;
 
@@ -186,9 +199,7 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     Query &lista = *dados.Q_Principal;
     const double lote = cab.fieldByName(QStringLiteral("Lote")).asFloat();
 
-    const auto q = AbreComValores(QStringLiteral("SELECT /*PRG# 3362*/ substr(razao_social, 1, 30) AS razao_social "
-                                                 "FROM zorva_fis.empresa WHERE codigo_empresa = :CODIGO_EMPRESA"),
-                                  {{"CODIGO_EMPRESA", codigoEmpresa}});
+    const auto q = AbreComValores(kRazaoSocialEmpresa, {{"CODIGO_EMPRESA", codigoEmpresa}});
     const QString empresa = q->isEmpty() ? QString() : texto(*q, "RAZAO_SOCIAL");
     Romaneio s(RDprint1, dados, lote, 0, 0);
     TRomaneioPesagem &r = s.r;
@@ -375,10 +386,7 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     r.Avanca(2);
     s.PC();
     const auto qtde =
-        AbreComValores(QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ count(DISTINCT id_especie_gado) AS qtde
-  FROM zorva_pec.carcaca_pesagem
- WHERE id_lote_abate = :ID_LOTE_ABATE
-   AND id_carcaca_pesagem BETWEEN :PRIMEIRA_CABECA AND :ULTIMA_CABECA)SQL"),
+        AbreComValores(kEspeciesDaFaixa,
                        {{"ID_LOTE_ABATE", lote}, {"PRIMEIRA_CABECA", primeiraCabeca}, {"ULTIMA_CABECA", ultimaCabeca}});
     if (qtde->fieldByName(QStringLiteral("QTDE")).asFloat() > 0) {
         s.totalizacao(0);
@@ -404,3 +412,6 @@ void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool
         ImprimeRomaneioPesagem(impressora, *dados, codigoEmpresa, ultima, primeira);
     });
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kRazaoSocialEmpresa", kRazaoSocialEmpresa}, {"kEspeciesDaFaixa", kEspeciesDaFaixa});

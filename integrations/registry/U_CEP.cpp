@@ -3,10 +3,28 @@
 #include "U_ZORVA.h"
 #include "WS_CEP.h"
 #include "controls/DBGrid.h"
+#include "core/TextConstant.h"
+#include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QLabel>
+
+namespace {
+// The unit's statements.
+constexpr platform::TextConstant kCidade = u"select id_cidade from zorva_fin.cidade\n"
+                                           u"where uf = :uf\n"
+                                           u"and descricao = :descricao";
+constexpr platform::TextConstant kCEP = u"select cep from zorva_fin.cep\n"
+                                        u"where cep = :cep";
+constexpr platform::TextConstant kInsereCidade = u"insert into zorva_fin.cidade (id_cidade, codigo, descricao, uf, "
+                                                 u"codigo_municipio_ibge)\n"
+                                                 u"values\n"
+                                                 u"(:id_cidade, :codigo, :descricao, :uf, :codigo_municipio_ibge)";
+constexpr platform::TextConstant kInsereCEP = u"insert into zorva_fin.cep (cep, logradouro, codigo_cidade, bairro)\n"
+                                              u"values\n"
+                                              u"(:cep, :logradouro, :codigo_cidade, :bairro)";
+} // namespace
 
 TF_CEP *F_CEP = nullptr;
 
@@ -34,20 +52,10 @@ TF_CEP::TF_CEP(QWidget *AOwner) : Form(AOwner, QStringLiteral("F_CEP"))
         q->setSql(sql);
         return q;
     };
-    Q_Cidade = query("Q_Cidade", QStringLiteral("select id_cidade from zorva_fin.cidade\n"
-                                                "where uf = :uf\n"
-                                                "and descricao = :descricao"));
-    Q_CEP = query("Q_CEP", QStringLiteral("select cep from zorva_fin.cep\n"
-                                          "where cep = :cep"));
-    Q_InsereCidade =
-        query("Q_InsereCidade", QStringLiteral("insert into zorva_fin.cidade (id_cidade, codigo, descricao, uf, "
-                                               "codigo_municipio_ibge)\n"
-                                               "values\n"
-                                               "(:id_cidade, :codigo, :descricao, :uf, :codigo_municipio_ibge)"));
-    Q_InsereCEP =
-        query("Q_InsereCEP", QStringLiteral("insert into zorva_fin.cep (cep, logradouro, codigo_cidade, bairro)\n"
-                                            "values\n"
-                                            "(:cep, :logradouro, :codigo_cidade, :bairro)"));
+    Q_Cidade = query("Q_Cidade", kCidade);
+    Q_CEP = query("Q_CEP", kCEP);
+    Q_InsereCidade = query("Q_InsereCidade", kInsereCidade);
+    Q_InsereCEP = query("Q_InsereCEP", kInsereCEP);
 
     auto upper = [](platform::controls::DBEdit *e) { e->setCharCase(CharCase::UpperCase); };
     Column{
@@ -205,3 +213,6 @@ void TF_CEP::B_CancelaClick(QObject *)
 {
     setModalResult(platform::ui::mrCancel);
 }
+
+// The unit's statements, which the statement check prepares.
+ZORVA_SQL_UNIT({"kCidade", kCidade}, {"kCEP", kCEP}, {"kInsereCidade", kInsereCidade}, {"kInsereCEP", kInsereCEP});

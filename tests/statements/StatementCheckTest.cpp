@@ -83,13 +83,13 @@ QStringList verificaRegistro(Preparados &preparados, const QList<RegisteredSql> 
 // The folders of business code and of the framework that the scan reads.
 const QStringList &pastasVarridas()
 {
-    static const QStringList pastas{QStringLiteral("cattle/billing/services"),
-                                    QStringLiteral("cattle/entry_invoices/services"),
-                                    QStringLiteral("cattle/entry_invoices/U_NotaEntrada.cpp"),
-                                    QStringLiteral("cattle/weighing/services"),
-                                    QStringLiteral("cattle/weighing/U_GeraPesagemCarcaca.cpp"),
-                                    QStringLiteral("integrations/services"),
-                                    QStringLiteral("integrations/registry/U_SEFAZ.cpp"),
+    static const QStringList pastas{QStringLiteral("cattle"),
+                                    QStringLiteral("finance"),
+                                    QStringLiteral("fiscal"),
+                                    QStringLiteral("logistics"),
+                                    QStringLiteral("integrations"),
+                                    QStringLiteral("services"),
+                                    QStringLiteral("plugins"),
                                     QStringLiteral("frame"),
                                     QStringLiteral("framework"),
                                     QStringLiteral("platform"),
@@ -215,7 +215,7 @@ TEST(SqlScan, SourcesHoldNoSqlThatNoUnitRegistersNorTheConnectionsAlias)
 {
     const QStringList falhas =
         varreFontes(QStringLiteral(ZORVA_SOURCE_DIR), pastasVarridas(), platform::db::registeredSql());
-    EXPECT_EQ(falhas.join(u'\n'), QString());
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 // AmostraSql.cpp registers one text, holds another that it does not register, and names the
@@ -267,6 +267,9 @@ TEST(SqlScan, ReadsLiteralsAsTheCompilerJoinsThem)
 
     EXPECT_TRUE(estaEm(QStringLiteral("where a = %1 and b = %2"), QStringLiteral("select x where a = 1 and b = 'z'")));
     EXPECT_FALSE(estaEm(QStringLiteral("where a = %1 and c"), QStringLiteral("select x where a = 1 and b")));
+    EXPECT_TRUE(
+        estaEm(QStringLiteral("where /*FILTRO*/ order by 1"), QStringLiteral("select x where a = 1 order by 1")));
+    EXPECT_FALSE(estaEm(QStringLiteral("where /*PRG# 1*/ order by 1"), QStringLiteral("select x where order by 1")));
 }
 
 } // namespace

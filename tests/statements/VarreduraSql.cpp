@@ -162,7 +162,8 @@ bool pareceSql(const QString &texto)
 
 bool estaEm(const QString &texto, const QString &registrado)
 {
-    static const QRegularExpression marcador(QStringLiteral("%\\d+"));
+    // "%N" of a template, or a marker comment ("/*PESAGENS*/") that the unit replaces
+    static const QRegularExpression marcador(QStringLiteral("%\\d+|/\\*[A-Z][A-Z0-9_]*\\*/"));
     if (!texto.contains(marcador))
         return registrado.contains(texto);
     QString padrao;

@@ -25,7 +25,8 @@ QList<Literal> literaisDe(const QString &fonte);
 // statement's first word followed by more (a procedure call with its argument list).
 bool pareceSql(const QString &texto);
 
-// Whether `texto` stands in `registrado`, each "%N" of it standing for any text.
+// Whether `texto` stands in `registrado`, each "%N" of it, and each marker comment in capitals
+// ("/*FILTRO*/") that the unit replaces, standing for any text.
 bool estaEm(const QString &texto, const QString &registrado);
 
 // What the scan finds in the .cpp and .h files under `pastas` (relative to `raiz`), one line
