@@ -152,6 +152,7 @@ void TF_DetalheRegistro::Grava()
 {
     if (m_geracao.saidaDoCampo == GeracaoDetalhe::SaidaDoCampo::NoGrava)
         ExecutaOnExit();
+    AntesDaTransacao();
     AplicaEmTransacao(
         *MainTable, [this] { MainTable->post(); }, OnCommit, false, [this] { Altera(); });
 }

@@ -108,6 +108,10 @@ public:
     void Altera();
     virtual void Grava();
     void Cancela();
+    // Runs in Grava after the focused field's exit check and before the save's transaction opens:
+    // where a window asks an outside service what the save's checks need, since no outside call
+    // runs inside a transaction.
+    virtual void AntesDaTransacao() {}
     // Makes the focused field's value and its exit check count before a save.
     void ExecutaOnExit();
 

@@ -1,12 +1,15 @@
 #include "U_Globais.h"
 
-#include "U_MapeamentoECOTRACE.h"
-#include "U_Erro.h"
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "EnvioEmSegundoPlano.h"
+#include "U_Erro.h"
+#include "U_MapeamentoECOTRACE.h"
 #include "U_Preview.h"
+#include "U_ZORVA.h"
+#include "textprint/ImpressaoEmSegundoPlano.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
@@ -15,10 +18,15 @@ void InicializaUnidades()
 {
     CriaListasECOTRACE();
     InstalaVisualizador();
+    DefineRelogioLocal(&platform::ui::now);
 }
 
 void FinalizaUnidades()
 {
+    // The library's code must stay loaded while a send or a print job off the window's thread
+    // runs.
+    envio_externo::EncerraEnvios();
+    platform::textprint::waitForRawJobs(120000);
     LiberaListasECOTRACE();
 }
 

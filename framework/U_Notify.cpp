@@ -8,6 +8,7 @@
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
+#include "db/Transaction.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -538,6 +539,9 @@ void TF_Notify::GravaEmailsEntidade(const TListaNotificacoes &lista)
             if (endereco.isEmpty())
                 continue;
             try {
+                // A transaction of its own (a savepoint of the caller's): it never commits what
+                // the caller has pending.
+                platform::db::Transaction t(BaseDados());
                 Query q(nullptr, BaseDados());
                 q.setSql(kEmailJaGravado);
                 q.paramByName(QStringLiteral("id_entidade")).setValue(n.chave);
@@ -552,9 +556,7 @@ void TF_Notify::GravaEmailsEntidade(const TListaNotificacoes &lista)
                 q.paramByName(QStringLiteral("email")).setAsString(endereco);
                 q.paramByName(QStringLiteral("tipo_mail")).setAsString(tipo);
                 q.execSQL();
-                platform::db::Database &db = q.database();
-                if (db.inTransaction())
-                    db.commit();
+                t.commit();
             } catch (const std::exception &) {
                 // an address that cannot be kept does not stop the sending
             }
@@ -586,6 +588,9 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
             const QString mensagem = SubstituiVariavelMensagem(entidade, n.mensagem.toString());
             const QString assunto = SubstituiVariavelMensagem(entidade, n.assunto.toString());
 
+            // The row and its attachments are one transaction (a savepoint of the caller's, which
+            // is never committed here): the outside sender never finds a row without its files.
+            platform::db::Transaction t(BaseDados());
             Query q(nullptr, BaseDados());
             q.setSql(kGravaNotificacao);
             q.paramByName(QStringLiteral("id_notificacao")).setAsFloat(id);
@@ -599,10 +604,6 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
             q.paramByName(QStringLiteral("chave")).setAsString(platform::db::variantToText(n.chave));
             q.paramByName(QStringLiteral("codigo_empresa")).setValue(n.codigoEmpresa);
             q.execSQL();
-            // The queue row is committed with whatever the session had pending.
-            platform::db::Database &db = q.database();
-            if (db.inTransaction())
-                db.commit();
 
             for (const std::shared_ptr<TAnexo> &anexo : anexos) {
                 try {
@@ -626,6 +627,7 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
                                    ui::MsgType::Error, ui::mbOK);
                 }
             }
+            t.commit();
         } catch (const std::exception &e) {
             tudoGravado = false;
             const auto *pe = dynamic_cast<const Exception *>(&e);

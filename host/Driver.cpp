@@ -653,6 +653,19 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
         }
         return Outcome::Done;
     }
+    if (cmd == QLatin1String("shows")) {
+        // Waits for what a window shows once something it waits for has happened (an answer
+        // that comes from another thread).
+        if (!needs(2, 2))
+            return Outcome::Done;
+        QString ausente;
+        QObject *o = component(args[0], ausente);
+        const QJsonValue texto = o ? textOf(o) : QJsonValue();
+        if (!texto.isString() || !texto.toString().contains(args[1]))
+            return Outcome::Wait;
+        result = texto;
+        return Outcome::Done;
+    }
     if (cmd == QLatin1String("items")) {
         if (!needs(1, 1))
             return Outcome::Done;

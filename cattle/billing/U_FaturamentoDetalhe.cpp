@@ -521,6 +521,7 @@ void TF_FaturamentoDetalhe::AtualizaBotaoEncerrar()
     B_Encerrar->setEnabled(Q_Acerto->active() && !Q_Acerto->isEmpty());
     B_Encerrar->setText(encerrado ? QStringLiteral("&Liberar") : QStringLiteral("&Encerrar"));
     B_Encerrar->setToolTip(encerrado ? QStringLiteral("Libera Acerto") : QStringLiteral("Encerra Acerto"));
+    MostraSituacaoServico();
 }
 
 void TF_FaturamentoDetalhe::HabilitaBonus()

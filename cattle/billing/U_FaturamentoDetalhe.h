@@ -5,9 +5,11 @@
 // settlement. The list shows it modally. Every other window of the settlement reads this form
 // through F_FaturamentoDetalhe: Q_Acerto's current record is the settlement being worked on.
 #include "C_FaturamentoDetalhe.h"
+#include "EnvioExterno.h"
 #include "PostagemAcerto.h"
 #include "core/Currency.h"
 
+class QPushButton;
 class TF_FaturamentoDetalheObservacao;
 struct VinculoProdutor;
 
@@ -139,19 +141,24 @@ public:
     // encerramento_acerto.
     // One row from the server: the connection is alive before a transaction starts.
     platform::db::Query *Q_Transacao = nullptr;
-    // Publishes the settlement to the webhook service ("I" closing, "D" reopening); raises
-    // "Erro ao comunicar com o WebHooks " + CR + the reason when it fails.
-    void EnviaWebhookAcertoPecuarista(const QString &id_acerto, const QString &operacao);
+    // What the webhook service answered of the current settlement's last closing or reopening,
+    // and the button that sends a document without an answer again.
+    QLabel *Label_Integracao = nullptr;
+    QPushButton *B_Reenviar = nullptr;
     // Stops the closing (message, silent abort) when a payment line exceeds the purchase cash
     // of its due date; returns 0 otherwise.
     int VerificaCaixaDisponivel();
     // True when the settlement may not be reopened (its invoices are transmitted); warns then.
     bool VerificarNotasAutorizadas(double id_acerto, bool mensagem);
-    // The state-fund fee of an entry invoice, once, committed on its own.
-    void CalculaTFSA(double p_sequencial_nota_entrada, double p_codigo_empresa);
     // Reopens the current settlement; `verificaAbate` runs the slaughter-day check first.
     void LiberaAcerto(bool verificaAbate);
+    // The state-fund fee of an entry invoice, once, committed on its own.
+    void CalculaTFSA(double p_sequencial_nota_entrada, double p_codigo_empresa);
     void SpeedButton3Click(QObject *Sender);
+    void B_ReenviarClick(QObject *Sender);
+    void FormActivate(QObject *Sender) override;
+    // Shows the current settlement's situation at the webhook service.
+    void MostraSituacaoServico();
 
 protected:
     explicit TF_FaturamentoDetalhe(QWidget *AOwner = nullptr);
@@ -175,6 +182,13 @@ private:
     void EncerraAcerto();
     // Whether a switch of the company's parameters (Q_Parametros) is on.
     bool ParametroAtivo(const char *nome) const;
+    // Sends a document to the webhook service off the window's thread; the answer refreshes the
+    // form (at once, or when the clerk comes back from another action of it).
+    void EnviaAoServico(qint64 idEnvio);
+    void AoResponderServico(const envio_externo::Envio &envio);
+    bool OcupadaComOutraAcao() const;
+    QList<envio_externo::Envio> m_respostasServico;
+    qint64 m_envioAtual = 0;
 };
 
 extern TF_FaturamentoDetalhe *F_FaturamentoDetalhe;

@@ -661,6 +661,8 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
     consulta(Q_Exportacao_Frete_Korumi, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
 
     RDprint = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint"));
+    // Spooled off the window's thread.
+    RDprint->window = this;
     RDprint->TamanhoQteLinhas = 66;
     RDprint->TamanhoQteColunas = 80;
     RDprint->TamanhoQteLPP = platform::textprint::TamanhoLPP::Seis;

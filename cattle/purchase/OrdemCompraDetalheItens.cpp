@@ -392,23 +392,49 @@ struct DialogoItens {
 
 } // namespace
 
+void TF_OrdemCompraDetalhe::GravaItemComOrdem(const std::function<void()> &gravaItem)
+{
+    // The order's pending change (saved first, so that a new order exists for its item), the
+    // item's save with its checks, and the order's totals and instalments the item moves: one
+    // transaction, one commit, when the clerk confirms the item. A cancelled item writes nothing.
+    Query &ordem = Ordem();
+    AntesDaTransacao();
+    try {
+        AplicaEmTransacao(
+            ordem,
+            [&] {
+                if (EmEdicao(&ordem))
+                    ordem.post();
+            },
+            [&](bool excluindo) {
+                if (OnCommit)
+                    OnCommit(excluindo);
+                gravaItem();
+                GravaTotais();
+            },
+            false, [this] { Altera(); });
+    } catch (...) {
+        // The item's own save may have taken its change as written: it is read again.
+        AtivaQuery();
+        throw;
+    }
+    if (!EmEdicao(&ordem))
+        Altera();
+    AbreFormasPagamento();
+}
+
 void TF_OrdemCompraDetalhe::btnIncluiItemClick(QObject *)
 {
     if (!Lista() || !Lista()->VerificaSituacao(true))
         return;
     if (!btnIncluiItem->isEnabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
-    if (MainTable && OrdemEmEdicao()) {
-        Grava();
-        Altera();
-        AbreFormasPagamento();
-    }
     {
         DialogoItens dialogo(this);
+        dialogo->AcaoDaOrdem = [this](const std::function<void()> &gravaItem) { GravaItemComOrdem(gravaItem); };
         dialogo->NovoRegistro(*Q_ItemOrdemCompra);
     }
     Ativa_Adiantamento();
-    CalculaTotais();
 }
 
 namespace {
@@ -428,23 +454,23 @@ void TF_OrdemCompraDetalhe::btnAlteraItemClick(QObject *)
     // An empty list has no item to change.
     if (!Q_ItemOrdemCompra->active() || Q_ItemOrdemCompra->isEmpty())
         return;
-    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("update"),
-                      QStringLiteral("F_OrdemCompraItens"));
     if (!btnAlteraItem->isEnabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
-    if (MainTable && OrdemEmEdicao()) {
-        Grava();
-        Altera();
-        AbreFormasPagamento();
-    }
+    // The item as it was, in the audit log of the change that saves it.
+    const QString antes = TextoAuditoria(*Q_ItemOrdemCompra);
     {
         DialogoItens dialogo(this);
         if ((!btnIncluiItem->isEnabled() || habilitaBotaoInclui()) && !ValidaAlteracaoValorNegociado())
             return;
+        dialogo->AcaoDaOrdem = [this, antes](const std::function<void()> &gravaItem) {
+            GravaItemComOrdem([&] {
+                GravaLogAuditoria(antes, QStringLiteral("update"), QStringLiteral("F_OrdemCompraItens"));
+                gravaItem();
+            });
+        };
         dialogo->AlteraRegistro(*Q_ItemOrdemCompra);
     }
     Ativa_Adiantamento();
-    CalculaTotais();
 }
 
 void TF_OrdemCompraDetalhe::btnExcluiItemClick(QObject *)
@@ -453,20 +479,37 @@ void TF_OrdemCompraDetalhe::btnExcluiItemClick(QObject *)
         return;
     if (!Lista() || !Lista()->VerificaSituacao(true))
         return;
-    GravaLogAuditoria(TextoAuditoria(*Q_ItemOrdemCompra), QStringLiteral("delete"),
-                      QStringLiteral("F_OrdemCompraItens"));
     if (!btnExcluiItem->isEnabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
-    if (MainTable && OrdemEmEdicao()) {
-        Grava();
-        Altera();
-    }
+    const QString antes = TextoAuditoria(*Q_ItemOrdemCompra);
+    AntesDaTransacao();
     {
+        // The item's deletion, its audit log, the order's pending change and the totals and
+        // instalments the deletion moves: one transaction, one commit.
         DialogoItens dialogo(this);
-        dialogo->ExcluiRegistro(*Q_ItemOrdemCompra, true, 0);
+        dialogo->OnCommit = [this, antes](bool) {
+            GravaLogAuditoria(antes, QStringLiteral("delete"), QStringLiteral("F_OrdemCompraItens"));
+            if (NO_Update) {
+                CalculaTotais();
+                return;
+            }
+            // The order's pending change with the totals the deletion moves.
+            const bool pendente = OrdemEmEdicao();
+            CalculaTotais();
+            AplicaEmTransacao(
+                Ordem(), [this] { Ordem().post(); }, pendente ? OnCommit : nullptr, false, [] {});
+        };
+        try {
+            dialogo->ExcluiRegistro(*Q_ItemOrdemCompra, true, 0);
+        } catch (...) {
+            if (!OrdemEmEdicao())
+                Altera();
+            throw;
+        }
     }
+    if (!OrdemEmEdicao())
+        Altera();
     Ativa_Adiantamento();
-    CalculaTotais();
 }
 
 bool TF_OrdemCompraDetalhe::ValidaAlteracaoValorNegociado()
@@ -793,6 +836,19 @@ void TF_OrdemCompraDetalhe::RemoveDescontoEspecie(const QVariant &id_item_ordem_
 }
 
 // ---- totals and commission ------------------------------------------------------------------------------
+
+void TF_OrdemCompraDetalhe::GravaTotais()
+{
+    // In the transaction of the item's change, whose end commits the order's cache: the order's
+    // stored totals are those of its stored items and instalments, also when the clerk then
+    // leaves the order without saving it.
+    Query &ordem = Ordem();
+    CalculaTotais();
+    if (EmEdicao(&ordem)) {
+        ordem.post();
+        ordem.applyUpdates();
+    }
+}
 
 void TF_OrdemCompraDetalhe::CalculaTotais()
 {

@@ -4,10 +4,14 @@
 // order record the order detail edits; the billing reaches an order's detail only through a
 // hidden instance of this list (see AbreDetalheRecebida).
 #include "C_EntryGrid5.h"
+#include "EnvioExterno.h"
+#include "Integracoes.h"
 
 #include <QLabel>
 #include <QStyle>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace platform::controls {
 class DBPlanner;
@@ -19,7 +23,6 @@ namespace platform::report {
 class Report;
 }
 class TF_OrdemCompraDetalhe;
-
 
 class TF_OrdemCompra : public TF_EntryGrid5 {
     Q_OBJECT
@@ -64,6 +67,25 @@ public:
 
     // The user holds the approval right of the list's company.
     bool TemPermissaoAprovacao() const;
+    // The registry's answer on the order's rancher and property, asked before a save's
+    // transaction (PreparaConsultaContribuinte) for the check inside it.
+    struct Contribuinte {
+        qint64 propriedade = 0;
+        qint64 pecuarista = 0;
+        bool operator==(const Contribuinte &) const = default;
+    };
+    Contribuinte ContribuinteDaOrdem() const;
+    void PreparaConsultaContribuinte();
+    std::optional<std::pair<Contribuinte, cnpj_pecuarista::Situacao>> m_situacaoContribuinte;
+    // The answer of the webhook service to an approval move made from the list's buttons: the
+    // row of the order shows what is stored (now, or when the clerk comes back to the list).
+    void AoResponderAprovacao(const envio_externo::Envio &envio);
+    // The row's situation after an approval move, as stored.
+    void EspelhaSituacaoAprovacao(TF_OrdemCompraDetalhe &detalhe);
+    void FormActivate(QObject *Sender) override;
+    QList<envio_externo::Envio> m_respostasAprovacao;
+    // Sends the order's e-mail row off the window's thread, with "Aguarde" and "Cancelar".
+    void EnviaEmail(qint64 envio, const QString &senha);
     // State buttons by the situation of the table's current order.
     void AtivaBotoes(platform::db::Query &M_Table);
     // The state buttons "&Fechar", "&Cancelar", "C&alcular" and "A&provar" (U_OrdemCompraEstados.cpp).
@@ -114,9 +136,6 @@ public:
     QString MotivoBloqueio(const QVariant &idPropriedade);
     static QString SqlVerificaSituacao();
     static QString SqlPrecoOriginacao();
-    // The user's remembered mail password of a company: kept (:SENHA_SELADA) or forgotten.
-    static QString SqlLembraSenhaEmail();
-    static QString SqlEsqueceSenhaEmail();
     virtual void MainTableAfterScroll(platform::db::Dataset &DataSet);
     virtual void DBLookupComboBox1CloseUp(QObject *Sender);
     virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);

@@ -6,9 +6,14 @@
 // "F" by the billing. While it is shown the lot-price package generates its rows
 // (g_gerar_registros), and closing it submits a new modification of the order for approval.
 #include "C_OrdemCompraDetalhe.h"
+#include "EnvioExterno.h"
+#include "MovimentoOrdemCompra.h"
 #include "core/Decimal.h"
 
 #include <optional>
+
+class QLabel;
+class QPushButton;
 
 class TF_OrdemCompra;
 class TDadosRomaneioPesagem;
@@ -103,8 +108,8 @@ public:
     bool Fechar(platform::db::Query &M_Table);
     bool Cancelar(platform::db::Query &M_Table);
     bool Calcular(platform::db::Query &M_Table);
-    // In one transaction with the approval document sent to the webhook service: a refusal of
-    // the service undoes the approval.
+    // With the approval document sent to the webhook service after the commit: a refusal of the
+    // service undoes the approval, and a withdrawal takes effect when the service accepts it.
     bool Aprovar(platform::db::Query &M_Table);
     // The state buttons, their glyphs and hints and the editing controls by the situation.
     void AtivaBotoes(platform::db::Query &M_Table);
@@ -118,11 +123,27 @@ public:
     void AtualizaSituacao();
     // With order approval on: the header's adviser, rancher, property and responsible codes.
     void HabilitaCabecalho(bool habilita);
-    // The order's approval document to the webhook service ("I" approved, "D" withdrawn); raises
-    // when the service could not take it.
-    void EnviaWebhookOrdemCompraAnimais(const QString &AId_OrdemCompraAnimais, const QString &AOperacao);
     // With the monitoring integration and its number required, a blank TAC number refuses.
     bool ValidaNumeroMonitoramentoTac();
+    // What the webhook service answered of the order's last approval move, and the button that
+    // sends a document without an answer again.
+    QLabel *Label_Integracao = nullptr;
+    QPushButton *btnReenviar = nullptr;
+    void btnReenviarClick(QObject *Sender);
+    void MostraSituacaoServico();
+    // Sends an approval document off the window's thread; the answer comes back to this window
+    // while it is shown, otherwise to the list.
+    void AcompanhaEnvio(qint64 idEnvio);
+    // The answer of the service for the order's row: the row shows what is stored, and a
+    // refusal or a missing answer is said.
+    static void MostraResposta(const envio_externo::Envio &envio);
+    void FormActivate(QObject *Sender) override;
+    // The registry's answer for the save's checks, asked before its transaction (no call to an
+    // outside service is made inside one).
+    void AntesDaTransacao() override;
+    // An item's save with the order's pending change and the totals and instalments it moves,
+    // as one transaction.
+    void GravaItemComOrdem(const std::function<void()> &gravaItem);
     // The right to change an item's negotiated value and term: no active settlement, the session
     // user's own login and the employee's right.
     virtual bool ValidaAlteracaoValorNegociado();
@@ -224,6 +245,8 @@ public:
     // The order's heads, value, price-list total, ICMS and Funrural from its items, into the
     // order row; then every payment form's instalment.
     void CalculaTotais();
+    // CalculaTotais, and the order row written with them (in the item's transaction).
+    void GravaTotais();
     // Keeps the order's discount table in step with the species bought (inside the caller's
     // transaction when one is active).
     void IncluiDescontoEspecie(const QVariant &id_ordem_compra_gado, const QVariant &id_especie_gado,
@@ -409,6 +432,19 @@ private:
     QWidget *Controle(const char *nome) const;
     // Writes `altera` into the row and saves it with the situation flag set.
     void GravaNaLinha(const std::function<void()> &altera);
+    // The state moves through their service: the question, then the move and the row's situation
+    // in one transaction, then the approval document sent.
+    bool Movimenta(movimento_ordem_compra::Movimento movimento, platform::db::Query &M_Table);
+    void MostraRecusa(const movimento_ordem_compra::Recusa &recusa);
+    bool ExigeNumeroTac() const;
+    platform::controls::DBEdit *EditNumeroTac() const;
+    QString NumeroTacDigitado() const;
+    void FocaNumeroTac();
+    static void RespostaDaAprovacao(QObject *dono, const envio_externo::Envio &envio);
+    void AoResponderServico(const envio_externo::Envio &envio);
+    void MostraSituacaoArmazenada();
+    QList<envio_externo::Envio> m_respostasServico;
+    qint64 m_envioAtual = 0;
     void TravasAprovacao();
     void LigaProcedencia();
     void LigaRecebimento();

@@ -1,23 +1,34 @@
 // The list's "&Enviar": the current order's printout e-mailed to the rancher as
 // "ORDEM_COMPRA.PDF" through the buyer's mail server, with the buyer's password asked when the
 // server needs it and remembered when the buyer asks so: sealed with the installation's key, in a
-// row of the user and the order's company that only that user's connections read.
+// row of the user and the order's company that only that user's connections read. The
+// message is written with the order's other sendings (services/EmailOrdemCompra) and sent off
+// the window's thread, with "Aguarde" and its "Cancelar" meanwhile; a message whose delivery the
+// server did not confirm stays pending, and the next "&Enviar" of the order offers to send it
+// again.
 #include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
 
+#include "EmailOrdemCompra.h"
+#include "EnvioEmSegundoPlano.h"
 #include "U_ZORVA.h"
 #include "core/Errors.h"
 #include "core/SealedSecret.h"
 #include "db/Query.h"
-#include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "net/SmtpClient.h"
+#include "ui/Andamento.h"
+#include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
+
+#include <atomic>
+#include <memory>
 
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -38,22 +49,6 @@ QByteArray contextoSenha(const QString &usuario, const QVariant &empresa)
 }
 
 } // namespace
-
-QString TF_OrdemCompra::SqlLembraSenhaEmail()
-{
-    return QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva.senha_email_lembrada (codigo_empresa, senha_selada)
-VALUES (:CODIGO_EMPRESA, :SENHA_SELADA)
-ON CONFLICT (usuario, codigo_empresa) DO UPDATE SET senha_selada = excluded.senha_selada)SQL");
-}
-
-QString TF_OrdemCompra::SqlEsqueceSenhaEmail()
-{
-    return QStringLiteral(R"SQL(DELETE /*PRG# 3356*/ FROM zorva.senha_email_lembrada
- WHERE usuario = session_user AND codigo_empresa = :CODIGO_EMPRESA)SQL");
-}
-
-ZORVA_SQL_UNIT({"SqlLembraSenhaEmail", &TF_OrdemCompra::SqlLembraSenhaEmail},
-               {"SqlEsqueceSenhaEmail", &TF_OrdemCompra::SqlEsqueceSenhaEmail});
 
 void TF_OrdemCompra::b_enviarClick(QObject *)
 {
@@ -138,26 +133,65 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
         return;
     }
 
-    platform::net::SmtpClient cliente;
-    const QString autoridades = qEnvironmentVariable(kAutoridades).trimmed();
-    if (!autoridades.isEmpty())
-        cliente.addCaCertificatesFromFile(autoridades);
-    if (!cliente.send(m).sent) {
-        ui::messageDlg(QStringLiteral("Problemas no envio do e-mail..."), ui::MsgType::Error, ui::mbOK);
-        return;
+    // The remembered password, sealed, on the order's company, stored when the server takes the
+    // message. Without the installation's key nothing is remembered.
+    email_ordem_compra::Mensagem mensagem;
+    mensagem.idOrdem = qint64(id.toDouble());
+    mensagem.codigoEmpresa = qint64(empresa.toDouble());
+    mensagem.mensagem = m;
+    mensagem.mensagem.password.clear();
+    mensagem.lembrar = lembrar && !chave.isEmpty();
+    mensagem.senhaSelada =
+        mensagem.lembrar ? platform::sealSecret(senha, chave, contextoSenha(usuario, empresa)) : QString();
+    platform::db::Database &db = MainTable->database();
+    // A message of the order whose delivery the server did not confirm goes again only when the
+    // clerk says so (it may have arrived); one being sent is left to end.
+    qint64 envio = 0;
+    if (const auto anterior = email_ordem_compra::Ultimo(db, mensagem.idOrdem);
+        anterior && anterior->situacao == envio_externo::Situacao::Pendente) {
+        if (anterior->emAndamento || envio_externo::EmAndamento(anterior->id)) {
+            ui::messageDlg(QStringLiteral("O e-mail desta Ordem de Compra ainda está sendo enviado."),
+                           ui::MsgType::Information, ui::mbOK);
+            return;
+        }
+        if (ui::messageDlg(QStringLiteral("O servidor de e-mail não confirmou a entrega do e-mail anterior desta Ordem "
+                                          "de Compra: ") +
+                               anterior->mensagem +
+                               QStringLiteral("\rDeseja enviá-lo de novo? O fornecedor pode recebê-lo duas vezes."),
+                           ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+            return;
+        envio = anterior->id;
+    } else {
+        platform::db::Transaction t(db);
+        envio = email_ordem_compra::Enfileira(db, mensagem);
+        t.commit();
     }
+    EnviaEmail(envio, senha);
+}
 
-    // The remembered password, sealed, in the user's row of the order's company, where the next
-    // sending reads it; not remembered, the row goes. Without the installation's key nothing is
-    // remembered.
-    const QString guardada =
-        lembrar && !chave.isEmpty() ? platform::sealSecret(senha, chave, contextoSenha(usuario, empresa)) : QString();
-    platform::db::Transaction t(MainTable->database());
-    Query grava(this);
-    grava.setSql(guardada.isEmpty() ? TF_OrdemCompra::SqlEsqueceSenhaEmail() : TF_OrdemCompra::SqlLembraSenhaEmail());
-    if (!guardada.isEmpty())
-        grava.paramByName(QStringLiteral("SENHA_SELADA")).setValue(guardada);
-    grava.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    grava.execSQL();
-    t.commit();
+void TF_OrdemCompra::EnviaEmail(qint64 envio, const QString &senha)
+{
+    std::shared_ptr<std::atomic<bool>> cancelar(new std::atomic<bool>(false));
+    auto *andamento = new ui::Andamento(this, QStringLiteral("Enviando o e-mail da Ordem de Compra..."));
+    andamento->aoCancelar = [cancelar] { *cancelar = true; };
+    andamento->show();
+    QPointer<ui::Andamento> janela = andamento;
+    envio_externo::EnviaEmSegundoPlano(
+        this, envio, email_ordem_compra::Transporte(senha, cancelar, qEnvironmentVariable(kAutoridades).trimmed()),
+        &email_ordem_compra::Desfecho, [this, janela](const envio_externo::Envio &e) {
+            if (janela)
+                janela->termina();
+            ui::guarded([&] {
+                if (e.situacao == envio_externo::Situacao::Recusado &&
+                    !e.mensagem.startsWith(QStringLiteral("Envio cancelado")))
+                    ui::messageDlg(QStringLiteral("Problemas no envio do e-mail..."), ui::MsgType::Error, ui::mbOK);
+                else if (e.situacao == envio_externo::Situacao::Pendente)
+                    ui::messageDlg(e.mensagem.isEmpty()
+                                       ? QStringLiteral("O envio do e-mail não terminou; ele fica pendente.")
+                                       : e.mensagem +
+                                             QStringLiteral("\rO e-mail fica pendente: ele pode ter chegado ao "
+                                                            "fornecedor."),
+                                   ui::MsgType::Warning, ui::mbOK);
+            });
+        });
 }

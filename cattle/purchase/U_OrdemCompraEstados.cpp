@@ -10,6 +10,7 @@
 #include "core/DateTime.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 
 using platform::db::Query;
@@ -131,25 +132,57 @@ void TF_OrdemCompra::SpeedButton4Click(QObject *Sender)
         return;
     }
     auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
-    const QString antes = SituacaoAtual();
     if (!detalhe->Aprovar(*MainTable))
         return;
-    const double numero = MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asFloat();
-    if (antes != QLatin1String("AP")) {
-        GravaSituacao(*detalhe, [this] { DefineSituacao(QStringLiteral("AP"), QStringLiteral("Aprovada")); });
-        InsereLog(numero, QStringLiteral("AP"));
-    } else {
-        GravaSituacao(*detalhe, [this] {
-            DefineSituacao(QStringLiteral("FE"), QStringLiteral("Fechada"));
-            MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO"))
-                .setValue(platform::makeDateTime(DataHoraServidor().date()));
-            MainTable->fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
-        });
-        InsereLog(numero, QStringLiteral("CA"));
+    // The history of the approval is written with it; a withdrawal the webhook service must
+    // accept first leaves the order approved meanwhile.
+    EspelhaSituacaoAprovacao(*detalhe);
+}
+
+void TF_OrdemCompra::EspelhaSituacaoAprovacao(TF_OrdemCompraDetalhe &detalhe)
+{
+    if (detalhe.situacao_ordem_compra() != QLatin1String("FE")) {
+        GravaSituacao(detalhe, [this] { DefineSituacao(QStringLiteral("AP"), QStringLiteral("Aprovada")); });
+        return;
     }
+    GravaSituacao(detalhe, [this] {
+        DefineSituacao(QStringLiteral("FE"), QStringLiteral("Fechada"));
+        MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO"))
+            .setValue(platform::makeDateTime(DataHoraServidor().date()));
+        MainTable->fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
+    });
+}
+
+void TF_OrdemCompra::AoResponderAprovacao(const envio_externo::Envio &e)
+{
+    // A detail shown over the list edits its row: the answer waits for the clerk to come back.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        m_respostasAprovacao.append(e);
+        return;
+    }
+    // The list's row of the order shows what the answer left stored.
+    if (MainTable->active() && !MainTable->isEmpty() &&
+        QString::number(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asId()) == e.chave) {
+        auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
+        if (detalhe->situacao_ordem_compra() != SituacaoAtual())
+            EspelhaSituacaoAprovacao(*detalhe);
+        Conclui();
+    }
+    TF_OrdemCompraDetalhe::MostraResposta(e);
 }
 
 bool TF_OrdemCompra::ConfirmaLoginAprovacao(QObject *)
 {
     return TF_OrdemCompraDetalhe::ConfirmaLoginUsuarioSessao(this);
+}
+
+void TF_OrdemCompra::FormActivate(QObject *Sender)
+{
+    TF_EntryGrid5::FormActivate(Sender);
+    QWidget *modal = QApplication::activeModalWidget();
+    if (m_respostasAprovacao.isEmpty() || (modal && modal != this))
+        return;
+    for (const envio_externo::Envio &e : std::exchange(m_respostasAprovacao, {}))
+        AoResponderAprovacao(e);
 }

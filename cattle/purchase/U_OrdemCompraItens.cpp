@@ -217,3 +217,13 @@ void TF_OrdemCompraItens::B_NovoClick(QObject *Sender)
 // The unit's statements, which the statement check prepares.
 ZORVA_SQL_UNIT({"kSpeedButton12Click", kSpeedButton12Click}, {"kDBEdit1Exit", kDBEdit1Exit},
                {"kBRacaClick", kBRacaClick});
+void TF_OrdemCompraItens::B_GravaClick(QObject *Sender)
+{
+    if (!AcaoDaOrdem) {
+        TCF_OrdemCompraItens::B_GravaClick(Sender);
+        return;
+    }
+    ExecutaOnExit();
+    AcaoDaOrdem([this] { Grava(); });
+    closeForm();
+}

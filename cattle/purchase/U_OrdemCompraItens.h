@@ -14,8 +14,13 @@ public:
     // The adviser's commission setting, read when the dialog shows.
     TComissaoEspecie comissao;
 
+    // The action the item's save belongs to: the detail runs the save inside it, with the order's
+    // pending change and what the item moves in the order (one transaction, one commit).
+    std::function<void(const std::function<void()> &gravaItem)> AcaoDaOrdem;
+
     void FormShow(QObject *Sender) override;
     void B_NovoClick(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
     virtual void SpeedButton12Click(QObject *Sender);
     virtual void DBEdit1Exit(QObject *Sender);
     virtual void b_racaClick(QObject *Sender);

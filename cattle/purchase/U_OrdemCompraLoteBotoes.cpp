@@ -70,9 +70,9 @@ void Indisponivel(TF_OrdemCompraDetalhe &, int, double)
 }
 
 const LayoutRomaneio kLayouts[] = {
-    {"LAYOUT_I", 0, ImprimeLayoutI}, {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, Indisponivel},
-    {"LAYOUT_L", 90, Indisponivel},  {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
-    {"LAYOUT_G", 80, ImprimeLayoutG},  {nullptr, 90, ImprimePadrao},
+    {"LAYOUT_I", 0, ImprimeLayoutI},  {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, Indisponivel},
+    {"LAYOUT_L", 90, Indisponivel},   {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
+    {"LAYOUT_G", 80, ImprimeLayoutG}, {nullptr, 90, ImprimePadrao},
 };
 
 const LayoutRomaneio &Layout(const QString &valor)
@@ -88,6 +88,8 @@ const LayoutRomaneio &Layout(const QString &valor)
 void TF_OrdemCompraDetalhe::LigaBotoesLote()
 {
     RDprint1 = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint1"));
+    // The slip is spooled off the window's thread.
+    RDprint1->window = this;
     DadosRomaneio = CriaDadosRomaneio(this);
     VisualizarTudo1 =
         new platform::controls::MenuItem(QStringLiteral("Visualizar Tudo"), this, QStringLiteral("VisualizarTudo1"));

@@ -3,14 +3,17 @@
 // has), the situation read back into the list's row, the state tool bar of the detail with its
 // extra steps, the modification of an approved order, and the buttons and editing controls each
 // situation allows.
+#include "EnvioEmSegundoPlano.h"
+#include "MovimentoOrdemCompra.h"
 #include "U_EdicaoRegistro.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_SituacaoServico.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Negocio.h"
-#include "Webhooks.API.OrdemCompraAnimais.h"
+#include "Webhooks.API.Conn.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
@@ -25,22 +28,18 @@
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 #include "db/Transaction.h"
+#include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace {
 // The unit's statements.
-constexpr platform::TextConstant kMovimento =
-    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__%1(:ID_ORDEM_COMPRA_GADO%2)";
-constexpr platform::TextConstant kFormas = u"SELECT /*PRG# 3362*/ count(*) AS formas, sum(porcentagem) AS soma\n"
-                                           u"  FROM zorva_pec.forma_pagamento_ordem_compra\n"
-                                           u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
-constexpr platform::TextConstant kCancelar = uR"SQL(SELECT /*PRG# 3362*/
-       CASE WHEN EXISTS (SELECT FROM zorva_pec.recebimento_gado r WHERE r.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
-              OR EXISTS (SELECT FROM zorva_pec.nota_fiscal_produtor n WHERE n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)
-            THEN 1 ELSE 0 END AS existe)SQL";
 constexpr platform::TextConstant kLote = u"SELECT /*PRG# 3362*/ l.data_liberacao_fat\n"
                                          u"  FROM zorva_pec.lote_abate l\n"
                                          u" WHERE l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
@@ -81,32 +80,6 @@ QString campoTexto(Query &q, const char *nome)
     return q.fieldByName(QString::fromUtf8(nome)).asString();
 }
 
-bool Pergunta(const char *texto)
-{
-    return ui::messageDlg(QString::fromUtf8(texto), ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes;
-}
-
-// Shows the refusal and ends the action silently.
-[[noreturn]] void Recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
-// Runs a move of the order package on the order (and, for the calculation, its company).
-void ExecutaMovimento(const char *rotina, const QVariant &ordem, const QVariant &empresa = {})
-{
-    Query q(nullptr);
-    const bool comEmpresa = empresa.isValid();
-    q.setSql(QString(kMovimento)
-                 .arg(QString::fromLatin1(rotina), comEmpresa ? QStringLiteral(", :CODIGO_EMPRESA") : QString()));
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
-    if (comEmpresa)
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    q.open();
-    q.close();
-}
-
 QVariant NumeroOrdem(Query &M_Table)
 {
     return M_Table.fieldByName(QStringLiteral("Número Ordem Compra")).value();
@@ -140,9 +113,24 @@ void TF_OrdemCompraDetalhe::CriaBarraEstados()
     }
     btnCalcularAcerto_OLD->setEnabled(false);
     btnCalcularAcerto_OLD->setVisible(false);
-    // A row of its own below the lower header.
+    // A row of its own below the lower header, with what the webhook service answered of the
+    // order's last approval move and the button that sends a document without an answer again.
+    auto *linha = new QWidget(ClientArea);
+    linha->setObjectName(QStringLiteral("Panel_Estados"));
+    {
+        using namespace platform::ui::layout;
+        Row{noMargins(), spacing(8), ToolBar2,
+            grow(make(Label_Integracao, "Label_Integracao", [](QLabel *l) { l->setWordWrap(true); })),
+            make(btnReenviar, "btnReenviar", text(QStringLiteral("Reenviar")),
+                 tooltip(QStringLiteral("Envia de novo ao serviço de integração o documento sem resposta")))}
+            .attachTo(linha);
+    }
+    Label_Integracao->hide();
+    btnReenviar->hide();
     if (auto *coluna = qobject_cast<QBoxLayout *>(ClientArea->layout()))
-        coluna->addWidget(ToolBar2, 0, Qt::AlignLeft);
+        coluna->addWidget(linha);
+    connect(btnReenviar, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { btnReenviarClick(btnReenviar); }); });
     SpeedButton25->onClick = [this](QObject *s) { SpeedButton25Click(s); };
     SpeedButton28->onClick = [this](QObject *s) { SpeedButton28Click(s); };
     SpeedButton38->onClick = [this](QObject *s) { SpeedButton38Click(s); };
@@ -178,124 +166,118 @@ void TF_OrdemCompraDetalhe::AtualizaSituacao()
 
 bool TF_OrdemCompraDetalhe::ValidaNumeroMonitoramentoTac()
 {
-    if (ParametroCompraInt("UTILIZA_INTEGRACAO_NICEPLANET") != 1 ||
-        ParametroCompraInt("OBRIGAT_NUMERO_MONITORAMENTO") != 1)
+    if (!ExigeNumeroTac() || !NumeroTacDigitado().trimmed().isEmpty())
         return true;
-    DBEdit *edit = nullptr;
-    for (DBEdit *e : findChildren<DBEdit *>())
-        if (e->dataField().compare(QStringLiteral("NUMERO_MONITORAMENTO_TAC"), Qt::CaseInsensitive) == 0)
-            edit = e;
-    const QString numero =
-        edit ? edit->text() : Ordem().fieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).asString();
-    if (!numero.trimmed().isEmpty())
-        return true;
-    ui::messageDlg(QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "),
+    ui::messageDlg(movimento_ordem_compra::TextoRecusa(movimento_ordem_compra::NumeroTacObrigatorio{}),
                    ui::MsgType::Warning, ui::mbOK);
-    if (edit && PodeReceberFoco(edit))
-        edit->setFocus();
+    FocaNumeroTac();
     return false;
 }
 
-bool TF_OrdemCompraDetalhe::Fechar(Query &M_Table)
+bool TF_OrdemCompraDetalhe::ExigeNumeroTac() const
 {
-    const QVariant ordem = NumeroOrdem(M_Table);
-    if (campoTexto(M_Table, "Situação") == QLatin1String("FE")) {
-        if (!Pergunta("Deseja desfazer o fechamento?"))
-            return false;
-        ExecutaMovimento("desfazer_fechar", ordem);
-        AtualizaSituacao();
-        return true;
-    }
-    if (!Pergunta("Deseja fechar a ordem selecionada?"))
-        return false;
-    // The percentages as stored, added and compared exactly.
-    Query formas(this);
-    formas.setSql(kFormas);
-    formas.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
-    formas.open();
-    if (formas.fieldByName(QStringLiteral("FORMAS")).asInteger() == 0)
-        Recusa(QStringLiteral("É necessário cadastrar as Formas de Pagamento! "), ui::MsgType::Error);
-    const platform::Currency soma = formas.fieldByName(QStringLiteral("SOMA")).asCurrency();
-    if (soma < platform::Currency(100))
-        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "), ui::MsgType::Error);
-    if (soma > platform::Currency(100))
-        Recusa(QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "), ui::MsgType::Error);
-    if (!ValidaNumeroMonitoramentoTac())
-        throw platform::Abort();
-    ExecutaMovimento("fechar", ordem);
-    AtualizaSituacao();
-    return true;
+    return ParametroCompraInt("UTILIZA_INTEGRACAO_NICEPLANET") == 1 &&
+           ParametroCompraInt("OBRIGAT_NUMERO_MONITORAMENTO") == 1;
 }
 
-bool TF_OrdemCompraDetalhe::Cancelar(Query &M_Table)
+DBEdit *TF_OrdemCompraDetalhe::EditNumeroTac() const
 {
-    const QVariant ordem = NumeroOrdem(M_Table);
-    if (campoTexto(M_Table, "Situação") == QLatin1String("CA")) {
-        if (!Pergunta("Deseja desfazer o cancelamento?"))
-            return false;
-        ExecutaMovimento("desfazer_cancelar", ordem);
-        AtualizaSituacao();
-        return true;
+    for (DBEdit *e : findChildren<DBEdit *>())
+        if (e->dataField().compare(QStringLiteral("NUMERO_MONITORAMENTO_TAC"), Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+QString TF_OrdemCompraDetalhe::NumeroTacDigitado() const
+{
+    DBEdit *edit = EditNumeroTac();
+    return edit ? edit->text() : Ordem().fieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).asString();
+}
+
+void TF_OrdemCompraDetalhe::FocaNumeroTac()
+{
+    if (DBEdit *edit = EditNumeroTac(); edit && PodeReceberFoco(edit))
+        edit->setFocus();
+}
+
+namespace {
+
+// The clerk's part in a move: its question, and a cancellation's reason typed into the row.
+struct PerguntasMovimento : movimento_ordem_compra::Perguntas {
+    PerguntasMovimento(TF_OrdemCompraDetalhe &janela, Query &ordem) : janela(janela), ordem(ordem) {}
+    bool confirma(const QString &pergunta) override
+    {
+        return ui::messageDlg(pergunta, ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes;
     }
-    Query q(this);
-    q.setSql(kCancelar);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
-    q.open();
-    if (q.fieldByName(QStringLiteral("EXISTE")).asInteger() == 1)
-        Recusa(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem "
-                              "de Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou "
-                              "Notas Fiscais sejam excluídos!"),
-               ui::MsgType::Information);
-    if (!Pergunta("Deseja cancelar a ordem selecionada?"))
-        return false;
+    void justificaCancelamento() override
     {
         // The reason is part of the cancellation: its save does not run the order's checks.
-        if (!EmEdicao(&M_Table))
-            M_Table.edit();
-        v_atualizando_situacao = true;
+        if (!EmEdicao(&ordem))
+            ordem.edit();
+        janela.v_atualizando_situacao = true;
         auto limpa = qScopeGuard([this] {
-            v_atualizando_situacao = false;
+            janela.v_atualizando_situacao = false;
             delete F_JustificativaOrdemCompraGado;
             F_JustificativaOrdemCompraGado = nullptr;
         });
         delete F_JustificativaOrdemCompraGado;
-        F_JustificativaOrdemCompraGado = ui::create<TF_JustificativaOrdemCompraGado>(this);
+        F_JustificativaOrdemCompraGado = ui::create<TF_JustificativaOrdemCompraGado>(&janela);
         F_JustificativaOrdemCompraGado->showModal();
     }
-    ExecutaMovimento("cancelar", ordem);
-    AtualizaSituacao();
-    return true;
+    TF_OrdemCompraDetalhe &janela;
+    Query &ordem;
+};
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::MostraRecusa(const movimento_ordem_compra::Recusa &recusa)
+{
+    namespace mo = movimento_ordem_compra;
+    const QString texto = mo::TextoRecusa(recusa);
+    if (std::holds_alternative<mo::DocumentoInvalido>(recusa))
+        throw platform::Exception(texto); // as the service's own refusal: the error dialog
+    ui::MsgType tipo = ui::MsgType::Warning;
+    if (std::holds_alternative<mo::SemFormasPagamento>(recusa) ||
+        std::holds_alternative<mo::PercentualIncompleto>(recusa) ||
+        std::holds_alternative<mo::PercentualExcedido>(recusa))
+        tipo = ui::MsgType::Error;
+    else if (std::holds_alternative<mo::RecebimentoOuNotaProdutor>(recusa))
+        tipo = ui::MsgType::Information;
+    ui::messageDlg(texto, tipo, ui::mbOK);
+    if (std::holds_alternative<mo::NumeroTacObrigatorio>(recusa))
+        FocaNumeroTac();
+    throw platform::Abort();
 }
 
-bool TF_OrdemCompraDetalhe::Calcular(Query &M_Table)
+bool TF_OrdemCompraDetalhe::Movimenta(movimento_ordem_compra::Movimento movimento, Query &M_Table)
 {
-    const QVariant ordem = NumeroOrdem(M_Table);
-    if (campoTexto(M_Table, "Situação") == QLatin1String("AC")) {
-        if (!Pergunta("Deseja desfazer o calculo de acerto?"))
-            return false;
-        ExecutaMovimento("desfazer_calcular", ordem);
-    } else {
-        if (!Pergunta("Deseja calcular a ordem selecionada?"))
-            return false;
-        ExecutaMovimento("calcular", ordem, M_Table.fieldByName(QStringLiteral("Empresa")).value());
-    }
-    AtualizaSituacao();
-    return true;
-}
+    namespace mo = movimento_ordem_compra;
+    mo::Ordem o;
+    o.idOrdem = NumeroOrdem(M_Table).toLongLong();
+    o.codigoEmpresa = M_Table.fieldByName(QStringLiteral("Empresa")).value().toLongLong();
+    o.situacao = campoTexto(M_Table, "Situação");
+    o.exigeNumeroTac = ExigeNumeroTac();
+    o.numeroMonitoramentoTac = o.exigeNumeroTac ? NumeroTacDigitado() : QString();
+    o.usuario = UsuarioBanco();
+    platform::db::Database &db = M_Table.database();
 
-bool TF_OrdemCompraDetalhe::Aprovar(Query &M_Table)
-{
-    const QVariant ordem = NumeroOrdem(M_Table);
-    const QString numero = QString::number(qint64(ordem.toDouble()));
-    const bool desfaz = campoTexto(M_Table, "Situação") == QLatin1String("AP");
-    if (!Pergunta(desfaz ? "Deseja desfazer aprovação?" : "Deseja aprovar a ordem selecionada?"))
+    PerguntasMovimento perguntas(*this, M_Table);
+    const auto pergunta = mo::Pergunta(db, movimento, o, perguntas);
+    if (const auto *recusa = std::get_if<mo::Recusa>(&pergunta))
+        MostraRecusa(*recusa);
+    if (!std::get<bool>(pergunta))
         return false;
+
+    qint64 envio = 0;
     try {
-        platform::db::Transaction t(M_Table.database());
-        ExecutaMovimento(desfaz ? "desfazer_aprovar" : "aprovar", ordem);
-        AtualizaSituacao();
-        EnviaWebhookOrdemCompraAnimais(numero, desfaz ? QStringLiteral("D") : QStringLiteral("I"));
+        platform::db::Transaction t(db);
+        const auto r = mo::Executa(db, movimento, o);
+        if (const auto *recusa = std::get_if<mo::Recusa>(&r))
+            MostraRecusa(*recusa);
+        const mo::Resultado &feito = std::get<mo::Resultado>(r);
+        GravaNaLinha([&] { Ordem().fieldByName(QStringLiteral("Situação")).setValue(feito.situacao); });
         t.commit();
+        envio = feito.idEnvio;
     } catch (...) {
         // The move was undone: the row shows the situation stored again, not the one undone.
         try {
@@ -304,32 +286,125 @@ bool TF_OrdemCompraDetalhe::Aprovar(Query &M_Table)
         }
         throw;
     }
+    if (envio)
+        AcompanhaEnvio(envio);
     return true;
 }
 
-void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompraAnimais(const QString &AId_OrdemCompraAnimais,
-                                                           const QString &AOperacao)
+bool TF_OrdemCompraDetalhe::Fechar(Query &M_Table)
 {
-    if (!RecursoIntegracaoAtivo(QStringLiteral("MorlentaWebhooks"), QStringLiteral("OrdemCompraAnimais")))
+    return Movimenta(movimento_ordem_compra::Movimento::Fechar, M_Table);
+}
+
+bool TF_OrdemCompraDetalhe::Cancelar(Query &M_Table)
+{
+    return Movimenta(movimento_ordem_compra::Movimento::Cancelar, M_Table);
+}
+
+bool TF_OrdemCompraDetalhe::Calcular(Query &M_Table)
+{
+    return Movimenta(movimento_ordem_compra::Movimento::Calcular, M_Table);
+}
+
+bool TF_OrdemCompraDetalhe::Aprovar(Query &M_Table)
+{
+    return Movimenta(movimento_ordem_compra::Movimento::Aprovar, M_Table);
+}
+
+// ---- the webhook service ------------------------------------------------------------------------
+
+void TF_OrdemCompraDetalhe::AcompanhaEnvio(qint64 idEnvio)
+{
+    // The list hands the answer to its row when this detail was made only for a click.
+    QObject *dono = isVisible() || !Lista() ? static_cast<QObject *>(this) : static_cast<QObject *>(Lista());
+    envio_externo::EnviaEmSegundoPlano(
+        dono, idEnvio, &TransporteWebhook, &movimento_ordem_compra::Desfecho,
+        [dono](const envio_externo::Envio &e) { ui::guarded([&] { RespostaDaAprovacao(dono, e); }); });
+    MostraSituacaoServico();
+}
+
+void TF_OrdemCompraDetalhe::RespostaDaAprovacao(QObject *dono, const envio_externo::Envio &e)
+{
+    if (auto *detalhe = qobject_cast<TF_OrdemCompraDetalhe *>(dono))
+        detalhe->AoResponderServico(e);
+    else if (auto *lista = qobject_cast<TF_OrdemCompra *>(dono))
+        lista->AoResponderAprovacao(e);
+}
+
+void TF_OrdemCompraDetalhe::AoResponderServico(const envio_externo::Envio &e)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        m_respostasServico.append(e); // told when the clerk comes back to this window
         return;
-    try {
-        OrdemCompraAnimais = new TOrdemCompraAnimais(this);
-        auto libera = qScopeGuard([] {
-            delete OrdemCompraAnimais;
-            OrdemCompraAnimais = nullptr;
-        });
-        const QString resultado =
-            OrdemCompraAnimais->Post_OrdemCompraAnimais(AId_OrdemCompraAnimais, AOperacao, QStringLiteral("N"));
-        if (resultado != QLatin1String("OK"))
-            throw platform::Exception(resultado);
-    } catch (const std::exception &e) {
-        const QString texto = dynamic_cast<const platform::Exception *>(&e)
-                                  ? static_cast<const platform::Exception &>(e).message()
-                                  : QString::fromUtf8(e.what());
-        // the whole reply is in the integration log; the clerk reads its beginning
-        throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") +
-                                  platform::excerptForMessage(texto));
     }
+    if (QString::number(NumeroOrdem(Ordem()).toLongLong()) == e.chave)
+        MostraSituacaoArmazenada();
+    MostraSituacaoServico();
+    MostraResposta(e);
+}
+
+void TF_OrdemCompraDetalhe::MostraResposta(const envio_externo::Envio &e)
+{
+    if (e.situacao == envio_externo::Situacao::Recusado)
+        ui::messageDlg(movimento_ordem_compra::TextoErroWebhook(e.mensagem), ui::MsgType::Error, ui::mbOK);
+    else if (e.situacao == envio_externo::Situacao::Pendente && !e.emAndamento)
+        ui::messageDlg(
+            QStringLiteral("O serviço de integração não respondeu: ") + e.mensagem +
+                QStringLiteral("\rA Ordem de Compra fica pendente no serviço; use \"Reenviar\" para enviá-la de novo."),
+            ui::MsgType::Warning, ui::mbOK);
+}
+
+void TF_OrdemCompraDetalhe::MostraSituacaoArmazenada()
+{
+    // The row shows what the answer left stored: the situation, and the closing of a withdrawn
+    // approval.
+    Query &ordem = Ordem();
+    const QString situacao = situacao_ordem_compra();
+    if (campoTexto(ordem, "Situação") == situacao)
+        return;
+    const bool fechada = situacao == QLatin1String("FE");
+    GravaNaLinha([&] {
+        ordem.fieldByName(QStringLiteral("Situação")).setValue(situacao);
+        ordem.fieldByName(QStringLiteral("Descrição Situação"))
+            .setValue(fechada ? QStringLiteral("Fechada") : QStringLiteral("Aprovada"));
+        if (fechada) {
+            ordem.fieldByName(QStringLiteral("DATA_FECHAMENTO"))
+                .setValue(platform::makeDateTime(DataHoraServidor().date()));
+            ordem.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
+        }
+    });
+    SituacaoDaOrdem(fechada ? QStringLiteral("Fechada") : QStringLiteral("Aprovada"));
+    AtivaBotoes();
+}
+
+void TF_OrdemCompraDetalhe::MostraSituacaoServico()
+{
+    if (!Label_Integracao)
+        return;
+    std::optional<envio_externo::Envio> e;
+    if (const qint64 ordem = NumeroOrdem(Ordem()).toLongLong())
+        e = movimento_ordem_compra::SituacaoNoServico(Ordem().database(), ordem);
+    m_envioAtual = ::MostraSituacaoServico(Label_Integracao, btnReenviar, e, &movimento_ordem_compra::TextoSituacao);
+}
+
+void TF_OrdemCompraDetalhe::btnReenviarClick(QObject *)
+{
+    if (m_envioAtual == 0 || envio_externo::EmAndamento(m_envioAtual))
+        return;
+    AcompanhaEnvio(m_envioAtual);
+}
+
+void TF_OrdemCompraDetalhe::FormActivate(QObject *Sender)
+{
+    TCF_OrdemCompraDetalhe::FormActivate(Sender);
+    if (m_respostasServico.isEmpty())
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return;
+    for (const envio_externo::Envio &e : std::exchange(m_respostasServico, {}))
+        AoResponderServico(e);
 }
 
 // ---- the header and the buttons ----------------------------------------------------------------
@@ -610,16 +685,15 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(QObject *)
         ui::messageDlg(QStringLiteral("Usuário sem permissão para esta operação!"), ui::MsgType::Warning, ui::mbOK);
         return;
     }
-    // 3.
+    // 3. The history of the approval is written with it; a withdrawal the webhook service must
+    // accept first leaves the order approved meanwhile.
     Query &ordem = Ordem();
     if (Aprovar(ordem)) {
-        const double numero = NumeroOrdem(ordem).toDouble();
         if (situacao_ordem_compra() != QLatin1String("FE")) {
             GravaNaLinha([&] {
                 ordem.fieldByName(QStringLiteral("Situação")).setValue(QStringLiteral("AP"));
                 ordem.fieldByName(QStringLiteral("Descrição Situação")).setValue(QStringLiteral("Aprovada"));
             });
-            lista->InsereLog(numero, QStringLiteral("AP"));
             SituacaoDaOrdem(QStringLiteral("Aprovada"));
         } else {
             GravaNaLinha([&] {
@@ -629,7 +703,6 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(QObject *)
                     .setValue(platform::makeDateTime(DataHoraServidor().date()));
                 ordem.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
             });
-            lista->InsereLog(numero, QStringLiteral("CA"));
             SituacaoDaOrdem(QStringLiteral("Fechada"));
         }
         AtivaBotoes();
@@ -673,6 +746,14 @@ void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)
         ui::messageBox(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
                                       "recebimento para modificar!"),
                        windowTitle(), ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    if (movimento_ordem_compra::PendenteNoServicoAgora(Ordem().database(), NumeroOrdem(ordem).toLongLong())) {
+        ui::messageDlg(
+            movimento_ordem_compra::TextoRecusa(movimento_ordem_compra::PendenteNoServico{
+                movimento_ordem_compra::SituacaoNoServico(Ordem().database(), NumeroOrdem(ordem).toLongLong())
+                    ->operacao}),
+            ui::MsgType::Warning, ui::mbOK);
         return;
     }
     if (!ValidaAlteracaoValorNegociado())
@@ -721,17 +802,10 @@ void TF_OrdemCompraDetalhe::HabilitaModificacao()
 }
 
 // The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"kMovimento fechar", [] { return QString(kMovimento).arg(QStringLiteral("fechar"), QString()); }},
-               {"kMovimento desfazer_fechar",
-                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_fechar"), QString()); }},
-               {"kMovimento cancelar", [] { return QString(kMovimento).arg(QStringLiteral("cancelar"), QString()); }},
-               {"kMovimento desfazer_cancelar",
-                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_cancelar"), QString()); }},
-               {"kMovimento desfazer_calcular",
-                [] { return QString(kMovimento).arg(QStringLiteral("desfazer_calcular"), QString()); }},
-               {"kMovimento calcular",
-                [] {
-                    return QString(kMovimento).arg(QStringLiteral("calcular"), QStringLiteral(", :CODIGO_EMPRESA"));
-                }},
-               {"kFormas", kFormas}, {"kCancelar", kCancelar}, {"kLote", kLote}, {"kPrecos", kPrecos},
-               {"kAcertos", kAcertos}, {"kRecebimento", kRecebimento}, {"kHabilitaModificacao", kHabilitaModificacao});
+ZORVA_SQL_UNIT({"kLote", kLote}, {"kPrecos", kPrecos}, {"kAcertos", kAcertos}, {"kRecebimento", kRecebimento},
+               {"kHabilitaModificacao", kHabilitaModificacao});
+void TF_OrdemCompraDetalhe::AntesDaTransacao()
+{
+    if (Lista() && !v_atualizando_situacao)
+        Lista()->PreparaConsultaContribuinte();
+}

@@ -233,11 +233,35 @@ bool TF_OrdemCompra::ValidaNecessidadeAtualizaNotaFiscal()
     });
 }
 
+TF_OrdemCompra::Contribuinte TF_OrdemCompra::ContribuinteDaOrdem() const
+{
+    return {MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asLargeInt(),
+            MainTable->fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).asLargeInt()};
+}
+
+void TF_OrdemCompra::PreparaConsultaContribuinte()
+{
+    // Asked before the save's transaction: the registry is an outside service.
+    m_situacaoContribuinte.reset();
+    if (!MainTable->active() || MainTable->database().inTransaction())
+        return;
+    const bool insere = MainTable->state() == DatasetState::Insert;
+    const bool edita = MainTable->state() == DatasetState::Edit;
+    if (!insere && !(edita && Mudou(MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")))))
+        return;
+    const Contribuinte c = ContribuinteDaOrdem();
+    m_situacaoContribuinte = {c, cnpj_pecuarista::Verifica(MainTable->database(), c.propriedade, c.pecuarista)};
+}
+
 void TF_OrdemCompra::ConsultaContribuinte()
 {
-    const cnpj_pecuarista::Situacao s = cnpj_pecuarista::Verifica(
-        MainTable->database(), MainTable->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asLargeInt(),
-        MainTable->fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).asLargeInt());
+    // The answer asked before the save for this rancher and property; otherwise asked now (a
+    // legal entity cannot be asked inside the save's transaction, and is then not verified).
+    const Contribuinte c = ContribuinteDaOrdem();
+    const cnpj_pecuarista::Situacao s =
+        m_situacaoContribuinte && m_situacaoContribuinte->first == c
+            ? m_situacaoContribuinte->second
+            : cnpj_pecuarista::Verifica(MainTable->database(), c.propriedade, c.pecuarista);
     if (s == cnpj_pecuarista::Situacao::Inativo)
         Recusa(cnpj_pecuarista::Mensagem(s), ui::MsgType::Warning, "DBEdit_CodigoPecuarista");
     if (s == cnpj_pecuarista::Situacao::NaoVerificado)

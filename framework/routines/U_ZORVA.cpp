@@ -6,6 +6,7 @@
 #include "db/Field.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
+#include "db/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -87,6 +88,20 @@ ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kCodigoUsuario", kCodigoUsuario}, {"kEm
                     return sqlConsultaChave(QStringLiteral("zorva_fis.empresa"), QStringLiteral("razao_social"),
                                             QStringLiteral("codigo_empresa"), QStringLiteral("uf = 'MS'"));
                 }});
+
+namespace {
+QDateTime (*g_relogioLocal)() = nullptr;
+}
+
+QDateTime RelogioLocal()
+{
+    return g_relogioLocal ? g_relogioLocal() : platform::wallClock(QDateTime::currentDateTime());
+}
+
+void DefineRelogioLocal(QDateTime (*relogio)())
+{
+    g_relogioLocal = relogio;
+}
 
 platform::db::Database &BaseDados()
 {
@@ -416,12 +431,13 @@ void GravaLogAuditoria(const QString &log, const QString &acao, const QString &n
     platform::db::Database *db = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
     if (!db)
         return;
-    // Inserted and committed with whatever the session had pending; a failure of either is
-    // swallowed here, as the caller's change is already saved.
+    // Part of the caller's action: a savepoint of its transaction, which commits or rolls back
+    // with it (a transaction of its own when none is open). A failure undoes the log row alone
+    // and is swallowed: the audit never stops the action it records.
     try {
-        executeSql(*db, kLogAuditoria, {{"form", nomeForm}, {"action", acao}, {"log", log}});
-        if (db->inTransaction())
-            db->commit();
+        platform::db::Transaction t(*db);
+        platform::db::executeSql(*db, kLogAuditoria, {{"form", nomeForm}, {"action", acao}, {"log", log}});
+        t.commit();
     } catch (const std::exception &) {
     }
 }

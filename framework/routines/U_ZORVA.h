@@ -22,6 +22,11 @@ void preparaSessao(platform::db::Database &db, double empresa);
 // On while any browse window of the library has been created; the audit log is written only then.
 extern bool LogAuditoriaHabilitado;
 
+// The local clock (the plant's wall clock) for what the routines stamp; the library points it at
+// its UI seam's clock when it loads, so that tests script it. Until then, the machine's clock.
+QDateTime RelogioLocal();
+void DefineRelogioLocal(QDateTime (*relogio)());
+
 QString UsuarioBanco();
 int CodigoUsuarioBanco();
 QVariant EmpresaAtual();
@@ -48,8 +53,7 @@ double ProximoSequencial(const QString &nomeSequencia);
 // action's transaction (platform::db::Transaction): the series stays locked until the action
 // ends, and an action that rolls back gives its number back. `quantidade` consecutive numbers
 // are taken at once; the first is returned.
-qint64 ProximoNumero(const QString &serie, const QStringList &chave, const QVariant &maiorGravado,
-                     int quantidade = 1);
+qint64 ProximoNumero(const QString &serie, const QStringList &chave, const QVariant &maiorGravado, int quantidade = 1);
 
 void LimpaClausulaIn(int chave);
 void GravaClausulaIn(int chave, const QVariant &valor);

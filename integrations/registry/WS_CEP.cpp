@@ -1,5 +1,6 @@
 #include "WS_CEP.h"
 
+#include "U_ZORVA.h"
 #include "core/Errors.h"
 
 using platform::soap::OperationInfo;
@@ -183,7 +184,10 @@ std::unique_ptr<ISDMCep> GetISDMCep(bool UseWSDL, const QString &Addr, std::uniq
     }
     // A transport made here belongs to the client, and dies with this function when no client
     // is made.
-    if (!HTTPRIO)
+    if (!HTTPRIO) {
         HTTPRIO = std::make_unique<platform::soap::HttpRio>(kInterface(), url);
+        // Never inside a transaction of the library's connection.
+        HTTPRIO->http().setConnection(&BaseDados());
+    }
     return std::make_unique<ISDMCepClient>(std::move(HTTPRIO));
 }

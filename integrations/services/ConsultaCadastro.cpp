@@ -213,6 +213,10 @@ void ConsultaCadastro::ConsultaCadastroManager(const QString &CNPJ, const QStrin
     pedido.password = senha;
     platform::net::HttpClient http;
     http.setTimeoutMs(12000);
+    // Never inside a transaction of the connection it was given.
+    http.setConnection(&m_db);
+    // Never inside a transaction of the connection it was given.
+    http.setConnection(&m_db);
 
     try {
         // 5. Without a reply of the last day, the e-document manager is asked.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <vector>
 
 namespace platform::db {
@@ -25,10 +26,18 @@ QList<Database *> &registry()
     static QList<Database *> dbs;
     return dbs;
 }
+// Connections are made and dropped on the sending threads too (calls to outside services run
+// off the window's thread, each on a connection of its own).
+std::mutex &registryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 } // namespace
 
 Database *findDatabase(const QString &name)
 {
+    const std::lock_guard<std::mutex> guard(registryLock());
     for (Database *db : registry())
         if (db->databaseName().compare(name, Qt::CaseInsensitive) == 0)
             return db;
@@ -37,12 +46,14 @@ Database *findDatabase(const QString &name)
 
 void registerDatabase(Database *db)
 {
+    const std::lock_guard<std::mutex> guard(registryLock());
     if (!registry().contains(db))
         registry().append(db);
 }
 
 void unregisterDatabase(Database *db)
 {
+    const std::lock_guard<std::mutex> guard(registryLock());
     registry().removeAll(db);
 }
 
@@ -167,8 +178,10 @@ void Database::open()
     add("dbname", paramValue(QStringLiteral("SERVER NAME")));
     add("user", paramValue(QStringLiteral("USER NAME")));
     add("password", paramValue(QStringLiteral("PASSWORD")));
+    // What the server lists the connection as ("APPLICATION NAME"; the library's by default).
+    const QString aplicacao = paramValue(QStringLiteral("APPLICATION NAME"));
     keys << "application_name";
-    values << QByteArray("zorva-library");
+    values << (aplicacao.isEmpty() ? QByteArray("zorva-library") : aplicacao.toUtf8());
     std::vector<const char *> k, v;
     for (int i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());

@@ -49,7 +49,8 @@ public:
     bool isAttached() const { return m_attached; }
 
     // Opens a connection of its own from the parameters ("SERVER NAME": a database name or a
-    // connection string, "USER NAME", "PASSWORD") unless connected already.
+    // connection string, "USER NAME", "PASSWORD", and "APPLICATION NAME", what the server lists
+    // it as) unless connected already.
     void open();
     void close();
     bool connected() const { return m_conn != nullptr; }

@@ -1,5 +1,7 @@
 #include "net/HttpClient.h"
 
+#include "db/Database.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -105,6 +107,13 @@ bool HttpClient::addCaCertificatesFromFile(const QString &path)
 HttpReply HttpClient::send(const HttpRequest &request) const
 {
     HttpReply out;
+    if (!m_connection || m_connection->inTransaction()) {
+        out.failure = HttpReply::Failure::InTransaction;
+        out.errorText =
+            QStringLiteral("Chamada ao serviço externo recusada: ela não é feita dentro de uma transação do "
+                           "banco de dados");
+        return out;
+    }
 
     // Credentials travel only in the Authorization header, never inside the address (where
     // they could reach an error text).

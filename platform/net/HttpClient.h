@@ -1,13 +1,20 @@
 #pragma once
-// A synchronous HTTP(S) client for the user-interface thread: one request at a time, waited for
-// in a local event loop, with a time-out, preemptive Basic authentication and TLS that checks
+// A synchronous HTTP(S) client: one request at a time, waited for in a local event loop (on the
+// thread that calls it), with a time-out, preemptive Basic authentication and TLS that checks
 // the server's certificate and host name against the system's authorities plus any configured.
+// A call to an outside service is never made inside a database transaction: the client is given
+// the connection of the code that calls it and refuses to send while that connection is inside
+// one (the action commits, then sends, then records the answer).
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
+
+namespace platform::db {
+class Database;
+}
 
 namespace platform::net {
 
@@ -29,6 +36,7 @@ struct HttpReply {
         Timeout,           // no complete reply within the time-out
         Tls,               // the server's certificate or the TLS handshake failed
         TooLarge,          // the reply is larger than the client accepts
+        InTransaction,     // not sent: the caller's connection is inside a transaction
         Other,             // host not found, connection dropped, a reply cut short, ...
     };
     Failure failure = Failure::None;
@@ -63,6 +71,11 @@ public:
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
 
+    // The connection of the code that sends: while it is inside a transaction nothing is sent
+    // (the reply fails as InTransaction). A client given no connection refuses every request.
+    void setConnection(const db::Database *connection) { m_connection = connection; }
+    const db::Database *connection() const { return m_connection; }
+
     // Authorities trusted beside the system's ones.
     void addCaCertificates(const QList<QSslCertificate> &certificates) { m_extraCas += certificates; }
     // Reads PEM certificates from a file; false when the file holds none.
@@ -78,6 +91,7 @@ private:
     int m_timeoutMs = 30000;
     qint64 m_maxReplyBytes = 16 * 1024 * 1024;
     QList<QSslCertificate> m_extraCas;
+    const db::Database *m_connection = nullptr;
 };
 
 } // namespace platform::net

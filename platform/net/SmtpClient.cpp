@@ -1,6 +1,9 @@
 #include "net/SmtpClient.h"
 
+#include "db/Database.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrl>
@@ -59,9 +62,26 @@ bool SmtpClient::addCaCertificatesFromFile(const QString &path)
     return true;
 }
 
+namespace {
+
+// Whether to stop the conversation under way.
+int progresso(void *cancelar, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(cancelar)->load() ? 1 : 0;
+}
+
+} // namespace
+
 MailResult SmtpClient::send(const MailMessage &m) const
 {
     MailResult result;
+    if (!m_connection || m_connection->inTransaction()) {
+        result.inTransaction = true;
+        result.errorText =
+            QStringLiteral("Envio de e-mail recusado: ele não é feito dentro de uma transação do banco de "
+                           "dados");
+        return result;
+    }
     if (m.host.trimmed().isEmpty() || !umaLinha(m.host) || m.host.contains(QLatin1Char('/'))) {
         result.errorText = QStringLiteral("Servidor de e-mail inválido");
         return result;
@@ -70,7 +90,8 @@ MailResult SmtpClient::send(const MailMessage &m) const
         result.errorText = QStringLiteral("Endereço de e-mail inválido");
         return result;
     }
-    if (!umaLinha(m.subject) || !umaLinha(m.attachmentName)) {
+    static const QRegularExpression identidade(QStringLiteral("^[A-Za-z0-9.@-]*$"));
+    if (!umaLinha(m.subject) || !umaLinha(m.attachmentName) || !identidade.match(m.messageId).hasMatch()) {
         result.errorText = QStringLiteral("Assunto ou anexo inválido");
         return result;
     }
@@ -121,6 +142,8 @@ MailResult SmtpClient::send(const MailMessage &m) const
     h = curl_slist_append(h, ("From: " + de).constData());
     h = curl_slist_append(h, ("To: " + para).constData());
     h = curl_slist_append(h, ("Subject: " + textoCabecalho(m.subject)).constData());
+    if (!m.messageId.isEmpty())
+        h = curl_slist_append(h, ("Message-ID: <" + m.messageId.toLatin1() + ">").constData());
     std::unique_ptr<curl_slist, CurlDeleter> cabecalhos(h);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
 
@@ -139,8 +162,18 @@ MailResult SmtpClient::send(const MailMessage &m) const
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progresso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_cancel.get());
+
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
+        // The server's last answer was its go-ahead for the message (354) and no final answer
+        // came: the message went to the server, and what it did with it is not known.
+        long ultimaResposta = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &ultimaResposta);
+        result.handedOver = ultimaResposta == 354;
+        result.cancelled = rc == CURLE_ABORTED_BY_CALLBACK && !result.handedOver;
         QString texto = QString::fromUtf8(erro);
         if (texto.isEmpty())
             texto = QString::fromUtf8(curl_easy_strerror(rc));

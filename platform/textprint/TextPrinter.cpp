@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/SafeFile.h"
 #include "core/TextExcerpt.h"
+#include "textprint/ImpressaoEmSegundoPlano.h"
 #include "textprint/TextPreview.h"
 #include "ui/UiSeam.h"
 
@@ -327,7 +328,10 @@ QByteArray TextPrinter::rawStream() const
 void TextPrinter::print()
 {
     if (!UsaGerenciadorImpr) {
-        sendRaw(printerName, rawStream(), title);
+        if (window)
+            sendRawInBackground(window, printerName, rawStream(), title);
+        else
+            sendRaw(printerName, rawStream(), title);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -384,7 +388,8 @@ void TextPrinter::paintPage(QPainter &painter, int pageIndex, const QRectF &area
     painter.restore();
 }
 
-void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle)
+void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle,
+             const std::atomic<bool> *cancel)
 {
     QStringList args{QStringLiteral("-o"), QStringLiteral("raw")};
     if (!printerName.isEmpty())
@@ -398,7 +403,16 @@ void sendRaw(const QString &printerName, const QByteArray &data, const QString &
         throw Exception(QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\"").arg(where));
     lp.write(data);
     lp.closeWriteChannel();
-    if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+    bool ended = false;
+    for (int waited = 0; waited < 60000 && !ended; waited += 200) {
+        if (cancel && *cancel) {
+            lp.kill();
+            lp.waitForFinished(5000);
+            throw Exception(QStringLiteral("Impressão cancelada na impressora \"%1\"").arg(where));
+        }
+        ended = lp.waitForFinished(200) || lp.state() == QProcess::NotRunning;
+    }
+    if (!ended || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         const QString answer = excerptForMessage(QString::fromLocal8Bit(lp.readAllStandardError()));
         throw Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\": %2").arg(where, answer));
     }

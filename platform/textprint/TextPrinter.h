@@ -10,7 +10,11 @@
 #include <QFlags>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <atomic>
 
 class QPainter;
 class QRectF;
@@ -66,6 +70,9 @@ public:
     QString title;
     // The printer queue; empty: the system's default.
     QString printerName;
+    // The window the document is printed for: a raw job is then spooled off its thread, with
+    // "Aguarde" and "Cancelar" over it. None: spooled before `print` returns.
+    QPointer<QWidget> window;
 
     // Starts a new document of one empty page.
     void Abrir();
@@ -117,8 +124,9 @@ private:
 };
 
 // Sends bytes to a printer queue as they stand (`lp -o raw`); throws platform::Exception with
-// the spooler's answer when it refuses.
-void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle = {});
+// the spooler's answer when it refuses. `cancel`, when set (from any thread), stops the command.
+void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle = {},
+             const std::atomic<bool> *cancel = nullptr);
 // The printer queues the system knows.
 QStringList printerNames();
 

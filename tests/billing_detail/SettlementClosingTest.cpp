@@ -1,9 +1,12 @@
 // Closing and reopening a settlement: the service's checks and moves called with no window (the
 // purchase-cash check, the invoice-situation check, two clerks at once), and through the
-// settlement form the document published to the webhook service (a fake peer of our own), the
-// closing undone by every failure of the delivery and the reopening by an employee who proves a
-// password and holds the right.
+// settlement form the document published to the webhook service (a fake peer of our own) after the
+// commit, off the window's thread, with what each answer leaves committed, logged and shown; a
+// closing the service refuses undone and a reopening made when it accepts; a killed connection
+// before the send or before the answer's record; the settlement row free while the service takes
+// its time; the reopening by an employee who proves a password and holds the right.
 #include "EncerramentoAcerto.h"
+#include "EnvioEmSegundoPlano.h"
 #include "FakeHttpServer.h"
 #include "PapelLogin.h"
 #include "QStringPrinter.h"
@@ -11,6 +14,7 @@
 #include "U_DataModule_Library.h"
 #include "U_DataSetJSON.h"
 #include "U_LoginOrdemCompra.h"
+#include "U_ZORVA.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.Conn.h"
 #include "controls/ToolBar.h"
@@ -18,8 +22,11 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <thread>
@@ -40,15 +47,17 @@ platform::db::Database &db()
     return *DataModule_Library->Database1;
 }
 
-// The publications a service call made, or a delivery that fails.
+// The publications a service call made with no service to send them to, or a document that
+// cannot be made.
 struct Publicacoes : encerramento_acerto::Publicacao {
     QStringList feitas;
     bool falha = false;
-    void publica(platform::Id idAcerto, const QString &operacao) override
+    qint64 publica(const encerramento_acerto::Documento &d) override
     {
         if (falha)
-            throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \rsem resposta"));
-        feitas << QString::number(idAcerto) + u':' + operacao;
+            throw platform::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \rsem documento"));
+        feitas << QString::number(d.idAcerto) + u':' + d.operacao;
+        return 0;
     }
 };
 
@@ -86,6 +95,8 @@ protected:
                 .arg(kSupervisor));
         qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "1500");
     }
+    // The answers of the sends under way have come and been shown.
+    static void aguardaServico() { ASSERT_TRUE(envio_externo::AguardaEnvios(30000)) << "no answer came"; }
     static void TearDownTestSuite() { qunsetenv("ZORVA_INTEGRACAO_TIMEOUT_MS"); }
 
     void SetUp() override { semWebhook(); }
@@ -172,6 +183,34 @@ struct Posto {
     void fecha() const
     {
         exec(QStringLiteral("update zorva_pec.acerto set encerrado = 1 where id_acerto = %1").arg(acerto.id()));
+    }
+    // Closed, its invoice typed and not transmitted, in internal use: a settlement that may be reopened.
+    void fechaParaLiberar() const
+    {
+        fecha();
+        exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1;"
+                            "update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %2")
+                 .arg(nota)
+                 .arg(nfe));
+    }
+    QString usoInterno() const
+    {
+        return sql(QStringLiteral("select coalesce(uso_interno, '-') from zorva_mat.nota_entrada "
+                                  "where sequencial_nota_entrada = %1")
+                       .arg(nota));
+    }
+    // The settlement's last document for the service: situation, attempts, message.
+    QString envio(const char *coluna = "situacao") const
+    {
+        return sql(QStringLiteral(
+                       "select %1 from zorva.envio_externo where nome_recurso = 'AcertoPecuarista' and chave = '%2' "
+                       "order by id_envio_externo desc limit 1")
+                       .arg(QString::fromLatin1(coluna), acertoId));
+    }
+    QString logs(const char *condicao = "true") const
+    {
+        return sql(QStringLiteral("select count(*) from zorva_mat.integracao_log where chave = '%1' and %2")
+                       .arg(acertoId, QString::fromLatin1(condicao)));
     }
 
     // An NF-e record of the company.
@@ -270,10 +309,8 @@ TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAs
             .arg(n7));
     p.notaEntradaDe(n7, QStringLiteral("7001, '1'"));
 
-    TConexao conexao;
     TAcertoPecuarista modulo;
-    const QString documento =
-        QString::fromStdString(TextoJSON(modulo.Documento(conexao, p.acertoId, QStringLiteral("I"))));
+    const QString documento = QString::fromStdString(TextoJSON(modulo.Documento(p.acertoId, QStringLiteral("I"))));
     const QString docFixo =
         QStringLiteral(R"({"codigo_empresa":%1,"tipo":"%2","documento":%3,"especie":"NFe","serie":"%4",)"
                        R"("cnpj":"12345678909","data_emissao":"2026-01-06 10:30:00","valor":%5,"itens":%6})");
@@ -317,7 +354,7 @@ TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAs
                         "update zorva_nfe.nota_fiscal set natureza_operacao = '5101' where id_nota_fiscal = %2")
              .arg(p.acerto.id())
              .arg(p.nfe));
-    const auto pj = modulo.Documento(conexao, p.acertoId, QStringLiteral("D"));
+    const auto pj = modulo.Documento(p.acertoId, QStringLiteral("D"));
     EXPECT_EQ(pj["operacao"], "delete");
     EXPECT_EQ(pj["dados"]["documentos"][0]["tipo"], "C");
     EXPECT_EQ(pj["dados"]["documentos"][0]["documento"], 7001);
@@ -329,9 +366,8 @@ TEST_F(SettlementClosingTest, OwnEntryInvoiceCountsOnlyWithoutInvoiceRowsAndProd
     FakeHttpServer peer;
     webhook(peer.baseUrl());
     exec(QStringLiteral("delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(p.acerto.id()));
-    TConexao conexao;
     TAcertoPecuarista modulo;
-    const auto proprio = modulo.Documento(conexao, p.acertoId, QStringLiteral("I"));
+    const auto proprio = modulo.Documento(p.acertoId, QStringLiteral("I"));
     ASSERT_EQ(proprio["dados"]["documentos"].size(), 1u);
     EXPECT_EQ(proprio["dados"]["documentos"][0]["tipo"], "B");
 
@@ -355,9 +391,17 @@ TEST_F(SettlementClosingTest, ClosingPublishesTheSettlementCommitsAndCalculatesT
     Formulario f(p);
     ASSERT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
     f.w->B_Encerrar->performClick();
-
+    // Committed at once with its document, which waits for the service's answer.
     EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(f.w->Label_Integracao->text(),
+              QStringLiteral("Encerramento pendente no serviço de integração (enviando)"));
+    aguardaServico();
     ASSERT_EQ(peer.requests.size(), 1);
+    EXPECT_EQ(peer.requests[0].headers.value("idempotency-key"), p.envio("chave_idempotencia").toUtf8());
+    EXPECT_EQ(p.envio(), QStringLiteral("E"));
+    EXPECT_TRUE(
+        f.w->Label_Integracao->text().startsWith(QStringLiteral("Encerramento enviado ao serviço de integração em ")));
+    EXPECT_TRUE(f.ui.messages.isEmpty()) << qPrintable(f.ui.lastMessage());
     EXPECT_EQ(peer.requests[0].method, "POST");
     EXPECT_EQ(peer.requests[0].path, "/api/acerto-pecuarista");
     const auto enviado = nlohmann::ordered_json::parse(peer.requests[0].body.toStdString());
@@ -382,77 +426,273 @@ TEST_F(SettlementClosingTest, ClosingPublishesTheSettlementCommitsAndCalculatesT
     f.w->AtivaQueryAcerto();
     peer.reply(200, kOk.toUtf8());
     f.w->B_Encerrar->performClick();
+    aguardaServico();
     EXPECT_EQ(p.encerrado(), 1);
     EXPECT_EQ(p.descontoTfsa(), QStringLiteral("12.34"));
+    ASSERT_EQ(peer.requests.size(), 2);
+    EXPECT_NE(peer.requests[1].headers.value("idempotency-key"), peer.requests[0].headers.value("idempotency-key"))
+        << "a new closing is a new document";
 }
 
-TEST_F(SettlementClosingTest, EveryFailedDeliveryUndoesTheClosingAndSkipsTheFee)
+// Each answer of the service: what stays committed, what the log and the document's row hold,
+// what the clerk reads, and that a retry never acts twice. Only a 2xx with "status" "OK" counts, and
+// only then is the state-fund fee calculated: any other answer undoes the closing; no answer keeps
+// it pending, closed, for a retry with the same idempotency key.
+TEST_F(SettlementClosingTest, EachAnswerOfTheServiceDecidesTheClosingAfterTheCommit)
 {
     const QString prefixo = QStringLiteral("Erro ao comunicar com o WebHooks \r");
+    const QByteArray enorme = "{\"erro\":\"" + QByteArray(8 * 1024 * 1024, 'x') + "\"}";
     struct Caso {
         const char *nome;
         std::function<void(FakeHttpServer &)> resposta;
-        QString mensagem; // contained in what follows the prefix
-        const char *preparo = nullptr;
-        bool recusada = false;
+        QString situacao; // of the document's row once answered
+        QString mensagem; // contained in what the clerk is told
+        bool recusa = false;
     };
     const Caso casos[] = {
+        {"accepted", [](FakeHttpServer &s) { s.reply(200, kOk.toUtf8()); }, QStringLiteral("E"), QString()},
         {"status other than OK",
          [](FakeHttpServer &s) { s.reply(200, R"({"status":"Erro","message":"Pecuarista bloqueado"})"); },
-         QStringLiteral("Pecuarista bloqueado")},
-        {"reply without status", [](FakeHttpServer &s) { s.reply(200, R"({"resultado":"ok"})"); },
-         QStringLiteral("Campos esperados: status e message")},
-        {"reply too late", [](FakeHttpServer &s) { s.reply(200, kOk.toUtf8(), 4000); }, QString()},
-        {"connection refused", [](FakeHttpServer &) {}, QString(), nullptr, true},
-        {"no payment lines", [](FakeHttpServer &) {}, QStringLiteral("Acerto não existe forma de pagamento"),
-         "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1"},
-        {"no documents", [](FakeHttpServer &) {},
-         QStringLiteral("Não foi encontrado documento para o acerto informado"),
-         "update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = "
-         "(select ne.id_nota_fiscal from zorva_mat.nota_entrada ne join zorva_pec.acerto a "
-         "on a.sequencial_nota_entrada = ne.sequencial_nota_entrada where a.id_acerto = %1)"},
+         QStringLiteral("R"), QStringLiteral("Pecuarista bloqueado"), true},
+        {"reply without status", [](FakeHttpServer &s) { s.reply(200, R"({"resultado":"ok"})"); }, QStringLiteral("R"),
+         QStringLiteral("Campos esperados: status e message"), true},
+        {"302 whose body is OK", [](FakeHttpServer &s) { s.reply(302, "OK"); }, QStringLiteral("R"),
+         QStringLiteral("Resposta 302 do serviço: OK"), true},
+        {"404 whose body is OK", [](FakeHttpServer &s) { s.reply(404, "OK"); }, QStringLiteral("R"),
+         QStringLiteral("Resposta 404 do serviço: OK"), true},
+        {"500 whose body is OK", [](FakeHttpServer &s) { s.reply(500, "OK"); }, QStringLiteral("R"),
+         QStringLiteral("Resposta 500 do serviço: OK"), true},
+        {"503 whose body is OK", [](FakeHttpServer &s) { s.reply(503, "OK"); }, QStringLiteral("R"),
+         QStringLiteral("Resposta 503 do serviço: OK"), true},
+        {"8 MB error body", [&](FakeHttpServer &s) { s.reply(500, enorme); }, QStringLiteral("R"),
+         QStringLiteral("Resposta 500 do serviço: {\"erro\":\"xxx"), true},
+        {"too slow", [](FakeHttpServer &s) { s.reply(200, kOk.toUtf8(), 4000); }, QStringLiteral("P"),
+         QStringLiteral("Tempo limite")},
+        // (the HTTP layer sends a request once more when the connection closes before any reply)
+        {"dropped after taking it",
+         [](FakeHttpServer &s) {
+             for (int i = 0; i < 3; ++i)
+                 s.replyDrop();
+         },
+         QStringLiteral("P"), QStringLiteral("não respondeu")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Posto p;
         FakeHttpServer peer;
-        webhook(c.recusada ? QStringLiteral("http://127.0.0.1:%1").arg(FakeHttpServer::closedPort()) : peer.baseUrl());
+        webhook(peer.baseUrl());
         c.resposta(peer);
-        if (c.preparo)
-            exec(QString::fromUtf8(c.preparo).arg(p.acerto.id()));
         Formulario f(p);
-        const QString erro = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
-        EXPECT_TRUE(erro.startsWith(prefixo)) << qPrintable(erro);
-        EXPECT_GT(erro.size(), prefixo.size()) << "the reason follows the prefix";
-        if (!c.mensagem.isEmpty()) {
-            EXPECT_TRUE(erro.contains(c.mensagem)) << qPrintable(erro);
+        f.ui.clear();
+        f.w->B_Encerrar->performClick();
+        aguardaServico();
+        peer.clearReplies();
+        ASSERT_FALSE(peer.requests.isEmpty());
+        const QByteArray chave = peer.requests[0].headers.value("idempotency-key");
+        EXPECT_EQ(chave, p.envio("chave_idempotencia").toUtf8());
+        const qsizetype pedidos = peer.requests.size();
+        EXPECT_EQ(p.envio(), c.situacao);
+        EXPECT_EQ(p.envio("tentativas"), QStringLiteral("1"));
+        // A refused closing is undone; a pending one holds the settlement closed, its fee not yet
+        // calculated.
+        EXPECT_EQ(p.encerrado(), c.recusa ? 0 : 1);
+        EXPECT_EQ(p.descontoTfsa(),
+                  c.situacao == QLatin1String("E") ? QStringLiteral("45.01") : QStringLiteral("0.00"));
+        EXPECT_EQ(f.w->B_Encerrar->text(), c.recusa ? QStringLiteral("&Encerrar") : QStringLiteral("&Liberar"));
+        // What the clerk reads, cut to a readable size, and what the log keeps, cut the same way.
+        const QString lido = f.ui.lastMessage();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(f.ui.messages.isEmpty()) << qPrintable(lido.left(300));
+        } else {
+            EXPECT_TRUE(lido.contains(c.mensagem)) << qPrintable(lido.left(300));
         }
-        EXPECT_EQ(p.encerrado(), 0);
-        EXPECT_EQ(p.descontoTfsa(), QStringLiteral("0.00"));
-        EXPECT_FALSE(TestDatabase::instance().scalar(QStringLiteral("select 1"), true).isEmpty())
-            << "the host session is usable again";
+        if (c.recusa) {
+            EXPECT_TRUE(lido.startsWith(prefixo)) << qPrintable(lido.left(300));
+        }
+        EXPECT_LT(lido.size(), 5000);
+        EXPECT_LE(p.envio("length(mensagem)").toInt(), envio_externo::kTamanhoMensagem);
+        EXPECT_LE(sql(QStringLiteral("select coalesce(max(length(json_retorno)), 0) from zorva_mat.integracao_log "
+                                     "where chave = '%1'")
+                          .arg(p.acertoId))
+                      .toInt(),
+                  envio_externo::kTamanhoMensagem);
+        EXPECT_NE(p.logs(), QStringLiteral("0"));
+        EXPECT_TRUE(f.w->Label_Integracao->isVisibleTo(f.w));
+        EXPECT_EQ(f.w->B_Reenviar->isEnabled(), c.situacao == QLatin1String("P"));
+
+        // A retry: only a document without an answer goes again, with its idempotency key, and
+        // the service's yes then settles the closing and every pending log row of it.
+        peer.reply(200, kOk.toUtf8());
+        f.w->B_Reenviar->click();
+        aguardaServico();
+        if (c.situacao != QLatin1String("P")) {
+            EXPECT_EQ(peer.requests.size(), pedidos);
+            continue;
+        }
+        ASSERT_EQ(peer.requests.size(), pedidos + 1);
+        for (const RecordedRequest &r : peer.requests) {
+            EXPECT_EQ(r.headers.value("idempotency-key"), chave);
+            EXPECT_EQ(r.body, peer.requests[0].body);
+        }
+        EXPECT_EQ(p.envio(), QStringLiteral("E"));
+        EXPECT_EQ(p.envio("tentativas"), QStringLiteral("2"));
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_EQ(p.descontoTfsa(), QStringLiteral("45.01"));
+        EXPECT_EQ(p.logs("resolve_integracao = 1"), QStringLiteral("0"));
+        // Sent already: sent again, nothing goes.
+        const qint64 id = p.envio("id_envio_externo").toLongLong();
+        const envio_externo::Envio depois =
+            envio_externo::Envia(BaseDados(), id, &TransporteWebhook, &encerramento_acerto::Desfecho);
+        EXPECT_EQ(depois.situacao, envio_externo::Situacao::Enviado);
+        EXPECT_EQ(peer.requests.size(), pedidos + 1);
     }
 }
 
-// A peer that answers an error with a flood: the clerk reads its beginning, the integration log
-// keeps the whole reply.
-TEST_F(SettlementClosingTest, AFloodedErrorReplyIsShownCutAndLoggedWhole)
+// A document the service cannot be given (no payment lines, no documents left) refuses the
+// closing at once: nothing is committed and nothing is sent.
+TEST_F(SettlementClosingTest, ASettlementWhoseDocumentCannotBeMadeIsNotClosed)
+{
+    const struct {
+        const char *nome;
+        const char *preparo;
+        QString mensagem;
+    } casos[] = {
+        {"no payment lines", "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1",
+         QStringLiteral("Acerto não existe forma de pagamento")},
+        {"no documents",
+         "update zorva_nfe.nota_fiscal set numero_documento = 501, especie = 'NFP' where id_nota_fiscal = "
+         "(select ne.id_nota_fiscal from zorva_mat.nota_entrada ne join zorva_pec.acerto a "
+         "on a.sequencial_nota_entrada = ne.sequencial_nota_entrada where a.id_acerto = %1)",
+         QStringLiteral("Não foi encontrado documento para o acerto informado")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        exec(QString::fromUtf8(c.preparo).arg(p.acerto.id()));
+        Formulario f(p);
+        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }),
+                  QStringLiteral("Erro ao comunicar com o WebHooks \r") + c.mensagem);
+        EXPECT_EQ(p.encerrado(), 0);
+        EXPECT_EQ(p.descontoTfsa(), QStringLiteral("0.00"));
+        EXPECT_EQ(p.envio(), QStringLiteral("<none>"));
+        EXPECT_EQ(envio_externo::EnviosEmAndamento(), 0);
+        EXPECT_TRUE(peer.requests.isEmpty());
+    }
+}
+
+// The program dies right after the closing's commit: the document waits, pending, and the form
+// shows it with "Reenviar", which sends it once; no other closing of it is taken meanwhile.
+TEST_F(SettlementClosingTest, AClosingCommittedButNeverSentIsSentOnceFromTheForm)
 {
     Posto p;
     FakeHttpServer peer;
     webhook(peer.baseUrl());
-    const QByteArray flood = "Falha interna do servidor: " + QByteArray(2'000'000, 'x');
-    peer.reply(500, flood);
+    {
+        platform::db::Transaction t(BaseDados());
+        encerramento_acerto::PublicacaoWebhook publicacao(BaseDados());
+        const auto r = encerramento_acerto::Encerra(BaseDados(), {p.acerto.id(), p.empresa.codigo()}, publicacao);
+        ASSERT_TRUE(std::holds_alternative<encerramento_acerto::Encerrado>(r));
+        ASSERT_NE(std::get<encerramento_acerto::Encerrado>(r).idEnvio, 0);
+        t.commit();
+    }
+    EXPECT_EQ(p.encerrado(), 1);
     Formulario f(p);
-    const QString erro = mensagemDe([&] { f.w->B_Encerrar->performClick(); });
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks \rFalha interna do servidor: xxx")))
-        << qPrintable(erro.left(200));
-    EXPECT_LT(erro.size(), 1000);
-    EXPECT_EQ(sql(QStringLiteral("select max(length(json_retorno)) from zorva_mat.integracao_log "
-                                 "where id_integracao_recurso = 62 and chave = '%1'")
-                      .arg(p.acertoId)),
-              QString::number(flood.size()));
-    EXPECT_EQ(p.encerrado(), 0);
+    EXPECT_EQ(f.w->Label_Integracao->text(), QStringLiteral("Encerramento pendente no serviço de integração"));
+    ASSERT_TRUE(f.w->B_Reenviar->isEnabled());
+    exec(QStringLiteral("update zorva_pec.acerto set encerrado = 0 where id_acerto = %1").arg(p.acerto.id()));
+    f.w->AtivaQueryAcerto();
+    f.ui.clear();
+    EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }), QStringLiteral("<abort>"));
+    EXPECT_TRUE(f.ui.lastMessage().contains(QStringLiteral("aguarda a resposta do serviço")))
+        << qPrintable(f.ui.lastMessage());
+    exec(QStringLiteral("update zorva_pec.acerto set encerrado = 1 where id_acerto = %1").arg(p.acerto.id()));
+
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Reenviar->click();
+    aguardaServico();
+    ASSERT_EQ(peer.requests.size(), 1);
+    EXPECT_EQ(p.envio(), QStringLiteral("E"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_FALSE(f.w->B_Reenviar->isEnabled());
+}
+
+// The sender's connection dies while the service answers: the answer is not recorded, the row
+// stays pending and the settlement closed; the retry carries the same idempotency key, so the
+// service acts once, and its yes is recorded.
+TEST_F(SettlementClosingTest, AConnectionKilledBeforeTheAnswerIsRecordedLosesNothingAndActsOnce)
+{
+    Posto p;
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    QSet<QByteArray> atendidas; // the keys the service acted on
+    bool mata = true;
+    peer.onRequest = [&](const RecordedRequest &r) {
+        atendidas.insert(r.headers.value("idempotency-key"));
+        if (std::exchange(mata, false))
+            exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                "where application_name = 'zorva-envio-externo' and datname = current_database()"));
+    };
+    peer.reply(200, kOk.toUtf8());
+    Formulario f(p);
+    f.w->B_Encerrar->performClick();
+    aguardaServico();
+    EXPECT_EQ(p.envio(), QStringLiteral("P"));
+    EXPECT_EQ(p.envio("tentativas"), QStringLiteral("1"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_TRUE(f.w->B_Reenviar->isEnabled());
+
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Reenviar->click();
+    aguardaServico();
+    ASSERT_EQ(peer.requests.size(), 2);
+    EXPECT_EQ(atendidas.size(), 1);
+    EXPECT_EQ(p.envio(), QStringLiteral("E"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(p.logs(), QStringLiteral("1"));
+}
+
+// The login dialog's answer: user and password typed, or cancelled.
+void entra(ui::ScriptedUi &sui, const QString &usuario, const QString &senha, bool *mostrado = nullptr);
+
+// No row lock is held over the network: while the service takes 5 s to answer a closing or a
+// reopening, a second connection changes the settlement row at once, and the window is free.
+TEST_F(SettlementClosingTest, TheSettlementRowIsFreeWhileTheServiceTakesItsTime)
+{
+    qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "15000");
+    auto volta = qScopeGuard([] { qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "1500"); });
+    for (const bool reabre : {false, true}) {
+        SCOPED_TRACE(reabre ? "reopening" : "closing");
+        Posto p;
+        if (reabre)
+            p.fechaParaLiberar();
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        peer.reply(200, kOk.toUtf8(), 5000);
+        Formulario f(p);
+        if (reabre) {
+            entra(f.ui, QStringLiteral("faturista"), qEnvironmentVariable("ZORVA_CLERK_PASSWORD"));
+            f.ui.answer(ui::mrYes);
+        }
+        QElapsedTimer clique;
+        clique.start();
+        f.w->B_Encerrar->performClick();
+        EXPECT_LT(clique.elapsed(), 3000) << "the window does not wait for the service";
+        ASSERT_EQ(envio_externo::EnviosEmAndamento(), 1);
+        QElapsedTimer t;
+        t.start();
+        exec(QStringLiteral(
+                 "set lock_timeout = '3s'; update zorva_pec.acerto set valor_despesas = coalesce(valor_despesas, 0) "
+                 "where id_acerto = %1; reset lock_timeout")
+                 .arg(p.acerto.id()));
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(envio_externo::EnviosEmAndamento(), 1) << "the service has not answered yet";
+        aguardaServico();
+        EXPECT_GE(clique.elapsed(), 5000);
+        EXPECT_EQ(p.envio(), QStringLiteral("E"));
+        EXPECT_EQ(p.encerrado(), reabre ? 0 : 1);
+    }
 }
 
 TEST_F(SettlementClosingTest, WithoutTheResourceOrWithItDisabledNothingIsSentAndTheSettlementCloses)
@@ -569,7 +809,7 @@ TEST_F(SettlementClosingTest, SettlementClosedMeanwhileByAnotherClerkStaysClosed
         outro.attach(c);
         const encerramento_acerto::Encerramento e{p.acerto.id(), p.empresa.codigo(), false};
         Publicacoes primeiro, segundo;
-        std::variant<encerramento_acerto::Encerrado, encerramento_acerto::CaixaExcedido> depois;
+        decltype(encerramento_acerto::Encerra(db(), e, primeiro)) depois;
         {
             platform::db::Transaction t(db());
             const auto r = encerramento_acerto::Encerra(db(), e, primeiro);
@@ -600,6 +840,7 @@ TEST_F(SettlementClosingTest, SettlementClosedMeanwhileByAnotherClerkStaysClosed
         Formulario f(p);
         p.fecha(); // another connection
         f.w->B_Encerrar->performClick();
+        aguardaServico();
         EXPECT_EQ(p.encerrado(), 1);
         EXPECT_EQ(peer.requests.size(), 1);
         EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
@@ -706,8 +947,8 @@ TEST_F(SettlementClosingTest, AnInvoiceTransmittedAfterTheCheckRefusesTheReopeni
                       .arg(p.nota)),
               QStringLiteral("I"));
 
-    // Typed again: reopened, the mark cleared, the withdrawal published; a failed delivery had
-    // raised and left it to the caller's rollback.
+    // Typed again: reopened, the mark cleared, the withdrawal published; a document that could not
+    // be made had raised and left it to the caller's rollback.
     exec(QStringLiteral("update zorva_nfe.nota_fiscal set situacao = 'D' where id_nota_fiscal = %1").arg(p.nfe));
     publicacoes.falha = true;
     {
@@ -731,8 +972,7 @@ TEST_F(SettlementClosingTest, AnInvoiceTransmittedAfterTheCheckRefusesTheReopeni
               QStringLiteral("-"));
 }
 
-// The login dialog's answer: user and password typed, or cancelled.
-void entra(ui::ScriptedUi &sui, const QString &usuario, const QString &senha, bool *mostrado = nullptr)
+void entra(ui::ScriptedUi &sui, const QString &usuario, const QString &senha, bool *mostrado)
 {
     sui.onModal([=](QDialog &d) {
         auto &login = static_cast<TF_LoginOrdemCompra &>(d);
@@ -787,6 +1027,8 @@ TEST_F(SettlementClosingTest, ReopeningTakesTheRightOfWhoProvedThePasswordAndTel
         entra(f.ui, c.usuario, c.senha, &mostrado);
         f.ui.answer(c.resposta);
         f.w->B_Encerrar->performClick();
+        // The withdrawal takes effect when the service accepts it.
+        aguardaServico();
         EXPECT_TRUE(mostrado);
         EXPECT_EQ(p.encerrado(), c.reabre ? 0 : 1);
         EXPECT_EQ(sql(QStringLiteral("select coalesce(uso_interno, '-') from zorva_mat.nota_entrada "
@@ -805,6 +1047,162 @@ TEST_F(SettlementClosingTest, ReopeningTakesTheRightOfWhoProvedThePasswordAndTel
             EXPECT_EQ(enviado["dados"]["forma_pagamento"].size(), 2u);
         }
     }
+}
+
+// A reopening waits for the service's yes: refused, the settlement stays closed and its invoice
+// kept; unanswered, it stays closed and pending, and "Reenviar" sends the same document once,
+// whose yes then reopens it.
+TEST_F(SettlementClosingTest, AReopeningTheServiceRefusesOrLeavesUnansweredKeepsTheSettlementClosed)
+{
+    const QString clerk = qEnvironmentVariable("ZORVA_CLERK_PASSWORD");
+    Posto p;
+    p.fechaParaLiberar();
+    const auto usoInterno = [&] { return p.usoInterno(); };
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    Formulario f(p);
+    const auto reabre = [&] {
+        f.ui.clear();
+        entra(f.ui, QStringLiteral("faturista"), clerk);
+        f.ui.answer(ui::mrYes);
+        f.w->B_Encerrar->performClick();
+        aguardaServico();
+    };
+
+    peer.reply(500, "OK");
+    reabre();
+    EXPECT_EQ(p.envio(), QStringLiteral("R"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(usoInterno(), QStringLiteral("I"));
+    EXPECT_TRUE(f.ui.lastMessage().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks \r")))
+        << qPrintable(f.ui.lastMessage());
+    EXPECT_TRUE(
+        f.w->Label_Integracao->text().startsWith(QStringLiteral("Liberação recusada pelo serviço de integração: ")))
+        << qPrintable(f.w->Label_Integracao->text());
+    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
+
+    for (int i = 0; i < 3; ++i)
+        peer.replyDrop();
+    reabre();
+    peer.clearReplies();
+    EXPECT_EQ(p.envio(), QStringLiteral("P"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_EQ(usoInterno(), QStringLiteral("I"));
+    EXPECT_TRUE(f.w->Label_Integracao->text().startsWith(QStringLiteral("Liberação pendente no serviço de integração")))
+        << qPrintable(f.w->Label_Integracao->text());
+    ASSERT_TRUE(f.w->B_Reenviar->isEnabled());
+    const qsizetype pedidos = peer.requests.size();
+    const QByteArray chave = peer.requests.last().headers.value("idempotency-key");
+
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Reenviar->click();
+    aguardaServico();
+    ASSERT_EQ(peer.requests.size(), pedidos + 1);
+    EXPECT_EQ(peer.requests.last().headers.value("idempotency-key"), chave);
+    EXPECT_EQ(p.envio(), QStringLiteral("E"));
+    EXPECT_EQ(p.encerrado(), 0);
+    EXPECT_EQ(usoInterno(), QStringLiteral("-"));
+    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
+    EXPECT_FALSE(f.w->B_Reenviar->isVisibleTo(f.w));
+}
+
+// Every answer of the service decides a reopening as it decides a closing: only a 2xx with "status"
+// "OK" reopens the settlement and clears its invoice's mark; a redirect, a client or server error
+// (even with the body "OK") or an 8 MB error body leaves it closed and the document refused, cut
+// to a readable size; no answer in time leaves it closed and pending.
+TEST_F(SettlementClosingTest, EachAnswerOfTheServiceDecidesTheReopening)
+{
+    const QString clerk = qEnvironmentVariable("ZORVA_CLERK_PASSWORD");
+    const QByteArray enorme = "{\"erro\":\"" + QByteArray(8 * 1024 * 1024, 'x') + "\"}";
+    const struct {
+        const char *nome;
+        int status;
+        QByteArray corpo;
+        int atraso;
+        QString situacao; // of the document's row once answered
+    } casos[] = {
+        {"accepted", 200, kOk.toUtf8(), 0, QStringLiteral("E")},
+        {"302 whose body is OK", 302, "OK", 0, QStringLiteral("R")},
+        {"404 whose body is OK", 404, "OK", 0, QStringLiteral("R")},
+        {"503 whose body is OK", 503, "OK", 0, QStringLiteral("R")},
+        {"8 MB error body", 500, enorme, 0, QStringLiteral("R")},
+        {"too slow", 200, kOk.toUtf8(), 4000, QStringLiteral("P")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Posto p;
+        p.fechaParaLiberar();
+        FakeHttpServer peer;
+        webhook(peer.baseUrl());
+        peer.reply(c.status, c.corpo, c.atraso);
+        Formulario f(p);
+        f.ui.clear();
+        entra(f.ui, QStringLiteral("faturista"), clerk);
+        f.ui.answer(ui::mrYes);
+        f.w->B_Encerrar->performClick();
+        aguardaServico();
+        const bool aceito = c.situacao == QLatin1String("E");
+        EXPECT_EQ(p.envio(), c.situacao);
+        EXPECT_EQ(p.encerrado(), aceito ? 0 : 1);
+        EXPECT_EQ(p.usoInterno(), aceito ? QStringLiteral("-") : QStringLiteral("I"));
+        EXPECT_EQ(f.w->B_Encerrar->text(), aceito ? QStringLiteral("&Encerrar") : QStringLiteral("&Liberar"));
+        if (c.situacao == QLatin1String("R")) {
+            EXPECT_TRUE(f.ui.lastMessage().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks \r")))
+                << qPrintable(f.ui.lastMessage().left(300));
+        }
+        EXPECT_LT(f.ui.lastMessage().size(), 5000);
+        EXPECT_LE(p.envio("length(mensagem)").toInt(), envio_externo::kTamanhoMensagem);
+    }
+}
+
+// A reopening committed with its withdrawal but never sent (the program died after the commit)
+// waits, closed and pending, and the form sends it; the sender's connection killed while the
+// service answers records nothing, so the settlement stays closed until the retry, with the same
+// key, is answered, and it is then reopened once.
+TEST_F(SettlementClosingTest, AKilledConnectionNeitherLosesNorRepeatsAReopening)
+{
+    Posto p;
+    p.fechaParaLiberar();
+    FakeHttpServer peer;
+    webhook(peer.baseUrl());
+    {
+        platform::db::Transaction t(BaseDados());
+        encerramento_acerto::PublicacaoWebhook publicacao(BaseDados());
+        const auto r = encerramento_acerto::Libera(BaseDados(), p.acerto.id(), publicacao);
+        ASSERT_TRUE(std::holds_alternative<encerramento_acerto::Liberado>(r));
+        ASSERT_NE(std::get<encerramento_acerto::Liberado>(r).idEnvio, 0);
+        t.commit();
+    }
+    EXPECT_EQ(p.encerrado(), 1);
+    Formulario f(p);
+    EXPECT_EQ(f.w->Label_Integracao->text(), QStringLiteral("Liberação pendente no serviço de integração"));
+    ASSERT_TRUE(f.w->B_Reenviar->isEnabled());
+
+    QSet<QByteArray> atendidas; // the keys the service acted on
+    bool mata = true;
+    peer.onRequest = [&](const RecordedRequest &r) {
+        atendidas.insert(r.headers.value("idempotency-key"));
+        if (std::exchange(mata, false))
+            exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                "where application_name = 'zorva-envio-externo' and datname = current_database()"));
+    };
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Reenviar->click();
+    aguardaServico();
+    EXPECT_EQ(p.envio(), QStringLiteral("P"));
+    EXPECT_EQ(p.encerrado(), 1);
+    EXPECT_TRUE(f.w->B_Reenviar->isEnabled());
+
+    peer.reply(200, kOk.toUtf8());
+    f.w->B_Reenviar->click();
+    aguardaServico();
+    ASSERT_EQ(peer.requests.size(), 2);
+    EXPECT_EQ(atendidas.size(), 1);
+    EXPECT_EQ(p.envio(), QStringLiteral("E"));
+    EXPECT_EQ(p.encerrado(), 0);
+    EXPECT_EQ(p.usoInterno(), QStringLiteral("-"));
+    EXPECT_EQ(p.logs(), QStringLiteral("1"));
+    EXPECT_EQ(f.w->B_Encerrar->text(), QStringLiteral("&Encerrar"));
 }
 
 TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
@@ -916,8 +1314,16 @@ TEST_F(SettlementClosingTest, ReopeningIsRefusedBeforeTheLoginOrRolledBack)
         Formulario f(p);
         entra(f.ui, QStringLiteral("faturista"), clerk);
         f.ui.answer(ui::mrYes);
-        EXPECT_EQ(mensagemDe([&] { f.w->B_Encerrar->performClick(); }),
-                  QStringLiteral("Erro ao comunicar com o WebHooks \rAcerto já pago"));
+        f.w->B_Encerrar->performClick();
+        // Until the service answers the settlement stays closed, shown as waiting.
+        EXPECT_EQ(p.encerrado(), 1);
+        EXPECT_TRUE(
+            f.w->Label_Integracao->text().startsWith(QStringLiteral("Liberação pendente no serviço de integração")));
+        aguardaServico();
+        EXPECT_EQ(f.ui.lastMessage(), QStringLiteral("Erro ao comunicar com o WebHooks \rAcerto já pago"));
+        EXPECT_TRUE(f.w->Label_Integracao->text().startsWith(
+            QStringLiteral("Liberação recusada pelo serviço de integração: ")));
+        EXPECT_EQ(p.envio(), QStringLiteral("R"));
         EXPECT_EQ(p.encerrado(), 1);
         EXPECT_EQ(
             sql(QStringLiteral("select uso_interno from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")

@@ -3,12 +3,17 @@
 #include "textprint/TextPrinter.h"
 #include "PrintQueue.h"
 #include "core/Errors.h"
+#include "textprint/ImpressaoEmSegundoPlano.h"
 #include "textprint/TextPreview.h"
 #include "ui/ScriptedUi.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,6 +282,57 @@ TEST_F(PrinterQueue, ClosingPrintsAnUndeliveredDocumentAndReportsARefusingQueue)
     } catch (const platform::Exception &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("no-such-queue"))) << e.what();
     }
+}
+
+// For a window, the raw job is spooled off its thread with "Aguarde" and "Cancelar" over it: the
+// job reaches the queue, a queue that refuses is said when the spooler answers, and a spooler
+// that stalls leaves the window free and stops on "Cancelar".
+TEST_F(PrinterQueue, AWindowsRawJobIsSpooledOffItsThreadAndCanBeCancelled)
+{
+    QWidget janela;
+    janela.show();
+    TextPrinter p;
+    p.window = &janela;
+    p.printerName = testing_support::PrintQueue::name();
+    compose(p);
+    p.print();
+    EXPECT_EQ(printed(), p.rawStream());
+    ASSERT_TRUE(waitForRawJobs(20000));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    p.printerName = QStringLiteral("no-such-queue");
+    p.print();
+    ASSERT_TRUE(waitForRawJobs(20000));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.lastMessage().contains(QStringLiteral("no-such-queue"))) << qPrintable(ui.lastMessage());
+
+    // A spooler that never ends: the call returns at once, and "Cancelar" stops it.
+    QTemporaryDir bin(QDir::currentPath() + QStringLiteral("/lp-XXXXXX")); // where programs may run
+    QFile lp(bin.filePath(QStringLiteral("lp")));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\ncat > /dev/null\nexec sleep 600\n");
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + caminho);
+    ui.clear();
+    QElapsedTimer t;
+    t.start();
+    p.print();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(rawJobsInProgress(), 1);
+    QPointer<QWidget> andamento;
+    for (QWidget *w : janela.findChildren<QWidget *>(QStringLiteral("F_Andamento")))
+        if (w->isVisible())
+            andamento = w; // the one of this job (those of the jobs before are closing)
+    ASSERT_NE(andamento, nullptr);
+    EXPECT_FALSE(waitForRawJobs(300)) << "still spooling";
+    ASSERT_FALSE(andamento.isNull());
+    andamento->findChild<QPushButton *>(QStringLiteral("B_Cancelar"))->click();
+    ASSERT_TRUE(waitForRawJobs(20000));
+    qputenv("PATH", caminho);
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastMessage()); // cancelled: no failure to report
 }
 
 TEST_F(PrinterQueue, PrintManagerSendsPaintedPages)

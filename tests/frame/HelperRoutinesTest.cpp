@@ -9,8 +9,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
-using testing_support::TestDatabase;
 using platform::db::Query;
+using testing_support::TestDatabase;
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST_F(HelperRoutines, SimpleReaders)
     EXPECT_EQ(EmpresaAtual().toInt(), 1);
     EXPECT_EQ(NomeEmpresa(0), "<Todas>");
     EXPECT_EQ(NomeEmpresa(-3), "<Todas>");
-    EXPECT_EQ(NomeEmpresa(1), TestDatabase::instance()
-                                  .scalar(QStringLiteral("select upper(razao_social) from zorva_fis.empresa where codigo_empresa = 1")));
+    EXPECT_EQ(NomeEmpresa(1), TestDatabase::instance().scalar(QStringLiteral(
+                                  "select upper(razao_social) from zorva_fis.empresa where codigo_empresa = 1")));
     EXPECT_EQ(NomeEmpresa(999), "");
     EXPECT_FALSE(NomeInstalacao().isEmpty());
     EXPECT_EQ(NomeInstalacao(), NomeInstalacao().toUpper());
@@ -48,8 +48,9 @@ TEST(NomeBancoTest, AcceptsIdentifiersOnlyAndQuotesThem)
     };
     for (const auto &[nome, citado] : aceitos)
         EXPECT_EQ(NomeBanco(QString::fromUtf8(nome)), QString::fromUtf8(citado)) << nome;
-    const char *recusados[] = {"codigo#codigo", "a#b", "codigo -- x", "a b", "a;b", "\"a\"", "1a", "", "a.", ".a",
-                               "a.b.c", "select", "FROM", "zorva.user", "where", "a/*x*/", "a\u00e7", "a\nb"};
+    const char *recusados[] = {
+        "codigo#codigo", "a#b",    "codigo -- x", "a b",        "a;b",   "\"a\"",  "1a",      "",    "a.", ".a",
+        "a.b.c",         "select", "FROM",        "zorva.user", "where", "a/*x*/", "a\u00e7", "a\nb"};
     for (const char *nome : recusados)
         EXPECT_THROW(NomeBanco(QString::fromUtf8(nome)), platform::Exception) << nome;
     EXPECT_THROW(NomeBanco(QStringLiteral("zorva.config_zorva"), false), platform::Exception);
@@ -62,16 +63,22 @@ TEST(NomeBancoTest, AcceptsIdentifiersOnlyAndQuotesThem)
 TEST_F(HelperRoutines, BuscaValorBindsTheKeyAndAppliesTheCondition)
 {
     EXPECT_EQ(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
-                         QStringLiteral("CODIGO_EMPRESA"), 2).toInt(), 2);
+                         QStringLiteral("CODIGO_EMPRESA"), 2)
+                  .toInt(),
+              2);
     EXPECT_TRUE(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
-                           QStringLiteral("CODIGO_EMPRESA"), 2, QStringLiteral("CODIGO_EMPRESA = 1")).isNull());
+                           QStringLiteral("CODIGO_EMPRESA"), 2, QStringLiteral("CODIGO_EMPRESA = 1"))
+                    .isNull());
     EXPECT_TRUE(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                           QStringLiteral("CODIGO_EMPRESA"), QVariant()).isNull());
+                           QStringLiteral("CODIGO_EMPRESA"), QVariant())
+                    .isNull());
     // typed text can only ever be a value
     EXPECT_TRUE(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                           QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("x' or '1'='1")).isNull());
-    EXPECT_THROW(BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA; drop table x"), QStringLiteral("A"), QStringLiteral("B"), 1),
-                 platform::Exception);
+                           QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("x' or '1'='1"))
+                    .isNull());
+    EXPECT_THROW(
+        BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA; drop table x"), QStringLiteral("A"), QStringLiteral("B"), 1),
+        platform::Exception);
 
     auto reg = BuscaRegistro(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA, RAZAO_SOCIAL"),
                              QStringLiteral("CODIGO_EMPRESA"), 1);
@@ -135,7 +142,8 @@ TEST_F(HelperRoutines, ClausulaInTakesNumbersDatesAndTextsOnly)
     EXPECT_EQ(rows.join(u';'), "2.5//;7//;12//;/2026-03-04 00:00:00/;/2026-03-04 13:05:09/;//ABC");
 
     // the rows are private to the session that wrote them
-    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select count(*) from zorva.clausula_in where chave = 5")), "0");
+    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select count(*) from zorva.clausula_in where chave = 5")),
+              "0");
     LimpaClausulaIn(5);
     q.close();
     q.open();
@@ -164,13 +172,22 @@ TEST_P(AtivaBlocoSQLCases, SwitchesNamedBlocks)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AtivaBlocoSQLCases,
     testing::Values(
-        BlockCase{"Deactivate", "select 1\n/*C-01(I)*/ and a = :A /*C-01(F)*/\nwhere", {"C-01"}, false,
+        BlockCase{"Deactivate",
+                  "select 1\n/*C-01(I)*/ and a = :A /*C-01(F)*/\nwhere",
+                  {"C-01"},
+                  false,
                   "select 1\n/*C-01(R) and a = ::A C-01(R)*/\nwhere"},
-        BlockCase{"ActivateBothBlocksOfOneName", "x /*C(R) a = ::P C(R)*/ y /*C(R) b = ::Q C(R)*/", {"C"}, true,
+        BlockCase{"ActivateBothBlocksOfOneName",
+                  "x /*C(R) a = ::P C(R)*/ y /*C(R) b = ::Q C(R)*/",
+                  {"C"},
+                  true,
                   "x /*C(I)*/ a = :P /*C(F)*/ y /*C(I)*/ b = :Q /*C(F)*/"},
         BlockCase{"AbsentNameLeavesSqlAlone", "select /*A(I)*/ 1 /*A(F)*/", {"B"}, false, "select /*A(I)*/ 1 /*A(F)*/"},
         BlockCase{"AlreadyInRequestedForm", "select /*A(I)*/ :x /*A(F)*/", {"A"}, true, "select /*A(I)*/ :x /*A(F)*/"},
-        BlockCase{"SeveralNamesInOrder", "/*A(I)*/ :a /*A(F)*/ /*B(R) ::b B(R)*/", {"A"}, false,
+        BlockCase{"SeveralNamesInOrder",
+                  "/*A(I)*/ :a /*A(F)*/ /*B(R) ::b B(R)*/",
+                  {"A"},
+                  false,
                   "/*A(R) ::a A(R)*/ /*B(R) ::b B(R)*/"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -222,10 +239,12 @@ TEST_F(HelperRoutines, RegistroAlteradoComparesWithTheOldValues)
     q.cancel();
 }
 
-TEST_F(HelperRoutines, AuditLogIsWrittenOnlyWhenSwitchedOnAndCommitsTheSession)
+TEST_F(HelperRoutines, AuditLogIsWrittenOnlyWhenSwitchedOnAndGoesWithTheCallersTransaction)
 {
     auto &tdb = TestDatabase::instance();
-    auto rows = [&] { return tdb.scalar(QStringLiteral("select count(*) from zorva.log_zorva where form = 'F_Teste'")); };
+    auto rows = [&] {
+        return tdb.scalar(QStringLiteral("select count(*) from zorva.log_zorva where form = 'F_Teste'"));
+    };
     tdb.exec(QStringLiteral("update zorva.config_zorva set ativa_log_auditoria = 1"));
     LogAuditoriaHabilitado = false;
     GravaLogAuditoria(QStringLiteral("antes da lista"), QStringLiteral("insert"), QStringLiteral("F_Teste"));
@@ -238,16 +257,29 @@ TEST_F(HelperRoutines, AuditLogIsWrittenOnlyWhenSwitchedOnAndCommitsTheSession)
 
     tdb.exec(QStringLiteral("update zorva.config_zorva set ativa_log_auditoria = 1"));
     platform::db::Database &db = *DataModule_Library->Database1;
-    db.startTransaction();
     Query q;
     q.setSql(QStringLiteral("insert into zorva.clausula_in (chave, numero) values (77, 1)"));
+    // Inside the caller's transaction it never commits it: an abandoned action leaves no log.
+    db.startTransaction();
     q.execSQL();
+    GravaLogAuditoria(QStringLiteral("abandonada"), QStringLiteral("update"), QStringLiteral("F_Teste"));
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
+    EXPECT_EQ(rows(), "0");
+    EXPECT_EQ(tdb.scalar(QStringLiteral("select count(*) from zorva.clausula_in_dados where chave = 77")), "0");
+    // A log row that fails undoes itself alone; the action goes on and commits with its log.
+    db.startTransaction();
+    q.execSQL();
+    GravaLogAuditoria(QString(300, u'x'), QStringLiteral("update"), QString(300, u'y'));
     GravaLogAuditoria(QStringLiteral("gravou"), QStringLiteral("update"), QStringLiteral("F_Teste"));
-    EXPECT_FALSE(db.inTransaction()); // the log row commits whatever the session had pending
+    db.commit();
     EXPECT_EQ(rows(), "1");
     EXPECT_EQ(tdb.scalar(QStringLiteral("select usuario || '/' || action || '/' || observacao from zorva.log_zorva "
                                         "where form = 'F_Teste'")),
               "FATURISTA/update/gravou");
+    // With no transaction open it is written on its own.
+    GravaLogAuditoria(QStringLiteral("sozinha"), QStringLiteral("delete"), QStringLiteral("F_Teste"));
+    EXPECT_EQ(rows(), "2");
     LimpaClausulaIn(77);
     LogAuditoriaHabilitado = false;
     tdb.exec(QStringLiteral("update zorva.config_zorva set ativa_log_auditoria = 0"));

@@ -1,10 +1,12 @@
 // The e-mail notification queue: composing in the window (senders, recipients with their
 // addresses, templates, attachments), the checks before queuing, and the rows read back.
-#include "QStringPrinter.h"
 #include "C_PesquisaGlobal2.h"
+#include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "U_Notify.h"
+#include "U_ZORVA.h"
 #include "controls/ToolBar.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "ui/ScriptedUi.h"
 
@@ -148,8 +150,8 @@ TEST_F(Notify, TwoAttachmentsAreQueuedPerRecipientAndReadBack)
 {
     auto f = janela();
     // process 1 preselects the finance addresses; an entity without any has an empty address
-    EXPECT_EQ(destinatarios(*f), (QStringList{"1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example",
-                                              "1|108|Cliente Oito|"}));
+    EXPECT_EQ(destinatarios(*f),
+              (QStringList{"1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example", "1|108|Cliente Oito|"}));
     // senders: the process default first, then the clerk's own addresses
     ASSERT_EQ(f->cmbRemetente->count(), 2);
     EXPECT_EQ(f->cmbRemetente->itemText(0), "financeiro@frigocapim.example");
@@ -163,7 +165,8 @@ TEST_F(Notify, TwoAttachmentsAreQueuedPerRecipientAndReadBack)
     TAnexo repetido = anexo(acertoPdf);
     repetido.nomeArquivo = QStringLiteral("ACERTO.pdf");
     EXPECT_FALSE(f->adicionarAnexo(repetido, 0));
-    EXPECT_EQ(ui.lastMessage(), QStringLiteral("ATENÇÃO: O Arquivo \" ACERTO.pdf\" já foi anexado. Por favor verifique."));
+    EXPECT_EQ(ui.lastMessage(),
+              QStringLiteral("ATENÇÃO: O Arquivo \" ACERTO.pdf\" já foi anexado. Por favor verifique."));
     EXPECT_EQ(f->anexos().size(), 2u);
 
     email(*f, 2, QStringLiteral("Oito@Cliente.example"));
@@ -187,10 +190,13 @@ TEST_F(Notify, TwoAttachmentsAreQueuedPerRecipientAndReadBack)
         "select string_agg(concat_ws('|', id_processo_notificacao, usuario_criacao, tipo, remetente, destinatario, "
         "assunto, mensagem, enviado, tabela, chave, codigo_empresa, (data_criacao is not null)), E'\\n' order by chave) "
         "from zorva.notificacao");
-    EXPECT_EQ(linhas, QStringLiteral("1|FATURISTA|E|financeiro@frigocapim.example|fin7@sete.example;fin7b@sete.example|"
-                      "Acerto de Pecuarista Sete|Olá Pecuarista Sete, seguem: Acerto.PDF; romaneio.txt|0|ZORVA_PEC.ACERTO|7|1|t\n"
-                      "1|FATURISTA|E|financeiro@frigocapim.example|Oito@Cliente.example|"
-                      "Acerto de Cliente Oito|Olá Cliente Oito, seguem: Acerto.PDF|0|ZORVA_PEC.ACERTO|8|1|t"));
+    EXPECT_EQ(
+        linhas,
+        QStringLiteral(
+            "1|FATURISTA|E|financeiro@frigocapim.example|fin7@sete.example;fin7b@sete.example|"
+            "Acerto de Pecuarista Sete|Olá Pecuarista Sete, seguem: Acerto.PDF; romaneio.txt|0|ZORVA_PEC.ACERTO|7|1|t\n"
+            "1|FATURISTA|E|financeiro@frigocapim.example|Oito@Cliente.example|"
+            "Acerto de Cliente Oito|Olá Cliente Oito, seguem: Acerto.PDF|0|ZORVA_PEC.ACERTO|8|1|t"));
     const QString anexos = scalar(
         "select string_agg(n.chave || ':' || a.nome_arquivo || ':' || encode(a.anexo, 'hex'), ' ' "
         "order by n.chave, a.nome_arquivo) from zorva.notificacao_anexo a join zorva.notificacao n using (id_notificacao)");
@@ -234,7 +240,8 @@ TEST_F(Notify, MarksAndChecksBeforeQueuing)
     // nobody marked: the message, and the window stays open
     ui.answer(ui::mrYes);
     EXPECT_FALSE(envia(*f));
-    EXPECT_EQ(ui.lastMessage(), QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
+    EXPECT_EQ(ui.lastMessage(),
+              QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
 
     // "No" to the question does nothing
     f->b_SelecionarTodos->click();
@@ -247,8 +254,10 @@ TEST_F(Notify, MarksAndChecksBeforeQueuing)
     struct {
         QString assunto, mensagem, email7, email8, aviso;
     } casos[] = {
-        {"A", "  ", "a@b.example", "c@d.example", "É Necessário Informar uma Mensagem para a Entidade: 7 - Pecuarista Sete!"},
-        {"", "M", "a@b.example", "c@d.example", "É Necessário Informar o Assunto para a Entidade: 7 - Pecuarista Sete!"},
+        {"A", "  ", "a@b.example", "c@d.example",
+         "É Necessário Informar uma Mensagem para a Entidade: 7 - Pecuarista Sete!"},
+        {"", "M", "a@b.example", "c@d.example",
+         "É Necessário Informar o Assunto para a Entidade: 7 - Pecuarista Sete!"},
         {"A", "M", "a@b.example", "", "É Necessário informar o Email para a Entidade: 8 - Cliente Oito!"},
         {"A", "M", "a@b.example;", "c@d.example", "Email Inválido para a Entidade: 7 - Pecuarista Sete!"},
         {"A", "M", "a@b.example", "c@d..example;x@y", "Email Inválido para a Entidade: 8 - Cliente Oito!"},
@@ -339,6 +348,45 @@ TEST_F(Notify, AFailedInsertShowsItsMessageAndClaimsNoSuccess)
     sql(QStringLiteral("drop trigger falha_notificacao on zorva.notificacao"));
 }
 
+// A notification and its attachments are one transaction, and queuing never commits what the
+// caller has pending: an abandoned action queues nothing, a committed one queues each row with
+// its files.
+TEST_F(Notify, QueuingGoesWithTheCallersTransactionAndEachRowWithItsAttachments)
+{
+    auto f = janela();
+    auto fila = [&] {
+        TListaNotificacoes l;
+        auto n = std::make_unique<TNotificacoes>();
+        n->assunto = "Segue o acerto";
+        n->mensagem = "M";
+        n->remetente = "a@b.example";
+        n->destinatario = "c@d.example";
+        n->chave = 7;
+        n->idProcesso = 8;
+        n->codigoEmpresa = 1;
+        n->Entidade->idEntidade = 7;
+        n->ListaAnexos = {{"romaneio.txt", std::make_shared<TAnexo>(anexo(romaneio))},
+                          {"Acerto.PDF", std::make_shared<TAnexo>(anexo(acertoPdf))}};
+        l.emplace_back("7", std::move(n));
+        return l;
+    };
+    platform::db::Database &db = BaseDados();
+    for (bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "committed" : "abandoned");
+        db.startTransaction();
+        platform::db::Query q;
+        q.setSql(QStringLiteral("insert into zorva.clausula_in (chave, numero) values (78, 1)"));
+        q.execSQL();
+        EXPECT_TRUE(f->notificar(fila()));
+        EXPECT_TRUE(db.inTransaction()) << "the caller's transaction is the caller's to end";
+        confirma ? db.commit() : db.rollback();
+        EXPECT_EQ(scalar("select count(*) from zorva.notificacao"), confirma ? "1" : "0");
+        EXPECT_EQ(scalar("select count(*) from zorva.notificacao_anexo"), confirma ? "2" : "0");
+        EXPECT_EQ(scalar("select count(*) from zorva.clausula_in_dados where chave = 78"), confirma ? "1" : "0");
+    }
+    LimpaClausulaIn(78);
+}
+
 TEST_F(Notify, AttachmentsOfTheWindow)
 {
     auto f = janela();
@@ -371,7 +419,8 @@ TEST_F(Notify, OtherAddressesAndTemplatesComeFromTheLookup)
     ui.onModal([&](QDialog &w) {
         auto &dlg = static_cast<TF_PesquisaGlobal2 &>(w);
         for (dlg.Query->first(); !dlg.Query->eof(); dlg.Query->next())
-            oferecidos << dlg.Query->fieldByName("Email").asString() + u':' + dlg.Query->fieldByName("Tipo de Email").asString();
+            oferecidos << dlg.Query->fieldByName("Email").asString() + u':' +
+                              dlg.Query->fieldByName("Tipo de Email").asString();
         EXPECT_TRUE(dlg.Query->locate("Email", "compras7@sete.example"));
         dlg.B_OK->performClick();
         return ui::mrOk;
@@ -381,11 +430,13 @@ TEST_F(Notify, OtherAddressesAndTemplatesComeFromTheLookup)
     // process 1 works with the finance addresses: the lookup offers the others
     oferecidos.sort();
     EXPECT_EQ(oferecidos, (QStringList{"compras7@sete.example:Compras", "pessoal7@sete.example:Pessoal"}));
-    EXPECT_EQ(destinatarios(*f).value(0), "1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example;compras7@sete.example");
+    EXPECT_EQ(destinatarios(*f).value(0),
+              "1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example;compras7@sete.example");
 
     ui.onModal([&](QDialog &) { return ui::mrCancel; });
     f->btnEmailDestinatario->click();
-    EXPECT_EQ(destinatarios(*f).value(0), "1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example;compras7@sete.example");
+    EXPECT_EQ(destinatarios(*f).value(0),
+              "1|107|Pecuarista Sete|fin7@sete.example;fin7b@sete.example;compras7@sete.example");
 
     int modelos = -1;
     ui.onModal([&](QDialog &w) {
@@ -407,10 +458,10 @@ TEST(NotifyRoutines, AddressesSizesAndVariables)
         const char *endereco;
         bool valido;
     } enderecos[] = {
-        {"ab@cd.ef", true},      {"a@cd.ef", false},          {"abc@defg", false},     {"ab@@cd.ef", false},
-        {"ab@c@d.ef", false},    {"ab.@cd.ef", false},        {"ab@.cd.ef", false},    {".ab@cd.ef", false},
-        {"ab@cd.ef.", false},    {"@abcd.ef", false},         {"joão@cd.ef", false},   {"ab cd@ef.gh", true},
-        {"ab+1@cd.ef", false},   {"ab;cd@ef.gh", false},      {"ab_cd@ef.gh", true},   {"ab%cd@ef.gh", false},
+        {"ab@cd.ef", true},        {"a@cd.ef", false},     {"abc@defg", false},   {"ab@@cd.ef", false},
+        {"ab@c@d.ef", false},      {"ab.@cd.ef", false},   {"ab@.cd.ef", false},  {".ab@cd.ef", false},
+        {"ab@cd.ef.", false},      {"@abcd.ef", false},    {"joão@cd.ef", false}, {"ab cd@ef.gh", true},
+        {"ab+1@cd.ef", false},     {"ab;cd@ef.gh", false}, {"ab_cd@ef.gh", true}, {"ab%cd@ef.gh", false},
         {"ab@cd.ef\u00B2", false},
     };
     for (const auto &e : enderecos)
@@ -420,10 +471,9 @@ TEST(NotifyRoutines, AddressesSizesAndVariables)
         qint64 bytes;
         const char *texto;
     } tamanhos[] = {
-        {2048, "2 Kb"},           {1024, "1024 bytes"},        {1025, "1 Kb"},
-        {1536, "1,5 Kb"},         {1048576, "1024 Kb"},        {1572864, "1,5 Mb"},
-        {3LL << 31, "6 Gb"},      {(1LL << 31) + 1, "2 Gb"},   {-1, "-1 bytes"},
-        {0, "0 bytes"},
+        {2048, "2 Kb"},       {1024, "1024 bytes"}, {1025, "1 Kb"},      {1536, "1,5 Kb"},
+        {1048576, "1024 Kb"}, {1572864, "1,5 Mb"},  {3LL << 31, "6 Gb"}, {(1LL << 31) + 1, "2 Gb"},
+        {-1, "-1 bytes"},     {0, "0 bytes"},
     };
     for (const auto &t : tamanhos)
         EXPECT_EQ(FormataTamanhoArquivo(t.bytes), t.texto) << t.bytes;

@@ -103,8 +103,9 @@ protected:
 
     static void clearLog()
     {
-        sql(QStringLiteral("delete from zorva_mat.integracao_log;"
-                           "update zorva_mat.integracao_recurso set ultima_mensagem = null, ponteiro_integracao = null"));
+        sql(QStringLiteral(
+            "delete from zorva_mat.integracao_log;"
+            "update zorva_mat.integracao_recurso set ultima_mensagem = null, ponteiro_integracao = null"));
     }
 
     static Outcome send(TConexao &c, const json &doc, const QString &retorno = QStringLiteral("N"),
@@ -151,26 +152,96 @@ TEST_F(IntegrationClient, EachKindOfReplyEndsAndIsLoggedAsItShould)
         QString ultimaMensagem;
     };
     const Case cases[] = {
-        {"status OK", 200, R"({"status":"OK","message":"gravado"})", "N", "OK", {}, 200,
-         {"Integração Concluida/0"}, "Integração OK"},
-        {"portuguese message member", 200, R"({"status":"OK","mensagem":"gravado"})", "N", "OK", {}, 200,
-         {"Integração Concluida/0"}, "Integração OK"},
-        {"whole reply asked", 201, R"({"status":"ERRO","message":"x"})", "S", R"({"status":"ERRO","message":"x"})", {},
-         201, {"Integração Concluida/0"}, "Integração OK"},
-        {"object without status", 200, R"({"message":"status em análise"})", "N", R"({"message":"status em análise"})",
-         {}, 200, {"Integração Concluida/0"}, "Integração OK"},
-        {"other status", 200, R"({"status":"ERRO","message":"Acerto já integrado"})", "N", {}, "Acerto já integrado",
-         200, {"Integração Concluida/0", "Integração Pendente (Cliente)/1"}, "Integração com pendências"},
-        {"no status nor message", 200, R"({"ok":true})", "N", {}, foraDoPadrao, 200, {"Integração Pendente (Cliente)/1"},
+        {"status OK",
+         200,
+         R"({"status":"OK","message":"gravado"})",
+         "N",
+         "OK",
+         {},
+         200,
+         {"Integração Concluida/0"},
+         "Integração OK"},
+        {"portuguese message member",
+         200,
+         R"({"status":"OK","mensagem":"gravado"})",
+         "N",
+         "OK",
+         {},
+         200,
+         {"Integração Concluida/0"},
+         "Integração OK"},
+        {"whole reply asked",
+         201,
+         R"({"status":"ERRO","message":"x"})",
+         "S",
+         R"({"status":"ERRO","message":"x"})",
+         {},
+         201,
+         {"Integração Concluida/0"},
+         "Integração OK"},
+        {"object without status",
+         200,
+         R"({"message":"status em análise"})",
+         "N",
+         R"({"message":"status em análise"})",
+         {},
+         200,
+         {"Integração Concluida/0"},
+         "Integração OK"},
+        {"other status",
+         200,
+         R"({"status":"ERRO","message":"Acerto já integrado"})",
+         "N",
+         {},
+         "Acerto já integrado",
+         200,
+         {"Integração Concluida/0", "Integração Pendente (Cliente)/1"},
          "Integração com pendências"},
-        {"not JSON", 200, "status=ERRO; message=falhou", "N", {}, "Resposta não é um objeto JSON válido", 200,
-         {"Integração Concluida/0", "Integração Pendente (Cliente)/1"}, "Integração com pendências"},
-        {"403 without body", 403, "", "N", jsonErro("403 : Permissão negada"), {}, 403,
-         {"Integração Pendente (Cliente)/1"}, "Integração com pendências"},
-        {"404 with a body", 404, R"({"erro":"rota"})", "N", R"({"erro":"rota"})", {}, 404,
-         {"Integração Pendente (Cliente)/1"}, "Integração com pendências"},
-        {"500 with text", 500, "Falha interna do servidor", "N", "Falha interna do servidor", {}, 500,
-         {"Integração Pendente (Servidor)/1"}, "Integração com pendências"},
+        {"no status nor message",
+         200,
+         R"({"ok":true})",
+         "N",
+         {},
+         foraDoPadrao,
+         200,
+         {"Integração Pendente (Cliente)/1"},
+         "Integração com pendências"},
+        {"not JSON",
+         200,
+         "status=ERRO; message=falhou",
+         "N",
+         {},
+         "Resposta não é um objeto JSON válido",
+         200,
+         {"Integração Concluida/0", "Integração Pendente (Cliente)/1"},
+         "Integração com pendências"},
+        {"403 without body",
+         403,
+         "",
+         "N",
+         jsonErro("403 : Permissão negada"),
+         {},
+         403,
+         {"Integração Pendente (Cliente)/1"},
+         "Integração com pendências"},
+        {"404 with a body",
+         404,
+         R"({"erro":"rota"})",
+         "N",
+         R"({"erro":"rota"})",
+         {},
+         404,
+         {"Integração Pendente (Cliente)/1"},
+         "Integração com pendências"},
+        {"500 with text",
+         500,
+         "Falha interna do servidor",
+         "N",
+         "Falha interna do servidor",
+         {},
+         500,
+         {"Integração Pendente (Servidor)/1"},
+         "Integração com pendências"},
     };
     TConexao conexao;
     for (const Case &c : cases) {
@@ -193,8 +264,9 @@ TEST_F(IntegrationClient, EachKindOfReplyEndsAndIsLoggedAsItShould)
     clearLog();
     server.reply(200, R"({"ok":true})");
     send(conexao, acerto());
-    EXPECT_EQ(rows("select json_retorno, mensagem_retorno, identificador, chave from zorva_mat.integracao_log").value(0),
-              (QStringList{R"({"ok":true})", foraDoPadrao, "INCLUSÃO", "77"}));
+    EXPECT_EQ(
+        rows("select json_retorno, mensagem_retorno, identificador, chave from zorva_mat.integracao_log").value(0),
+        (QStringList{R"({"ok":true})", foraDoPadrao, "INCLUSÃO", "77"}));
     clearLog();
     server.reply(200, R"({"status":"NOK","mensagem":"Acerto já integrado"})");
     send(conexao, acerto());
@@ -238,8 +310,10 @@ TEST_F(IntegrationClient, SendsTheDocumentInItsKeyOrderToTheServicePath)
     const Outcome o = send(conexao, doc, "N", "X");
     EXPECT_TRUE(o.raised);
     EXPECT_EQ(server.requests.size(), 3);
-    EXPECT_EQ(scalar("select identificador || ' ' || situacao from zorva_mat.integracao_log order by id_integracao_log desc limit 1"),
-              "PATCH Integração Pendente (Cliente)");
+    EXPECT_EQ(
+        scalar(
+            "select identificador || ' ' || situacao from zorva_mat.integracao_log order by id_integracao_log desc limit 1"),
+        "PATCH Integração Pendente (Cliente)");
 }
 
 TEST_F(IntegrationClient, WithoutAnAddressNothingIsSentNorLogged)
@@ -298,12 +372,13 @@ TEST_F(IntegrationClient, ANewAttemptSettlesThePendingOnesOfTheSameDocument)
     ui.clock = ui.clock.addSecs(60);
     EXPECT_EQ(send(conexao, acerto(), "N", "I", "77").result, "OK");
 
-    const auto log = rows("select id_integracao_log, chave, resolve_integracao, coalesce(id_resolve_integracao::text, '-') "
-                          "from zorva_mat.integracao_log order by id_integracao_log");
+    const auto log =
+        rows("select id_integracao_log, chave, resolve_integracao, coalesce(id_resolve_integracao::text, '-') "
+             "from zorva_mat.integracao_log order by id_integracao_log");
     ASSERT_EQ(log.size(), 4);
     EXPECT_EQ(log[0].mid(1), (QStringList{"77", "0", log[1][0]})); // the first points to the second
     EXPECT_EQ(log[1].mid(1), (QStringList{"77", "0", log[3][0]})); // the second to the success
-    EXPECT_EQ(log[2].mid(1), (QStringList{"78", "1", "-"}));      // another key stays pending
+    EXPECT_EQ(log[2].mid(1), (QStringList{"78", "1", "-"}));       // another key stays pending
     EXPECT_EQ(log[3].mid(1), (QStringList{"77", "0", "-"}));
     // the resource's last message is written only by an attempt that found nothing pending
     EXPECT_EQ(scalar("select ultima_mensagem from zorva_mat.integracao_recurso where id_integracao_recurso = 1"),
@@ -312,17 +387,28 @@ TEST_F(IntegrationClient, ANewAttemptSettlesThePendingOnesOfTheSameDocument)
               ponteiro);
 }
 
-TEST_F(IntegrationClient, LogRowsStayWhenTheHostRollsBack)
+// A call to the service is never made inside the host session's transaction: the client refuses
+// and sends nothing, and its log row, committed on its own connection, stays when the host rolls
+// back. Once the transaction ended the call goes.
+TEST_F(IntegrationClient, NothingIsSentInsideTheHostsTransactionAndTheLogStaysAfterItsRollback)
 {
     platform::db::Database &host = *DataModule_Library->Database1;
     TConexao conexao;
     host.startTransaction();
     server.reply(200, R"({"status":"OK","message":"ok"})");
-    EXPECT_EQ(send(conexao, acerto()).result, "OK");
+    const Outcome dentro = send(conexao, acerto());
+    EXPECT_TRUE(dentro.raised);
+    EXPECT_TRUE(dentro.error.contains(QStringLiteral("não é feita dentro de uma transação")))
+        << qPrintable(dentro.error);
+    EXPECT_TRUE(server.requests.isEmpty());
     host.rollback();
-    EXPECT_EQ(logSummary(), QStringList{"Integração Concluida/0"});
+    EXPECT_EQ(logSummary(), QStringList{"Integração Pendente (Cliente)/1"});
     EXPECT_EQ(scalar("select to_char(timestamp_log, 'YYYY-MM-DD HH24:MI:SS') from zorva_mat.integracao_log"),
               ui.clock.toString("yyyy-MM-dd HH:mm:ss"));
+
+    EXPECT_EQ(send(conexao, acerto()).result, "OK");
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(logSummary(), (QStringList{"Integração Pendente (Cliente)/0", "Integração Concluida/0"}));
 }
 
 TEST_F(IntegrationClient, CredentialsReachNoLogRowNorMessage)
@@ -430,8 +516,8 @@ void resetPeakMemory()
 // pending row is logged, and the process neither dies nor fills its memory.
 TEST_F(IntegrationClient, HostileRepliesFailClearlyWithinBoundedMemory)
 {
-    const QByteArray profundo = "{\"status\":\"ERRO\",\"message\":" + QByteArray(100000, '[') +
-                                QByteArray(100000, ']') + "}";
+    const QByteArray profundo =
+        "{\"status\":\"ERRO\",\"message\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
     struct Case {
         const char *name;
         std::function<void(FakeHttpServer &)> script;
@@ -472,7 +558,8 @@ TEST_F(IntegrationClient, TheLogConnectionComesBackOnceAfterItWasLost)
     TConexao conexao;
     const int pid = PQbackendPID(conexao.conexao().handle());
     sql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-    for (int i = 0; i < 100 && scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0"; ++i)
+    for (int i = 0;
+         i < 100 && scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0"; ++i)
         QThread::msleep(20);
     server.reply(200, R"({"status":"OK","message":"ok"})");
     const Outcome o = send(conexao, acerto());
@@ -490,7 +577,8 @@ TEST_F(IntegrationClient, AFailedLogRowLeavesTheEarlierAttemptPending)
     server.reply(500, "fora do ar");
     send(conexao, acerto());
     ASSERT_EQ(logSummary(), QStringList{"Integração Pendente (Servidor)/1"});
-    sql(QStringLiteral("alter table zorva_mat.integracao_log add constraint teste_recusa check (json_retorno <> 'recusado')"));
+    sql(QStringLiteral(
+        "alter table zorva_mat.integracao_log add constraint teste_recusa check (json_retorno <> 'recusado')"));
     server.reply(500, "recusado");
     const Outcome o = send(conexao, acerto());
     sql(QStringLiteral("alter table zorva_mat.integracao_log drop constraint teste_recusa"));

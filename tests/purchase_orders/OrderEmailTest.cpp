@@ -2,18 +2,24 @@
 // password asked and remembered sealed, refusals before anything is sent, and a server that
 // refuses the message.
 #include "Builders.h"
+#include "EnvioEmSegundoPlano.h"
 #include "FakeHttpServer.h"
 #include "FakeSmtpServer.h"
 #include "TestDatabase.h"
 #include "U_AutenticaSenha.h"
 #include "U_OrdemCompra.h"
+#include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "core/SealedSecret.h"
+#include "db/Database.h"
 #include "net/SmtpClient.h"
 #include "ui/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,8 +46,14 @@ protected:
     QTemporaryDir chaveDir;
 };
 
-void sql(const QString &texto) { TestDatabase::instance().exec(texto); }
-QString valor(const QString &texto) { return TestDatabase::instance().scalar(texto); }
+void sql(const QString &texto)
+{
+    TestDatabase::instance().exec(texto);
+}
+QString valor(const QString &texto)
+{
+    return TestDatabase::instance().scalar(texto);
+}
 
 struct Envio {
     Empresa empresa;
@@ -67,7 +79,8 @@ struct Envio {
         d.situacao = QStringLiteral("FE");
         d.lotes = {};
         ordem = std::make_unique<OrdemCompra>(empresa, pecuarista, d);
-        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
                 .arg(linha)
                 .arg(ordem->id()));
         lista = ui::make<TF_OrdemCompra>();
@@ -79,15 +92,18 @@ struct Envio {
     ~Envio()
     {
         lista.reset();
-        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1;"
-                           "delete from zorva_pcp.linha_producao where id_linha_producao = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1;"
+                "delete from zorva_pcp.linha_producao where id_linha_producao = %2")
                 .arg(ordem->id())
                 .arg(linha));
     }
     QString id() const { return QString::number(ordem->id()); }
     void empresaSet(const QString &sets)
     {
-        sql(QStringLiteral("update zorva_fis.empresa set %1 where codigo_empresa = %2").arg(sets).arg(empresa.codigo()));
+        sql(QStringLiteral("update zorva_fis.empresa set %1 where codigo_empresa = %2")
+                .arg(sets)
+                .arg(empresa.codigo()));
     }
     // The clerk's remembered password of the company: "1|" and the sealed text, or "0|".
     QString guardada() const
@@ -103,7 +119,18 @@ struct Envio {
                 .arg(empresa.codigo())
                 .arg(selada));
     }
-    void envia() { lista->b_enviar->performClick(); }
+    // A click of "&Enviar", and the server's answer of what it sent.
+    void envia()
+    {
+        lista->b_enviar->performClick();
+        EXPECT_TRUE(envio_externo::AguardaEnvios(30000)) << "no answer came";
+    }
+    QString envio(const char *coluna = "situacao") const
+    {
+        return valor(QStringLiteral("select %1 from zorva.envio_externo where nome_recurso = 'OrdemCompraEmail' "
+                                    "and chave = '%2' order by id_envio_externo desc limit 1")
+                         .arg(QString::fromLatin1(coluna), id()));
+    }
     // The password dialog answered: remember flag and password; false cancels.
     void senha(const QString &texto, bool lembrar, bool confirma = true, QString *mostrada = nullptr)
     {
@@ -173,13 +200,64 @@ TEST_F(OrderEmail, SendsTheOrderPrintoutToTheRancherWithoutAuthentication)
         << m.left(600).toStdString();
     EXPECT_TRUE(m.contains("text/plain; charset=UTF-8"));
     EXPECT_EQ(corpoDe(m), QStringLiteral("Prezado Fornecedor \r\n\r\nSegue e-mail com o arquivo ORDEM_COMPRA.PDF "
-                                        "anexado referente a Ordem de Compra %1")
+                                         "anexado referente a Ordem de Compra %1")
                               .arg(e.id()));
     const QByteArray pdf = anexoDe(m);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_TRUE(m.contains("application/pdf"));
     // authentication off: the remembered password is cleared
     EXPECT_EQ(e.guardada(), QStringLiteral("0|"));
+    EXPECT_EQ(e.envio(), QStringLiteral("E"));
+    EXPECT_TRUE(m.contains("Message-ID: <" + e.envio("chave_idempotencia").toUtf8() + "@ordem-compra.zorva>"));
+}
+
+// A server that takes the message and never answers: the window stays usable meanwhile, and the
+// message is not reported as failed (it may have arrived); it stays pending, and the next
+// sending of the order goes again, with the same identity, only when the clerk says so.
+TEST_F(OrderEmail, AMessageTheServerTookWithoutAnsweringIsNeverReportedAsFailed)
+{
+    FakeSmtpServer servidor;
+    servidor.failOn("DATA", "-");
+    Envio e(servidor.port());
+    e.lista->b_enviar->performClick();
+    QElapsedTimer t;
+    t.start();
+    while (servidor.sessions().isEmpty() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(servidor.sessions().size(), 1);
+    QWidget *andamento = nullptr;
+    for (QWidget *w : e.lista->findChildren<QWidget *>(QStringLiteral("F_Andamento")))
+        if (w->isVisible())
+            andamento = w;
+    ASSERT_NE(andamento, nullptr);
+    EXPECT_TRUE(andamento->isVisible());
+    // The list answers the clerk while the server is silent.
+    e.lista->b_enviar->performClick();
+    EXPECT_EQ(e.ui.lastMessage(), QStringLiteral("O e-mail desta Ordem de Compra ainda está sendo enviado."));
+    andamento->findChild<QPushButton *>(QStringLiteral("B_Cancelar"))->click();
+    ASSERT_TRUE(envio_externo::AguardaEnvios(30000));
+    EXPECT_EQ(e.envio(), QStringLiteral("P"));
+    EXPECT_TRUE(e.ui.lastMessage().contains(QStringLiteral("não confirmou a entrega")))
+        << qPrintable(e.ui.lastMessage());
+    for (const auto &m : e.ui.messages) {
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("Problemas no envio"))) << qPrintable(m.text);
+    }
+
+    // Sent again only with the clerk's yes, with the same Message-ID.
+    e.ui.answer(ui::mrYes); // "Deseja enviar a Ordem de Compra ...?"
+    e.ui.answer(ui::mrNo);  // "... Deseja enviá-lo de novo?"
+    e.envia();
+    EXPECT_EQ(servidor.sessions().size(), 1);
+    servidor.failOn("DATA", QByteArray());
+    e.ui.answer(ui::mrYes);
+    e.ui.answer(ui::mrYes);
+    e.envia();
+    ASSERT_EQ(servidor.sessions().size(), 2);
+    EXPECT_EQ(e.envio(), QStringLiteral("E"));
+    const QByteArray identidade = "Message-ID: <" + e.envio("chave_idempotencia").toUtf8() + "@ordem-compra.zorva>";
+    EXPECT_TRUE(servidor.sessions()[0].data.contains(identidade));
+    EXPECT_TRUE(servidor.sessions()[1].data.contains(identidade));
+    EXPECT_EQ(e.envio("tentativas"), QStringLiteral("2"));
 }
 
 TEST_F(OrderEmail, AsksThePasswordInsideTlsAndRemembersItSealedForTheNextSending)
@@ -274,9 +352,11 @@ TEST_F(OrderEmail, RefusalsBeforeSendingAndAServerThatRefuses)
     }
     {
         Envio e(servidor.port());
-        sql(QStringLiteral("update zorva_ven.entidade set email = null where id_entidade = %1").arg(e.pecuarista.idEntidade()));
+        sql(QStringLiteral("update zorva_ven.entidade set email = null where id_entidade = %1")
+                .arg(e.pecuarista.idEntidade()));
         e.envia();
-        EXPECT_EQ(e.ui.lastMessage(), QStringLiteral("É necessário configurar o mail do fornecedor Pecuarista de Teste."));
+        EXPECT_EQ(e.ui.lastMessage(),
+                  QStringLiteral("É necessário configurar o mail do fornecedor Pecuarista de Teste."));
     }
     {
         Envio e(servidor.port());
@@ -315,6 +395,12 @@ TEST(SealedSecret, OpensOnlyWithItsKeyAndContext)
     EXPECT_FALSE(platform::openSecret(QStringLiteral("texto simples"), chave, "empresa:1"));
 }
 
+// A client whose connection has no transaction open (an unconnected one never has).
+struct Cliente : platform::net::SmtpClient {
+    Cliente() { setConnection(&conexao); }
+    platform::db::Database conexao{QStringLiteral("SmtpSemTransacao")};
+};
+
 TEST(SmtpClient, RefusesALineBreakInAnAddressOrSubjectAndAPlainServerWhenTlsIsRequired)
 {
     FakeSmtpServer servidor; // offers no STARTTLS
@@ -323,16 +409,42 @@ TEST(SmtpClient, RefusesALineBreakInAnAddressOrSubjectAndAPlainServerWhenTlsIsRe
     m.port = servidor.port();
     m.from = QStringLiteral("a@b.example");
     m.to = QStringLiteral("c@d.example\r\nRCPT TO:<e@f.example>");
-    EXPECT_FALSE(platform::net::SmtpClient().send(m).sent);
+    EXPECT_FALSE(Cliente().send(m).sent);
     m.to = QStringLiteral("c@d.example");
     m.subject = QStringLiteral("x\r\nBcc: e@f.example");
-    EXPECT_FALSE(platform::net::SmtpClient().send(m).sent);
+    EXPECT_FALSE(Cliente().send(m).sent);
     m.subject = QStringLiteral("ok");
     m.secure = true;
     m.authenticate = true;
     m.password = QStringLiteral("segredo");
-    const platform::net::MailResult r = platform::net::SmtpClient().send(m);
+    const platform::net::MailResult r = Cliente().send(m);
     EXPECT_FALSE(r.sent);
+    EXPECT_FALSE(r.inTransaction);
     EXPECT_FALSE(r.errorText.contains(QStringLiteral("segredo")));
     EXPECT_TRUE(servidor.sessions().isEmpty());
+}
+
+// Mail is never sent inside a database transaction of its caller: the action commits first.
+TEST(SmtpClient, RefusesToSendWhileItsConnectionIsInsideATransaction)
+{
+    attachLibrary();
+    FakeSmtpServer servidor;
+    platform::net::MailMessage m;
+    m.host = QStringLiteral("127.0.0.1");
+    m.port = servidor.port();
+    m.from = QStringLiteral("a@b.example");
+    m.to = QStringLiteral("c@d.example");
+    m.subject = QStringLiteral("Ordem");
+    platform::net::SmtpClient cliente;
+    cliente.setConnection(&BaseDados());
+    BaseDados().startTransaction();
+    const platform::net::MailResult dentro = cliente.send(m);
+    BaseDados().rollback();
+    EXPECT_FALSE(dentro.sent);
+    EXPECT_TRUE(dentro.inTransaction);
+    EXPECT_TRUE(servidor.sessions().isEmpty());
+    EXPECT_TRUE(cliente.send(m).sent);
+    EXPECT_EQ(servidor.sessions().size(), 1);
+    platform::net::SmtpClient semConexao;
+    EXPECT_FALSE(semConexao.send(m).sent) << "a client given no connection sends nothing";
 }

@@ -3,10 +3,10 @@
 // negotiated prices), the duplicate-species, breed and justification refusals, the commission
 // rate, the order's totals and the discount rows that follow the species bought.
 #include "Ordens.h"
-#include "U_OrdemCompraDetalhe.h"
-#include "U_LoginOrdemCompra.h"
-#include "U_OrdemCompraItens.h"
 #include "PapelLogin.h"
+#include "U_LoginOrdemCompra.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraItens.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
@@ -47,10 +47,7 @@ struct Compra {
         classificacoesEDescontos(empresa);
         id = c.ordem(situacao, 0);
     }
-    ~Compra()
-    {
-        c.ordens.clear();
-    }
+    ~Compra() { c.ordens.clear(); }
     void parametros(const QString &set)
     {
         sql(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set %1 where codigo_empresa = %2")
@@ -131,13 +128,13 @@ TEST_F(OrderItems, QuotaCheckClassifiesOrRefusesByMethodKindAndRelease)
         {"G", false, "VI", "10", semCota, nullptr},
         {"N", false, "VI", "10", {}, "A"},
         {"G", true, "VI", "10.00", {}, "O"},
-        {"G", true, "VI", "11.00", {}, "L"},   // above the quota, within the release
+        {"G", true, "VI", "11.00", {}, "L"}, // above the quota, within the release
         {"G", true, "VI", "12.50", acimaVista, nullptr},
         {"N", true, "VI", "12.50", {}, "A"},
-        {"G", true, "PR", "10.50", {}, "O"},   // the release for "VI" leaves the on-term limit alone
+        {"G", true, "PR", "10.50", {}, "O"}, // the release for "VI" leaves the on-term limit alone
         {"G", true, "PR", "10.51", acimaPrazo, nullptr},
         {"N", true, "PR", "11.00", {}, "A"},
-        {"G", true, "XX", "99.00", {}, "L"},   // another kind is never refused, priced on term
+        {"G", true, "XX", "99.00", {}, "L"}, // another kind is never refused, priced on term
         {"G", true, "XX", "10.00", {}, "O"},
     };
     for (const auto &k : casos) {
@@ -167,19 +164,21 @@ TEST_F(OrderItems, QuotaCheckClassifiesOrRefusesByMethodKindAndRelease)
 TEST_F(OrderItems, OriginationAndNegotiatedPricesGiveThreeBands)
 {
     Compra f;
-    sql(QStringLiteral("insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, "
-                       "  vigencia_inicial, vigencia_final) values (%1, %2, 'Tabela Teste', current_date, "
-                       "current_date + 30);"
-                       "insert into zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, "
-                       "  id_especie_gado, valor_base, valor_margem_negociacao) values (%1, %1, 2, 100, 5);"
-                       "update zorva_pec.ordem_compra_gado set id_preco_originacao = %1 where id_ordem_compra_gado = %3")
+    sql(QStringLiteral(
+            "insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, "
+            "  vigencia_inicial, vigencia_final) values (%1, %2, 'Tabela Teste', current_date, "
+            "current_date + 30);"
+            "insert into zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, "
+            "  id_especie_gado, valor_base, valor_margem_negociacao) values (%1, %1, 2, 100, 5);"
+            "update zorva_pec.ordem_compra_gado set id_preco_originacao = %1 where id_ordem_compra_gado = %3")
             .arg(f.empresa * 10)
             .arg(f.empresa)
             .arg(f.id));
     auto limpa = qScopeGuard([&] {
-        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_preco_originacao = null where "
-                           "id_ordem_compra_gado = %1; delete from zorva_pec.preco_originacao_item_oc where id_ordem_compra_gado = %1;"
-                           "delete from zorva_pec.preco_originacao where id_preco_originacao = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_preco_originacao = null where "
+                "id_ordem_compra_gado = %1; delete from zorva_pec.preco_originacao_item_oc where id_ordem_compra_gado = %1;"
+                "delete from zorva_pec.preco_originacao where id_preco_originacao = %2")
                 .arg(f.id)
                 .arg(f.empresa * 10));
     });
@@ -228,7 +227,8 @@ TEST_F(OrderItems, RefusalsOfAnItemKeepItUnsaved)
     naOrdem(f, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
         Item i;
         i.especie = 1; // the order already buys species 1
-        EXPECT_EQ(inclui(w, u, i), QStringLiteral("Atenção: A espécie informada já foi cadastrada para esta ordem de compra."));
+        EXPECT_EQ(inclui(w, u, i),
+                  QStringLiteral("Atenção: A espécie informada já foi cadastrada para esta ordem de compra."));
         EXPECT_EQ(u.messages.last().type, ui::MsgType::Error);
         i.especie = 2;
         i.raca = QStringLiteral("999");
@@ -237,7 +237,8 @@ TEST_F(OrderItems, RefusalsOfAnItemKeepItUnsaved)
         i.especie = 999;
         EXPECT_EQ(inclui(w, u, i), QStringLiteral("Atenção: Espécie não cadastrada!"));
         i.especie = 3; // no classification of the company
-        EXPECT_EQ(inclui(w, u, i), QStringLiteral("Atenção! Não existe classificação pesagem para a Espécie Informada!"));
+        EXPECT_EQ(inclui(w, u, i),
+                  QStringLiteral("Atenção! Não existe classificação pesagem para a Espécie Informada!"));
         i.especie = 2;
         i.peso = QStringLiteral(" ");
         EXPECT_EQ(inclui(w, u, i), QStringLiteral("ATENÇÃO: Média de peso não informada! "));
@@ -256,6 +257,51 @@ TEST_F(OrderItems, RefusalsOfAnItemKeepItUnsaved)
     });
     EXPECT_EQ(f.item(QStringLiteral("quantidade"), 1), QStringLiteral("33"));
     EXPECT_EQ(f.item(QStringLiteral("count(*)"), 2), QStringLiteral("0"));
+}
+
+// The order's pending change, the item and the totals it moves are written in one commit when the
+// clerk confirms the item: a cancelled item, or one whose commit fails, leaves nothing stored.
+TEST_F(OrderItems, AnItemAndTheOrdersPendingChangeAreOneCommit)
+{
+    Compra f;
+    // Refuses, at the commit, an item of 13 heads.
+    sql(QStringLiteral("create function zorva_pec.teste_recusa_item() returns trigger language plpgsql as $$ "
+                       "begin if new.quantidade = 13 then raise exception 'item recusado no commit'; end if; "
+                       "return new; end $$;"
+                       "create constraint trigger teste_recusa_item after insert on zorva_pec.item_ordem_compra_gado "
+                       "deferrable initially deferred for each row execute function zorva_pec.teste_recusa_item()"));
+    auto limpa = qScopeGuard([] {
+        sql(QStringLiteral("drop trigger teste_recusa_item on zorva_pec.item_ordem_compra_gado;"
+                           "drop function zorva_pec.teste_recusa_item()"));
+    });
+    const auto observacao = [&] {
+        return scalar(
+            QStringLiteral("select coalesce(observacao, '-') || '/' || cabeca from zorva_pec.ordem_compra_gado "
+                           "where id_ordem_compra_gado = %1")
+                .arg(f.id));
+    };
+    const QString antes = observacao();
+    naOrdem(f, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        w.OrdemCompra().fieldByName(QStringLiteral("Observação")).setValue(QStringLiteral("pendente"));
+        u.onModal([](QDialog &) { return ui::mrCancel; });
+        w.btnIncluiItem->performClick();
+        EXPECT_EQ(observacao(), antes) << "a cancelled item commits the order's change";
+
+        Item i;
+        i.quantidade = 13;
+        EXPECT_THROW(inclui(w, u, i), std::exception); // the clerk reads it as the action's failure
+        EXPECT_EQ(observacao(), antes) << "the order's change is committed without its item";
+        EXPECT_EQ(f.item(QStringLiteral("count(*)"), 2), QStringLiteral("0"));
+
+        i.quantidade = 12;
+        EXPECT_EQ(inclui(w, u, i), QString());
+    });
+    EXPECT_EQ(f.item(QStringLiteral("quantidade"), 2), QStringLiteral("12"));
+    // the totals the item moved, in the same commit
+    EXPECT_EQ(observacao(), QStringLiteral("pendente/") +
+                                scalar(QStringLiteral("select sum(quantidade) from zorva_pec.item_ordem_compra_gado "
+                                                      "where id_ordem_compra_gado = %1")
+                                           .arg(f.id)));
 }
 
 TEST_F(OrderItems, ApprovedOrderNeedsAJustificationForANewItem)
@@ -288,11 +334,12 @@ TEST_F(OrderItems, CommissionRateIsFilledOnlyWhenEmptyAndAMissingRateRaises)
 {
     Compra f;
     // An adviser with a per-species commission type whose rates cover species 2 only.
-    sql(QStringLiteral("insert into zorva_pec.tipo_comissao (id_tipo_comissao, descricao, metodo_calculo, "
-                       "  tipo_valor_percentual, alterar_aliquota_negociacao) values (%1, 'Por espécie', 'P', 'E', 1);"
-                       "insert into zorva_pec.tipo_comissao_especie values (%1, 2, 1.25);"
-                       "insert into zorva_pec.assessor_pecuario (id_entidade, id_tipo_comissao) values (%2, %1);"
-                       "update zorva_pec.ordem_compra_gado set id_entidade_acessor = %2 where id_ordem_compra_gado = %3")
+    sql(QStringLiteral(
+            "insert into zorva_pec.tipo_comissao (id_tipo_comissao, descricao, metodo_calculo, "
+            "  tipo_valor_percentual, alterar_aliquota_negociacao) values (%1, 'Por espécie', 'P', 'E', 1);"
+            "insert into zorva_pec.tipo_comissao_especie values (%1, 2, 1.25);"
+            "insert into zorva_pec.assessor_pecuario (id_entidade, id_tipo_comissao) values (%2, %1);"
+            "update zorva_pec.ordem_compra_gado set id_entidade_acessor = %2 where id_ordem_compra_gado = %3")
             .arg(f.empresa * 10)
             .arg(f.c.pecuarista.idEntidade())
             .arg(f.id));

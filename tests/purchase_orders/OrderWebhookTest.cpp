@@ -1,13 +1,23 @@
-// The approval document of an order sent to the webhook service of our own fake peer: what it
-// holds and in which order, when nothing is sent, and how a refusal of the service undoes the
-// approval while its call log stays.
+// The approval document of an order sent to the webhook service of our own fake peer after the
+// approval's commit: what it holds and in which order, when nothing is sent, how each answer of
+// the service decides an approval (a refusal undoes it while its call log stays) and a withdrawal
+// (made on the service's yes only), a killed connection before the send or before the answer's
+// record, and the order row free while the service takes its time.
+#include "EnvioEmSegundoPlano.h"
 #include "FakeHttpServer.h"
+#include "MovimentoOrdemCompra.h"
 #include "Ordens.h"
 #include "U_DataModule_Library.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_ZORVA.h"
+#include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSet>
 #include <nlohmann/json.hpp>
 
 using namespace purchase_test;
@@ -29,19 +39,17 @@ protected:
     }
     static void TearDownTestSuite() { configura(QStringLiteral("MorlentaWebhooks"), QString()); }
 
-    void SetUp() override
-    {
-        configura(QStringLiteral("MorlentaWebhooks"), servidor.baseUrl());
-    }
+    void SetUp() override { configura(QStringLiteral("MorlentaWebhooks"), servidor.baseUrl()); }
 
     static void configura(const QString &nomeApi, const QString &url)
     {
-        sql(QStringLiteral("delete from zorva_mat.integracao_log; delete from zorva_mat.integracao_recurso;"
-                           "delete from zorva_mat.integracao_api;"
-                           "insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha)"
-                           "  values (1, '%1', nullif('%2', ''), 'hook', 'segredo');"
-                           "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api,"
-                           "  nome_recurso, stored_procedure) values (1, 1, 'OrdemCompraAnimais', 'webhooks/ordem-compra')")
+        sql(QStringLiteral(
+                "delete from zorva_mat.integracao_log; delete from zorva_mat.integracao_recurso;"
+                "delete from zorva_mat.integracao_api;"
+                "insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha)"
+                "  values (1, '%1', nullif('%2', ''), 'hook', 'segredo');"
+                "insert into zorva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api,"
+                "  nome_recurso, stored_procedure) values (1, 1, 'OrdemCompraAnimais', 'webhooks/ordem-compra')")
                 .arg(nomeApi, url));
     }
 
@@ -50,8 +58,8 @@ protected:
 
 QString situacao(qint64 id)
 {
-    return scalar(QStringLiteral("select situacao from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1")
-                      .arg(id));
+    return scalar(
+        QStringLiteral("select situacao from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1").arg(id));
 }
 
 QString registrosDoLog()
@@ -78,18 +86,38 @@ void monitoramento(qint64 id, const char *numero)
             .arg(QString::fromLatin1(numero)));
 }
 
-// Approves (or withdraws) the list's current order through a detail made for it; the error
-// text when it failed.
+// Approves (or withdraws) the list's current order through a detail made for it, and waits for
+// the service's answer; the error text the clerk read when it failed.
 QString aprova(Lista &l, qint64 id)
 {
     EXPECT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
     auto w = ui::make<TF_OrdemCompraDetalhe>(&l.w);
     try {
         EXPECT_TRUE(w->Aprovar(*l.w.MainTable));
+    } catch (const platform::Abort &) {
+        return l.ui.lastMessage(); // refused, with its message
     } catch (const platform::Exception &e) {
         return e.message();
     }
-    return QString();
+    w.reset();
+    const qsizetype perguntas = l.ui.messages.size();
+    EXPECT_TRUE(envio_externo::AguardaEnvios(30000)) << "no answer came";
+    return l.ui.messages.size() > perguntas ? l.ui.lastMessage() : QString();
+}
+
+QString envio(qint64 id, const char *coluna = "situacao")
+{
+    return scalar(QStringLiteral("select %1 from zorva.envio_externo where nome_recurso = 'OrdemCompraAnimais' "
+                                 "and chave = '%2' order by id_envio_externo desc limit 1")
+                      .arg(QString::fromLatin1(coluna))
+                      .arg(id));
+}
+
+QString historico(qint64 id)
+{
+    return scalar(QStringLiteral("select coalesce(string_agg(tipo, ',' order by id_historico_aprovacao_compra), '') "
+                                 "from zorva_pec.historico_aprovacao_compra where id_ordem_compra_gado = %1")
+                      .arg(id));
 }
 
 const QByteArray kOk = R"({"status":"OK","message":"recebido"})";
@@ -141,8 +169,8 @@ TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoT
     dados["itens"] = json::parse(
         R"([{"id_raca":0,"codigo_produto":)" + produto +
         R"(,"quantidade":20,"media_peso":18.5,"valor_unitario":300,"valor_total":111000},
-            {"id_raca":0,"codigo_produto":)" + produto +
-        R"(,"quantidade":3,"media_peso":17.3333,"valor_unitario":301.123456,"valor_total":15658.39}])");
+            {"id_raca":0,"codigo_produto":)" +
+        produto + R"(,"quantidade":3,"media_peso":17.3333,"valor_unitario":301.123456,"valor_total":15658.39}])");
     json esperado;
     esperado["documento"] = "OrdemCompraAnimais";
     esperado["operacao"] = "insert";
@@ -157,7 +185,10 @@ TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoT
     EXPECT_EQ(r.method, QByteArray("POST"));
     EXPECT_EQ(r.path, QByteArray("/webhooks/ordem-compra"));
     EXPECT_EQ(json::parse(r.body.toStdString()).dump(), esperado.dump()); // keys in this order
+    EXPECT_EQ(r.headers.value("idempotency-key"), envio(id, "chave_idempotencia").toUtf8());
     EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+    EXPECT_EQ(envio(id), QStringLiteral("E"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP"));
 
     // withdrawn: the same document as "delete", still posted
     servidor.reply(200, kOk);
@@ -168,6 +199,12 @@ TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoT
     EXPECT_EQ(desfeito["operacao"], "delete");
     EXPECT_EQ(desfeito["dados"], esperado["dados"]);
     EXPECT_EQ(situacao(id), QStringLiteral("FE"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP,CA"));
+    // closed again, by the user who withdrew the approval
+    EXPECT_NE(scalar(QStringLiteral("select coalesce(usuario_fechamento, '') from zorva_pec.ordem_compra_gado "
+                                    "where id_ordem_compra_gado = %1")
+                         .arg(id)),
+              QString());
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(identificador, ',' order by id_integracao_log) "
                                     "from zorva_mat.integracao_log")),
               QStringLiteral("INCLUSÃO,EXCLUSÃO"));
@@ -215,12 +252,191 @@ TEST_F(OrderWebhook, ARefusalOfTheServiceUndoesTheApprovalAndKeepsTheCallLog)
     EXPECT_EQ(servidor.requests.size(), 1);
     EXPECT_EQ(situacao(duplo), QStringLiteral("FE"));
 
-    // nobody listening
+    // nobody listening: no answer, so the approval stands, pending at the service, and no other
+    // approval move of the order is taken until it is answered
     configura(QStringLiteral("MorlentaWebhooks"),
               QStringLiteral("http://127.0.0.1:%1").arg(FakeHttpServer::closedPort()));
-    EXPECT_TRUE(aprova(l, id).startsWith(prefixo));
-    EXPECT_EQ(situacao(id), QStringLiteral("FE"));
+    EXPECT_TRUE(aprova(l, id).startsWith(QStringLiteral("O serviço de integração não respondeu: ")));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+    EXPECT_EQ(envio(id), QStringLiteral("P"));
     EXPECT_NE(registrosDoLog(), QStringLiteral("0"));
+    EXPECT_TRUE(aprova(l, id).contains(QStringLiteral("aguarda a resposta do serviço de integração")));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+}
+
+// Withdrawing an approval takes effect when the service accepts it: refused, the order stays
+// approved; accepted, it is closed again with its history.
+TEST_F(OrderWebhook, AWithdrawalWaitsForTheServicesYes)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("FE"), 0);
+    Lista l(c.linha);
+    servidor.reply(200, kOk);
+    EXPECT_EQ(aprova(l, id), QString());
+    ASSERT_EQ(situacao(id), QStringLiteral("AP"));
+
+    servidor.reply(200, R"({"status":"ERRO","message":"Ordem já faturada"})");
+    EXPECT_EQ(aprova(l, id), QStringLiteral("Erro ao comunicar com o WebHooks \rOrdem já faturada"));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+    EXPECT_EQ(envio(id), QStringLiteral("R"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP"));
+    EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Situação")).asString(), QStringLiteral("AP"));
+
+    servidor.reply(200, kOk);
+    EXPECT_EQ(aprova(l, id), QString());
+    EXPECT_EQ(situacao(id), QStringLiteral("FE"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP,CA"));
+    EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Situação")).asString(), QStringLiteral("FE"));
+    EXPECT_EQ(servidor.requests.size(), 3);
+}
+
+// Every answer of the service decides an approval and its withdrawal: only a 2xx with "status"
+// "OK" is a yes; another status, a redirect, a client or server error (even with the body "OK") or
+// an 8 MB error body is a refusal, which undoes an approval and leaves a withdrawal unmade, cut to
+// a readable size for the clerk and the log; no answer (too slow, dropped after taking it) keeps
+// the order approved and pending.
+TEST_F(OrderWebhook, EachAnswerDecidesTheApprovalAndItsWithdrawal)
+{
+    qputenv("ZORVA_INTEGRACAO_TIMEOUT_MS", "1500");
+    auto volta = qScopeGuard([] { qunsetenv("ZORVA_INTEGRACAO_TIMEOUT_MS"); });
+    const QByteArray enorme = "{\"erro\":\"" + QByteArray(8 * 1024 * 1024, 'x') + "\"}";
+    const struct {
+        const char *nome;
+        std::function<void(FakeHttpServer &)> resposta;
+        QString situacao; // of the document's row once answered
+    } casos[] = {
+        {"accepted", [](FakeHttpServer &s) { s.reply(200, kOk); }, QStringLiteral("E")},
+        {"status other than OK", [](FakeHttpServer &s) { s.reply(200, R"({"status":"ERRO","message":"Recusada"})"); },
+         QStringLiteral("R")},
+        {"302 whose body is OK", [](FakeHttpServer &s) { s.reply(302, "OK"); }, QStringLiteral("R")},
+        {"404 whose body is OK", [](FakeHttpServer &s) { s.reply(404, "OK"); }, QStringLiteral("R")},
+        {"503 whose body is OK", [](FakeHttpServer &s) { s.reply(503, "OK"); }, QStringLiteral("R")},
+        {"8 MB error body", [&](FakeHttpServer &s) { s.reply(500, enorme); }, QStringLiteral("R")},
+        {"too slow", [](FakeHttpServer &s) { s.reply(200, kOk, 4000); }, QStringLiteral("P")},
+        {"dropped after taking it",
+         [](FakeHttpServer &s) {
+             for (int i = 0; i < 3; ++i)
+                 s.replyDrop();
+         },
+         QStringLiteral("P")},
+    };
+    for (const auto &caso : casos) {
+        for (const bool retirada : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nome) + (retirada ? ", withdrawal" : ", approval"));
+            FakeHttpServer peer; // a slow answer of one case never reaches the next
+            configura(QStringLiteral("MorlentaWebhooks"), peer.baseUrl());
+            Calendario c;
+            const qint64 id = c.ordem(QStringLiteral("FE"), 0);
+            Lista l(c.linha);
+            if (retirada) {
+                peer.reply(200, kOk);
+                ASSERT_EQ(aprova(l, id), QString());
+                ASSERT_EQ(situacao(id), QStringLiteral("AP"));
+            }
+            caso.resposta(peer);
+            const QString lido = aprova(l, id);
+            peer.clearReplies();
+            const bool aceito = caso.situacao == QLatin1String("E"), recusado = caso.situacao == QLatin1String("R");
+            EXPECT_EQ(envio(id), caso.situacao);
+            const QString esperada = (retirada ? aceito : recusado) ? QStringLiteral("FE") : QStringLiteral("AP");
+            EXPECT_EQ(situacao(id), esperada);
+            EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Situação")).asString(), esperada);
+            EXPECT_EQ(historico(id), retirada ? (aceito ? QStringLiteral("AP,CA") : QStringLiteral("AP"))
+                                              : (recusado ? QString() : QStringLiteral("AP")));
+            if (recusado) {
+                EXPECT_TRUE(lido.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks \r")))
+                    << qPrintable(lido.left(300));
+            }
+            EXPECT_EQ(lido.isEmpty(), aceito) << qPrintable(lido.left(300));
+            EXPECT_LT(lido.size(), 5000);
+            EXPECT_LE(envio(id, "length(mensagem)").toInt(), envio_externo::kTamanhoMensagem);
+            EXPECT_LE(
+                scalar(QStringLiteral("select coalesce(max(length(json_retorno)), 0) from zorva_mat.integracao_log"))
+                    .toInt(),
+                envio_externo::kTamanhoMensagem);
+        }
+    }
+}
+
+// An approval committed with its document but never sent (the program died after the commit)
+// waits, pending, and is sent once; the sender's connection killed while the service answers a
+// withdrawal records nothing, so the order stays approved until the retry, with the same key, is
+// answered, and the withdrawal is then made once.
+TEST_F(OrderWebhook, AKilledConnectionNeitherLosesNorRepeatsAnApprovalMove)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("FE"), 0);
+    qint64 aprovacao = 0;
+    {
+        platform::db::Transaction t(BaseDados());
+        const auto r = movimento_ordem_compra::Executa(BaseDados(), movimento_ordem_compra::Movimento::Aprovar,
+                                                       {id, c.empresa.codigo(), QStringLiteral("FE")});
+        ASSERT_TRUE(std::holds_alternative<movimento_ordem_compra::Resultado>(r));
+        aprovacao = std::get<movimento_ordem_compra::Resultado>(r).idEnvio;
+        ASSERT_NE(aprovacao, 0);
+        t.commit();
+    }
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+    EXPECT_EQ(envio(id), QStringLiteral("P"));
+    servidor.reply(200, kOk);
+    for (int i = 0; i < 2; ++i) // answered once, never sent again
+        envio_externo::Envia(BaseDados(), aprovacao, &TransporteWebhook, &movimento_ordem_compra::Desfecho);
+    EXPECT_EQ(servidor.requests.size(), 1);
+    EXPECT_EQ(envio(id), QStringLiteral("E"));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+
+    QSet<QByteArray> atendidas; // the keys the service acted on
+    bool mata = true;
+    servidor.onRequest = [&](const RecordedRequest &r) {
+        atendidas.insert(r.headers.value("idempotency-key"));
+        if (std::exchange(mata, false))
+            sql(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                               "where application_name = 'zorva-envio-externo' and datname = current_database()"));
+    };
+    Lista l(c.linha);
+    servidor.reply(200, kOk);
+    aprova(l, id);
+    EXPECT_EQ(envio(id), QStringLiteral("P"));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP"));
+
+    servidor.reply(200, kOk);
+    envio_externo::Envia(BaseDados(), envio(id, "id_envio_externo").toLongLong(), &TransporteWebhook,
+                         &movimento_ordem_compra::Desfecho);
+    EXPECT_EQ(servidor.requests.size(), 3);
+    EXPECT_EQ(atendidas.size(), 1);
+    EXPECT_EQ(envio(id), QStringLiteral("E"));
+    EXPECT_EQ(situacao(id), QStringLiteral("FE"));
+    EXPECT_EQ(historico(id), QStringLiteral("AP,CA"));
+}
+
+// No row lock is held over the network: while the service takes 5 s to answer an approval, a
+// second connection changes the order row at once, and the click has long returned.
+TEST_F(OrderWebhook, TheOrderRowIsFreeWhileTheServiceTakesItsTime)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("FE"), 0);
+    Lista l(c.linha);
+    servidor.reply(200, kOk, 5000);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
+    auto w = ui::make<TF_OrdemCompraDetalhe>(&l.w);
+    QElapsedTimer clique;
+    clique.start();
+    EXPECT_TRUE(w->Aprovar(*l.w.MainTable));
+    EXPECT_LT(clique.elapsed(), 3000) << "the window does not wait for the service";
+    ASSERT_EQ(envio_externo::EnviosEmAndamento(), 1);
+    QElapsedTimer t;
+    t.start();
+    sql(QStringLiteral("set lock_timeout = '3s'; update zorva_pec.ordem_compra_gado set observacao = 'outra sessão' "
+                       "where id_ordem_compra_gado = %1; reset lock_timeout")
+            .arg(id));
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(envio_externo::EnviosEmAndamento(), 1) << "the service has not answered yet";
+    w.reset();
+    ASSERT_TRUE(envio_externo::AguardaEnvios(30000));
+    EXPECT_GE(clique.elapsed(), 5000);
+    EXPECT_EQ(envio(id), QStringLiteral("E"));
+    EXPECT_EQ(situacao(id), QStringLiteral("AP"));
 }
 
 TEST_F(OrderWebhook, WhatSwitchesSendingOnAndOff)

@@ -137,15 +137,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("pesquisa propriedade"), TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
                     {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()}};
             }),
-        janela<TF_FaturamentoDetalhe>(
-            "TF_FaturamentoDetalhe",
-            [](QObject &) {
-                return QList<Declaracao>{
-                    {QStringLiteral("TDadosAcerto"), TAcertoPecuarista::SqlDadosAcerto()},
-                    {QStringLiteral("TFormaPagamentoAcerto"), TAcertoPecuarista::SqlFormaPagamentoAcerto()},
-                    {QStringLiteral("TDocumentoAcerto"), TAcertoPecuarista::SqlDocumentoAcerto()},
-                    {QStringLiteral("TItemDocumentoAcerto"), TAcertoPecuarista::SqlItemDocumentoAcerto()}};
-            }),
+        // Its closing's statements and the settlement's document are registered by their units.
+        janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Acerto>("TF_Acerto"),

@@ -95,7 +95,9 @@ const QStringList &pastasVarridas()
                                     QStringLiteral("platform"),
                                     QStringLiteral("host/HostSession.cpp"),
                                     QStringLiteral("host/main.cpp"),
-                                    QStringLiteral("host/FreightBills.cpp")};
+                                    QStringLiteral("host/FreightBills.cpp"),
+                                    QStringLiteral("cattle/billing/U_FaturamentoEncerramento.cpp"),
+                                    QStringLiteral("cattle/purchase/services")};
     return pastas;
 }
 
@@ -255,6 +257,8 @@ TEST(SqlScan, ReadsLiteralsAsTheCompilerJoinsThem)
         {"insert into t values (1)", true},
         {"Selecione um campo disponível!", false},
         {"Deletar", false},
+        {"DELETE", false},
+        {"update", false},
         {"zorva_pec.acerto", false},
         {"-- nota\nwith x as (select 1) select * from x", true},
         {"call zorva.set_nls_parameters()", true},

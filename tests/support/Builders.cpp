@@ -144,6 +144,7 @@ Empresa::~Empresa()
                               "delete from zorva_pec.parametro_ordem_compra_gado where codigo_empresa = %1;"
                               "delete from zorva_pec.parametros where codigo_empresa = %1;"
                               "delete from zorva_pec.alcada_compra_diaria where codigo_empresa = %1;"
+                              "delete from zorva.envio_externo where codigo_empresa = %1;"
                               "delete from zorva.empresa_usuario where codigo_empresa = %1;"
                               "delete from zorva_fis.empresa where codigo_empresa = %1")
                    .arg(c));

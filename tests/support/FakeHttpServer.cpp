@@ -17,9 +17,11 @@ QByteArray reason(int status)
     switch (status) {
     case 200: return "OK";
     case 201: return "Created";
+    case 302: return "Found";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -139,11 +141,17 @@ void FakeHttpServer::serve(QTcpSocket *socket)
         if (!parseRequest(*buffer, r))
             return;
         requests << r;
+        if (onRequest)
+            onRequest(r);
         const ScriptedReply reply =
             m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0, {}, 0} : m_replies.front();
         if (!m_replies.empty())
             m_replies.pop_front();
         auto send = [socket, reply] {
+            if (reply.drop) {
+                socket->abort();
+                return;
+            }
             if (!reply.raw.isEmpty()) {
                 socket->write(reply.raw);
                 socket->disconnectFromHost();
@@ -162,7 +170,7 @@ void FakeHttpServer::serve(QTcpSocket *socket)
             socket->disconnectFromHost();
         };
         if (reply.delayMs > 0)
-            QTimer::singleShot(reply.delayMs, socket, send);
+            QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, socket, send); // a coarse timer fires up to 5 % early
         else
             send();
     });

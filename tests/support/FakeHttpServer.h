@@ -31,6 +31,9 @@ struct ScriptedReply {
     // A body of this many bytes (endless, in chunks, when negative) made as the client takes
     // it, so the server holds no more than one chunk of it; 0 sends `body`.
     qint64 streamBytes = 0;
+    // The request is taken and the connection closed with no reply (a service that acted and
+    // then went away).
+    bool drop = false;
 };
 
 class FakeHttpServer {
@@ -50,7 +53,13 @@ public:
     void replyRaw(const QByteArray &bytes) { m_replies.push_back({200, {}, 0, bytes, 0}); }
     // A 200 reply with a body of `bytes` bytes, or an endless chunked one when negative.
     void replyStream(qint64 bytes) { m_replies.push_back({200, {}, 0, {}, bytes}); }
+    // Takes the request and closes the connection without answering.
+    void replyDrop() { m_replies.push_back({200, {}, 0, {}, 0, true}); }
+    // Forgets the replies not given yet.
+    void clearReplies() { m_replies.clear(); }
     QList<RecordedRequest> requests;
+    // Runs when a request has come in, before its reply goes.
+    std::function<void(const RecordedRequest &)> onRequest;
 
     // A loopback port on which nobody listens.
     static quint16 closedPort();

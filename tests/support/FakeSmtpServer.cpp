@@ -96,7 +96,9 @@ struct FakeSmtpServer::Impl : QThread {
                         QMutexLocker l(&mutex);
                         sessions << c->session;
                     }
-                    reply(c, f.isEmpty() ? QByteArray("250 2.0.0 queued") : f);
+                    // "-": the message is taken and no answer ever comes
+                    if (f != "-")
+                        reply(c, f.isEmpty() ? QByteArray("250 2.0.0 queued") : f);
                     c->session.data.clear();
                     c->session.rcptTo.clear();
                 } else {

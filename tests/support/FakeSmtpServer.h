@@ -29,7 +29,8 @@ public:
     quint16 port() const { return m_port; }
 
     // The reply to a command ("MAIL", "RCPT", "DATA" for the end of the data, "AUTH") instead
-    // of its success, e.g. "554 5.7.1 rejected".
+    // of its success, e.g. "554 5.7.1 rejected"; "-" for the end of the data takes the message
+    // and never answers.
     void failOn(const QByteArray &command, const QByteArray &reply);
     // Messages accepted (or refused at the end of the data) so far.
     QList<SmtpSession> sessions() const;

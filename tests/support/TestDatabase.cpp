@@ -196,7 +196,16 @@ void attachLibrary()
 {
     if (!DataModule_Library)
         CarregaBiblioteca();
-    DataModule_Library->Database1->attach(TestDatabase::instance().hostSession());
+    platform::db::Database &db = *DataModule_Library->Database1;
+    // The server and user of the host's session, as the host hands them over: the connections
+    // the library opens by itself (the integration client's, a sender's off the window's
+    // thread) open with them.
+    if (db.paramValue(QStringLiteral("SERVER NAME")) != TestDatabase::instance().conninfo()) {
+        db.detach();
+        db.setParams({QStringLiteral("SERVER NAME=") + TestDatabase::instance().conninfo(),
+                      QStringLiteral("USER NAME=faturista")});
+    }
+    db.attach(TestDatabase::instance().hostSession());
 }
 
 Configuracao::Configuracao(const char *coluna, const QString &valor) : m_coluna(QString::fromLatin1(coluna))

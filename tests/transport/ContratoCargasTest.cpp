@@ -7,6 +7,7 @@
 #include "WS_CEP.h"
 #include "Xml.h"
 
+#include "db/Database.h"
 #include "soap/Envelope.h"
 #include "soap/HttpRio.h"
 
@@ -48,6 +49,7 @@ protected:
     {
         peer.reply(200, resposta(operacao, conteudo));
         platform::soap::HttpRio rio(QStringLiteral("ICargas"), QUrl(peer.baseUrl() + QStringLiteral("/Cargas.svc")));
+        rio.http().setConnection(&semTransacao);
         const Value v = rio.invoke(operacao, args);
         const auto *op = rio.interfaceInfo().operation(operacao);
         std::unique_ptr<R> r(static_cast<R *>(op->resultClass->create()));
@@ -64,6 +66,8 @@ protected:
     }
 
     FakeHttpServer peer;
+    // The caller's connection, with no transaction open (an unconnected one never has).
+    platform::db::Database semTransacao{QStringLiteral("CargasSemTransacao")};
 };
 
 } // namespace

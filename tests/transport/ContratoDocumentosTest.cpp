@@ -10,6 +10,7 @@
 #include "WS_MDE.h"
 #include "Xml.h"
 
+#include "db/Database.h"
 #include "soap/Envelope.h"
 #include "soap/HttpRio.h"
 #include "soap/Registry.h"
@@ -60,6 +61,7 @@ protected:
     {
         peer.reply(200, reply);
         platform::soap::HttpRio rio(QLatin1String(interface), QUrl(peer.baseUrl() + QStringLiteral("/servico")));
+        rio.http().setConnection(&semTransacao);
         return rio.invoke(operacao, args, saidas);
     }
 
@@ -73,6 +75,8 @@ protected:
     QByteArray acao() const { return peer.requests.last().headers.value("soapaction"); }
 
     FakeHttpServer peer;
+    // The caller's connection, with no transaction open (an unconnected one never has).
+    platform::db::Database semTransacao{QStringLiteral("DocumentosSemTransacao")};
 };
 
 // The xsi:type of an element of the last rpc request, as written (prefix included).

@@ -1,12 +1,19 @@
 #include "EncerramentoAcerto.h"
 
+#include "U_DataSetJSON.h"
+#include "Webhooks.API.AcertoPecuarista.h"
+#include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/TextConstant.h"
+#include "core/TextExcerpt.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using platform::Currency;
 using platform::Id;
@@ -16,17 +23,24 @@ namespace encerramento_acerto {
 
 namespace {
 
-// The settlement under its row lock: its state and its entry invoice.
-constexpr platform::TextConstant kLeAcerto = uR"SQL(SELECT /*PRG# 3321*/ coalesce(encerrado, 0) AS encerrado,
-       coalesce(sequencial_nota_entrada, 0) AS sequencial_nota_entrada
-  FROM zorva_pec.acerto
- WHERE id_acerto = CAST(:ID_ACERTO AS numeric)
-   FOR UPDATE)SQL";
+// The settlement under its row lock: its state, its entry invoice and its order's company.
+constexpr platform::TextConstant kLeAcerto = uR"SQL(SELECT /*PRG# 3321*/ coalesce(a.encerrado, 0) AS encerrado,
+       coalesce(a.sequencial_nota_entrada, 0) AS sequencial_nota_entrada,
+       o.codigo_empresa AS empresa_ordem
+  FROM zorva_pec.acerto a
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+ WHERE a.id_acerto = CAST(:ID_ACERTO AS numeric)
+   FOR UPDATE OF a)SQL";
 
 // A settlement another clerk closed meanwhile stays as it is.
 constexpr platform::TextConstant kEncerra = uR"SQL(UPDATE /*PRG# 3321*/ zorva_pec.acerto SET encerrado = 1
  WHERE id_acerto = CAST(:ID_ACERTO AS numeric)
    AND encerrado = 0)SQL";
+
+// A refused closing opens the settlement again (only the one this closing closed).
+constexpr platform::TextConstant kDesfazEncerramento = uR"SQL(UPDATE /*PRG# 3321*/ zorva_pec.acerto SET encerrado = 0
+ WHERE id_acerto = CAST(:ID_ACERTO AS numeric)
+   AND encerrado = 1)SQL";
 
 constexpr platform::TextConstant kLibera =
     uR"SQL(UPDATE /*PRG# 3321*/ zorva_pec.acerto SET encerrado = 0 WHERE id_acerto = CAST(:ID_ACERTO AS numeric))SQL";
@@ -114,6 +128,7 @@ QVariant id(Id v)
 struct Linha {
     bool encerrado = false;
     Id nota = 0;
+    Id empresa = 0;
 };
 
 Linha LeAcerto(Database &db, Id idAcerto)
@@ -121,7 +136,30 @@ Linha LeAcerto(Database &db, Id idAcerto)
     const platform::db::Row r = platform::db::selectRow(db, kLeAcerto, {{"ID_ACERTO", id(idAcerto)}});
     if (!r)
         throw platform::Exception(QStringLiteral("Acerto não localizado, verifique!"));
-    return {r[QStringLiteral("ENCERRADO")].asInteger() == 1, r[QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")].asId()};
+    return {r[QStringLiteral("ENCERRADO")].asInteger() == 1, r[QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")].asId(),
+            r[QStringLiteral("EMPRESA_ORDEM")].asId()};
+}
+
+QString chaveDe(Id idAcerto)
+{
+    return QString::number(idAcerto);
+}
+
+QString textoJson(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+Id idJson(const QJsonObject &o, const char *nome)
+{
+    return o.value(QLatin1String(nome)).toString().toLongLong();
+}
+
+// What a reopening does: ENCERRADO 0 and the entry invoice's internal-use mark cleared.
+void reabre(Database &db, Id idAcerto, Id nota)
+{
+    platform::db::executeSql(db, kLibera, {{"ID_ACERTO", id(idAcerto)}});
+    platform::db::executeSql(db, kLimpaUsoInterno, {{"SEQUENCIAL_NOTA_ENTRADA", nota ? id(nota) : QVariant()}});
 }
 
 } // namespace
@@ -142,8 +180,8 @@ QString SqlDataAbateFechada()
     return kDataAbateFechada;
 }
 
-ZORVA_SQL_UNIT({"kLeAcerto", kLeAcerto}, {"kEncerra", kEncerra}, {"kLibera", kLibera},
-               {"kLimpaUsoInterno", kLimpaUsoInterno}, {"kCaixaDisponivel", kCaixaDisponivel},
+ZORVA_SQL_UNIT({"kLeAcerto", kLeAcerto}, {"kEncerra", kEncerra}, {"kDesfazEncerramento", kDesfazEncerramento},
+               {"kLibera", kLibera}, {"kLimpaUsoInterno", kLimpaUsoInterno}, {"kCaixaDisponivel", kCaixaDisponivel},
                {"SqlNotasAutorizadas", &SqlNotasAutorizadas}, {"kDataAbateFechada", kDataAbateFechada},
                {"kFuncionario", kFuncionario}, {"kDescontoTfsa", kDescontoTfsa}, {"kCalculaTfsa", kCalculaTfsa});
 
@@ -175,15 +213,63 @@ std::optional<CaixaExcedido> VerificaCaixaDisponivel(Database &db, Id idAcerto, 
     return std::nullopt;
 }
 
-std::variant<Encerrado, CaixaExcedido> Encerra(Database &db, const Encerramento &e, Publicacao &publicacao)
+QString Texto(const PendenteNoServico &p)
+{
+    return (p.operacao == QLatin1String("D")
+                ? QStringLiteral("Atenção! A liberação deste Acerto aguarda a resposta do serviço de integração.")
+                : QStringLiteral("Atenção! O encerramento deste Acerto aguarda a resposta do serviço de integração.")) +
+           QStringLiteral(" Aguarde a resposta ou use \"Reenviar\".");
+}
+
+qint64 PublicacaoWebhook::publica(const Documento &d)
+{
+    if (!RecursoIntegracaoHabilitado(m_db, QString::fromLatin1(kApiWebhooks), QString::fromLatin1(kRecurso)))
+        return 0;
+    envio_externo::Novo novo;
+    try {
+        // The document as it stands in the caller's transaction.
+        TAcertoPecuarista modulo(m_db);
+        novo.documento = QString::fromStdString(TextoJSON(modulo.Documento(chaveDe(d.idAcerto), d.operacao)));
+    } catch (const platform::DatabaseError &) {
+        throw;
+    } catch (const platform::Exception &e) {
+        throw platform::Exception(TextoErroWebhook(e.message()));
+    }
+    novo.empresa = d.empresa;
+    novo.api = QString::fromLatin1(kApiWebhooks);
+    novo.recurso = QString::fromLatin1(kRecurso);
+    novo.operacao = d.operacao;
+    novo.chave = chaveDe(d.idAcerto);
+    novo.contexto = d.contexto;
+    return envio_externo::Enfileira(m_db, novo);
+}
+
+std::optional<PendenteNoServico> Pendente(Database &db, Id idAcerto)
+{
+    const std::optional<envio_externo::Envio> ultimo = SituacaoNoServico(db, idAcerto);
+    if (ultimo && ultimo->situacao == envio_externo::Situacao::Pendente)
+        return PendenteNoServico{ultimo->operacao};
+    return std::nullopt;
+}
+
+std::variant<Encerrado, CaixaExcedido, PendenteNoServico> Encerra(Database &db, const Encerramento &e,
+                                                                  Publicacao &publicacao)
 {
     const Linha a = LeAcerto(db, e.idAcerto);
+    // Read under the lock: another clerk's closing or reopening still waiting for its answer.
+    if (auto pendente = Pendente(db, e.idAcerto))
+        return *pendente;
     if (auto recusa = VerificaCaixaDisponivel(db, e.idAcerto, e.codigoEmpresa, e.ativaAlcadaCompra))
         return *recusa;
     const bool fechou = platform::db::executeSql(db, kEncerra, {{"ID_ACERTO", id(e.idAcerto)}}) > 0;
-    // Inside the caller's transaction: a failed delivery undoes the closing.
-    publicacao.publica(e.idAcerto, QStringLiteral("I"));
-    return Encerrado{a.nota, !fechou};
+    // What the answer undoes or completes.
+    QJsonObject contexto;
+    contexto[QStringLiteral("fechou")] = fechou;
+    contexto[QStringLiteral("nota")] = QString::number(a.nota);
+    contexto[QStringLiteral("empresa")] = QString::number(e.codigoEmpresa);
+    contexto[QStringLiteral("tfsa")] = e.tfsaUtiliza;
+    const qint64 envio = publicacao.publica({e.idAcerto, a.empresa, QStringLiteral("I"), textoJson(contexto)});
+    return Encerrado{a.nota, !fechou, envio};
 }
 
 void CalculaTFSA(Database &db, Id notaEntrada, Id codigoEmpresa, bool tfsaUtiliza)
@@ -243,16 +329,65 @@ Direitos DireitosFuncionario(Database &db, const QString &usuario)
             r[QStringLiteral("ALTERAR_PROGRAMA_BONUS")].asInteger() == 1};
 }
 
-std::variant<Liberado, NotasTransmitidas> Libera(Database &db, Id idAcerto, Publicacao &publicacao)
+std::variant<Liberado, NotasTransmitidas, PendenteNoServico> Libera(Database &db, Id idAcerto, Publicacao &publicacao)
 {
     const Linha a = LeAcerto(db, idAcerto);
+    if (auto pendente = Pendente(db, idAcerto))
+        return *pendente;
     // An invoice transmitted since the window's check: read again while the settlement is locked.
     if (auto recusa = VerificaNotasAutorizadas(db, idAcerto))
         return *recusa;
-    platform::db::executeSql(db, kLibera, {{"ID_ACERTO", id(idAcerto)}});
-    platform::db::executeSql(db, kLimpaUsoInterno, {{"SEQUENCIAL_NOTA_ENTRADA", a.nota ? id(a.nota) : QVariant()}});
-    publicacao.publica(idAcerto, QStringLiteral("D"));
-    return Liberado{a.nota};
+    QJsonObject contexto;
+    contexto[QStringLiteral("nota")] = QString::number(a.nota);
+    const qint64 envio = publicacao.publica({idAcerto, a.empresa, QStringLiteral("D"), textoJson(contexto)});
+    // The withdrawal takes effect when the service accepts it; with no service, now.
+    if (envio == 0)
+        reabre(db, idAcerto, a.nota);
+    return Liberado{a.nota, envio};
+}
+
+void Desfecho(Database &db, const envio_externo::Envio &envio, bool aceito)
+{
+    const Id idAcerto = envio.chave.toLongLong();
+    const QJsonObject contexto = QJsonDocument::fromJson(envio.contexto.toUtf8()).object();
+    const Id nota = idJson(contexto, "nota");
+    if (envio.operacao == QLatin1String("D")) {
+        if (aceito) {
+            LeAcerto(db, idAcerto);
+            reabre(db, idAcerto, nota);
+        }
+        return;
+    }
+    if (aceito) {
+        // The closing is final: its state-fund fee, once.
+        CalculaTFSA(db, nota, idJson(contexto, "empresa"), contexto.value(QStringLiteral("tfsa")).toBool());
+        return;
+    }
+    // A refused closing: what this closing did is undone.
+    if (contexto.value(QStringLiteral("fechou")).toBool())
+        platform::db::executeSql(db, kDesfazEncerramento, {{"ID_ACERTO", id(idAcerto)}});
+}
+
+std::optional<envio_externo::Envio> SituacaoNoServico(Database &db, Id idAcerto)
+{
+    return envio_externo::Ultimo(db, QString::fromLatin1(kRecurso), chaveDe(idAcerto));
+}
+
+QString TextoSituacao(const envio_externo::Envio &e)
+{
+    if (e.operacao == QLatin1String("D"))
+        return envio_externo::TextoSituacao(e, QStringLiteral("Liberação pendente no serviço de integração"),
+                                            QStringLiteral("Liberação enviada ao serviço de integração em "),
+                                            QStringLiteral("Liberação recusada pelo serviço de integração: "));
+    return envio_externo::TextoSituacao(e, QStringLiteral("Encerramento pendente no serviço de integração"),
+                                        QStringLiteral("Encerramento enviado ao serviço de integração em "),
+                                        QStringLiteral("Encerramento recusado pelo serviço de integração: "));
+}
+
+QString TextoErroWebhook(const QString &motivo)
+{
+    // The clerk reads its beginning; the integration log keeps the answer.
+    return QStringLiteral("Erro ao comunicar com o WebHooks \r") + platform::excerptForMessage(motivo);
 }
 
 } // namespace encerramento_acerto

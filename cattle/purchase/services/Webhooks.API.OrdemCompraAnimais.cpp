@@ -1,6 +1,7 @@
 #include "Webhooks.API.OrdemCompraAnimais.h"
 
 #include "U_DataSetJSON.h"
+#include "U_ZORVA.h"
 #include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
 #include "db/Query.h"
@@ -15,9 +16,9 @@ namespace {
 const char *const kApi = "MorlentaWebhooks";
 const char *const kRecurso = "OrdemCompraAnimais";
 
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
+Query *consulta(QObject *dono, platform::db::Database &db, const char *nome, const QString &sql)
 {
-    auto *q = new Query(dono);
+    auto *q = new Query(dono, db);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     return q;
@@ -25,12 +26,14 @@ Query *consulta(QObject *dono, const char *nome, const QString &sql)
 
 } // namespace
 
-TOrdemCompraAnimais::TOrdemCompraAnimais(QObject *AOwner) : QObject(AOwner)
+TOrdemCompraAnimais::TOrdemCompraAnimais(QObject *AOwner) : TOrdemCompraAnimais(BaseDados(), AOwner) {}
+
+TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::Database &db, QObject *AOwner) : QObject(AOwner)
 {
     setObjectName(QStringLiteral("OrdemCompraAnimais"));
-    TDadosOrdemCompraAnimais = consulta(this, "TDadosOrdemCompraAnimais", SqlDados());
-    TFormaPagamentoOrdemCompraAnimais = consulta(this, "TFormaPagamentoOrdemCompraAnimais", SqlFormaPagamento());
-    TItemOrdemCompraAnimal = consulta(this, "TItemOrdemCompraAnimal", SqlItens());
+    TDadosOrdemCompraAnimais = consulta(this, db, "TDadosOrdemCompraAnimais", SqlDados());
+    TFormaPagamentoOrdemCompraAnimais = consulta(this, db, "TFormaPagamentoOrdemCompraAnimais", SqlFormaPagamento());
+    TItemOrdemCompraAnimal = consulta(this, db, "TItemOrdemCompraAnimal", SqlItens());
 }
 
 TOrdemCompraAnimais::~TOrdemCompraAnimais()
@@ -94,6 +97,28 @@ QString TOrdemCompraAnimais::SqlItens()
  ORDER BY i.id_item_ordem_compra_gado)SQL");
 }
 
+nlohmann::ordered_json TOrdemCompraAnimais::Documento(const QString &AId_OrdemCompraAnimais, const QString &AOperacao)
+{
+    bool numero = false;
+    const qint64 id = AId_OrdemCompraAnimais.trimmed().toLongLong(&numero);
+    for (Query *q : {TDadosOrdemCompraAnimais, TFormaPagamentoOrdemCompraAnimais, TItemOrdemCompraAnimal}) {
+        q->close();
+        q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(numero ? id : 0);
+        q->open();
+    }
+    if (TDadosOrdemCompraAnimais->isEmpty())
+        throw platform::Exception(QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
+    nlohmann::ordered_json documento;
+    documento["documento"] = kRecurso;
+    documento["operacao"] = TConexao::RetornaOperacao(AOperacao).toStdString();
+    documento["id_integracao"] = numero ? id : 0;
+    nlohmann::ordered_json dados = RegistroParaJSON(*TDadosOrdemCompraAnimais);
+    dados["forma_pagamento"] = RegistrosParaJSON(*TFormaPagamentoOrdemCompraAnimais);
+    dados["itens"] = RegistrosParaJSON(*TItemOrdemCompraAnimal);
+    documento["dados"] = std::move(dados);
+    return documento;
+}
+
 QString TOrdemCompraAnimais::Post_OrdemCompraAnimais(const QString &AId_OrdemCompraAnimais, const QString &AOperacao,
                                                      const QString &AJsonRetorno)
 {
@@ -102,26 +127,8 @@ QString TOrdemCompraAnimais::Post_OrdemCompraAnimais(const QString &AId_OrdemCom
     if (!conexao.RecursoHabilitado(api, recurso))
         return QStringLiteral("OK");
     try {
-        bool numero = false;
-        const qint64 id = AId_OrdemCompraAnimais.trimmed().toLongLong(&numero);
-        for (Query *q : {TDadosOrdemCompraAnimais, TFormaPagamentoOrdemCompraAnimais, TItemOrdemCompraAnimal}) {
-            q->close();
-            q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(numero ? id : 0);
-            q->open();
-        }
-        if (TDadosOrdemCompraAnimais->isEmpty())
-            throw platform::Exception(QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
-        nlohmann::ordered_json documento;
-        documento["documento"] = kRecurso;
-        documento["operacao"] = conexao.RetornaOperacao(AOperacao).toStdString();
-        documento["id_integracao"] = numero ? id : 0;
-        nlohmann::ordered_json dados = RegistroParaJSON(*TDadosOrdemCompraAnimais);
-        dados["forma_pagamento"] = RegistrosParaJSON(*TFormaPagamentoOrdemCompraAnimais);
-        dados["itens"] = RegistrosParaJSON(*TItemOrdemCompraAnimal);
-        documento["dados"] = std::move(dados);
-        int status = 0;
-        return conexao.RequestJson(api, QStringLiteral("I"), conexao.RetornaNomeServico(api, recurso),
-                                   AId_OrdemCompraAnimais, documento, status, AOperacao, AJsonRetorno);
+        return conexao.PostaDocumento(api, recurso, AId_OrdemCompraAnimais,
+                                      Documento(AId_OrdemCompraAnimais, AOperacao), AOperacao, AJsonRetorno);
     } catch (const platform::Exception &e) {
         return e.message();
     } catch (const std::exception &e) {
@@ -129,7 +136,8 @@ QString TOrdemCompraAnimais::Post_OrdemCompraAnimais(const QString &AId_OrdemCom
     }
 }
 
-// The unit's statements, which the statement check prepares.
+namespace {
 ZORVA_SQL_UNIT({"SqlDados", &TOrdemCompraAnimais::SqlDados},
                {"SqlFormaPagamento", &TOrdemCompraAnimais::SqlFormaPagamento},
                {"SqlItens", &TOrdemCompraAnimais::SqlItens});
+} // namespace

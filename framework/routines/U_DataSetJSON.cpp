@@ -90,8 +90,7 @@ nlohmann::ordered_json Valor(const Field &f)
     case FieldType::Largeint:
     case FieldType::Float:
     case FieldType::BCD: return NumeroJSON(v);
-    case FieldType::Boolean:
-        return !v.isNull() && v.toBool();
+    case FieldType::Boolean: return !v.isNull() && v.toBool();
     case FieldType::Date:
         if (v.isNull())
             return nullptr;
@@ -100,8 +99,7 @@ nlohmann::ordered_json Valor(const Field &f)
         if (v.isNull())
             return nullptr;
         return f.asDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
-    default:
-        return f.asString().toStdString();
+    default: return f.asString().toStdString();
     }
 }
 

@@ -4,15 +4,22 @@
 // REST/JSON client, which logs every call. Made for one send and freed after it.
 #include <QObject>
 #include <QString>
+#include <nlohmann/json.hpp>
 
 namespace platform::db {
+class Database;
 class Query;
-}
+} // namespace platform::db
+
+// The names under which the document is configured.
+inline constexpr const char *kRecursoOrdemCompraAnimais = "OrdemCompraAnimais";
 
 class TOrdemCompraAnimais : public QObject {
     Q_OBJECT
 public:
+    // Its queries on the library's connection, or on the given one.
     explicit TOrdemCompraAnimais(QObject *AOwner = nullptr);
+    explicit TOrdemCompraAnimais(platform::db::Database &db, QObject *AOwner = nullptr);
     ~TOrdemCompraAnimais() override;
 
     // The order, its payment forms and its items, each with the order id.
@@ -20,9 +27,15 @@ public:
     platform::db::Query *TFormaPagamentoOrdemCompraAnimais;
     platform::db::Query *TItemOrdemCompraAnimal;
 
+    // The document of the order (its number as text) for the operation "I" (approved) or "D"
+    // (approval withdrawn), as it stands on the queries' connection; raises when the order is
+    // not found or its queries fail.
+    nlohmann::ordered_json Documento(const QString &AId_OrdemCompraAnimais, const QString &AOperacao);
+
     // Sends the document of the order (its number as text) for the operation "I" (approved) or
-    // "D" (approval withdrawn). "OK" when sent, or when the resource is switched off; otherwise
-    // the error text. `AJsonRetorno` is the reply mode of the client ("N": status only).
+    // "D" (approval withdrawn). "OK" when the service accepted it, or when the resource is
+    // switched off; otherwise the error text. `AJsonRetorno` is the reply mode of the client ("N":
+    // status only).
     QString Post_OrdemCompraAnimais(const QString &AId_OrdemCompraAnimais, const QString &AOperacao,
                                     const QString &AJsonRetorno);
 

@@ -1,6 +1,7 @@
 #include "Webhooks.API.AcertoPecuarista.h"
 
 #include "U_DataSetJSON.h"
+#include "U_ZORVA.h"
 #include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
 #include "db/Dataset.h"
@@ -17,9 +18,9 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::unique_ptr<Query> consulta(const char *nome, const QString &sql)
+std::unique_ptr<Query> consulta(platform::db::Database &db, const char *nome, const QString &sql)
 {
-    auto q = std::make_unique<Query>(nullptr);
+    auto q = std::make_unique<Query>(nullptr, db);
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(sql);
     q->setReadOnly(true);
@@ -46,11 +47,13 @@ json valorJson(const Field &f)
 
 } // namespace
 
-TAcertoPecuarista::TAcertoPecuarista()
-    : TDadosAcerto(consulta("TDadosAcerto", SqlDadosAcerto())),
-      TFormaPagamentoAcerto(consulta("TFormaPagamentoAcerto", SqlFormaPagamentoAcerto())),
-      TDocumentoAcerto(consulta("TDocumentoAcerto", SqlDocumentoAcerto())),
-      TItemDocumentoAcerto(consulta("TItemDocumentoAcerto", SqlItemDocumentoAcerto()))
+TAcertoPecuarista::TAcertoPecuarista() : TAcertoPecuarista(BaseDados()) {}
+
+TAcertoPecuarista::TAcertoPecuarista(platform::db::Database &db)
+    : TDadosAcerto(consulta(db, "TDadosAcerto", SqlDadosAcerto())),
+      TFormaPagamentoAcerto(consulta(db, "TFormaPagamentoAcerto", SqlFormaPagamentoAcerto())),
+      TDocumentoAcerto(consulta(db, "TDocumentoAcerto", SqlDocumentoAcerto())),
+      TItemDocumentoAcerto(consulta(db, "TItemDocumentoAcerto", SqlItemDocumentoAcerto()))
 {
 }
 
@@ -201,6 +204,13 @@ QString TAcertoPecuarista::SqlItemDocumentoAcerto()
  ORDER BY i.id_item_nota)SQL");
 }
 
+namespace {
+ZORVA_SQL_UNIT({"SqlDadosAcerto", &TAcertoPecuarista::SqlDadosAcerto},
+               {"SqlFormaPagamentoAcerto", &TAcertoPecuarista::SqlFormaPagamentoAcerto},
+               {"SqlDocumentoAcerto", &TAcertoPecuarista::SqlDocumentoAcerto},
+               {"SqlItemDocumentoAcerto", &TAcertoPecuarista::SqlItemDocumentoAcerto});
+} // namespace
+
 json TAcertoPecuarista::ObjetoDoRegistro(const platform::db::Dataset &registro)
 {
     json objeto = json::object();
@@ -209,7 +219,7 @@ json TAcertoPecuarista::ObjetoDoRegistro(const platform::db::Dataset &registro)
     return objeto;
 }
 
-json TAcertoPecuarista::Documento(TConexao &conexao, const QString &AId_Acerto, const QString &AOperacao)
+json TAcertoPecuarista::Documento(const QString &AId_Acerto, const QString &AOperacao)
 {
     using platform::Exception;
     bool ok = false;
@@ -259,16 +269,11 @@ json TAcertoPecuarista::Documento(TConexao &conexao, const QString &AId_Acerto, 
 
     json envelope = json::object();
     envelope["documento"] = kRecursoAcertoPecuarista;
-    envelope["operacao"] = conexao.RetornaOperacao(AOperacao).toStdString();
+    envelope["operacao"] = TConexao::RetornaOperacao(AOperacao).toStdString();
     envelope["id_integracao"] = dados["id_acerto"];
     envelope["dados"] = std::move(dados);
     return envelope;
 }
-
-ZORVA_SQL_UNIT({"SqlDadosAcerto", &TAcertoPecuarista::SqlDadosAcerto},
-               {"SqlFormaPagamentoAcerto", &TAcertoPecuarista::SqlFormaPagamentoAcerto},
-               {"SqlDocumentoAcerto", &TAcertoPecuarista::SqlDocumentoAcerto},
-               {"SqlItemDocumentoAcerto", &TAcertoPecuarista::SqlItemDocumentoAcerto});
 
 QString TAcertoPecuarista::Post_AcertoPecuarista(const QString &AId_Acerto, const QString &AOperacao,
                                                  const QString &AJsonRetorno)
@@ -279,10 +284,8 @@ QString TAcertoPecuarista::Post_AcertoPecuarista(const QString &AId_Acerto, cons
         const QString recurso = QString::fromLatin1(kRecursoAcertoPecuarista);
         if (!conexao.RecursoHabilitado(api, recurso))
             return QStringLiteral("OK");
-        const json envelope = Documento(conexao, AId_Acerto, AOperacao);
-        int status = 0;
-        return conexao.RequestJson(api, QStringLiteral("I"), conexao.RetornaNomeServico(api, recurso), AId_Acerto,
-                                   envelope, status, AOperacao, AJsonRetorno);
+        return conexao.PostaDocumento(api, recurso, AId_Acerto, Documento(AId_Acerto, AOperacao), AOperacao,
+                                      AJsonRetorno);
     } catch (const platform::Exception &e) {
         return e.message();
     } catch (const std::exception &e) {

@@ -8,7 +8,8 @@
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
-#include "ui/UiSeam.h"
+#include "db/Statements.h"
+#include "db/Transaction.h"
 
 #include <QAtomicInt>
 
@@ -18,55 +19,6 @@ using platform::net::HttpReply;
 using platform::net::HttpRequest;
 
 namespace {
-
-// The client reads its resources on the library's connection and writes its log on its own.
-constexpr platform::TextConstant kHost = platform::db::kBaseDaBiblioteca;
-
-constexpr platform::TextConstant kRecursoPorServico =
-    u"select ir.nome_recurso\n"
-    u"  from zorva_mat.integracao_recurso ir,\n"
-    u"       zorva_mat.integracao_api     ia\n"
-    u" where upper(ir.stored_procedure) = upper(:NomeServico)\n"
-    u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
-    u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-    u"   and nullif(ia.url, '') is not null";
-constexpr platform::TextConstant kDadosAPI = u"SELECT api.id_integracao_api,\n"
-                                             u"       api.nome,\n"
-                                             u"       CASE WHEN substr(api.url, length(api.url)) = '/'\n"
-                                             u"            THEN substr(api.url, 1, length(api.url) - 1)\n"
-                                             u"            ELSE api.url END url,\n"
-                                             u"       trim(api.usuario) usuario,\n"
-                                             u"       trim(api.senha) senha\n"
-                                             u"  FROM zorva_mat.integracao_api api\n"
-                                             u" WHERE UPPER(nome) = :nome_api";
-constexpr platform::TextConstant kRecursoDoServico =
-    u"select r.id_integracao_recurso, r.id_integracao_api, r.nome_recurso,\n"
-    u"       r.stored_procedure, r.frequencia, r.id_job,\n"
-    u"       r.ponteiro_integracao, r.ultima_mensagem, r.resolve_automatico\n"
-    u"  from zorva_mat.integracao_recurso r\n"
-    u" where upper(r.nome_recurso) = upper( :nome_recurso )\n"
-    u"   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')\n"
-    u" order by r.id_integracao_recurso\n"
-    u" limit 1";
-constexpr platform::TextConstant kResolveAnteriores = u"update zorva_mat.integracao_log il\n"
-                                                      u"   set id_resolve_integracao = :id_resolve_integracao,\n"
-                                                      u"       resolve_integracao    = 0\n"
-                                                      u" where il.id_integracao_recurso = :id_integracao_recurso\n"
-                                                      u"   and il.id_integracao_log     < :id_integracao_log\n"
-                                                      u"   and il.identificador         = :identificador\n"
-                                                      u"   and il.resolve_integracao    = 1\n"
-                                                      u"   and il.chave                 = :chave";
-constexpr platform::TextConstant kGravaLog =
-    u"insert into zorva_mat.integracao_log\n"
-    u"  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,\n"
-    u"   json_envio, json_retorno, mensagem_retorno, resolve_integracao)\n"
-    u"values\n"
-    u"  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,\n"
-    u"   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)";
-constexpr platform::TextConstant kUltimaMensagem = u"update zorva_mat.integracao_recurso\n"
-                                                   u"   set ponteiro_integracao = :ponteiro_integracao,\n"
-                                                   u"       ultima_mensagem     = :ultima_mensagem\n"
-                                                   u" where id_integracao_recurso = :id_integracao_recurso";
 
 // Where a call's outcome puts its log row and the resource's last message.
 struct ClasseStatus {
@@ -133,10 +85,22 @@ TConexao::TConexao()
     DataModuleCreate();
 }
 
+TConexao::TConexao(platform::db::Database &conexao) : m_unica(&conexao)
+{
+    DataModuleCreate();
+}
+
 TConexao::~TConexao()
 {
     if (Conexao)
         Conexao->close();
+}
+
+platform::db::Database &TConexao::sessao() const
+{
+    if (m_unica)
+        return *m_unica;
+    return BaseDados();
 }
 
 void TConexao::DataModuleCreate()
@@ -151,13 +115,18 @@ void TConexao::DataModuleCreate()
     if (!ca.isEmpty() && !idHTTP.addCaCertificatesFromFile(ca))
         throw Exception(QStringLiteral("Certificados de autoridade não encontrados em %1").arg(ca));
 
+    if (m_unica) {
+        // A sender's own connection: the call is made there, outside its transactions.
+        idHTTP.setConnection(m_unica);
+        return;
+    }
     // The company of the host session goes to the second connection too.
     const QVariant empresa = EmpresaAtual();
     m_empresa = empresa.isNull() ? 1 : empresa.toDouble();
 
-    platform::db::Database *principal = platform::db::findDatabase(platform::db::kBaseDaBiblioteca);
-    if (!principal)
-        throw Exception(QStringLiteral("Conexão principal não encontrada"));
+    platform::db::Database *principal = &sessao();
+    // Nothing is sent while the host session is inside a transaction.
+    idHTTP.setConnection(principal);
     Conexao = std::make_unique<platform::db::Database>(
         QStringLiteral("Conexao_Webhooks_%1").arg(g_conexoes.fetchAndAddRelaxed(1) + 1));
     Conexao->setObjectName(QStringLiteral("Conexao"));
@@ -214,26 +183,88 @@ constexpr platform::TextConstant kSqlRecurso = u"  from zorva_mat.integracao_rec
                                                u"   and ir.id_integracao_api   = ia.id_integracao_api\n"
                                                u"   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
                                                u"   and nullif(ia.url, '') is not null";
-// Whether the resource is configured; its stored procedure.
-QString SqlRecursoHabilitado()
+
+QString sqlRecursoHabilitado()
 {
     return QStringLiteral("select 1\n") + kSqlRecurso;
 }
-QString SqlProcedimentoDoRecurso()
+
+QString sqlNomeServico()
 {
     return QStringLiteral("select ir.stored_procedure\n") + kSqlRecurso;
 }
-} // namespace
 
-ZORVA_SQL_UNIT({"SqlRecursoHabilitado", &SqlRecursoHabilitado}, {"SqlProcedimentoDoRecurso", &SqlProcedimentoDoRecurso},
-               {"kRecursoPorServico", kRecursoPorServico}, {"kDadosAPI", kDadosAPI},
-               {"kRecursoDoServico", kRecursoDoServico}, {"kResolveAnteriores", kResolveAnteriores},
-               {"kGravaLog", kGravaLog}, {"kUltimaMensagem", kUltimaMensagem});
+constexpr platform::TextConstant kRecursoPorServico = uR"SQL(select ir.nome_recurso
+  from zorva_mat.integracao_recurso ir,
+       zorva_mat.integracao_api     ia
+ where upper(ir.stored_procedure) = upper(:NomeServico)
+   and ir.id_integracao_api   = ia.id_integracao_api
+   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')
+   and nullif(ia.url, '') is not null)SQL";
+
+// The API's address without one trailing "/", and its credentials.
+constexpr platform::TextConstant kDadosApi = uR"SQL(SELECT api.id_integracao_api,
+       api.nome,
+       CASE WHEN substr(api.url, length(api.url)) = '/'
+            THEN substr(api.url, 1, length(api.url) - 1)
+            ELSE api.url END url,
+       trim(api.usuario) usuario,
+       trim(api.senha) senha
+  FROM zorva_mat.integracao_api api
+ WHERE UPPER(nome) = :nome_api)SQL";
+
+constexpr platform::TextConstant kRecursoDoLog =
+    uR"SQL(select r.id_integracao_recurso, r.id_integracao_api, r.nome_recurso,
+       r.stored_procedure, r.frequencia, r.id_job,
+       r.ponteiro_integracao, r.ultima_mensagem, r.resolve_automatico
+  from zorva_mat.integracao_recurso r
+ where upper(r.nome_recurso) = upper( :nome_recurso )
+   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')
+ order by r.id_integracao_recurso
+ limit 1)SQL";
+
+constexpr platform::TextConstant kProximoLog = u"SELECT nextval('zorva_mat.sq_integracao_log') SEQUENCIAL";
+
+// A new attempt supersedes every earlier pending attempt of the same document.
+constexpr platform::TextConstant kResolvePendentes = uR"SQL(update zorva_mat.integracao_log il
+   set id_resolve_integracao = :id_resolve_integracao,
+       resolve_integracao    = 0
+ where il.id_integracao_recurso = :id_integracao_recurso
+   and il.id_integracao_log     < :id_integracao_log
+   and il.identificador         = :identificador
+   and il.resolve_integracao    = 1
+   and il.chave                 = :chave)SQL";
+
+constexpr platform::TextConstant kInsereLog = uR"SQL(insert into zorva_mat.integracao_log
+  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,
+   json_envio, json_retorno, mensagem_retorno, resolve_integracao)
+values
+  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,
+   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao))SQL";
+
+constexpr platform::TextConstant kUltimaMensagem = uR"SQL(update zorva_mat.integracao_recurso
+   set ponteiro_integracao = :ponteiro_integracao,
+       ultima_mensagem     = :ultima_mensagem
+ where id_integracao_recurso = :id_integracao_recurso)SQL";
+
+ZORVA_SQL_UNIT({"sqlRecursoHabilitado", &sqlRecursoHabilitado}, {"sqlNomeServico", &sqlNomeServico},
+               {"kRecursoPorServico", kRecursoPorServico}, {"kDadosApi", kDadosApi}, {"kRecursoDoLog", kRecursoDoLog},
+               {"kProximoLog", kProximoLog}, {"kResolvePendentes", kResolvePendentes}, {"kInsereLog", kInsereLog},
+               {"kUltimaMensagem", kUltimaMensagem});
+} // namespace
 
 bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi, const QString &nomeRecurso)
 {
-    Query q(nullptr, conexao);
-    q.setSql(SqlRecursoHabilitado());
+    platform::db::Database *db = platform::db::findDatabase(conexao);
+    if (!db)
+        throw Exception(QStringLiteral("Database '%1' not found").arg(conexao));
+    return RecursoIntegracaoHabilitado(*db, nomeApi, nomeRecurso);
+}
+
+bool RecursoIntegracaoHabilitado(platform::db::Database &db, const QString &nomeApi, const QString &nomeRecurso)
+{
+    Query q(nullptr, db);
+    q.setSql(sqlRecursoHabilitado());
     q.paramByName(QStringLiteral("NomeRecurso")).setAsString(nomeRecurso);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(nomeApi);
     q.open();
@@ -242,13 +273,13 @@ bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi,
 
 bool TConexao::RecursoHabilitado(const QString &ANomeApi, const QString &ANomeRecurso)
 {
-    return RecursoIntegracaoHabilitado(kHost, ANomeApi, ANomeRecurso);
+    return RecursoIntegracaoHabilitado(sessao(), ANomeApi, ANomeRecurso);
 }
 
 QString TConexao::RetornaNomeServico(const QString &ANomeApi, const QString &ANomeRecurso)
 {
-    Query q(nullptr, kHost);
-    q.setSql(SqlProcedimentoDoRecurso());
+    Query q(nullptr, sessao());
+    q.setSql(sqlNomeServico());
     q.paramByName(QStringLiteral("NomeRecurso")).setAsString(ANomeRecurso);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(ANomeApi);
     q.open();
@@ -259,7 +290,7 @@ QString TConexao::RetornaNomeServico(const QString &ANomeApi, const QString &ANo
 
 QString TConexao::RecursoPorServico(const QString &api, const QString &servico)
 {
-    Query q(nullptr, kHost);
+    Query q(nullptr, sessao());
     q.setSql(kRecursoPorServico);
     q.paramByName(QStringLiteral("NomeServico")).setAsString(servico);
     q.paramByName(QStringLiteral("nomeApi")).setAsString(api);
@@ -273,19 +304,42 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                               const QString &Aid_integracao, const nlohmann::ordered_json &AJson, int &AStatusCode,
                               const QString &AMetodoLog, const QString &AJsonRetorno)
 {
-    const QString jsonEnvio = QString::fromStdString(TextoJSON(AJson));
+    const ChamadaJson c = Chama(ANomeApi, AOperacao, AServico, Aid_integracao, QString::fromStdString(TextoJSON(AJson)),
+                                AMetodoLog, AJsonRetorno);
+    if (c.respondida)
+        AStatusCode = c.status;
+    GravaLogs(c);
+    if (c.falhou)
+        throw Exception(c.resultado);
+    return c.resultado;
+}
+
+ChamadaJson TConexao::Chama(const QString &ANomeApi, const QString &AOperacao, const QString &AServico,
+                            const QString &Aid_integracao, const QString &jsonEnvio, const QString &AMetodoLog,
+                            const QString &AJsonRetorno, const QString &chaveIdempotencia)
+{
+    using envio_externo::Corta;
+    ChamadaJson c;
+    c.servico = AServico;
+    c.metodoLog = AMetodoLog;
+    c.api = ANomeApi;
+    c.jsonEnvio = jsonEnvio;
+    c.chave = Aid_integracao;
 
     // The API's address and credentials.
-    Query TDadosAPI(nullptr, Conexao->databaseName());
-    TDadosAPI.setSql(kDadosAPI);
+    Query TDadosAPI(nullptr, m_unica ? *m_unica : *Conexao);
+    TDadosAPI.setSql(kDadosApi);
     TDadosAPI.paramByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
     comReconexao([&] {
         TDadosAPI.close();
         TDadosAPI.open();
     });
     const QString url = TDadosAPI.isEmpty() ? QString() : TDadosAPI.fieldByName(QStringLiteral("url")).asString();
-    if (url.isEmpty())
-        return JsonErro(QStringLiteral("URL API não informado."));
+    if (url.isEmpty()) {
+        c.resultado = JsonErro(QStringLiteral("URL API não informado."));
+        return c;
+    }
+    c.enviada = true;
 
     HttpRequest req;
     req.url = QUrl(url + u'/' + AServico);
@@ -297,6 +351,8 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                    {"Content-Encoding", "UTF-8"},
                    {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
                    {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+    if (!chaveIdempotencia.isEmpty())
+        req.headers.append({"Idempotency-Key", chaveIdempotencia.toLatin1()});
 
     QString retorno;
     try {
@@ -314,20 +370,20 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
         if (!reply.replied())
             throw FalhaChamada{reply.errorText, false,
                                reply.failure == HttpReply::Failure::ConnectionRefused ? 10061 : 404};
+        c.respondida = true;
+        c.status = reply.status;
 
         if (!reply.success()) {
             // An HTTP error status: handed back as the result, logged, no exception.
-            AStatusCode = reply.status;
-            QString resultado = QString::fromUtf8(reply.body);
+            QString resultado = Corta(QString::fromUtf8(reply.body));
             if (reply.status == 403 && resultado.trimmed().isEmpty())
                 resultado = JsonErro(QStringLiteral("403 : Permissão negada"));
-            GravaLogIntegracao(AServico, AMetodoLog, QString(), ANomeApi, resultado, jsonEnvio, Aid_integracao,
-                               reply.status);
-            return resultado;
+            c.logs.append({reply.status, resultado, QString()});
+            c.resultado = resultado;
+            return c;
         }
 
         retorno = QString::fromUtf8(reply.body);
-        AStatusCode = reply.status;
         // A reply that names its message member in Portuguese is accepted.
         const qsizetype pos = retorno.indexOf(QStringLiteral("\"mensagem\""));
         if (pos >= 0)
@@ -338,34 +394,74 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
                                               "esperados: status e message, por favor verifique!"),
                                true};
 
-        GravaLogIntegracao(AServico, AMetodoLog, QString(), ANomeApi, retorno, jsonEnvio, Aid_integracao, reply.status);
-        if (AJsonRetorno != QLatin1String("N"))
-            return retorno;
+        c.logs.append({reply.status, Corta(retorno), QString()});
+        if (AJsonRetorno != QLatin1String("N")) {
+            c.resultado = Corta(retorno);
+            return c;
+        }
 
         const nlohmann::ordered_json resposta = leRespostaJson(retorno);
         if (!resposta.is_object())
             throw FalhaChamada{QStringLiteral("Resposta não é um objeto JSON válido")};
         const auto status = resposta.find("status");
-        if (status == resposta.end())
-            return retorno;
-        if (status->is_string() && status->get<std::string>() == "OK")
-            return QStringLiteral("OK");
+        if (status == resposta.end()) {
+            c.resultado = Corta(retorno);
+            return c;
+        }
+        if (status->is_string() && status->get<std::string>() == "OK") {
+            c.aceita = true;
+            c.resultado = QStringLiteral("OK");
+            return c;
+        }
         const auto mensagem = resposta.find("message");
         QString texto;
         if (mensagem != resposta.end())
             texto = mensagem->is_string() ? QString::fromStdString(mensagem->get<std::string>())
                                           : QString::fromStdString(mensagem->dump());
-        throw FalhaChamada{texto};
+        throw FalhaChamada{Corta(texto)};
     } catch (const FalhaChamada &f) {
-        const QString resultado = f.foraDoPadrao ? retorno : JsonErro(f.mensagem);
-        GravaLogIntegracao(AServico, AMetodoLog, f.foraDoPadrao ? f.mensagem : QString(), ANomeApi, resultado,
-                           jsonEnvio, Aid_integracao, f.statusLog);
-        throw Exception(f.mensagem);
+        const QString mensagem = Corta(f.mensagem);
+        const QString resultado = f.foraDoPadrao ? Corta(retorno) : JsonErro(mensagem);
+        c.logs.append({f.statusLog, resultado, f.foraDoPadrao ? mensagem : QString()});
+        c.falhou = true;
+        c.resultado = mensagem;
+        return c;
+    }
+}
+
+void TConexao::GravaLogs(const ChamadaJson &c)
+{
+    for (const ChamadaJson::Log &l : c.logs)
+        GravaLogIntegracao(c.servico, c.metodoLog, l.erro, c.api, l.retorno, c.jsonEnvio, c.chave, l.status);
+}
+
+QString TConexao::PostaDocumento(const QString &ANomeApi, const QString &ANomeRecurso, const QString &Aid_integracao,
+                                 const nlohmann::ordered_json &AJson, const QString &AMetodoLog,
+                                 const QString &AJsonRetorno)
+{
+    try {
+        const ChamadaJson c = Chama(ANomeApi, QStringLiteral("I"), RetornaNomeServico(ANomeApi, ANomeRecurso),
+                                    Aid_integracao, QString::fromStdString(TextoJSON(AJson)), AMetodoLog, AJsonRetorno);
+        GravaLogs(c);
+        if (c.falhou)
+            return c.resultado;
+        // Only an acceptance reads "OK": a refusal whose body is the word is no success.
+        if (!c.aceita && c.resultado.trimmed() == QLatin1String("OK"))
+            return QStringLiteral("Resposta %1 do serviço: %2").arg(c.status).arg(c.resultado);
+        return c.resultado;
+    } catch (const platform::Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
     }
 }
 
 void TConexao::comReconexao(const std::function<void()> &passo)
 {
+    if (m_unica) {
+        passo();
+        return;
+    }
     try {
         passo();
     } catch (const platform::DatabaseError &) {
@@ -392,8 +488,9 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
     const ClasseStatus classe = classeStatus(status);
     const QString mensagemRetorno = erro.isEmpty() ? retorno : erro;
 
-    Query TIntegracaoRecurso(nullptr, Conexao->databaseName());
-    TIntegracaoRecurso.setSql(kRecursoDoServico);
+    platform::db::Database &log = m_unica ? *m_unica : *Conexao;
+    Query TIntegracaoRecurso(nullptr, log);
+    TIntegracaoRecurso.setSql(kRecursoDoLog);
     TIntegracaoRecurso.paramByName(QStringLiteral("nome_recurso")).setAsString(RecursoPorServico(nomeApi, servico));
     TIntegracaoRecurso.paramByName(QStringLiteral("stored_procedure")).setAsString(servico);
     TIntegracaoRecurso.open();
@@ -402,18 +499,25 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
     const qint64 idRecurso = TIntegracaoRecurso.fieldByName(QStringLiteral("id_integracao_recurso")).asLargeInt();
     TIntegracaoRecurso.close();
 
-    const qint64 idLog = qint64(ProximoSequencial(QStringLiteral("zorva_mat.sq_integracao_log")));
-    const QDateTime agora = platform::ui::now();
+    // The next log id, drawn as ProximoSequencial draws it, on the log's own connection (a
+    // sequence is the same whoever draws from it).
+    qint64 idLog = 0;
+    try {
+        idLog = platform::db::selectValue(log, kProximoLog).toLongLong();
+    } catch (const std::exception &) {
+        throw Exception(QStringLiteral("Sequence zorva_mat.sq_integracao_log não existe!"));
+    }
+    const QDateTime agora = RelogioLocal();
 
     // Settling the earlier attempts, the new row and the resource's last message are one change:
-    // a failure of any of them leaves the earlier pending row as it was.
-    platform::db::Database &log = *Conexao;
-    log.startTransaction();
-    try {
+    // a failure of any of them leaves the earlier pending row as it was. On a sender's own
+    // connection it is part of the answer's transaction.
+    platform::db::Transaction transacao(log);
+    {
 
         // A new attempt supersedes every earlier pending attempt of the same document.
-        Query TIntegracaoLog(nullptr, Conexao->databaseName());
-        TIntegracaoLog.setSql(kResolveAnteriores);
+        Query TIntegracaoLog(nullptr, log);
+        TIntegracaoLog.setSql(kResolvePendentes);
         TIntegracaoLog.paramByName(QStringLiteral("id_resolve_integracao")).setAsInteger(idLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
@@ -421,7 +525,7 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
         TIntegracaoLog.paramByName(QStringLiteral("chave")).setAsString(chave);
         const int pendentesAnteriores = TIntegracaoLog.execSQL();
 
-        TIntegracaoLog.setSql(kGravaLog);
+        TIntegracaoLog.setSql(kInsereLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_log")).setAsInteger(idLog);
         TIntegracaoLog.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
         TIntegracaoLog.paramByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
@@ -441,10 +545,29 @@ void TConexao::GravaLogNaConexao(const QString &servico, const QString &operacao
             TIntegracaoRecurso.paramByName(QStringLiteral("id_integracao_recurso")).setAsInteger(idRecurso);
             TIntegracaoRecurso.execSQL();
         }
-        log.commit();
-    } catch (...) {
-        if (log.inTransaction())
-            log.rollback();
-        throw;
     }
+    transacao.commit();
+}
+
+envio_externo::Entrega TransporteWebhook(platform::db::Database &db, const envio_externo::Envio &envio)
+{
+    using envio_externo::Situacao;
+    std::shared_ptr<TConexao> conexao(new TConexao(db));
+    const ChamadaJson c =
+        conexao->Chama(envio.api, QStringLiteral("I"), conexao->RetornaNomeServico(envio.api, envio.recurso),
+                       envio.chave, envio.documento, envio.operacao, QStringLiteral("N"), envio.chaveIdempotencia);
+    envio_externo::Entrega e;
+    e.resposta.statusHttp = c.status;
+    e.resposta.mensagem = c.resultado;
+    // An error status says so, whatever its body reads ("OK" included).
+    if (c.respondida && (c.status < 200 || c.status > 299))
+        e.resposta.mensagem = QStringLiteral("Resposta %1 do serviço: %2").arg(c.status).arg(c.resultado);
+    if (c.aceita)
+        e.resposta.situacao = Situacao::Enviado;
+    else if (c.respondida || !c.enviada)
+        e.resposta.situacao = Situacao::Recusado; // the service said no, or there is nowhere to send it
+    else
+        e.resposta.situacao = Situacao::Pendente; // no answer: it may or may not have arrived
+    e.registra = [conexao, c](platform::db::Database &) { conexao->GravaLogs(c); };
+    return e;
 }
