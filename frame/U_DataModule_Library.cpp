@@ -76,13 +76,13 @@ void TDataModule_Library::DataModuleCreate()
 void TDataModule_Library::Database1AfterConnect(platform::db::Database &sender)
 {
     bool ok = false;
-    double empresa = sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    platform::Id empresa = sender.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toLongLong(&ok);
     if (!ok)
         empresa = 1;
     preparaSessao(sender, empresa);
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa)
+void TDataModule_Library::SetEmpresa(platform::Id codigo_empresa)
 {
     AplicaEmpresa(codigo_empresa);
     m_empresa = codigo_empresa;
@@ -90,7 +90,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
     m_sessaoEmpresa = Database1->handle();
 }
 
-void TDataModule_Library::AplicaEmpresa(double codigo_empresa)
+void TDataModule_Library::AplicaEmpresa(platform::Id codigo_empresa)
 {
     platform::db::selectValue(*Database1, kDefineEmpresa, {{"empresa", codigo_empresa}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The library's data module: the connection every query of the library runs on ("Data_Base"),
 // the interface-language dispatcher and the grid localizer.
+#include "core/Id.h"
 #include "db/Database.h"
 #include "ui/Translation.h"
 
@@ -16,7 +17,7 @@ public:
     platform::ui::LangDispatcher *siLangDispatcher_Main;
     platform::ui::GridLocalizer *cxLocalizer;
 
-    void SetEmpresa(double codigo_empresa);
+    void SetEmpresa(platform::Id codigo_empresa);
 
     // The folder whose "traducaodevexpress.ini" is read (the host program's folder).
     static QString programFolder();
@@ -25,9 +26,9 @@ public:
     void Database1AfterConnect(platform::db::Database &sender);
 
 private:
-    void AplicaEmpresa(double codigo_empresa);
+    void AplicaEmpresa(platform::Id codigo_empresa);
     // The company SetEmpresa gave the session it was given on.
-    double m_empresa = 1;
+    platform::Id m_empresa = 1;
     bool m_empresaDefinida = false;
     const void *m_sessaoEmpresa = nullptr;
     void DataModuleCreate();

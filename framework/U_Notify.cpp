@@ -295,7 +295,7 @@ void TF_Notify::FormShow(QObject *Sender)
 }
 
 void TF_Notify::gerenciarNotificacoes(int idTipoProcesso, const QString &tabela, const TListaEntidades &ListaEntidade,
-                                      double vCodigoEmpresa, bool vExibiListaAnexos)
+                                      platform::Id vCodigoEmpresa, bool vExibiListaAnexos)
 {
     idProcesso = idTipoProcesso;
     vTabela = tabela;
@@ -571,7 +571,7 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
         TNotificacoes &n = *item.second;
         TEntidade &entidade = *n.Entidade;
         try {
-            const double id = ProximoSequencial(QStringLiteral("ZORVA.SQ_NOTIFICACAO"));
+            const platform::Id id = ProximoSequencial(QStringLiteral("ZORVA.SQ_NOTIFICACAO"));
 
             std::vector<std::shared_ptr<TAnexo>> anexos;
             QStringList nomes;
@@ -593,7 +593,7 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
             platform::db::Transaction t(BaseDados());
             Query q(nullptr, BaseDados());
             q.setSql(kGravaNotificacao);
-            q.paramByName(QStringLiteral("id_notificacao")).setAsFloat(id);
+            q.paramByName(QStringLiteral("id_notificacao")).setAsInteger(id);
             q.paramByName(QStringLiteral("id_processo_notificacao")).setValue(n.idProcesso);
             q.paramByName(QStringLiteral("usuario_criacao")).setAsString(UsuarioBanco().trimmed());
             q.paramByName(QStringLiteral("remetente")).setAsString(n.remetente.toString());
@@ -614,8 +614,8 @@ bool TF_Notify::notificar(const TListaNotificacoes &pListaNotificacoes)
                     Query qa(nullptr, BaseDados());
                     qa.setSql(kGravaAnexo);
                     qa.paramByName(QStringLiteral("id_notificacao_anexo"))
-                        .setAsFloat(ProximoSequencial(QStringLiteral("ZORVA.SQ_NOTIFICACAO_ANEXO")));
-                    qa.paramByName(QStringLiteral("id_notificacao")).setAsFloat(id);
+                        .setAsInteger(ProximoSequencial(QStringLiteral("ZORVA.SQ_NOTIFICACAO_ANEXO")));
+                    qa.paramByName(QStringLiteral("id_notificacao")).setAsInteger(id);
                     qa.paramByName(QStringLiteral("anexo")).setAsBytes(conteudo);
                     qa.paramByName(QStringLiteral("nome_arquivo")).setAsString(anexo->nomeArquivo.toString());
                     qa.execSQL();

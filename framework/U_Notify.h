@@ -10,6 +10,7 @@
 // and hands the same objects to the notifications it builds. Each object goes away with its
 // last holder.
 #include "C_Form5.h"
+#include "core/Id.h"
 
 #include <QVariant>
 #include <memory>
@@ -28,7 +29,7 @@ class DBGrid;
 namespace platform::db {
 class DataSource;
 class Query;
-}
+} // namespace platform::db
 
 // A template variable as it appears in the text ("<LISTA_ANEXO>") and its value.
 class TTag {
@@ -53,10 +54,10 @@ public:
 
 class TAnexo {
 public:
-    QVariant nomeArquivo;     // file name
-    QVariant caminhoArquivo;  // full path
-    QVariant tamanhoArquivo;  // formatted size
-    QVariant idEntidade = 0;  // 0: for every recipient, else the one entity it belongs to
+    QVariant nomeArquivo;    // file name
+    QVariant caminhoArquivo; // full path
+    QVariant tamanhoArquivo; // formatted size
+    QVariant idEntidade = 0; // 0: for every recipient, else the one entity it belongs to
 };
 
 using TListaAnexos = std::vector<std::pair<QString, std::shared_ptr<TAnexo>>>;
@@ -114,7 +115,7 @@ public:
     TNotificacoes *notificacoes = nullptr;
 
     void gerenciarNotificacoes(int idTipoProcesso, const QString &tabela, const TListaEntidades &ListaEntidade,
-                               double vCodigoEmpresa, bool vExibiListaAnexos);
+                               platform::Id vCodigoEmpresa, bool vExibiListaAnexos);
     bool adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade);
     void removerAnexo(const QString &arquivo);
     // Queues the notifications; true only when every row (notification and attachment) was
@@ -147,7 +148,7 @@ private:
     void marca(const std::function<int(int)> &novoValor);
 
     int idProcesso = 0;
-    double codigoEmpresa = 0;
+    platform::Id codigoEmpresa = 0;
     QString vTabela;
     TListaNotificacoes listaNotificacoes;
     TListaAnexos listaAnexos;

@@ -75,7 +75,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *)
 {
     Q_Inconsistencia->open();
-    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toLongLong());
     const QString inicio = platform::formatDateTime(platform::shortDateFormat(), DataHoraServidor());
     const QString fim = platform::formatDateTime(platform::shortDateFormat(), DataHoraServidor());
     sPeriodoContabil = inicio + QStringLiteral(" a ") + fim;

@@ -157,79 +157,79 @@ QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso)
     return QString::fromLatin1(nomes[static_cast<int>(recurso)]);
 }
 
-bool BoletoHomologado(const QString &contaTexto, bool avisa, double idEspecieCobranca, double sequencialContaCorrente)
+bool BoletoHomologado(const QString &contaTexto, bool avisa, platform::Id idEspecieCobranca,
+                      platform::Id sequencialContaCorrente)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kBoletoHomologado);
-    q.paramByName(QStringLiteral("id_especie_cobranca")).setAsFloat(idEspecieCobranca);
-    q.paramByName(QStringLiteral("sequencial_conta_corrente")).setAsFloat(sequencialContaCorrente);
+    q.paramByName(QStringLiteral("id_especie_cobranca")).setAsInteger(idEspecieCobranca);
+    q.paramByName(QStringLiteral("sequencial_conta_corrente")).setAsInteger(sequencialContaCorrente);
     q.open();
     if (!q.isEmpty())
         return true;
     if (avisa)
         ui::messageBox(QStringLiteral("ATENÇÃO: Não está homologada a impressão de boleto para a conta ") + contaTexto +
                            QStringLiteral(", espécie de cobrança ") +
-                           QStringLiteral("%1").arg(qint64(idEspecieCobranca), 5, 10, QLatin1Char('0')) +
-                           QStringLiteral(" ") +
+                           QStringLiteral("%1").arg(idEspecieCobranca, 5, 10, QLatin1Char('0')) + QStringLiteral(" ") +
                            QStringLiteral(" e não será possível a emissão do boleto, por favor, contacte o "
                                           "administrador do sistema!"),
                        kAdvertencia, ui::MB_ICONWARNING);
     return false;
 }
 
-bool BoletoLiberadoImpressao(double sequencialTituloReceber)
+bool BoletoLiberadoImpressao(platform::Id sequencialTituloReceber)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kContaDoBoleto);
-    q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(sequencialTituloReceber);
+    q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsInteger(sequencialTituloReceber);
     q.open();
     if (q.isEmpty())
         return false;
     if (!BoletoHomologado(q.fieldByName(QStringLiteral("conta")).asString(), true,
-                          q.fieldByName(QStringLiteral("id_especie_cobranca")).asFloat(),
-                          q.fieldByName(QStringLiteral("sequencial_conta_corrente")).asFloat()))
+                          q.fieldByName(QStringLiteral("id_especie_cobranca")).asId(),
+                          q.fieldByName(QStringLiteral("sequencial_conta_corrente")).asId()))
         return false;
 
     q.setSql(kNotaDoBoleto);
-    q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(sequencialTituloReceber);
+    q.paramByName(QStringLiteral("sequencial_titulo_receber")).setAsInteger(sequencialTituloReceber);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("situacao")).asString() == QLatin1String("A") ||
-        q.fieldByName(QStringLiteral("forma_emissao")).asFloat() != 1)
+        q.fieldByName(QStringLiteral("forma_emissao")).asInteger() != 1)
         return true;
     ui::messageBox(QStringLiteral("ATENÇÃO: o boleto só poderá ser impresso após a transmissão da nota !"),
                    kAdvertencia, ui::MB_ICONWARNING);
     return false;
 }
 
-bool BoletosNotaLiberados(double sequencialNotaSaida)
+bool BoletosNotaLiberados(platform::Id sequencialNotaSaida)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kBoletosDaNota);
-    q.paramByName(QStringLiteral("sequencial_nota_saida")).setAsFloat(sequencialNotaSaida);
+    q.paramByName(QStringLiteral("sequencial_nota_saida")).setAsInteger(sequencialNotaSaida);
     q.open();
-    QList<double> titulos;
+    QList<platform::Id> titulos;
     for (platform::db::RecordWalk w(q); w.next();)
-        titulos << q.fieldByName(QStringLiteral("sequencial_titulo_receber")).asFloat();
+        titulos << q.fieldByName(QStringLiteral("sequencial_titulo_receber")).asId();
     q.close();
     bool liberados = true;
-    for (double titulo : titulos)
+    for (const platform::Id titulo : titulos)
         liberados = BoletoLiberadoImpressao(titulo) && liberados; // every group is checked
     return liberados;
 }
 
-bool CategoriaPedidoAtiva(double sequencialCategoriaPedido)
+bool CategoriaPedidoAtiva(platform::Id sequencialCategoriaPedido)
 {
     if (sequencialCategoriaPedido == 0)
         return true;
     Query q(nullptr, BaseDados());
     q.setSql(kCategoriaPedidoAtiva);
-    q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsFloat(sequencialCategoriaPedido);
+    q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsInteger(sequencialCategoriaPedido);
     q.open();
     if (q.isEmpty()) {
         ui::messageBox(QStringLiteral("Categoria não cadastrada!"), QStringLiteral("Atenção"), ui::MB_ICONWARNING);
         return false;
     }
-    if (q.fieldByName(QStringLiteral("Ativa")).asFloat() == 0) {
+    if (q.fieldByName(QStringLiteral("Ativa")).asInteger() == 0) {
         ui::messageBox(QStringLiteral("Atenção! Esta categoria está desativada!"), QStringLiteral("Atenção"),
                        ui::MB_ICONERROR);
         return false;
@@ -237,11 +237,11 @@ bool CategoriaPedidoAtiva(double sequencialCategoriaPedido)
     return true;
 }
 
-int EntidadeAtiva(double idEntidade)
+int EntidadeAtiva(platform::Id idEntidade)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kEntidadeAtiva);
-    q.paramByName(QStringLiteral("id_entidade")).setAsFloat(idEntidade);
+    q.paramByName(QStringLiteral("id_entidade")).setAsInteger(idEntidade);
     q.open();
     return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("ativa")).asInteger();
 }
@@ -406,7 +406,7 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
     }
 }
 
-QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, double codigoNatureza)
+QVariant OperacaoSTDIEF(const QString &tiposNatureza, platform::Currency valorImposto, platform::Id codigoNatureza)
 {
     // The list is written by the calling code; anything but SQL literals is refused.
     static const QRegularExpression lista(
@@ -415,15 +415,15 @@ QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, doubl
         throw Exception(QStringLiteral("Lista de tipos de natureza inválida: %1").arg(tiposNatureza));
     Query q(nullptr, BaseDados());
     q.setSql(QString(kOperacaoSTDIEF).arg(tiposNatureza));
-    q.paramByName(QStringLiteral("p_valorImposto")).setAsFloat(valorImposto);
-    q.paramByName(QStringLiteral("p_codigo_natureza")).setAsFloat(codigoNatureza);
+    q.paramByName(QStringLiteral("p_valorImposto")).setAsCurrency(valorImposto);
+    q.paramByName(QStringLiteral("p_codigo_natureza")).setAsInteger(codigoNatureza);
     q.open();
     if (q.isEmpty())
         return QVariant();
     return q.fields().first()->value();
 }
 
-QString UFCliente(double codigoCliente)
+QString UFCliente(platform::Id codigoCliente)
 {
     const QString uf = BuscaValor(QStringLiteral("zorva_fin.cliente"), QStringLiteral("uf"),
                                   QStringLiteral("codigo_cliente"), codigoCliente)
@@ -436,12 +436,12 @@ QString UFCliente(double codigoCliente)
 }
 
 int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLiberado, const QDate &dataVencimento,
-                          double codigoFornecedor, double codigoEmpresa)
+                          platform::Id codigoFornecedor, platform::Id codigoEmpresa)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kLiberaVencimentoPagar);
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
-    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsFloat(codigoFornecedor);
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(codigoEmpresa);
+    q.paramByName(QStringLiteral("codigo_fornecedor")).setAsInteger(codigoFornecedor);
     q.paramByName(QStringLiteral("numero_titulo")).setAsString(numeroTitulo);
     q.paramByName(QStringLiteral("usuario_liberado")).setAsString(usuarioLiberado);
     q.paramByName(QStringLiteral("data_vencimento")).setAsDate(dataVencimento);
@@ -450,13 +450,13 @@ int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLib
 }
 
 QString FormataNumeroTituloReceber(const QString &numeroTitulo, const QString &separador, const QString &formato,
-                                   double parcela, double codigoEmpresa)
+                                   int parcela, platform::Id codigoEmpresa)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kFormataNumeroTituloReceber);
-    q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
+    q.paramByName(QStringLiteral("p_codigo_empresa")).setAsInteger(codigoEmpresa);
     q.paramByName(QStringLiteral("p_numero_titulo")).setAsString(numeroTitulo);
-    q.paramByName(QStringLiteral("p_parcela")).setAsFloat(parcela);
+    q.paramByName(QStringLiteral("p_parcela")).setAsInteger(parcela);
     q.paramByName(QStringLiteral("p_separador")).setAsString(separador);
     q.paramByName(QStringLiteral("p_formato")).setAsString(formato);
     q.open();
@@ -478,31 +478,31 @@ bool TributacaoMonofasica(const QString &codigoSituacaoTributaria)
     return ok && (final == 2 || final == 15 || final == 53 || final == 61);
 }
 
-int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto)
+int ProdutoTributacaoMonofasica(const QString &tipo, platform::Id sequencialProduto)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kProdutoTributacaoMonofasica);
-    q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
+    q.paramByName(QStringLiteral("sequencial_produto")).setAsInteger(sequencialProduto);
     q.paramByName(QStringLiteral("tipo")).setAsString(tipo);
     q.open();
     return q.isEmpty() ? 0 : q.fields().first()->asInteger();
 }
 
-QString UnidadeTributavel(double sequencialProduto)
+QString UnidadeTributavel(platform::Id sequencialProduto)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kUnidadeTributavel);
-    q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
+    q.paramByName(QStringLiteral("sequencial_produto")).setAsInteger(sequencialProduto);
     q.open();
     return q.isEmpty() ? QString() : q.fields().first()->asString();
 }
 
-int SomaIPIBaseICMS(const QString &codigoProduto, double codigoCliente, double sequencialCategoriaPedido)
+int SomaIPIBaseICMS(const QString &codigoProduto, platform::Id codigoCliente, platform::Id sequencialCategoriaPedido)
 {
     Query q(nullptr, BaseDados());
     q.setSql(kSomaIPIBaseICMS);
-    q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsFloat(sequencialCategoriaPedido);
-    q.paramByName(QStringLiteral("codigo_cliente")).setAsFloat(codigoCliente);
+    q.paramByName(QStringLiteral("sequencial_categoria_pedido")).setAsInteger(sequencialCategoriaPedido);
+    q.paramByName(QStringLiteral("codigo_cliente")).setAsInteger(codigoCliente);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigoProduto);
     q.open();
     return q.isEmpty() ? 0 : q.fields().first()->asInteger();

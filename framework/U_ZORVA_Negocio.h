@@ -3,6 +3,9 @@
 // categories and entities, the right to issue a CT-e, the check of an NF-e access key against the
 // typed invoice, the outside ERP's integration routines and thin readers of fiscal and financial
 // values that database packages compute. Each runs its own queries on the library's connection.
+#include "core/Currency.h"
+#include "core/Id.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -27,11 +30,12 @@ enum class TRecursoIntegracaoProtheus {
 // The resource's name: the value's name without "ri" ("ACERTOPECUARISTA").
 QString NomeRecursoIntegracao(TRecursoIntegracaoProtheus recurso);
 
-bool BoletoHomologado(const QString &contaTexto, bool avisa, double idEspecieCobranca, double sequencialContaCorrente);
-bool BoletoLiberadoImpressao(double sequencialTituloReceber);
-bool BoletosNotaLiberados(double sequencialNotaSaida);
-bool CategoriaPedidoAtiva(double sequencialCategoriaPedido);
-int EntidadeAtiva(double idEntidade);
+bool BoletoHomologado(const QString &contaTexto, bool avisa, platform::Id idEspecieCobranca,
+                      platform::Id sequencialContaCorrente);
+bool BoletoLiberadoImpressao(platform::Id sequencialTituloReceber);
+bool BoletosNotaLiberados(platform::Id sequencialNotaSaida);
+bool CategoriaPedidoAtiva(platform::Id sequencialCategoriaPedido);
+int EntidadeAtiva(platform::Id idEntidade);
 // Returns when the session's user may issue a CT-e; otherwise says why and aborts silently.
 void PermiteManifestarCTe();
 
@@ -49,13 +53,14 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString 
                               const QString &extra = {});
 
 // `tiposNatureza`: a list of SQL literals written by the calling code ("'E','S'" or "1,2").
-QVariant OperacaoSTDIEF(const QString &tiposNatureza, double valorImposto, double codigoNatureza);
-QString UFCliente(double codigoCliente);
+// `valorImposto`: the tax amount (only whether it is zero counts).
+QVariant OperacaoSTDIEF(const QString &tiposNatureza, platform::Currency valorImposto, platform::Id codigoNatureza);
+QString UFCliente(platform::Id codigoCliente);
 int LiberaVencimentoPagar(const QString &numeroTitulo, const QString &usuarioLiberado, const QDate &dataVencimento,
-                          double codigoFornecedor, double codigoEmpresa);
+                          platform::Id codigoFornecedor, platform::Id codigoEmpresa);
 QString FormataNumeroTituloReceber(const QString &numeroTitulo, const QString &separador, const QString &formato,
-                                   double parcela, double codigoEmpresa);
+                                   int parcela, platform::Id codigoEmpresa);
 bool TributacaoMonofasica(const QString &codigoSituacaoTributaria);
-int ProdutoTributacaoMonofasica(const QString &tipo, double sequencialProduto);
-QString UnidadeTributavel(double sequencialProduto);
-int SomaIPIBaseICMS(const QString &codigoProduto, double codigoCliente, double sequencialCategoriaPedido);
+int ProdutoTributacaoMonofasica(const QString &tipo, platform::Id sequencialProduto);
+QString UnidadeTributavel(platform::Id sequencialProduto);
+int SomaIPIBaseICMS(const QString &codigoProduto, platform::Id codigoCliente, platform::Id sequencialCategoriaPedido);

@@ -508,7 +508,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
     // locked both invoice tables above, before its number.
 
     // 8. an active supplier
-    if (!campo("ID_ENTIDADE").isBlank() && EntidadeAtiva(campo("ID_ENTIDADE").asFloat()) == 0)
+    if (!campo("ID_ENTIDADE").isBlank() && EntidadeAtiva(campo("ID_ENTIDADE").asId()) == 0)
         recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
                               "Entidades! "),
                ui::MsgType::Error);
@@ -518,7 +518,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
         const QVariant entidade =
             BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
                        QStringLiteral("sequencial_transportadora"), campo("SEQUENCIAL_TRANSPORTADORA").value());
-        if (!entidade.isNull() && EntidadeAtiva(entidade.toDouble()) == 0)
+        if (!entidade.isNull() && EntidadeAtiva(entidade.toLongLong()) == 0)
             recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
                                   "de Entidades! "),
                    ui::MsgType::Error);

@@ -419,7 +419,7 @@ void TF_NotaEntradaDetalhe::DBEdit1Exit(QObject *)
     Escreve("CGC_FORNECEDOR", achou ? f->fieldByName(QStringLiteral("CGC")).value() : QVariant());
     Escreve("ID_ENTIDADE", achou ? f->fieldByName(QStringLiteral("ID_ENTIDADE")).value() : QVariant());
     const QVariant entidade = Valor("ID_ENTIDADE");
-    if (preenchido(entidade) && EntidadeAtiva(entidade.toDouble()) == 0)
+    if (preenchido(entidade) && EntidadeAtiva(entidade.toLongLong()) == 0)
         recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
                               "Entidades! "),
                ui::MsgType::Error);
@@ -523,7 +523,7 @@ void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
     Escreve("RAZAO_SOCIAL_TRANSPORTADORA",
             q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
     const QVariant entidade = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("ID_ENTIDADE")).value();
-    if (preenchido(entidade) && EntidadeAtiva(entidade.toDouble()) == 0)
+    if (preenchido(entidade) && EntidadeAtiva(entidade.toLongLong()) == 0)
         recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
                               "Entidades! "),
                ui::MsgType::Error);

@@ -310,7 +310,7 @@ void TF_OrdemCompraDetalhe::DBEdit_CodigoAssessorExit(QObject *)
         o.fieldByName(QStringLiteral("Assessor Pecuário")).setValue(QVariant());
         return;
     }
-    if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toDouble()) != 1) {
+    if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toLongLong()) != 1) {
         ui::messageDlg(QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o "
                                       "Cadastro de Entidades! "),
                        ui::MsgType::Error, ui::mbOK);
@@ -350,7 +350,7 @@ void TF_OrdemCompraDetalhe::DBEdit_CodigoPecuaristaExit(QObject *)
         VerificaCartaoAssinatura();
     }
     if (CodigoInformado(texto)) {
-        if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toDouble()) != 1) {
+        if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toLongLong()) != 1) {
             ui::messageDlg(InativoPecuarista(), ui::MsgType::Error, ui::mbOK);
             platform::abortSilently();
         }
@@ -510,7 +510,7 @@ void TF_OrdemCompraDetalhe::DBEdit_CodigoResponsavelExit(QObject *)
         Foca(DBEdit_CodigoResponsavel);
         platform::abortSilently();
     }
-    if (EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").asFloat()) != 1) {
+    if (EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").asId()) != 1) {
         ui::messageDlg(InativoPecuarista(), ui::MsgType::Error, ui::mbOK);
         platform::abortSilently();
     }
@@ -541,7 +541,7 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(QObject *)
     }
     o.fieldByName(QStringLiteral("Comprador Ordem Compra")).setValue(q.fieldByName(QStringLiteral("NOME")).value());
     if (!q.fieldByName(QStringLiteral("ID_ENTIDADE")).isNull() &&
-        EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) != 1) {
+        EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asId()) != 1) {
         ui::messageDlg(QStringLiteral("Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro "
                                       "de Entidades! "),
                        ui::MsgType::Error, ui::mbOK);
@@ -680,7 +680,7 @@ void TF_OrdemCompraDetalhe::edtPecuaristaRecebExit(QObject *)
     }
     AtivaEntidade(codigo.toInt());
     campo("ID_ENTIDADE_PROPRIETARIO_RECEB").setValue(m_entidade.id);
-    if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toDouble()) != 1) {
+    if (!m_entidade.id.isNull() && EntidadeAtiva(m_entidade.id.toLongLong()) != 1) {
         ui::messageDlg(InativoPecuarista(), ui::MsgType::Error, ui::mbOK);
         platform::abortSilently();
     }

@@ -436,12 +436,12 @@ void TF_OrdemCompra::ValidaGravacao()
                               "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
                ui::MsgType::Warning, "DBEdt_Procedencia");
     // 21. Inactive adviser and rancher.
-    if (campo("ID_ENTIDADE_ACESSOR").asFloat() != 0 && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").asFloat()) != 1)
+    if (campo("ID_ENTIDADE_ACESSOR").asFloat() != 0 && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").asId()) != 1)
         Recusa(QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro "
                               "de Entidades! "),
                ui::MsgType::Error);
     if (campo("Código Pecuarista").asString().trimmed() != QLatin1String("0") &&
-        EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").asFloat()) != 1)
+        EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").asId()) != 1)
         Recusa(QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de "
                               "Entidades! "),
                ui::MsgType::Error);

@@ -22,7 +22,7 @@ namespace {
 struct Tentativa {
     qint64 id = 0;
     QStringList parametros;
-    double empresa = 1;
+    platform::Id empresa = 1;
     Transporte transporte;
     Desfecho desfecho;
     std::function<void(const Envio &)> concluido;
@@ -68,7 +68,7 @@ void executa(Tentativa &t)
     platform::db::Database db(QStringLiteral("Conexao_Envio_%1").arg(g_conexoes.fetch_add(1) + 1));
     try {
         db.setParams(t.parametros);
-        const double empresa = t.empresa;
+        const platform::Id empresa = t.empresa;
         db.afterConnect = [empresa](platform::db::Database &d) { preparaSessao(d, empresa); };
         db.open();
         t.resultado = Envia(db, t.id, t.transporte, t.desfecho);
@@ -127,7 +127,7 @@ void EnviaEmSegundoPlano(QObject *dono, qint64 id, Transporte transporte, Desfec
         t->parametros << QString::fromLatin1(nome) + u'=' + principal.paramValue(QString::fromLatin1(nome));
     t->parametros << QStringLiteral("APPLICATION NAME=zorva-envio-externo");
     const QVariant empresa = EmpresaAtual();
-    t->empresa = empresa.isNull() ? 1 : empresa.toDouble();
+    t->empresa = empresa.isNull() ? 1 : empresa.toLongLong();
     t->transporte = std::move(transporte);
     t->desfecho = std::move(desfecho);
     t->concluido = std::move(concluido);

@@ -197,14 +197,14 @@ QString NomeInstalacao()
     return selectValue(BaseDados(), kNomeInstalacao).toString();
 }
 
-QString NomeEmpresa(double codigoEmpresa)
+QString NomeEmpresa(platform::Id codigoEmpresa)
 {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     return selectValue(BaseDados(), kNomeEmpresa, {{"empresa", codigoEmpresa}}).toString().toUpper();
 }
 
-QString RamoAtividadeEmpresa(double codigoEmpresa)
+QString RamoAtividadeEmpresa(platform::Id codigoEmpresa)
 {
     return selectValue(BaseDados(), kRamoAtividade, {{"CODIGO_EMPRESA", codigoEmpresa}}).toString();
 }
@@ -266,12 +266,12 @@ QVariant LeConfiguracao(const QString &coluna)
     return selectValue(BaseDados(), QString(kConfiguracao).arg(NomeBanco(coluna, false)));
 }
 
-double ProximoSequencial(const QString &nomeSequencia)
+platform::Id ProximoSequencial(const QString &nomeSequencia)
 {
     const QString nome = nomeSequencia.trimmed();
     try {
         NomeBanco(nome);
-        return selectValue(BaseDados(), kProximoSequencial, {{"nome", nome}}).toDouble();
+        return selectValue(BaseDados(), kProximoSequencial, {{"nome", nome}}).toLongLong();
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
@@ -447,7 +447,7 @@ QString senhaRoleAplicacao()
     return qEnvironmentVariable("ZORVA_ROLE_PASSWORD");
 }
 
-void preparaSessao(platform::db::Database &db, double empresa)
+void preparaSessao(platform::db::Database &db, platform::Id empresa)
 {
     selectValue(db, kHabilitaPapel, {{"senha", senhaRoleAplicacao()}});
     executeSql(db, kFormatosSessao);

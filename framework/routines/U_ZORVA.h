@@ -1,6 +1,7 @@
 #pragma once
 // Database helper routines every window calls: single values, sequence numbers, the server's
 // clock, the session's company, key lists for IN clauses, optional SQL blocks, the audit log.
+#include "core/Id.h"
 #include "db/Params.h"
 #include "db/Query.h"
 
@@ -17,7 +18,7 @@ platform::db::Database &BaseDados();
 QString senhaRoleAplicacao();
 // Enables the application role, the session formats and the company on a connection that a
 // library opened by itself (the data module's own connection, the integration client's).
-void preparaSessao(platform::db::Database &db, double empresa);
+void preparaSessao(platform::db::Database &db, platform::Id empresa);
 
 // On while any browse window of the library has been created; the audit log is written only then.
 extern bool LogAuditoriaHabilitado;
@@ -32,8 +33,8 @@ int CodigoUsuarioBanco();
 QVariant EmpresaAtual();
 QDateTime DataHoraServidor();
 QString NomeInstalacao();
-QString NomeEmpresa(double codigoEmpresa);
-QString RamoAtividadeEmpresa(double codigoEmpresa);
+QString NomeEmpresa(platform::Id codigoEmpresa);
+QString RamoAtividadeEmpresa(platform::Id codigoEmpresa);
 QString MensagemErroPacote(const QString &mensagem);
 bool PermissaoAcao(const QString &acao, const QString &nomeForm);
 
@@ -45,7 +46,7 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
                                                     const QString &colunaChave, const QVariant &valorChave,
                                                     const QString &condicao = {});
 QVariant LeConfiguracao(const QString &coluna);
-double ProximoSequencial(const QString &nomeSequencia);
+platform::Id ProximoSequencial(const QString &nomeSequencia);
 // The next number of a series (invoice, title, lot, slip...), never the same for two sessions
 // (zorva.proximo_numero). `serie` names what is numbered; `chave` is the key the series runs
 // by (company, species, series... as text); `maiorGravado` is the greatest number stored for

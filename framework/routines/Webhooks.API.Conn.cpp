@@ -122,7 +122,7 @@ void TConexao::DataModuleCreate()
     }
     // The company of the host session goes to the second connection too.
     const QVariant empresa = EmpresaAtual();
-    m_empresa = empresa.isNull() ? 1 : empresa.toDouble();
+    m_empresa = empresa.isNull() ? 1 : empresa.toLongLong();
 
     platform::db::Database *principal = &sessao();
     // Nothing is sent while the host session is inside a transaction.

@@ -18,6 +18,7 @@
 //   ZORVA_INTEGRACAO_MAX_RESPOSTA largest reply accepted, in bytes (default 16 MiB); a larger
 //                                one fails the call with a message that says so
 #include "EnvioExterno.h"
+#include "core/Id.h"
 #include "net/HttpClient.h"
 
 #include <QList>
@@ -127,7 +128,7 @@ private:
     std::unique_ptr<platform::db::Database> Conexao;
     // A sender's own connection: everything runs on it, nothing is opened.
     platform::db::Database *m_unica = nullptr;
-    double m_empresa = 1;
+    platform::Id m_empresa = 1;
 };
 
 // Delivers a webhook row of ZORVA.ENVIO_EXTERNO (its document, to its API's resource, with its

@@ -640,7 +640,7 @@ void TF_Categoria_Pedido_Detalhe::FormShow(QObject *Sender)
     TF_DetailGrid2::FormShow(Sender);
     // 6
     Caixa(QStringLiteral("VENDA_DIRETA"))
-        ->setEnabled(RamoAtividadeEmpresa(EmpresaAtual().toDouble()) == QLatin1String("AGRI"));
+        ->setEnabled(RamoAtividadeEmpresa(EmpresaAtual().toLongLong()) == QLatin1String("AGRI"));
     // 7
     if (utiliza_nfe == 1) {
         GroupBox_Layout->setVisible(false);

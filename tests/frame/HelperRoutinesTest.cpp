@@ -102,8 +102,11 @@ TEST_F(HelperRoutines, ProximoSequencialTrimsTheNameAndNamesAWrongOne)
 {
     TestDatabase::instance().exec(QStringLiteral(
         "create sequence if not exists zorva.seq_teste_helper; grant usage on zorva.seq_teste_helper to zorva_user"));
-    const double a = ProximoSequencial(QStringLiteral("  ZORVA.SEQ_TESTE_HELPER  "));
+    const platform::Id a = ProximoSequencial(QStringLiteral("  ZORVA.SEQ_TESTE_HELPER  "));
     EXPECT_EQ(ProximoSequencial(QStringLiteral("zorva.seq_teste_helper")), a + 1);
+    // A key past 2^53, which a double cannot hold, comes back whole.
+    TestDatabase::instance().exec(QStringLiteral("select setval('zorva.seq_teste_helper', 9007199254740992)"));
+    EXPECT_EQ(ProximoSequencial(QStringLiteral("zorva.seq_teste_helper")), Q_INT64_C(9007199254740993));
     for (const QString &bad : {QStringLiteral(" ZORVA.SEQ_NAO_EXISTE "), QStringLiteral("x'; drop")}) {
         try {
             ProximoSequencial(bad);

@@ -266,7 +266,8 @@ TEST_F(BusinessRoutines, FiscalAndFinancialReaders)
         insert into zorva_ven.categoria_pedido (sequencial_categoria_pedido, ativa, soma_ipi_base_icms) values (930, 1, 1);
     )"));
     EXPECT_EQ(OperacaoSTDIEF("'E','S'", 0, 5102).toString(), "SEM");
-    EXPECT_EQ(OperacaoSTDIEF("'S'", 12.5, 5102).toString(), "ST");
+    EXPECT_EQ(OperacaoSTDIEF("'S'", platform::Currency::fromText(u"12.5"), 5102).toString(), "ST");
+    EXPECT_EQ(OperacaoSTDIEF("'S'", platform::Currency::fromText(u"0.0001"), 5102).toString(), "ST");
     EXPECT_TRUE(OperacaoSTDIEF("'E'", 0, 5102).isNull());
     EXPECT_THROW(OperacaoSTDIEF("'S') or (1=1", 0, 5102), platform::Exception);
 
