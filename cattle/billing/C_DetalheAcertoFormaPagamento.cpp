@@ -36,7 +36,7 @@ QString comTag(const QString &tag)
 }
 
 // Code 99: the clerk types the due date.
-constexpr double kFormaVencimentoDigitado = 99;
+constexpr platform::Id kFormaVencimentoDigitado = 99;
 
 } // namespace
 
@@ -221,7 +221,7 @@ void TCF_DetalheAcertoFormaPagamento::FormShow(QObject *Sender)
     }
     // 3. An existing line keeps the due date of its payment form; code 99 lets the clerk type it.
     if (MainTable->state() == DatasetState::Edit)
-        HabilitaVencimento(campo("CODIGO_FORMA_PAGAMENTO").asFloat() == kFormaVencimentoDigitado);
+        HabilitaVencimento(campo("CODIGO_FORMA_PAGAMENTO").asId() == kFormaVencimentoDigitado);
     // 5. The unified chart of accounts.
     plano_contas_unificado = conta_contabil::PlanoContasUnificado(BaseDados());
     Label7->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
@@ -230,7 +230,7 @@ void TCF_DetalheAcertoFormaPagamento::FormShow(QObject *Sender)
 void TCF_DetalheAcertoFormaPagamento::DBEdit1Exit(QObject *)
 {
     const platform::db::Field &codigo = campo("CODIGO_FORMA_PAGAMENTO");
-    if (codigo.isNull() || codigo.asFloat() == 0)
+    if (codigo.isNull() || codigo.asId() == 0)
         return;
     // Leaving the box of a stored line whose payment form was not changed changes nothing: its
     // due date and accounting item stay as they were stored.
@@ -247,13 +247,13 @@ void TCF_DetalheAcertoFormaPagamento::DBEdit1Exit(QObject *)
     q.open();
     const bool existe = !q.isEmpty();
     const QVariant dias = existe ? q.fieldByName(QStringLiteral("DIAS")).value() : QVariant();
-    if (codigo.asFloat() != kFormaVencimentoDigitado) {
+    if (codigo.asId() != kFormaVencimentoDigitado) {
         // The due date counts the form's days from the member's base date (an unknown form
         // changes nothing).
         if (existe) {
             const QDate base = BaseVencimento();
             if (base.isValid())
-                GravaVencimento(AjustaVencimento(base.addDays(qint64(dias.toDouble()))));
+                GravaVencimento(AjustaVencimento(base.addDays(qint64(dias.toLongLong()))));
             HabilitaVencimento(false);
             DBLookupComboBox1->setFocus(Qt::OtherFocusReason);
         }
@@ -268,7 +268,7 @@ void TCF_DetalheAcertoFormaPagamento::EmpenhoPadrao(const QVariant &dias)
     QVariant empenho;
     if (Contexto.compraTransferencia != 0)
         empenho = Contexto.empenhoTransferencia;
-    else if (!dias.isNull() && dias.toDouble() > 10)
+    else if (!dias.isNull() && dias.toLongLong() > 10)
         empenho = LeConfiguracao(QStringLiteral("EMPENHO_A_PRAZO"));
     else
         empenho = LeConfiguracao(QStringLiteral("EMPENHO_A_VISTA"));
@@ -293,13 +293,13 @@ void TCF_DetalheAcertoFormaPagamento::SpeedButton1Click(QObject *)
 {
     DBEdit2->setFocus(Qt::OtherFocusReason);
     const QVariant grupo = LeConfiguracao(QStringLiteral("GRUPO_EMPENHO"));
-    const double empresa = Contexto.codigoEmpresa;
+    const platform::Id empresa = Contexto.codigoEmpresa;
     const bool unificado = plano_contas_unificado == 1;
     const QVariant v =
         F_PesquisaGlobal5->Open(SqlPesquisaEmpenho(Programa, unificado), 1, 2, 1, pgSingle, {}, [&](Query &q) {
             q.paramByName(QStringLiteral("GRUPO_EMPENHO")).setValue(grupo);
             if (unificado)
-                q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+                q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
         });
     if (v.isNull() || v.toString().isEmpty())
         return;
@@ -312,7 +312,7 @@ void TCF_DetalheAcertoFormaPagamento::SpeedButton1Click(QObject *)
 void TCF_DetalheAcertoFormaPagamento::DBEdit2Exit(QObject *)
 {
     const platform::db::Field &empenho = campo("CODIGO_EMPENHO");
-    if (!empenho.isNull() && empenho.asFloat() != 0)
+    if (!empenho.isNull() && empenho.asId() != 0)
         campo("Empenho").setValue(BuscaValor(QStringLiteral("ZORVA_GER.EMPENHO"), QStringLiteral("DESCRICAO"),
                                              QStringLiteral("CODIGO_EMPENHO"), empenho.value()));
     if (empenho.isBlank())

@@ -26,7 +26,7 @@ class DBText;
 // company's cattle parameters. Each member fills it from its host windows when it is created;
 // a host may set it before the dialog is shown.
 struct TContextoFormaPagamento {
-    double codigoEmpresa = 0;           // the company: business days, ledger accounts
+    platform::Id codigoEmpresa = 0;     // the company: business days, ledger accounts
     QDate dataAcerto;                   // the settlement's date, base of the due dates
     QDate dataAbate;                    // the order's slaughter date
     QString formaCalculoVencimento;     // "A": due dates count from the slaughter date

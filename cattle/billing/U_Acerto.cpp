@@ -112,7 +112,7 @@ TF_Acerto::~TF_Acerto()
         F_Acerto = nullptr;
 }
 
-void TF_Acerto::Exibe(QWidget *AOwner, double IdOrdemCompraGado)
+void TF_Acerto::Exibe(QWidget *AOwner, platform::Id IdOrdemCompraGado)
 {
     F_Acerto = ui::create<TF_Acerto>(AOwner);
     const auto libera = qScopeGuard([] {
@@ -179,7 +179,7 @@ void TF_Acerto::DBGrid1TitleClick(DBGridColumn *Column)
 }
 
 // The settlements of an order, as the purchase order's lot page opens them.
-void AbreAcertosDaOrdem(QWidget *dono, double idOrdemCompra)
+void AbreAcertosDaOrdem(QWidget *dono, platform::Id idOrdemCompra)
 {
     TF_Acerto::Exibe(dono, idOrdemCompra);
 }

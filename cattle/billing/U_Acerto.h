@@ -5,6 +5,7 @@
 // payment lines can be changed. The list query has no update statements, so nothing of the
 // settlement itself is ever written from here.
 #include "C_EntryGrid5.h"
+#include "core/Id.h"
 
 class QWidget;
 
@@ -24,10 +25,10 @@ public:
     platform::db::DataSource *DS_Parametros;
 
     // The purchase order whose settlements are listed; set by the caller before showing.
-    double FIdOrdemCompraGado = 0;
+    platform::Id FIdOrdemCompraGado = 0;
 
     // Creates the list for an order, shows it modally and frees it (also after an error).
-    static void Exibe(QWidget *AOwner, double IdOrdemCompraGado);
+    static void Exibe(QWidget *AOwner, platform::Id IdOrdemCompraGado);
 
     void FormCreate(QObject *Sender) override;
     void FormDestroy(QObject *Sender) override;

@@ -272,7 +272,7 @@ void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     // works with the unified chart of accounts.
     if (!F_AcertoDetalheItem || F_AcertoDetalheItem->plano_contas_unificado != 1)
         return;
-    const double empresa = MainTable ? MainTable->fieldByName(QStringLiteral("Empresa")).asFloat() : 0;
+    const platform::Id empresa = MainTable ? MainTable->fieldByName(QStringLiteral("Empresa")).asId() : 0;
     if (!conta_contabil::Aceita(BaseDados(),
                                 {empresa, DataSet.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value()})) {
         ui::messageDlg(kContaContabilInvalidaEmpresa, ui::MsgType::Error, ui::mbOK);

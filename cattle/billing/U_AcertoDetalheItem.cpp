@@ -12,7 +12,7 @@ TContextoFormaPagamento TF_AcertoDetalheItem::ContextoDaLista(const Dataset &ace
 {
     TContextoFormaPagamento c;
     if (acerto.active() && !acerto.isEmpty()) {
-        c.codigoEmpresa = acerto.fieldByName(QStringLiteral("Empresa")).asFloat();
+        c.codigoEmpresa = acerto.fieldByName(QStringLiteral("Empresa")).asId();
         c.compraTransferencia = acerto.fieldByName(QStringLiteral("COMPRA_TRANSFERENCIA")).asInteger();
         c.valorLiquido = acerto.fieldByName(QStringLiteral("VALOR_LIQUIDO")).asCurrency();
     }

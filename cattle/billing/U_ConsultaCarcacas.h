@@ -2,6 +2,7 @@
 // "Consulta Classificação das Carcaças": the reclassified carcasses of the slaughter lots of the
 // billing list's current purchase order, side by side (carcass 1 and carcass 2), read-only.
 #include "C_Form5.h"
+#include "core/Id.h"
 #include "db/Query.h"
 
 class QLabel;
@@ -23,7 +24,7 @@ public:
     platform::controls::DBGrid *DBGrid1;
 
     // The purchase order shown (the list's current one when the window is shown).
-    double NumeroOrdemCompra = 0;
+    platform::Id NumeroOrdemCompra = 0;
 
     void FormShow(QObject *Sender) override;
     virtual void Q_CarcacasAfterOpen(platform::db::Dataset &DataSet);

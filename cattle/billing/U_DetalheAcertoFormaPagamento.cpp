@@ -48,13 +48,13 @@ TContextoFormaPagamento TF_DetalheAcertoFormaPagamento::ContextoDoAcerto()
     if (F_FaturamentoEntrada) {
         const QVariant empresa = coluna(F_FaturamentoEntrada->Q_Empresa, "CODIGO_EMPRESA");
         c.codigoEmpresa =
-            empresa.isNull() ? coluna(F_FaturamentoEntrada->MainTable, "Empresa").toDouble() : empresa.toDouble();
+            empresa.isNull() ? coluna(F_FaturamentoEntrada->MainTable, "Empresa").toLongLong() : empresa.toLongLong();
         c.dataAbate = dataDe(F_FaturamentoEntrada->MainTable, "Data Abate");
         c.compraTransferencia = coluna(F_FaturamentoEntrada->MainTable, "COMPRA_TRANSFERENCIA").toInt();
     }
     if (F_FaturamentoDetalhe) {
         if (c.codigoEmpresa == 0)
-            c.codigoEmpresa = F_FaturamentoDetalhe->Empresa().toDouble();
+            c.codigoEmpresa = F_FaturamentoDetalhe->Empresa().toLongLong();
         const Dataset *acerto = F_FaturamentoDetalhe->Q_Acerto;
         c.dataAcerto = dataDe(acerto, "DATA");
         c.acertoPessoaJuridica = coluna(acerto, "ACERTO_PESSOA_JURIDICA").toInt();
@@ -75,11 +75,11 @@ QString TF_DetalheAcertoFormaPagamento::SqlDiaUtil()
         "SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, CAST(:DATA AS timestamp)) AS data");
 }
 
-QDate TF_DetalheAcertoFormaPagamento::DiaUtil(double codigoEmpresa, const QDate &dia)
+QDate TF_DetalheAcertoFormaPagamento::DiaUtil(platform::Id codigoEmpresa, const QDate &dia)
 {
     Query q(nullptr);
     q.setSql(SqlDiaUtil());
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa);
     q.paramByName(QStringLiteral("DATA")).setAsDateTime(platform::makeDateTime(dia));
     q.open();
     return q.isEmpty() ? QDate() : q.fieldByName(QStringLiteral("DATA")).asDateTime().date();
@@ -130,7 +130,7 @@ void TF_DetalheAcertoFormaPagamento::DBEdit3Enter(QObject *)
 void TF_DetalheAcertoFormaPagamento::DBEdit3Exit(QObject *)
 {
     New_Porcentagem = campo("PERCENTAGEM").asString();
-    VvalorOcorrencia = ValorOcorrencia(campo("ID_ACERTO").asFloat());
+    VvalorOcorrencia = ValorOcorrencia(campo("ID_ACERTO").asId());
     const Currency base = Contexto.acertoPessoaJuridica == 1 ? Contexto.valorNotaFiscal : Contexto.valorLiquido;
     const platform::db::Field &linha = campo("VALOR");
     if (!linha.isNull() && !linha.asCurrency().isZero() && New_Porcentagem == Old_Porcentagem)

@@ -9,6 +9,7 @@
 // settlement's base (the current invoice's value for a legal entity, else the settlement's net
 // value) plus its net occurrences, unless the line has a value and the percentage is unchanged.
 #include "C_DetalheAcertoFormaPagamento.h"
+#include "core/Id.h"
 
 class TF_DetalheAcertoFormaPagamento : public TCF_DetalheAcertoFormaPagamento {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     void DBEdit4Exit(QObject *Sender) override;
 
     // The business day of a company on or after a date (the date itself when it is one).
-    static QDate DiaUtil(double codigoEmpresa, const QDate &data);
+    static QDate DiaUtil(platform::Id codigoEmpresa, const QDate &data);
     static QString SqlDiaUtil();
 
 protected:

@@ -235,10 +235,9 @@ QVariant TF_FaturamentoDetalhe::Empresa() const
     return campoLista("Empresa");
 }
 
-double TF_FaturamentoDetalhe::AcertoAtual() const
+platform::Id TF_FaturamentoDetalhe::AcertoAtual() const
 {
-    return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asFloat()
-                                                      : 0;
+    return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asId() : 0;
 }
 
 // ---- creation, showing, closing ----------------------------------------------------------------
@@ -440,7 +439,7 @@ void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
                                ? Q_Acerto->fieldByName(QStringLiteral("VALOR_BRUTO")).asCurrency()
                                : Currency();
     CanClose = VerificaDescontoAdiantamento(
-        OrdemCompra().toDouble(), Empresa().toDouble(), bruto, [this] { ExcluiAcerto(); },
+        OrdemCompra().toLongLong(), Empresa().toLongLong(), bruto, [this] { ExcluiAcerto(); },
         [this] { AtivaQueryAcerto(); });
 }
 
@@ -498,7 +497,7 @@ void TF_FaturamentoDetalhe::AbreEntidade()
 
 void TF_FaturamentoDetalhe::AtivaQueryAcerto()
 {
-    const double atual = AcertoAtual();
+    const platform::Id atual = AcertoAtual();
     AbreAcerto();
     if (atual == 0 || !Q_Acerto->locate(QStringLiteral("ID_ACERTO"), atual))
         Q_Acerto->first();
@@ -600,7 +599,7 @@ void TF_FaturamentoDetalhe::Q_AcertoAfterScroll(Dataset &DataSet)
 
 void TF_FaturamentoDetalhe::Q_AcertoBeforeDelete(Dataset &DataSet)
 {
-    if (TituloBaixadoAcerto(DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asFloat(), true))
+    if (TituloBaixadoAcerto(DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asId(), true))
         throw platform::Abort();
 }
 
@@ -650,7 +649,7 @@ void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
             AtivaQueryAcerto();
     }
     const bool exclui = (Sender == SpeedButton6 || Sender == Exclui1) && Q_Acerto->active() && !Q_Acerto->isEmpty();
-    const double alvo = exclui ? AcertoAtual() : 0;
+    const platform::Id alvo = exclui ? AcertoAtual() : 0;
     if (exclui && ui::messageDlg(QStringLiteral("Deseja excluir o Acerto selecionado?"), ui::MsgType::Confirmation,
                                  ui::mbYesNo) != ui::mrYes)
         return;
@@ -675,8 +674,8 @@ bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
     const bool exclui = Sender == SpeedButton6 || Sender == Exclui1;
     const bool comAcerto = Q_Acerto->active() && !Q_Acerto->isEmpty();
     // 1. The entry category.
-    const double categoriaAcerto =
-        comAcerto ? Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).asFloat() : 0;
+    const platform::Id categoriaAcerto =
+        comAcerto ? Q_Acerto->fieldByName(QStringLiteral("SEQ_CATEGORIA_ENTRADA_ACERTO")).asId() : 0;
     if (edtCategoriaEntrada->value().value_or(0) == 0 && categoriaAcerto == 0) {
         ui::messageBox(QStringLiteral("Atenção! Informe a Categoria de Entrada!"), QStringLiteral("Atenção"),
                        ui::MB_OK | ui::MB_ICONWARNING);
@@ -694,7 +693,7 @@ bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
         return false;
     }
     // 4. The producer invoices against their items.
-    if (!CheckBox1->isChecked() && NotasProdutorDivergentes(OrdemCompra().toDouble())) {
+    if (!CheckBox1->isChecked() && NotasProdutorDivergentes(OrdemCompra().toLongLong())) {
         ui::messageDlg(
             QStringLiteral("Atenção! Essa Ordem de Compra possui Notas do Produtor com divergência de valor na "
                            "Base e Valor de ICMS! A soma dos valores dos itens não conferem com a nota! Por "
@@ -703,15 +702,15 @@ bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
         return false;
     }
     // 5. The registration of a legal entity in the state registry.
-    if (novo && !VerificaCNPJAtivo(campoLista("ID_PROPRIEDADE_RURAL").toDouble(),
-                                   campoLista("ID_PECUARISTA").toDouble(), Empresa().toDouble()))
+    if (novo && !VerificaCNPJAtivo(campoLista("ID_PROPRIEDADE_RURAL").toLongLong(),
+                                   campoLista("ID_PECUARISTA").toLongLong(), Empresa().toLongLong()))
         return false;
     // 6. A change takes "NF de Terceiros" from the settlement.
     if (altera && comAcerto)
         CheckBox1->setChecked(Q_Acerto->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger() == 1);
     // 7. The lots go before the settlement: the clerk removes them in the items window.
     if (exclui && comAcerto && ContaLotesAcerto(AcertoAtual()) > 0) {
-        const double acerto = AcertoAtual();
+        const platform::Id acerto = AcertoAtual();
         ui::messageBox(QStringLiteral("Atenção!\rAntes de Excluir este Acerto é necessário excluir os Lotes Abatidos "
                                       "relacionados a este Acerto."),
                        QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
@@ -720,7 +719,7 @@ bool TF_FaturamentoDetalhe::VerificaAcaoAcerto(QObject *Sender)
             return false;
     }
     // 8. A transfer order.
-    if (campoLista("compra_transferencia").toInt() == 1 && !VerificaTransferencia(Empresa().toDouble()))
+    if (campoLista("compra_transferencia").toInt() == 1 && !VerificaTransferencia(Empresa().toLongLong()))
         return false;
     return true;
 }
@@ -750,8 +749,8 @@ void TF_FaturamentoDetalhe::ExecutaAcaoAcerto(QObject *Sender)
     } else if (altera && !Q_Acerto->isEmpty()) {
         situacao_acerto = QStringLiteral("A");
         // The invoices of the settlement being changed, not those of the one changed before it.
-        nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
-        nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asFloat();
+        nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
+        nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asId();
         AbreItensAcerto(false);
     } else if (exclui && !Q_Acerto->isEmpty()) {
         ExcluiAcertoAtual();
@@ -763,9 +762,9 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     if (!F_ItemFaturamentoDetalhe)
         F_ItemFaturamentoDetalhe = ui::create<TF_ItemFaturamentoDetalhe>(this);
     TFormularioAcerto a;
-    a.codigoEmpresa = Empresa().toDouble();
-    a.idOrdemCompra = OrdemCompra().toDouble();
-    a.codigoPecuarista = campoLista("Código Pecuarista").toDouble();
+    a.codigoEmpresa = Empresa().toLongLong();
+    a.idOrdemCompra = OrdemCompra().toLongLong();
+    a.codigoPecuarista = campoLista("Código Pecuarista").toLongLong();
     a.funcao = Atalhos1->shortcut().toString();
     a.categoriaEntrada = edtCategoriaEntrada->idValue();
     a.nfTerceiros = CheckBox1->isChecked();
@@ -784,7 +783,7 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
         auto solta = qScopeGuard([this] { devolveVinculos = nullptr; });
         ExecutaAcaoAcerto(SpeedButton6);
     };
-    a.TituloBaixadoAcerto = [this](double id) { return TituloBaixadoAcerto(id, true); };
+    a.TituloBaixadoAcerto = [this](platform::Id id) { return TituloBaixadoAcerto(id, true); };
     a.AcertoPostado = [this](const postagem_acerto::Resultado &r) { AcertoPostado(r); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
@@ -802,14 +801,14 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
 
 void TF_FaturamentoDetalhe::GeraDevolucao()
 {
-    ::GeraDevolucao(AcertoAtual(), Empresa().toDouble(), [this] { ExcluiNotaDevolucao(); });
+    ::GeraDevolucao(AcertoAtual(), Empresa().toLongLong(), [this] { ExcluiNotaDevolucao(); });
 }
 
 void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)
 {
     TGravacaoAcerto g;
-    g.codigoEmpresa = Empresa().toDouble();
-    g.idOrdemCompra = OrdemCompra().toDouble();
+    g.codigoEmpresa = Empresa().toLongLong();
+    g.idOrdemCompra = OrdemCompra().toLongLong();
     g.situacao_acerto = situacao_acerto;
     g.nota_entrada = &nota_entrada;
     g.dataEmissao = cxDateEdit1->date();
@@ -828,7 +827,7 @@ void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)
         nota = F_ItemFaturamentoDetalhe->NotaPessoaJuridica();
         g.notaPessoaJuridica = &nota;
     }
-    const double acerto = DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asFloat();
+    const platform::Id acerto = DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asId();
     g.tituloBaixadoAcerto = [this, acerto] { return TituloBaixadoAcerto(acerto, true); };
     VerificaGravacaoAcerto(DataSet, g);
 }
@@ -841,9 +840,9 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
     }
     // A settlement whose payable titles were already settled stays.
     Q_AcertoBeforeDelete(*Q_Acerto);
-    const double acerto = AcertoAtual();
-    nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
-    nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asFloat();
+    const platform::Id acerto = AcertoAtual();
+    nota_entrada = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
+    nota_entrada_complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).asId();
     const QVariant nota = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
     const QVariant complemento = Q_Acerto->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_COMPLEMENTO")).value();
     try {
@@ -934,7 +933,7 @@ void TF_FaturamentoDetalhe::B_GravaClick(QObject *)
 {
     const QVariant ordem = OrdemCompra();
     if (!ordem.isNull())
-        AbreOrdemCompraRecebida(this, ordem.toDouble());
+        AbreOrdemCompraRecebida(this, ordem.toLongLong());
 }
 
 void TF_FaturamentoDetalhe::Atalhos1Click(QObject *)
@@ -957,11 +956,11 @@ void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
         F_FaturamentoDetalheDesconto = nullptr;
     });
     F_FaturamentoDetalheDesconto->situacao_lote = QStringLiteral("C");
-    F_FaturamentoDetalheDesconto->codigoEmpresa = Empresa().toDouble();
-    F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toDouble();
+    F_FaturamentoDetalheDesconto->codigoEmpresa = Empresa().toLongLong();
+    F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toLongLong();
     // The rancher as a supplier: the supplier of the order's owner.
     F_FaturamentoDetalheDesconto->codigoPecuarista =
-        valorDe(kSpeedButton1Click, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}}).toDouble();
+        valorDe(kSpeedButton1Click, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}}).toLongLong();
     F_FaturamentoDetalheDesconto->dadosPostagem = EntradaPostagem();
     F_FaturamentoDetalheDesconto->showModal();
     // What the dialog chose serves the lots of the settlement; after its "&Ok" the settlement is
@@ -1092,9 +1091,9 @@ bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
     return avisos.isEmpty();
 }
 
-double TF_FaturamentoDetalhe::CategoriaContabiliza()
+platform::Id TF_FaturamentoDetalhe::CategoriaContabiliza()
 {
-    return valorDe(kCategoriaContabiliza, {{"CATEGORIA", edtCategoriaEntrada->idValue()}}).toDouble();
+    return valorDe(kCategoriaContabiliza, {{"CATEGORIA", edtCategoriaEntrada->idValue()}}).toLongLong();
 }
 
 bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto)
@@ -1117,7 +1116,7 @@ void TF_FaturamentoDetalhe::inserirObservacoesNota(Dataset &DataSet)
     }
 }
 
-bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
+bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(platform::Id ID_Acerto, bool Alertar)
 {
     auto q = consulta(kTituloBaixadoAcerto, {{"ID_ACERTO", ID_Acerto}});
     q->open();
@@ -1139,14 +1138,14 @@ bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(double ID_Acerto, bool Alertar)
     return true;
 }
 
-Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(double id_acerto)
+Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(platform::Id id_acerto)
 {
     auto q = consulta(kValorDevolucaoAcerto, {{"ID_ACERTO", id_acerto}});
     q->open();
     return q->isEmpty() ? Currency() : q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
 
-Currency TF_FaturamentoDetalhe::ValorOcorrenciaNFComplementoDebito(double ID_Acerto)
+Currency TF_FaturamentoDetalhe::ValorOcorrenciaNFComplementoDebito(platform::Id ID_Acerto)
 {
     auto q = consulta(kValorOcorrenciaNFComplementoDebito, {{"ID_ACERTO", ID_Acerto}});
     q->open();
@@ -1215,7 +1214,7 @@ namespace {
 
 // Removes a return invoice of a settlement: printed ('I') it stays and the action stops;
 // cancelled or denied it is only unlinked; otherwise it is unlinked and deleted with its rows.
-void removeDevolucao(double acerto, const QString &situacao, const QVariant &nota, const QString &impressa,
+void removeDevolucao(platform::Id acerto, const QString &situacao, const QVariant &nota, const QString &impressa,
                      const QString &vinculo, const QStringList &remocoes)
 {
     if (situacao == QLatin1String("I")) {

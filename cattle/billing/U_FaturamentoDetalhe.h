@@ -15,7 +15,7 @@ struct VinculoProdutor;
 
 // An entry invoice's number, series and species.
 struct TNotaEntrada {
-    double numero_nota = 0;
+    platform::Id numero_nota = 0;
     QString serie;
     QString especie;
 };
@@ -29,8 +29,8 @@ public:
     // mode the items window starts in), and "A" once a posting made its invoice.
     QString situacao_acerto;
     // The entry invoice and the complement invoice of the settlement being changed or deleted.
-    double nota_entrada = 0;
-    double nota_entrada_complemento = 0;
+    platform::Id nota_entrada = 0;
+    platform::Id nota_entrada_complemento = 0;
     // Advances chosen in the deductions dialog.
     platform::Currency adiantamento;
     platform::Currency adiantamento_compra;
@@ -42,9 +42,9 @@ public:
     int utiliza_nfe = 0;
     int tipo_ambiente = 0;
     int tipo_emissor = 0;
-    double titulo_pagar = 0;
+    platform::Id titulo_pagar = 0;
     // The last payment line a posting inserted.
-    double acerto_forma_pagamento = 0;
+    platform::Id acerto_forma_pagamento = 0;
     QString situacao_outroacerto;
     // G of the last posting: 1 when the entry category generates advances and payment lines.
     int gera_financeiro = 1;
@@ -65,12 +65,12 @@ public:
     void FormaPagamentoSefazCategoria(const QVariant &categoria, QString &codigo, QString &descricao);
     void FormaPagamentoSefazNota(const QVariant &notaEntrada, QString &codigo, QString &descricao);
     bool ValidaCategoriaEntrada();
-    double CategoriaContabiliza();
+    platform::Id CategoriaContabiliza();
     bool ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto);
     void inserirObservacoesNota(platform::db::Dataset &DataSet);
-    bool TituloBaixadoAcerto(double ID_Acerto, bool Alertar);
-    platform::Currency ValorDevolucaoAcerto(double id_acerto);
-    platform::Currency ValorOcorrenciaNFComplementoDebito(double ID_Acerto);
+    bool TituloBaixadoAcerto(platform::Id ID_Acerto, bool Alertar);
+    platform::Currency ValorDevolucaoAcerto(platform::Id id_acerto);
+    platform::Currency ValorOcorrenciaNFComplementoDebito(platform::Id ID_Acerto);
 
     // Return invoices of the current settlement.
     void ExcluiNotaDevolucao();
@@ -133,7 +133,7 @@ public:
     // The order, company and current settlement as the form reads them.
     QVariant OrdemCompra() const;
     QVariant Empresa() const;
-    double AcertoAtual() const;
+    platform::Id AcertoAtual() const;
     // Whether the order has no settlement: "&Bônus" can be used only then.
     void HabilitaBonus();
 
@@ -149,11 +149,11 @@ public:
     // of its due date; returns 0 otherwise.
     int VerificaCaixaDisponivel();
     // True when the settlement may not be reopened (its invoices are transmitted); warns then.
-    bool VerificarNotasAutorizadas(double id_acerto, bool mensagem);
+    bool VerificarNotasAutorizadas(platform::Id id_acerto, bool mensagem);
     // Reopens the current settlement; `verificaAbate` runs the slaughter-day check first.
     void LiberaAcerto(bool verificaAbate);
     // The state-fund fee of an entry invoice, once, committed on its own.
-    void CalculaTFSA(double p_sequencial_nota_entrada, double p_codigo_empresa);
+    void CalculaTFSA(platform::Id p_sequencial_nota_entrada, platform::Id p_codigo_empresa);
     void SpeedButton3Click(QObject *Sender);
     void B_ReenviarClick(QObject *Sender);
     void FormActivate(QObject *Sender) override;

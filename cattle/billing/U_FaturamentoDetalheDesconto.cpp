@@ -454,16 +454,16 @@ Currency TF_FaturamentoDetalheDesconto::adiantamentoCompra() const
     return textoMoeda(Edit_AdiantamentoCompra);
 }
 
-double TF_FaturamentoDetalheDesconto::notaAtual() const
+platform::Id TF_FaturamentoDetalheDesconto::notaAtual() const
 {
     // The items window's invoice group while it shows one, else the settlement's own invoice.
     if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible() &&
         F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->active() &&
         !F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->isEmpty())
         return F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
-            .asFloat();
+            .asId();
     Dataset *s = acerto();
-    return s ? s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat() : 0;
+    return s ? s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId() : 0;
 }
 
 Currency TF_FaturamentoDetalheDesconto::valorNotaAtual() const
@@ -472,18 +472,18 @@ Currency TF_FaturamentoDetalheDesconto::valorNotaAtual() const
     if (!s)
         return Currency();
     return moedaDe(kValorNotaAtual,
-                   {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asFloat()}, {"NOTA", notaAtual()}});
+                   {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asId()}, {"NOTA", notaAtual()}});
 }
 
 void TF_FaturamentoDetalheDesconto::AbreListas()
 {
     Q_Adiantamento->close();
-    Q_Adiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
-    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_PECUARISTA")).setAsFloat(codigoPecuarista);
-    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    Q_Adiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdemCompra);
+    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_PECUARISTA")).setAsInteger(codigoPecuarista);
+    Q_Adiantamento->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa);
     Q_Adiantamento->open();
     Q_TempAdiantamento->close();
-    Q_TempAdiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    Q_TempAdiantamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdemCompra);
     Q_TempAdiantamento->open();
 }
 
@@ -537,7 +537,7 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         return;
     auto releitura = qScopeGuard([this] { Releitura(); });
     const QList<platform::db::Bookmark> linhas = linhasSelecionadas(*DBGrid1, *Q_Adiantamento);
-    const double nota = notaAtual();
+    const platform::Id nota = notaAtual();
     for (platform::db::Bookmark linha : linhas) {
         Q_Adiantamento->gotoBookmark(linha);
         const auto campo = [this](const char *nome) -> platform::db::Field & {
@@ -617,7 +617,7 @@ void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
         Q_TempAdiantamento->cancel();
     auto releitura = qScopeGuard([this] { Releitura(); });
     const QList<platform::db::Bookmark> linhas = linhasSelecionadas(*DBGrid2, *Q_TempAdiantamento);
-    const double nota = notaAtual();
+    const platform::Id nota = notaAtual();
     platform::db::Transaction transacao(Q_TempAdiantamento->database());
     for (platform::db::Bookmark linha : linhas) {
         Q_TempAdiantamento->gotoBookmark(linha);
@@ -754,7 +754,7 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
     // What the settlement's invoice holds of the order's advances.
     const Currency lancado =
         moedaDe(kFormCloseQuery, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
-                                  {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
+                                  {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId()}});
     const Currency total = Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency();
     if (Redonda(lancado, 2) >= Redonda(total, 2))
         return;
@@ -776,8 +776,8 @@ void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &
     TF_Single_Form5::FormClose(Sender, Action);
 }
 
-Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada,
-                                                                              double vIdAcerto)
+Currency TF_ItemFaturamentoDetalhe::valorAdiantamentoNotaFiscalPessoaJuridica(platform::Id vSequencialNotaEntrada,
+                                                                              platform::Id vIdAcerto)
 {
     return desconto_acerto::AdiantamentoNotasAcerto(BaseDados(), platform::Id(vSequencialNotaEntrada),
                                                     platform::Id(vIdAcerto));

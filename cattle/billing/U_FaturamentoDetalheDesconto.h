@@ -30,9 +30,9 @@ public:
     // The dialog's mode: empty or "C" the settlement of the settlement form.
     QString situacao_lote;
     // What the opener tells: the billing company, the order and the rancher's supplier code.
-    double codigoEmpresa = 0;
-    double idOrdemCompra = 0;
-    double codigoPecuarista = 0;
+    platform::Id codigoEmpresa = 0;
+    platform::Id idOrdemCompra = 0;
+    platform::Id codigoPecuarista = 0;
     // What the posting takes of the settlement form (its entry category, dates and SEFAZ payment
     // means), handed over by the opener.
     postagem_acerto::Entrada dadosPostagem;
@@ -87,7 +87,7 @@ private:
     // The lists, the totals and the buttons read again.
     void Releitura();
     // The settlement's current entry invoice (its invoice group) and that group's value.
-    double notaAtual() const;
+    platform::Id notaAtual() const;
     platform::Currency valorNotaAtual() const;
     void Q_TempAdiantamentoBeforePost();
     void Q_TempAdiantamentoAfterPost();

@@ -36,9 +36,9 @@ void TF_FaturamentoDetalhe::AcertoPostado(const postagem_acerto::Resultado &r)
 {
     gera_financeiro = r.geraFinanceiro;
     if (r.ultimaFormaPagamento > 0)
-        acerto_forma_pagamento = double(r.ultimaFormaPagamento);
+        acerto_forma_pagamento = platform::Id(r.ultimaFormaPagamento);
     if (r.concluida) {
-        nota_entrada = double(r.notaEntrada);
+        nota_entrada = platform::Id(r.notaEntrada);
         situacao_acerto = r.modo;
     }
     AtivaQueryAcerto();

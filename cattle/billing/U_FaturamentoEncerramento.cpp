@@ -126,7 +126,7 @@ void TF_FaturamentoDetalhe::MostraSituacaoServico()
 {
     if (!Label_Integracao)
         return;
-    const double acerto = AcertoAtual();
+    const platform::Id acerto = AcertoAtual();
     std::optional<envio_externo::Envio> e;
     if (acerto != 0)
         e = encerramento_acerto::SituacaoNoServico(BaseDados(), platform::Id(acerto));
@@ -160,7 +160,7 @@ bool TF_FaturamentoDetalhe::ParametroAtivo(const char *nome) const
 int TF_FaturamentoDetalhe::VerificaCaixaDisponivel()
 {
     if (const auto recusa = encerramento_acerto::VerificaCaixaDisponivel(BaseDados(), platform::Id(AcertoAtual()),
-                                                                         platform::Id(Empresa().toDouble()),
+                                                                         platform::Id(Empresa().toLongLong()),
                                                                          ParametroAtivo("ATIVA_ALCADA_COMPRA"))) {
         ui::messageDlg(encerramento_acerto::Texto(*recusa), ui::MsgType::Warning, ui::mbOK);
         throw platform::Abort();
@@ -168,7 +168,7 @@ int TF_FaturamentoDetalhe::VerificaCaixaDisponivel()
     return 0;
 }
 
-void TF_FaturamentoDetalhe::CalculaTFSA(double p_sequencial_nota_entrada, double p_codigo_empresa)
+void TF_FaturamentoDetalhe::CalculaTFSA(platform::Id p_sequencial_nota_entrada, platform::Id p_codigo_empresa)
 {
     // Committed on its own, after the closing's transaction ended.
     platform::db::Transaction bloco(BaseDados());
@@ -187,7 +187,7 @@ void TF_FaturamentoDetalhe::EncerraAcerto()
         platform::db::Transaction transacao(BaseDados());
         const auto r =
             encerramento_acerto::Encerra(BaseDados(),
-                                         {platform::Id(AcertoAtual()), platform::Id(Empresa().toDouble()),
+                                         {platform::Id(AcertoAtual()), platform::Id(Empresa().toLongLong()),
                                           ParametroAtivo("ATIVA_ALCADA_COMPRA"), ParametroAtivo("TFSA_UTILIZA")},
                                          publicacao);
         if (const auto *recusa = std::get_if<encerramento_acerto::CaixaExcedido>(&r)) {
@@ -204,7 +204,7 @@ void TF_FaturamentoDetalhe::EncerraAcerto()
     }
     // With a document to send the fee follows the service's yes (encerramento_acerto::Desfecho).
     if (encerrado.idEnvio == 0)
-        CalculaTFSA(double(encerrado.notaEntrada), Empresa().toDouble());
+        CalculaTFSA(platform::Id(encerrado.notaEntrada), Empresa().toLongLong());
     AtivaQueryAcerto();
     if (encerrado.idEnvio)
         EnviaAoServico(encerrado.idEnvio);
@@ -212,7 +212,7 @@ void TF_FaturamentoDetalhe::EncerraAcerto()
 
 // ---- reopening ------------------------------------------------------------------------------------
 
-bool TF_FaturamentoDetalhe::VerificarNotasAutorizadas(double id_acerto, bool mensagem)
+bool TF_FaturamentoDetalhe::VerificarNotasAutorizadas(platform::Id id_acerto, bool mensagem)
 {
     const auto recusa = encerramento_acerto::VerificaNotasAutorizadas(BaseDados(), platform::Id(id_acerto), mensagem);
     if (recusa)
@@ -238,7 +238,7 @@ void TF_FaturamentoDetalhe::LiberaAcerto(bool verificaAbate)
         !ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riACERTOPECUARISTA, QString::number(acerto), 2))
         throw platform::Abort();
     // 3.
-    if (VerificarNotasAutorizadas(double(acerto), true))
+    if (VerificarNotasAutorizadas(platform::Id(acerto), true))
         throw platform::Abort();
     // 4. Who is at the keyboard proves a password; the right is that user's.
     const LoginOrdemCompra login = PedeLoginOrdemCompra(this);

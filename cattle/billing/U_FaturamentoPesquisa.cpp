@@ -30,9 +30,9 @@ namespace ui = platform::ui;
 TF_FaturamentoPesquisa *F_FaturamentoPesquisa = nullptr;
 
 namespace {
-double codigoDe(const DBNumericEdit *caixa)
+platform::Id codigoDe(const DBNumericEdit *caixa)
 {
-    return double(caixa->idValue());
+    return platform::Id(caixa->idValue());
 }
 } // namespace
 
@@ -113,10 +113,10 @@ void TF_FaturamentoPesquisa::CheckBox7Click(QObject *)
     }
 }
 
-void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *nome, double &id, const QString &tipo,
-                                               const QString &mensagem)
+void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *nome, platform::Id &id,
+                                               const QString &tipo, const QString &mensagem)
 {
-    const double codigo = codigoDe(caixa);
+    const platform::Id codigo = codigoDe(caixa);
     if (codigo == 0) {
         nome->setText(QStringLiteral("<Todos>"));
         return;
@@ -125,17 +125,17 @@ void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *
                              QStringLiteral("CODIGO_ENTIDADE"), codigo)
                       .toString());
     Q_Entidade->close();
-    Q_Entidade->paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigo);
+    Q_Entidade->paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsInteger(codigo);
     Q_Entidade->open();
-    id = Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat();
+    id = Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asId();
     Q_Entidade->close();
 
     if (!Q_Tipo_Entidade->active())
         Prepara();
     Query relacao(nullptr);
     relacao.setSql(kRelacao);
-    relacao.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(id);
-    relacao.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(Q_Tipo_Entidade->fieldByName(tipo).asFloat());
+    relacao.paramByName(QStringLiteral("ID_ENTIDADE")).setAsInteger(id);
+    relacao.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsInteger(Q_Tipo_Entidade->fieldByName(tipo).asId());
     relacao.open();
     if (relacao.fieldByName(QStringLiteral("quantidade")).asInteger() > 0)
         return;

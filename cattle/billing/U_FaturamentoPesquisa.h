@@ -4,6 +4,7 @@
 // its totals for the list's current company. Shown without blocking the list; created and owned
 // by it.
 #include "C_OrdemCompraPesquisa.h"
+#include "core/Id.h"
 
 class TF_FaturamentoEntrada;
 
@@ -13,8 +14,8 @@ public:
     ~TF_FaturamentoPesquisa() override;
 
     // Entity ids of the chosen adviser and owner (0: none).
-    double IdAssessor = 0;
-    double IdProprietario = 0;
+    platform::Id IdAssessor = 0;
+    platform::Id IdProprietario = 0;
 
     // Handlers.
     void FormCreate(QObject *Sender) override;
@@ -42,7 +43,7 @@ private:
     TF_FaturamentoEntrada *Lista() const;
     // The exit step of an entity code box: the name, the entity id, and the check that the
     // entity has the relationship of `tipo` ("Assessor" or "Pecuarista" of Q_Tipo_Entidade).
-    void SaiCodigoEntidade(platform::controls::DBNumericEdit *caixa, QLineEdit *nome, double &id,
+    void SaiCodigoEntidade(platform::controls::DBNumericEdit *caixa, QLineEdit *nome, platform::Id &id,
                            const QString &tipo, const QString &mensagem);
     void PesquisaEntidade(platform::controls::DBNumericEdit *caixa, const QString &tipo);
 

@@ -115,9 +115,9 @@ platform::db::Field &TF_ItemFaturamentoDetalhe::campo(const char *nome) const
     return MainTable->fieldByName(QString::fromLatin1(nome));
 }
 
-double TF_ItemFaturamentoDetalhe::id_acerto() const
+platform::Id TF_ItemFaturamentoDetalhe::id_acerto() const
 {
-    return campo("ID_ACERTO").asFloat();
+    return campo("ID_ACERTO").asId();
 }
 
 bool TF_ItemFaturamentoDetalhe::inserindo() const
@@ -134,7 +134,8 @@ void TF_ItemFaturamentoDetalhe::reabre(Query &q, const std::function<void(Query 
 
 void TF_ItemFaturamentoDetalhe::AtivaQuery()
 {
-    reabre(*Q_LotesAbatidos, [this](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+    reabre(*Q_LotesAbatidos,
+           [this](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto()); });
 }
 
 void TF_ItemFaturamentoDetalhe::habilitaTxtTotais()
@@ -160,13 +161,13 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     adiantamento_compra = a.adiantamento_compra;
     const bool pj = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
     reabre(*Q_Parametros,
-           [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa); });
+           [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(a.codigoEmpresa); });
 
     // 1, 2. Financial treatment of returns.
     vPossuiLotes = 0;
     acertoCriado = 0;
     reabre(*Q_DevolucaoFinanceiraDefault, [&](Query &q) {
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(a.codigoEmpresa);
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(a.codigoEmpresa);
         const QString codigo = campo("DEVOLUCAO_FINANCEIRA").asString();
         q.paramByName(QStringLiteral("CODIGO")).setAsString(codigo.isEmpty() ? QStringLiteral("SD") : codigo);
     });
@@ -178,7 +179,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
         B_CalcularTFSA->setVisible(true);
         reabre(*Q_NotaEntrada, [&](Query &q) {
             q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
-                .setAsFloat(campo("SEQUENCIAL_NOTA_ENTRADA").asFloat());
+                .setAsInteger(campo("SEQUENCIAL_NOTA_ENTRADA").asId());
         });
         const Currency tfsa = Q_NotaEntrada->isEmpty()
                                   ? Currency()
@@ -188,23 +189,25 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     }
     // 4. Lots of the settlement.
     reabre(*Q_ContaLotesAbatidos,
-           [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto()); });
     conta_lotes = Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger();
     // 5. The hidden shortcuts item's key.
     gravouJustificativa = false;
     if (!a.funcao.trimmed().isEmpty())
         Atalhos1->setShortcut(QKeySequence(a.funcao.trimmed()));
     // 6. Invoices, producer invoices, advances, returns and lots.
-    reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    reabre(*Q_AcertoNotaFiscal,
+           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
     Q_AcertoNotaFiscal->first();
     reabre(*Q_NotaFiscalProdutor,
-           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
-    const double notaAtual = Q_AcertoNotaFiscal->isEmpty()
-                                 ? 0
-                                 : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
+    const platform::Id notaAtual =
+        Q_AcertoNotaFiscal->isEmpty()
+            ? 0
+            : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
     reabre(*Q_AdiantamentosNotaEntrada,
-           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(notaAtual); });
-    reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsInteger(notaAtual); });
+    reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto()); });
     AtivaQuery();
     // 7. Producer invoices only for a settlement not of a legal entity.
     PageControl2->setTabVisible(PageControl2->indexOf(TS_DocumentosReferenciados), !pj);
@@ -225,7 +228,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
         F_FaturamentoEntradaAtalhos->Habilita(false, false, true, true);
     // 11. Invoice boxes; the Funrural rate.
     HabilitaNotaPessoaJuridica(a.nfTerceiros);
-    const Currency aliquota = BuscaAliquotaFunrural(a.codigoEmpresa, campo("CODIGO_ENTIDADE").asFloat());
+    const Currency aliquota = BuscaAliquotaFunrural(a.codigoEmpresa, campo("CODIGO_ENTIDADE").asId());
     Label4->setText(platform::formatCurrency(QStringLiteral("0.00"), aliquota));
     // 12. Working values.
     if (inserindo()) {
@@ -249,18 +252,18 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
     Q_OcorrenciaAcerto->close();
     Q_OcorrenciaAcerto->open();
     reabre(*Q_Adiantamentos,
-           [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra); });
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(a.idOrdemCompra); });
     reabre(*Q_TempAdiantamentoNotaEntrada,
-           [&](Query &q) { q.paramByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(a.idOrdemCompra); });
+           [&](Query &q) { q.paramByName(QStringLiteral("id_ordem_compra_gado")).setAsInteger(a.idOrdemCompra); });
     deduz_adiantamento = Q_TempAdiantamentoNotaEntrada->isEmpty()
                              ? 0
                              : Q_TempAdiantamentoNotaEntrada->fieldByName(QStringLiteral("DEDUZ_ACERTO")).asInteger();
     // 15. A new settlement takes the order's only owner and only property.
     if (inserindo()) {
         reabre(*Q_ContaEntidade, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(a.idOrdemCompra);
             q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE"))
-                .setAsFloat(Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat());
+                .setAsInteger(Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asId());
         });
         if (!Q_ContaEntidade->isEmpty() && Q_ContaEntidade->fieldByName(QStringLiteral("QTDE")).asInteger() == 1) {
             campo("CODIGO_ENTIDADE").setValue(Q_ContaEntidade->fieldByName(QStringLiteral("CODIGO_ENTIDADE")).value());
@@ -272,15 +275,15 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
             });
             reabre(*Q_ContaPropriedade, [&](Query &q) {
                 q.paramByName(QStringLiteral("ID_ENTIDADE"))
-                    .setAsFloat(
-                        Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat());
-                q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
+                    .setAsInteger(
+                        Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asId());
+                q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(a.idOrdemCompra);
             });
             if (!Q_ContaPropriedade->isEmpty() &&
                 Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() == 1) {
-                const double propriedade =
-                    Q_ContaPropriedade->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asFloat();
-                campo("ID_PROPRIEDADE_RURAL").setAsFloat(propriedade);
+                const platform::Id propriedade =
+                    Q_ContaPropriedade->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asId();
+                campo("ID_PROPRIEDADE_RURAL").setAsInteger(propriedade);
                 if (campo("ACERTO_PESSOA_JURIDICA").asInteger() == 0)
                     VinculaNotaFiscalProdutor(propriedade, 0, id_acerto(), a.idOrdemCompra);
                 PageControl2->setCurrentWidget(TS_LotesAbatidos);
@@ -294,7 +297,7 @@ void TF_ItemFaturamentoDetalhe::FormShow(QObject *Sender)
             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value());
         });
     reabre(*Q_Estado, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
+        q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(campo("ID_PROPRIEDADE_RURAL").asId());
     });
     if (MainTable->state() == DatasetState::Edit) {
         desconto_pf = campo("VALOR_DESPESAS").asCurrency();
@@ -399,7 +402,7 @@ void TF_ItemFaturamentoDetalhe::habilitaCabecalho(bool Value)
 
 void TF_ItemFaturamentoDetalhe::Q_LotesAbatidosAfterOpen(Dataset &DataSet)
 {
-    habilitaCabecalho(DataSet.isEmpty() && campo("SEQUENCIAL_NOTA_ENTRADA").asFloat() <= 0);
+    habilitaCabecalho(DataSet.isEmpty() && campo("SEQUENCIAL_NOTA_ENTRADA").asId() <= 0);
 }
 
 void TF_ItemFaturamentoDetalhe::HabilitaEdicao(bool Value)
@@ -432,10 +435,10 @@ bool TF_ItemFaturamentoDetalhe::VerificaAcertoEncerrado()
     return false;
 }
 
-bool TF_ItemFaturamentoDetalhe::ExisteDevolucao(double id)
+bool TF_ItemFaturamentoDetalhe::ExisteDevolucao(platform::Id id)
 {
     if (!Q_Devolucao->active() || Q_Devolucao->isEmpty())
-        reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id); });
+        reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id); });
     if (Q_Devolucao->isEmpty())
         return false;
     ui::messageBox(
@@ -449,7 +452,7 @@ bool TF_ItemFaturamentoDetalhe::FormaPagamentoDivergente()
 {
     Query q(nullptr, kAlias);
     q.setSql(kFormaPagamentoDivergente);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(Acerto->idOrdemCompra);
     q.open();
     int prazo = 0, vista = 0;
     for (platform::db::RecordWalk w(q); w.next();)
@@ -496,20 +499,20 @@ void TF_ItemFaturamentoDetalhe::B_NovoClick(QObject *Sender)
     TCF_ItemFaturamentoDetalhe::B_NovoClick(Sender);
 }
 
-bool TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(double sequencial_nota_entrada)
+bool TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(platform::Id sequencial_nota_entrada)
 {
     Query q(nullptr, kAlias);
     q.setSql(kExisteTituloNotaEntrada);
-    q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
+    q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
     q.open();
     return !q.isEmpty();
 }
 
-void TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(double sequencial_nota_entrada)
+void TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(platform::Id sequencial_nota_entrada)
 {
     Query titulos(nullptr, kAlias);
     titulos.setSql(kExisteTituloNotaEntrada);
-    titulos.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
+    titulos.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
     titulos.open();
     Query linhas(nullptr, kAlias);
     linhas.setSql(kLinhas);
@@ -520,11 +523,11 @@ void TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(double sequencial_nota_
     }
     Query exclui(nullptr, kAlias);
     exclui.setSql(kExclui);
-    exclui.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(sequencial_nota_entrada);
+    exclui.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
     exclui.execSQL();
 }
 
-Currency TF_ItemFaturamentoDetalhe::ValorFunruralDestacado(double id)
+Currency TF_ItemFaturamentoDetalhe::ValorFunruralDestacado(platform::Id id)
 {
     const QVariant destaca = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("destaca_funrural_nota"),
                                         QStringLiteral("codigo_empresa"), Acerto->codigoEmpresa);
@@ -581,11 +584,11 @@ void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterScroll()
     // A payment line being entered keeps its dialog's record.
     if (!emEdicao(*Q_FormaPagamento))
         AbreFormaPagamento();
-    const double nota = Q_AcertoNotaFiscal->isEmpty()
-                            ? 0
-                            : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+    const platform::Id nota = Q_AcertoNotaFiscal->isEmpty()
+                                  ? 0
+                                  : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
     reabre(*Q_AdiantamentosNotaEntrada,
-           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(nota); });
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsInteger(nota); });
 }
 
 void TF_ItemFaturamentoDetalhe::FormResize(QObject *)
@@ -612,8 +615,8 @@ void TF_ItemFaturamentoDetalhe::QueryAfterOpenOriginal(Dataset &DataSet)
 void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeOpen(Dataset &DataSet)
 {
     auto &q = static_cast<Query &>(DataSet);
-    q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(MainTable && MainTable->active() ? id_acerto() : 0);
-    q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
+    q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(MainTable && MainTable->active() ? id_acerto() : 0);
+    q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsInteger(notaFiscalAtual());
 }
 
 void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(Dataset &DataSet)
@@ -640,8 +643,8 @@ void TF_ItemFaturamentoDetalhe::DadosIcmsEnter(QObject *)
         situacao_acerto = QStringLiteral("D");
 }
 
-void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, double notaProdutor, double idAcerto,
-                                                          double ordem)
+void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(platform::Id propriedade, platform::Id notaProdutor,
+                                                          platform::Id idAcerto, platform::Id ordem)
 {
     if (inserindo()) {
         situacao_acerto = QStringLiteral("NFP");
@@ -651,9 +654,9 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
     }
     Query q(nullptr, kAlias);
     q.setSql(kVinculaNotaFiscalProdutor);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
-    q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
-    q.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setAsFloat(notaProdutor);
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
+    q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade);
+    q.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setAsInteger(notaProdutor);
     q.open();
     Query vincula(nullptr, kAlias);
     vincula.setSql(kVincula);
@@ -661,15 +664,15 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(double propriedade, do
         // What the settlement created here takes from another one, to give it back if it is left
         // without a lot.
         const QVariant anterior = q.fieldByName(QStringLiteral("ID_ACERTO")).value();
-        if (acertoCriado != 0 && idAcerto == acertoCriado && !anterior.isNull() && anterior.toDouble() != idAcerto)
+        if (acertoCriado != 0 && idAcerto == acertoCriado && !anterior.isNull() && anterior.toLongLong() != idAcerto)
             Acerto->vinculosProdutor.append(
                 {q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value(), anterior});
-        vincula.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(idAcerto);
+        vincula.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(idAcerto);
         vincula.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR"))
             .setValue(q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value());
         vincula.execSQL();
     }
-    reabre(*Q_NotaFiscalProdutor, [&](Query &n) { n.paramByName(QStringLiteral("id_acerto")).setAsFloat(idAcerto); });
+    reabre(*Q_NotaFiscalProdutor, [&](Query &n) { n.paramByName(QStringLiteral("id_acerto")).setAsInteger(idAcerto); });
 }
 
 // Header ----------------------------------------------------------------------------------
@@ -680,12 +683,12 @@ void TF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *)
     if (!Q_TipoEntidade->active())
         reabre(*Q_TipoEntidade,
                [](Query &q) { q.paramByName(QStringLiteral("CODIGO_TIPO_POPRIETARIO")).setAsInteger(5); });
-    const double tipo =
-        Q_TipoEntidade->isEmpty() ? 0 : Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asFloat();
-    const double ordem = Acerto->idOrdemCompra;
+    const platform::Id tipo =
+        Q_TipoEntidade->isEmpty() ? 0 : Q_TipoEntidade->fieldByName(QStringLiteral("Proprietario")).asId();
+    const platform::Id ordem = Acerto->idOrdemCompra;
     const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaPecuarista(), 1, 2, 3, pgWordSearch, {}, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsFloat(tipo);
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
+        q.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsInteger(tipo);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
     });
     if (v.isNull())
         return;
@@ -698,7 +701,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *)
 void TF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *)
 {
     const platform::db::Field &codigo = campo("CODIGO_ENTIDADE");
-    if (codigo.isNull() || codigo.asFloat() == 0)
+    if (codigo.isNull() || codigo.asId() == 0)
         return;
     campo("PROPRIETARIO")
         .setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
@@ -712,13 +715,13 @@ void TF_ItemFaturamentoDetalhe::SpeedButton9Click(QObject *)
             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(campo("CODIGO_ENTIDADE").value());
         });
     DBEdit2->setFocus(Qt::OtherFocusReason);
-    const double entidade = Q_Entidade->active() && !Q_Entidade->isEmpty()
-                                ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()
-                                : 0;
-    const double ordem = Acerto->idOrdemCompra;
+    const platform::Id entidade = Q_Entidade->active() && !Q_Entidade->isEmpty()
+                                      ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asId()
+                                      : 0;
+    const platform::Id ordem = Acerto->idOrdemCompra;
     const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaPropriedade(), 1, 2, 1, pgWordSearch, {}, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ENTIDADE")).setAsFloat(entidade);
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
+        q.paramByName(QStringLiteral("ID_ENTIDADE")).setAsInteger(entidade);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
     });
     if (v.isNull())
         return;
@@ -732,7 +735,7 @@ void TF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *)
 {
     if (campo("ID_PROPRIEDADE_RURAL").isNull())
         return;
-    const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
+    const platform::Id propriedade = campo("ID_PROPRIEDADE_RURAL").asId();
     // 1. Its name; the lots can be added.
     campo("DESCRICAO")
         .setValue(BuscaValor(QStringLiteral("zorva_pec.propriedade_rural"), QStringLiteral("descricao"),
@@ -742,21 +745,22 @@ void TF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *)
     // 2. Its producer invoices, when the rancher has more than one property in the order.
     reabre(*Q_ContaPropriedade, [&](Query &q) {
         q.paramByName(QStringLiteral("ID_ENTIDADE"))
-            .setAsFloat(Q_Entidade->active() && !Q_Entidade->isEmpty()
-                            ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()
-                            : 0);
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
+            .setAsInteger(Q_Entidade->active() && !Q_Entidade->isEmpty()
+                              ? Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asId()
+                              : 0);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(Acerto->idOrdemCompra);
     });
     if (!Q_ContaPropriedade->isEmpty() && Q_ContaPropriedade->fieldByName(QStringLiteral("QTDE")).asInteger() > 1 &&
         campo("ACERTO_PESSOA_JURIDICA").asInteger() == 0)
         VinculaNotaFiscalProdutor(propriedade, 0, id_acerto(), Acerto->idOrdemCompra);
     // 3. Its state.
-    reabre(*Q_Estado, [&](Query &q) { q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade); });
+    reabre(*Q_Estado,
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade); });
     // 4. The only available lot of a new settlement is added at once.
     if (acertoNovo()) {
         reabre(*Q_ContaLotes, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(Acerto->idOrdemCompra);
-            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(Acerto->idOrdemCompra);
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade);
         });
         if (!Q_ContaLotes->isEmpty() && Q_ContaLotes->fieldByName(QStringLiteral("QTDE")).asInteger() == 1)
             SpeedButton4Click(SpeedButton4);
@@ -830,7 +834,7 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
     TCF_ItemFaturamentoDetalhe::FormCloseQuery(Sender, CanClose);
     if (!CanClose || !MainTable || !MainTable->active())
         return;
-    const double id = id_acerto();
+    const platform::Id id = id_acerto();
     // a. A legal entity's invoices against the gross value and the returns.
     if (campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1) {
         const Currency pj = TotalNotasPessoaJuridica(id);
@@ -839,7 +843,7 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
             const Currency devolvido = platform::db::variantToCurrency([&] {
                 Query q(nullptr, kAlias);
                 q.setSql(kFormCloseQuery);
-                q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id);
+                q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id);
                 q.open();
                 return q.fields().first()->value();
             }());

@@ -14,6 +14,7 @@
 #include "LotesAcerto.h"
 #include "PostagemAcerto.h"
 #include "U_RegrasAcerto.h"
+#include "core/Id.h"
 
 #include <functional>
 
@@ -30,17 +31,17 @@ struct TFormularioAcerto {
     TFormularioAcerto &operator=(const TFormularioAcerto &) = delete;
 
     // What the billing list and the settlement form give when the window opens.
-    double codigoEmpresa = 0;    // the billing company
-    double idOrdemCompra = 0;    // "Número Ordem Compra" of the billing list
-    double codigoPecuarista = 0; // "Código Pecuarista" of the billing list
-    QString funcao;              // key text of the hidden shortcuts item
-    double categoriaEntrada = 0; // the entry category box
-    bool nfTerceiros = false;    // "NF de Terceiros (NFe, NF Modelo 1, NFPe)"
+    platform::Id codigoEmpresa = 0;    // the billing company
+    platform::Id idOrdemCompra = 0;    // "Número Ordem Compra" of the billing list
+    platform::Id codigoPecuarista = 0; // "Código Pecuarista" of the billing list
+    QString funcao;                    // key text of the hidden shortcuts item
+    platform::Id categoriaEntrada = 0; // the entry category box
+    bool nfTerceiros = false;          // "NF de Terceiros (NFe, NF Modelo 1, NFPe)"
     // The posting mode the form opened the window in ("N" a new settlement, "A" a change) and the
     // invoices of the settlement (0: none).
     QString situacao_acerto;
-    double nota_entrada = 0;
-    double nota_entrada_complemento = 0;
+    platform::Id nota_entrada = 0;
+    platform::Id nota_entrada_complemento = 0;
     // The deductions of the form: expenses to spread, ICMS and purchase advances.
     platform::Currency desconto_pf;
     platform::Currency adiantamento;
@@ -59,7 +60,7 @@ struct TFormularioAcerto {
     std::function<void()> AtivaQueryAcerto;
     std::function<void()> ExcluiAcerto;
     // Whether a payable title of the settlement is settled (the form shows them and says so).
-    std::function<bool(double idAcerto)> TituloBaixadoAcerto;
+    std::function<bool(platform::Id idAcerto)> TituloBaixadoAcerto;
     // The form follows a posting of the settlement (its invoice and mode, its list read again).
     std::function<void(const postagem_acerto::Resultado &)> AcertoPostado;
 };
@@ -90,7 +91,7 @@ public:
     // counted; and the deductions of the settlement form it computes with.
     QString situacao_acerto;
     int gerando_acerto = 0;
-    double NumeroLote = 0;
+    platform::Id NumeroLote = 0;
     platform::Currency ValorCalculado;
     int exclusao = 0;
     int conta_lotes = 0;
@@ -106,7 +107,7 @@ public:
     int vPossuiLotes = 0;
     // The settlement this opening of the window stored as new (0: none): left without a lot, it
     // is deleted when the window closes.
-    double acertoCriado = 0;
+    platform::Id acertoCriado = 0;
     int vGeraFinanceiro = 1;
 
     // Shared routines of the settlement windows.
@@ -116,15 +117,16 @@ public:
 
     // Guards and helpers of the tabs.
     bool VerificaAcertoEncerrado();
-    bool ExisteDevolucao(double id_acerto);
+    bool ExisteDevolucao(platform::Id id_acerto);
     void HabilitaEdicao(bool Value);
     bool FormaPagamentoDivergente();
-    static bool ExisteTituloNotaEntrada(double sequencial_nota_entrada);
-    static void ExcluiTitulosNotaEntrada(double sequencial_nota_entrada);
-    platform::Currency ValorFunruralDestacado(double id_acerto);
+    static bool ExisteTituloNotaEntrada(platform::Id sequencial_nota_entrada);
+    static void ExcluiTitulosNotaEntrada(platform::Id sequencial_nota_entrada);
+    platform::Currency ValorFunruralDestacado(platform::Id id_acerto);
     static void AjustaColunasGrid(platform::controls::DBGrid *grid);
     static void QueryAfterOpenOriginal(platform::db::Dataset &DataSet);
-    void VinculaNotaFiscalProdutor(double propriedade, double notaProdutor, double idAcerto, double ordem);
+    void VinculaNotaFiscalProdutor(platform::Id propriedade, platform::Id notaProdutor, platform::Id idAcerto,
+                                   platform::Id ordem);
 
     // Handlers.
     void FormShow(QObject *Sender) override;
@@ -176,10 +178,11 @@ public:
     void AjustaColunasPagamento();
 
     // Early-slaughter incentive and state-fund fees (U_ItemFaturamentoLotes.cpp).
-    platform::Currency BuscaValorIncentivoPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate);
-    void GeraItemPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate, double vSequencialNota,
-                         int vComplemento);
-    void RetiraIncentivoPrecoce(double vId_Lote_Abate);
+    platform::Currency BuscaValorIncentivoPrecoce(platform::Id vcodigo_empresa, platform::Id vId_Acerto,
+                                                  platform::Id vId_Lote_Abate);
+    void GeraItemPrecoce(platform::Id vcodigo_empresa, platform::Id vId_Acerto, platform::Id vId_Lote_Abate,
+                         platform::Id vSequencialNota, int vComplemento);
+    void RetiraIncentivoPrecoce(platform::Id vId_Lote_Abate);
     void CalculaFundepec();
     void CalculaFundeinfra();
     void CalculaFundesa();
@@ -194,21 +197,21 @@ public:
     void AposPostagem(const postagem_acerto::Resultado &r, const QVariant &linha);
 
     // The advances of the invoice `notaEntrada` read again, when the window shows them.
-    void AbreAdiantamentosNota(double notaEntrada);
+    void AbreAdiantamentosNota(platform::Id notaEntrada);
 
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
     // The advance the settlement's entry invoices already hold (only the invoice
     // `vSequencialNotaEntrada` unless it is 0); 0 when there is none.
-    static platform::Currency valorAdiantamentoNotaFiscalPessoaJuridica(double vSequencialNotaEntrada,
-                                                                        double vIdAcerto);
+    static platform::Currency valorAdiantamentoNotaFiscalPessoaJuridica(platform::Id vSequencialNotaEntrada,
+                                                                        platform::Id vIdAcerto);
 
 protected:
     explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
 
 private:
     platform::db::Field &campo(const char *nome) const;
-    double id_acerto() const;
+    platform::Id id_acerto() const;
     bool inserindo() const;
     // Being inserted, or saved so far only to link its producer invoices (no lot, no invoice).
     bool acertoNovo() const;
@@ -226,7 +229,7 @@ private:
     // A parameter of the company's cattle parameters (0 without a row).
     int parametro(const char *nome) const;
     // The invoice selected in the invoice list (0: none), and its payment lines opened.
-    double notaFiscalAtual() const;
+    platform::Id notaFiscalAtual() const;
     void AbreFormaPagamento();
     // The invoice list's after-scroll: the selected invoice's occurrences, payment lines and advances.
     void Q_AcertoNotaFiscalAfterScroll();
@@ -236,7 +239,7 @@ private:
     // The line's accounting item as a ledger account of the billing company (storing rule 7).
     void VerificaContaPagamento(platform::db::Dataset &DataSet, const TDialogoPagamento &d);
     // The lot actions (U_ItemFaturamentoLotes.cpp).
-    double EscolheLote(bool &parar);
+    platform::Id EscolheLote(bool &parar);
     void FinalizaLotes();
     void ZeraValores();
     // The settlement record stored and `acao` (the posting of the record, or a lot action, which
@@ -248,7 +251,7 @@ private:
     // What a posting of the window takes: its state and the form's boxes.
     postagem_acerto::Entrada EntradaPostagem() const;
     // The lot action's inputs.
-    lotes_acerto::Entrada EntradaLote(double lote) const;
+    lotes_acerto::Entrada EntradaLote(platform::Id lote) const;
     // The settlement's invoice as the window read it (0: none), and the payment line in focus.
     platform::Id notaLida() const;
     QVariant linhaPagamento() const;

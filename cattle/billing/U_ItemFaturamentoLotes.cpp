@@ -62,15 +62,16 @@ platform::db::Database &base()
 
 } // namespace
 
-Currency TF_ItemFaturamentoDetalhe::BuscaValorIncentivoPrecoce(double vcodigo_empresa, double vId_Acerto,
-                                                               double vId_Lote_Abate)
+Currency TF_ItemFaturamentoDetalhe::BuscaValorIncentivoPrecoce(platform::Id vcodigo_empresa, platform::Id vId_Acerto,
+                                                               platform::Id vId_Lote_Abate)
 {
     return lotes_acerto::ValorIncentivoPrecoce(base(), platform::Id(vcodigo_empresa), platform::Id(vId_Acerto),
                                                platform::Id(vId_Lote_Abate));
 }
 
-void TF_ItemFaturamentoDetalhe::GeraItemPrecoce(double vcodigo_empresa, double vId_Acerto, double vId_Lote_Abate,
-                                                double vSequencialNota, int vComplemento)
+void TF_ItemFaturamentoDetalhe::GeraItemPrecoce(platform::Id vcodigo_empresa, platform::Id vId_Acerto,
+                                                platform::Id vId_Lote_Abate, platform::Id vSequencialNota,
+                                                int vComplemento)
 {
     // The item and the invoice's taxes together, or neither.
     platform::db::Transaction t(base());
@@ -79,7 +80,7 @@ void TF_ItemFaturamentoDetalhe::GeraItemPrecoce(double vcodigo_empresa, double v
     t.commit();
 }
 
-void TF_ItemFaturamentoDetalhe::RetiraIncentivoPrecoce(double vId_Lote_Abate)
+void TF_ItemFaturamentoDetalhe::RetiraIncentivoPrecoce(platform::Id vId_Lote_Abate)
 {
     // 1, 2. The lot's incentive, which can be used again.
     const Currency incentivoLote = lotes_acerto::LiberaIncentivoPrecoce(base(), platform::Id(vId_Lote_Abate));
@@ -96,7 +97,7 @@ void TF_ItemFaturamentoDetalhe::RetiraIncentivoPrecoce(double vId_Lote_Abate)
 
 void TF_ItemFaturamentoDetalhe::AtualizaAcerto()
 {
-    const double chave = id_acerto();
+    const platform::Id chave = id_acerto();
     if (Acerto && Acerto->AtivaQueryAcerto) {
         Acerto->AtivaQueryAcerto();
     } else {
@@ -105,12 +106,13 @@ void TF_ItemFaturamentoDetalhe::AtualizaAcerto()
     }
     if (MainTable->active() && id_acerto() != chave)
         MainTable->locate(QStringLiteral("ID_ACERTO"), chave);
-    const double notaFiscal = Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
-                                  ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asFloat()
-                                  : 0;
+    const platform::Id notaFiscal =
+        Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
+            ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asId()
+            : 0;
     reabre(*Q_FormaPagamento, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(chave);
-        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscal);
+        q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(chave);
+        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsInteger(notaFiscal);
     });
     if (MainTable->active() && MainTable->state() == DatasetState::Browse)
         MainTable->edit();
@@ -118,7 +120,7 @@ void TF_ItemFaturamentoDetalhe::AtualizaAcerto()
 
 void TF_ItemFaturamentoDetalhe::RotinaTaxa(const char *rotina)
 {
-    const double acerto = id_acerto();
+    const platform::Id acerto = id_acerto();
     try {
         // The routine's name is one of this file's fixed names, never outside input.
         executa(QString(kRotinaTaxa).arg(QLatin1String(rotina)),
@@ -158,7 +160,7 @@ void TF_ItemFaturamentoDetalhe::CalculaFundesa()
     if (!calcula || Acerto->nfTerceiros)
         return;
     reabre(*Q_ContaLotesAbatidos,
-           [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+           [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto()); });
     if (Q_ContaLotesAbatidos->fieldByName(QStringLiteral("QTDE")).asInteger() <= 0)
         return;
     RotinaTaxa("calcular_fundesa");
@@ -172,9 +174,9 @@ void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *)
                : QStringLiteral("Deseja calcular o Desconto TFSA para a Nota de Entrada gerara no Acerto? ");
     if (ui::messageDlg(pergunta, ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
         return;
-    const double nota = Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
-                            ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()
-                            : 0;
+    const platform::Id nota = Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
+                                  ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId()
+                                  : 0;
     {
         platform::db::Transaction t(base());
         executa(desfaz ? kBCalcularTFSAClick : kBCalcularTFSAClick4,
@@ -198,8 +200,8 @@ void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *)
         campo("ENCERRADO").setAsInteger(1);
         B_CalcularTFSA->setText(QStringLiteral("Desfazer &TFSA"));
     }
-    const double acerto = id_acerto();
-    reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(acerto); });
+    const platform::Id acerto = id_acerto();
+    reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(acerto); });
 }
 
 void TF_ItemFaturamentoDetalhe::btnFundepecClick(QObject *)
@@ -286,18 +288,18 @@ void TF_ItemFaturamentoDetalhe::ZeraValores()
 }
 
 // Step 8: the lot to process (0: none); `parar` when a guard stopped the action.
-double TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
+platform::Id TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
 {
     TFormularioAcerto &a = *Acerto;
     parar = false;
     DBGrid1->setFocus(Qt::OtherFocusReason);
     if (exclusao != 0) {
         ZeraValores();
-        return Q_LotesAbatidos->isEmpty() ? 0 : Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+        return Q_LotesAbatidos->isEmpty() ? 0 : Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
     }
     if (campo("ACERTO_PESSOA_JURIDICA").asInteger() != 1) {
         reabre(*Q_NotaFiscalProdutor,
-               [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+               [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
         if (Q_NotaFiscalProdutor->isEmpty()) {
             aviso(QStringLiteral("Operação não permitida! \r Nota Fiscal do produtor não informada!"));
             PageControl2->setCurrentWidget(TS_DocumentosReferenciados);
@@ -308,11 +310,11 @@ double TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
     gerando_acerto = 1;
     if (acertoNovo() && !a.nfTerceiros) {
         reabre(*Q_ContaLotes, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
-            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(a.idOrdemCompra);
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(campo("ID_PROPRIEDADE_RURAL").asId());
         });
         if (!Q_ContaLotes->isEmpty() && Q_ContaLotes->fieldByName(QStringLiteral("QTDE")).asInteger() == 1)
-            return Q_ContaLotes->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+            return Q_ContaLotes->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
     }
     if (CheckBox2->isChecked()) {
         const std::pair<QLineEdit *, const char *> exigidos[] = {
@@ -327,16 +329,16 @@ double TF_ItemFaturamentoDetalhe::EscolheLote(bool &parar)
                 return 0;
             }
     }
-    const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
+    const platform::Id propriedade = campo("ID_PROPRIEDADE_RURAL").asId();
     const QVariant v = F_PesquisaGlobal5->Open(SqlPesquisaLote(), 1, 1, 4, pgWordSearch, {}, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(a.idOrdemCompra);
-        q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(a.idOrdemCompra);
+        q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade);
     });
-    return v.isNull() ? 0 : v.toDouble();
+    return v.isNull() ? 0 : v.toLongLong();
 }
 
 // The lot action's inputs: the settlement, the window's posting mode and the form's deductions.
-lotes_acerto::Entrada TF_ItemFaturamentoDetalhe::EntradaLote(double lote) const
+lotes_acerto::Entrada TF_ItemFaturamentoDetalhe::EntradaLote(platform::Id lote) const
 {
     const TFormularioAcerto &a = *Acerto;
     lotes_acerto::Entrada e;
@@ -426,15 +428,15 @@ void TF_ItemFaturamentoDetalhe::AposPostagem(const postagem_acerto::Resultado &r
     // The invoice groups as posted (a first posting makes the first), then the payment lines of
     // the current group, on the line the clerk was on.
     if (r.concluida && MainTable && MainTable->active() && !Q_AcertoNotaFiscal->updatesPending()) {
-        const double grupo = notaFiscalAtual();
+        const platform::Id grupo = notaFiscalAtual();
         reabre(*Q_AcertoNotaFiscal,
-               [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+               [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
         if (grupo != 0)
             Q_AcertoNotaFiscal->locate(QStringLiteral("ID_ACERTO_NOTA_FISCAL"), grupo);
     }
     if (Q_FormaPagamento->active() && r.concluida) {
         Q_FormaPagamento->close();
-        Q_FormaPagamento->paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
+        Q_FormaPagamento->paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsInteger(notaFiscalAtual());
         Q_FormaPagamento->open();
         if (!linha.isNull())
             Q_FormaPagamento->locate(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO"), linha);
@@ -444,12 +446,12 @@ void TF_ItemFaturamentoDetalhe::AposPostagem(const postagem_acerto::Resultado &r
     MostraAvisosPostagem(r.avisos);
 }
 
-void TF_ItemFaturamentoDetalhe::AbreAdiantamentosNota(double notaEntrada)
+void TF_ItemFaturamentoDetalhe::AbreAdiantamentosNota(platform::Id notaEntrada)
 {
     if (!Q_AdiantamentosNotaEntrada->active())
         return;
     reabre(*Q_AdiantamentosNotaEntrada,
-           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(notaEntrada); });
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsInteger(notaEntrada); });
 }
 
 void TF_ItemFaturamentoDetalhe::MostraValores(const lotes_acerto::Valores &v)
@@ -474,7 +476,8 @@ void TF_ItemFaturamentoDetalhe::FinalizaLotes()
 {
     TFormularioAcerto &a = *Acerto;
     exclusao = 0;
-    reabre(*Q_AcertoNotaFiscal, [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+    reabre(*Q_AcertoNotaFiscal,
+           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
     Q_AcertoNotaFiscal->first();
     const bool comLotes = Q_LotesAbatidos->active() && !Q_LotesAbatidos->isEmpty();
     B_CalcularTFSA->setEnabled(comLotes);
@@ -508,7 +511,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
         return;
     const bool pj = campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1;
     if (!pj && (!Q_NotaFiscalProdutor->active() || Q_NotaFiscalProdutor->isEmpty())) {
-        VinculaNotaFiscalProdutor(campo("ID_PROPRIEDADE_RURAL").asFloat(), 0, id_acerto(), a.idOrdemCompra);
+        VinculaNotaFiscalProdutor(campo("ID_PROPRIEDADE_RURAL").asId(), 0, id_acerto(), a.idOrdemCompra);
         if (Q_NotaFiscalProdutor->isEmpty()) {
             aviso(QStringLiteral("Operação não permitida! \rInforme as notas ficais do produtor"));
             PageControl2->setCurrentWidget(TS_DocumentosReferenciados);
@@ -533,7 +536,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
     if (pj) {
         if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty())
             reabre(*Q_AcertoNotaFiscal,
-                   [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+                   [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
         if (!Q_AcertoNotaFiscal->isEmpty()) {
             aviso(QStringLiteral(
                 "Atenção! Antes de remover/adicionar Lotes no Acerto é preciso excluir as Notas relacionadas no grupo NF PJ / NFe."));
@@ -541,11 +544,12 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
         }
     }
     // 7. Advances on the invoice.
-    const double notaAtual = Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
-                                 ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()
-                                 : 0;
+    const platform::Id notaAtual =
+        Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
+            ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId()
+            : 0;
     reabre(*Q_AdiantamentosNotaEntrada,
-           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(notaAtual); });
+           [&](Query &q) { q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsInteger(notaAtual); });
     if (!Q_AdiantamentosNotaEntrada->isEmpty()) {
         aviso(
             QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua os Adiantamentos Lançados neste Acerto."));
@@ -554,7 +558,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
     }
     // 8. The lot.
     bool parar = false;
-    const double lote = EscolheLote(parar);
+    const platform::Id lote = EscolheLote(parar);
     if (parar)
         return;
     // 9. A partial lot starts from nothing.
@@ -605,7 +609,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
     if (campo("ACERTO_PESSOA_JURIDICA").asInteger() == 1) {
         if (!Q_AcertoNotaFiscal->active() || Q_AcertoNotaFiscal->isEmpty())
             reabre(*Q_AcertoNotaFiscal,
-                   [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+                   [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
         if (!Q_AcertoNotaFiscal->isEmpty()) {
             aviso(QStringLiteral(
                 "Atenção! Antes de remover/adicionar Lotes no Acerto é preciso excluir as Notas relacionadas no grupo NF PJ / NFe."));
@@ -613,7 +617,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
         }
     }
     reabre(*Q_AdiantamentosNotaEntrada, [&](Query &q) {
-        q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(campo("SEQUENCIAL_NOTA_ENTRADA").asFloat());
+        q.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsInteger(campo("SEQUENCIAL_NOTA_ENTRADA").asId());
     });
     if (!Q_AdiantamentosNotaEntrada->isEmpty()) {
         aviso(
@@ -621,7 +625,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
         PageControl1->setCurrentWidget(TS_Adiantamentos);
         return;
     }
-    reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto()); });
+    reabre(*Q_Devolucao, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto()); });
     if (!Q_Devolucao->isEmpty()) {
         aviso(QStringLiteral("Operação não Permitida!\rPara Prosseguir Exclua as Devoluções Lançadas neste Acerto."));
         PageControl1->setCurrentWidget(TS_Devolucoes);
@@ -633,13 +637,13 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
     HabilitaNotaPessoaJuridica(Acerto->nfTerceiros);
     gerando_acerto = 1;
     exclusao = 1;
-    const double removido = Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+    const platform::Id removido = Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
     const bool parcial = Q_LotesAbatidos->fieldByName(QStringLiteral("INTEGRAL")).asInteger() == 0;
     // 8. The lot the list stands on once the removed one is gone (its first other row).
-    double restante = 0;
+    platform::Id restante = 0;
     for (platform::db::RecordWalk w(*Q_LotesAbatidos); w.next();)
-        if (Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() != removido) {
-            restante = Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+        if (Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() != removido) {
+            restante = Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
             break;
         }
     ZeraValores();

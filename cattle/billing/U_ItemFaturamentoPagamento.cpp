@@ -53,18 +53,18 @@ int TF_ItemFaturamentoDetalhe::parametro(const char *nome) const
                : 0;
 }
 
-double TF_ItemFaturamentoDetalhe::notaFiscalAtual() const
+platform::Id TF_ItemFaturamentoDetalhe::notaFiscalAtual() const
 {
     return Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty()
-               ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asFloat()
+               ? Q_AcertoNotaFiscal->fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asId()
                : 0;
 }
 
 void TF_ItemFaturamentoDetalhe::AbreFormaPagamento()
 {
     reabre(*Q_FormaPagamento, [this](Query &q) {
-        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
-        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
+        q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto());
+        q.paramByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsInteger(notaFiscalAtual());
     });
 }
 
@@ -91,7 +91,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton1Click(QObject *Sender)
     // 4, 5.
     EditaLinhaPagamento(Sender);
     reabre(*Q_AcertoNotaFiscal,
-           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
     AbreFormaPagamento();
     MainTable->edit();
 }
@@ -108,7 +108,7 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoAfterInsert(Dataset &DataSet)
 {
     DataSet.fieldByName(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO"))
         .setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ACERTO_FORMA_PAGAMENTO")));
-    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto());
     DataSet.fieldByName(QStringLiteral("SITUACAO_PAGAMENTO")).setAsString(QStringLiteral("C"));
     DataSet.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
         .setValue(Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
@@ -141,7 +141,7 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
     // 2. The due date on a business day of the billing company.
     if (parametro("ATIVA_ALCADA_COMPRA") == 1 && !f("DATA").isNull()) {
         reabre(*Q_DiaUtil, [&](Query &q) {
-            q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(Acerto->codigoEmpresa);
+            q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(Acerto->codigoEmpresa);
             q.paramByName(QStringLiteral("data")).setAsDateTime(f("DATA").asDateTime());
         });
         const Field &dia = Q_DiaUtil->fieldByName(QStringLiteral("DATA"));

@@ -174,7 +174,7 @@ QString valor(Currency c)
     return platform::formatCurrency(kFormatoValor, c);
 }
 
-int parametroInteiro(double codigoEmpresa, const QString &coluna)
+int parametroInteiro(platform::Id codigoEmpresa, const QString &coluna)
 {
     const QVariant v =
         BuscaValor(QStringLiteral("zorva_pec.parametros"), coluna, QStringLiteral("codigo_empresa"), codigoEmpresa);
@@ -248,41 +248,41 @@ Currency PorcentagemEntre(Currency parte, Currency base, int casas)
     return arredonda(__int128(parte.units()) * 100 * potencia10(casas), __int128(base.units()), casas);
 }
 
-Currency TotalNotasPessoaJuridica(double p_id_acerto)
+Currency TotalNotasPessoaJuridica(platform::Id p_id_acerto)
 {
     const Currency total = somaCurrency(kTotalNotasPessoaJuridica, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto);
+        q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(p_id_acerto);
     });
     return total > Currency() ? total : Currency();
 }
 
-int NotasVivasAcerto(double p_id_acerto)
+int NotasVivasAcerto(platform::Id p_id_acerto)
 {
     return int(conta(kNotasVivasAcerto,
-                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(p_id_acerto); }));
+                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(p_id_acerto); }));
 }
 
-int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade)
+int VerificaDestacaFunrural(platform::Id codigoEmpresa, platform::Id codigoEntidade)
 {
     const int destacaNota = parametroInteiro(codigoEmpresa, QStringLiteral("destaca_funrural_nota"));
     if (destacaNota >= 1)
         return destacaNota;
     Query q(nullptr, kAlias);
     abre(q, kVerificaDestacaFunrural,
-         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(codigoEntidade); });
+         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsInteger(codigoEntidade); });
     return q.isEmpty() ? destacaNota : q.fieldByName(QStringLiteral("DESTACA_FUNRURAL")).asInteger();
 }
 
-Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade)
+Currency BuscaAliquotaFunrural(platform::Id codigoEmpresa, platform::Id codigoEntidade)
 {
     return lotes_acerto::AliquotaFunruralPecuarista(BaseDados(), platform::Id(codigoEmpresa),
                                                     platform::Id(codigoEntidade));
 }
 
-Currency ValorOcorrencia(double ID_Acerto)
+Currency ValorOcorrencia(platform::Id ID_Acerto)
 {
     Query q(nullptr, kAlias);
-    abre(q, kValorOcorrencia, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); });
+    abre(q, kValorOcorrencia, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(ID_Acerto); });
     Currency credito, debito;
     for (platform::db::RecordWalk w(q); w.next();) {
         const QString tipo = q.fieldByName(QStringLiteral("TIPO")).asString();
@@ -295,33 +295,33 @@ Currency ValorOcorrencia(double ID_Acerto)
     return credito - debito;
 }
 
-int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada)
+int GeraFinanceiroCategoria(platform::Id codigoEmpresa, platform::Id categoriaEntrada)
 {
     Query q(nullptr, kAlias);
     abre(q, kGeraFinanceiroCategoria, [&](Query &q) {
-        q.paramByName(QStringLiteral("p_codigo_empresa")).setAsFloat(codigoEmpresa);
-        q.paramByName(QStringLiteral("p_sequencial_categoria_entrada")).setAsFloat(categoriaEntrada);
+        q.paramByName(QStringLiteral("p_codigo_empresa")).setAsInteger(codigoEmpresa);
+        q.paramByName(QStringLiteral("p_sequencial_categoria_entrada")).setAsInteger(categoriaEntrada);
     });
     if (q.isEmpty())
         return 1;
     return q.fieldByName(QStringLiteral("GERA_FINANCEIRO")).asInteger();
 }
 
-int ContaLotesAcerto(double id_acerto)
+int ContaLotesAcerto(platform::Id id_acerto)
 {
-    return int(
-        conta(kContaLotesAcerto, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }));
+    return int(conta(kContaLotesAcerto,
+                     [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto); }));
 }
 
-bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situacao, double codigoEmpresa,
-                             double categoriaEntrada, Currency valorLiquido)
+bool ValidaValorTitulosPagar(platform::Id ID_Acerto, bool Alertar, const QString &situacao, platform::Id codigoEmpresa,
+                             platform::Id categoriaEntrada, Currency valorLiquido)
 {
     if (situacao == QLatin1String("C"))
         return true;
     if (ContaLotesAcerto(ID_Acerto) == 0)
         return true;
     const int geraFinanceiro = GeraFinanceiroCategoria(codigoEmpresa, categoriaEntrada);
-    const auto id = [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(ID_Acerto); };
+    const auto id = [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(ID_Acerto); };
     const Currency titulos = Redonda(somaCurrency(kValidaValorTitulosPagar, id));
     const Currency debitos = Redonda(somaCurrency(kValidaValorTitulosPagar2, id));
     const Currency devolucoes = Redonda(somaCurrency(kValidaValorTitulosPagar3, id));
@@ -337,11 +337,11 @@ bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situ
     return false;
 }
 
-bool ValidaEmpenhoTransferencia(double CodigoEmpenho)
+bool ValidaEmpenhoTransferencia(platform::Id CodigoEmpenho)
 {
     Query q(nullptr, kAlias);
     abre(q, kValidaEmpenhoTransferencia,
-         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(CodigoEmpenho); });
+         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setAsInteger(CodigoEmpenho); });
     if (q.isEmpty()) {
         aviso(QStringLiteral(
             "ATENÇÃO: O Empenho Transferência não Configurado.\rVerique o cadastro de Parâmetro Compra de Gado, Aba Geral."));
@@ -355,10 +355,10 @@ bool ValidaEmpenhoTransferencia(double CodigoEmpenho)
     return true;
 }
 
-bool DataAbateFechadaSigsif(double id_acerto)
+bool DataAbateFechadaSigsif(platform::Id id_acerto)
 {
     return conta(kDataAbateFechadaSigsif,
-                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); }) > 0;
+                 [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto); }) > 0;
 }
 
 void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
@@ -419,11 +419,11 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
     }
     // 7. The entry invoice of a settlement being changed.
     if (g.situacao_acerto == QLatin1String("A") && g.nota_entrada && *g.nota_entrada == 0)
-        *g.nota_entrada = campo("SEQUENCIAL_NOTA_ENTRADA").asFloat();
+        *g.nota_entrada = campo("SEQUENCIAL_NOTA_ENTRADA").asId();
     // 8. Billing date: no later billed invoice of the company.
     if (DataHoraServidor().date() != g.dataEmissao && !pessoaJuridica) {
         const qint64 n = conta(kVerificaGravacaoAcerto2, [&](Query &q) {
-            q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(g.codigoEmpresa);
+            q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(g.codigoEmpresa);
             q.paramByName(QStringLiteral("DATA_EMISSAO")).setAsDate(g.dataEmissao);
         });
         if (n > 0) {
@@ -439,7 +439,7 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
     const Currency bruto = campo("VALOR_BRUTO").asCurrency();
     if (liquido <= Currency() && adiantamento > Currency() && bruto < adiantamento + despesas) {
         const qint64 lotes = conta(kVerificaGravacaoAcerto3, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(g.idOrdemCompra);
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(g.idOrdemCompra);
         });
         if (lotes >= 1) {
             QString texto = QStringLiteral("Operação não permitida! O Valor do Adiantamento (") + valor(adiantamento);
@@ -457,23 +457,23 @@ void VerificaGravacaoAcerto(Dataset &Q_Acerto, const TGravacaoAcerto &g)
     }
 }
 
-bool VerificaTransferencia(double codigoEmpresa)
+bool VerificaTransferencia(platform::Id codigoEmpresa)
 {
     if (ui::messageBox(QStringLiteral("Esta Ordem de Compra está marcada como Transferência. Confirma esta Operação?"),
                        QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::mrYes)
         return false;
     const QVariant especie = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("especie_transferencia"),
                                         QStringLiteral("codigo_empresa"), codigoEmpresa);
-    if (especie.isNull() || especie.toDouble() == 0) {
+    if (especie.isNull() || especie.toLongLong() == 0) {
         erro(QStringLiteral(
             "ATENÇÃO: Informar a Espécie Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
         return false;
     }
     const QVariant empenho = BuscaValor(QStringLiteral("zorva_pec.parametros"), QStringLiteral("empenho_transferencia"),
                                         QStringLiteral("codigo_empresa"), codigoEmpresa);
-    if (!ValidaEmpenhoTransferencia(empenho.isNull() ? 0 : empenho.toDouble()))
+    if (!ValidaEmpenhoTransferencia(empenho.isNull() ? 0 : empenho.toLongLong()))
         return false;
-    if (empenho.isNull() || empenho.toDouble() == 0) {
+    if (empenho.isNull() || empenho.toLongLong() == 0) {
         erro(QStringLiteral(
             "ATENÇÃO: Informar o Empenho Transferência no cadastro de Parâmetro Compra de Gado, na aba geral "));
         return false;
@@ -481,14 +481,14 @@ bool VerificaTransferencia(double codigoEmpresa)
     return true;
 }
 
-bool NotasProdutorDivergentes(double idOrdemCompra)
+bool NotasProdutorDivergentes(platform::Id idOrdemCompra)
 {
     return conta(kNotasProdutorDivergentes, [&](Query &q) {
-               q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+               q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdemCompra);
            }) > 0;
 }
 
-bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double)
+bool VerificaCNPJAtivo(platform::Id idPropriedadeRural, platform::Id idPecuarista, platform::Id)
 {
     const cnpj_pecuarista::Situacao s =
         cnpj_pecuarista::Verifica(BaseDados(), platform::Id(idPropriedadeRural), platform::Id(idPecuarista));
@@ -498,11 +498,11 @@ bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double)
     return false;
 }
 
-bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Currency valorBruto,
+bool VerificaDescontoAdiantamento(platform::Id idOrdemCompra, platform::Id codigoEmpresa, Currency valorBruto,
                                   const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza)
 {
     const auto ordem = [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdemCompra);
     };
     if (somaCurrency(kVerificaDescontoAdiantamento, ordem) <= Currency())
         return true;
@@ -523,13 +523,13 @@ bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, Cu
     return false;
 }
 
-void GeraDevolucao(double id_acerto, double codigoEmpresa, const std::function<void()> &removeNotas)
+void GeraDevolucao(platform::Id id_acerto, platform::Id codigoEmpresa, const std::function<void()> &removeNotas)
 {
     Query parametros(nullptr, kAlias);
     abre(parametros, kGeraDevolucao,
-         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa); });
+         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa); });
     const Currency total = somaCurrency(
-        kGeraDevolucao2, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto); });
+        kGeraDevolucao2, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto); });
     if (total.isZero()) {
         if (removeNotas)
             removeNotas();

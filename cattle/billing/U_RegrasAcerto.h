@@ -31,42 +31,42 @@ platform::Currency PorcentagemEntre(platform::Currency parte, platform::Currency
 
 // Sum of the values of the settlement's invoices whose e-invoice is neither cancelled nor
 // denied; 0 when there is none or the sum is not above 0.
-platform::Currency TotalNotasPessoaJuridica(double p_id_acerto);
+platform::Currency TotalNotasPessoaJuridica(platform::Id p_id_acerto);
 
 // Number of the settlement's invoices whose e-invoice is neither cancelled nor denied.
-int NotasVivasAcerto(double p_id_acerto);
+int NotasVivasAcerto(platform::Id p_id_acerto);
 
 // The Funrural display mode of a rancher: the company's DESTACA_FUNRURAL_NOTA when it is 1 or
 // more, otherwise the rancher's own DESTACA_FUNRURAL (or the company's value when the rancher
 // has no row).
-int VerificaDestacaFunrural(double codigoEmpresa, double codigoEntidade);
+int VerificaDestacaFunrural(platform::Id codigoEmpresa, platform::Id codigoEntidade);
 
 // The Funrural rate of a rancher for a company: the company's rate for natural persons or for
 // legal entities when the rancher's incidence is 'R' (the default), else the rancher's own
 // rate; 0 when nothing is found.
-platform::Currency BuscaAliquotaFunrural(double codigoEmpresa, double codigoEntidade);
+platform::Currency BuscaAliquotaFunrural(platform::Id codigoEmpresa, platform::Id codigoEntidade);
 
 // Credit occurrences minus debit occurrences of a settlement; credits of occurrence kinds that
 // become a complement invoice count 0.
-platform::Currency ValorOcorrencia(double ID_Acerto);
+platform::Currency ValorOcorrencia(platform::Id ID_Acerto);
 
 // Whether the payable titles of a settlement cover its net value. A closed settlement
 // (`situacao` 'C') and one without slaughter lots pass; so does an entry category that
 // generates no financial titles. Otherwise, when they fall short: with `Alertar` the clerk is
 // asked and may go on; without it he is warned and the answer is false.
-bool ValidaValorTitulosPagar(double ID_Acerto, bool Alertar, const QString &situacao, double codigoEmpresa,
-                             double categoriaEntrada, platform::Currency valorLiquido);
+bool ValidaValorTitulosPagar(platform::Id ID_Acerto, bool Alertar, const QString &situacao, platform::Id codigoEmpresa,
+                             platform::Id categoriaEntrada, platform::Currency valorLiquido);
 
 // GERA_FINANCEIRO of the operation parameters of an entry category for a company; 1 when the
 // category has no row.
-int GeraFinanceiroCategoria(double codigoEmpresa, double categoriaEntrada);
+int GeraFinanceiroCategoria(platform::Id codigoEmpresa, platform::Id categoriaEntrada);
 
 // True when the commitment exists and belongs to an expense group ('D'); warns otherwise.
-bool ValidaEmpenhoTransferencia(double CodigoEmpenho);
+bool ValidaEmpenhoTransferencia(platform::Id CodigoEmpenho);
 
 // True when a lot of the settlement was slaughtered on a day closed in the federal-inspection
 // slaughter reckoning (and the reckoning lists the lot).
-bool DataAbateFechadaSigsif(double id_acerto);
+bool DataAbateFechadaSigsif(platform::Id id_acerto);
 
 // The invoice boxes of the items window, as typed, for a legal entity's settlement.
 struct TNotaPessoaJuridica {
@@ -77,12 +77,12 @@ struct TNotaPessoaJuridica {
 
 // What the checks before a save read of the settlement form beside the record.
 struct TGravacaoAcerto {
-    double codigoEmpresa = 0;     // the billing company
-    double idOrdemCompra = 0;     // the order of the billing list
-    QString situacao_acerto;      // 'N' new, 'A' change
-    double *nota_entrada = nullptr;
-    QDate dataEmissao;            // "Data Emissão"
-    QString textoDataEmissao;     // the box's text, as the message shows it
+    platform::Id codigoEmpresa = 0; // the billing company
+    platform::Id idOrdemCompra = 0; // the order of the billing list
+    QString situacao_acerto;        // 'N' new, 'A' change
+    platform::Id *nota_entrada = nullptr;
+    QDate dataEmissao;        // "Data Emissão"
+    QString textoDataEmissao; // the box's text, as the message shows it
     QString devolucaoFinanceiraDefault;
     int somaDevolucaoNotaEntrada = 0; // parameter SOMA_DEVOLUCAO_NOTA_ENTRADA
     const TNotaPessoaJuridica *notaPessoaJuridica = nullptr;
@@ -97,26 +97,25 @@ void VerificaGravacaoAcerto(platform::db::Dataset &Q_Acerto, const TGravacaoAcer
 
 // The transfer-order checks of a settlement action: the confirmation ("no" preselected) and
 // the transfer parameters of the company. False stops the action.
-bool VerificaTransferencia(double codigoEmpresa);
+bool VerificaTransferencia(platform::Id codigoEmpresa);
 
 // The producer invoices of an order whose base or ICMS differ from the sums of their items.
-bool NotasProdutorDivergentes(double idOrdemCompra);
+bool NotasProdutorDivergentes(platform::Id idOrdemCompra);
 
 // The registry check of a new settlement (the rancher's active-CNPJ check of the registry client):
 // false (after its warning) when the registry says the tax id is not active or could not be asked.
-bool VerificaCNPJAtivo(double idPropriedadeRural, double idPecuarista, double codigoEmpresa);
+bool VerificaCNPJAtivo(platform::Id idPropriedadeRural, platform::Id idPecuarista, platform::Id codigoEmpresa);
 
 // Whether the settlement has slaughter lots.
-int ContaLotesAcerto(double id_acerto);
+int ContaLotesAcerto(platform::Id id_acerto);
 
 // The close check of the settlement form: true when it may close. When the order has advances
 // that no settlement deducted and the deduction is mandatory, asks whether to cancel; "yes"
 // runs `excluiAcertos`. Either way `atualiza` runs and the answer is false.
-bool VerificaDescontoAdiantamento(double idOrdemCompra, double codigoEmpresa, platform::Currency valorBruto,
+bool VerificaDescontoAdiantamento(platform::Id idOrdemCompra, platform::Id codigoEmpresa, platform::Currency valorBruto,
                                   const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza);
-
 
 // The return invoices of a settlement after its returned animals changed: without returns (or
 // with a total of 0) `removeNotas` removes them; with returns they are generated (not part of
 // this version: the clerk is told so).
-void GeraDevolucao(double id_acerto, double codigoEmpresa, const std::function<void()> &removeNotas);
+void GeraDevolucao(platform::Id id_acerto, platform::Id codigoEmpresa, const std::function<void()> &removeNotas);

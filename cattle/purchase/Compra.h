@@ -2,6 +2,8 @@
 // The cattle purchase orders as the other subsystems see them: the windows they may open, and
 // the billing's windows the purchase orders open themselves. Every other header of this folder
 // is private to it.
+#include "core/Id.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -28,6 +30,6 @@ void MostraDisponibilidadeCaixa(QWidget *dono, double codigoEmpresa, std::option
 
 // Windows of the billing, which the purchase orders open and the billing (above them) defines:
 // the settlements of order `idOrdemCompra` ("Acerto"), shown modally over `dono`;
-void AbreAcertosDaOrdem(QWidget *dono, double idOrdemCompra);
+void AbreAcertosDaOrdem(QWidget *dono, platform::Id idOrdemCompra);
 // the billing's permission dialog, asked on behalf of `dono`: true when it is granted.
 bool PermissaoFaturamento(QWidget *dono);

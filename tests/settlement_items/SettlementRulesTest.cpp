@@ -225,7 +225,7 @@ struct Gravacao {
                                                  testing_support::LoteDados{}}}};
     Acerto acerto{ordem};
     std::unique_ptr<platform::db::Query> q = registroAcerto(ordem.id());
-    double notaEntrada = 0;
+    platform::Id notaEntrada = 0;
     TNotaPessoaJuridica nota;
     TGravacaoAcerto g;
     Gravacao()

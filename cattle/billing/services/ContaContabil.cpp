@@ -57,7 +57,7 @@ bool Aceita(platform::db::Database &db, const Lancamento &lancamento)
     Query q(nullptr, db.databaseName());
     q.setSql(SqlVerifica());
     q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(lancamento.codigoEmpenho);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(lancamento.codigoEmpresa);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(lancamento.codigoEmpresa);
     q.open();
     return q.fieldByName(QStringLiteral("QTDE")).asInteger() > 0;
 }

@@ -7,6 +7,7 @@
 //
 // One check for every window that stores payment lines; the window shows its own text when the
 // check refuses the item.
+#include "core/Id.h"
 #include "core/TextConstant.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ namespace conta_contabil {
 
 // What a payment line books: the company it belongs to and its accounting item.
 struct Lancamento {
-    double codigoEmpresa = 0;
+    platform::Id codigoEmpresa = 0;
     QVariant codigoEmpenho; // null or blank: no item
 };
 
