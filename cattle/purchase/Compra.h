@@ -13,7 +13,7 @@ class QWidget;
 // The detail of a received order through the order list's hand-over (a hidden list filtered on
 // that order, its change button pressed), shown modally over `dono`; the list is released
 // afterwards, also after an error.
-void AbreOrdemCompraRecebida(QWidget *dono, double idOrdemCompra);
+void AbreOrdemCompraRecebida(QWidget *dono, platform::Id idOrdemCompra);
 
 // The purchase's login dialog ("Login"), shown modally over `dono`: whether the typed user and
 // password opened a database connection, and that user.
@@ -26,7 +26,7 @@ LoginOrdemCompra PedeLoginOrdemCompra(QWidget *dono);
 // "Detalhes Disponibilidade Caixa para os próximos 7 dias úteis": the daily purchase cash of
 // company `codigoEmpresa` from `dataBase` (the server's date when none is given), searched and
 // shown modally over `dono`.
-void MostraDisponibilidadeCaixa(QWidget *dono, double codigoEmpresa, std::optional<QDate> dataBase);
+void MostraDisponibilidadeCaixa(QWidget *dono, platform::Id codigoEmpresa, std::optional<QDate> dataBase);
 
 // Windows of the billing, which the purchase orders open and the billing (above them) defines:
 // the settlements of order `idOrdemCompra` ("Acerto"), shown modally over `dono`;

@@ -408,7 +408,7 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
     if (!edit)
         edit = DBEdit_Propriedade;
     const QVariant id = campo("ID_PROPRIEDADE_RURAL").value();
-    if (id.isNull() || campo("ID_PROPRIEDADE_RURAL").asFloat() == 0) {
+    if (id.isNull() || campo("ID_PROPRIEDADE_RURAL").asId() == 0) {
         for (const char *c :
              {"Propriedade Rural", "Cidade", "UF", "Distância Asfalto", "Distância Terra", "Distância Total"})
             campo(c).setValue(QVariant());
@@ -429,8 +429,8 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
         campo("Distância Asfalto").setValue(p.fieldByName(QStringLiteral("DISTANCIA_ASFALTO")).value());
         campo("Distância Terra").setValue(p.fieldByName(QStringLiteral("DISTANCIA_TERRA")).value());
         campo("Distância Total")
-            .setValue(p.fieldByName(QStringLiteral("DISTANCIA_ASFALTO")).asFloat() +
-                      p.fieldByName(QStringLiteral("DISTANCIA_TERRA")).asFloat());
+            .setAsDecimal(p.fieldByName(QStringLiteral("DISTANCIA_ASFALTO")).asDecimal() +
+                          p.fieldByName(QStringLiteral("DISTANCIA_TERRA")).asDecimal());
         Q_Roteiro->close();
         Q_Roteiro->paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(id);
         Q_Roteiro->open();
@@ -447,7 +447,8 @@ void TF_OrdemCompraDetalhe::DBEdit_PropriedadeExit(QObject *Sender)
         campo("Distância Asfalto").setValue(d.fieldByName(QStringLiteral("A")).value());
         campo("Distância Terra").setValue(d.fieldByName(QStringLiteral("T")).value());
         campo("Distância Total")
-            .setValue(d.fieldByName(QStringLiteral("A")).asFloat() + d.fieldByName(QStringLiteral("T")).asFloat());
+            .setAsDecimal(d.fieldByName(QStringLiteral("A")).asDecimal() +
+                          d.fieldByName(QStringLiteral("T")).asDecimal());
     }
 }
 
@@ -701,7 +702,7 @@ void TF_OrdemCompraDetalhe::edtPropriedadeRecebExit(QObject *)
         o.edit();
     auto campo = [&o](const char *n) -> Field & { return o.fieldByName(QString::fromUtf8(n)); };
     const QVariant id = campo("ID_PROPRIEDADE_RURAL_RECEB").value();
-    if (id.isNull() || campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() == 0) {
+    if (id.isNull() || campo("ID_PROPRIEDADE_RURAL_RECEB").asId() == 0) {
         campo("DESC_PROPRIEDADE_RECEBIMENTO").setValue(QVariant());
         return;
     }

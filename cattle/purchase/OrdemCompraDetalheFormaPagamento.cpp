@@ -318,7 +318,7 @@ void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject *)
         delete F_DisponibilidadeCaixaDetalhe;
         F_DisponibilidadeCaixaDetalhe = nullptr;
     });
-    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = Ordem().fieldByName(QStringLiteral("Empresa")).asFloat();
+    F_DisponibilidadeCaixaDetalhe->vCodigoEmpresa = Ordem().fieldByName(QStringLiteral("Empresa")).asId();
     if (Q_FormaPagamento->active() && !Q_FormaPagamento->isEmpty())
         F_DisponibilidadeCaixaDetalhe->cxDatalInicioVigencia->setDate(
             Q_FormaPagamento->fieldByName(QStringLiteral("Data")).asDateTime().date());

@@ -119,7 +119,7 @@ void TF_DisponibilidadeCaixaDetalhe::FormCreate(QObject *Sender)
 {
     TF_Consult_Form5::FormCreate(Sender);
     const QVariant empresa = EmpresaAtual();
-    vCodigoEmpresa = empresa.isNull() ? 0 : empresa.toDouble();
+    vCodigoEmpresa = empresa.isNull() ? 0 : empresa.toLongLong();
     cxDatalInicioVigencia->setDate(DataHoraServidor().date());
 }
 
@@ -149,7 +149,7 @@ void TF_DisponibilidadeCaixaDetalhe::Q_AlcadaCompraDiariaAfterOpen(platform::db:
         Q_AlcadaCompraDiaria->fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
 }
 
-void MostraDisponibilidadeCaixa(QWidget *dono, double codigoEmpresa, std::optional<QDate> dataBase)
+void MostraDisponibilidadeCaixa(QWidget *dono, platform::Id codigoEmpresa, std::optional<QDate> dataBase)
 {
     F_DisponibilidadeCaixaDetalhe = ui::create<TF_DisponibilidadeCaixaDetalhe>(dono);
     auto libera = qScopeGuard([] {

@@ -4,6 +4,7 @@
 // read-only. A caller creates it, sets vCodigoEmpresa and the base date, calls B_LocalizaClick,
 // shows it modally and releases it.
 #include "C_Consult_Form5.h"
+#include "core/Id.h"
 #include "db/Query.h"
 
 namespace platform::controls {
@@ -17,7 +18,7 @@ public:
     ~TF_DisponibilidadeCaixaDetalhe() override;
 
     // The company whose days are shown.
-    double vCodigoEmpresa = 0;
+    platform::Id vCodigoEmpresa = 0;
 
     platform::controls::DBDateEdit *cxDatalInicioVigencia;
     platform::db::Query *Q_AlcadaCompraDiaria;

@@ -674,7 +674,7 @@ void TF_OrdemCompra::MainTableAfterInsert(platform::db::Dataset &)
     auto campo = [this](const char *nome) -> platform::db::Field & {
         return MainTable->fieldByName(QString::fromUtf8(nome));
     };
-    const double numero = ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ORDEM_COMPRA_GADO"));
+    const platform::Id numero = ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ORDEM_COMPRA_GADO"));
     campo("Número Ordem Compra").setValue(numero);
     campo("ID_ORDEM_COMPRA_GADO").setValue(numero);
     campo("CODIGO_EMPRESA").setValue(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
@@ -824,7 +824,7 @@ void TF_OrdemCompra::B_ExcluiClick(QObject *)
     ExecutaAcao(2);
 }
 
-void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
+void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, platform::Id idOrdemCompra)
 {
     TF_OrdemCompra *anterior = F_OrdemCompra;
     F_OrdemCompra = ui::create<TF_OrdemCompra>(dono);
@@ -859,7 +859,7 @@ void TF_OrdemCompra::AbreDetalheRecebida(QWidget *dono, double idOrdemCompra)
         F_OrdemCompra->B_Altera->performClick();
 }
 
-void AbreOrdemCompraRecebida(QWidget *dono, double idOrdemCompra)
+void AbreOrdemCompraRecebida(QWidget *dono, platform::Id idOrdemCompra)
 {
     TF_OrdemCompra::AbreDetalheRecebida(dono, idOrdemCompra);
 }

@@ -6,6 +6,7 @@
 #include "C_EntryGrid5.h"
 #include "EnvioExterno.h"
 #include "Integracoes.h"
+#include "core/Id.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -104,7 +105,7 @@ public:
     // A lot of the current order has its slaughter schedule closed.
     bool VerificaExisteEscalaAbate();
     // The billing's road to one received order: a hidden list on that order opens its detail.
-    static void AbreDetalheRecebida(QWidget *dono, double idOrdemCompra);
+    static void AbreDetalheRecebida(QWidget *dono, platform::Id idOrdemCompra);
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -149,13 +150,13 @@ public:
 
     // Closing and approval operations on the current order (U_OrdemCompraOperacoes.cpp).
     // "Stops" show their message and raise the silent abort.
-    void validaFormaPagamento(double id_ordem_compra);
+    void validaFormaPagamento(platform::Id id_ordem_compra);
     bool ValidaPlanejamentos();
     bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
     void fecharOrdemCompraGado();
     void gerarAnexoParaAprovacao();
-    void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
-    void InsereLog(double ordem_compra, const QString &tipo);
+    void gravaPDFOrdemCompra(platform::Id AIdOrdemCompraGado);
+    void InsereLog(platform::Id ordem_compra, const QString &tipo);
     bool VerificaSituacao(bool validar_recebimento);
     void AtualizaPrecosNegociacao();
     // Whether the order detail allows adding to an approved or received order; unset, the open

@@ -288,7 +288,8 @@ QString TF_OrdemCompraDetalhe::ValorContratoGetText(const QVariant &valor, const
 {
     if (valor.isNull())
         return QString();
-    return platform::formatFloat(mascara.isEmpty() ? QStringLiteral(",0.00") : mascara, valor.toDouble());
+    return platform::formatDecimal(mascara.isEmpty() ? QStringLiteral(",0.00") : mascara,
+                                   platform::db::variantToDecimal(valor));
 }
 
 void TF_OrdemCompraDetalhe::DefineGerarRegistros(int valor)
@@ -421,7 +422,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     if (RG_TipoFrete->isEnabled())
         RegraTipoFrete();
     v_aliquota_funrural = platform::Decimal();
-    v_id_modifica_oc = campo("ID_MODIFICA_OC").asFloat();
+    v_id_modifica_oc = campo("ID_MODIFICA_OC").asId();
     // 3.
     AbreParametros();
     vAssessorAnterior = campo("Código Assessor").asInteger();
@@ -618,7 +619,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     AplicaAlcadaCompra();
     HabilitaBotoesLote();
     // 27.
-    if (ParametroCompraInt("INFORMAR_PRECO_TABELA_OC") == 1 && campo("ID_PRECO_ORIGINACAO").asFloat() > 0)
+    if (ParametroCompraInt("INFORMAR_PRECO_TABELA_OC") == 1 && campo("ID_PRECO_ORIGINACAO").asId() > 0)
         AbrePrecoOriginacao();
     fim.dismiss();
     m_mostrando = false;
@@ -780,7 +781,7 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
         DBGrid_Itens->columnsChanged();
     }
     const bool modificacao = ordem.fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("FE") &&
-                             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat() > 0;
+                             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asId() > 0;
     if (!modificacao && !(habilitaBotaoInclui() && ParametroInt("VALIDAR_ESPECIE_NEGOCIADA_OC") == 0))
         return;
     const int assessor = codigo.toInt();
@@ -928,7 +929,7 @@ bool TF_OrdemCompraDetalhe::AtualizaPesosDivergentes()
 
 void TF_OrdemCompraDetalhe::GeraAprovacaoModificacao()
 {
-    const double modifica = Ordem().fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat();
+    const platform::Id modifica = Ordem().fieldByName(QStringLiteral("ID_MODIFICA_OC")).asId();
     if (modifica <= 0 || modifica == v_id_modifica_oc)
         return;
     Query q(this, Conexao());

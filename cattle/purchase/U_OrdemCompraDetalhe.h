@@ -9,6 +9,7 @@
 #include "EnvioExterno.h"
 #include "MovimentoOrdemCompra.h"
 #include "core/Decimal.h"
+#include "core/Id.h"
 
 #include <optional>
 
@@ -38,7 +39,7 @@ public:
     // True while the window itself rewrites the row's situation: the list's concurrency check
     // stands aside.
     bool v_atualizando_situacao = false;
-    double v_id_modifica_oc = 0;
+    platform::Id v_id_modifica_oc = 0;
     int vAssessorAnterior = 0;
     int gera_faturamento_ordem_compra = 0;
     int digita_funrural_ordem_compra = 0;
@@ -47,7 +48,7 @@ public:
     platform::Decimal v_aliquota_funrural; // percent
     QString GuardaEntradaUF, GuardaSaidaUF;
     // The slaughter lot being worked on.
-    double id_lote_abate = 0;
+    platform::Id id_lote_abate = 0;
     int liberado_faturamento = 0;
     QString tipo_peso_precos = QStringLiteral("M");
     platform::Decimal peso_inicial;

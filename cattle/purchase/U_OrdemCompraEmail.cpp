@@ -45,7 +45,7 @@ const char *const kAutoridades = "ZORVA_INTEGRACAO_CA_FILE";
 QByteArray contextoSenha(const QString &usuario, const QVariant &empresa)
 {
     return QByteArrayLiteral("zorva.senha_email_lembrada:") + usuario.toUtf8() + ':' +
-           QByteArray::number(qint64(empresa.toDouble()));
+           QByteArray::number(empresa.toLongLong());
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
     if (!MainTable->active() || MainTable->isEmpty())
         return;
     const QVariant id = MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
-    const QString numero = QString::number(qint64(id.toDouble()));
+    const QString numero = QString::number(id.toLongLong());
     if (ui::messageBox(QStringLiteral("Deseja enviar a Ordem de Compra ") + numero +
                            QStringLiteral(" por e-mail ao Fornecedor?"),
                        QStringLiteral("Atenção"), ui::MB_YESNO | ui::MB_ICONWARNING) != ui::mrYes)
@@ -136,8 +136,8 @@ void TF_OrdemCompra::b_enviarClick(QObject *)
     // The remembered password, sealed, on the order's company, stored when the server takes the
     // message. Without the installation's key nothing is remembered.
     email_ordem_compra::Mensagem mensagem;
-    mensagem.idOrdem = qint64(id.toDouble());
-    mensagem.codigoEmpresa = qint64(empresa.toDouble());
+    mensagem.idOrdem = id.toLongLong();
+    mensagem.codigoEmpresa = empresa.toLongLong();
     mensagem.mensagem = m;
     mensagem.mensagem.password.clear();
     mensagem.lembrar = lembrar && !chave.isEmpty();

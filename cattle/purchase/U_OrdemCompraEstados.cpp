@@ -55,7 +55,7 @@ void TF_OrdemCompra::SpeedButton1Click(QObject *)
     auto ativa = qScopeGuard([this] { Conclui(); });
     if (SituacaoAtual() == QLatin1String("FE") && !ValidaPlanejamentos())
         return;
-    const double numero = MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asFloat();
+    const platform::Id numero = MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).asId();
     validaFormaPagamento(numero);
     auto detalhe = ui::make<TF_OrdemCompraDetalhe>(this);
     auto limpa = qScopeGuard([&detalhe] { detalhe->v_atualizando_situacao = false; });

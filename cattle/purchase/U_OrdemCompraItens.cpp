@@ -115,7 +115,7 @@ void TF_OrdemCompraItens::AplicaTravas()
     const bool alterando = Itens().state() == platform::db::DatasetState::Edit;
     const bool modificacao = alterando &&
                              ordem.fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("FE") &&
-                             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat() > 0;
+                             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asId() > 0;
     const bool negociado =
         d.habilitaBotaoInclui() && d.ParametroEmpresaItem("VALIDAR_ESPECIE_NEGOCIADA_OC") == 0 && alterando;
     const bool trava = modificacao || negociado;

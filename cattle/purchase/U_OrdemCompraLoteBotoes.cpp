@@ -38,33 +38,33 @@ const char *const kFuncaoIndisponivel = "Função ainda não disponível.";
 struct LayoutRomaneio {
     const char *valor; // nullptr: any other value, the empty one included
     int colunas;
-    void (*imprime)(TF_OrdemCompraDetalhe &w, int empresa, double lote);
+    void (*imprime)(TF_OrdemCompraDetalhe &w, int empresa, platform::Id lote);
 };
 
-void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa, double)
+void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa, platform::Id)
 {
     ImprimeRomaneioPesagem(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
 }
 
 // Layouts I and J open, print and close a document of their own; layout I's header takes the
 // rancher, farm and city of the lot as this window shows them.
-void ImprimeLayoutI(TF_OrdemCompraDetalhe &w, int, double lote)
+void ImprimeLayoutI(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
 {
     const CabecalhoLayoutI cabecalho = CabecalhoDoLote(*w.DadosRomaneio);
     ImprimeRomaneioLayoutI(*w.RDprint1, true, QString(), lote, &cabecalho);
 }
 
-void ImprimeLayoutJ(TF_OrdemCompraDetalhe &w, int, double lote)
+void ImprimeLayoutJ(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
 {
     ImprimeRomaneioLayoutJ(*w.RDprint1, true, QString(), lote);
 }
 
-void ImprimeLayoutG(TF_OrdemCompraDetalhe &w, int, double lote)
+void ImprimeLayoutG(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
 {
     ImprimeRomaneioLayoutG(*w.RDprint1, lote);
 }
 
-void Indisponivel(TF_OrdemCompraDetalhe &, int, double)
+void Indisponivel(TF_OrdemCompraDetalhe &, int, platform::Id)
 {
     FuncaoIndisponivel();
 }
@@ -129,7 +129,7 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
     if (valor == QLatin1String("LAYOUT_H"))
         FuncaoIndisponivel(); // a report of its own, which decides on its own rows
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
-    const double lote = Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0;
+    const platform::Id lote = Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0;
     const std::optional<double> ultima = AbreRomaneioLote(*DadosRomaneio, lote);
     if (!ultima) {
         ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
@@ -159,8 +159,7 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
 void TF_OrdemCompraDetalhe::btnGeraPesagemClick(QObject *)
 {
     PostaEdicoesLote();
-    AbreGeracaoPesagem(this,
-                       Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat() : 0);
+    AbreGeracaoPesagem(this, Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0);
     AbrePrecos();
     if (!Ativo(Q_LoteAbate)) {
         for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecos, btnGeraPesagem, btnImprimeRomaneio,
@@ -185,7 +184,7 @@ void TF_OrdemCompraDetalhe::btnAcertoClick(QObject *)
     PostaEdicoesLote();
     // The settlements of the order on the list's current row, owned by this window so that the
     // list shows above it.
-    AbreAcertosDaOrdem(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asFloat());
+    AbreAcertosDaOrdem(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asId());
 }
 
 void TF_OrdemCompraDetalhe::VisualizarTudo1Click(QObject *)

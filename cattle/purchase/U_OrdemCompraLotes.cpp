@@ -265,7 +265,7 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     // A click with exactly one row selected chooses that lot.
     QObject::connect(DBGrid_Lotes, &QAbstractItemView::clicked, this, [this](const QModelIndex &) {
         if (DBGrid_Lotes->selectedRows().size() == 1 && Ativo(Q_LoteAbate))
-            id_lote_abate = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat();
+            id_lote_abate = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
     });
     ui::on(DBGrid_Lotes, &QAbstractItemView::doubleClicked, this, [this] { btnDetalheLoteClick(DBGrid_Lotes); });
     auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu_Lotes"));
@@ -557,7 +557,7 @@ void TF_OrdemCompraDetalhe::DBEdit_OrdemRecebimentoExit(QObject *)
 {
     Query &o = Ordem();
     auto campo = [&o](const char *n) -> platform::db::Field & { return o.fieldByName(QString::fromUtf8(n)); };
-    if (campo("ID_ORDEM_RECEBIMENTO").asFloat() == 0 && !campo("PROCEDENCIA_ORDEM_RECEBIMENTO").isNull()) {
+    if (campo("ID_ORDEM_RECEBIMENTO").asId() == 0 && !campo("PROCEDENCIA_ORDEM_RECEBIMENTO").isNull()) {
         if (!OrdemEmEdicao())
             o.edit();
         campo("PROCEDENCIA_ORDEM_RECEBIMENTO").setValue(QVariant());
@@ -625,7 +625,7 @@ void TF_OrdemCompraDetalhe::btnVincularRecebimentoClick(QObject *)
     const QVariant id = o.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value();
     const bool desfaz = btnVincularRecebimento->text() != QLatin1String("Vincular Recebimento");
     const QVariant recebimento = o.fieldByName(QStringLiteral("ID_ORDEM_RECEBIMENTO")).value();
-    if (!desfaz && (recebimento.isNull() || o.fieldByName(QStringLiteral("ID_ORDEM_RECEBIMENTO")).asFloat() == 0)) {
+    if (!desfaz && (recebimento.isNull() || o.fieldByName(QStringLiteral("ID_ORDEM_RECEBIMENTO")).asId() == 0)) {
         ui::messageDlg(QStringLiteral("Informe a Ordem de Recebimento!"), ui::MsgType::Warning, ui::mbOK);
         FocaControle(DBEdit_OrdemRecebimento);
         return;

@@ -476,7 +476,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
     };
 
     // Block 1: by the situation (an FE order whose modification number is 0 keeps them).
-    const bool emModificacao = !modifica.isNull() && modifica.asFloat() > 0;
+    const bool emModificacao = !modifica.isNull() && modifica.asId() > 0;
     if (s == QLatin1String("PE")) {
         Estado(SpeedButton25, true, fechar, hFecha);
         Estado(SpeedButton28, true, cancelar, hCancela);
@@ -605,7 +605,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject *)
     if (campoTexto(ordem, "Situação") == QLatin1String("FE") && lista && !lista->ValidaPlanejamentos())
         return;
     if (lista)
-        lista->validaFormaPagamento(NumeroOrdem(ordem).toDouble());
+        lista->validaFormaPagamento(NumeroOrdem(ordem).toLongLong());
     PostaPendentes();
     // 5.
     if (!Fechar(ordem)) {
@@ -641,7 +641,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject *)
         lista->fecharOrdemCompraGado();
         lista->gerarAnexoParaAprovacao();
         if (mercadoFuturo)
-            lista->gravaPDFOrdemCompra(NumeroOrdem(ordem).toDouble());
+            lista->gravaPDFOrdemCompra(NumeroOrdem(ordem).toLongLong());
         SituacaoDaOrdem(campoTexto(ordem, "Descrição Situação"));
         AtivaBotoes();
         HabilitaCabecalho(false);
@@ -774,7 +774,7 @@ void TF_OrdemCompraDetalhe::HabilitaModificacao()
         q.close();
         const QVariant modifica =
             BuscaValor(QStringLiteral("ZORVA_PEC.ORDEM_COMPRA_GADO"), QStringLiteral("ID_MODIFICA_OC"),
-                       QStringLiteral("ID_ORDEM_COMPRA_GADO"), QString::number(qint64(numero.toDouble())));
+                       QStringLiteral("ID_ORDEM_COMPRA_GADO"), QString::number(numero.toLongLong()));
         const bool aprovada = campoTexto(ordem, "Situação") == QLatin1String("AP");
         GravaNaLinha([&] {
             ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).setValue(modifica);
@@ -787,7 +787,7 @@ void TF_OrdemCompraDetalhe::HabilitaModificacao()
             ordem.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
         });
         if (aprovada && Lista())
-            Lista()->InsereLog(numero.toDouble(), QStringLiteral("CA"));
+            Lista()->InsereLog(numero.toLongLong(), QStringLiteral("CA"));
         t.commit();
         if (aprovada) {
             SituacaoDaOrdem(QStringLiteral("Fechada"));

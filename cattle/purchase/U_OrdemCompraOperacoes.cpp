@@ -87,7 +87,7 @@ namespace {
 
 QString numeroOrdem(const QVariant &id)
 {
-    return QString::number(qint64(id.toDouble()));
+    return QString::number(id.toLongLong());
 }
 
 // Reads a file written by a report and removes it: the bytes go to the database, the file
@@ -103,7 +103,7 @@ QByteArray consomeArquivo(const QString &caminho)
 
 } // namespace
 
-void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra)
+void TF_OrdemCompra::validaFormaPagamento(platform::Id id_ordem_compra)
 {
     Query soma(this);
     soma.setSql(kSoma);
@@ -243,7 +243,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
     if (Q_Parametro_Compra->fieldByName(QStringLiteral("VALIDAR_COTA_OC")).asInteger() == 2 &&
         Q_Parametro_Compra->fieldByName(QStringLiteral("APROVACAO_PRECO_ACIMA_WF")).asInteger() == 1) {
         situacao("AP", "Aprovada");
-        grava([&] { InsereLog(id.toDouble(), QStringLiteral("AP")); });
+        grava([&] { InsereLog(id.toLongLong(), QStringLiteral("AP")); });
         return;
     }
     fechada(QString());
@@ -282,7 +282,7 @@ VALUES (nextval('zorva_ger.sq_workflow_anexo'), 8, :CHAVE, localtimestamp(0), up
     t.commit();
 }
 
-void TF_OrdemCompra::gravaPDFOrdemCompra(double AIdOrdemCompraGado)
+void TF_OrdemCompra::gravaPDFOrdemCompra(platform::Id AIdOrdemCompraGado)
 {
     AbreConsultasRelatorio(AIdOrdemCompraGado);
     auto fecha = qScopeGuard([this] { FechaConsultasRelatorio(); });
@@ -300,7 +300,7 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double AIdOrdemCompraGado)
     t.commit();
 }
 
-void TF_OrdemCompra::InsereLog(double ordem_compra, const QString &tipo)
+void TF_OrdemCompra::InsereLog(platform::Id ordem_compra, const QString &tipo)
 {
     platform::db::Transaction t(MainTable->database());
     Query q(this);
@@ -320,7 +320,7 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     q.open();
-    if (q.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asFloat() > 0)
+    if (q.fieldByName(QStringLiteral("ID_MODIFICA_OC")).asId() > 0)
         return true;
     const QString s = q.fieldByName(QStringLiteral("SITUACAO")).asString();
     const bool inclui = habilitaBotaoInclui ? habilitaBotaoInclui()

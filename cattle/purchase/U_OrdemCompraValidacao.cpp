@@ -327,7 +327,7 @@ void TF_OrdemCompra::ValidaGravacao()
         transporta = true;
     }
     // 7. The property belongs to the rancher.
-    if (campo("ID_ENTIDADE_PROPRIETARIO").asFloat() != 0 && campo("ID_PROPRIEDADE_RURAL").asFloat() != 0 &&
+    if (campo("ID_ENTIDADE_PROPRIETARIO").asId() != 0 && campo("ID_PROPRIEDADE_RURAL").asId() != 0 &&
         !ValidaPropriedade(campo("ID_ENTIDADE_PROPRIETARIO").value(), campo("ID_PROPRIEDADE_RURAL").value()))
         platform::abortSilently();
     // 8-9. An order whose every lot is released to billing under a live settlement is closed.
@@ -347,7 +347,7 @@ void TF_OrdemCompra::ValidaGravacao()
                               "da Ordem de Compra!"));
     // 11. Blocked properties.
     for (const char *c : {"ID_PROPRIEDADE_RURAL", "ID_PROPRIEDADE_RURAL_RECEB"}) {
-        if (campo(c).asFloat() == 0)
+        if (campo(c).asId() == 0)
             continue;
         const QString motivo = MotivoBloqueio(campo(c).value());
         if (!motivo.isEmpty())
@@ -436,7 +436,7 @@ void TF_OrdemCompra::ValidaGravacao()
                               "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
                ui::MsgType::Warning, "DBEdt_Procedencia");
     // 21. Inactive adviser and rancher.
-    if (campo("ID_ENTIDADE_ACESSOR").asFloat() != 0 && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").asId()) != 1)
+    if (campo("ID_ENTIDADE_ACESSOR").asId() != 0 && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").asId()) != 1)
         Recusa(QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro "
                               "de Entidades! "),
                ui::MsgType::Error);
@@ -465,8 +465,8 @@ void TF_OrdemCompra::ValidaGravacao()
             campo("ID_PRECO_ORIGINACAO").setValue(q.fieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).value());
     }
     // 24. The receiving property is another one.
-    if (campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() != 0 &&
-        campo("ID_PROPRIEDADE_RURAL_RECEB").asFloat() == campo("ID_PROPRIEDADE_RURAL").asFloat())
+    if (campo("ID_PROPRIEDADE_RURAL_RECEB").asId() != 0 &&
+        campo("ID_PROPRIEDADE_RURAL_RECEB").asId() == campo("ID_PROPRIEDADE_RURAL").asId())
         Recusa(
             QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor "
                            "verifique!"),

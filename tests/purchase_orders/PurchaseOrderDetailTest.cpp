@@ -14,6 +14,7 @@
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/Decimal.h"
 
 #include <QLineEdit>
 
@@ -128,7 +129,8 @@ TEST_F(PurchaseOrderDetail, BillingRoadFindsAReceivedOrderWithoutProductionLineO
 {
     Calendario c;
     const qint64 re = c.ordem(QStringLiteral("RE"), 0);
-    sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1")
+    sql(QStringLiteral(
+            "update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1")
             .arg(re));
     ui::ScriptedUi u;
     QString numero;
@@ -160,6 +162,22 @@ TEST_F(PurchaseOrderDetail, ConsultationDisablesEveryControlButTheExit)
         return ui::mrCancel;
     });
     EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
+}
+
+// A contract's value is shown from its stored digits: past fifteen significant digits a double
+// (what the text went through before) loses the cents.
+TEST_F(PurchaseOrderDetail, ContractValuesAreShownFromTheirExactDigits)
+{
+    Calendario c;
+    Lista l(c.linha);
+    auto w = ui::make<TF_OrdemCompraDetalhe>(&l.w);
+    const auto texto = [&](const char *valor, const char *mascara = "") {
+        return w->ValorContratoGetText(platform::toVariant(platform::Decimal::fromText(QString::fromLatin1(valor))),
+                                       QString::fromLatin1(mascara));
+    };
+    EXPECT_EQ(texto("123456789012345.67"), QStringLiteral("123.456.789.012.345,67"));
+    EXPECT_EQ(texto("-0.125", ",0.00"), QStringLiteral("-0,13"));
+    EXPECT_EQ(w->ValorContratoGetText(QVariant(), QString()), QString());
 }
 
 TEST_F(PurchaseOrderDetail, SavingWritesWhatWasTypedUnderTheShownNamesAndReturnsToTheOrder)
