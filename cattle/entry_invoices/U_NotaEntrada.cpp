@@ -328,12 +328,12 @@ numeracao_nota_entrada::Empresa TF_NotaEntrada::EmpresaNumeracao() const
     return {EmpresaEscolhida().toLongLong(), utiliza_nfe, tipo_ambiente};
 }
 
-double TF_NotaEntrada::ProximoNumeroNF()
+platform::Id TF_NotaEntrada::ProximoNumeroNF()
 {
     const numeracao_nota_entrada::Proposta p =
         numeracao_nota_entrada::ProximoNumeroNF(MainTable->database(), EmpresaNumeracao(), tipo_nota);
     RegraUltimoNumeroNF = p.regra;
-    return double(p.numero);
+    return platform::Id(p.numero);
 }
 
 // ---- the record's handlers -------------------------------------------------------------------
@@ -349,7 +349,7 @@ void TF_NotaEntrada::MainTableAfterInsert(Dataset &DataSet)
         campo("SERIE").setValue(Q_ParametroVendas->fieldByName(QStringLiteral("SERIE_MATERIA_PRIMA")).value());
     }
     num_nota = ProximoNumeroNF();
-    num_nota = double(numeracao_nota_entrada::PulaSeisZeros(qint64(num_nota)));
+    num_nota = platform::Id(numeracao_nota_entrada::PulaSeisZeros(qint64(num_nota)));
     campo("NOTA_ENTRADA").setValue(QVariant::fromValue(qint64(num_nota)));
     ProposNumero({qint64(num_nota), RegraUltimoNumeroNF});
 
@@ -380,7 +380,7 @@ void TF_NotaEntrada::MainTableAfterInsert(Dataset &DataSet)
         campo("IMPRESSAO_BASE_ICMS").setValue(0);
 }
 
-void TF_NotaEntrada::verifica_conta_contabil(double codigo_empenho)
+void TF_NotaEntrada::verifica_conta_contabil(platform::Id codigo_empenho)
 {
     const QVariant empresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
     ReabreComValores(Q_ContaContabil, {{"codigo_empenho", codigo_empenho}, {"codigo_empresa", empresa}});
@@ -452,7 +452,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 4. accounting account and cost object under the unified chart of accounts
     if (plano_contas_unificado == 1) {
-        verifica_conta_contabil(campo("CODIGO_EMPENHO").asFloat());
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").asId());
         const auto conta = [&](const char *c) {
             return Q_ContaContabil->isEmpty() ? QVariant()
                                               : Q_ContaContabil->fieldByName(QString::fromLatin1(c)).value();
@@ -514,7 +514,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                ui::MsgType::Error);
 
     // 9. an active carrier
-    if (!campo("SEQUENCIAL_TRANSPORTADORA").isBlank() && campo("SEQUENCIAL_TRANSPORTADORA").asFloat() != 0) {
+    if (!campo("SEQUENCIAL_TRANSPORTADORA").isBlank() && campo("SEQUENCIAL_TRANSPORTADORA").asId() != 0) {
         const QVariant entidade =
             BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
                        QStringLiteral("sequencial_transportadora"), campo("SEQUENCIAL_TRANSPORTADORA").value());
@@ -651,13 +651,13 @@ void TF_NotaEntrada::SpeedButton2Click(QObject *)
 
 // ---- printing --------------------------------------------------------------------------------
 
-void TF_NotaEntrada::EmiteNFe(double)
+void TF_NotaEntrada::EmiteNFe(platform::Id)
 {
     // The NF-e text file is not written by this library yet.
     FuncaoIndisponivel();
 }
 
-void TF_NotaEntrada::ExecutaRotinaImpressao(double SequencialNotaEntrada)
+void TF_NotaEntrada::ExecutaRotinaImpressao(platform::Id SequencialNotaEntrada)
 {
     const QString nome = LeConfiguracao(QStringLiteral("imprime_nota_servico_gado")).toString().trimmed();
     const RotinaImpressaoNota rotina = RotinaImpressaoNotaRegistrada(nome);
@@ -690,7 +690,7 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
             continue;
         MainTable->gotoBookmark(b);
         const QVariant seq = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
-        numero_nota = MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat();
+        numero_nota = MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).asId();
         if (brasil) {
             ReabreComValores(Q_Tributacao, {{"sequencial_nota_entrada", seq}});
             if (Q_Tributacao->isEmpty())
@@ -708,10 +708,10 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
 
         const int pessoaJuridica = MainTable->fieldByName(QStringLiteral("ACERTO_PESSOA_JURIDICA")).asInteger();
         if (pessoaJuridica == 0 && utiliza_nfe == 1 && (tipo_ambiente == 1 || tipo_ambiente == 2))
-            EmiteNFe(seq.toDouble());
+            EmiteNFe(seq.toLongLong());
         if (utiliza_nfe == 0 || (utiliza_nfe == 1 && tipo_ambiente == 2) || pessoaJuridica == 1) {
             try {
-                ExecutaRotinaImpressao(seq.toDouble());
+                ExecutaRotinaImpressao(seq.toLongLong());
             } catch (const ErroCarregandoDll &) {
                 ui::messageDlg(QStringLiteral("Não foi possível executar a impressão da(s) nota(s)!"),
                                ui::MsgType::Error, ui::mbOK);
@@ -806,7 +806,7 @@ void TF_NotaEntrada::LeParametrosNFe(const QVariant &Empresa)
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
 }
 
-void TF_NotaEntrada::PreparaEmpresa(double CodigoEmpresa)
+void TF_NotaEntrada::PreparaEmpresa(platform::Id CodigoEmpresa)
 {
     LeParametrosNFe(CodigoEmpresa);
     Q_Empresa->close();
@@ -817,7 +817,7 @@ void TF_NotaEntrada::PreparaEmpresa(double CodigoEmpresa)
     tipo_nota = QStringLiteral("NE");
 }
 
-void AbreNotaEntrada(QWidget *Owner, double CodigoEmpresa, double SequencialNotaEntrada)
+void AbreNotaEntrada(QWidget *Owner, platform::Id CodigoEmpresa, platform::Id SequencialNotaEntrada)
 {
     std::unique_ptr<TF_NotaEntrada> lista = ui::make<TF_NotaEntrada>(Owner);
     lista->PreparaEmpresa(CodigoEmpresa);

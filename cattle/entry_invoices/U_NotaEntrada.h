@@ -7,6 +7,7 @@
 #include "NotasEntrada.h"
 #include "core/Currency.h"
 #include "core/Errors.h"
+#include "core/Id.h"
 
 #include <QHash>
 
@@ -20,7 +21,7 @@ public:
 
 // A print routine of entry invoices: receives the list (through the address of the variable
 // that holds it) and the invoice's sequential number.
-using RotinaImpressaoNota = void (*)(TF_NotaEntrada **Form, double SequencialNotaEntrada);
+using RotinaImpressaoNota = void (*)(TF_NotaEntrada **Form, platform::Id SequencialNotaEntrada);
 
 // The print routines the library carries, by name. Only these can be chosen by the
 // configuration's "imprime_nota_servico_gado"; the product carries none.
@@ -39,8 +40,8 @@ public:
     int tipo_emissor = 0;
     int plano_contas_unificado = 0;
     // The invoice being printed, the number proposed for a new one.
-    double numero_nota = 0;
-    double num_nota = 0;
+    platform::Id numero_nota = 0;
+    platform::Id num_nota = 0;
     platform::Currency valor_total;
     // "NE" entry invoices; "DEM" the return series.
     QString tipo_nota;
@@ -50,9 +51,9 @@ public:
 
     // The next invoice number of the chosen company, as a proposal: the number itself is taken
     // when the new invoice is saved (see MainTableBeforePost).
-    double ProximoNumeroNF();
+    platform::Id ProximoNumeroNF();
     // Applies the accounting account of a commitment code to the edited invoice.
-    void verifica_conta_contabil(double codigo_empenho);
+    void verifica_conta_contabil(platform::Id codigo_empenho);
     // Whether the Funrural is shown on the printed invoice.
     int VerificaDestacaFunrural();
 
@@ -89,7 +90,7 @@ public:
     // The company's NF-e settings (sales parameters) and the chart-of-accounts switch.
     void LeParametrosNFe(const QVariant &Empresa);
     // A hidden list on a company (the billing's use): its settings read, no search.
-    void PreparaEmpresa(double CodigoEmpresa);
+    void PreparaEmpresa(platform::Id CodigoEmpresa);
 
     // Handlers.
     void FormShow(QObject *Sender) override;
@@ -116,8 +117,8 @@ public:
 private:
     enum class Acao { Novo, Altera, Exclui };
     void AbreDetalhe(Acao acao);
-    void EmiteNFe(double SequencialNotaEntrada);
-    void ExecutaRotinaImpressao(double SequencialNotaEntrada);
+    void EmiteNFe(platform::Id SequencialNotaEntrada);
+    void ExecutaRotinaImpressao(platform::Id SequencialNotaEntrada);
     bool SemDireitoExcluir = false;
     void HabilitaCancelaExclui();
     void GravaSelecaoNaClausula();

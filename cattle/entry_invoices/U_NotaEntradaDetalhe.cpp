@@ -161,7 +161,7 @@ void TF_NotaEntradaDetalhe::GuardaInicio()
 {
     serie_inicial = Valor("SERIE").toString();
     especie_inicial = Valor("ESPECIE").toString();
-    nota_inicial = Valor("NOTA_ENTRADA").toDouble();
+    nota_inicial = Valor("NOTA_ENTRADA").toLongLong();
     if (TF_NotaEntrada *lista = ListaNotas())
         PropostaInicial = lista->NumeroProposto;
 }
@@ -202,7 +202,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
     const int plano = lista ? lista->plano_contas_unificado : 0;
     Label_Empenho->setText(plano != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     if (lista && alterando && plano == 1)
-        lista->verifica_conta_contabil(Valor("CODIGO_EMPENHO").toDouble());
+        lista->verifica_conta_contabil(Valor("CODIGO_EMPENHO").toLongLong());
 
     // 5.
     if (lista && lista->Q_Empresa->active() &&
@@ -428,7 +428,7 @@ void TF_NotaEntradaDetalhe::DBEdit1Exit(QObject *)
 void TF_NotaEntradaDetalhe::DBEdit28Exit(QObject *)
 {
     const QVariant id = Valor("ID_PROPRIEDADE_RURAL");
-    if (!preenchido(id) || id.toDouble() == 0)
+    if (!preenchido(id) || id.toLongLong() == 0)
         return;
     auto q = AbreComValores(kDBEdit28Exit, {{"id_propriedade_rural", id}});
     Escreve("Propriedade Rural", q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("DESCRICAO")).value());
@@ -486,7 +486,7 @@ void TF_NotaEntradaDetalhe::DBEdit11Exit(QObject *)
     Escreve("DESCRICAO_EMPENHO",
             descricao->isEmpty() ? QVariant() : descricao->fieldByName(QStringLiteral("DESCRICAO")).value());
     if (lista && plano == 1)
-        lista->verifica_conta_contabil(empenho.toDouble());
+        lista->verifica_conta_contabil(empenho.toLongLong());
     if (plano != 0) {
         auto q = AbreComValores(TF_NotaEntrada::SqlEmpenhoDaEmpresa(),
                                 {{"codigo_empenho", empenho}, {"codigo_empresa", Valor("CODIGO_EMPRESA")}});
@@ -508,7 +508,7 @@ void TF_NotaEntradaDetalhe::DBEdit12Exit(QObject *)
     if (preenchido(codigo))
         q = AbreComValores(kDBEdit12Exit, {{"codigo_objeto_custo", codigo}});
     const bool achou = q && !q->isEmpty();
-    if (!preenchido(codigo) || codigo.toDouble() != 0)
+    if (!preenchido(codigo) || codigo.toLongLong() != 0)
         Escreve("DESCRICAO_OBJETO_CUSTO", achou ? q->fieldByName(QStringLiteral("DESCRICAO")).value() : QVariant());
     if (!DBEdit12->text().trimmed().isEmpty() && (!achou || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0))
         recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), ui::MsgType::Warning);
@@ -517,7 +517,7 @@ void TF_NotaEntradaDetalhe::DBEdit12Exit(QObject *)
 void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
 {
     const QVariant codigo = Valor("SEQUENCIAL_TRANSPORTADORA");
-    if (!preenchido(codigo) || codigo.toDouble() == 0)
+    if (!preenchido(codigo) || codigo.toLongLong() == 0)
         return;
     auto q = AbreComValores(kDBEdit27Exit, {{"sequencial_transportadora", codigo}});
     Escreve("RAZAO_SOCIAL_TRANSPORTADORA",
@@ -759,7 +759,7 @@ void TF_NotaEntradaDetalhe::SpeedButton4Click(QObject *)
 void TF_NotaEntradaDetalhe::b_ordem_compraClick(QObject *)
 {
     const QVariant fornecedor = Valor("CODIGO_FORNECEDOR");
-    if (preenchido(fornecedor) && fornecedor.toDouble() != 0)
+    if (preenchido(fornecedor) && fornecedor.toLongLong() != 0)
         Pesquisa(b_ordem_compra, DBEdit34, SqlPesquisaOrdemCompra(true), 1, 1, 1, false,
                  QStringLiteral("ID_ORDEM_COMPRA_GADO"), {{"codigo_fornecedor", fornecedor}});
     else

@@ -6,6 +6,7 @@
 // invoice's taxes in the same transaction.
 #include "C_NotaEntradaDetalhe.h"
 #include "NumeracaoNotaEntrada.h"
+#include "core/Id.h"
 
 class TF_NotaEntrada;
 
@@ -18,7 +19,7 @@ public:
     int tipo_ambiente = 0;
     // Species, series and number when editing began or was last resumed.
     QString serie_inicial, especie_inicial;
-    double nota_inicial = 0;
+    platform::Id nota_inicial = 0;
     // The invoice is locked: printed for internal use, cancelled or denied.
     bool servico_impressa = false;
     bool novo_acerto = false;

@@ -61,8 +61,8 @@ public:
     // The lot printouts and weighing slips: the order's slaughter date and the first and last
     // carcass weighing (ID_CARCACA_PESAGEM) of the slip being printed.
     QDateTime data_abate;
-    double primeira_cabeca = 0;
-    double ultima_cabeca = 0;
+    platform::Id primeira_cabeca = 0;
+    platform::Id ultima_cabeca = 0;
     // The dot-matrix printer of the slips and the datasets they are printed from (its
     // Q_Principal is the focused lot's carcass list).
     platform::textprint::TextPrinter *RDprint1 = nullptr;

@@ -130,7 +130,7 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
         FuncaoIndisponivel(); // a report of its own, which decides on its own rows
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
     const platform::Id lote = Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0;
-    const std::optional<double> ultima = AbreRomaneioLote(*DadosRomaneio, lote);
+    const std::optional<platform::Id> ultima = AbreRomaneioLote(*DadosRomaneio, lote);
     if (!ultima) {
         ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
         return;

@@ -287,16 +287,16 @@ TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
     Q_TotalLayout_D = consulta(this, "Q_TotalLayout_D", kTotalLayoutD);
 }
 
-void TDadosRomaneioPesagem::AbreLote(double idLoteAbate)
+void TDadosRomaneioPesagem::AbreLote(platform::Id idLoteAbate)
 {
     Q_PesagemCarcaca->close();
-    Q_PesagemCarcaca->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
+    Q_PesagemCarcaca->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(idLoteAbate);
     Q_PesagemCarcaca->open();
     Q_Principal->close();
     if (!Arquivo)
         Q_Principal->setSql(sqlPrincipal(
             LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper() == u"LAYOUT_I"));
-    Q_Principal->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(idLoteAbate);
+    Q_Principal->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(idLoteAbate);
     Q_Principal->open();
 }
 
@@ -305,14 +305,14 @@ TDadosRomaneioPesagem *CriaDadosRomaneio(QObject *dono)
     return new TDadosRomaneioPesagem(dono);
 }
 
-std::optional<double> AbreRomaneioLote(TDadosRomaneioPesagem &dados, double idLoteAbate)
+std::optional<platform::Id> AbreRomaneioLote(TDadosRomaneioPesagem &dados, platform::Id idLoteAbate)
 {
     dados.AbreLote(idLoteAbate);
     Query &principal = *dados.Q_Principal;
     if (principal.isEmpty())
         return std::nullopt;
     principal.last();
-    return principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+    return principal.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asId();
 }
 
 CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados)

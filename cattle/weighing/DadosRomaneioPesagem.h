@@ -3,6 +3,7 @@
 // the totals by species, classification, typification, quality and by all four together. The
 // order detail owns one set; the slips close each totalling dataset, set its parameters and open
 // it again.
+#include "core/Id.h"
 #include <QObject>
 
 namespace platform::db {
@@ -30,5 +31,5 @@ public:
 
     // Opens the header and the carcass list of a lot; the list holds only the carcasses with a
     // slaughter record when the configured slip layout is "LAYOUT_I" (never in the file's set).
-    void AbreLote(double idLoteAbate);
+    void AbreLote(platform::Id idLoteAbate);
 };

@@ -117,7 +117,7 @@ QString linha80(char c)
 class RomaneioLayoutG {
 public:
     // `arquivo`: the text-file version, whose summary counts whole heads ("0000").
-    RomaneioLayoutG(TextPrinter &p, double lote, bool arquivo) : r(p), lote(lote), arquivo(arquivo) {}
+    RomaneioLayoutG(TextPrinter &p, platform::Id lote, bool arquivo) : r(p), lote(lote), arquivo(arquivo) {}
 
     void compoe()
     {
@@ -139,7 +139,7 @@ public:
 
 private:
     TRomaneioPesagem r;
-    double lote;
+    platform::Id lote;
     bool arquivo;
     int contador = 1;
     std::unique_ptr<Query> cab; // read once: every page repeats it
@@ -318,12 +318,13 @@ private:
 
 } // namespace
 
-void ImprimeRomaneioLayoutG(TextPrinter &RDprint1, double idLoteAbate)
+void ImprimeRomaneioLayoutG(TextPrinter &RDprint1, platform::Id idLoteAbate)
 {
     RomaneioLayoutG(RDprint1, idLoteAbate, false).compoe();
 }
 
-void GeraRomaneioEmailLayoutG(TextPrinter &impressora, bool imprime, const QString &nomeArquivo, double idLoteAbate)
+void GeraRomaneioEmailLayoutG(TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
+                              platform::Id idLoteAbate)
 {
     TRomaneioPesagem::DefinePagina(impressora, 80);
     EntregaRomaneio(impressora, imprime, nomeArquivo, [&] { RomaneioLayoutG(impressora, idLoteAbate, true).compoe(); });

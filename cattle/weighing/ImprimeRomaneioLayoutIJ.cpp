@@ -190,7 +190,7 @@ const Layout kLayoutJ{kListaJ, kResumoJ, kTotalJ};
 
 class RomaneioAbate {
 public:
-    RomaneioAbate(TextPrinter &p, const Layout &layout, double lote, const CabecalhoLayoutI *janela)
+    RomaneioAbate(TextPrinter &p, const Layout &layout, platform::Id lote, const CabecalhoLayoutI *janela)
         : r(p), layout(layout), lote(lote), janela(janela)
     {
     }
@@ -209,7 +209,7 @@ public:
 private:
     TRomaneioPesagem r;
     const Layout &layout;
-    double lote;
+    platform::Id lote;
     const CabecalhoLayoutI *janela;
     std::unique_ptr<Query> cab;
 
@@ -325,7 +325,7 @@ private:
     }
 };
 
-void RomaneioDeAbate(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo, double idLoteAbate,
+void RomaneioDeAbate(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo, platform::Id idLoteAbate,
                      bool layoutJ, const CabecalhoLayoutI *janela)
 {
     TRomaneioPesagem::DefinePagina(impressora, 90);
@@ -336,13 +336,14 @@ void RomaneioDeAbate(TextPrinter &impressora, bool comSetup, const QString &nome
 
 } // namespace
 
-void ImprimeRomaneioLayoutI(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo, double idLoteAbate,
-                            const CabecalhoLayoutI *daJanela)
+void ImprimeRomaneioLayoutI(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
+                            platform::Id idLoteAbate, const CabecalhoLayoutI *daJanela)
 {
     RomaneioDeAbate(impressora, comSetup, nomeArquivo, idLoteAbate, false, daJanela);
 }
 
-void ImprimeRomaneioLayoutJ(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo, double idLoteAbate)
+void ImprimeRomaneioLayoutJ(TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
+                            platform::Id idLoteAbate)
 {
     RomaneioDeAbate(impressora, comSetup, nomeArquivo, idLoteAbate, true, nullptr);
 }

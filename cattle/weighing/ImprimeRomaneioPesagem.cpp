@@ -31,6 +31,9 @@ QString texto(const Query &q, const char *campo)
     const QVariant v = q.fieldByName(QString::fromUtf8(campo)).value();
     if (v.isNull() || !v.isValid())
         return {};
+    // An exact value keeps its digits (a weight is never written through a double).
+    if (platform::isDecimal(v))
+        return platform::db::variantToDecimal(v).toShortString();
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && v.typeId() != QMetaType::QString)
@@ -55,14 +58,15 @@ QString layout()
 
 class Romaneio {
 public:
-    Romaneio(platform::textprint::TextPrinter &p, TDadosRomaneioPesagem &d, double lote, double primeira, double ultima)
+    Romaneio(platform::textprint::TextPrinter &p, TDadosRomaneioPesagem &d, platform::Id lote, platform::Id primeira,
+             platform::Id ultima)
         : r(p), dados(d), lote(lote), primeira(primeira), ultima(ultima), arquivo(d.Arquivo)
     {
     }
 
     TRomaneioPesagem r;
     TDadosRomaneioPesagem &dados;
-    double lote, primeira, ultima;
+    platform::Id lote, primeira, ultima;
     bool arquivo; // the text file of the settlement e-mail: whole heads, plain kilograms
 
     // The masks of head counts and kilograms, which the text file prints plainer.
@@ -71,18 +75,18 @@ public:
 
     void PC() { r.VerificaFimPagina(); }
 
-    void reabre(Query *q, double especie, bool comEspecie = true, const char *parametroLote = "ID_LOTE_ABATE")
+    void reabre(Query *q, platform::Id especie, bool comEspecie = true, const char *parametroLote = "ID_LOTE_ABATE")
     {
         q->close();
-        q->paramByName(QString::fromLatin1(parametroLote)).setAsFloat(lote);
+        q->paramByName(QString::fromLatin1(parametroLote)).setAsInteger(lote);
         if (comEspecie)
-            q->paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsFloat(especie);
-        q->paramByName(QStringLiteral("PRIMEIRA_CABECA")).setAsFloat(primeira);
-        q->paramByName(QStringLiteral("ULTIMA_CABECA")).setAsFloat(ultima);
+            q->paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsInteger(especie);
+        q->paramByName(QStringLiteral("PRIMEIRA_CABECA")).setAsInteger(primeira);
+        q->paramByName(QStringLiteral("ULTIMA_CABECA")).setAsInteger(ultima);
         q->open();
     }
 
-    void totalizacao(double especie) { reabre(dados.Q_Totalizacao, especie, true, "LOTE_ABATE"); }
+    void totalizacao(platform::Id especie) { reabre(dados.Q_Totalizacao, especie, true, "LOTE_ABATE"); }
 
     // The quantity line of a species or of the whole lot.
     void linhaQuantidade(const char *mascaraTotal)
@@ -98,7 +102,7 @@ public:
         r.Imp(69, QStringLiteral("Kg"));
     }
 
-    void blocoEspecie(double especie, const QString &descricao, const char *mascaraTotal)
+    void blocoEspecie(platform::Id especie, const QString &descricao, const char *mascaraTotal)
     {
         totalizacao(especie);
         r.Avanca(2);
@@ -147,7 +151,7 @@ public:
     static QString L(const char *t, int n) { return AlinhaEsquerdaFixo(QString::fromLatin1(t), n); }
     static QString R(const char *t, int n) { return AlinhaDireitaFixo(QString::fromLatin1(t), n); }
 
-    void tabelasEspecie(double especie, bool variantB)
+    void tabelasEspecie(platform::Id especie, bool variantB)
     {
         reabre(dados.Q_CalcTotalClassif, especie);
         reabre(dados.Q_TotalTipificacao, especie);
@@ -193,11 +197,11 @@ QString sigla(const Query &q, int largura)
 } // namespace
 
 void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
-                            double &ultimaCabeca, double &primeiraCabeca)
+                            platform::Id &ultimaCabeca, platform::Id &primeiraCabeca)
 {
     Query &cab = *dados.Q_PesagemCarcaca;
     Query &lista = *dados.Q_Principal;
-    const double lote = cab.fieldByName(QStringLiteral("Lote")).asFloat();
+    const platform::Id lote = cab.fieldByName(QStringLiteral("Lote")).asId();
 
     const auto q = AbreComValores(kRazaoSocialEmpresa, {{"CODIGO_EMPRESA", codigoEmpresa}});
     const QString empresa = q->isEmpty() ? QString() : texto(*q, "RAZAO_SOCIAL");
@@ -272,9 +276,9 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     } else {
         lista.last();
         if (ultimaCabeca == 0 || arquivo)
-            ultimaCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+            ultimaCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asId();
         lista.first();
-        primeiraCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asFloat();
+        primeiraCabeca = lista.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asId();
     }
     s.primeira = primeiraCabeca;
     s.ultima = ultimaCabeca;
@@ -372,9 +376,9 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     } else {
         const bool variantB = variante == u"LAYOUT_B";
         s.reabre(dados.Q_TotalEspecie, 0, false);
-        QList<std::pair<double, QString>> especies;
+        QList<std::pair<platform::Id, QString>> especies;
         for (platform::db::RecordWalk w(*dados.Q_TotalEspecie); w.next();)
-            especies.append({dados.Q_TotalEspecie->fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asFloat(),
+            especies.append({dados.Q_TotalEspecie->fieldByName(QStringLiteral("ID_ESPECIE_GADO")).asId(),
                              texto(*dados.Q_TotalEspecie, "DESCRICAO")});
         for (const auto &[especie, descricao] : especies) {
             s.blocoEspecie(especie, descricao, variantB ? "########0.00" : "#,##0.00");
@@ -388,7 +392,7 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
     const auto qtde =
         AbreComValores(kEspeciesDaFaixa,
                        {{"ID_LOTE_ABATE", lote}, {"PRIMEIRA_CABECA", primeiraCabeca}, {"ULTIMA_CABECA", ultimaCabeca}});
-    if (qtde->fieldByName(QStringLiteral("QTDE")).asFloat() > 0) {
+    if (qtde->fieldByName(QStringLiteral("QTDE")).asId() > 0) {
         s.totalizacao(0);
         r.Imp(1, QStringLiteral("RESUMO"));
         r.Avanca();
@@ -402,13 +406,13 @@ void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRo
 }
 
 void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
-                              double idLoteAbate, int codigoEmpresa)
+                              platform::Id idLoteAbate, int codigoEmpresa)
 {
     TRomaneioPesagem::DefinePagina(impressora, 90);
     EntregaRomaneio(impressora, imprime, nomeArquivo, [&] {
         const std::unique_ptr<TDadosRomaneioPesagem> dados(TDadosRomaneioPesagem::ParaArquivo());
         dados->AbreLote(idLoteAbate);
-        double ultima = 0, primeira = 0;
+        platform::Id ultima = 0, primeira = 0;
         ImprimeRomaneioPesagem(impressora, *dados, codigoEmpresa, ultima, primeira);
     });
 }

@@ -2,6 +2,7 @@
 // The slaughter-lot and carcass weighing as the other subsystems see them: the weighing slip of a
 // lot and the generation of its carcass weighings, which an order's lot page opens. Every other
 // header of this folder is private to it.
+#include "core/Id.h"
 #include <QString>
 
 #include <optional>
@@ -19,7 +20,7 @@ TDadosRomaneioPesagem *CriaDadosRomaneio(QObject *dono);
 
 // Opens the header and carcass list of lot `idLoteAbate` (0: none) in `dados`: the
 // ID_CARCACA_PESAGEM of its last carcass, none when the lot has no weighing.
-std::optional<double> AbreRomaneioLote(TDadosRomaneioPesagem &dados, double idLoteAbate);
+std::optional<platform::Id> AbreRomaneioLote(TDadosRomaneioPesagem &dados, platform::Id idLoteAbate);
 
 // The page of the dot-matrix weighing slips, `colunas` columns wide.
 void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colunas);
@@ -32,7 +33,7 @@ void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colu
 // last carcass of the list; `primeiraCabeca` receives the first. Only the carcasses between the
 // two are totalled.
 void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
-                            double &ultimaCabeca, double &primeiraCabeca);
+                            platform::Id &ultimaCabeca, platform::Id &primeiraCabeca);
 
 // The rancher, farm and city of the order detail's lot row, which the layout-I slip printed from
 // that window shows in its header.
@@ -47,22 +48,22 @@ struct CabecalhoLayoutI {
 // printed or written after an error. Layout I takes rancher, farm and city from `daJanela` when
 // given, else from the lot's order as layout J does.
 void ImprimeRomaneioLayoutI(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
-                            double idLoteAbate, const CabecalhoLayoutI *daJanela = nullptr);
+                            platform::Id idLoteAbate, const CabecalhoLayoutI *daJanela = nullptr);
 // Rancher, farm and city of the lot opened in `dados` (AbreRomaneioLote).
 CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados);
 void ImprimeRomaneioLayoutJ(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
-                            double idLoteAbate);
+                            platform::Id idLoteAbate);
 
 // The weighing slip of layout G ("RELATORIO DE PESAGENS", 80 columns: carcasses in two condensed
 // columns ordered by finish and condemnation, the summaries of the normal and of the held-back
 // animals), written on a document the caller has set to 80 columns, opened, and will print and
 // close.
-void ImprimeRomaneioLayoutG(platform::textprint::TextPrinter &RDprint1, double idLoteAbate);
+void ImprimeRomaneioLayoutG(platform::textprint::TextPrinter &RDprint1, platform::Id idLoteAbate);
 // The same slip on a document of its own, for the settlement e-mail: printed through the set-up
 // when `imprime`, else written as the text file `nomeArquivo`; its summary counts heads in
 // "0000". The document is closed in every case.
 void GeraRomaneioEmailLayoutG(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
-                              double idLoteAbate);
+                              platform::Id idLoteAbate);
 
 // The default slip of lot `idLoteAbate` on a document of its own, for the settlement e-mail, in
 // the variant of `layout_pesagem_carcaca`, from datasets of its own: its header puts the order,
@@ -71,7 +72,7 @@ void GeraRomaneioEmailLayoutG(platform::textprint::TextPrinter &impressora, bool
 // through the set-up when `imprime`, else written as the text file `nomeArquivo`; the document
 // is closed in every case. A slip the window is composing meanwhile is left as it is.
 void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
-                              double idLoteAbate, int codigoEmpresa);
+                              platform::Id idLoteAbate, int codigoEmpresa);
 
 // "Gera Pesagem das Carcaças" for lot `idLoteAbate`, shown modally over `dono` and released.
-void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate);
+void AbreGeracaoPesagem(QWidget *dono, platform::Id idLoteAbate);

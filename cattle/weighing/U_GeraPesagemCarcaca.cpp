@@ -221,7 +221,7 @@ void TF_GeraPesagemCarcaca::SpeedButton2Click(QObject *)
     SpeedButton2->setEnabled(false);
 }
 
-void AbreGeracaoPesagem(QWidget *dono, double idLoteAbate)
+void AbreGeracaoPesagem(QWidget *dono, platform::Id idLoteAbate)
 {
     F_GeraPesagemCarcaca = platform::ui::create<TF_GeraPesagemCarcaca>(dono);
     auto libera = qScopeGuard([] { delete F_GeraPesagemCarcaca; });

@@ -9,6 +9,7 @@
 //
 // The caller sets IdLoteAbate (the lot selected on the order detail) before showing it modally.
 #include "C_Form5.h"
+#include "core/Id.h"
 
 class QDateTimeEdit;
 class QLabel;
@@ -35,7 +36,7 @@ public:
     QLabel *Label_Lote;
 
     // The slaughter lot the weighings are generated for (set by the caller).
-    double IdLoteAbate = 0;
+    platform::Id IdLoteAbate = 0;
 
     void FormShow(QObject *Sender) override;
     virtual void B_ExecutaClick(QObject *Sender);

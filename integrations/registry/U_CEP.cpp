@@ -147,7 +147,7 @@ void TF_CEP::SincronizaTabelas()
     Q_Cidade->paramByName(QStringLiteral("descricao")).setValue(Dados.Municipio);
     Q_Cidade->open();
     if (!Q_Cidade->isEmpty()) {
-        Dados.IDCidade = Q_Cidade->fieldByName(QStringLiteral("ID_CIDADE")).asFloat();
+        Dados.IDCidade = Q_Cidade->fieldByName(QStringLiteral("ID_CIDADE")).asId();
     } else {
         Dados.IDCidade = ProximoSequencial(QStringLiteral("ZORVA_FIN.SQ_CIDADE"));
         Q_InsereCidade->paramByName(QStringLiteral("id_cidade")).setValue(Dados.IDCidade);

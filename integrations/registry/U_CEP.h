@@ -5,6 +5,7 @@
 #include "ConsultaCadastro.h"
 #include "controls/DBEdit.h"
 #include "controls/Menu.h"
+#include "core/Id.h"
 #include "db/MemoryDataset.h"
 #include "db/Query.h"
 #include "ui/Form.h"
@@ -18,7 +19,7 @@ class DBGrid;
 
 // The result of the last Consulta.
 struct TDadosCEP {
-    double IDCidade = 0;
+    platform::Id IDCidade = 0;
     QString CodigoMunicipio;
     QString CEP; // NNNNN-NNN
     QString Endereco;

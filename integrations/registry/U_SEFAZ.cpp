@@ -112,7 +112,7 @@ QString TF_SEFAZ::NomeDocumento() const
     }
 }
 
-void TF_SEFAZ::Inicializa(double)
+void TF_SEFAZ::Inicializa(platform::Id)
 {
     XMLCadastro = TXMLCadastro();
     _Resultado = -1;
@@ -124,7 +124,7 @@ void TF_SEFAZ::Progresso(const QString &texto)
     QCoreApplication::processEvents();
 }
 
-int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString &CNPJ, const QString &UF)
+int TF_SEFAZ::ConsultaCNPJ(platform::Id CodigoEmpresa, const QString &CNPJ, const QString &UF)
 {
     Inicializa(CodigoEmpresa);
     _TipoDocumento = tdCNPJ;
@@ -141,7 +141,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString &CNPJ, const QStr
     return resultado;
 }
 
-int TF_SEFAZ::ConsultaNovoCNPJ(double CodigoEmpresa, const QString &CNPJ)
+int TF_SEFAZ::ConsultaNovoCNPJ(platform::Id CodigoEmpresa, const QString &CNPJ)
 {
     _CodigoEmpresa = CodigoEmpresa;
     _TipoDocumento = tdCNPJ;
@@ -216,7 +216,7 @@ void TF_SEFAZ::b_confirmarClick(QObject *)
     setModalResult(platform::ui::mrOk);
 }
 
-int ConsultaSituacaoCNPJ(double, const QString &cnpj, const QString &uf)
+int ConsultaSituacaoCNPJ(platform::Id, const QString &cnpj, const QString &uf)
 {
     ConsultaCadastro consulta(BaseDados());
     return consulta.ConsultaCNPJ(cnpj, uf);

@@ -3,6 +3,7 @@
 // document through the registry client (ConsultaCadastro), shows the registered name and address
 // beside the postal service's and lets the clerk confirm one. Rules call the client itself.
 #include "ConsultaCadastro.h"
+#include "core/Id.h"
 #include "ui/Form.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ public:
     QRadioButton *R_endereco2;
     QPushButton *b_confirmar;
 
-    double _CodigoEmpresa = 0;
+    platform::Id _CodigoEmpresa = 0;
     TTipoDocumentoConsulta _TipoDocumento = tdCNPJ;
     QString _Documento;
     int _Resultado = -1;
@@ -42,9 +43,9 @@ public:
 
     // 0 active, 1 found and not active, -1 not verified, through the registry client; the
     // progress texts and the registered address are shown. Never raises.
-    int ConsultaCNPJ(double CodigoEmpresa, const QString &CNPJ, const QString &UF);
-    int ConsultaNovoCNPJ(double CodigoEmpresa, const QString &CNPJ);
-    void Inicializa(double CodigoEmpresa);
+    int ConsultaCNPJ(platform::Id CodigoEmpresa, const QString &CNPJ, const QString &UF);
+    int ConsultaNovoCNPJ(platform::Id CodigoEmpresa, const QString &CNPJ);
+    void Inicializa(platform::Id CodigoEmpresa);
     QString NomeDocumento() const;
 
     virtual void FormCreate(QObject *Sender);

@@ -390,13 +390,13 @@ TEST_F(EntryInvoiceList, InvoicesOfTheOutsideEmitterAreCancelledThere)
 
 namespace {
 
-QList<double> &impressas()
+QList<platform::Id> &impressas()
 {
-    static QList<double> lista;
+    static QList<platform::Id> lista;
     return lista;
 }
 
-void rotinaDeTeste(TF_NotaEntrada **form, double sequencial)
+void rotinaDeTeste(TF_NotaEntrada **form, platform::Id sequencial)
 {
     // The routine reads the list's print context through the form.
     ASSERT_TRUE(form && *form);

@@ -76,13 +76,13 @@ protected:
 
     // The slip composed as the lot page composes it: the page set, the document opened, the slip
     // written.
-    void compoe(TextPrinter &p, double ultima = 0, double *primeira = nullptr)
+    void compoe(TextPrinter &p, platform::Id ultima = 0, platform::Id *primeira = nullptr)
     {
         TRomaneioPesagem::DefinePagina(p);
         p.Abrir();
         TDadosRomaneioPesagem dados;
         dados.AbreLote(double(lote));
-        double primeiraCabeca = 0;
+        platform::Id primeiraCabeca = 0;
         ImprimeRomaneioPesagem(p, dados, empresa.codigo(), ultima, primeiraCabeca);
         if (primeira)
             *primeira = primeiraCabeca;
@@ -90,7 +90,7 @@ protected:
 
     // The slip's pages as the printer writes them: "line|text" for every line that holds text,
     // a "--" between pages.
-    QStringList imprime(double ultima = 0, double *primeira = nullptr)
+    QStringList imprime(platform::Id ultima = 0, platform::Id *primeira = nullptr)
     {
         TextPrinter p;
         compoe(p, ultima, primeira);
@@ -180,7 +180,7 @@ TEST_F(DefaultSlip, PlainVariantPrintsHeaderCarcassLinesSpeciesBlocksAndSummary)
 {
     lotePequenoComSanitario();
     const QStringList esperado = paginaSimples();
-    double primeira = 0;
+    platform::Id primeira = 0;
     EXPECT_EQ(imprime(0, &primeira), esperado);
     EXPECT_GT(primeira, 0);
     // A lower-case variant name is not variant A: the same slip.
@@ -249,12 +249,12 @@ TEST_F(DefaultSlip, TheLastCarcassSetByTheCallerLimitsTheTotals)
 {
     carcaca(1, 1, "120.5", "121", 111, 54, 24);
     carcaca(1, 3, "135", "136.5", 112, 54, 24);
-    const double ultima =
+    const platform::Id ultima =
         TestDatabase::instance()
             .scalar(
                 QStringLiteral("select min(id_carcaca_pesagem) from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
                     .arg(lote))
-            .toDouble();
+            .toLongLong();
     const QStringList s = imprime(ultima);
     // Both carcasses are listed, one is totalled.
     EXPECT_TRUE(s.join(u'\n').contains(QStringLiteral("0003    135,00")));

@@ -63,7 +63,7 @@ protected:
         p.Abrir();
         TDadosRomaneioPesagem dados;
         dados.AbreLote(double(lote));
-        double ultima = 0, primeira = 0;
+        platform::Id ultima = 0, primeira = 0;
         ImprimeRomaneioPesagem(p, dados, empresa.codigo(), ultima, primeira);
         return linhas(p.textFile(), 66);
     }
@@ -161,7 +161,7 @@ TEST_F(SlipFiles, AFileWrittenWhileTheWindowsSlipIsOpenLeavesThatDocumentAsItWas
     janela.Abrir();
     TDadosRomaneioPesagem dados;
     dados.AbreLote(double(lote));
-    double ultima = 0, primeira = 0;
+    platform::Id ultima = 0, primeira = 0;
     ImprimeRomaneioPesagem(janela, dados, empresa.codigo(), ultima, primeira);
     const QByteArray antes = janela.textFile();
 
