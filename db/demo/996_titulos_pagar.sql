@@ -268,5 +268,19 @@ INSERT INTO zorva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titu
                                           codigo_objeto_custo, valor)
 VALUES (601, 4, 4210101, 10, 1188.00), (602, 4, 4310101, 20, 792.00);
 
+-- Feed for the feedlot, bought on a first instalment of three: the clerk makes the other two
+-- ("Gerar Parcelas"), each with a copy of its two cost shares.
+INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,
+                                    sequencial_especie_titulo, numero_titulo, codigo_fornecedor, origem, data_emissao,
+                                    data_vencimento_original, data_vencimento, valor, codigo_indice, usuario_criacao,
+                                    data_criacao, situacao_aprovacao, numero_titulo_banco, modalidade_pagamento,
+                                    tipo_desconto, observacao, multa, juros_multa)
+VALUES (41, 1, 1, 6, '56510/1', 6102, 'D', current_date - 2, current_date + 28, current_date + 28, 2400.00, 1,
+        'FATURISTA', current_date - 2 + time '14:10', 'N', '.', '00', 'P', 'Ração do confinamento em três parcelas',
+        48.00, 2);
+INSERT INTO zorva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho,
+                                          codigo_objeto_custo, valor)
+VALUES (603, 41, 4210101, 10, 1600.00), (604, 41, 4310101, 20, 800.00);
+
 -- The titles the billing's demo made get the collection place of their company.
 UPDATE zorva_fin.titulo_pagar SET codigo_empresa_local = codigo_empresa WHERE codigo_empresa_local IS NULL;

@@ -326,11 +326,29 @@ ALTER TABLE zorva_fin.titulo_pagar
   ADD COLUMN IF NOT EXISTS excluir_fluxo_caixa           numeric(1) DEFAULT 0,
   ADD COLUMN IF NOT EXISTS id_integracao_contabil        numeric(12),
   ADD COLUMN IF NOT EXISTS titulo_icms_frete             numeric(1) DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS pagamento_antecipado_liberado numeric(1) DEFAULT 0;
+  ADD COLUMN IF NOT EXISTS pagamento_antecipado_liberado numeric(1) DEFAULT 0,
+  -- the cost object of the title, and the payee's account and the pieces of a slip's barcode
+  -- that instalments copy from the title
+  ADD COLUMN IF NOT EXISTS codigo_objeto_custo           numeric(10),
+  ADD COLUMN IF NOT EXISTS campo_livre                   varchar(25),
+  ADD COLUMN IF NOT EXISTS codigo_agencia_fornecedor     varchar(5),
+  ADD COLUMN IF NOT EXISTS digito_agencia_fornecedor     varchar(2),
+  ADD COLUMN IF NOT EXISTS codigo_banco_fornecedor       numeric(5),
+  ADD COLUMN IF NOT EXISTS conta_corrente_fornecedor     varchar(15),
+  ADD COLUMN IF NOT EXISTS digito_conta_fornecedor       varchar(2),
+  ADD COLUMN IF NOT EXISTS tipo_documento                varchar(2),
+  ADD COLUMN IF NOT EXISTS finalidade_doc                varchar(5),
+  ADD COLUMN IF NOT EXISTS tipo_conta                    varchar(2),
+  ADD COLUMN IF NOT EXISTS instrucao                     varchar(2),
+  ADD COLUMN IF NOT EXISTS carteira                      varchar(3),
+  ADD COLUMN IF NOT EXISTS fator_vencimento              varchar(4),
+  ADD COLUMN IF NOT EXISTS digito_codigo_barra           varchar(1),
+  ADD COLUMN IF NOT EXISTS nosso_numero                  varchar(20);
 CREATE INDEX IF NOT EXISTS titulo_pagar_empresa_vencimento ON zorva_fin.titulo_pagar (codigo_empresa, data_vencimento);
 CREATE INDEX IF NOT EXISTS titulo_pagar_aberto_vencimento ON zorva_fin.titulo_pagar (data_vencimento)
   WHERE data_baixa IS NULL;
 CREATE INDEX IF NOT EXISTS titulo_pagar_fornecedor ON zorva_fin.titulo_pagar (codigo_fornecedor);
+CREATE INDEX IF NOT EXISTS titulo_pagar_numero ON zorva_fin.titulo_pagar (numero_titulo, codigo_fornecedor);
 CREATE INDEX IF NOT EXISTS titulo_pagar_usuario_criacao ON zorva_fin.titulo_pagar (usuario_criacao);
 
 -- What every writer of a title gets: both forms of the species agree (a writer that gives the

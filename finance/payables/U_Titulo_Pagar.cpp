@@ -402,6 +402,19 @@ void TF_Titulo_Pagar::B_PesquisaClick(QObject *)
     AbreBusca(true);
 }
 
+void TF_Titulo_Pagar::ReiniciaPesquisa()
+{
+    Combo_Empresa->setKeyValue(0);
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 0);
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    CheckBox3->setChecked(false);
+    ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+    Word_Search->clear();
+    B_PesquisaClick(B_Pesquisa);
+}
+
 void TF_Titulo_Pagar::Combo_EmpresaCloseUp(QObject *)
 {
     AbreBusca(false);

@@ -83,6 +83,9 @@ public:
     void FormDestroy(QObject *Sender) override;
     virtual void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     virtual void Combo_EmpresaCloseUp(QObject *Sender);
+    // The search as the list opens (every company, open titles, the first field and operator, no
+    // text), run again: after instalments were made, so that they appear.
+    void ReiniciaPesquisa();
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void ComboBox1Change(QObject *Sender);
     virtual void CheckBox2Click(QObject *Sender);

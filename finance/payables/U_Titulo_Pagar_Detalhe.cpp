@@ -7,6 +7,7 @@
 #include "PrazoVencimento.h"
 #include "TabelaRateio.h"
 #include "U_ConstrucaoDetalhe.h"
+#include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_ZORVA.h"
@@ -32,7 +33,9 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <utility>
 
 using namespace platform::controls;
 using platform::Currency;
@@ -182,6 +185,16 @@ constexpr platform::TextConstant kPagamentos = uR"SQL(SELECT /*PRG #4043*/
 constexpr platform::TextConstant kPedidoCheque = uR"SQL(SELECT /*PRG #4043*/ coalesce(t.pedido_cheque, 0)
   FROM zorva_fin.titulo_pagar t
  WHERE t.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)SQL";
+// The stored title as the list reads it, for the refresh after an occurrence: every stored column,
+// the species' code and the updated value at the server's day as both net and updated value.
+constexpr platform::TextConstant kTituloGravado = uR"SQL(SELECT /*PRG #4043*/ t.*, e.codigo_especie,
+       zorva_fin.pkg_titulo_pagar__valor_atualizado(t.sequencial_titulo_pagar, CAST(current_date AS timestamp))
+         AS valor_liquido,
+       zorva_fin.pkg_titulo_pagar__valor_atualizado(t.sequencial_titulo_pagar, CAST(current_date AS timestamp))
+         AS valor_atualizado
+  FROM zorva_fin.titulo_pagar t
+  LEFT JOIN zorva_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo
+ WHERE t.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)SQL";
 constexpr platform::TextConstant kAlteraDistribuicao = uR"SQL(SELECT /*PRG #4043*/ f.alterar_distribuicao
   FROM zorva_rh.funcionario f
  WHERE upper(trim(f.username)) = upper(trim(CAST(session_user AS text))))SQL";
@@ -195,7 +208,8 @@ ZORVA_SQL_UNIT({"kInsereCusto", kInsereCusto}, {"kAlteraCusto", kAlteraCusto}, {
                {"kNomeEmpresa", kNomeEmpresa}, {"kEspecieDoUsuario", kEspecieDoUsuario}, {"kFornecedor", kFornecedor},
                {"kContratoDoFornecedor", kContratoDoFornecedor}, {"kNomeBanco", kNomeBanco},
                {"kFavorecido", kFavorecido}, {"kLocalCobranca", kLocalCobranca}, {"kPagamentos", kPagamentos},
-               {"kPedidoCheque", kPedidoCheque}, {"kAlteraDistribuicao", kAlteraDistribuicao});
+               {"kPedidoCheque", kPedidoCheque}, {"kAlteraDistribuicao", kAlteraDistribuicao},
+               {"kTituloGravado", kTituloGravado});
 
 QString u(const char *s)
 {
@@ -779,9 +793,12 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
     RG_Origem->setItems(itens);
     RG_Origem->setValues(valores);
     RG_Origem->setColumns(2);
-    // The cost-share dialog, owned by the application, released with this window.
+    // The cost-share dialog and the instalments window, owned by the application, released with
+    // this window.
     if (!F_Titulo_Pagar_Detalhe_Custo)
         F_Titulo_Pagar_Detalhe_Custo = ui::create<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
+    if (!F_GerarParcelasContasPagar)
+        F_GerarParcelasContasPagar = ui::create<TF_GerarParcelasContasPagar>(nullptr);
     if (QRadioButton *b = RG_Origem->button(2))
         b->setEnabled(false);
 }
@@ -1717,6 +1734,8 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
 {
     delete F_Titulo_Pagar_Detalhe_Custo;
     F_Titulo_Pagar_Detalhe_Custo = nullptr;
+    delete F_GerarParcelasContasPagar;
+    F_GerarParcelasContasPagar = nullptr;
     TF_DetailGrid2::FormDestroy(Sender);
 }
 
@@ -1874,6 +1893,8 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
                                            campo("VALOR").asCurrency(), numero(campo("SEQUENCIAL_ESPECIE_TITULO")));
     if (!r)
         return;
+    if (F_GerarParcelasContasPagar)
+        F_GerarParcelasContasPagar->v_new_sequencial = 0;
     if (!editando())
         titulo().edit();
     recusa(*r, ui::MsgType::Error);
@@ -1975,13 +1996,92 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject *)
         throw platform::Abort();
     }
     GeraCustoTituloPagar();
-    if (AtivaOuDesativa && campo("DATA_BAIXA").isNull() && editando()) {
-        if (lista()->utiliza_devolucao == 1)
-            Gravar(titulo());
-        else
-            TF_DetailGrid2::Grava();
+    if (AtivaOuDesativa && campo("DATA_BAIXA").isNull() && editando())
+        GravaTitulo();
+    // 4. The instalments window on the title, then the list on the last instalment made.
+    TF_GerarParcelasContasPagar *parcelas = F_GerarParcelasContasPagar;
+    parcelas->Edit1->setText(QStringLiteral("1"));
+    parcelas->Label7->setText(platform::formatCurrency(QStringLiteral("##,###,##0.00"), campo("VALOR").asCurrency()));
+    parcelas->cxDateEdit1->setDate(campo("DATA_VENCIMENTO_ORIGINAL").asDateTime().date());
+    for (QWidget *w : {parcelas->Label5, parcelas->Label6, parcelas->Label8})
+        w->setVisible(false);
+    parcelas->RevizuRadioGroup1->setItemIndex(2);
+    parcelas->showModal();
+    const qint64 chave =
+        parcelas->v_new_sequencial != 0 ? parcelas->v_new_sequencial : campo("SEQUENCIAL_TITULO_PAGAR").asId();
+    TF_Titulo_Pagar *l = lista();
+    Query &q = titulo();
+    q.close();
+    if (!l->sql_titulo_pagar.isEmpty())
+        q.setSql(l->sql_titulo_pagar);
+    q.paramByName(QStringLiteral("EMPRESA")).setValue(0);
+    q.paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
+    q.paramByName(QStringLiteral("CHAVE")).setValue(chave);
+    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.paramByName(QString::fromLatin1(p)).setValue(QStringLiteral("S"));
+    q.open();
+    if (!q.isEmpty())
+        q.edit();
+    m_valorAoEditar = campo("VALOR").asCurrency();
+    ReabreCustos();
+    PageControl1->setCurrentWidget(TabDocumento);
+    if (DBDateEdit2->isEnabled())
+        FocaControle(DBDateEdit2);
+    gerou_parcela = true;
+}
+
+void TF_Titulo_Pagar_Detalhe::GravaTitulo()
+{
+    if (lista()->utiliza_devolucao == 1)
+        Gravar(titulo());
+    else
+        TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe::RecarregaTitulo()
+{
+    Query &q = titulo();
+    if (!q.active() || q.isEmpty())
+        return;
+    const std::unique_ptr<Query> gravado = platform::db::selectRows(
+        BaseDados(), kTituloGravado, {{"SEQUENCIAL_TITULO_PAGAR", campo("SEQUENCIAL_TITULO_PAGAR").value()}});
+    if (gravado->isEmpty())
+        return;
+    {
+        // The stored values go into the cache only: the modify statement is set aside meanwhile,
+        // and so are the checks and the cost regeneration of a clerk's save, which a refresh is not.
+        platform::db::UpdateSQL *atualizacao = q.updateObject();
+        QStringList modifica;
+        if (atualizacao)
+            modifica = std::exchange(atualizacao->modifySql, QStringList());
+        auto antes = std::exchange(q.beforePost, nullptr);
+        auto depois = std::exchange(q.afterPost, nullptr);
+        auto devolve = qScopeGuard([&] {
+            if (atualizacao)
+                atualizacao->modifySql = modifica;
+            q.beforePost = std::move(antes);
+            q.afterPost = std::move(depois);
+        });
+        if (!editando())
+            q.edit();
+        for (int i = 0; i < gravado->fieldCount(); ++i) {
+            const Field *origem = gravado->fields().at(i);
+            if (Field *destino = q.findField(origem->fieldName()); destino && !destino->isCalculated())
+                destino->setValue(origem->value());
+        }
+        q.post();
+        q.applyUpdates();
+        q.commitUpdates();
     }
-    FuncaoIndisponivel();
+    ReabreCustos();
+    for (QWidget *w :
+         {static_cast<QWidget *>(RG_Origem), static_cast<QWidget *>(DBEdit20), static_cast<QWidget *>(b_Empresa),
+          static_cast<QWidget *>(DBEdit15), static_cast<QWidget *>(b_Especie), static_cast<QWidget *>(DBEdit3),
+          static_cast<QWidget *>(DBDateEdit2), static_cast<QWidget *>(DBDateEdit3),
+          static_cast<QWidget *>(DBEdit_Moeda), static_cast<QWidget *>(b_Moeda), static_cast<QWidget *>(DBEdit7),
+          static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(b_Fornecedor)})
+        w->setEnabled(false);
+    AtualizaPorOrigem();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
@@ -2014,6 +2114,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action
             Action = ui::CloseAction::None;
             throw;
         }
+        if (gerou_parcela)
+            l->ReiniciaPesquisa();
         if (q.updatesPending() || RegistroAlterado(&q)) {
             prazo_vencimento::Entrada e{campo("SEQUENCIAL_TITULO_PAGAR").asId(), numero(campo("CODIGO_EMPRESA")),
                                         numero(campo("CODIGO_EMPRESA_LOCAL")),

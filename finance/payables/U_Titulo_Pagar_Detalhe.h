@@ -111,12 +111,18 @@ public:
     // wizard's). On failure the row is back in edit state and the error goes on.
     void Gravar(platform::db::Query &Tabela);
     void Grava() override;
+    // Stores the title being entered or changed before its instalments are made from it: with
+    // `Gravar` in returns mode, else the base save.
+    void GravaTitulo();
     // Whether the user may change the cost shares (0 "adicionar", 1 "alterar", 2 "excluir");
     // aborts after the message when not.
     bool PermiteAlterarDistribuicao(int Tipo);
     // Regenerates the cost shares of an entry-invoice title; checks the distribution.
     void GeraCustoTituloPagar();
     void Verifica_Rateio();
+    // Brings the stored title (changed in the database by an occurrence) back into the row
+    // without writing it, and locks the header's key fields.
+    void RecarregaTitulo();
     // Refreshes the updated value and the net amount of the row being edited.
     void Calcula_Valor_Liquido();
     platform::Currency ValorLiquidoHoje();

@@ -63,4 +63,62 @@ close
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("detalhe.png"))).isNull());
 }
 
+// The clerk splits the demo's feed title into three from its detail: two more instalments, each
+// with a copy of the title's two cost shares, and the detail then shows the last one.
+TEST(PayableTitleDrivenTest, TheDetailMakesInstalmentsOfTheTitle)
+{
+    auto &db = TestDatabase::instance();
+    const QString semParcelas = QStringLiteral(
+        "delete from zorva_fin.custo_titulo_pagar where sequencial_titulo_pagar in (select sequencial_titulo_pagar "
+        "from zorva_fin.titulo_pagar where numero_titulo like '56510-%');"
+        "delete from zorva_fin.titulo_pagar where numero_titulo like '56510-%'");
+    db.exec(semParcelas);
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox2 Iniciado
+focus Word_Search
+type "56510"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+click b_parcela
+window "Gerar Parcelas Contas Pagar"
+text Label7
+focus Edit1
+key Ctrl+A
+type "2"
+grab F_GerarParcelasContasPagar %1/parcelas.png
+click B_OK
+message
+answer Sim
+message
+answer OK
+window "Gerar Parcelas Contas Pagar"
+click B_Sair
+closed F_GerarParcelasContasPagar
+text DBEdit3
+grab F_Titulo_Pagar_Detalhe %1/detalhe.png
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(10).toString(), QStringLiteral("2.400,00")) << r.log();
+    EXPECT_EQ(r.result(23).toString(), QStringLiteral("56510-3")) << r.log();
+    EXPECT_EQ(
+        db.scalar(QStringLiteral(
+            "select string_agg(t.numero_titulo || ' ' || t.valor || ' ' || (CAST(t.data_vencimento AS date) - "
+            "CAST(o.data_vencimento AS date)) || ' ' || (select string_agg(c.valor::text, '+' order by c.id_custo_titulo_pagar) "
+            "from zorva_fin.custo_titulo_pagar c where c.sequencial_titulo_pagar = t.sequencial_titulo_pagar), "
+            "', ' order by t.numero_titulo) from zorva_fin.titulo_pagar t, zorva_fin.titulo_pagar o "
+            "where o.sequencial_titulo_pagar = 41 and t.numero_titulo like '56510-%' "
+            "and t.codigo_fornecedor = o.codigo_fornecedor")),
+        QStringLiteral("56510-2 2400.00 30 1600.00+800.00, 56510-3 2400.00 60 1600.00+800.00"));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("parcelas.png"))).isNull());
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("detalhe.png"))).isNull());
+    db.exec(semParcelas);
+}
+
 } // namespace

@@ -1,17 +1,25 @@
 // The payable-title list and its detail in the library's own process: the search by state,
 // company and criterion (hostile text included), the row colours and the "PagFor" icon, change
 // or view by the approval rules, deletion from the shown list, and the hand-over through which
-// another window creates a title: stored with its key read back, or cancelled and read as null.
+// another window creates a title: stored with its key read back, or cancelled and read as null,
+// deletes one through its own query, or stores one for a return in its own transaction; the
+// listing of the rows shown; the reload of a title an occurrence changed.
 #include "ContasPagar.h"
 #include "PayablesFixture.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
+#include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
+#include "db/Statements.h"
+#include "db/Transaction.h"
+#include "report/Document.h"
+#include "report/Report.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"
 
@@ -406,4 +414,154 @@ TEST_F(PayableTitleWindows, TheSupplierIsCheckedAsItsFieldIsLeft)
         QStringLiteral("update zorva_mat.fornecedor set codigo_situacao_fornecedor = null where codigo_fornecedor = %1;"
                        "delete from zorva_mat.situacao_fornecedor where codigo_situacao_fornecedor = 9101")
             .arg(bloqueado.codigoFornecedor()));
+}
+
+TEST_F(PayableTitleWindows, TheListingPrintsTheRowsShownWithTheirTotals)
+{
+    Cenario c;
+    Lista l;
+    l.estados(true, true, true);
+    l.w.Combo_Empresa->setKeyValue(c.empresa.codigo());
+    l.pesquisa();
+    ASSERT_EQ(l.chaves({c.aberto.sequencial(), c.vencido.sequencial(), c.liquidado.sequencial()}).size(), 3);
+    const auto relatorio = l.w.CriaListagem();
+    const platform::report::Document &doc = relatorio->generate();
+    ASSERT_GE(doc.pageCount(), 1);
+    const platform::report::Page &p = doc.pages[0];
+    EXPECT_TRUE(p.findText(QStringLiteral("Listagem de Títulos a Pagar")));
+    EXPECT_EQ(p.findName(QStringLiteral("ppLabelEmpresa"))->text(),
+              QStringLiteral("Empresa: ") + l.w.Combo_Empresa->currentText());
+    EXPECT_TRUE(p.findText(QStringLiteral("[X] Liquidados")));
+    for (const char *n : {"A-1", "V-1", "L-1"})
+        EXPECT_TRUE(p.findText(QString::fromLatin1(n))) << n;
+    const platform::report::Page &ultima = doc.pages.last();
+    // Three titles of 100,00: each total is the sum of its column over the rows shown.
+    EXPECT_EQ(ultima.findName(QStringLiteral("ppDBCalc_valor"))->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(ultima.findName(QStringLiteral("ppDBCalc_valor_pago"))->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(p.findName(QStringLiteral("ppLabelUsuario"))->text(), QStringLiteral("Usuário: ") + UsuarioBanco());
+    EXPECT_TRUE(p.findText(QStringLiteral("ZORVA - Sistemas Corporativos")));
+}
+
+// An occurrence changed the stored title meanwhile: the detail brings it back into the row
+// without writing the title, and its modify statement is back afterwards.
+TEST_F(PayableTitleWindows, TheDetailReloadsTheStoredTitleWithoutWritingIt)
+{
+    Cenario c;
+    Lista l;
+    l.pesquisa();
+    ASSERT_TRUE(l.posiciona(c.aberto.sequencial()));
+    bool conferido = false;
+    l.roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        EXPECT_EQ(l.q.state(), DatasetState::Edit);
+        const QString antes = sql(QStringLiteral("select xmin from zorva_fin.titulo_pagar where "
+                                                 "sequencial_titulo_pagar = %1")
+                                      .arg(c.aberto.sequencial()));
+        exec(QStringLiteral(
+                 "update zorva_fin.titulo_pagar set abatimento = 12.50, valor = 150, observacao = 'OCORRENCIA' "
+                 "where sequencial_titulo_pagar = %1")
+                 .arg(c.aberto.sequencial()));
+        const QString gravado = sql(QStringLiteral("select xmin from zorva_fin.titulo_pagar where "
+                                                   "sequencial_titulo_pagar = %1")
+                                        .arg(c.aberto.sequencial()));
+        EXPECT_NE(antes, gravado);
+        ui::guarded([&] { detalhe.RecarregaTitulo(); });
+        EXPECT_EQ(l.q.fieldByName(QStringLiteral("ABATIMENTO")).asCurrency(), dinheiro("12.50"));
+        EXPECT_EQ(l.q.fieldByName(QStringLiteral("VALOR")).asCurrency(), dinheiro("150"));
+        EXPECT_EQ(l.q.fieldByName(QStringLiteral("OBSERVACAO")).asString(), QStringLiteral("OCORRENCIA"));
+        EXPECT_EQ(l.q.fieldByName(QStringLiteral("VALOR_ATUALIZADO")).asCurrency(),
+                  l.q.fieldByName(QStringLiteral("VALOR_LIQUIDO")).asCurrency());
+        EXPECT_FALSE(l.q.updatesPending());
+        EXPECT_EQ(sql(QStringLiteral("select xmin from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                          .arg(c.aberto.sequencial())),
+                  gravado)
+            << "no statement wrote the title";
+        EXPECT_TRUE(l.q.updateObject() && !l.q.updateObject()->modifySql.isEmpty()) << "the modify statement is back";
+        EXPECT_TRUE(l.q.beforePost && l.q.afterPost) << "and so are the list's checks";
+        for (QWidget *w : {static_cast<QWidget *>(detalhe.DBEdit7), static_cast<QWidget *>(detalhe.DBEdit2),
+                           static_cast<QWidget *>(detalhe.RG_Origem), static_cast<QWidget *>(detalhe.DBDateEdit3)})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        conferido = true;
+        return ui::mrCancel;
+    });
+    ui::guarded([&] { l.w.B_AlteraClick(l.w.B_Altera); });
+    EXPECT_TRUE(conferido);
+}
+
+// The entry invoice deletes one of its titles through the detail, on its own query.
+TEST_F(PayableTitleWindows, AnotherWindowDeletesATitleThroughItsOwnQuery)
+{
+    Cenario c;
+    Configuracao aprovacao("aprovacao_pagamento", QStringLiteral("0"));
+    platform::db::Query doChamador(nullptr, BaseDados());
+    platform::db::UpdateSQL exclusao;
+    exclusao.deleteSql = QStringList{QStringLiteral(
+        "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = :OLD_SEQUENCIAL_TITULO_PAGAR")};
+    doChamador.setSql(QStringLiteral("SELECT t.sequencial_titulo_pagar FROM zorva_fin.titulo_pagar t "
+                                     "WHERE t.sequencial_titulo_pagar = :CHAVE"));
+    doChamador.setCachedUpdates(true);
+    doChamador.setUpdateObject(&exclusao);
+    doChamador.paramByName(QStringLiteral("CHAVE")).setValue(c.aberto.sequencial());
+    doChamador.open();
+    ui::ScriptedUi roteiro;
+    roteiro.answer(ui::mrNo); // "Deseja excluir registro?"
+    EXPECT_TRUE(contas_pagar::ExcluiTituloPagar(nullptr, c.aberto.sequencial(), doChamador));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.aberto.sequencial())),
+              QStringLiteral("1"))
+        << "No keeps it";
+    roteiro.answer(ui::mrYes);
+    EXPECT_TRUE(contas_pagar::ExcluiTituloPagar(nullptr, c.aberto.sequencial(), doChamador));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.aberto.sequencial())),
+              QStringLiteral("0"));
+    EXPECT_FALSE(contas_pagar::ExcluiTituloPagar(nullptr, 987654321, doChamador))
+        << "a title the user may not see is the caller's message";
+}
+
+// The returns wizard: the list on the first company row without states, the return's company,
+// supplier and value applied at showing, the title stored in the wizard's transaction only.
+TEST_F(PayableTitleWindows, TheReturnsWizardStoresItsTitleInItsOwnTransaction)
+{
+    Cenario c;
+    ui::ScriptedUi roteiro;
+    QVariant chave;
+    bool mostrado = false;
+    {
+        platform::db::Transaction doAssistente(BaseDados());
+        roteiro.onModal([&](QDialog &d) {
+            auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+            platform::db::Query &q = *detalhe.MainTable;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(), c.empresa.codigo());
+            EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asId(), c.fornecedor.codigoFornecedor());
+            EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR")).asCurrency(), dinheiro("321.09"));
+            EXPECT_FALSE(detalhe.B_Novo->isEnabled());
+            q.fieldByName(QStringLiteral("NUMERO_TITULO")).setValue(QStringLiteral("DEV-9"));
+            q.fieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))
+                .setValue(platform::makeDateTime(c.hoje.addDays(9)));
+            q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).setValue(platform::makeDateTime(c.hoje.addDays(9)));
+            ui::guarded([&] { detalhe.B_Grava->performClick(); });
+            mostrado = true;
+            return ui::mrOk;
+        });
+        chave = contas_pagar::TituloPagarDevolucao(
+            nullptr, {c.empresa.codigo(), c.fornecedor.codigoFornecedor(), dinheiro("321.09")});
+        ASSERT_TRUE(mostrado);
+        ASSERT_FALSE(chave.isNull()) << roteiro.lastMessage().toStdString();
+        EXPECT_TRUE(BaseDados().inTransaction()) << "the wizard's transaction stays open";
+        EXPECT_EQ(platform::db::selectValue(BaseDados(),
+                                            QStringLiteral("select valor from zorva_fin.titulo_pagar "
+                                                           "where sequencial_titulo_pagar = :K"),
+                                            {{"K", chave}})
+                      .toString(),
+                  QStringLiteral("321.09"));
+        EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                          .arg(chave.toLongLong())),
+                  QStringLiteral("0"))
+            << "nothing committed";
+    }
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(chave.toLongLong())),
+              QStringLiteral("0"))
+        << "the wizard's rollback leaves nothing";
 }
