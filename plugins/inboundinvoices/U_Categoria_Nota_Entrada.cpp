@@ -467,10 +467,11 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
 
     // 5. account code from its number
     campo("CODIGO_CONTA_CONTABIL")
-        .setValue(BuscaValor(
-            QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"), QStringLiteral("CODIGO_CONTA_CONTABIL"),
-            QStringLiteral("CONTA"),
-            campo("NUMERO_CONTA_CONTABIL").isNull() ? QVariant() : QVariant(campo("NUMERO_CONTA_CONTABIL").asFloat())));
+        .setValue(BuscaValor(QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"), QStringLiteral("CODIGO_CONTA_CONTABIL"),
+                             QStringLiteral("CONTA"),
+                             campo("NUMERO_CONTA_CONTABIL").isNull()
+                                 ? QVariant()
+                                 : QVariant::fromValue(campo("NUMERO_CONTA_CONTABIL").asId())));
 
     // 6. cost object of the category
     if (!campo("CODIGO_OBJETO_CUSTO").isNull() &&
@@ -485,7 +486,7 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
     TF_Categoria_Nota_Entrada_Detalhe *d =
         findChild<TF_Categoria_Nota_Entrada_Detalhe *>(QString(), Qt::FindDirectChildrenOnly);
     if (d && d->plano_contas_unificado == 1) {
-        d->verifica_conta_contabil(campo("EMPENHO_FRETE").asFloat());
+        d->verifica_conta_contabil(campo("EMPENHO_FRETE").asId());
         platform::db::Query &conta = *d->Q_ContaContabil;
         if (conta.fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() >= 1 &&
             contagem(SqlObjetoCustoFreteDaConta(), QStringLiteral("OBJETO_CUSTO_FRETE"),

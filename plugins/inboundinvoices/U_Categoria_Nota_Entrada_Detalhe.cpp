@@ -123,7 +123,7 @@ const char *const kDocumentosReferenciados[] = {"PERMITE_RELACIONAR_ROMANEIO", "
 
 QVariant numeroOuNulo(const platform::db::Field &f)
 {
-    return f.asString().trimmed().isEmpty() ? QVariant() : QVariant(f.asFloat());
+    return f.asString().trimmed().isEmpty() ? QVariant() : QVariant::fromValue(f.asId());
 }
 
 } // namespace
@@ -792,7 +792,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::FormShow(QObject *Sender)
     RegistroSintegraClick();
     // 9
     if (alterando && plano_contas_unificado == 1)
-        verifica_conta_contabil(Campo("EMPENHO_FRETE").asFloat());
+        verifica_conta_contabil(Campo("EMPENHO_FRETE").asId());
     EmpenhoFrete.Label->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : u("Empenho"));
     // 10
     DBCheckBox *imprime = Caixa(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO"));
@@ -1125,7 +1125,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::habilitaApontamentoRetornoRemessa()
 
 // ---- the freight account -------------------------------------------------------------------------
 
-void TF_Categoria_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_empenho)
+void TF_Categoria_Nota_Entrada_Detalhe::verifica_conta_contabil(platform::Id codigo_empenho)
 {
     Q_ContaContabil->close();
     platform::db::Param &p = Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho"));
@@ -1224,7 +1224,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::pesqObjCustoFreteClick(QObject *)
 {
     QString sql = SqlPesquisaObjetoCusto();
     if (plano_contas_unificado == 1) {
-        verifica_conta_contabil(Campo("EMPENHO_FRETE").asFloat());
+        verifica_conta_contabil(Campo("EMPENHO_FRETE").asId());
         if (Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() > 0)
             sql = SqlPesquisaObjetoCustoDaConta();
     }
@@ -1336,10 +1336,10 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbEmpenhoFreteExit(QObject *)
         return;
     }
     if (plano_contas_unificado == 1)
-        verifica_conta_contabil(empenho.asFloat());
+        verifica_conta_contabil(empenho.asId());
     Query q(this);
     q.setSql(SqlEmpenhoComGrupo());
-    q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho.asFloat());
+    q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho.asId());
     q.open();
     QString aviso;
     if (q.isEmpty())
@@ -1358,7 +1358,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbEmpenhoFreteExit(QObject *)
     }
     Campo("DESCRICAO_EMPENHO_FRETE")
         .setValue(BuscaValor(QStringLiteral("ZORVA_GER.EMPENHO"), QStringLiteral("DESCRICAO"),
-                             QStringLiteral("CODIGO_EMPENHO"), empenho.asFloat()));
+                             QStringLiteral("CODIGO_EMPENHO"), empenho.asId()));
 }
 
 void TF_Categoria_Nota_Entrada_Detalhe::dbObjCustoFreteExit(QObject *)

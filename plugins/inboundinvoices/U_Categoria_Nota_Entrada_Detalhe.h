@@ -6,6 +6,7 @@
 // their codes up and check them when they are left.
 #include "C_DetailGrid2.h"
 #include "U_ZORVA_Interface.h"
+#include "core/Id.h"
 
 #include <QHash>
 #include <memory>
@@ -132,7 +133,7 @@ public:
     void habilitaApontamentoRetornoRemessa();
     // Reads the accounts whose number is the commitment code, leaves their codes under key 0 of
     // the IN-clause list and locks the freight cost object when they have no cost centre.
-    void verifica_conta_contabil(double codigo_empenho);
+    void verifica_conta_contabil(platform::Id codigo_empenho);
 
     // Rules between options, each bound to its control.
     void FreteClick();

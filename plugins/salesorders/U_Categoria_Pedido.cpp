@@ -560,7 +560,7 @@ bool TF_Categoria_Pedido::ValidaAlmoxarifadoRefaturamento(Dataset &DataSet)
     return true;
 }
 
-void TF_Categoria_Pedido::verifica_conta_contabil(double codigo_empenho)
+void TF_Categoria_Pedido::verifica_conta_contabil(platform::Id codigo_empenho)
 {
     Q_ContaContabil->close();
     platform::db::Param &p = Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho"));
@@ -618,7 +618,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
 
     // 5. unified chart of accounts
     if (plano_contas_unificado == 1) {
-        verifica_conta_contabil(campo("CODIGO_EMPENHO").isNull() ? 0.0 : campo("CODIGO_EMPENHO").asFloat());
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").isNull() ? 0 : campo("CODIGO_EMPENHO").asId());
         const bool temConta = !Q_ContaContabil->isEmpty();
         if (temConta && Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() >= 1) {
             Query q(this);
@@ -662,11 +662,11 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
     campo("ID_HISTORICO")
         .setValue(BuscaValor(
             QStringLiteral("ZORVA_FIS.HISTORICO"), QStringLiteral("ID_HISTORICO"), QStringLiteral("CODIGO_HISTORICO"),
-            campo("CODIGO_HISTORICO").isNull() ? QVariant() : QVariant(campo("CODIGO_HISTORICO").asFloat())));
+            campo("CODIGO_HISTORICO").isNull() ? QVariant() : QVariant::fromValue(campo("CODIGO_HISTORICO").asId())));
 
     // 9. title species of a manual document
     if (flag("GERA_DOC_SEM_VALIDADE_FISCAL") == 1 &&
-        (campo("SEQUENCIAL_ESPECIE_TITULO").isNull() || campo("SEQUENCIAL_ESPECIE_TITULO").asFloat() == 0))
+        (campo("SEQUENCIAL_ESPECIE_TITULO").isNull() || campo("SEQUENCIAL_ESPECIE_TITULO").asId() == 0))
         recusa(QStringLiteral("Na guia Geral, o campo Espécie Título é obrigatório quando a opção 'Doc. sem validade "
                               "fiscal' estiver marcada!"),
                ui::MsgType::Error);
@@ -703,7 +703,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
                ui::MsgType::Error);
 
     // 14. exit warehouse without a purpose serves the orders without reader
-    if (campo("CODIGO_ALMOXARIFADO").asFloat() > 0 && flag("ALMOXARIFADO_EXP_CARNE_OSSO") == 0 &&
+    if (campo("CODIGO_ALMOXARIFADO").asId() > 0 && flag("ALMOXARIFADO_EXP_CARNE_OSSO") == 0 &&
         flag("ALMOXARIFADO_SEM_LEITOR") == 0)
         campo("ALMOXARIFADO_EXP_CARNE_OSSO").setValue(1);
 

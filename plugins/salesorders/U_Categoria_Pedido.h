@@ -3,6 +3,7 @@
 // detail window edits, the statements that save it, the settings a new category starts with and
 // the checks that run before any category row is posted, whichever window posts it.
 #include "C_EntryGrid2.h"
+#include "core/Id.h"
 
 namespace platform::controls {
 class DBGrid;
@@ -27,7 +28,7 @@ public:
 
     // Reads the account of a commitment code (under the unified chart, an account number) into
     // Q_ContaContabil and locks or unlocks the detail window's cost object by it.
-    void verifica_conta_contabil(double codigo_empenho);
+    void verifica_conta_contabil(platform::Id codigo_empenho);
 
     // Handlers.
     void FormCreate(QObject *Sender) override;

@@ -634,7 +634,7 @@ void TF_Categoria_Pedido_Detalhe::FormShow(QObject *Sender)
     Empenho.Label->setContentsMargins(0, 0, planoUnificado != 0 ? 10 : 0, 0);
     // 4
     if (alterando && planoUnificado == 1 && F_Categoria_Pedido)
-        F_Categoria_Pedido->verifica_conta_contabil(q->fieldByName(QStringLiteral("CODIGO_EMPENHO")).asFloat());
+        F_Categoria_Pedido->verifica_conta_contabil(q->fieldByName(QStringLiteral("CODIGO_EMPENHO")).asId());
     // 5
     FirstTabField = DBEdit_Descricao;
     TF_DetailGrid2::FormShow(Sender);

@@ -7,6 +7,7 @@
 // the allowed companies are child rows written one by one as they are posted or deleted.
 #include "C_DetailGrid2.h"
 #include "U_ZORVA_Interface.h"
+#include "core/Id.h"
 
 #include <QHash>
 
@@ -190,7 +191,7 @@ private:
     // True (after its message, the species cleared) when the code is no visible species of the
     // operation.
     bool EspecieComissaoInvalida(const QString &operacao, const QString &legenda, const QVariant &codigo);
-    double BuscaSequencialEspecieComissao(const QVariant &codigo);
+    platform::Id BuscaSequencialEspecieComissao(const QVariant &codigo);
     // The exit of a commission-species edit, for the debit ("D") or the reversal ("C").
     void SaiEspecieComissao(bool debito);
     // The exit of a code edit whose name is looked up in a table: the name into its column, or

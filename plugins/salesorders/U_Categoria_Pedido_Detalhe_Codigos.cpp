@@ -239,7 +239,7 @@ void TF_Categoria_Pedido_Detalhe::DBEdit_EmpenhoExit(QObject *)
         .setValue(BuscaValor(QStringLiteral("ZORVA_GER.EMPENHO"), QStringLiteral("DESCRICAO"),
                              QStringLiteral("CODIGO_EMPENHO"), codigo.value()));
     if (plano == 1 && F_Categoria_Pedido)
-        F_Categoria_Pedido->verifica_conta_contabil(codigo.asFloat());
+        F_Categoria_Pedido->verifica_conta_contabil(codigo.asId());
 
     Query e(this);
     e.setSql(SqlEmpenhoDaConta(plano != 0));
@@ -495,12 +495,12 @@ bool TF_Categoria_Pedido_Detalhe::EspecieComissaoInvalida(const QString &operaca
     return true;
 }
 
-double TF_Categoria_Pedido_Detalhe::BuscaSequencialEspecieComissao(const QVariant &codigo)
+platform::Id TF_Categoria_Pedido_Detalhe::BuscaSequencialEspecieComissao(const QVariant &codigo)
 {
     const QVariant s =
         BuscaValor(QStringLiteral("ZORVA_FIN.ESPECIE_COMISSAO"), QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"),
                    QStringLiteral("CODIGO_ESPECIE"), codigo);
-    return s.isNull() ? 0.0 : s.toDouble();
+    return s.isNull() ? 0 : s.toLongLong();
 }
 
 void TF_Categoria_Pedido_Detalhe::SaiEspecieComissao(bool debito)

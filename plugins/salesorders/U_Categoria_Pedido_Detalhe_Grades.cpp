@@ -321,7 +321,7 @@ void TF_Categoria_Pedido_Detalhe::cxGridEmpresasCodigoValidate(QVariant &Value)
         else if (!BuscaValor(QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO_EMPRESA"),
                              QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"), empresa,
                              QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO = ") +
-                                 QString::number(qint64(ChaveCategoria().toDouble())))
+                                 QString::number(ChaveCategoria().toLongLong()))
                       .isNull())
             recusa = u("Empresa ") + texto + u(" já permitida para esta categoria.");
     } else {
