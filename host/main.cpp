@@ -213,6 +213,7 @@ int main(int argc, char **argv)
     zorva::ContextoCompras compras{companyCode};
     zorva::ContextoNotasEntrada notasEntrada{companyCode};
     zorva::ContextoContasPagar contasPagar{companyCode};
+    zorva::ContextoContasReceber contasReceber{companyCode};
     zorva::ContextoConsultas consulta;
     consulta.empresa = companyCode;
     if (consultas) {
@@ -231,11 +232,12 @@ int main(int argc, char **argv)
         } else
             return fail(QStringLiteral("--query must be registry or postal-code"));
     }
-    void *context = !standIn                                                 ? nullptr
-                    : standIn->contexto == zorva::TipoContexto::Compras      ? static_cast<void *>(&compras)
-                    : standIn->contexto == zorva::TipoContexto::NotasEntrada ? static_cast<void *>(&notasEntrada)
-                    : standIn->contexto == zorva::TipoContexto::ContasPagar  ? static_cast<void *>(&contasPagar)
-                                                                             : static_cast<void *>(&consulta);
+    void *context = !standIn                                                  ? nullptr
+                    : standIn->contexto == zorva::TipoContexto::Compras       ? static_cast<void *>(&compras)
+                    : standIn->contexto == zorva::TipoContexto::NotasEntrada  ? static_cast<void *>(&notasEntrada)
+                    : standIn->contexto == zorva::TipoContexto::ContasPagar   ? static_cast<void *>(&contasPagar)
+                    : standIn->contexto == zorva::TipoContexto::ContasReceber ? static_cast<void *>(&contasReceber)
+                                                                              : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;
     if (cli.isSet(QStringLiteral("script"))) {

@@ -29,6 +29,11 @@ struct ContextoContasPagar {
     int empresa = 0;
 };
 
+// The ERP's receivables menu: the receivable titles ("Títulos a Receber") of a company.
+struct ContextoContasReceber {
+    int empresa = 0;
+};
+
 // The ERP's queries menu: the taxpayer-registry query of a document (a CNPJ of 14 digits or a
 // CPF of 11, digits only), or the postal-code search.
 struct ContextoConsultas {
@@ -38,7 +43,7 @@ struct ContextoConsultas {
     QString documento;
 };
 
-enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar };
+enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar, ContasReceber };
 
 struct EntradaSubstituta {
     const char *biblioteca; // the library's name (its file is lib<name>.so)
@@ -57,6 +62,7 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
     {"cattlebilling", "ex_consultas", TipoContexto::Consultas,
      "the queries menu (\"Consulta Cadastro\", \"Pesquisa CEP\")"},
     {"cattlebilling", "ex_titulo_pagar", TipoContexto::ContasPagar, "the payables menu (\"Título a Pagar\")"},
+    {"cattlebilling", "ex_titulo_receber", TipoContexto::ContasReceber, "the receivables menu (\"Títulos a Receber\")"},
 };
 
 // The stand-in entry of that name, or null.

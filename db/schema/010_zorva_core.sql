@@ -243,7 +243,8 @@ BEGIN
                  'zorva_fin.pagamento_fatura', 'zorva_fin.contrato_cambio', 'zorva_fin.historico_ocorrencia',
                  'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar']),
               ('zorva_fin.titulo_receber', 'sequencial_titulo_receber', ARRAY[
-                 'zorva_fin.relacionamento_titulo_receber']),
+                 'zorva_fin.relacionamento_titulo_receber', 'zorva_fin.titulo_receber_boleto',
+                 'zorva_fin.titulo_receb_inconsistencia']),
               ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
                  'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
               ('zorva.notificacao', 'id_notificacao', ARRAY[

@@ -453,22 +453,7 @@ void TF_Titulo_Pagar::AplicaOperadorCriterio(const QString &Bloco)
     const QString escolhido = ComboBox2->currentText();
     const bool semelhante = escolhido == QLatin1String("Contendo") || escolhido == QLatin1String("Iniciado") ||
                             escolhido == QLatin1String("Finalizado");
-    const QString operador = semelhante ? QStringLiteral("LIKE") : escolhido;
-    // The comparison in front of the criterion's parameter, whichever an earlier opening left.
-    static const QRegularExpression comparacao(QStringLiteral("\\s(LIKE|<>|<=|>=|=|<|>)\\s+(?=:[A-Za-z_])"));
-    QStringList linhas = Q_TituloPagar->sql();
-    bool mudou = false;
-    for (QString &linha : linhas) {
-        if (!linha.contains(Bloco))
-            continue;
-        const QRegularExpressionMatch m = comparacao.match(linha);
-        if (!m.hasMatch())
-            continue;
-        linha.replace(m.capturedStart(1), m.capturedLength(1), operador);
-        mudou = true;
-    }
-    if (mudou)
-        Q_TituloPagar->setSql(linhas);
+    AplicaOperadorBloco(*Q_TituloPagar, Bloco, semelhante ? QStringLiteral("LIKE") : escolhido);
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(Dataset &)
@@ -496,19 +481,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(Dataset &)
     if (q.paramByName(QStringLiteral("CHAVE")).value().toDouble() > 0) {
         ligados << QStringLiteral("CRITERIO-01");
     } else {
-        const QString estados = texto("ABERTO") + texto("LIQUIDADO") + texto("VENCIDO");
-        if (estados == QLatin1String("SNN"))
-            ligados << QStringLiteral("CRITERIO-A") << QStringLiteral("CRITERIO-B");
-        else if (estados == QLatin1String("SSN"))
-            ligados << QStringLiteral("CRITERIO-F");
-        else if (estados == QLatin1String("SNS"))
-            ligados << QStringLiteral("CRITERIO-A");
-        else if (estados == QLatin1String("NSN"))
-            ligados << QStringLiteral("CRITERIO-D");
-        else if (estados == QLatin1String("NSS"))
-            ligados << QStringLiteral("CRITERIO-C");
-        else if (estados == QLatin1String("NNS"))
-            ligados << QStringLiteral("CRITERIO-A") << QStringLiteral("CRITERIO-C");
+        ligados << BlocosDosEstados(texto("ABERTO"), texto("LIQUIDADO"), texto("VENCIDO"));
     }
     AtivaBlocoSQL(q, ligados, true);
     // 8. The criterion typed: the block of its field, the operator, the value in its parameter.

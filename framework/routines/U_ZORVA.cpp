@@ -378,6 +378,44 @@ void AtivaBlocoSQL(Query &query, const QStringList &nomes, bool ativar)
     query.setSql(texto);
 }
 
+void AplicaOperadorBloco(Query &query, const QString &bloco, const QString &operador)
+{
+    static const QRegularExpression comparacao(QStringLiteral("\\s(==|LIKE|<>|<=|>=|=|<|>)\\s+(?=:[A-Za-z_])"));
+    const QString marca = QStringLiteral("/*") + bloco + QStringLiteral("(I)*/");
+    QStringList linhas = query.sql();
+    bool mudou = false;
+    for (QString &linha : linhas) {
+        if (!linha.contains(marca))
+            continue;
+        const QRegularExpressionMatch m = comparacao.match(linha);
+        if (!m.hasMatch())
+            continue;
+        linha.replace(m.capturedStart(1), m.capturedLength(1), operador);
+        mudou = true;
+    }
+    if (mudou)
+        query.setSql(linhas);
+}
+
+QStringList BlocosDosEstados(const QString &aberto, const QString &liquidado, const QString &vencido)
+{
+    const QString estados = aberto.trimmed().toUpper() + liquidado.trimmed().toUpper() + vencido.trimmed().toUpper();
+    const auto bloco = [](const char *b) { return QStringLiteral("CRITERIO-") + QLatin1String(b); };
+    if (estados == QLatin1String("SNN"))
+        return {bloco("A"), bloco("B")};
+    if (estados == QLatin1String("SSN"))
+        return {bloco("F")};
+    if (estados == QLatin1String("SNS"))
+        return {bloco("A")};
+    if (estados == QLatin1String("NSN"))
+        return {bloco("D")};
+    if (estados == QLatin1String("NSS"))
+        return {bloco("C")};
+    if (estados == QLatin1String("NNS"))
+        return {bloco("A"), bloco("C")};
+    return {};
+}
+
 void SubstituiNoSQL(Query &query, const QString &antigo, const QString &novo)
 {
     QStringList linhas = query.sql();

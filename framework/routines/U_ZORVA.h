@@ -60,7 +60,15 @@ void LimpaClausulaIn(int chave);
 void GravaClausulaIn(int chave, const QVariant &valor);
 
 void AtivaBlocoSQL(platform::db::Query &query, const QStringList &nomes, bool ativar);
+// Puts `operador` in place of the comparison in front of the parameter on each line of the block
+// `bloco` (switched on): the placeholder "==" of the text as designed, or whichever operator an
+// earlier opening left there.
+void AplicaOperadorBloco(platform::db::Query &query, const QString &bloco, const QString &operador);
 void SubstituiNoSQL(platform::db::Query &query, const QString &antigo, const QString &novo);
+// The state blocks a title list switches for its boxes "Abertos", "Liquidados" and "Vencidos"
+// ("S" or "N" each): A open, B not yet due, C due before today, D settled, F not yet due or
+// settled; none for all three or none of them (or any other text).
+QStringList BlocosDosEstados(const QString &aberto, const QString &liquidado, const QString &vencido);
 platform::db::Query *AbreConsulta(platform::db::Query *&consulta, const QString &sql);
 bool RegistroAlterado(const platform::db::Dataset *query);
 

@@ -12,6 +12,7 @@
 #include "U_OrdemCompra.h"
 #include "U_SEFAZ.h"
 #include "U_Titulo_Pagar.h"
+#include "U_Titulo_Receber_Novo.h"
 #include "U_ZORVA.h"
 #include "WS_CEP.h"
 
@@ -94,4 +95,11 @@ ZORVA_EXPORT void ex_titulo_pagar(const zorva::ContextoContasPagar *contexto, lo
     if (contexto)
         defineEmpresa(contexto->empresa);
     exibe(F_Titulo_Pagar, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_titulo_receber(const zorva::ContextoContasReceber *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_Titulo_Receber_Novo, zorvaModal(modal));
 }

@@ -46,8 +46,12 @@ QList<QPair<QString, QString>> variantes(const QString &sql)
         Query q;
         q.setSql(sql);
         AtivaBlocoSQL(q, {nome}, ativar);
+        // A criterion block's comparison is the placeholder "==" until a search puts its operator
+        // there: it is prepared as "=".
+        QString texto = q.sqlText();
+        texto.replace(QStringLiteral(" == "), QStringLiteral(" = "));
         out << qMakePair(QStringLiteral(" with %1 %2").arg(nome, ativar ? QStringLiteral("on") : QStringLiteral("off")),
-                         q.sqlText());
+                         texto);
     }
     return out;
 }

@@ -60,6 +60,8 @@
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "U_Titulo_Receber_Novo.h"
+#include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/Form.h"
@@ -93,6 +95,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
         janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
         janela<TF_Titulo_Pagar_Detalhe_Custo>("TF_Titulo_Pagar_Detalhe_Custo"),
+        janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
+        janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),

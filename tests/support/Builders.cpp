@@ -680,22 +680,61 @@ void ObjetoCusto::configuraConta(const ContaContabil &conta)
             {n(conta.codigo()), n(m_codigo)});
 }
 
+ClienteFinanceiro::ClienteFinanceiro(const ClienteFinanceiroDados &d)
+{
+    static qint64 ultimo = 8500000;
+    m_codigo = proximoCodigo(ultimo, "zorva_fin.cliente", "codigo_cliente");
+    executa("insert into zorva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, cgc, cep, tipo_pessoa) "
+            "values ($1, $2, $3, $4, $5, 'J')",
+            {n(m_codigo), d.razaoSocial, d.nomeFantasia, d.cgc, d.cep});
+}
+
+ClienteFinanceiro::~ClienteFinanceiro()
+{
+    remove(QStringLiteral("client ") + n(m_codigo),
+           QStringLiteral("delete from zorva_fin.cliente where codigo_cliente = %1").arg(m_codigo));
+}
+
 TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)
     : m_sequencial(d.sequencial ? d.sequencial : proximo("zorva_fin.sq_titulo_receber"))
 {
     executa("insert into zorva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, id_especie_cobranca, "
             "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, valor, valor_recebido, codigo_banco, "
-            "  sequencial_conta_corrente, seq_conta_correspondente) "
-            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
-            {n(m_sequencial), chave(empresa), chave(d.especieCobranca), chave(d.fornecedor), d.numero, data(d.emissao),
-             data(d.vencimento), d.valor, d.valorRecebido, chave(d.banco), chave(d.contaCorrente),
-             chave(d.contaCorrespondente)});
+            "  sequencial_conta_corrente, seq_conta_correspondente, codigo_empresa_local, sequencial_especie_titulo, "
+            "  codigo_empenho, codigo_cliente, codigo_cliente_emitente, codigo_representante, codigo_indice, origem, "
+            "  data_baixa, usuario_criacao, data_vencimento_original) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, "
+            "  $22, $7)",
+            {n(m_sequencial),
+             chave(empresa),
+             chave(d.especieCobranca),
+             chave(d.fornecedor),
+             d.numero,
+             data(d.emissao),
+             data(d.vencimento),
+             d.valor,
+             d.valorRecebido,
+             chave(d.banco),
+             chave(d.contaCorrente),
+             chave(d.contaCorrespondente),
+             chave(d.empresaLocal ? d.empresaLocal : empresa),
+             chave(d.especieTitulo),
+             chave(d.empenho),
+             chave(d.cliente),
+             chave(d.emitente),
+             chave(d.agente),
+             chave(d.indice),
+             d.origem,
+             data(d.baixa),
+             d.usuarioCriacao});
 }
 
 TituloReceber::~TituloReceber()
 {
     remove(QStringLiteral("receivable title ") + n(m_sequencial),
            QStringLiteral("delete from zorva_fin.relacionamento_titulo_receber where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.titulo_receb_inconsistencia where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
                .arg(m_sequencial));
 }

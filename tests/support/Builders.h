@@ -536,6 +536,26 @@ private:
     qint64 m_codigo = 0;
 };
 
+// A client (ZORVA_FIN.CLIENTE) with its trade name and postal code.
+struct ClienteFinanceiroDados {
+    QString razaoSocial = QStringLiteral("Cliente de Teste Ltda");
+    QString nomeFantasia = QStringLiteral("CLIENTE TESTE");
+    QString cgc = QStringLiteral("45.210.338/0001-91");
+    QString cep; // a postal code of the registry, or none
+};
+
+class ClienteFinanceiro {
+public:
+    explicit ClienteFinanceiro(const ClienteFinanceiroDados &dados = {});
+    ~ClienteFinanceiro();
+    ClienteFinanceiro(const ClienteFinanceiro &) = delete;
+    ClienteFinanceiro &operator=(const ClienteFinanceiro &) = delete;
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo = 0;
+};
+
 // A receivable title (ZORVA_FIN.TITULO_RECEBER) of a company (0: none); removed with its links
 // to outgoing invoices.
 struct TituloReceberDados {
@@ -550,6 +570,17 @@ struct TituloReceberDados {
     int banco = 0;
     qint64 contaCorrente = 0;
     qint64 contaCorrespondente = 0;
+    // What the title list joins and shows (0 or empty: none).
+    int empresaLocal = 0;     // 0: the title's company
+    qint64 especieTitulo = 0; // ZORVA_FIN.ESPECIE_TITULO
+    qint64 empenho = 0;       // ZORVA_GER.EMPENHO
+    qint64 cliente = 0;       // ZORVA_FIN.CLIENTE
+    qint64 emitente = 0;      // the issuing client
+    qint64 agente = 0;        // ZORVA_FIN.REPRESENTANTE
+    int indice = 1;           // the currency
+    QString origem = QStringLiteral("D");
+    std::optional<QDate> baixa; // settled on
+    QString usuarioCriacao = QStringLiteral("FATURISTA");
 };
 
 class TituloReceber {

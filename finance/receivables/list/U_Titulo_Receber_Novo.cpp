@@ -1,0 +1,854 @@
+#include "U_Titulo_Receber_Novo.h"
+
+#include "U_PesquisaBase.h"
+#include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/ToolBar.h"
+#include "core/DateTime.h"
+#include "core/Encoding.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "core/SafeFile.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
+#include "db/Transaction.h"
+#include "ui/Guard.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
+
+using namespace platform::controls;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+namespace ui = platform::ui;
+
+TF_Titulo_Receber_Novo *F_Titulo_Receber_Novo = nullptr;
+
+namespace {
+
+// RestringeTitulosUsuario: a user without an employee row, or one not allowed to see every
+// receivable title, sees only the titles the user created.
+constexpr platform::TextConstant kRestringeUsuario = uR"SQL(SELECT /*PRG #4049*/
+       NOT EXISTS (SELECT 1 FROM zorva_rh.funcionario f
+                    WHERE f.username = :USUARIO
+                      AND coalesce(f.visualizar_titulo_receber, 0) <> 0) AS restringe)SQL";
+constexpr platform::TextConstant kPlanoContasUnificado =
+    uR"SQL(SELECT /*PRG #4049*/ coalesce(c.plano_contas_unificado, 0)
+  FROM zorva.config_zorva c)SQL";
+
+ZORVA_SQL_UNIT({"kRestringeUsuario", kRestringeUsuario}, {"kPlanoContasUnificado", kPlanoContasUnificado});
+
+// The fields of the criterion: the item of ComboBox1, its parameter and how the typed text is read.
+enum class Conversao { Texto, Numero, NumeroOuZero, Data, TextoSemCaixa, Periodo };
+struct CampoCriterio {
+    const char16_t *item;
+    const char *parametro;
+    Conversao conversao;
+};
+constexpr CampoCriterio kCampos[] = {
+    {u"Numero Titulo", "NUMERO_TITULO", Conversao::Texto},
+    {u"Chave", "CHAVE", Conversao::Numero},
+    {u"Codigo Especie", "CODIGO_ESPECIE", Conversao::Texto},
+    {u"Numero Titulo Banco", "NUMERO_TITULO_BANCO", Conversao::Texto},
+    {u"Favorecido", "FAVORECIDO", Conversao::Texto},
+    {u"Nome Fantasia Cliente", "NOME_FANTAZIA", Conversao::Texto},
+    {u"Nota Saida", "nota_saida", Conversao::Numero},
+    {u"Data Emissao", "DATA_EMISSAO", Conversao::Data},
+    {u"Data Vencimento", "DATA_VENCIMENTO", Conversao::Data},
+    {u"Vencimento Original", "DATA_VENCIMENTO_ORIGINAL", Conversao::Data},
+    {u"Data Baixa", "DATA_BAIXA", Conversao::Data},
+    {u"Valor", "VALOR", Conversao::Numero},
+    {u"Agente", "AGENTE", Conversao::Texto},
+    {u"Conta Contabil - Empenho", "EMPENHO", Conversao::Texto},
+    {u"Borderô", "BORDERO", Conversao::NumeroOuZero},
+    {u"Código Cliente", "CODIGO_CLIENTE", Conversao::Texto},
+    {u"Invoice", "NUMERO_INVOICE", Conversao::Texto},
+    {u"No. Ordem Venda", "NUMERO_ORDEM_VENDA", Conversao::NumeroOuZero},
+    {u"No. Referência Frigorífico", "NUMERO_REFERENCIA_FRIGORIFICO", Conversao::Texto},
+    {u"No. Referência Cliente", "NUMERO_REFERENCIA_CLIENTE", Conversao::Texto},
+    {u"Boleto Gerado", "GERADO", Conversao::TextoSemCaixa},
+    {u"Data Vencimento (Período)", "DATA_INICIAL", Conversao::Periodo},
+};
+constexpr int kCampoGerado = 20;
+constexpr int kCampoPeriodo = 21;
+constexpr platform::TextConstant kOperadoresTexto = u"Contendo,Iniciado,Finalizado,=,<,<=,>,>=,<>";
+constexpr platform::TextConstant kOperadoresComparacao = u"=,<,<=,>,>=,<>";
+
+bool operadoresDeTexto(Conversao c)
+{
+    return c == Conversao::Texto || c == Conversao::TextoSemCaixa;
+}
+
+// Only the letters a to z and A to Z change case; accented letters stay as typed.
+QString caixa(const QString &s, bool maiusculas)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (maiusculas && u >= u'a' && u <= u'z')
+            c = QChar(char16_t(u - 32));
+        else if (!maiusculas && u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + 32));
+    }
+    return out;
+}
+
+// A text of the criterion as its field's parameter takes it (the platform's conversion error
+// for a text its field cannot read).
+QVariant valorDoCriterio(const QString &texto, Conversao conversao)
+{
+    switch (conversao) {
+    case Conversao::Texto:
+    case Conversao::TextoSemCaixa:
+    case Conversao::Periodo: return texto;
+    case Conversao::Numero:
+    case Conversao::NumeroOuZero: {
+        platform::Decimal d;
+        if (!platform::textToDecimal(texto, d)) {
+            if (conversao == Conversao::NumeroOuZero)
+                return 0;
+            throw platform::Exception(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
+        }
+        return platform::toVariant(d);
+    }
+    case Conversao::Data: {
+        const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            throw platform::Exception(QStringLiteral("'%1' não é uma data válida.").arg(texto));
+        return platform::makeDateTime(d);
+    }
+    }
+    return {};
+}
+
+// The grid's columns: field, caption, width, and whether the column is shown.
+struct ColunaGrade {
+    const char *nome; // the column's name without "view_TituloReceber"
+    const char *campo;
+    const char16_t *titulo;
+    int largura;
+    bool visivel = true;
+};
+constexpr ColunaGrade kColunas[] = {
+    {"Empresa", "CODIGO_EMPRESA", u"Empresa", 55},
+    {"Chave", "CHAVE", u"Chave", 60},
+    {"Especie", "CODIGO_ESPECIE", u"Esp.", 40},
+    {"Numero", "NUMERO_TITULO", u"Número", 85},
+    {"Cliente", "CODIGO_CLIENTE", u"Cliente", 55},
+    {"Favorecido", "DESCRICAO_TITULO", u"Favorecido", 200},
+    {"Cidade", "CIDADE_CLIENTE", u"Cidade", 110},
+    {"Vencimento", "DATA_VENCIMENTO", u"Vencimento", 78},
+    {"Moeda", "CIFRA", u"Moeda", 45},
+    {"Valor", "VALOR", u"Valor", 90},
+    {"DataBaixa", "DATA_BAIXA", u"Data Baixa", 0, false},
+    {"TipoCobranca", "TIPO_COBRANCA", u"Tipo Cobrança", 0, false},
+    {"QTDE_INCONSISTENCIAS", "QTDE_INCONSISTENCIAS", u"Inconsistências", 0, false},
+    {"QTDE_BOLETOS", "QTDE_BOLETOS", u"Boletos", 0, false},
+    // "Boleto"
+    {"Check", "check", u"Gerar", 42},
+    {"Gerado", "GERADO", u"Gerado", 52},
+    {"EspecieCobranca", "DESCRICAO_ESPECIE_COBRANCA", u"Espécie Cobrança", 150},
+    // the values
+    {"ValorCancelado", "VALOR_CANCELADO", u"Valor Cancelado", 100},
+    {"ValorRecebido", "VALOR_RECEBIDO_GRID", u"Valor Recebido", 95},
+    {"ValorAtualizado", "VALOR_ATUALIZADO", u"Valor Atualizado", 100},
+    {"Emissao", "DATA_EMISSAO", u"Emissão", 78},
+    {"TipoBaixa", "CODIGO_TIPO_BAIXA", u"Tipo Baixa", 70},
+    {"Empenho", "CODIGO_EMPENHO", u"Empenho", 90},
+    {"Liquidacao", "DATA_BAIXA", u"Liquidacao", 78},
+    {"Bordero", "SEQUENCIAL_BORDERO", u"Borderô", 60},
+    // "Ordem Venda"
+    {"NUMERO_ORDEM_VENDA", "NUMERO_ORDEM_VENDA", u"No. Ordem Venda", 110},
+    {"NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_FRIGORIFICO", u"No. Referência Frigorífico", 170},
+    {"NUMERO_REFERENCIA_CLIENTE", "NUMERO_REFERENCIA_CLIENTE", u"No. Referência Cliente", 150},
+};
+
+// The expression a header click orders by, for each column by its name.
+struct Ordenacao {
+    const char *coluna;
+    const char *expressao;
+};
+constexpr Ordenacao kOrdenacoes[] = {
+    {"Empresa", "t.codigo_empresa"},
+    {"Chave", "chave"},
+    {"Especie", "e.codigo_especie"},
+    {"Numero", "t.numero_titulo"},
+    {"Cliente", "t.codigo_cliente"},
+    {"Favorecido", "descricao_titulo"},
+    {"Cidade", "cidade_cliente"},
+    {"Vencimento", "t.data_vencimento"},
+    {"Moeda", "i.cifra"},
+    {"Valor", "t.valor"},
+    {"Gerado", "tr_boleto.gerado"},
+    {"EspecieCobranca", "ec.descricao"},
+    {"ValorCancelado", "valor_cancelado"},
+    {"ValorRecebido", "valor_recebido_grid"},
+    {"ValorAtualizado", "valor_atualizado"},
+    {"Emissao", "t.data_emissao"},
+    {"TipoBaixa", "t.codigo_tipo_baixa"},
+    {"Empenho", "t.codigo_empenho"},
+    {"Liquidacao", "t.data_baixa"},
+    {"Bordero", "t.sequencial_bordero"},
+    {"DataBaixa", "t.data_baixa"},
+    {"TipoCobranca", "ec.tipo"},
+    {"QTDE_INCONSISTENCIAS", "qtde_inconsistencias"},
+    {"QTDE_BOLETOS", "qtde_boletos"},
+    {"NUMERO_ORDEM_VENDA", "rt.numero_ordem_venda"},
+    {"NUMERO_REFERENCIA_FRIGORIFICO", "rt.numero_referencia_frigorifico"},
+    {"NUMERO_REFERENCIA_CLIENTE", "rt.numero_referencia_cliente"},
+};
+
+const char *const kValores2[] = {"VALOR",
+                                 "VALOR_CONVERTIDO",
+                                 "VALOR_CANCELADO",
+                                 "VALOR_RECEBIDO",
+                                 "VALOR_LUCRO_PERDA",
+                                 "ABATIMENTO",
+                                 "DESCONTO",
+                                 "MULTA",
+                                 "VALOR_ATUALIZADO",
+                                 "VALOR_ABERTO",
+                                 "VALOR_RECEBIDO_GRID",
+                                 "VALOR_TOTAL_CONVERTIDO",
+                                 "VALOR_ATUALIZADO_DOLAR",
+                                 "VALOR_ABERTO_DOLAR"};
+const char *const kValores4[] = {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"};
+
+QString sn(QCheckBox *c)
+{
+    return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
+    : TF_EntryGrid2(AOwner, QStringLiteral("F_Titulo_Receber_Novo"))
+{
+    setCaption(QStringLiteral("Títulos a Receber"));
+
+    Q_Titulo_Receber = new Query(this);
+    Q_Titulo_Receber->setObjectName(QStringLiteral("Q_Titulo_Receber"));
+    Q_Titulo_Receber->setSql(SqlTituloReceber());
+    Q_Titulo_Receber->setCachedUpdates(true);
+    // The design values a caller that sets none gets: no title by key, company 43, and flags that
+    // switch no state block.
+    Q_Titulo_Receber->paramByName(QStringLiteral("CHAVE")).setValue(0);
+    Q_Titulo_Receber->paramByName(QStringLiteral("EMPRESA")).setValue(43);
+    for (const char *p : {"ABERTO", "VENCIDO", "LIQUIDADO"})
+        Q_Titulo_Receber->paramByName(QString::fromLatin1(p)).setValue(QStringLiteral("X"));
+    Upd_Titulo_Receber = new platform::db::UpdateSQL(this);
+    Upd_Titulo_Receber->setObjectName(QStringLiteral("Upd_Titulo_Receber"));
+    Upd_Titulo_Receber->insertSql = QStringList{SqlGravaTitulo(true)};
+    Upd_Titulo_Receber->modifySql = QStringList{SqlGravaTitulo(false)};
+    Upd_Titulo_Receber->deleteSql = QStringList{SqlExcluiTitulo()};
+    Q_Titulo_Receber->setUpdateObject(Upd_Titulo_Receber);
+    DS_Titulo_Receber = new platform::db::DataSource(this);
+    DS_Titulo_Receber->setObjectName(QStringLiteral("DS_Titulo_Receber"));
+    DS_Titulo_Receber->setDataSet(Q_Titulo_Receber);
+
+    Q_Empresa = new Query(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setSql(SqlEmpresas());
+    DS_Empresa = new platform::db::DataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->setDataSet(Q_Empresa);
+
+    auto botao = [this](SpeedButton *&b, const char *nome, const char *texto, const char *dica,
+                        QStyle::StandardPixmap g, QWidget *depois) {
+        b = new SpeedButton(QString::fromUtf8(texto), ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(dica));
+        b->setGlyph(g);
+        ToolBar1->insertItemAfter(depois, b);
+        // A caption longer than the base's buttons' takes its own width.
+        QFont negrito = b->font();
+        negrito.setBold(true);
+        b->setFixedWidth(qMax(ToolBar1->buttonSize().width(),
+                              QFontMetrics(negrito).horizontalAdvance(QString::fromUtf8(texto).remove(u'&')) + 16));
+    };
+    botao(b_exportar, "b_exportar", "E&xportar", "Exporta os títulos para um arquivo", QStyle::SP_DialogSaveButton,
+          B_Print);
+    botao(b_Boleto, "b_Boleto", "&Boleto", "Gera os boletos dos títulos marcados", QStyle::SP_FileIcon, b_exportar);
+    botao(b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "Marca todos os títulos",
+          QStyle::SP_DialogYesButton, b_Boleto);
+    botao(b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", "Desmarca todos os títulos",
+          QStyle::SP_DialogNoButton, b_SelecionarTodos);
+    botao(b_InverterSelecao, "b_InverterSelecao", "Inverter Seleção", "Inverte as marcas dos títulos",
+          QStyle::SP_BrowserReload, b_DesmarcarTodos);
+    Exportar1 = PopupMenu1->addItem(QStringLiteral("Exportar"), QStringLiteral("Exportar1"));
+
+    using namespace platform::ui::layout;
+    Column{noMargins(), spacing(0),
+           panel(make(Panel_Filtro, "Panel_Filtro"),
+                 Column{margins(8, 4, 8, 4), spacing(4),
+                        Row{make(Label_Empresa, "Label_Empresa", text("Em&presa")),
+                            make(DBLookupComboBox1, "DBLookupComboBox1", minWidth(340)), space(16),
+                            make(CheckBox_Abertos, "CheckBox_Abertos", text("Abertos"), checked()),
+                            make(CheckBox_Liquidados, "CheckBox_Liquidados", text("Liquidados")),
+                            make(CheckBox_Vencidos, "CheckBox_Vencidos", text("Vencidos")), space(16),
+                            make(ToggleSwitchFiltros, "ToggleSwitchFiltros", text("Opções de filtragem")), stretch()},
+                        Row{make(Label_Campo, "Label_Campo", text("Pesquisar por")),
+                            make(ComboBox1, "ComboBox1", minWidth(210)), make(ComboBox2, "ComboBox2", minWidth(100)),
+                            make(Word_Search, "Word_Search", minWidth(220)),
+                            panel(make(Panel_Periodo, "Panel_Periodo"),
+                                  Row{noMargins(), make(DataInicial, "DataInicial", fixedWidth(100)),
+                                      make<QLabel>(QStringLiteral("Label_E"), text("e")),
+                                      make(DataFinal, "DataFinal", fixedWidth(100))}),
+                            space(8), make(RadioMaiuscula, "RadioMaiuscula", text("&Maiúsculas"), checked()),
+                            make(RadioMinuscula, "RadioMinuscula", text("Minúsc&ulas")),
+                            make(RadioIdentico, "RadioIdentico", text("I&dêntico")), space(8),
+                            make(B_Pesquisa, "B_Pesquisa", text("Pesquisa"), glyph(QStyle::SP_FileDialogContentsView),
+                                 [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); }),
+                            stretch()}}),
+           grow(make(grd_TituloReceber, "grd_TituloReceber", dataSource(DS_Titulo_Receber)))}
+        .attachTo(ClientArea);
+    Panel_Periodo->setVisible(false);
+
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    Label_Empresa->setBuddy(DBLookupComboBox1);
+    for (const CampoCriterio &c : kCampos)
+        ComboBox1->addItem(QString::fromUtf16(c.item));
+    ComboBox2->addItems(QString(kOperadoresTexto).split(u','));
+
+    // Only "Gerar" is edited: a check box of 1 and 0, posted at once.
+    grd_TituloReceber->setMultiSelect(true);
+    grd_TituloReceber->allowInsert = false;
+    grd_TituloReceber->allowDelete = false;
+    for (const ColunaGrade &c : kColunas) {
+        DBGridColumn *col =
+            grd_TituloReceber->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
+        col->visible = c.visivel;
+        const bool marca = QLatin1String(c.nome) == QLatin1String("Check");
+        col->readOnly = !marca;
+        if (marca) {
+            col->editor = ColumnEditor::CheckBox;
+            col->valueChecked = QStringLiteral("1");
+            col->valueUnchecked = QStringLiteral("0");
+            col->postOnCheck = true;
+        }
+    }
+    // The bands over the visible columns: the title, "Boleto", the values, "Ordem Venda".
+    grd_TituloReceber->addBand(QString(), 0, 10);
+    grd_TituloReceber->addBand(QStringLiteral("Boleto"), 10, 3);
+    grd_TituloReceber->addBand(QString(), 13, 8);
+    grd_TituloReceber->addBand(QStringLiteral("Ordem Venda"), 21, 3);
+    Grid = grd_TituloReceber;
+    defineTamanhoCliente(1240, 640);
+
+    Q_Titulo_Receber->beforeOpen = [this](Dataset &ds) { Q_Titulo_ReceberBeforeOpen(ds); };
+    Q_Titulo_Receber->afterOpen = [this](Dataset &ds) { Q_Titulo_ReceberAfterOpen(ds); };
+    Q_Titulo_Receber->afterInsert = [this](Dataset &ds) { Q_Titulo_ReceberAfterInsert(ds); };
+    // A mark is posted into the cache only: the save rules stay idle while it changes.
+    Q_Titulo_Receber->beforeEdit = [this](Dataset &) {
+        if (grd_TituloReceber->hasFocus() && grd_TituloReceber->selectedColumn() &&
+            grd_TituloReceber->selectedColumn()->fieldName == QLatin1String("check"))
+            vSelecao = true;
+    };
+    grd_TituloReceber->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { EstiloDaCelula(r, c, s); };
+    grd_TituloReceber->onTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
+    grd_TituloReceber->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
+    B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
+    B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
+    b_exportar->onClick = [this](QObject *s) { b_exportarClick(s); };
+    Exportar1->onClick = [this](QObject *s) { b_exportarClick(s); };
+    b_Boleto->onClick = [this](QObject *s) { b_BoletoClick(s); };
+    b_SelecionarTodos->onClick = [this](QObject *) { MarcaTodos(true); };
+    b_DesmarcarTodos->onClick = [this](QObject *) { MarcaTodos(false); };
+    b_InverterSelecao->onClick = [this](QObject *) { InverteSelecao(); };
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { ui::guarded([this] { ComboBox1Change(ComboBox1); }); });
+    for (QCheckBox *c : {CheckBox_Abertos, CheckBox_Liquidados, CheckBox_Vencidos})
+        connect(c, &QCheckBox::clicked, this, [this, c] { ui::guarded([this, c] { CliqueCheck(c); }); });
+    connect(Word_Search, &QLineEdit::editingFinished, this,
+            [this] { ui::guarded([this] { Word_SearchExit(Word_Search); }); });
+    connect(Word_Search, &QLineEdit::returnPressed, this,
+            [this] { ui::guarded([this] { B_PesquisaClick(Word_Search); }); });
+    onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { FormKeyDown(key, mods); };
+}
+
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
+{
+    // The dataset outlives this part of the window: its handlers go first.
+    Q_Titulo_Receber->beforeOpen = nullptr;
+    Q_Titulo_Receber->afterOpen = nullptr;
+    Q_Titulo_Receber->afterInsert = nullptr;
+    Q_Titulo_Receber->beforeEdit = nullptr;
+    grd_TituloReceber->onDrawCell = nullptr;
+    if (F_Titulo_Receber_Novo == this)
+        F_Titulo_Receber_Novo = nullptr;
+}
+
+// ---- life cycle -------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::FormCreate(QObject *Sender)
+{
+    TF_EntryGrid2::FormCreate(Sender);
+    cte = false;
+    id_cte = 0;
+    ConsultaParametrosCobranca = false;
+    if (!F_Titulo_Receber_Novo)
+        F_Titulo_Receber_Novo = this;
+    F_Titulo_Receber_Novo_Detalhe = ui::create<TF_Titulo_Receber_Novo_Detalhe>(this);
+    F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
+    MainTable = Q_Titulo_Receber;
+    sql_anterior = Q_Titulo_Receber->sqlText();
+    cxcampoGrid.clear();
+    telaAdiantamentoFornecedor = false;
+    id_adiantamento_fornecedor = 0;
+    vSeqPedido = 0;
+    vSeqNotaSaida = 0;
+    Q_Empresa->close();
+    Q_Empresa->open();
+    DBLookupComboBox1->setKeyValue(0);
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 0);
+    LimpaClausulaIn(33);
+}
+
+void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
+{
+    vSelecao = false;
+    OrdenacaoCxGrid.clear();
+    fg_OrdenacaoGrid = true;
+    ComboBox1->setCurrentIndex(0);
+    const QDate hoje = DataHoraServidor().date();
+    DataInicial->setDate(hoje);
+    DataFinal->setDate(hoje);
+    ToggleSwitchFiltros->setChecked(false);
+    B_PesquisaClick(B_Pesquisa);
+    TF_EntryGrid2::FormShow(Sender);
+    ComboBox2->setCurrentIndex(0);
+    consulta = false;
+    CALCULO_FATURAMENTO = LeConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString();
+    plano_contas_unificado = platform::db::selectValue(BaseDados(), kPlanoContasUnificado).toInt();
+    if (DBGridColumn *c = grd_TituloReceber->columnByField(QStringLiteral("CODIGO_EMPENHO"))) {
+        c->title = plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
+        grd_TituloReceber->columnsChanged();
+    }
+    // The listing prints what the search shows.
+    B_Print->setEnabled(true);
+    Imprime1->setEnabled(true);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)
+{
+    TF_EntryGrid2::FormDestroy(Sender);
+    if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->parent() == this) {
+        delete F_Titulo_Receber_Novo_Detalhe;
+        F_Titulo_Receber_Novo_Detalhe = nullptr;
+    }
+}
+
+void TF_Titulo_Receber_Novo::FormKeyDown(int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F9) {
+        Key = 0;
+        B_PesquisaClick(B_Pesquisa);
+    }
+}
+
+// ---- searching ---------------------------------------------------------------------------------
+
+int TF_Titulo_Receber_Novo::EmpresaEscolhida()
+{
+    const int empresa = DBLookupComboBox1->keyValue().toInt();
+    if (Q_Empresa->active())
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    return empresa;
+}
+
+void TF_Titulo_Receber_Novo::AbreConsulta()
+{
+    CursorSQL cursor;
+    Q_Titulo_Receber->close();
+    Q_Titulo_Receber->open();
+}
+
+void TF_Titulo_Receber_Novo::B_PesquisaClick(QObject *)
+{
+    // 1. to 5.
+    if (!Word_Search->text().isEmpty())
+        Word_SearchExit(Word_Search);
+    vSelecao = false;
+    CursorSQL cursor;
+    Q_Titulo_Receber->close();
+    Q_Titulo_Receber->setSql(sql_anterior);
+    Query &q = *Q_Titulo_Receber;
+    q.paramByName(QStringLiteral("EMPRESA")).setValue(EmpresaEscolhida());
+    q.paramByName(QStringLiteral("CHAVE")).setValue(0);
+    q.paramByName(QStringLiteral("ABERTO")).setValue(sn(CheckBox_Abertos));
+    q.paramByName(QStringLiteral("LIQUIDADO")).setValue(sn(CheckBox_Liquidados));
+    q.paramByName(QStringLiteral("VENCIDO")).setValue(sn(CheckBox_Vencidos));
+    q.open();
+}
+
+void TF_Titulo_Receber_Novo::DBLookupComboBox1CloseUp(QObject *)
+{
+    Q_Titulo_Receber->paramByName(QStringLiteral("EMPRESA")).setValue(EmpresaEscolhida());
+    AbreConsulta();
+}
+
+void TF_Titulo_Receber_Novo::ComboBox1Change(QObject *)
+{
+    const int i = ComboBox1->currentIndex();
+    if (i < 0 || i >= int(std::size(kCampos)))
+        return;
+    Word_Search->clear();
+    ComboBox2->clear();
+    if (i == kCampoPeriodo) {
+        ComboBox2->addItem(QStringLiteral("Entre"));
+        const QDate hoje = DataHoraServidor().date();
+        DataInicial->setDate(hoje);
+        DataFinal->setDate(hoje);
+    } else {
+        ComboBox2->addItems(
+            QString(operadoresDeTexto(kCampos[i].conversao) ? kOperadoresTexto : kOperadoresComparacao).split(u','));
+    }
+    ComboBox2->setCurrentIndex(0);
+    Word_Search->setVisible(i != kCampoPeriodo);
+    Panel_Periodo->setVisible(i == kCampoPeriodo);
+}
+
+void TF_Titulo_Receber_Novo::Word_SearchExit(QObject *)
+{
+    if (ComboBox1->currentIndex() != kCampoGerado)
+        return;
+    const QString t = caixa(Word_Search->text().trimmed(), false);
+    if (t == QLatin1String("sim"))
+        Word_Search->setText(QStringLiteral("Sim"));
+    else if (t == QStringLiteral("não") || t == QLatin1String("nao") || t == QStringLiteral("nÃo"))
+        Word_Search->setText(QStringLiteral("Não"));
+}
+
+void TF_Titulo_Receber_Novo::CliqueCheck(QCheckBox *Sender)
+{
+    if (CheckBox_Abertos->isChecked() || CheckBox_Liquidados->isChecked() || CheckBox_Vencidos->isChecked())
+        return;
+    (Sender == CheckBox_Abertos ? CheckBox_Liquidados : CheckBox_Abertos)->setChecked(true);
+}
+
+bool TF_Titulo_Receber_Novo::RestringeTitulosUsuario()
+{
+    return platform::db::selectValue(BaseDados(), kRestringeUsuario, {{"USUARIO", UsuarioBanco().trimmed()}}).toBool();
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(Dataset &)
+{
+    Query &q = *Q_Titulo_Receber;
+    // 1. Every block off.
+    AtivaBlocoSQL(q, Blocos(), false);
+    // 2. Today by the server's clock; the user.
+    q.paramByName(QStringLiteral("HOJE")).setValue(platform::makeDateTime(DataHoraServidor().date()));
+    q.paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco().trimmed());
+    QStringList ligados;
+    // 3. and 4. The creator's restriction and the company.
+    if (RestringeTitulosUsuario())
+        ligados << QStringLiteral("CRITERIO-U");
+    if (q.paramByName(QStringLiteral("EMPRESA")).value().toInt() != 0)
+        ligados << QStringLiteral("CRITERIO-E");
+    const auto texto = [&q](const char *nome) {
+        return q.paramByName(QString::fromLatin1(nome)).value().toString().trimmed().toUpper();
+    };
+    const bool porChave = q.paramByName(QStringLiteral("CHAVE")).value().toDouble() != 0;
+    if (porChave) {
+        // 5. One title by key, whatever the states.
+        ligados << QStringLiteral("CRITERIO-01");
+    } else {
+        // 6. The states.
+        ligados << BlocosDosEstados(texto("ABERTO"), texto("LIQUIDADO"), texto("VENCIDO"));
+    }
+    AtivaBlocoSQL(q, ligados, true);
+    if (porChave) {
+        ComboBox2->blockSignals(true);
+        ComboBox2->clear();
+        ComboBox2->addItems(QString(kOperadoresTexto).split(u','));
+        ComboBox2->setCurrentIndex(3);
+        ComboBox2->blockSignals(false);
+        AplicaOperadorBloco(q, QStringLiteral("CRITERIO-01"), QStringLiteral("="));
+    }
+
+    // 7. and 8. The criterion typed: the block of its field, the operator, the value.
+    const int indice = ComboBox1->currentIndex();
+    const QString digitado = Word_Search->text().trimmed();
+    if (indice == kCampoPeriodo) {
+        AtivaBlocoSQL(q, {QStringLiteral("CRITERIO-21")}, true);
+        q.paramByName(QStringLiteral("DATA_INICIAL")).setValue(platform::makeDateTime(DataInicial->date()));
+        q.paramByName(QStringLiteral("DATA_FINAL")).setValue(platform::makeDateTime(DataFinal->date()));
+    } else if (!digitado.isEmpty() && indice >= 0 && indice < int(std::size(kCampos))) {
+        const CampoCriterio &campo = kCampos[indice];
+        const QString bloco = QStringLiteral("CRITERIO-%1").arg(indice, 2, 10, QLatin1Char('0'));
+        AtivaBlocoSQL(q, {bloco}, true);
+        const QString escolhido = ComboBox2->currentText();
+        const bool semelhante = escolhido == QLatin1String("Contendo") || escolhido == QLatin1String("Iniciado") ||
+                                escolhido == QLatin1String("Finalizado");
+        AplicaOperadorBloco(q, bloco, semelhante ? QStringLiteral("LIKE") : escolhido);
+        QString valor = digitado;
+        if (campo.conversao != Conversao::TextoSemCaixa) {
+            if (RadioMaiuscula->isChecked())
+                valor = caixa(valor, true);
+            else if (RadioMinuscula->isChecked())
+                valor = caixa(valor, false);
+        }
+        if (escolhido == QLatin1String("Contendo"))
+            valor = u'%' + valor + u'%';
+        else if (escolhido == QLatin1String("Iniciado"))
+            valor += u'%';
+        else if (escolhido == QLatin1String("Finalizado"))
+            valor = u'%' + valor;
+        q.paramByName(QString::fromLatin1(campo.parametro)).setValue(valorDoCriterio(valor, campo.conversao));
+    }
+
+    // 9. The ordering of the grid's sorting.
+    if (!q.sqlText().contains(QStringLiteral("/*ORDENACAO*/"))) {
+        QString s = q.sqlText();
+        const qsizetype o = s.indexOf(QStringLiteral("ORDER BY"));
+        if (o >= 0)
+            s.truncate(o);
+        q.setSql(s + QStringLiteral("\n/*ORDENACAO*/"));
+    }
+    if (!OrdenacaoCxGrid.isEmpty() && fg_OrdenacaoGrid) {
+        QStringList linhas = q.sql();
+        for (QString &l : linhas)
+            if (l.trimmed() == QLatin1String("/* Clausula") || l.contains(QStringLiteral("ORDER BY ")))
+                l.clear();
+        q.setSql(linhas);
+        SubstituiNoSQL(q, QStringLiteral("/*ORDENACAO*/"), QStringLiteral(" ORDER BY ") + OrdenacaoCxGrid);
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(Dataset &DataSet)
+{
+    for (const char *c : kValores2)
+        if (platform::db::Field *f = DataSet.findField(QString::fromLatin1(c)))
+            f->setDisplayFormat(QStringLiteral(",0.00"));
+    for (const char *c : kValores4)
+        if (platform::db::Field *f = DataSet.findField(QString::fromLatin1(c)))
+            f->setDisplayFormat(QStringLiteral(",0.0000"));
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset &) {}
+
+// ---- ordering ----------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::OnCliqueTitulo(DBGridColumn *Column)
+{
+    if (!Column)
+        return;
+    for (const ColunaGrade &c : kColunas)
+        if (Column->fieldName == QLatin1String(c.campo)) {
+            OrdenaPeloCabecalho(QString::fromLatin1(c.nome));
+            return;
+        }
+}
+
+void TF_Titulo_Receber_Novo::OrdenaPeloCabecalho(const QString &Coluna)
+{
+    // 1. The column's expression; "Check" has none.
+    const QString nome = Coluna.trimmed();
+    QString expressao;
+    for (const Ordenacao &o : kOrdenacoes)
+        if (nome.compare(QLatin1String(o.coluna), Qt::CaseInsensitive) == 0)
+            expressao = QString::fromLatin1(o.expressao);
+    if (expressao.isEmpty())
+        return;
+    // 2.
+    fg_OrdenacaoGrid = false;
+    CursorSQL cursor;
+    Query &q = *Q_Titulo_Receber;
+    q.close();
+    if (nome.compare(cxcampoGrid, Qt::CaseInsensitive) != 0) {
+        q.setSql(sql_anterior);
+        cxcampoGrid = nome;
+    }
+    // 3. The direction: descending after an ascending order by the same column.
+    const bool desc =
+        q.sqlText().contains(QStringLiteral("ORDER BY ") + expressao + QStringLiteral(" ASC /* ORDER ASC */"));
+    // 4.
+    QStringList linhas = QStringList(sql_anterior.split(u'\n'));
+    for (QString &l : linhas)
+        if (l.contains(QStringLiteral("ORDER BY")) || l.contains(QStringLiteral("/* Clausula")))
+            l.clear();
+    linhas << QStringLiteral("/* Clausula ORDER BY */")
+           << QStringLiteral("ORDER BY ") + expressao +
+                  (desc ? QStringLiteral(" DESC /* ORDER DESC */") : QStringLiteral(" ASC /* ORDER ASC */"));
+    q.setSql(linhas);
+    // 5.
+    q.open();
+    fg_OrdenacaoGrid = true;
+}
+
+// ---- marks -------------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::MarcaTodos(bool Marca)
+{
+    Query &q = *Q_Titulo_Receber;
+    if (!q.active() || q.isEmpty())
+        return;
+    const platform::db::Bookmark atual = q.bookmark();
+    for (q.first(); !q.eof(); q.next()) {
+        vSelecao = true;
+        q.edit();
+        q.fieldByName(QStringLiteral("check")).setValue(Marca ? 1 : 0);
+        q.post();
+    }
+    q.gotoBookmark(atual);
+}
+
+void TF_Titulo_Receber_Novo::InverteSelecao()
+{
+    Query &q = *Q_Titulo_Receber;
+    if (!q.active() || q.isEmpty())
+        return;
+    const platform::db::Bookmark atual = q.bookmark();
+    for (q.first(); !q.eof(); q.next()) {
+        vSelecao = true;
+        q.edit();
+        platform::db::Field &f = q.fieldByName(QStringLiteral("check"));
+        f.setValue(f.asString() == QLatin1String("1") ? 0 : 1);
+        q.post();
+    }
+    q.gotoBookmark(atual);
+}
+
+int TF_Titulo_Receber_Novo::ContaSelecionados()
+{
+    Query &q = *Q_Titulo_Receber;
+    if (!q.active())
+        return 0;
+    int n = 0;
+    for (platform::db::RecordWalk w(q); w.next();)
+        if (q.fieldByName(QStringLiteral("check")).asString() == QLatin1String("1"))
+            ++n;
+    return n;
+}
+
+// ---- the grid ----------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::EstiloDaCelula(int Row, const DBGridColumn &, CellStyle &Style)
+{
+    Query &q = *Q_Titulo_Receber;
+    if (!q.active() || Row < 0 || Row >= q.recordCount())
+        return;
+    if (Style.selected) {
+        Style.foreground = Qt::white;
+        Style.background = QColor(0, 0, 128);
+        return;
+    }
+    if (!q.valueAt(Row, q.fieldByName(QStringLiteral("DATA_BAIXA"))).isNull()) {
+        Style.foreground = Qt::black;
+        return;
+    }
+    const QDate vencimento = q.valueAt(Row, q.fieldByName(QStringLiteral("DATA_VENCIMENTO"))).toDateTime().date();
+    Style.foreground =
+        vencimento.isValid() && ui::seam().now().date() > vencimento ? QColor(Qt::red) : QColor(Qt::blue);
+}
+
+// ---- new, change, delete -----------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::B_NovoClick(QObject *)
+{
+    // The defaults and the save rules of a new title come with the title-entry work.
+    FuncaoIndisponivel();
+}
+
+void TF_Titulo_Receber_Novo::AbreEditor(bool Altera)
+{
+    Query &q = *Q_Titulo_Receber;
+    if (!q.active() || q.isEmpty())
+        return;
+    F_Titulo_Receber_Novo_Detalhe->MainTable = &q;
+    F_Titulo_Receber_Novo_Detalhe->b_parcela->setEnabled(false);
+    if (Altera)
+        F_Titulo_Receber_Novo_Detalhe->AlteraRegistro(q);
+    else
+        F_Titulo_Receber_Novo_Detalhe->ConsultaRegistro(q);
+}
+
+void TF_Titulo_Receber_Novo::B_AlteraClick(QObject *Sender)
+{
+    TF_EntryGrid2::B_AlteraClick(Sender);
+    // Without the change right the button reads "&Visualiza" and the title opens read-only.
+    AbreEditor(!NO_Update);
+}
+
+void TF_Titulo_Receber_Novo::B_ExcluiClick(QObject *Sender)
+{
+    TF_EntryGrid2::B_ExcluiClick(Sender);
+    if (!Q_Titulo_Receber->active() || Q_Titulo_Receber->isEmpty())
+        return;
+    F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::b_BoletoClick(QObject *)
+{
+    // The slips of the marked titles come with the slip work.
+    FuncaoIndisponivel();
+}
+
+// ---- export ------------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo::b_exportarClick(QObject *)
+{
+    // 1.
+    const QString nome =
+        ui::seam().saveFileName(QStringLiteral("Exportar"), QString(), QStringLiteral("Arquivos CSV (*.csv)"));
+    if (nome.isNull())
+        return;
+    if (nome.trimmed().isEmpty()) {
+        ui::messageDlg(QStringLiteral("ATENÇÃO: Escolha um arquivo de saída válido !"), ui::MsgType::Error, ui::mbOK);
+        return;
+    }
+    if (!Q_Titulo_Receber->active() || Q_Titulo_Receber->isEmpty()) {
+        ui::messageDlg(QStringLiteral("Não há dados para serem gerados !"), ui::MsgType::Information, ui::mbOK);
+        return;
+    }
+    Exporta(nome);
+    ui::messageDlg(QStringLiteral("Arquivo gerado !"), ui::MsgType::Information, ui::mbOK);
+}
+
+void TF_Titulo_Receber_Novo::Exporta(const QString &Arquivo)
+{
+    Query &q = *Q_Titulo_Receber;
+    // 3. The header.
+    QString texto = QStringLiteral("Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,"
+                                   "Vencimento ,Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, "
+                                   "Espécie Cobrança \r\n");
+    // A text with a comma, a double quote or a line break is quoted (its quotes doubled), so that
+    // it stays one field of one line; every other text is written as it stands.
+    const auto txt = [&q](const char *campo) {
+        QString t = q.fieldByName(QString::fromLatin1(campo)).asString();
+        if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+            t = u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return t;
+    };
+    const auto data = [&q](const char *campo) {
+        const platform::db::Field &f = q.fieldByName(QString::fromLatin1(campo));
+        return f.isNull() ? QString() : f.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    // A value with two decimals and a point, written by the export itself.
+    const auto valor = [&q](const char *campo) {
+        return q.fieldByName(QString::fromLatin1(campo))
+            .asDecimal()
+            .rounded(2, platform::Rounding::HalfAwayFromZero)
+            .toString();
+    };
+    // 4. One line per row, from the first to the last.
+    for (platform::db::RecordWalk w(q); w.next();) {
+        QStringList campos{txt("CODIGO_EMPRESA"),   txt("CHAVE"),
+                           txt("CODIGO_ESPECIE"),   txt("NUMERO_TITULO"),
+                           txt("DESCRICAO_TITULO"), txt("CODIGO_CLIENTE"),
+                           txt("CODIGO_EMPENHO"),   data("DATA_EMISSAO"),
+                           data("DATA_VENCIMENTO"), data("DATA_VENCIMENTO_ORIGINAL"),
+                           valor("VALOR"),          data("DATA_BAIXA"),
+                           valor("VALOR_RECEBIDO")};
+        texto += campos.join(u',') + u',' + txt("CODIGO_TIPO_BAIXA") + QStringLiteral(", ") +
+                 txt("DESCRICAO_ESPECIE_COBRANCA") + QStringLiteral("\r\n");
+    }
+    // 2. Written in the workstation's code page, under the name given + ".csv".
+    platform::writeFileReplacing(Arquivo + QStringLiteral(".csv"), platform::toWindows1252(texto));
+}

@@ -1,0 +1,148 @@
+#pragma once
+// "Títulos a Receber": the receivable titles of the companies the clerk may see, open, overdue or
+// settled, by one of 22 fields with an operator; their value in the national currency, what was
+// received, the updated value, the slip state and the sales-order references, drawn by due date
+// (settled black, overdue red, the others blue). Titles are marked for slips ("Gerar"), listed
+// on paper and exported to a comma-separated file; a title opens in the editor ("Detalhes do
+// Título a Receber").
+//
+// Its Q_Titulo_Receber is the one query on which every receivable title is read and written: the
+// editor has no dataset of its own and binds its controls to DS_Titulo_Receber. Other windows
+// make the list without showing it to reach the editor on one title or on a new one
+// (ContasReceber.h). The optional blocks of its statement are switched before every opening,
+// from the search controls or from the parameters a caller set.
+#include "C_EntryGrid2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <memory>
+
+namespace platform::controls {
+struct CellStyle;
+class DBDateEdit;
+class DBGrid;
+class DBGridColumn;
+class DBLookupComboBox;
+} // namespace platform::controls
+namespace platform::report {
+class Report;
+}
+
+class TF_Titulo_Receber_Novo_Detalhe;
+
+class TF_Titulo_Receber_Novo : public TF_EntryGrid2 {
+    Q_OBJECT
+public:
+    ~TF_Titulo_Receber_Novo() override;
+
+    // Components.
+    platform::db::Query *Q_Titulo_Receber;
+    platform::db::UpdateSQL *Upd_Titulo_Receber;
+    platform::db::DataSource *DS_Titulo_Receber;
+    platform::db::Query *Q_Empresa;
+    platform::db::DataSource *DS_Empresa;
+    QWidget *Panel_Filtro;
+    QLabel *Label_Empresa;
+    platform::controls::DBLookupComboBox *DBLookupComboBox1;
+    QCheckBox *CheckBox_Abertos, *CheckBox_Liquidados, *CheckBox_Vencidos;
+    QCheckBox *ToggleSwitchFiltros;
+    QLabel *Label_Campo;
+    QComboBox *ComboBox1, *ComboBox2;
+    QLineEdit *Word_Search;
+    QWidget *Panel_Periodo;
+    platform::controls::DBDateEdit *DataInicial, *DataFinal;
+    QRadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
+    platform::controls::SpeedButton *B_Pesquisa;
+    platform::controls::SpeedButton *b_exportar, *b_Boleto;
+    platform::controls::SpeedButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+    platform::controls::MenuItem *Exportar1;
+    platform::controls::DBGrid *grd_TituloReceber;
+
+    // Window fields, by the names other windows and the editor read.
+    bool avulsa = false;
+    bool cte = false;
+    bool consulta = false;
+    int plano_contas_unificado = 0;
+    qint64 vSeqNotaSaida = 0;
+    qint64 vSeqPedido = 0;
+    qint64 id_cte = 0;
+    qint64 id_adiantamento_fornecedor = 0;
+    bool AdiantamentoFornecedorDetalhe = false;
+    bool telaAdiantamentoFornecedor = false;
+    bool ConsultaParametrosCobranca = false;
+    bool ImprimeVisualiza = false;
+    bool BoletosNovos = false;
+    QDate ImpressaoBoletoDataBase;
+    QString ImpressaoBoletoJustificativa;
+    bool ImpressaoBoletoValorDocumento = false;
+
+    // The marks of the rows the grid shows.
+    void MarcaTodos(bool Marca);
+    void InverteSelecao();
+    int ContaSelecionados();
+    // The listing of the rows shown, as B_PrintClick previews it (for tests).
+    std::unique_ptr<platform::report::Report> CriaListagem();
+    // The colours of a cell, as the grid draws it.
+    void EstiloDaCelula(int Row, const platform::controls::DBGridColumn &Column, platform::controls::CellStyle &Style);
+    // Orders the list by a column's header click (the column's object name without "view_TituloReceber").
+    void OrdenaPeloCabecalho(const QString &Coluna);
+    // The comma-separated export of the rows into `Arquivo` + ".csv".
+    void Exporta(const QString &Arquivo);
+
+    // Handlers.
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    virtual void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    virtual void DBLookupComboBox1CloseUp(QObject *Sender);
+    virtual void B_PesquisaClick(QObject *Sender);
+    virtual void ComboBox1Change(QObject *Sender);
+    virtual void Word_SearchExit(QObject *Sender);
+    virtual void CliqueCheck(QCheckBox *Sender);
+    virtual void B_NovoClick(QObject *Sender);
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
+    void B_PrintClick(QObject *Sender) override;
+    void OnCliqueTitulo(platform::controls::DBGridColumn *Column) override;
+    virtual void b_exportarClick(QObject *Sender);
+    virtual void b_BoletoClick(QObject *Sender);
+    virtual void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset &DataSet);
+    virtual void Q_Titulo_ReceberAfterOpen(platform::db::Dataset &DataSet);
+    // The published after-insert: a caller that replaced the query's after-insert calls it with
+    // the list's query first. Its defaults come with the title-entry work; until then it leaves
+    // the row as inserted.
+    virtual void Q_Titulo_ReceberAfterInsert(platform::db::Dataset &DataSet);
+
+    // The statements, for the statement check.
+    static QString SqlTituloReceber();
+    static QString SqlGravaTitulo(bool Insere);
+    static QString SqlExcluiTitulo();
+    static QString SqlEmpresas();
+    // The 29 optional blocks of the list's statement.
+    static QStringList Blocos();
+    // The criterion fields of ComboBox1, in order.
+    static QStringList CamposPesquisa();
+
+private:
+    bool RestringeTitulosUsuario();
+    int EmpresaEscolhida();
+    void AbreConsulta();
+    // A title opened in the editor for a change or a view.
+    void AbreEditor(bool Altera);
+
+    QString sql_anterior;
+    bool vSelecao = false;
+    QString OrdenacaoCxGrid;
+    bool fg_OrdenacaoGrid = false;
+    QString cxcampoGrid;
+    QString CALCULO_FATURAMENTO;
+    bool m_imprimindo = false;
+
+protected:
+    explicit TF_Titulo_Receber_Novo(QWidget *AOwner = nullptr);
+};
+
+extern TF_Titulo_Receber_Novo *F_Titulo_Receber_Novo;
