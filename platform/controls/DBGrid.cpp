@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -289,6 +291,25 @@ private:
 
 // ---- grid ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Keeps the modifiers of each mouse press on the column titles.
+class TitlePressWatcher : public QObject {
+public:
+    TitlePressWatcher(QObject *parent, Qt::KeyboardModifiers *modifiers) : QObject(parent), m_modifiers(modifiers) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            *m_modifiers = static_cast<QMouseEvent *>(e)->modifiers();
+        return false;
+    }
+
+private:
+    Qt::KeyboardModifiers *m_modifiers;
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
 {
     if (!name.isEmpty())
@@ -310,8 +331,13 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { modelReset(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_footer->update(); });
     connect(m_model, &db::DatasetModel::currentRowChanged, this, [this](int) { syncFromDataset(); });
+    horizontalHeader()->viewport()->installEventFilter(new TitlePressWatcher(this, &m_titlePressModifiers));
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         DBGridColumn *col = section >= 0 && section < visibleColumnCount() ? visibleColumns()[section] : nullptr;
+        if (col && sortByTitles && (m_titlePressModifiers & Qt::ControlModifier)) {
+            toggleSorting(col);
+            return;
+        }
         if (col && onTitleClick)
             ui::guarded([&] { onTitleClick(col); });
     });
@@ -644,6 +670,55 @@ void DBGrid::selectRow(int row, bool on)
     if (!on && m_selectedSet.remove(b))
         m_selected.removeAll(b);
     restoreSelection();
+}
+
+QList<SortedColumn> DBGrid::sortedColumns() const
+{
+    QList<SortedColumn> out;
+    for (const auto &[campo, desc] : m_sorting) {
+        const DBGridColumn *c = columnByField(campo);
+        out << SortedColumn{c && !c->sortFieldName.isEmpty() ? c->sortFieldName : campo, desc};
+    }
+    return out;
+}
+
+void DBGrid::clearSorting()
+{
+    if (m_sorting.isEmpty())
+        return;
+    m_sorting.clear();
+    showSorting();
+    if (onSortingChanged)
+        onSortingChanged(sortedColumns());
+}
+
+void DBGrid::toggleSorting(DBGridColumn *column)
+{
+    const auto it = std::find_if(m_sorting.begin(), m_sorting.end(),
+                                 [column](const auto &s) { return s.first == column->fieldName; });
+    if (it == m_sorting.end())
+        m_sorting.append({column->fieldName, false});
+    else if (!it->second)
+        it->second = true;
+    else
+        m_sorting.erase(it);
+    showSorting();
+    if (onSortingChanged)
+        ui::guarded([this] { onSortingChanged(sortedColumns()); });
+}
+
+void DBGrid::showSorting()
+{
+    QHeaderView *h = horizontalHeader();
+    const QList<DBGridColumn *> visiveis = visibleColumns();
+    int secao = -1;
+    if (!m_sorting.isEmpty())
+        for (int i = 0; i < visiveis.size(); ++i)
+            if (visiveis[i]->fieldName == m_sorting.first().first)
+                secao = i;
+    h->setSortIndicatorShown(secao >= 0);
+    if (secao >= 0)
+        h->setSortIndicator(secao, m_sorting.first().second ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void DBGrid::clearRowSelection()

@@ -73,9 +73,17 @@ public:
     // Grows the column (and its width) after each opening so that its texts fit. A column
     // without a width always fits its texts.
     bool fitContents = false;
+    // The name the column is sorted by (its filter field name); "" : its field.
+    QString sortFieldName;
 
 private:
     DBGrid *m_grid;
+};
+
+// A column of the grid's sorting (sortByTitles), as its sorting-changed event gives it.
+struct SortedColumn {
+    QString fieldName; // the column's sortFieldName, or its field
+    bool descending = false;
 };
 
 // How one cell is drawn; a handler may change it.
@@ -140,6 +148,14 @@ public:
     // Handlers.
     std::function<void(int row, const DBGridColumn &column, CellStyle &style)> onDrawCell;
     std::function<void(DBGridColumn *column)> onTitleClick;
+    // Sorting by the titles, over several columns: with it on, a title clicked with Ctrl held
+    // puts its column last in the sorting, ascending, turns a sorted column descending, and takes
+    // a descending one out; a click without Ctrl is the window's (onTitleClick). The grid only
+    // keeps and shows the sorting (an arrow on the first column); the window orders its rows.
+    bool sortByTitles = false;
+    QList<SortedColumn> sortedColumns() const;
+    void clearSorting();
+    std::function<void(const QList<SortedColumn> &columns)> onSortingChanged;
     NotifyEvent onDblClick;
     // Before the grid handles a key: set key to 0 to swallow it.
     std::function<void(int &key, Qt::KeyboardModifiers mods)> onKeyDown;
@@ -245,6 +261,12 @@ private:
     bool m_readOnly = false;
     bool m_multiSelect = false;
     bool m_syncing = false;
+    // The sorted columns (sortByTitles) by their field, in order; the modifiers of the last press
+    // on a title.
+    QList<std::pair<QString, bool>> m_sorting;
+    Qt::KeyboardModifiers m_titlePressModifiers;
+    void toggleSorting(DBGridColumn *column);
+    void showSorting();
     int m_selectedColumn = 0;
 };
 

@@ -326,3 +326,46 @@ TEST_F(EditableGrid, BandTitlesSpanTheirColumnsAndFollowTheirWidths)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditableGrid, CtrlAndAClickOnTitlesSortOverSeveralColumns)
+{
+    grid.sortByTitles = true;
+    grid.columnByField(QStringLiteral("descricao"))->sortFieldName = QStringLiteral("d.descricao");
+    QList<QList<SortedColumn>> avisos;
+    grid.onSortingChanged = [&](const QList<SortedColumn> &c) { avisos << c; };
+    int cliquesDoTitulo = 0;
+    grid.onTitleClick = [&](DBGridColumn *) { ++cliquesDoTitulo; };
+    QHeaderView *h = grid.horizontalHeader();
+    const auto clica = [&](int coluna, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(coluna) + 5, 5));
+    };
+    const auto texto = [](const QList<SortedColumn> &c) {
+        QStringList out;
+        for (const SortedColumn &s : c)
+            out << s.fieldName + (s.descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+        return out.join(u',');
+    };
+    clica(cCodigo, Qt::ControlModifier);    // codigo ascending
+    clica(cDescricao, Qt::ControlModifier); // then the description, by its sort name
+    clica(cCodigo, Qt::ControlModifier);    // codigo descending
+    ASSERT_EQ(avisos.size(), 3);
+    EXPECT_EQ(texto(avisos[0]), QStringLiteral("codigo asc"));
+    EXPECT_EQ(texto(avisos[1]), QStringLiteral("codigo asc,d.descricao asc"));
+    EXPECT_EQ(texto(avisos[2]), QStringLiteral("codigo desc,d.descricao asc"));
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), cCodigo);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    clica(cCodigo, Qt::ControlModifier); // out of the sorting
+    EXPECT_EQ(texto(grid.sortedColumns()), QStringLiteral("d.descricao asc"));
+    // A plain click is the window's, and leaves the sorting.
+    clica(cData, {});
+    EXPECT_EQ(cliquesDoTitulo, 1);
+    EXPECT_EQ(avisos.size(), 4);
+    grid.clearSorting();
+    EXPECT_TRUE(grid.sortedColumns().isEmpty());
+    EXPECT_FALSE(h->isSortIndicatorShown());
+}
+
+} // namespace

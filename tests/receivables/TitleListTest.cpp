@@ -19,6 +19,7 @@
 #include "ui/ScriptedUi.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -244,6 +245,138 @@ TEST_F(ReceivableTitleList, CriteriaReadTheirTextAsTheirFieldTakesIt)
     }
 }
 
+// Three currencies of the test's own with their quotations (days from today), removed afterwards.
+struct Moedas {
+    Moedas()
+    {
+        exec(QStringLiteral(
+            "insert into zorva_fin.indice (codigo_indice, descricao, sigla, cifra) values "
+            "(91, 'Moeda Avulsa', 'MAV', 'M$'), (92, 'Moeda Um', 'MUM', 'U$'), (93, 'Moeda Zero', 'MZE', 'Z$');"
+            "insert into zorva_fin.cotacao_indice (codigo_indice, data, valor) values "
+            "(91, current_date, 2), (92, current_date - 30, 5), (92, current_date, 5.5), "
+            "(93, current_date - 1, 3.25), (93, current_date, 0)"));
+    }
+    ~Moedas()
+    {
+        exec(QStringLiteral("delete from zorva_fin.cotacao_indice where codigo_indice in (91, 92, 93);"
+                            "delete from zorva_fin.indice where codigo_indice in (91, 92, 93)"));
+    }
+};
+
+TEST_F(ReceivableTitleList, MoneyColumnsFollowTheTitlesCurrency)
+{
+    Cenario c;
+    Moedas moedas;
+    Configuracao primeira("moeda_estrangeira1", QStringLiteral("92"));
+    Configuracao segunda("moeda_estrangeira2", QStringLiteral("3"));
+    auto titulo = [&](const char *numero, int indice, const char *valor, const char *recebido) {
+        TituloReceberDados d = c.dados(numero, c.hoje.addDays(10), {}, valor);
+        d.indice = indice;
+        d.valorRecebido = QString::fromLatin1(recebido);
+        d.origem = QStringLiteral("F");
+        return d;
+    };
+    TituloReceber nacional(c.empresa, titulo("N-1", 1, "1000.00", "0"));
+    TituloReceber estrangeira(c.empresa, titulo("E-1", 92, "200.00", "0"));
+    TituloReceber avulsa(c.empresa, titulo("O-1", 91, "300.00", "100.00"));
+    TituloReceber reavaliada(c.empresa, titulo("R-1", 1, "500.00", "0"));
+    TituloReceber semCotacao(c.empresa, titulo("Z-1", 93, "10.00", "0"));
+    exec(QStringLiteral("update zorva_fin.titulo_receber set valor_cambio_faturamento = 5.2 "
+                        " where sequencial_titulo_receber = %1;"
+                        "update zorva_fin.titulo_receber set valor_lucro_perda = 100, codigo_indice_lucro_perda = 92 "
+                        " where sequencial_titulo_receber = %2")
+             .arg(estrangeira.sequencial())
+             .arg(reavaliada.sequencial()));
+    Lista l;
+    l.estados(true, true, true);
+    l.w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
+    l.pesquisa();
+    const auto valor = [&](qint64 chave, const char *campo) {
+        EXPECT_TRUE(l.posiciona(chave)) << chave;
+        const platform::db::Field &f = l.q.fieldByName(QString::fromLatin1(campo));
+        return f.isNull() ? QStringLiteral("null") : f.asDecimal().normalized().toString();
+    };
+    struct Caso {
+        qint64 chave;
+        const char *campo;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        // The national currency: the value itself, at rate 1.
+        {nacional.sequencial(), "VALOR_CAMBIO", "1"},
+        {nacional.sequencial(), "VALOR_CONVERTIDO", "1000"},
+        {nacional.sequencial(), "VALOR_TOTAL_CONVERTIDO", "1000"},
+        {nacional.sequencial(), "VALOR_ATUALIZADO", "1000"},
+        {nacional.sequencial(), "VALOR_ATUALIZADO_DOLAR", "1000"},
+        // A configured foreign currency billed at 5.2: converted at that rate; in dollars the
+        // package's value over the emission day's rate (5).
+        {estrangeira.sequencial(), "VALOR_CAMBIO", "5.2"},
+        {estrangeira.sequencial(), "VALOR_CONVERTIDO", "1040"},
+        {estrangeira.sequencial(), "VALOR_TOTAL_CONVERTIDO", "200"},
+        {estrangeira.sequencial(), "VALOR_ATUALIZADO", "200"},
+        {estrangeira.sequencial(), "VALOR_ABERTO_DOLAR", "40"},
+        {estrangeira.sequencial(), "COTACAO_HOJE", "5.5"},
+        // A currency none of the three: what is open (300 - 100) at today's rate (2), and as is.
+        {avulsa.sequencial(), "VALOR_ATUALIZADO", "400"},
+        {avulsa.sequencial(), "VALOR_ABERTO", "400"},
+        {avulsa.sequencial(), "VALOR_ATUALIZADO_DOLAR", "200"},
+        {avulsa.sequencial(), "VALOR_RECEBIDO_GRID", "100"},
+        {avulsa.sequencial(), "VALOR_LIQUIDO", "200"},
+        // Revalued in another currency: 100 at today's 5.5 while open.
+        {reavaliada.sequencial(), "VALOR_CONVERTIDO", "550"},
+        {reavaliada.sequencial(), "VALOR_TOTAL_CONVERTIDO", "550"},
+        // Today's quotation 0: the previous day's.
+        {semCotacao.sequencial(), "COTACAO_HOJE", "3.25"},
+    };
+    for (const Caso &k : casos)
+        EXPECT_EQ(valor(k.chave, k.campo), QString::fromLatin1(k.esperado)) << k.chave << " " << k.campo;
+    EXPECT_EQ(l.q.fieldByName(QStringLiteral("CIFRA_MOEDA_NACIONAL")).asString(), QStringLiteral("R$"));
+    ASSERT_TRUE(l.posiciona(estrangeira.sequencial()));
+    EXPECT_EQ(l.q.fieldByName(QStringLiteral("COTACAO_EMISSAO")).asString(),
+              c.hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - 5.00000"));
+
+    // Settled 30 days ago: the revaluation at that day's rate (5).
+    exec(QStringLiteral("update zorva_fin.titulo_receber set data_baixa = current_date - 30 "
+                        " where sequencial_titulo_receber = %1")
+             .arg(reavaliada.sequencial()));
+    l.pesquisa();
+    EXPECT_EQ(valor(reavaliada.sequencial(), "VALOR_CONVERTIDO"), QStringLiteral("500"));
+}
+
+TEST_F(ReceivableTitleList, AClerkWhoMayNotSeeEveryTitleSeesOnlyTheOnesTheyCreated)
+{
+    Cenario c;
+    TituloReceberDados d = c.dados("U-1", c.hoje.addDays(3), {}, "5.00");
+    d.usuarioCriacao = QStringLiteral("OUTRO_USUARIO");
+    TituloReceber deOutro(c.empresa, d);
+    const QList<qint64> todos{c.aberto.sequencial(), deOutro.sequencial()};
+    const QString antes = sql(QStringLiteral(
+        "select coalesce(visualizar_titulo_receber, 0) from zorva_rh.funcionario where username = 'FATURISTA'"));
+    struct Caso {
+        const char *ajuste;
+        QList<qint64> esperado;
+    };
+    const Caso casos[] = {
+        {"update zorva_rh.funcionario set visualizar_titulo_receber = 1 where username = 'FATURISTA'", todos},
+        {"update zorva_rh.funcionario set visualizar_titulo_receber = 0 where username = 'FATURISTA'",
+         {c.aberto.sequencial()}},
+        {"update zorva_rh.funcionario set username = 'FATURISTA_FORA' where username = 'FATURISTA'",
+         {c.aberto.sequencial()}},
+    };
+    Lista l;
+    l.w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
+    for (const Caso &k : casos) {
+        exec(QString::fromLatin1(k.ajuste));
+        l.pesquisa();
+        QList<qint64> esperado = k.esperado;
+        std::sort(esperado.begin(), esperado.end());
+        EXPECT_EQ(l.chaves(todos), esperado) << k.ajuste;
+    }
+    exec(QStringLiteral("update zorva_rh.funcionario set username = 'FATURISTA', visualizar_titulo_receber = %1 "
+                        " where username in ('FATURISTA', 'FATURISTA_FORA')")
+             .arg(antes));
+}
+
 TEST_F(ReceivableTitleList, TheStatusBoxesNeverAskForNoState)
 {
     Lista l;
@@ -278,6 +411,25 @@ TEST_F(ReceivableTitleList, AHeaderClickOrdersAscendingThenDescendingAndASearchD
     l.pesquisa();
     EXPECT_EQ(l.emOrdem(c.meus()), (QList<qint64>{s, v, a}));
     EXPECT_FALSE(l.q.sqlText().contains(QStringLiteral("/* ORDER ASC */")));
+
+    // The grid's own sorting (Ctrl and a click on "Valor", twice: descending) orders every
+    // following opening, a search too, until it is taken off.
+    QHeaderView *h = l.w.grd_TituloReceber->horizontalHeader();
+    const int coluna = int(
+        l.w.grd_TituloReceber->visibleColumns().indexOf(l.w.grd_TituloReceber->columnByField(QStringLiteral("VALOR"))));
+    const auto clica = [&] {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(h->sectionViewportPosition(coluna) + 5, 5));
+    };
+    clica();
+    clica();
+    l.pesquisa();
+    EXPECT_EQ(l.emOrdem(c.meus()), (QList<qint64>{a, v, s}));
+    ui::guarded([&] { l.w.DBLookupComboBox1CloseUp(l.w.DBLookupComboBox1); });
+    EXPECT_EQ(l.emOrdem(c.meus()), (QList<qint64>{a, v, s}));
+    clica();
+    l.pesquisa();
+    EXPECT_EQ(l.emOrdem(c.meus()), (QList<qint64>{s, v, a}));
 }
 
 TEST_F(ReceivableTitleList, RowsAreColouredByTheirDueState)
@@ -359,10 +511,9 @@ TEST_F(ReceivableTitleList, TheExportWritesTheHeaderAndOneLinePerRow)
     const QString texto = QString::fromLatin1(f.readAll()); // Windows-1252: Latin-1 for these letters
     const QStringList linhas = texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 5);
-    EXPECT_EQ(linhas[0],
-              QStringLiteral("Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,"
-                             "Vencimento ,Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, "
-                             "Espécie Cobrança "));
+    EXPECT_EQ(linhas[0], QStringLiteral("Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,"
+                                        "Vencimento ,Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, "
+                                        "Espécie Cobrança "));
     const QString emissao = c.hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy"));
     const QString vencimento = c.hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy"));
     // The client's name holds a comma: quoted, so that it stays one field.

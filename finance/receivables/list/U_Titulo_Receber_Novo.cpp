@@ -322,6 +322,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
         DBGridColumn *col =
             grd_TituloReceber->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
         col->visible = c.visivel;
+        // Sorted by the name the statement gives the column.
+        col->sortFieldName = QLatin1String(c.campo) == QLatin1String("check") ? QStringLiteral("\"check\"")
+                                                                              : QString::fromLatin1(c.campo);
         const bool marca = QLatin1String(c.nome) == QLatin1String("Check");
         col->readOnly = !marca;
         if (marca) {
@@ -350,6 +353,10 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
     };
     grd_TituloReceber->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { EstiloDaCelula(r, c, s); };
     grd_TituloReceber->onTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
+    grd_TituloReceber->sortByTitles = true;
+    grd_TituloReceber->onSortingChanged = [this](const QList<SortedColumn> &c) {
+        view_TituloReceberDataControllerSortingChanged(c);
+    };
     grd_TituloReceber->onDblClick = [this](QObject *s) { B_AlteraClick(s); };
     DBLookupComboBox1->onChange = [this](QObject *s) { DBLookupComboBox1CloseUp(s); };
     B_Pesquisa->onClick = [this](QObject *s) { B_PesquisaClick(s); };
@@ -680,6 +687,15 @@ void TF_Titulo_Receber_Novo::OrdenaPeloCabecalho(const QString &Coluna)
     // 5.
     q.open();
     fg_OrdenacaoGrid = true;
+}
+
+void TF_Titulo_Receber_Novo::view_TituloReceberDataControllerSortingChanged(const QList<SortedColumn> &Colunas)
+{
+    // Applied at every following opening while fg_OrdenacaoGrid is set.
+    QStringList partes;
+    for (const SortedColumn &c : Colunas)
+        partes << c.fieldName + (c.descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC"));
+    OrdenacaoCxGrid = partes.join(u',');
 }
 
 // ---- marks -------------------------------------------------------------------------------------

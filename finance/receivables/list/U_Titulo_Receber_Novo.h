@@ -22,6 +22,7 @@
 
 namespace platform::controls {
 struct CellStyle;
+struct SortedColumn;
 class DBDateEdit;
 class DBGrid;
 class DBGridColumn;
@@ -107,6 +108,8 @@ public:
     void B_ExcluiClick(QObject *Sender) override;
     void B_PrintClick(QObject *Sender) override;
     void OnCliqueTitulo(platform::controls::DBGridColumn *Column) override;
+    // The grid's sorting (Ctrl and a click on titles) becomes the ordering of the next openings.
+    virtual void view_TituloReceberDataControllerSortingChanged(const QList<platform::controls::SortedColumn> &Colunas);
     virtual void b_exportarClick(QObject *Sender);
     virtual void b_BoletoClick(QObject *Sender);
     virtual void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset &DataSet);
