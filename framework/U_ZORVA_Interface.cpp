@@ -431,25 +431,22 @@ bool DLLCarregavel(const QString &caminho)
 void VerificaDescricaoMeioPagamento(const QString &meio, platform::db::Field &descricao)
 {
     namespace ui = platform::ui;
-    auto recusa = [](const QString &texto) {
-        ui::messageDlg(texto, ui::MsgType::Warning, ui::mbOK);
-        throw platform::Abort();
-    };
     if (meio.toInt() != 99) {
         descricao.clear();
         return;
     }
     if (descricao.isNull() || descricao.asString().isEmpty())
-        recusa(
+        ui::refuse(
             QStringLiteral("Atenção! Quando selecionado o Meio de Pagamento Sefaz igual a 99 - Outros, é "
                            "necessário informar a Descrição do Meio de Pagamento na aba NF-e! Por favor, verifique!"));
     if (descricao.asString().length() < 2)
-        recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser "
-                              "diferente de \"OUTROS\"! Por favor, verifique!"));
+        ui::refuse(
+            QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ter no mínimo 2 posições e deverá ser "
+                           "diferente de \"OUTROS\"! Por favor, verifique!"));
     const QString maiuscula = descricao.asString().toUpper();
     if (maiuscula == QLatin1String("OUTROS") || maiuscula == QLatin1String("OUTRAS"))
-        recusa(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por "
-                              "favor, verifique!"));
+        ui::refuse(QStringLiteral("Atenção! A Descrição do Meio de Pagamento deverá ser diferente de \"OUTROS\"! Por "
+                                  "favor, verifique!"));
 }
 
 // The user's own folder inside the temporary folder: a real folder (not a link) that belongs to

@@ -133,7 +133,7 @@ constexpr platform::TextConstant kFormaPagamento = uR"SQL(SELECT x.*,
                                                WHERE anf.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL)) x
  ORDER BY x.data)SQL";
 constexpr platform::TextConstant kInsereFormaPagamento =
-    uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_forma_pagamento
+    uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.acerto_forma_pagamento
   (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem,
    valor, codigo_empenho, situacao_pagamento, sequencial_nota_entrada)
 VALUES (:ID_ACERTO_FORMA_PAGAMENTO, :ID_ACERTO, :CODIGO_FORMA_PAGAMENTO, :SEQUENCIAL_ESPECIE_TITULO, :DATA,

@@ -21,6 +21,7 @@
 #include "core/Format.h"
 #include "core/TextConstant.h"
 #include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
@@ -151,31 +152,6 @@ namespace ui = platform::ui;
 TF_FaturamentoDetalhe *F_FaturamentoDetalhe = nullptr;
 
 namespace {
-
-using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
-
-// A statement of the form run once with its values bound.
-std::unique_ptr<Query> consulta(const QString &sql, Parametros valores)
-{
-    auto q = std::make_unique<Query>(nullptr);
-    q->setSql(sql);
-    for (const auto &[nome, valor] : valores)
-        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
-    return q;
-}
-
-// The first column of the first row (null without rows).
-QVariant valorDe(const QString &sql, Parametros valores)
-{
-    auto q = consulta(sql, valores);
-    q->open();
-    return q->isEmpty() ? QVariant() : q->fields().first()->value();
-}
-
-void executa(const QString &sql, Parametros valores)
-{
-    consulta(sql, valores)->execSQL();
-}
 
 Dataset *listaOrdens()
 {
@@ -446,7 +422,7 @@ void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
 void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
 {
     // The advances this connection chose while the form was open.
-    executa(kFormClose, {});
+    platform::db::executeSql(BaseDados(), kFormClose, {});
     TCF_FaturamentoDetalhe::FormClose(Sender, Action);
     // The shortcuts dialog serves the list again.
     if (F_FaturamentoEntradaAtalhos)
@@ -644,7 +620,8 @@ void TF_FaturamentoDetalhe::SpeedButton4Click(QObject *Sender)
 {
     // Another clerk may have closed or released the settlement meanwhile.
     if (Q_Acerto->active() && !Q_Acerto->isEmpty()) {
-        const QVariant encerrado = valorDe(kSpeedButton4Click, {{"ID_ACERTO", AcertoAtual()}});
+        const QVariant encerrado =
+            platform::db::selectValue(BaseDados(), kSpeedButton4Click, {{"ID_ACERTO", AcertoAtual()}});
         if (encerrado.toInt() != Q_Acerto->fieldByName(QStringLiteral("ENCERRADO")).asInteger() || encerrado.isNull())
             AtivaQueryAcerto();
     }
@@ -851,21 +828,22 @@ void TF_FaturamentoDetalhe::ExcluiAcertoAtual()
         // settlement took from another one when it was created go back to it, the others are free.
         if (devolveVinculos)
             for (const VinculoProdutor &v : *devolveVinculos)
-                executa(kExcluiAcertoAtual,
-                        {{"ANTERIOR", v.acertoAnterior}, {"NOTA_PRODUTOR", v.notaProdutor}, {"ID_ACERTO", acerto}});
-        executa(kExcluiAcertoAtual2, {{"ID_ACERTO", acerto}});
-        executa(kExcluiAcertoAtual3, {{"ID_ACERTO", acerto}});
-        executa(kExcluiAcertoAtual4, {{"ID_ACERTO", acerto}});
-        executa(kExcluiAcertoAtual5, {{"ID_ACERTO", acerto}});
-        executa(kExcluiAcertoAtual6, {{"NOTA", nota}});
-        executa(kExcluiAcertoAtual7, {{"NOTA", nota}});
-        executa(kExcluiAcertoAtual8, {{"NOTA", nota}});
-        executa(kExcluiAcertoAtual9, {{"NOTA", nota}});
-        executa(kExcluiAcertoAtual10, {{"NOTA", nota}});
+                platform::db::executeSql(
+                    BaseDados(), kExcluiAcertoAtual,
+                    {{"ANTERIOR", v.acertoAnterior}, {"NOTA_PRODUTOR", v.notaProdutor}, {"ID_ACERTO", acerto}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual2, {{"ID_ACERTO", acerto}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual3, {{"ID_ACERTO", acerto}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual4, {{"ID_ACERTO", acerto}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual5, {{"ID_ACERTO", acerto}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual6, {{"NOTA", nota}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual7, {{"NOTA", nota}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual8, {{"NOTA", nota}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual9, {{"NOTA", nota}});
+        platform::db::executeSql(BaseDados(), kExcluiAcertoAtual10, {{"NOTA", nota}});
         for (const QVariant &n : {nota, complemento})
-            valorDe(kExcluiAcertoAtual11, {{"NOTA", n}});
+            platform::db::selectValue(BaseDados(), kExcluiAcertoAtual11, {{"NOTA", n}});
         for (const QVariant &n : {nota, complemento})
-            executa(kExcluiAcertoAtual12, {{"NOTA", n}});
+            platform::db::executeSql(BaseDados(), kExcluiAcertoAtual12, {{"NOTA", n}});
         transacao.commit();
     } catch (const platform::Abort &) {
         throw;
@@ -916,7 +894,7 @@ void TF_FaturamentoDetalhe::ExcluiAcerto()
     const QStringList comandos = comandosExcluiAcertos();
     platform::db::Transaction transacao(Q_Acerto->database());
     for (const QString &sql : comandos)
-        executa(sql, {{"OC", ordem}});
+        platform::db::executeSql(BaseDados(), sql, {{"OC", ordem}});
     transacao.commit();
 }
 
@@ -960,7 +938,8 @@ void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
     F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toLongLong();
     // The rancher as a supplier: the supplier of the order's owner.
     F_FaturamentoDetalheDesconto->codigoPecuarista =
-        valorDe(kSpeedButton1Click, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}}).toLongLong();
+        platform::db::selectValue(BaseDados(), kSpeedButton1Click, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
+            .toLongLong();
     F_FaturamentoDetalheDesconto->dadosPostagem = EntradaPostagem();
     F_FaturamentoDetalheDesconto->showModal();
     // What the dialog chose serves the lots of the settlement; after its "&Ok" the settlement is
@@ -1068,16 +1047,14 @@ void TF_FaturamentoDetalhe::DBLKPgtoSEFAZExit(QObject *)
 
 void TF_FaturamentoDetalhe::FormaPagamentoSefazCategoria(const QVariant &categoria, QString &codigo, QString &descricao)
 {
-    auto q = consulta(kFormaPagamentoSefazCategoria, {{"CATEGORIA", categoria}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kFormaPagamentoSefazCategoria, {{"CATEGORIA", categoria}});
     codigo = q->isEmpty() ? QStringLiteral("99") : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
     descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
 }
 
 void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada, QString &codigo, QString &descricao)
 {
-    auto q = consulta(kFormaPagamentoSefazNota, {{"NOTA_ENTRADA", notaEntrada}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kFormaPagamentoSefazNota, {{"NOTA_ENTRADA", notaEntrada}});
     codigo = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("FORMA_PGTO_SEFAZ")).asString();
     descricao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("DESC_MEIO_PAGAMENTO_SEFAZ")).asString();
 }
@@ -1085,7 +1062,9 @@ void TF_FaturamentoDetalhe::FormaPagamentoSefazNota(const QVariant &notaEntrada,
 bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 {
     const platform::Id categoria = edtCategoriaEntrada->idValue();
-    const QVariant imprime = categoria <= 0 ? QVariant() : valorDe(kValidaCategoriaEntrada, {{"CATEGORIA", categoria}});
+    const QVariant imprime =
+        categoria <= 0 ? QVariant()
+                       : platform::db::selectValue(BaseDados(), kValidaCategoriaEntrada, {{"CATEGORIA", categoria}});
     const QList<postagem_acerto::Aviso> avisos = postagem_acerto::AvisosCategoria(categoria, imprime);
     MostraAvisosPostagem(avisos);
     return avisos.isEmpty();
@@ -1093,7 +1072,9 @@ bool TF_FaturamentoDetalhe::ValidaCategoriaEntrada()
 
 platform::Id TF_FaturamentoDetalhe::CategoriaContabiliza()
 {
-    return valorDe(kCategoriaContabiliza, {{"CATEGORIA", edtCategoriaEntrada->idValue()}}).toLongLong();
+    return platform::db::selectValue(BaseDados(), kCategoriaContabiliza,
+                                     {{"CATEGORIA", edtCategoriaEntrada->idValue()}})
+        .toLongLong();
 }
 
 bool TF_FaturamentoDetalhe::ValidaCodFormaPgtoSefaz(const QString &vCodPgto, const QString &vNomePgto)
@@ -1112,14 +1093,14 @@ void TF_FaturamentoDetalhe::inserirObservacoesNota(Dataset &DataSet)
         if (!f.asString().isEmpty())
             continue;
         // The greatest text of all entry invoices; the column is one of the two above.
-        f.setValue(valorDe(QString(kMaiorTextoNotas).arg(QString::fromLatin1(coluna).toLower()), {}));
+        f.setValue(platform::db::selectValue(BaseDados(),
+                                             QString(kMaiorTextoNotas).arg(QString::fromLatin1(coluna).toLower()), {}));
     }
 }
 
 bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(platform::Id ID_Acerto, bool Alertar)
 {
-    auto q = consulta(kTituloBaixadoAcerto, {{"ID_ACERTO", ID_Acerto}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kTituloBaixadoAcerto, {{"ID_ACERTO", ID_Acerto}});
     if (q->isEmpty())
         return false;
     if (Alertar) {
@@ -1140,15 +1121,13 @@ bool TF_FaturamentoDetalhe::TituloBaixadoAcerto(platform::Id ID_Acerto, bool Ale
 
 Currency TF_FaturamentoDetalhe::ValorDevolucaoAcerto(platform::Id id_acerto)
 {
-    auto q = consulta(kValorDevolucaoAcerto, {{"ID_ACERTO", id_acerto}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kValorDevolucaoAcerto, {{"ID_ACERTO", id_acerto}});
     return q->isEmpty() ? Currency() : q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
 
 Currency TF_FaturamentoDetalhe::ValorOcorrenciaNFComplementoDebito(platform::Id ID_Acerto)
 {
-    auto q = consulta(kValorOcorrenciaNFComplementoDebito, {{"ID_ACERTO", ID_Acerto}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kValorOcorrenciaNFComplementoDebito, {{"ID_ACERTO", ID_Acerto}});
     return q->fieldByName(QStringLiteral("VALOR")).asCurrency();
 }
 
@@ -1193,8 +1172,7 @@ void TF_FaturamentoDetalhe::DBGridDevolucoesDrawColumnCell(int Row, const DBGrid
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucao()
 {
     // An authorised return invoice must be cancelled first.
-    auto notas = consulta(Q_ExibeNF->sqlText(), {{"ID_ACERTO", AcertoAtual()}});
-    notas->open();
+    auto notas = platform::db::selectRows(BaseDados(), Q_ExibeNF->sqlText(), {{"ID_ACERTO", AcertoAtual()}});
     for (platform::db::RecordWalk w(*notas); w.next();) {
         if (notas->fieldByName(QStringLiteral("TIPO_NOTA")).asString() == QLatin1String("D") &&
             notas->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
@@ -1222,10 +1200,10 @@ void removeDevolucao(platform::Id acerto, const QString &situacao, const QVarian
         throw platform::Abort();
     }
     platform::db::Transaction transacao(BaseDados());
-    executa(QString(kDesligaDevolucao).arg(vinculo), {{"ID_ACERTO", acerto}});
+    platform::db::executeSql(BaseDados(), QString(kDesligaDevolucao).arg(vinculo), {{"ID_ACERTO", acerto}});
     if (situacao != QLatin1String("C") && situacao != QLatin1String("R"))
         for (const QString &sql : remocoes)
-            executa(sql, {{"NOTA", nota}});
+            platform::db::executeSql(BaseDados(), sql, {{"NOTA", nota}});
     transacao.commit();
 }
 
@@ -1233,8 +1211,7 @@ void removeDevolucao(platform::Id acerto, const QString &situacao, const QVarian
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
 {
-    auto q = consulta(kExcluiNotaDevolucaoSaida, {{"ID_ACERTO", AcertoAtual()}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kExcluiNotaDevolucaoSaida, {{"ID_ACERTO", AcertoAtual()}});
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value();
     removeDevolucao(
@@ -1248,8 +1225,7 @@ void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
 {
-    auto q = consulta(kExcluiNotaDevolucaoEntrada, {{"ID_ACERTO", AcertoAtual()}});
-    q->open();
+    auto q = platform::db::selectRows(BaseDados(), kExcluiNotaDevolucaoEntrada, {{"ID_ACERTO", AcertoAtual()}});
     const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
     const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
     removeDevolucao(

@@ -15,6 +15,7 @@
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -28,7 +29,7 @@
 namespace {
 // The unit's statements.
 constexpr platform::TextConstant kInsereAdiantamentoTemporario =
-    u"INSERT /*PRG# 3331*/ INTO zorva_pec.temp_adiantamento_nota_entrada\n"
+    u"INSERT INTO /*PRG# 3331*/ zorva_pec.temp_adiantamento_nota_entrada\n"
     u"  (codigo_empenho, valor, valor_maximo, tipo, id_ordem_compra_gado, id_adiantamento_compra_gado, titulo_pagar)\n"
     u"VALUES (CAST(:EMPENHO AS numeric), :VALOR, :VALOR, :TIPO, CAST(:ORDEM AS numeric),\n"
     u"        CAST(:CHAVE AS numeric), CAST(:TITULO AS numeric))";
@@ -116,31 +117,6 @@ constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
 constexpr platform::TextConstant kFormato = u"##,###,##0.00";
 constexpr platform::TextConstant kFormatoMensagem = u"#,###,##0.00";
 constexpr platform::TextConstant kAjuste = u"! Ajuste a coluna \"Valor\" em Adiantamentos - Nota Fiscal de Entrada";
-
-using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
-
-std::unique_ptr<Query> comando(const QString &sql, Parametros valores)
-{
-    auto q = std::make_unique<Query>(nullptr, kAlias);
-    q->setSql(sql);
-    for (const auto &[nome, valor] : valores)
-        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
-    return q;
-}
-
-QVariant primeiroValor(const QString &sql, Parametros valores)
-{
-    auto q = comando(sql, valores);
-    q->open();
-    return q->isEmpty() ? QVariant() : q->fields().first()->value();
-}
-
-Currency moedaDe(const QString &sql, Parametros valores)
-{
-    auto q = comando(sql, valores);
-    q->open();
-    return q->isEmpty() ? Currency() : q->fields().first()->asCurrency();
-}
 
 Currency textoMoeda(const QLineEdit *e)
 {
@@ -471,8 +447,9 @@ Currency TF_FaturamentoDetalheDesconto::valorNotaAtual() const
     Dataset *s = acerto();
     if (!s)
         return Currency();
-    return moedaDe(kValorNotaAtual,
-                   {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asId()}, {"NOTA", notaAtual()}});
+    return platform::db::variantToCurrency(platform::db::selectValue(
+        BaseDados(), kValorNotaAtual,
+        {{"ID_ACERTO", s->fieldByName(QStringLiteral("ID_ACERTO")).asId()}, {"NOTA", notaAtual()}}));
 }
 
 void TF_FaturamentoDetalheDesconto::AbreListas()
@@ -490,9 +467,11 @@ void TF_FaturamentoDetalheDesconto::AbreListas()
 void TF_FaturamentoDetalheDesconto::LeTotais()
 {
     mostraMoeda(Edit_AdiantamentoIcms,
-                moedaDe(SqlTotalTempAdiantamento(false), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+                platform::db::variantToCurrency(platform::db::selectValue(BaseDados(), SqlTotalTempAdiantamento(false),
+                                                                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})));
     mostraMoeda(Edit_AdiantamentoCompra,
-                moedaDe(SqlTotalTempAdiantamento(true), {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}}));
+                platform::db::variantToCurrency(platform::db::selectValue(BaseDados(), SqlTotalTempAdiantamento(true),
+                                                                          {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})));
 }
 
 void TF_FaturamentoDetalheDesconto::Releitura()
@@ -521,9 +500,9 @@ void TF_FaturamentoDetalheDesconto::FormShow(QObject *Sender)
     // A total at 0 drops the order's rows it would have counted (the ICMS total every row but
     // the purchase ones, financial rows included).
     if (adiantamentoIcms().isZero())
-        comando(kFormShow, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})->execSQL();
+        platform::db::executeSql(BaseDados(), kFormShow, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}});
     if (adiantamentoCompra().isZero())
-        comando(kFormShow2, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})->execSQL();
+        platform::db::executeSql(BaseDados(), kFormShow2, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}});
     AbreListas();
     HabilitaBotoes();
     Edit_Despesa->setFocus();
@@ -547,8 +526,9 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         const QVariant empenho = campo("CODIGO_EMPENHO").value();
         const QString tipo = campo("Tipo").asString();
         // 1. Already in this settlement's invoice or in the working set.
-        const bool naNota = !primeiroValor(kBAdicionaClick, {{"NOTA", nota}, {"CHAVE", chave}}).isNull();
-        const bool noConjunto = !primeiroValor(kBAdicionaClick2, {{"CHAVE", chave}}).isNull();
+        const bool naNota =
+            !platform::db::selectValue(BaseDados(), kBAdicionaClick, {{"NOTA", nota}, {"CHAVE", chave}}).isNull();
+        const bool noConjunto = !platform::db::selectValue(BaseDados(), kBAdicionaClick2, {{"CHAVE", chave}}).isNull();
         if (naNota || noConjunto) {
             ui::messageBox(
                 QStringLiteral("Este adiantamento já foi adicionado parcialmente neste Acerto! Exclua e efetue um "
@@ -559,11 +539,10 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
         // 2. What the order's entry invoices already hold for the row's commitment. An advance
         // without commitment belongs to no commitment's row: it is added on its own below, never
         // merged into (and overwriting) the other advances without one.
-        auto retido = comando(kBAdicionaClick3, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
-        retido->open();
-        const bool conjuntoVazio = primeiroValor(kBAdicionaClick4, {}).isNull();
-        auto titulo = comando(kBAdicionaClick5, {{"CHAVE", chave}});
-        titulo->open();
+        auto retido = platform::db::selectRows(BaseDados(), kBAdicionaClick3,
+                                               {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}, {"EMPENHO", empenho}});
+        const bool conjuntoVazio = platform::db::selectValue(BaseDados(), kBAdicionaClick4, {}).isNull();
+        auto titulo = platform::db::selectRows(BaseDados(), kBAdicionaClick5, {{"CHAVE", chave}});
         const bool liquidado = !titulo->isEmpty() && !titulo->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
         const QString naoLiquidado =
             QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste título para "
@@ -575,11 +554,11 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 ui::messageDlg(naoLiquidado, ui::MsgType::Error, ui::mbOK);
                 return;
             }
-            comando(kBAdicionaClick6,
-                    {{"VALOR", platform::toVariant(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
-                                                   campo("Valor").asCurrency())},
-                     {"EMPENHO", empenho}})
-                ->execSQL();
+            platform::db::executeSql(
+                BaseDados(), kBAdicionaClick6,
+                {{"VALOR", platform::toVariant(retido->fieldByName(QStringLiteral("VALOR")).asCurrency() +
+                                               campo("Valor").asCurrency())},
+                 {"EMPENHO", empenho}});
             continue;
         }
         // 4. The title must be settled; an ICMS advance may also be open but not overdue.
@@ -589,7 +568,7 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
         } else if (!liquidado && !titulo->isEmpty()) {
-            const QDate hoje = primeiroValor(kBAdicionaClick7, {}).toDate();
+            const QDate hoje = platform::db::selectValue(BaseDados(), kBAdicionaClick7, {}).toDate();
             const QDate vencimento = titulo->fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().date();
             if (vencimento.isValid() && vencimento < hoje) {
                 ui::messageDlg(QStringLiteral("O adiantamento está vencido! Efetue a liquidação do título ") +
@@ -599,13 +578,13 @@ void TF_FaturamentoDetalheDesconto::B_AdicionaClick(QObject *)
                 return;
             }
         }
-        comando(kInsereAdiantamentoTemporario, {{"EMPENHO", empenho},
-                                                {"VALOR", platform::toVariant(disponivel)},
-                                                {"TIPO", tipo},
-                                                {"ORDEM", idOrdemCompra},
-                                                {"CHAVE", chave},
-                                                {"TITULO", campo("TITULO_PAGAR").value()}})
-            ->execSQL();
+        platform::db::executeSql(BaseDados(), kInsereAdiantamentoTemporario,
+                                 {{"EMPENHO", empenho},
+                                  {"VALOR", platform::toVariant(disponivel)},
+                                  {"TIPO", tipo},
+                                  {"ORDEM", idOrdemCompra},
+                                  {"CHAVE", chave},
+                                  {"TITULO", campo("TITULO_PAGAR").value()}});
     }
 }
 
@@ -625,19 +604,19 @@ void TF_FaturamentoDetalheDesconto::B_RemoveClick(QObject *)
             return Q_TempAdiantamento->fieldByName(QString::fromLatin1(nome));
         };
         const QVariant chave = campo("ID_ADIANTAMENTO_COMPRA_GADO").value();
-        comando(kBRemoveClick, {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
-                                {"VALOR", platform::toVariant(campo("VALOR").asCurrency())},
-                                {"TIPO", campo("TIPO").asString()},
-                                {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
-                                {"CHAVE", chave}})
-            ->execSQL();
+        platform::db::executeSql(BaseDados(), kBRemoveClick,
+                                 {{"EMPENHO", campo("CODIGO_EMPENHO").value()},
+                                  {"VALOR", platform::toVariant(campo("VALOR").asCurrency())},
+                                  {"TIPO", campo("TIPO").asString()},
+                                  {"ORDEM", campo("ID_ORDEM_COMPRA_GADO").value()},
+                                  {"CHAVE", chave}});
         QLineEdit *total =
             campo("TIPO").asString() == QLatin1String("COMPRA") ? Edit_AdiantamentoCompra : Edit_AdiantamentoIcms;
         mostraMoeda(total, textoMoeda(total) - campo("VALOR").asCurrency());
         if (campo("TITULO_PAGAR").asInteger() == 1) {
             // The title's payment entries on this invoice go, and the title is untied from it.
-            comando(kBRemoveClick2, {{"NOTA", nota}, {"CHAVE", chave}})->execSQL();
-            comando(kBRemoveClick3, {{"CHAVE", chave}})->execSQL();
+            platform::db::executeSql(BaseDados(), kBRemoveClick2, {{"NOTA", nota}, {"CHAVE", chave}});
+            platform::db::executeSql(BaseDados(), kBRemoveClick3, {{"CHAVE", chave}});
         }
     }
     transacao.commit();
@@ -752,9 +731,10 @@ void TF_FaturamentoDetalheDesconto::FormCloseQuery(QObject *Sender, bool &CanClo
     if (Q_Adiantamento->isEmpty() || !(adiantamentoIcms() + adiantamentoCompra()).isZero() || !s)
         return;
     // What the settlement's invoice holds of the order's advances.
-    const Currency lancado =
-        moedaDe(kFormCloseQuery, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
-                                  {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId()}});
+    const Currency lancado = platform::db::variantToCurrency(
+        platform::db::selectValue(BaseDados(), kFormCloseQuery,
+                                  {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra},
+                                   {"NOTA", s->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId()}}));
     const Currency total = Q_Adiantamento->fieldByName(QStringLiteral("VALOR_TOTAL")).asCurrency();
     if (Redonda(lancado, 2) >= Redonda(total, 2))
         return;
@@ -771,7 +751,7 @@ void TF_FaturamentoDetalheDesconto::FormClose(QObject *Sender, ui::CloseAction &
     if (!okConcluido) {
         if (Q_TempAdiantamento->active() && Q_TempAdiantamento->state() != DatasetState::Browse)
             Q_TempAdiantamento->cancel();
-        comando(kFormClose, {})->execSQL();
+        platform::db::executeSql(BaseDados(), kFormClose, {});
     }
     TF_Single_Form5::FormClose(Sender, Action);
 }

@@ -12,6 +12,7 @@
 #include "core/TextConstant.h"
 #include "db/Database.h"
 #include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -42,16 +43,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr platform::TextConstant kAlias = platform::db::kBaseDaBiblioteca;
-
-// Runs `sql` (a call of a package routine) with the given parameters.
-void executa(const QString &sql, const QList<std::pair<const char *, QVariant>> &params)
-{
-    Query q(nullptr, kAlias);
-    q.setSql(sql);
-    for (const auto &[nome, valor] : params)
-        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
-    q.execSQL();
-}
 
 // The billing session's database (for the transaction of an action).
 platform::db::Database &base()
@@ -123,8 +114,8 @@ void TF_ItemFaturamentoDetalhe::RotinaTaxa(const char *rotina)
     const platform::Id acerto = id_acerto();
     try {
         // The routine's name is one of this file's fixed names, never outside input.
-        executa(QString(kRotinaTaxa).arg(QLatin1String(rotina)),
-                {{"P_ID_ACERTO", acerto}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
+        platform::db::executeSql(base(), QString(kRotinaTaxa).arg(QLatin1String(rotina)),
+                                 {{"P_ID_ACERTO", acerto}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
     } catch (...) {
         AtualizaAcerto();
         throw;
@@ -179,8 +170,8 @@ void TF_ItemFaturamentoDetalhe::B_CalcularTFSAClick(QObject *)
                                   : 0;
     {
         platform::db::Transaction t(base());
-        executa(desfaz ? kBCalcularTFSAClick : kBCalcularTFSAClick4,
-                {{"P_SEQUENCIAL_NOTA_ENTRADA", nota}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
+        platform::db::executeSql(base(), desfaz ? kBCalcularTFSAClick : kBCalcularTFSAClick4,
+                                 {{"P_SEQUENCIAL_NOTA_ENTRADA", nota}, {"P_CODIGO_EMPRESA", Acerto->codigoEmpresa}});
         t.commit();
     }
     Q_OcorrenciaAcerto->close();
@@ -235,16 +226,6 @@ namespace {
 void aviso(const QString &texto)
 {
     ui::messageBox(texto, QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
-}
-
-QVariant valorDe(const QString &sql, const QList<std::pair<const char *, QVariant>> &params)
-{
-    Query q(nullptr, kAlias);
-    q.setSql(sql);
-    for (const auto &[nome, valor] : params)
-        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.fields().first()->value();
 }
 
 } // namespace
@@ -493,7 +474,8 @@ void TF_ItemFaturamentoDetalhe::FinalizaLotes()
             CalculaFundesa();
     }
     if (MainTable->active() && campo("DEVOLUCAO_FINANCEIRA").isNull()) {
-        const QVariant padrao = valorDe(kFinalizaLotes, {{"CODIGO_EMPRESA", a.codigoEmpresa}});
+        const QVariant padrao =
+            platform::db::selectValue(base(), kFinalizaLotes, {{"CODIGO_EMPRESA", a.codigoEmpresa}});
         if (!padrao.isNull()) {
             if (MainTable->state() == DatasetState::Browse)
                 MainTable->edit();
@@ -520,7 +502,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *)
     }
     // 3, 4. The stored entry invoice.
     if (campo("SEQUENCIAL_NOTA_ENTRADA").isNull()) {
-        const QVariant gravada = valorDe(kSpeedButton4Click5, {{"ID_ACERTO", id_acerto()}});
+        const QVariant gravada = platform::db::selectValue(base(), kSpeedButton4Click5, {{"ID_ACERTO", id_acerto()}});
         if (!gravada.isNull()) {
             MainTable->cancel();
             if (a.AtivaQueryAcerto)
@@ -679,7 +661,8 @@ void TF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *)
     Q_OcorrenciaAcerto->open();
     // 10, 11.
     const Currency resto = campo("VALOR_BRUTO").asCurrency() - TotalNotasPessoaJuridica(id_acerto()) +
-                           platform::db::variantToCurrency(valorDe(kSpeedButton6Click5, {{"ID_ACERTO", id_acerto()}}));
+                           platform::db::variantToCurrency(
+                               platform::db::selectValue(base(), kSpeedButton6Click5, {{"ID_ACERTO", id_acerto()}}));
     NumEdit2->setText(platform::formatCurrency(QStringLiteral("#,###,##0.00"), std::max(resto, Currency())));
     DesfazFundepec();
     DesfazFundeinfra();

@@ -362,7 +362,7 @@ QString TCF_NotaEntrada::SqlGravaNota(bool Insere)
             colunas << c;
             valores << valorGravado(c, true);
         }
-        return QStringLiteral("INSERT /*PRG# 3336*/ INTO zorva_mat.nota_entrada\n  (") +
+        return QStringLiteral("INSERT INTO /*PRG# 3336*/ zorva_mat.nota_entrada\n  (") +
                colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
                valores.join(QStringLiteral(",\n   ")) + u')';
     }

@@ -99,12 +99,6 @@ ZORVA_SQL_UNIT({"kNotaJaCadastrada", kNotaJaCadastrada}, {"kUFPropriedade", kUFP
                {"kEmpenhoDaEmpresa", kEmpenhoDaEmpresa}, {"kDestacaFunrural", kDestacaFunrural},
                {"kEmpresaNoBrasil", kEmpresaNoBrasil}, {"kParametrosNFe", kParametrosNFe});
 
-[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
 QHash<QString, RotinaImpressaoNota> &rotinasImpressao()
 {
     static QHash<QString, RotinaImpressaoNota> rotinas;
@@ -439,7 +433,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                                         {"sequencial_nota_entrada", campo("SEQUENCIAL_NOTA_ENTRADA").value()}})
                                .toInt();
         if (iguais > 0)
-            recusa(QStringLiteral("Nota de Entrada já Cadastrada!!"), ui::MsgType::Warning);
+            ui::refuse(QStringLiteral("Nota de Entrada já Cadastrada!!"), ui::MsgType::Warning);
     }
 
     // 3. the state of the rural property
@@ -463,9 +457,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                                                 {"codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO").value()}})
                                        .toInt();
             if (permitidos == 0)
-                recusa(QStringLiteral(
-                           "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
-                       ui::MsgType::Error);
+                ui::refuse(QStringLiteral(
+                               "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+                           ui::MsgType::Error);
         }
         if (conta("POSSUI_CENTRO_CUSTO").toInt() == 0 && !campo("CODIGO_OBJETO_CUSTO").isBlank())
             campo("CODIGO_OBJETO_CUSTO").setValue(QVariant());
@@ -475,7 +469,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
                                      {"codigo_empresa", campo("CODIGO_EMPRESA").value()}});
             if (!e || e[QStringLiteral("ATIVO")].asInteger() != 1 ||
                 e[QStringLiteral("TIPO_EMPENHO_FINANCEIRO")].asInteger() != 1)
-                recusa(
+                ui::refuse(
                     QStringLiteral("Conta Contábil inválida, não pertencente á empresa ! É necessário configurá-la no "
                                    "cadastro de Plano de Contas! "),
                     ui::MsgType::Error);
@@ -487,7 +481,7 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
         const QVariant ativa = selectValue(
             db, kCategoriaAtiva, {{"sequencial_categoria_entrada", campo("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
         if (ativa.isNull() || ativa.toInt() == 0)
-            recusa(QStringLiteral("Categoria de Entrada informada não está ativa! "), ui::MsgType::Error);
+            ui::refuse(QStringLiteral("Categoria de Entrada informada não está ativa! "), ui::MsgType::Error);
     }
 
     // 6. billed on the credit or cash category
@@ -509,9 +503,9 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
 
     // 8. an active supplier
     if (!campo("ID_ENTIDADE").isBlank() && EntidadeAtiva(campo("ID_ENTIDADE").asId()) == 0)
-        recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-                              "Entidades! "),
-               ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+                                  "Entidades! "),
+                   ui::MsgType::Error);
 
     // 9. an active carrier
     if (!campo("SEQUENCIAL_TRANSPORTADORA").isBlank() && campo("SEQUENCIAL_TRANSPORTADORA").asId() != 0) {
@@ -519,9 +513,10 @@ void TF_NotaEntrada::MainTableBeforePost(Dataset &DataSet)
             BuscaValor(QStringLiteral("zorva_ven.transportadora"), QStringLiteral("id_entidade"),
                        QStringLiteral("sequencial_transportadora"), campo("SEQUENCIAL_TRANSPORTADORA").value());
         if (!entidade.isNull() && EntidadeAtiva(entidade.toLongLong()) == 0)
-            recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
-                                  "de Entidades! "),
-                   ui::MsgType::Error);
+            ui::refuse(
+                QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
+                               "de Entidades! "),
+                ui::MsgType::Error);
     }
 }
 
@@ -639,7 +634,7 @@ void TF_NotaEntrada::SpeedButton2Click(QObject *)
     if (const Recusa *motivo = std::get_if<Recusa>(&r)) {
         const ui::MsgType tipo = *motivo == Recusa::EmissorExterno ? ui::MsgType::Information : ui::MsgType::Warning;
         if (*motivo == Recusa::SemSelecao)
-            recusa(Mensagem(*motivo), tipo);
+            ui::refuse(Mensagem(*motivo), tipo);
         ui::messageDlg(Mensagem(*motivo), tipo, ui::mbOK);
         return;
     }
@@ -683,7 +678,7 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
     RDprint->setProperty("Tag", 0);
     const QList<platform::db::Bookmark> selecao = DBGrid1->selectedRows();
     if (selecao.isEmpty())
-        recusa(QStringLiteral("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), ui::MsgType::Information);
+        ui::refuse(QStringLiteral("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), ui::MsgType::Information);
 
     for (platform::db::Bookmark b : selecao) {
         if (!MainTable->bookmarkValid(b))
@@ -694,9 +689,9 @@ void TF_NotaEntrada::B_PrintClick(QObject *Sender)
         if (brasil) {
             ReabreComValores(Q_Tributacao, {{"sequencial_nota_entrada", seq}});
             if (Q_Tributacao->isEmpty())
-                recusa(QStringLiteral("Não foi incluído a Tributação de ICMS/IPI para a nota ") +
-                           QString::number(qint64(numero_nota)) + QStringLiteral(". Verifique!"),
-                       ui::MsgType::Information);
+                ui::refuse(QStringLiteral("Não foi incluído a Tributação de ICMS/IPI para a nota ") +
+                               QString::number(qint64(numero_nota)) + QStringLiteral(". Verifique!"),
+                           ui::MsgType::Information);
         }
         ReabreComValores(Q_Acerto, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
         ReabreComValores(Q_Icm, {{"sequencial_nota_entrada", seq}});
@@ -788,7 +783,7 @@ void TF_NotaEntrada::B_Pesquisa_PrincipalClick(QObject *)
         QStringLiteral(" ORDER BY NOTA_ENTRADA.NOTA_ENTRADA "));
     Q_Exportacao_Frete_Korumi->open();
     if (Q_Exportacao_Frete_Korumi->isEmpty())
-        recusa(QStringLiteral("Não há dados Suficientes para a geração do Arquivo!!!"), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Não há dados Suficientes para a geração do Arquivo!!!"), ui::MsgType::Error);
     Q_Exportacao_Frete_Korumi->first();
     platform::writeFileReplacing(atual, platform::toWindows1252(RegistroFrete(*Q_Exportacao_Frete_Korumi)) + "\r\n");
     ui::messageDlg(QStringLiteral("Arquivo Gerado com Sucesso!!!"), ui::MsgType::Information, ui::mbOK);

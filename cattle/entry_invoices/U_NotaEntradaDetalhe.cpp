@@ -80,12 +80,6 @@ TF_NotaEntradaDetalhe *F_NotaEntradaDetalhe = nullptr;
 
 namespace {
 
-[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
 bool preenchido(const QVariant &v)
 {
     return !v.isNull() && !v.toString().trimmed().isEmpty();
@@ -420,9 +414,9 @@ void TF_NotaEntradaDetalhe::DBEdit1Exit(QObject *)
     Escreve("ID_ENTIDADE", achou ? f->fieldByName(QStringLiteral("ID_ENTIDADE")).value() : QVariant());
     const QVariant entidade = Valor("ID_ENTIDADE");
     if (preenchido(entidade) && EntidadeAtiva(entidade.toLongLong()) == 0)
-        recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-                              "Entidades! "),
-               ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+                                  "Entidades! "),
+                   ui::MsgType::Error);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit28Exit(QObject *)
@@ -441,7 +435,8 @@ void TF_NotaEntradaDetalhe::DBEdit25Exit(QObject *)
     auto q = AbreComValores(
         kDBEdit25Exit, {{"nota_entrada", Valor("NOTA_ENTRADA")}, {"codigo_fornecedor", Valor("CODIGO_FORNECEDOR")}});
     if (q->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() > 0)
-        recusa(QStringLiteral("ATENÇÃO: Esta nota já esta cadastrada no sistema, verifique !!"), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("ATENÇÃO: Esta nota já esta cadastrada no sistema, verifique !!"),
+                   ui::MsgType::Error);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit3Exit(QObject *)
@@ -491,14 +486,14 @@ void TF_NotaEntradaDetalhe::DBEdit11Exit(QObject *)
         auto q = AbreComValores(TF_NotaEntrada::SqlEmpenhoDaEmpresa(),
                                 {{"codigo_empenho", empenho}, {"codigo_empresa", Valor("CODIGO_EMPRESA")}});
         if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
-            recusa(QStringLiteral("Conta Contábil Desativada!!"), ui::MsgType::Warning);
+            ui::refuse(QStringLiteral("Conta Contábil Desativada!!"), ui::MsgType::Warning);
         return;
     }
     auto q = AbreComValores(kDBEdit11Exit2, {{"codigo_empenho", empenho}});
     if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
-        recusa(QStringLiteral("Empenho Desativado!!"), ui::MsgType::Warning);
+        ui::refuse(QStringLiteral("Empenho Desativado!!"), ui::MsgType::Warning);
     if (q->fieldByName(QStringLiteral("TIPO_EMPENHO_FINANCEIRO")).asInteger() == 0)
-        recusa(QStringLiteral("Empenho não ativado para Financeiro!!"), ui::MsgType::Warning);
+        ui::refuse(QStringLiteral("Empenho não ativado para Financeiro!!"), ui::MsgType::Warning);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit12Exit(QObject *)
@@ -511,7 +506,7 @@ void TF_NotaEntradaDetalhe::DBEdit12Exit(QObject *)
     if (!preenchido(codigo) || codigo.toLongLong() != 0)
         Escreve("DESCRICAO_OBJETO_CUSTO", achou ? q->fieldByName(QStringLiteral("DESCRICAO")).value() : QVariant());
     if (!DBEdit12->text().trimmed().isEmpty() && (!achou || q->fieldByName(QStringLiteral("ATIVO")).asInteger() == 0))
-        recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), ui::MsgType::Warning);
+        ui::refuse(QStringLiteral("Objeto de Custo não esta Ativo!!"), ui::MsgType::Warning);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
@@ -524,9 +519,10 @@ void TF_NotaEntradaDetalhe::DBEdit27Exit(QObject *)
             q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
     const QVariant entidade = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("ID_ENTIDADE")).value();
     if (preenchido(entidade) && EntidadeAtiva(entidade.toLongLong()) == 0)
-        recusa(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
-                              "Entidades! "),
-               ui::MsgType::Error);
+        ui::refuse(
+            QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+                           "Entidades! "),
+            ui::MsgType::Error);
 }
 
 void TF_NotaEntradaDetalhe::DBEdit34Exit(QObject *)

@@ -29,6 +29,20 @@
 
 namespace {
 // The unit's statements.
+constexpr platform::TextConstant kIncluiDescontoEspecie =
+    uR"SQL(INSERT INTO /*PRG# 3362*/ zorva_pec.ordem_compra_tabela_desconto
+  (id_oc_tabela_desconto, id_tabela_desconto, id_ordem_compra_gado, percentual_desconto, data_criacao,
+   usuario_criacao)
+SELECT nextval('zorva_pec.sq_ordem_compra_tabela_descont'), td.id_tabela_desconto, :ID_ORDEM_COMPRA_GADO,
+       td.percentual_desconto, localtimestamp(0), upper(session_user::text)
+  FROM zorva_pec.tabela_desconto td
+  JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
+ WHERE td.codigo_empresa = :CODIGO_EMPRESA
+   AND cp.id_especie_gado = :ID_ESPECIE_GADO
+   AND NOT EXISTS (SELECT FROM zorva_pec.ordem_compra_tabela_desconto o
+                    WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+                      AND o.id_tabela_desconto = td.id_tabela_desconto)
+ ORDER BY td.id_tabela_desconto)SQL";
 constexpr platform::TextConstant kInsereUDTItemOrdemCompra = uR"SQL(INSERT INTO zorva_pec.item_ordem_compra_gado
   (id_especie_gado, quantidade, peso_medio, valor_arroba, id_item_ordem_compra_gado, id_ordem_compra_gado,
    observacao, forma_pagamento, valor_pauta, id_raca, situacao, aliquota_comissao, justificativa, usuario_criacao,
@@ -797,19 +811,7 @@ void TF_OrdemCompraDetalhe::IncluiDescontoEspecie(const QVariant &id_ordem_compr
                                                   const QVariant &codigo_empresa)
 {
     Query q(this, Conexao());
-    q.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3362*/ INTO zorva_pec.ordem_compra_tabela_desconto
-  (id_oc_tabela_desconto, id_tabela_desconto, id_ordem_compra_gado, percentual_desconto, data_criacao,
-   usuario_criacao)
-SELECT nextval('zorva_pec.sq_ordem_compra_tabela_descont'), td.id_tabela_desconto, :ID_ORDEM_COMPRA_GADO,
-       td.percentual_desconto, localtimestamp(0), upper(session_user::text)
-  FROM zorva_pec.tabela_desconto td
-  JOIN zorva_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = td.id_classificacao_pesagem
- WHERE td.codigo_empresa = :CODIGO_EMPRESA
-   AND cp.id_especie_gado = :ID_ESPECIE_GADO
-   AND NOT EXISTS (SELECT FROM zorva_pec.ordem_compra_tabela_desconto o
-                    WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
-                      AND o.id_tabela_desconto = td.id_tabela_desconto)
- ORDER BY td.id_tabela_desconto)SQL"));
+    q.setSql(kIncluiDescontoEspecie);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(id_ordem_compra_gado);
     q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(id_especie_gado);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigo_empresa);
@@ -889,16 +891,19 @@ void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita)
 }
 
 // The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT(
-    {"kSqlItens", kSqlItens}, {"kSqlContratoVenda", kSqlContratoVenda},
-    {"kInsereUDTItemOrdemCompra", kInsereUDTItemOrdemCompra}, {"kAlteraUDTItemOrdemCompra", kAlteraUDTItemOrdemCompra},
-    {"kExcluiUDTItemOrdemCompra", kExcluiUDTItemOrdemCompra}, {"kInsereUDTContratoVenda", kInsereUDTContratoVenda},
-    {"kAlteraUDTContratoVenda", kAlteraUDTContratoVenda}, {"kExcluiUDTContratoVenda", kExcluiUDTContratoVenda},
-    {"kValidaAlteracaoValorNegociado", kValidaAlteracaoValorNegociado},
-    {"kItemOrdemCompraBeforePost", kItemOrdemCompraBeforePost},
-    {"kItemOrdemCompraBeforePost2", kItemOrdemCompraBeforePost2},
-    {"kItemOrdemCompraBeforePost3", kItemOrdemCompraBeforePost3},
-    {"kItemOrdemCompraBeforePost4", kItemOrdemCompraBeforePost4},
-    {"kItemOrdemCompraBeforePost5", kItemOrdemCompraBeforePost5}, {"kCota", kCota}, {"kLiberacao", kLiberacao},
-    {"kValidaPrecoOriginacaoItem", kValidaPrecoOriginacaoItem}, {"kPrecoNegociado", kPrecoNegociado},
-    {"kRemoveDescontoEspecie", kRemoveDescontoEspecie}, {"kCalculaTotais", kCalculaTotais});
+ZORVA_SQL_UNIT({"kSqlItens", kSqlItens}, {"kSqlContratoVenda", kSqlContratoVenda},
+               {"kInsereUDTItemOrdemCompra", kInsereUDTItemOrdemCompra},
+               {"kAlteraUDTItemOrdemCompra", kAlteraUDTItemOrdemCompra},
+               {"kExcluiUDTItemOrdemCompra", kExcluiUDTItemOrdemCompra},
+               {"kInsereUDTContratoVenda", kInsereUDTContratoVenda},
+               {"kAlteraUDTContratoVenda", kAlteraUDTContratoVenda},
+               {"kExcluiUDTContratoVenda", kExcluiUDTContratoVenda},
+               {"kValidaAlteracaoValorNegociado", kValidaAlteracaoValorNegociado},
+               {"kItemOrdemCompraBeforePost", kItemOrdemCompraBeforePost},
+               {"kItemOrdemCompraBeforePost2", kItemOrdemCompraBeforePost2},
+               {"kItemOrdemCompraBeforePost3", kItemOrdemCompraBeforePost3},
+               {"kItemOrdemCompraBeforePost4", kItemOrdemCompraBeforePost4},
+               {"kItemOrdemCompraBeforePost5", kItemOrdemCompraBeforePost5}, {"kCota", kCota},
+               {"kLiberacao", kLiberacao}, {"kValidaPrecoOriginacaoItem", kValidaPrecoOriginacaoItem},
+               {"kPrecoNegociado", kPrecoNegociado}, {"kRemoveDescontoEspecie", kRemoveDescontoEspecie},
+               {"kCalculaTotais", kCalculaTotais}, {"kIncluiDescontoEspecie", kIncluiDescontoEspecie});

@@ -19,6 +19,13 @@
 
 namespace {
 // The unit's statements.
+constexpr platform::TextConstant kInsereTabelaDesconto =
+    uR"SQL(INSERT INTO /*PRG# 8968*/ zorva_pec.ordem_compra_tabela_desconto
+  (id_oc_tabela_desconto, id_tabela_desconto, id_ordem_compra_gado, percentual_desconto, data_criacao,
+   usuario_criacao)
+VALUES
+  (nextval('zorva_pec.sq_ordem_compra_tabela_descont'), :ID_TABELA_DESCONTO, :ID_ORDEM_COMPRA_GADO,
+   :PERCENTUAL_DESCONTO, localtimestamp(0), upper(session_user::text)))SQL";
 constexpr platform::TextConstant kEmpresa =
     u"SELECT /*PRG# 8968*/ codigo_empresa,\n"
     u"       to_char(codigo_empresa, '09') || ' - ' || razao_social AS razao_social\n"
@@ -256,12 +263,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(QObject *)
     barraDeProgresso->setValue(0);
     for (platform::db::RecordWalk w(*Q_Consulta); w.next();) {
         Query insere(this);
-        insere.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 8968*/ INTO zorva_pec.ordem_compra_tabela_desconto
-  (id_oc_tabela_desconto, id_tabela_desconto, id_ordem_compra_gado, percentual_desconto, data_criacao,
-   usuario_criacao)
-VALUES
-  (nextval('zorva_pec.sq_ordem_compra_tabela_descont'), :ID_TABELA_DESCONTO, :ID_ORDEM_COMPRA_GADO,
-   :PERCENTUAL_DESCONTO, localtimestamp(0), upper(session_user::text)))SQL"));
+        insere.setSql(kInsereTabelaDesconto);
         insere.paramByName(QStringLiteral("ID_TABELA_DESCONTO"))
             .setValue(Q_Consulta->fieldByName(QStringLiteral("ID_TABELA_DESCONTO")).value());
         insere.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
@@ -281,4 +283,5 @@ ZORVA_SQL_UNIT({"SqlPesquisa species", [] { return SqlPesquisa("ZORVA_PEC.ESPECI
                 [] { return SqlPesquisa("ZORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO"); }},
                {"SqlPesquisa quality",
                 [] { return SqlPesquisa("ZORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA"); }},
-               {"kEmpresa", kEmpresa}, {"kConsulta", kConsulta}, {"kPesquisaCriterio", kPesquisaCriterio});
+               {"kEmpresa", kEmpresa}, {"kConsulta", kConsulta}, {"kPesquisaCriterio", kPesquisaCriterio},
+               {"kInsereTabelaDesconto", kInsereTabelaDesconto});

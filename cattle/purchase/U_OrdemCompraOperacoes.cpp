@@ -22,6 +22,13 @@
 
 namespace {
 // The unit's statements.
+constexpr platform::TextConstant kInsereAnexo = uR"SQL(INSERT INTO /*PRG# 3356*/ zorva_ger.workflow_anexo
+       (id_workflow_anexo, id_tabela_base, chave, data_criacao, usuario_criacao, nome_anexo, anexo)
+VALUES (nextval('zorva_ger.sq_workflow_anexo'), 8, :CHAVE, localtimestamp(0), upper(session_user::text),
+        :NOME_ANEXO, :ANEXO))SQL";
+constexpr platform::TextConstant kInsereLog = uR"SQL(INSERT INTO /*PRG# 3356*/ zorva_pec.historico_aprovacao_compra
+       (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
+VALUES (nextval('zorva_pec.sq_historico_aprovacao_compra'), :ID_ORDEM_COMPRA_GADO, :TIPO))SQL";
 constexpr platform::TextConstant kSoma = u"SELECT /*PRG# 7173*/ coalesce(sum(porcentagem), 0) AS total\n"
                                          u"  FROM zorva_pec.forma_pagamento_ordem_compra\n"
                                          u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
@@ -271,10 +278,7 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
     exclui.paramByName(QStringLiteral("CHAVE")).setValue(numeroOrdem(id));
     exclui.execSQL();
     Query insere(this);
-    insere.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva_ger.workflow_anexo
-       (id_workflow_anexo, id_tabela_base, chave, data_criacao, usuario_criacao, nome_anexo, anexo)
-VALUES (nextval('zorva_ger.sq_workflow_anexo'), 8, :CHAVE, localtimestamp(0), upper(session_user::text),
-        :NOME_ANEXO, :ANEXO))SQL"));
+    insere.setSql(kInsereAnexo);
     insere.paramByName(QStringLiteral("CHAVE")).setValue(numeroOrdem(id));
     insere.paramByName(QStringLiteral("NOME_ANEXO")).setValue(nome);
     insere.paramByName(QStringLiteral("ANEXO")).setAsBytes(anexo);
@@ -304,9 +308,7 @@ void TF_OrdemCompra::InsereLog(platform::Id ordem_compra, const QString &tipo)
 {
     platform::db::Transaction t(MainTable->database());
     Query q(this);
-    q.setSql(QStringLiteral(R"SQL(INSERT /*PRG# 3356*/ INTO zorva_pec.historico_aprovacao_compra
-       (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
-VALUES (nextval('zorva_pec.sq_historico_aprovacao_compra'), :ID_ORDEM_COMPRA_GADO, :TIPO))SQL"));
+    q.setSql(kInsereLog);
     q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem_compra);
     q.paramByName(QStringLiteral("TIPO")).setValue(tipo);
     q.execSQL();
@@ -357,4 +359,5 @@ ZORVA_SQL_UNIT({"kSoma", kSoma}, {"kFormas", kFormas}, {"kValidaPlanejamentos", 
                {"kValidarParametrizacaoAprovacaoPrecoAcimaTabela", kValidarParametrizacaoAprovacaoPrecoAcimaTabela},
                {"kAcima", kAcima}, {"kParametro", kParametro}, {"kExclui", kExclui},
                {"kGravaPDFOrdemCompra", kGravaPDFOrdemCompra}, {"kVerificaSituacao", kVerificaSituacao},
-               {"kAtualizaPrecosNegociacao", kAtualizaPrecosNegociacao});
+               {"kAtualizaPrecosNegociacao", kAtualizaPrecosNegociacao}, {"kInsereAnexo", kInsereAnexo},
+               {"kInsereLog", kInsereLog});

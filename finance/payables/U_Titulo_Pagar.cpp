@@ -182,12 +182,6 @@ QVariant valorDoCriterio(const QString &texto, Conversao conversao)
     return {};
 }
 
-void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
 // Watches the grid's mouse for the release that ends a column resize.
 class SoltaBotao : public QObject {
 public:
@@ -687,7 +681,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset &DataSet)
                                            DataSet.fieldByName(QStringLiteral("ORIGEM")).asString(),
                                            v_origem != QLatin1String("O")};
     if (const auto r = exclusao_titulo_pagar::Verifica(BaseDados(), e))
-        recusa(exclusao_titulo_pagar::Mensagem(*r), ui::MsgType::Information);
+        ui::refuse(exclusao_titulo_pagar::Mensagem(*r), ui::MsgType::Information);
 }
 
 // ---- new, change, view, delete ---------------------------------------------------------------

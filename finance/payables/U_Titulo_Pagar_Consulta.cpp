@@ -308,7 +308,7 @@ QString TF_Titulo_Pagar::SqlGravaTitulo(bool Insere)
             colunas << c;
             valores << valorGravado(c, true);
         }
-        return QStringLiteral("INSERT /*PRG #4043*/ INTO zorva_fin.titulo_pagar\n  (") +
+        return QStringLiteral("INSERT INTO /*PRG #4043*/ zorva_fin.titulo_pagar\n  (") +
                colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
                valores.join(QStringLiteral(",\n   ")) + u')';
     }

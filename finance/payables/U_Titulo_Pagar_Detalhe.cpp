@@ -70,7 +70,7 @@ constexpr platform::TextConstant kTotalCusto = uR"SQL(SELECT /*PRG #4044*/ sum(c
  WHERE c.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR
 HAVING count(*) > 0)SQL";
 
-constexpr platform::TextConstant kInsereCusto = uR"SQL(INSERT /*PRG #4044*/ INTO zorva_fin.custo_titulo_pagar
+constexpr platform::TextConstant kInsereCusto = uR"SQL(INSERT INTO /*PRG #4044*/ zorva_fin.custo_titulo_pagar
   (sequencial_titulo_pagar, codigo_objeto_custo, codigo_empenho, valor, id_custo_titulo_pagar, observacao, id_historico)
 VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, coalesce(CAST(:VALOR AS numeric), 0),
         :ID_CUSTO_TITULO_PAGAR, :OBSERVACAO, :ID_HISTORICO))SQL";
@@ -211,17 +211,6 @@ ZORVA_SQL_UNIT({"kInsereCusto", kInsereCusto}, {"kAlteraCusto", kAlteraCusto}, {
                {"kPedidoCheque", kPedidoCheque}, {"kAlteraDistribuicao", kAlteraDistribuicao},
                {"kTituloGravado", kTituloGravado});
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
 QVariant numero(const Field &f)
 {
     return f.isBlank() ? QVariant() : QVariant(f.asString().trimmed());
@@ -263,7 +252,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
 {
     if (!F_Titulo_Pagar_Detalhe)
         F_Titulo_Pagar_Detalhe = this;
-    setCaption(u("Título Pagar Detalhe"));
+    setCaption(QStringLiteral("Título Pagar Detalhe"));
     auto *dono = qobject_cast<TF_Titulo_Pagar *>(AOwner);
     DataSource *ds = dono ? dono->DS_TituloPagar : (F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr);
 
@@ -294,8 +283,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
             f->setDisplayFormat(QStringLiteral("##,###,##0.00"));
     };
 
-    b_parcela =
-        new SpeedButton(u("G&erar Parcelas"), ToolBar1, QStringLiteral("b_parcela"), u("Gera as parcelas do Título"));
+    b_parcela = new SpeedButton(QStringLiteral("G&erar Parcelas"), ToolBar1, QStringLiteral("b_parcela"),
+                                QStringLiteral("Gera as parcelas do Título"));
     b_parcela->setGlyph(QStyle::SP_FileDialogDetailedView);
     ToolBar1->addSeparator(QStringLiteral("ToolSeparator_Parcela"), true);
     ToolBar1->addItem(b_parcela);
@@ -303,8 +292,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
         // Its caption is longer than the base's buttons': the button takes the caption's width.
         QFont negrito = b_parcela->font();
         negrito.setBold(true);
-        b_parcela->setFixedWidth(
-            qMax(ToolBar1->buttonSize().width(), QFontMetrics(negrito).horizontalAdvance(u("Gerar Parcelas")) + 16));
+        b_parcela->setFixedWidth(qMax(ToolBar1->buttonSize().width(),
+                                      QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Gerar Parcelas")) + 16));
     }
 
     auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
@@ -326,7 +315,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
                      Column{noMargins(), spacing(3),
                             Row{construcao_detalhe::Rotulo("Label_Chave", "Chave", L),
                                 edita(DBEdit1, "DBEdit1", "SEQUENCIAL_TITULO_PAGAR", 90), space(12),
-                                make(Label_Emissao, "Label_Emissao", text(u("Emissão"))),
+                                make(Label_Emissao, "Label_Emissao", text(QStringLiteral("Emissão"))),
                                 make(DBText_Emissao, "DBText_Emissao", liga("DATA_EMISSAO")), stretch()},
                             Row{construcao_detalhe::Rotulo("Label_Local", "Local", L),
                                 edita(DBEdit19, "DBEdit19", "CODIGO_EMPRESA_LOCAL", 60),
@@ -362,7 +351,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
     auto aba = [this](QWidget *&w, const char *nome, const char *titulo) {
         w = new QWidget(PageControl1);
         w->setObjectName(QString::fromLatin1(nome));
-        PageControl1->addTab(w, u(titulo));
+        PageControl1->addTab(w, QString::fromUtf8(titulo));
     };
     aba(TabDocumento, "TabDocumento", "Documento");
     aba(TabDistribuicao, "TabDistribuicao", "Distribuição Financeira");
@@ -385,7 +374,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
         margins(6, 6, 6, 6), spacing(3),
         Row{noMargins(),
             Column{noMargins(), spacing(3),
-                   Row{make(Label_DataEmissao, "Label_DataEmissao", text(u("Emissão")), fixedWidth(D)),
+                   Row{make(Label_DataEmissao, "Label_DataEmissao", text(QStringLiteral("Emissão")), fixedWidth(D)),
                        data(DBDateEdit1, "DBDateEdit1", "DATA_EMISSAO"), stretch()},
                    Row{construcao_detalhe::Rotulo("Label_VenctoOriginal", "Vencimento Original", D),
                        data(DBDateEdit2, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL"), stretch()},
@@ -436,18 +425,18 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
                     construcao_detalhe::Rotulo("Label_ValorLiquido", "Valor Líquido"),
                     make(DBText_ValorLiquido, "DBText_ValorLiquido", liga("VALOR_LIQUIDO"), fixedWidth(100)),
                     stretch()},
-                Row{make(Label_CotacaoDia, "Label_CotacaoDia", text(u("Cotação Dia")), fixedWidth(D)),
+                Row{make(Label_CotacaoDia, "Label_CotacaoDia", text(QStringLiteral("Cotação Dia")), fixedWidth(D)),
                     nome(DBText_CotacaoDia, "DBText_CotacaoDia", "COTACAO_DIA")},
-                panel(make(Panel_FechamentoCambio, "Panel_FechamentoCambio", title(u("Fechamento Câmbio"))),
-                      Row{construcao_detalhe::Rotulo("Label_DataFechamento", "Data"),
-                          data(DBDateEdit5, "DBDateEdit5", "DATA_FECHAMENTO_CAMBIO"), space(8),
-                          construcao_detalhe::Rotulo("Label_ValorFechamento", "Valor"),
-                          valor(DBEdit_ValorFechamento, "DBEdit_ValorFechamento", "VALOR_FECHAMENTO_CAMBIO"),
-                          stretch()}),
+                panel(
+                    make(Panel_FechamentoCambio, "Panel_FechamentoCambio", title(QStringLiteral("Fechamento Câmbio"))),
+                    Row{construcao_detalhe::Rotulo("Label_DataFechamento", "Data"),
+                        data(DBDateEdit5, "DBDateEdit5", "DATA_FECHAMENTO_CAMBIO"), space(8),
+                        construcao_detalhe::Rotulo("Label_ValorFechamento", "Valor"),
+                        valor(DBEdit_ValorFechamento, "DBEdit_ValorFechamento", "VALOR_FECHAMENTO_CAMBIO"), stretch()}),
                 stretch()},
             space(12),
             panel(
-                make(GroupBox_Usuarios, "GroupBox_Usuarios", title(u("Usuários"))),
+                make(GroupBox_Usuarios, "GroupBox_Usuarios", title(QStringLiteral("Usuários"))),
                 Column{
                     spacing(2),
                     Row{construcao_detalhe::Rotulo("Label_Criacao", "Criação", 110),
@@ -480,8 +469,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
         DBMemo1->bind(ds, QStringLiteral("OBSERVACAO"));
         DBMemo2->bind(ds, QStringLiteral("OBSERVACAO_PAGFOR"));
     }
-    PageControl2->addTab(DBMemo1, u("Observação"));
-    PageControl2->addTab(DBMemo2, u("Observação Pagamento Eletrônico"));
+    PageControl2->addTab(DBMemo1, QStringLiteral("Observação"));
+    PageControl2->addTab(DBMemo2, QStringLiteral("Observação Pagamento Eletrônico"));
     PageControl2->setMinimumHeight(90);
     DBComboBox_TipoDesconto->setItems({QStringLiteral("%"), QStringLiteral("$")});
     DBComboBox_TipoDesconto->setValues({QStringLiteral("%"), QStringLiteral("$")});
@@ -500,9 +489,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
                      make(b_AplicaTabela, "b_AplicaTabela", text(QStringLiteral("Aplicar")), textOnly()), stretch()}),
            Row{noMargins(), grow(make(DBGrid2, "DBGrid2", dataSource(DS_Custo_Titulo_Pagar), readOnly())),
                Column{noMargins(),
-                      make(b_adiciona, "b_adiciona", text(u("A&diciona")), glyph(QStyle::SP_FileDialogNewFolder)),
-                      make(b_modifica, "b_modifica", text(u("M&odifica")), glyph(QStyle::SP_FileDialogDetailedView)),
-                      make(b_exclui, "b_exclui", text(u("E&xclui")), glyph(QStyle::SP_TrashIcon)), stretch()}},
+                      make(b_adiciona, "b_adiciona", text(QStringLiteral("A&diciona")),
+                           glyph(QStyle::SP_FileDialogNewFolder)),
+                      make(b_modifica, "b_modifica", text(QStringLiteral("M&odifica")),
+                           glyph(QStyle::SP_FileDialogDetailedView)),
+                      make(b_exclui, "b_exclui", text(QStringLiteral("E&xclui")), glyph(QStyle::SP_TrashIcon)),
+                      stretch()}},
            Row{noMargins(), construcao_detalhe::Rotulo("Label_ValorTitulo", "Valor Título"),
                make(DBText_ValorTitulo, "DBText_ValorTitulo", liga("VALOR"), bold(), fixedWidth(110)), space(16),
                construcao_detalhe::Rotulo("Label_Distribuido", "Distribuído"),
@@ -780,15 +772,15 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
     const bool academico = LeConfiguracao(QStringLiteral("utiliza_academico")).toInt() == 1;
-    QStringList itens{u("Notas de Entradas"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
-                      QStringLiteral("Outras Despesas"), u("Previsões")};
+    QStringList itens{QStringLiteral("Notas de Entradas"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
+                      QStringLiteral("Outras Despesas"), QStringLiteral("Previsões")};
     QStringList valores{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("D"),
                         QStringLiteral("P")};
     if (academico) {
-        itens << u("Acadêmico");
+        itens << QStringLiteral("Acadêmico");
         valores << QStringLiteral("C");
     }
-    itens << u("Conversão") << QStringLiteral("Folha Pagamento");
+    itens << QStringLiteral("Conversão") << QStringLiteral("Folha Pagamento");
     valores << QStringLiteral("O") << QStringLiteral("L");
     RG_Origem->setItems(itens);
     RG_Origem->setValues(valores);
@@ -813,7 +805,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     // 1.-3.
     PageControl2->setCurrentIndex(0);
     const bool metodoC = LeConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C");
-    Label_DataEmissao->setText(metodoC ? QStringLiteral("Movimento") : u("Emissão"));
+    Label_DataEmissao->setText(metodoC ? QStringLiteral("Movimento") : QStringLiteral("Emissão"));
     FirstTabField = RG_Origem->isEnabled()  ? static_cast<QWidget *>(RG_Origem)
                     : DBEdit19->isEnabled() ? static_cast<QWidget *>(DBEdit19)
                     : DBEdit20->isEnabled() ? static_cast<QWidget *>(DBEdit20)
@@ -835,8 +827,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
         platform::db::selectValue(BaseDados(), kPedidoCheque,
                                   {{"SEQUENCIAL_TITULO_PAGAR", campo("SEQUENCIAL_TITULO_PAGAR").asId()}})
                 .toInt() == 1)
-        ui::messageDlg(u("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"), ui::MsgType::Information,
-                       ui::mbOK);
+        ui::messageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"),
+                       ui::MsgType::Information, ui::mbOK);
     // 8.-10.
     AplicaRegrasDeEdicao();
     if (!campo("DATA_INTEGRACAO").isNull() && campo("NUMERO_RECNO_DATAFLEX").asLargeInt() != 0)
@@ -871,7 +863,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     // 16.
     Panel_Tabela->setVisible(plano_contas_unificado == 1);
     if (DBGridColumn *c = DBGrid2->columnByField(QStringLiteral("DESCRICAO_EMPENHO")))
-        c->title = plano_contas_unificado == 1 ? u("Conta Contábil") : QStringLiteral("Empenho");
+        c->title = plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
     // 17.
     OpcoesOrigem();
     const QString origem = campo("ORIGEM").asString().trimmed();
@@ -1118,8 +1110,9 @@ void TF_Titulo_Pagar_Detalhe::AtualizaPorOrigem()
     Label_Emissao->setVisible(nota);
     DBText_Emissao->setVisible(nota);
     PageControl1->setTabVisible(PageControl1->indexOf(TabNotaEntrada), nota);
-    PageControl1->setTabText(PageControl1->indexOf(TabNotaEntrada),
-                             origem == QLatin1String("A") ? u("Compensação") : QStringLiteral("Nota Entrada"));
+    PageControl1->setTabText(PageControl1->indexOf(TabNotaEntrada), origem == QLatin1String("A")
+                                                                        ? QStringLiteral("Compensação")
+                                                                        : QStringLiteral("Nota Entrada"));
     const bool contrato = origem == QLatin1String("T") && campo("CONTRATO_CAMBIO").asInteger() == 0;
     for (QWidget *w : {static_cast<QWidget *>(Label_Contrato), static_cast<QWidget *>(DBEdit_Contrato),
                        static_cast<QWidget *>(b_Contrato)})
@@ -1170,8 +1163,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject *)
     const qint64 chave = campo("SEQUENCIAL_TITULO_PAGAR").asId();
     if (!notas_titulo_pagar::TemNotas(BaseDados(), chave))
         return;
-    if (ui::messageDlg(u("As notas relacionadas ao título serão excluidas!") + QLatin1Char('\n') +
-                           u("Confirma a exclusão?"),
+    if (ui::messageDlg(QStringLiteral("As notas relacionadas ao título serão excluidas!") + QLatin1Char('\n') +
+                           QStringLiteral("Confirma a exclusão?"),
                        ui::MsgType::Warning, ui::mbYesNo) == ui::mrYes) {
         // Both links go at once, as one action.
         platform::db::Transaction t(BaseDados());
@@ -1205,7 +1198,7 @@ void TF_Titulo_Pagar_Detalhe::ValidaEmpresaPermitida(QWidget *Controle, const QV
                                                  {{"C", Empresa}});
     if (n.isNull()) {
         FocaControle(Controle);
-        throw platform::Exception(u("Empresa não permitida!"));
+        throw platform::Exception(QStringLiteral("Empresa não permitida!"));
     }
 }
 
@@ -1274,7 +1267,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(QObject *)
     const platform::db::Row r = platform::db::selectRow(
         BaseDados(), kEspecieDoUsuario, {{"CODIGO_ESPECIE", campo("CODIGO_ESPECIE").asString().trimmed()}});
     if (!r) {
-        ui::messageDlg(u("Espécie de título não permitida para o usuário! Por favor, verifique!"),
+        ui::messageDlg(QStringLiteral("Espécie de título não permitida para o usuário! Por favor, verifique!"),
                        ui::MsgType::Information, ui::mbOK);
         DBEdit15->clear();
         campo("CODIGO_ESPECIE").clear();
@@ -1333,10 +1326,12 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject *)
         return;
     }
     if (!r["ID_ENTIDADE"].isNull() && r["ENTIDADE_ATIVA"].asInteger() == 0)
-        recusa(u("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
-               ui::MsgType::Error);
+        ui::refuse(
+            QStringLiteral(
+                "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+            ui::MsgType::Error);
     if (r["SITUACAO_CADASTRO"].asString().trimmed() == QLatin1String("B")) {
-        ui::seam().messageBox(u("Não é possível realizar esta operação com um fornecedor bloqueado"),
+        ui::seam().messageBox(QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"),
                               QStringLiteral("Fornecedor bloqueado"), ui::MB_OK | ui::MB_ICONWARNING);
         FocaControle(DBEdit2);
         throw platform::Abort();
@@ -1366,7 +1361,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit_ContratoExit(QObject *)
             BaseDados(), kContratoDoFornecedor,
             {{"ID_CONTRATO", numero(campo("ID_CONTRATO"))}, {"CODIGO_FORNECEDOR", numero(campo("CODIGO_FORNECEDOR"))}})
             .toInt() == 0) {
-        ui::messageDlg(u("Este contrato não pertence a este fornecedor !"), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Este contrato não pertence a este fornecedor !"), ui::MsgType::Warning,
+                       ui::mbOK);
         FocaControle(DBEdit_Contrato);
         throw platform::Abort();
     }
@@ -1418,7 +1414,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit_MoedaExit(QObject *)
     if (editando()) {
         const QVariant descricao = valores_titulo_pagar::DescricaoIndice(BaseDados(), numero(campo("CODIGO_INDICE")));
         if (descricao.isNull()) {
-            ui::messageDlg(u("Moeda Inválida"), ui::MsgType::Warning, ui::mbOK);
+            ui::messageDlg(QStringLiteral("Moeda Inválida"), ui::MsgType::Warning, ui::mbOK);
             FocaControle(DBEdit_Moeda);
         } else {
             campo("DESCRICAO_INDICE").setValue(descricao);
@@ -1461,7 +1457,7 @@ void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio()
 void TF_Titulo_Pagar_Detalhe::b_FavorecidoClick(QObject *)
 {
     if (campo("CODIGO_FORNECEDOR").isBlank())
-        recusa(QStringLiteral("Informe o Fornecedor!"), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Informe o Fornecedor!"), ui::MsgType::Error);
     FocaControle(DBEdit_Favorecido);
     const QVariant v = pesquisa(kPesquisaFavorecido, 2, 1, [this](Query &q) {
         q.paramByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(numero(campo("CODIGO_FORNECEDOR")));
@@ -1483,7 +1479,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit_FavorecidoExit(QObject *)
         for (const char *c : {"CODIGO_FAVORECIDO", "RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV",
                               "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
             campo(c).clear();
-        recusa(u("Favorecido inválido, ou não ativo no Sistema!"), ui::MsgType::Warning);
+        ui::refuse(QStringLiteral("Favorecido inválido, ou não ativo no Sistema!"), ui::MsgType::Warning);
     }
     for (const char *c :
          {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE", "CODIGO_BANCO_FAVORECIDO_CCE",
@@ -1675,7 +1671,7 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
     if (!editando())
         return;
     if (campo("DATA_VENCIMENTO").isNull()) {
-        ui::messageDlg(u("Atenção! Informe a data de vencimento! "), ui::MsgType::Information, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Atenção! Informe a data de vencimento! "), ui::MsgType::Information, ui::mbOK);
         throw platform::Abort();
     }
     DBDateEdit4Exit(DBDateEdit3);
@@ -1726,7 +1722,7 @@ bool TF_Titulo_Pagar_Detalhe::PermiteAlterarDistribuicao(int Tipo)
     const auto r = permissao_distribuicao::Verifica(
         BaseDados(), {acoes[qBound(0, Tipo, 2)], campo("SITUACAO_APROVACAO").asString(), campo("ORIGEM").asString()});
     if (r)
-        recusa(*r, ui::MsgType::Information);
+        ui::refuse(*r, ui::MsgType::Information);
     return true;
 }
 
@@ -1839,7 +1835,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(platform::db::Datas
         const ui::MsgType tipo = r.recusa->caixa == custo_titulo_pagar::Caixa::Erro    ? ui::MsgType::Error
                                  : r.recusa->caixa == custo_titulo_pagar::Caixa::Aviso ? ui::MsgType::Warning
                                                                                        : ui::MsgType::Information;
-        recusa(r.recusa->mensagem, tipo);
+        ui::refuse(r.recusa->mensagem, tipo);
     }
     if (r.objeto)
         f("CODIGO_OBJETO_CUSTO").setValue(*r.objeto);
@@ -1854,7 +1850,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(platform::db::Datase
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset &)
 {
     if (const auto r = custo_titulo_pagar::VerificaExclusao(BaseDados(), campo("SEQUENCIAL_TITULO_PAGAR").asId()))
-        recusa(r->mensagem, ui::MsgType::Error);
+        ui::refuse(r->mensagem, ui::MsgType::Error);
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -1897,7 +1893,7 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
         F_GerarParcelasContasPagar->v_new_sequencial = 0;
     if (!editando())
         titulo().edit();
-    recusa(*r, ui::MsgType::Error);
+    ui::refuse(*r, ui::MsgType::Error);
 }
 
 // ---- apportionment table ------------------------------------------------------------------------
@@ -1925,9 +1921,10 @@ void TF_Titulo_Pagar_Detalhe::b_AplicaTabelaClick(QObject *)
     platform::db::Transaction t(BaseDados());
     if (guarda)
         Gravar(titulo());
-    if (!descricao.isNull() && ui::messageDlg(u("Deseja incluir a Distribuição Financeira com base na Tabela ") +
-                                                  descricao.toString() + QStringLiteral("?"),
-                                              ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes)
+    if (!descricao.isNull() &&
+        ui::messageDlg(QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ") +
+                           descricao.toString() + QStringLiteral("?"),
+                       ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes)
         tabela_rateio::Aplica(BaseDados(), Edit_Tabela->text().toLongLong(), campo("SEQUENCIAL_TITULO_PAGAR").asId());
     t.commit();
     ReabreCustos();
@@ -1955,9 +1952,10 @@ void TF_Titulo_Pagar_Detalhe::Gravar(Query &Tabela)
 void TF_Titulo_Pagar_Detalhe::Grava()
 {
     if (campo("NUMERO_TITULO").isBlank())
-        recusa(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::MsgType::Error);
     if (campo("CODIGO_ESPECIE").isBlank())
-        recusa(u("Espécie de Título não permitida para o usuário! Por favor, verifique!"), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"),
+                   ui::MsgType::Error);
     if (!editando())
         titulo().edit();
     if (lista()->utiliza_devolucao == 1) {

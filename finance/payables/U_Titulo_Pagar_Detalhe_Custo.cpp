@@ -28,11 +28,6 @@ TF_Titulo_Pagar_Detalhe_Custo *F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 QVariant numero(const Field &f)
 {
     return f.isBlank() ? QVariant() : QVariant(f.asString().trimmed());
@@ -59,7 +54,7 @@ QString TF_Titulo_Pagar_Detalhe_Custo::SqlPesquisaObjeto(bool unificado)
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QWidget *AOwner)
     : TF_DetailGrid2(AOwner, QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"))
 {
-    setCaption(u("Distribuição Financeira"));
+    setCaption(QStringLiteral("Distribuição Financeira"));
     platform::db::DataSource *ds = F_Titulo_Pagar_Detalhe ? F_Titulo_Pagar_Detalhe->DS_Custo_Titulo_Pagar : nullptr;
     platform::db::DataSource *totais = F_Titulo_Pagar_Detalhe ? F_Titulo_Pagar_Detalhe->DS_Total_Custo : nullptr;
     auto liga = [](platform::db::DataSource *fonte, const char *campo) {
@@ -69,7 +64,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QWidget *AOwner)
         };
     };
     auto rotulo = [](const char *nome, const char *texto, int largura) {
-        return make<QLabel>(QString::fromLatin1(nome), text(u(texto)), fixedWidth(largura));
+        return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)), fixedWidth(largura));
     };
     auto busca = [](SpeedButton *&b, const char *nome) {
         return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24));
@@ -166,7 +161,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(QObject *Sender)
     if (F_Titulo_Pagar_Detalhe->Q_Custo_Titulo_Pagar->state() == DatasetState::Edit && plano_contas_unificado == 1)
         verifica_conta_contabil(numero(campo("CODIGO_EMPENHO")));
     // 4.
-    Label_Empenho->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : QStringLiteral("Empenho"));
+    Label_Empenho->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     L_Conta_Contabil->setVisible(plano_contas_unificado != 1);
     // 5.
     Panelhistorico->setVisible(custo_titulo_pagar::VisualizaHistorico(BaseDados()));
@@ -298,7 +293,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick(QObject *)
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(QObject *Sender)
 {
     if (campo("CODIGO_EMPENHO").isBlank()) {
-        ui::messageDlg(u("Cadastre um empenho válido!"), ui::MsgType::Information, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Cadastre um empenho válido!"), ui::MsgType::Information, ui::mbOK);
         FocaControle(DBEdit3);
         throw platform::Abort();
     }

@@ -2,6 +2,8 @@
 // The one road of every message box, modal window, file dialog and reading of the local clock.
 // The desktop implementation shows real dialogs; tests install a scripted one that answers and
 // records what was shown, so nothing blocks.
+#include "core/Errors.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,24 +15,56 @@ class QWidget;
 namespace platform::ui {
 
 // Results of message boxes and modal windows (the ERP's numbering).
-enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-                   mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
+enum ModalResult {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10
+};
 
 enum class MsgType { Warning, Error, Information, Confirmation, Custom };
 
 // Buttons of a message dialog, as a set.
-enum MsgButton { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64,
-                 mbAll = 128, mbNoToAll = 256, mbYesToAll = 512 };
+enum MsgButton {
+    mbYes = 1,
+    mbNo = 2,
+    mbOK = 4,
+    mbCancel = 8,
+    mbAbort = 16,
+    mbRetry = 32,
+    mbIgnore = 64,
+    mbAll = 128,
+    mbNoToAll = 256,
+    mbYesToAll = 512
+};
 using MsgButtons = int;
 constexpr MsgButtons mbYesNo = mbYes | mbNo;
 constexpr MsgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr MsgButtons mbOKCancel = mbOK | mbCancel;
 
 // Flags of the plain system message box: buttons in the low bits, icon above.
-enum MbFlag { MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-              MB_RETRYCANCEL = 0x5, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20,
-              MB_ICONWARNING = 0x30, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
-              MB_DEFBUTTON2 = 0x100 };
+enum MbFlag {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_ICONERROR = 0x10,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100
+};
 
 struct ShownMessage {
     enum Kind { Dialog, Box, Plain } kind = Dialog;
@@ -78,9 +112,25 @@ inline int messageBox(const QString &text, const QString &caption, int flags)
 {
     return seam().messageBox(text, caption, flags);
 }
-inline void showMessage(const QString &text) { seam().showMessage(text); }
-inline QDateTime now() { return seam().now(); }
-inline int random(int bound) { return seam().random(bound); }
+inline void showMessage(const QString &text)
+{
+    seam().showMessage(text);
+}
+// A refusal: the message with its OK, then the silent abort that stops the action (a check before
+// a post or as a field is left), so nothing after it runs and the handler shows nothing more.
+[[noreturn]] inline void refuse(const QString &text, MsgType type = MsgType::Warning)
+{
+    seam().messageDlg(text, type, mbOK);
+    abortSilently();
+}
+inline QDateTime now()
+{
+    return seam().now();
+}
+inline int random(int bound)
+{
+    return seam().random(bound);
+}
 
 // The desktop implementation.
 class DesktopUi : public UiSeam {

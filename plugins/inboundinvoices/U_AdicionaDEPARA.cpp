@@ -22,11 +22,6 @@ TF_AdicionaDEPARA *F_AdicionaDEPARA = nullptr;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // One mode: its code table, the key the description queries take, the column they return and
 // the message of a code that is not there.
 struct Modo {
@@ -214,7 +209,8 @@ void TF_AdicionaDEPARA::ValidaSaida(DBEdit *edit)
     descricao->bind(fonte, QString::fromLatin1(m.coluna));
     q->open();
     if (q->isEmpty()) {
-        ui::messageBox(u(m.naoCadastrado), QStringLiteral(".:: Informação ::."), ui::MB_ICONINFORMATION);
+        ui::messageBox(QString::fromUtf8(m.naoCadastrado), QStringLiteral(".:: Informação ::."),
+                       ui::MB_ICONINFORMATION);
         throw platform::Abort();
     }
 }

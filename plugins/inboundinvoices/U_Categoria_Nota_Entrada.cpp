@@ -179,12 +179,6 @@ const char *const kPadraoNaAlteracao[][2] = {{"POSSUI_REGIME_ESPECIAL", "0"},
                                              {"OBTER_CONTA_DOC_REFERENCIADO", "0"},
                                              {"TIPO_DEVOLUCAO", "'V'"}};
 
-[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
-
 bool umDe(const char *const *inicio, const char *const *fim, const QString &coluna)
 {
     for (auto p = inicio; p != fim; ++p)
@@ -295,7 +289,7 @@ QString TF_Categoria_Nota_Entrada::SqlInsere()
         colunas << c;
         valores << valorGravado(c, false);
     }
-    return QStringLiteral("INSERT /*PRG #1497*/ INTO zorva_mat.categoria_nota_entrada\n  (") +
+    return QStringLiteral("INSERT INTO /*PRG #1497*/ zorva_mat.categoria_nota_entrada\n  (") +
            colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
            valores.join(QStringLiteral(",\n   ")) + u')';
 }
@@ -443,9 +437,10 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
 
     // 1. reversal NF-e
     if (flag("NFE_ESTORNO") == 1 && (flag("DEVOLUCAO") != 1 || flag("SOLICITAR_BOLETIM_OCORRENCIA") != 1))
-        recusa(QStringLiteral("ATENÇÃO! Para NFe de Estorno as opções \"Nota de Devolução\" e \"Solicitar Número de "
-                              "Boletim de Ocorrência\", devem estar marcadas!"),
-               ui::MsgType::Warning);
+        ui::refuse(
+            QStringLiteral("ATENÇÃO! Para NFe de Estorno as opções \"Nota de Devolução\" e \"Solicitar Número de "
+                           "Boletim de Ocorrência\", devem estar marcadas!"),
+            ui::MsgType::Warning);
 
     // 2. the list's Yes/No columns follow their switches
     for (const auto &c : kSimNao)
@@ -478,9 +473,9 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
         BuscaValor(QStringLiteral("ZORVA_GER.OBJETO_CUSTO"), QStringLiteral("CODIGO_OBJETO_CUSTO"),
                    QStringLiteral("CODIGO_OBJETO_CUSTO"), campo("CODIGO_OBJETO_CUSTO").value())
             .isNull())
-        recusa(QStringLiteral(
-                   "Objeto de Custo da Categoria informado não existe, verifique se foi preenchido corretamente!"),
-               ui::MsgType::Error);
+        ui::refuse(QStringLiteral(
+                       "Objeto de Custo da Categoria informado não existe, verifique se foi preenchido corretamente!"),
+                   ui::MsgType::Error);
 
     // 7. the freight account of a unified chart of accounts
     TF_Categoria_Nota_Entrada_Detalhe *d =
@@ -491,23 +486,24 @@ void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)
         if (conta.fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() >= 1 &&
             contagem(SqlObjetoCustoFreteDaConta(), QStringLiteral("OBJETO_CUSTO_FRETE"),
                      campo("OBJETO_CUSTO_FRETE").value()) == 0)
-            recusa(QStringLiteral("Objeto de Custo do Frete não permitido para esta Conta Contábil! Verificar Tabela "
-                                  "de Rateio! "),
-                   ui::MsgType::Error);
+            ui::refuse(
+                QStringLiteral("Objeto de Custo do Frete não permitido para esta Conta Contábil! Verificar Tabela "
+                               "de Rateio! "),
+                ui::MsgType::Error);
         if (conta.fieldByName(QStringLiteral("possui_centro_custo")).asInteger() == 0 &&
             !campo("OBJETO_CUSTO_FRETE").isNull())
             campo("OBJETO_CUSTO_FRETE").clear();
         if (!campo("EMPENHO_FRETE").isNull() &&
             contagem(SqlContaFinanceira(), QStringLiteral("EMPENHO_FRETE"), campo("EMPENHO_FRETE").value()) == 0)
-            recusa(QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
-                                  "configurá-la no cadastro de Plano de Contas! "),
-                   ui::MsgType::Error);
+            ui::refuse(QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
+                                      "configurá-la no cadastro de Plano de Contas! "),
+                       ui::MsgType::Error);
     }
 
     // 8. document model of a new category in the fiscal books
     if (DataSet.state() == platform::db::DatasetState::Insert && flag("LIVRO_FISCAL") == 1 &&
         campo("CODIGO_MODELO_DOCUMENTO").isNull())
-        recusa(QStringLiteral("É necessário informar o Modelo do Documento na Guia EFD! "), ui::MsgType::Error);
+        ui::refuse(QStringLiteral("É necessário informar o Modelo do Documento na Guia EFD! "), ui::MsgType::Error);
 
     // 9. title species: its exit check has already spoken
     if (!campo("CODIGO_ESPECIE").asString().isEmpty() &&

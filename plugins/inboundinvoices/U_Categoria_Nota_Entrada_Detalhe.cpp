@@ -36,11 +36,6 @@ TF_Categoria_Nota_Entrada_Detalhe *F_Categoria_Nota_Entrada_Detalhe = nullptr;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The caption of the exit checks' warning boxes.
 QString advertencia()
 {
@@ -313,7 +308,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
         };
     };
     auto caixa = [this, ds](const char *campo, const char *rotulo) {
-        return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(u(rotulo)),
+        return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(QString::fromUtf8(rotulo)),
                                 [this, ds, campo](DBCheckBox *w) {
                                     m_caixas.insert(QString::fromLatin1(campo), w);
                                     if (ds)
@@ -322,7 +317,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     };
     auto codigo = [ds](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo, const char *campoNome,
                        int largura = 120) {
-        return LinhaCampoCodigo(c, nome, u(rotulo), ds, campo, campoNome, largura);
+        return LinhaCampoCodigo(c, nome, QString::fromUtf8(rotulo), ds, campo, campoNome, largura);
     };
     auto radio = [](const QStringList &itens, const QStringList &valores, int colunas) {
         return [itens, valores, colunas](DBRadioGroup *g) {
@@ -340,7 +335,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     };
     auto maiusculas = [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); };
     auto rotulo = [](const char *nome, const char *texto, int largura) {
-        return make<QLabel>(QString::fromLatin1(nome), text(u(texto)), fixedWidth(largura));
+        return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)), fixedWidth(largura));
     };
     // A list of child rows kept elsewhere: its grid beside its buttons.
     auto gradeComBotoes = [](DBGrid *&grade, const char *nome, Item primeiro, Item segundo) {
@@ -357,10 +352,10 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                        make<SpeedButton>(QStringLiteral("B_Modifica") + t, text(QStringLiteral("Modifica"))),
                        make<SpeedButton>(QStringLiteral("B_Exclui") + t, text(QStringLiteral("Exclui"))), stretch()}});
     };
-    const QStringList tiposRegistro{u("Item"), u("Ativo Permanente"), u("Lenha / Serviços"),
-                                    u("Energia / Telecomunicação")};
+    const QStringList tiposRegistro{QStringLiteral("Item"), QStringLiteral("Ativo Permanente"),
+                                    QStringLiteral("Lenha / Serviços"), QStringLiteral("Energia / Telecomunicação")};
     const QStringList valoresRegistro{"I", "A", "L", "E"};
-    const QStringList tiposComunicacao{u("Comunicação"), u("Telecomunicação")};
+    const QStringList tiposComunicacao{QStringLiteral("Comunicação"), QStringLiteral("Telecomunicação")};
     QWidget *Panel_Sintegra = nullptr;
 
     Column{
@@ -388,16 +383,18 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                      make<QWidget>("TabSheet_Geral"),
                      Row{Column{
                              noMargins(),
-                             panel(make(GroupBox_Comportamento, "GroupBox_Comportamento", title(u("Comportamento"))),
+                             panel(make(GroupBox_Comportamento, "GroupBox_Comportamento",
+                                        title(QStringLiteral("Comportamento"))),
                                    Row{Column{caixa("SERVICOS", "Notas de Serviços"),
                                               caixa("FRETE", "Conhecimento de Transporte"),
                                               caixa("ESTOQUE", "Notas de Estoque e Aplicação Direta"),
                                               caixa("DEVOLUCAO", "Notas de Devolução"),
                                               Row{noMargins(),
                                                   make(Label_TipoDevolucao, "Label_TipoDevolucao",
-                                                       text(u("Tipo Devolução"))),
+                                                       text(QStringLiteral("Tipo Devolução"))),
                                                   make(RG_TipoDevolucao, "RG_TipoDevolucao", liga("TIPO_DEVOLUCAO"),
-                                                       radio({u("Venda"), u("Transferência")}, {"V", "T"}, 2)),
+                                                       radio({QStringLiteral("Venda"), QStringLiteral("Transferência")},
+                                                             {"V", "T"}, 2)),
                                                   stretch()},
                                               caixa("EMPRESTIMO", "Empréstimo"),
                                               codigo(EmpenhoFrete, "EmpenhoFrete", "Empenho", "EMPENHO_FRETE",
@@ -409,20 +406,23 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                               caixa("CONTROLE_PATRIMONIAL", "Controle Patrimonial"),
                                               make(RG_OperacaoControlePatrimonial, "RG_OperacaoControlePatrimonial",
                                                    liga("OPERACAO_CONTROLE_PATRIMONIAL"),
-                                                   radio({u("Aquisição"), u("Transferência"), u("Retorno Conserto")},
+                                                   radio({QStringLiteral("Aquisição"), QStringLiteral("Transferência"),
+                                                          QStringLiteral("Retorno Conserto")},
                                                          {"A", "T", "R"}, 3)),
                                               caixa("NOTA_COMPLEMENTO", "Notas de Complemento"),
                                               Row{noMargins(),
                                                   make(Label_FinalidadeEmissao, "Label_FinalidadeEmissao",
-                                                       text(u("Finalidade Emissão")), hidden()),
+                                                       text(QStringLiteral("Finalidade Emissão")), hidden()),
                                                   make(RG_FinalidadeEmissao, "RG_FinalidadeEmissao",
                                                        liga("FINALIDADE_EMISSAO"),
-                                                       radio({u("Complemento"), u("Ajuste")}, {"2", "3"}, 2), hidden()),
+                                                       radio({QStringLiteral("Complemento"), QStringLiteral("Ajuste")},
+                                                             {"2", "3"}, 2),
+                                                       hidden()),
                                                   stretch()},
                                               caixa("CREDITO_CIAP", "Nota de Crédito de CIAP"),
                                               caixa("NOTA_COMPRA_GADO", "Nota Compra de Gado"), stretch()},
                                        Column{panel(make(GroupBox_Faturamento, "GroupBox_Faturamento",
-                                                         title(u("Faturamento"))),
+                                                         title(QStringLiteral("Faturamento"))),
                                                     Column{codigo(Layout, "Layout", "Layout Impressão",
                                                                   "ID_LAYOUT_NOTA_FISCAL", "DESC_LAYOUT_NOTA_FISCAL")}),
                                               caixa("BENEFICIAMENTO_EXTERNO",
@@ -432,10 +432,12 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                                     "Realizar apontamento de Retorno por Nota de Remessa"),
                                               caixa("OBRIGATORIO_ORDEM_COMPRA", "Obrigatório informar Ordem de Compra"),
                                               caixa("CONTRATO_DESPESA", "Obrigatório infromar Contrato de Despesas"),
-                                              make(RG_TituloPagar, "RG_TituloPagar", title(u("Título Pagar")),
+                                              make(RG_TituloPagar, "RG_TituloPagar",
+                                                   title(QStringLiteral("Título Pagar")),
                                                    liga("OBRIGATORIO_TITULO_PAGAR"),
-                                                   radio({u("Obrigatório"), u("Não permitido lançamento"),
-                                                          u("Indiferente")},
+                                                   radio({QStringLiteral("Obrigatório"),
+                                                          QStringLiteral("Não permitido lançamento"),
+                                                          QStringLiteral("Indiferente")},
                                                          {"1", "2", "0"}, 3)),
                                               caixa("IMPRIME_NOTA_DEVOLUCAO", "Imprime Notas"),
                                               panel(make(GroupBox_TipoMovEstorno, "GroupBox_TipoMovEstorno"),
@@ -448,110 +450,115 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                               caixa("NFE_ESTORNO", "NF-e de Estorno"), stretch()}}),
                              stretch()},
                          Column{panel(make(GroupBox_Recuperacao, "GroupBox_Recuperacao",
-                                           title(u("Recuperação de Impostos"))),
+                                           title(QStringLiteral("Recuperação de Impostos"))),
                                       Column{caixa("CREDITA_IPI", "IPI"), caixa("CREDITA_ICMS", "ICMS"),
                                              caixa("CREDITA_DIFERENCIAL_ALIQUOTA", "Diferencial de Alíquota")}),
                                 stretch()}})},
-                {u("Opções"),
-                 panel(
-                     make(TabSheet2, "TabSheet_Opcoes"),
-                     Column{grow(tabs(
-                         make(PageControl_Opcoes, "PageControl_Opcoes"),
-                         {{QStringLiteral("Fiscal"),
-                           panel(
-                               make<QWidget>("TabSheet_OpcoesFiscal"),
-                               Row{Column{
-                                       caixa("LIVRO_FISCAL", "Incluir Escrituração ICMS e IPI"),
-                                       caixa("ISENTA_VALOR_CONTABIL", "Isenção Valor Contábil"),
-                                       caixa("INCLUIR_ESC_PIS_COFINS", "Incluir Escrituração PIS/COFINS"),
-                                       caixa("CONTA_DEBITO", "Exibir \"Outras Tributações\""),
-                                       caixa("CALCULA_IRRF", "Calcula IRRF"), caixa("CALCULA_CSLL", "Calcula CSLL"),
-                                       caixa("RESSARCIMENTO_ST", "Ressarcimento ICMS-ST"),
-                                       Row{noMargins(), rotulo("Label_MeioPagamento", "Meio Pagamento SEFAZ", 170),
-                                           grow(make(DBLookupComboBox_MeioPagamento, "DBLookupComboBox_MeioPagamento",
-                                                     liga("FORMA_PGTO_SEFAZ"),
-                                                     lookup(DS_MeioPagamento, "CODIGO", "CODIGO_DESCRICAO")))},
-                                       Row{noMargins(),
-                                           rotulo("Label_DescMeioPagamento", "Descrição Meio Pagamento", 170),
-                                           grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
-                                                     liga("DESC_MEIO_PAGAMENTO_SEFAZ"), maiusculas))},
-                                       panel(make<QGroupBox>("GroupBox_Reinf", title(QStringLiteral(" REINF "))),
-                                             Row{rotulo("Label_Previdencia", "Previdência", 90),
-                                                 grow(make(DBLookupComboBox_Previdencia, "DBLookupComboBox_Previdencia",
-                                                           liga("PREVIDENCIA_CONTRIBUICAO"),
-                                                           lookup(DS_Previdencia, "CODIGO", "Descrição")))}),
-                                       stretch()},
-                                   grow(panel(make<QGroupBox>("GroupBox_Interestadual"),
-                                              Column{caixa("PERMITIR_TRANSP_INTERESTADUAL",
-                                                           "Permitir aquisição de Serviço de Transporte Interestadual "
-                                                           "(CT-e)"),
-                                                     grow(gradeComBotoes(
-                                                         DBGrid_Estados,
-                                                         "DBGrid_Estados",
-                                                         make(B_IncluiEstado, "B_IncluiEstado", text(u("+")),
-                                                              tooltip(u("Incluir Estado Permitido Aquisição de serviço "
-                                                                        "de transporte Interestadual"))),
-                                                         make(B_ExcluiEstado, "B_ExcluiEstado", text(u("-")),
-                                                              tooltip(u("Exclui Estado Permitido Aquisição de serviço "
-                                                                        "de transporte Interestadual")))))}))})},
-                          {QStringLiteral("Frete"),
-                           panel(make<QWidget>("TabSheet_OpcoesFrete"),
-                                 Column{codigo(ModalidadeTransporte, "ModalidadeTransporte",
-                                               "Modalidade Transporte Padrão", "CODIGO_MODALIDADE_TRANSPORTE",
-                                               "DESCRICAO_MODALIDADE_TRANSP", 190),
-                                        Row{noMargins(), rotulo("Label_TipoFrete", "Modalidade Frete Padrão", 190),
-                                            grow(make(DBLookupComboBox_TipoFrete, "DBLookupComboBox_TipoFrete",
-                                                      liga("TIPO_FRETE"),
-                                                      lookup(DS_ModalidadeFrete, "CHAVE", "DESCRICAO")))},
-                                        stretch()})},
-                          {QStringLiteral("Outras"),
-                           panel(make<QWidget>("TabSheet_OpcoesOutras"),
-                                 Row{Column{caixa("ATUALIZA_ESTOQUE_ENTRADA", "Não Atualiza Estoque"),
-                                            caixa("UTILIZA_QUANTIDADE_CAIXA", "Utiliza quantidade de caixas / peças"),
-                                            caixa("OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
-                                                  "Exibir Objeto de Custo/Empenho no Item da Nota"),
-                                            caixa("INFORMAR_EQUIPAMENTO_ITEM", "Informar Equipamento"),
-                                            caixa("VALIDAR_EMISSAO_ORDEM_COMPRA", "Validar Emissão Ordem Compra"),
-                                            caixa("UTILIZA_INVOICE", "Lança Invoice"),
-                                            caixa("UTILIZA_DESPESA_VIAGEM", "Utiliza Despesa Viagem"),
-                                            caixa("ENTREGA_FUTURA", "Entrega Futura"),
-                                            caixa("SOLICITAR_BOLETIM_OCORRENCIA",
-                                                  "Solicitar Número de Boletim de Ocorrência"),
-                                            caixa("INFORMAR_QTDE_AUX_MOV_ESTOQUE",
-                                                  "Informar Quantidade Auxiliar Movimentação do Estoque"),
-                                            caixa("VALIDA_COMISSAO", "Validar com Fechamento de Comissão de Vendas"),
-                                            caixa("VALIDA_COMISSAO_COMPRA",
-                                                  "Validar com Fechamento de Comissão de Compra"),
-                                            caixa("VALIDA_FECHAMENTO_FRETE_COMPRA",
-                                                  "Validar com Fechamento de Frete de Compra"),
-                                            caixa("EXIGE_ORDEM_ABASTECIMENTO", "Exige Ordem Abastecimento"),
-                                            caixa("EXIGE_OS_MNT_APLICACAO_DIRETA", "Exige Ordem Serviço"),
-                                            make(RG_TipoOS, "RG_TipoOS", liga("TIPO_OS_APLICACAO_DIRETA"),
-                                                 radio({u("Manutenção Industrial"), u("Frotas")}, {"M", "F"}, 2)),
-                                            stretch()},
-                                     Column{caixa("IMPORTACAO", "Importação"),
-                                            caixa("PORTARIA_CAT108_2013", "Utiliza Potaria CAT Nº 108/2013"),
-                                            caixa("POSSUI_REGIME_ESPECIAL", "Regime Especial Portaria CAT 108/2013"),
-                                            Row{noMargins(),
-                                                make(Label_RegimeEspecial, "Label_RegimeEspecial",
-                                                     text(u("Regime Especial")), fixedWidth(100)),
-                                                grow(make(DBEdit_RegimeEspecial, "DBEdit_RegimeEspecial",
-                                                          liga("REGIME_ESPECIAL"), maiusculas))},
-                                            Row{noMargins(),
-                                                make(Label_Motivo, "Label_Motivo", text(u("Motivo")), fixedWidth(100)),
-                                                grow(make(DBLookupComboBox_Motivo, "DBLookupComboBox_Motivo",
-                                                          liga("CODIGO_MOTIVO_DESONERACAO_ICMS"),
-                                                          lookup(DS_Motivo, "CODIGO_DESONERACAO", "Descrição")))},
-                                            caixa("EXIGE_ORDEM_COMPRA_ANIMAIS", "Exige Ordem Compra Animais"),
-                                            caixa("RELACIONAR_DOCUMENTOS", "Exige Documentos Referenciados"),
-                                            caixa("PERMITE_RELACIONAR_ROMANEIO",
-                                                  "Permitir Relacionar Romaneio em mais que uma Nota"),
-                                            caixa("VALIDA_CANHOTO_APROVACAO_PAGAR",
-                                                  "Validar Lançamento Canhotos para Vistar/Aprovar Títulos"),
-                                            caixa("PERMITIR_DIGITACAO_MANUAL", "Alterar Documentos Referenciados"),
-                                            caixa("POSSUI_RECEPCAO_FISICA", "Possui Recepção Física de Produtos"),
-                                            caixa("POSSUI_RECEPCAO_MATERIAL", "Possui Recepção Física de Materiais "),
-                                            stretch()}})}}))})},
+                {QStringLiteral("Opções"),
+                 panel(make(TabSheet2, "TabSheet_Opcoes"),
+                       Column{grow(tabs(
+                           make(PageControl_Opcoes, "PageControl_Opcoes"),
+                           {{QStringLiteral("Fiscal"),
+                             panel(make<QWidget>("TabSheet_OpcoesFiscal"),
+                                   Row{Column{
+                                           caixa("LIVRO_FISCAL", "Incluir Escrituração ICMS e IPI"),
+                                           caixa("ISENTA_VALOR_CONTABIL", "Isenção Valor Contábil"),
+                                           caixa("INCLUIR_ESC_PIS_COFINS", "Incluir Escrituração PIS/COFINS"),
+                                           caixa("CONTA_DEBITO", "Exibir \"Outras Tributações\""),
+                                           caixa("CALCULA_IRRF", "Calcula IRRF"), caixa("CALCULA_CSLL", "Calcula CSLL"),
+                                           caixa("RESSARCIMENTO_ST", "Ressarcimento ICMS-ST"),
+                                           Row{noMargins(), rotulo("Label_MeioPagamento", "Meio Pagamento SEFAZ", 170),
+                                               grow(make(DBLookupComboBox_MeioPagamento,
+                                                         "DBLookupComboBox_MeioPagamento", liga("FORMA_PGTO_SEFAZ"),
+                                                         lookup(DS_MeioPagamento, "CODIGO", "CODIGO_DESCRICAO")))},
+                                           Row{noMargins(),
+                                               rotulo("Label_DescMeioPagamento", "Descrição Meio Pagamento", 170),
+                                               grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
+                                                         liga("DESC_MEIO_PAGAMENTO_SEFAZ"), maiusculas))},
+                                           panel(make<QGroupBox>("GroupBox_Reinf", title(QStringLiteral(" REINF "))),
+                                                 Row{rotulo("Label_Previdencia", "Previdência", 90),
+                                                     grow(make(DBLookupComboBox_Previdencia,
+                                                               "DBLookupComboBox_Previdencia",
+                                                               liga("PREVIDENCIA_CONTRIBUICAO"),
+                                                               lookup(DS_Previdencia, "CODIGO", "Descrição")))}),
+                                           stretch()},
+                                       grow(panel(
+                                           make<QGroupBox>("GroupBox_Interestadual"),
+                                           Column{caixa("PERMITIR_TRANSP_INTERESTADUAL",
+                                                        "Permitir aquisição de Serviço de Transporte Interestadual "
+                                                        "(CT-e)"),
+                                                  grow(gradeComBotoes(
+                                                      DBGrid_Estados,
+                                                      "DBGrid_Estados",
+                                                      make(B_IncluiEstado, "B_IncluiEstado", text(QStringLiteral("+")),
+                                                           tooltip(QStringLiteral(
+                                                               "Incluir Estado Permitido Aquisição de serviço "
+                                                               "de transporte Interestadual"))),
+                                                      make(B_ExcluiEstado, "B_ExcluiEstado", text(QStringLiteral("-")),
+                                                           tooltip(QStringLiteral(
+                                                               "Exclui Estado Permitido Aquisição de serviço "
+                                                               "de transporte Interestadual")))))}))})},
+                            {QStringLiteral("Frete"),
+                             panel(make<QWidget>("TabSheet_OpcoesFrete"),
+                                   Column{codigo(ModalidadeTransporte, "ModalidadeTransporte",
+                                                 "Modalidade Transporte Padrão", "CODIGO_MODALIDADE_TRANSPORTE",
+                                                 "DESCRICAO_MODALIDADE_TRANSP", 190),
+                                          Row{noMargins(), rotulo("Label_TipoFrete", "Modalidade Frete Padrão", 190),
+                                              grow(make(DBLookupComboBox_TipoFrete, "DBLookupComboBox_TipoFrete",
+                                                        liga("TIPO_FRETE"),
+                                                        lookup(DS_ModalidadeFrete, "CHAVE", "DESCRICAO")))},
+                                          stretch()})},
+                            {QStringLiteral("Outras"),
+                             panel(make<QWidget>("TabSheet_OpcoesOutras"),
+                                   Row{Column{caixa("ATUALIZA_ESTOQUE_ENTRADA", "Não Atualiza Estoque"),
+                                              caixa("UTILIZA_QUANTIDADE_CAIXA", "Utiliza quantidade de caixas / peças"),
+                                              caixa("OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
+                                                    "Exibir Objeto de Custo/Empenho no Item da Nota"),
+                                              caixa("INFORMAR_EQUIPAMENTO_ITEM", "Informar Equipamento"),
+                                              caixa("VALIDAR_EMISSAO_ORDEM_COMPRA", "Validar Emissão Ordem Compra"),
+                                              caixa("UTILIZA_INVOICE", "Lança Invoice"),
+                                              caixa("UTILIZA_DESPESA_VIAGEM", "Utiliza Despesa Viagem"),
+                                              caixa("ENTREGA_FUTURA", "Entrega Futura"),
+                                              caixa("SOLICITAR_BOLETIM_OCORRENCIA",
+                                                    "Solicitar Número de Boletim de Ocorrência"),
+                                              caixa("INFORMAR_QTDE_AUX_MOV_ESTOQUE",
+                                                    "Informar Quantidade Auxiliar Movimentação do Estoque"),
+                                              caixa("VALIDA_COMISSAO", "Validar com Fechamento de Comissão de Vendas"),
+                                              caixa("VALIDA_COMISSAO_COMPRA",
+                                                    "Validar com Fechamento de Comissão de Compra"),
+                                              caixa("VALIDA_FECHAMENTO_FRETE_COMPRA",
+                                                    "Validar com Fechamento de Frete de Compra"),
+                                              caixa("EXIGE_ORDEM_ABASTECIMENTO", "Exige Ordem Abastecimento"),
+                                              caixa("EXIGE_OS_MNT_APLICACAO_DIRETA", "Exige Ordem Serviço"),
+                                              make(RG_TipoOS, "RG_TipoOS", liga("TIPO_OS_APLICACAO_DIRETA"),
+                                                   radio({QStringLiteral("Manutenção Industrial"),
+                                                          QStringLiteral("Frotas")},
+                                                         {"M", "F"}, 2)),
+                                              stretch()},
+                                       Column{caixa("IMPORTACAO", "Importação"),
+                                              caixa("PORTARIA_CAT108_2013", "Utiliza Potaria CAT Nº 108/2013"),
+                                              caixa("POSSUI_REGIME_ESPECIAL", "Regime Especial Portaria CAT 108/2013"),
+                                              Row{noMargins(),
+                                                  make(Label_RegimeEspecial, "Label_RegimeEspecial",
+                                                       text(QStringLiteral("Regime Especial")), fixedWidth(100)),
+                                                  grow(make(DBEdit_RegimeEspecial, "DBEdit_RegimeEspecial",
+                                                            liga("REGIME_ESPECIAL"), maiusculas))},
+                                              Row{noMargins(),
+                                                  make(Label_Motivo, "Label_Motivo", text(QStringLiteral("Motivo")),
+                                                       fixedWidth(100)),
+                                                  grow(make(DBLookupComboBox_Motivo, "DBLookupComboBox_Motivo",
+                                                            liga("CODIGO_MOTIVO_DESONERACAO_ICMS"),
+                                                            lookup(DS_Motivo, "CODIGO_DESONERACAO", "Descrição")))},
+                                              caixa("EXIGE_ORDEM_COMPRA_ANIMAIS", "Exige Ordem Compra Animais"),
+                                              caixa("RELACIONAR_DOCUMENTOS", "Exige Documentos Referenciados"),
+                                              caixa("PERMITE_RELACIONAR_ROMANEIO",
+                                                    "Permitir Relacionar Romaneio em mais que uma Nota"),
+                                              caixa("VALIDA_CANHOTO_APROVACAO_PAGAR",
+                                                    "Validar Lançamento Canhotos para Vistar/Aprovar Títulos"),
+                                              caixa("PERMITIR_DIGITACAO_MANUAL", "Alterar Documentos Referenciados"),
+                                              caixa("POSSUI_RECEPCAO_FISICA", "Possui Recepção Física de Produtos"),
+                                              caixa("POSSUI_RECEPCAO_MATERIAL", "Possui Recepção Física de Materiais "),
+                                              stretch()}})}}))})},
                 {QStringLiteral("Sintegra"),
                  panel(make<QWidget>("TabSheet_Sintegra"),
                        Column{panel(make(Panel_Sintegra, "Panel_Sintegra"), Column{noMargins()}),
@@ -577,23 +584,25 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                            make(PageControl_Fiscal, "PageControl_Fiscal"),
                            {{QStringLiteral("EFD"),
                              panel(make<QWidget>("TabSheet_EFD"),
-                                   Column{codigo(ModeloDocumento, "ModeloDocumento", "Modelo Documento",
-                                                 "CODIGO_MODELO_DOCUMENTO", "DESCRICAO_MODELO_DOCUMENTO"),
-                                          Row{noMargins(), rotulo("Label_AjusteDifal", "Código Ajuste DIFAL", 120),
-                                              make(DBEdit_AjusteDifal, "DBEdit_AjusteDifal",
-                                                   liga("CODIGO_AJUSTE_DIF_ALIQUOTA"), maiusculas, fixedWidth(120),
-                                                   tooltip(u("Código Ajuste/Benefício/Incentivo Referente ao "
-                                                             "Diferencial Alíquota"))),
-                                              stretch()},
-                                          grow(panel(make<QGroupBox>("GroupBox_AjustesUF",
-                                                                     title(u("Tabela de Ajustes por UF"))),
-                                                     Column{grow(gradeComBotoes(
-                                                         DBGrid_Ajustes, "DBGrid_Ajustes",
-                                                         make(B_IncluiAjuste, "B_IncluiAjuste", text(u("+")),
-                                                              tooltip(u("Incluir Tabela de Ajuste por UF"))),
-                                                         make(B_ExcluiAjuste, "B_ExcluiAjuste", text(u("-")),
-                                                              tooltip(u("Exclui Tabela de Ajuste por UF")))))}))})},
-                            {u("Complemento do Documento de Transporte PIS / COFINS"),
+                                   Column{
+                                       codigo(ModeloDocumento, "ModeloDocumento", "Modelo Documento",
+                                              "CODIGO_MODELO_DOCUMENTO", "DESCRICAO_MODELO_DOCUMENTO"),
+                                       Row{noMargins(), rotulo("Label_AjusteDifal", "Código Ajuste DIFAL", 120),
+                                           make(DBEdit_AjusteDifal, "DBEdit_AjusteDifal",
+                                                liga("CODIGO_AJUSTE_DIF_ALIQUOTA"), maiusculas, fixedWidth(120),
+                                                tooltip(QStringLiteral("Código Ajuste/Benefício/Incentivo Referente ao "
+                                                                       "Diferencial Alíquota"))),
+                                           stretch()},
+                                       grow(panel(
+                                           make<QGroupBox>("GroupBox_AjustesUF",
+                                                           title(QStringLiteral("Tabela de Ajustes por UF"))),
+                                           Column{grow(gradeComBotoes(
+                                               DBGrid_Ajustes, "DBGrid_Ajustes",
+                                               make(B_IncluiAjuste, "B_IncluiAjuste", text(QStringLiteral("+")),
+                                                    tooltip(QStringLiteral("Incluir Tabela de Ajuste por UF"))),
+                                               make(B_ExcluiAjuste, "B_ExcluiAjuste", text(QStringLiteral("-")),
+                                                    tooltip(QStringLiteral("Exclui Tabela de Ajuste por UF")))))}))})},
+                            {QStringLiteral("Complemento do Documento de Transporte PIS / COFINS"),
                              panel(make(TabSheet_Complemento, "TabSheet_Complemento"),
                                    Column{Row{noMargins(),
                                               make(btn_AddComplemento, "btn_AddComplemento",
@@ -602,7 +611,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                                    text(QStringLiteral("Exclui"))),
                                               stretch()},
                                           grow(make(DBGrid_NatFrete, "DBGrid_NatFrete"))})}}))})},
-                {u("Importação XML"),
+                {QStringLiteral("Importação XML"),
                  panel(make<QWidget>("TabSheet_ImportacaoXML"),
                        Column{grow(tabs(make(PageControl_Importacao, "PageControl_Importacao"),
                                         {{QStringLiteral("CFOP"), mapeamento(DBGrid_DeParaCFOP, "CFOP")},
@@ -610,7 +619,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                          {QStringLiteral("CST IPI"), mapeamento(DBGrid_DeParaCSTIPI, "CSTIPI")},
                                          {QStringLiteral("CST PIS/COFINS"),
                                           mapeamento(DBGrid_DeParaCSTPisCofins, "CSTPisCofins")}}))})},
-                {u("Usuários"),
+                {QStringLiteral("Usuários"),
                  panel(make<QWidget>("TabSheet_Usuarios"),
                        Column{caixa("UTILIZA_PERMISSAO_USUARIO", "Utiliza Permissão Usuário"),
                               grow(gradeComBotoes(DBGrid_Usuarios, "DBGrid_Usuarios",
@@ -793,7 +802,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::FormShow(QObject *Sender)
     // 9
     if (alterando && plano_contas_unificado == 1)
         verifica_conta_contabil(Campo("EMPENHO_FRETE").asId());
-    EmpenhoFrete.Label->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : u("Empenho"));
+    EmpenhoFrete.Label->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                                            : QStringLiteral("Empenho"));
     // 10
     DBCheckBox *imprime = Caixa(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO"));
     imprime->setEnabled(false);
@@ -1278,8 +1288,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::DBEdit3Exit(QObject *)
         BuscaValor(QStringLiteral("ZORVA_MAT.TIPO_MOVIMENTACAO"), QStringLiteral("DESCRICAO"),
                    QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), codigo.value(), QStringLiteral("OPERACAO = 'E'"));
     if (descricao.isNull()) {
-        ui::messageDlg(u("Tipo de Movimentação não cadastrada ou não é do tipo Entrada!"), ui::MsgType::Warning,
-                       ui::mbOK);
+        ui::messageDlg(QStringLiteral("Tipo de Movimentação não cadastrada ou não é do tipo Entrada!"),
+                       ui::MsgType::Warning, ui::mbOK);
         AvisaNaSaida();
         return;
     }
@@ -1320,7 +1330,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::edtEspecieTituloExit(QObject *)
     if (!achado) {
         descricao.clear();
         sequencial.clear();
-        ui::messageDlg(u("Espécie Título Inválida ou não Cadastrada no Sistema!"), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Espécie Título Inválida ou não Cadastrada no Sistema!"), ui::MsgType::Warning,
+                       ui::mbOK);
         AvisaNaSaida();
         return;
     }
@@ -1343,14 +1354,14 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbEmpenhoFreteExit(QObject *)
     q.open();
     QString aviso;
     if (q.isEmpty())
-        aviso = u("Empenho não encontrado!");
+        aviso = QStringLiteral("Empenho não encontrado!");
     else if (q.fieldByName(QStringLiteral("ativo")).asInteger() == 0)
-        aviso = u("Empenho não ativado!");
+        aviso = QStringLiteral("Empenho não ativado!");
     else if (q.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0)
-        aviso = u("Empenho deve ser do tipo Financeiro!");
+        aviso = QStringLiteral("Empenho deve ser do tipo Financeiro!");
     else if (const QString tipo = q.fieldByName(QStringLiteral("tipo")).asString();
              tipo != QLatin1String("D") && tipo != QLatin1String("I"))
-        aviso = u("Empenho deve pertencer a um grupo \"Despesas\" ou \"Não Operacionais\"!");
+        aviso = QStringLiteral("Empenho deve pertencer a um grupo \"Despesas\" ou \"Não Operacionais\"!");
     if (!aviso.isEmpty()) {
         ui::messageBox(aviso, advertencia(), ui::MB_ICONWARNING);
         AvisaNaSaida();
@@ -1372,9 +1383,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::dbObjCustoFreteExit(QObject *)
                                 QStringLiteral("CODIGO_OBJETO_CUSTO"), codigo);
     QString aviso;
     if (!achado)
-        aviso = u("\"Objeto de Custo\" não encontrado!");
+        aviso = QStringLiteral("\"Objeto de Custo\" não encontrado!");
     else if (achado->paramByName(QStringLiteral("ATIVO")).value().toInt() != 1)
-        aviso = u("\"Objeto de Custo\" não ativado!");
+        aviso = QStringLiteral("\"Objeto de Custo\" não ativado!");
     if (!aviso.isEmpty()) {
         ui::messageBox(aviso, advertencia(), ui::MB_ICONWARNING);
         AvisaNaSaida();
@@ -1394,8 +1405,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::DBEditTipoMovimentacaoEstornoExit(QObjec
         BuscaValor(QStringLiteral("ZORVA_MAT.TIPO_MOVIMENTACAO"), QStringLiteral("DESCRICAO"),
                    QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), codigo.value(), QStringLiteral("OPERACAO = 'S'"));
     if (descricao.isNull()) {
-        ui::messageBox(u("Tipo de Movimentação não cadastrado ou a operação não está configurada como Saída"),
-                       u("Atenção"), ui::MB_ICONWARNING);
+        ui::messageBox(
+            QStringLiteral("Tipo de Movimentação não cadastrado ou a operação não está configurada como Saída"),
+            QStringLiteral("Atenção"), ui::MB_ICONWARNING);
         AvisaNaSaida();
         return;
     }
@@ -1410,7 +1422,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::DBEditLayoutExit(QObject *)
     const QVariant descricao = BuscaValor(QStringLiteral("ZORVA_FIS.LAYOUT_NOTA_FISCAL"), QStringLiteral("DESCRICAO"),
                                           QStringLiteral("ID_LAYOUT_NOTA_FISCAL"), id.value());
     if (descricao.isNull()) {
-        ui::messageBox(u("Layout não Encontrado!"), u("Atenção"), ui::MB_ICONWARNING);
+        ui::messageBox(QStringLiteral("Layout não Encontrado!"), QStringLiteral("Atenção"), ui::MB_ICONWARNING);
         AvisaNaSaida();
         return;
     }
@@ -1445,7 +1457,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::DBEdtModalidadeTranspPadraoExit(QObject 
                                 QStringLiteral("ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP"),
                                 QStringLiteral("CODIGO_MODALIDADE_TRANSPORTE"), codigo);
     if (!achado) {
-        ui::messageDlg(u("Modalidade de Transporte não encontrada!"), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QStringLiteral("Modalidade de Transporte não encontrada!"), ui::MsgType::Warning, ui::mbOK);
         throw platform::Abort(); // the field is not left, a save neither
     }
     id.setValue(achado->paramByName(QStringLiteral("ID_MODALIDADE_TRANSPORTE")).value());

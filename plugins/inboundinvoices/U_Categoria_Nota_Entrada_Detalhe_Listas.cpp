@@ -34,11 +34,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 bool confirmaExclusao()
 {
     return ui::messageDlg(QStringLiteral("Deseja excluir o registro?"), ui::MsgType::Confirmation, ui::mbYesNo) ==
@@ -110,7 +105,7 @@ QString TF_Categoria_Nota_Entrada_Detalhe::SqlNaturezasFrete()
 {
     QStringList linhas;
     for (const auto &n : kNaturezasFrete)
-        linhas << QStringLiteral("(%1, '%2')").arg(QString::fromLatin1(n[0]), u(n[1]));
+        linhas << QStringLiteral("(%1, '%2')").arg(QString::fromLatin1(n[0]), QString::fromUtf8(n[1]));
     return QStringLiteral("SELECT codigo AS id_natureza_frete, substr(descricao, 1, 50) AS descricao\n"
                           "  FROM (VALUES %1) v(codigo, descricao)\n ORDER BY codigo")
         .arg(linhas.join(QStringLiteral(",\n               ")));
@@ -389,7 +384,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     DBGrid_NatFrete->allowDelete = false;
     for (const char *c : {"CODIGO_CREDITO", "CODIGO_SITUACAO_PIS_COFINS"}) {
         DBGridColumn *col = DBGrid_NatFrete->addColumn(
-            QString::fromLatin1(c), c[7] == 'C' ? u("Base de Crédito") : u("Situação Tributária"), 120);
+            QString::fromLatin1(c),
+            c[7] == 'C' ? QStringLiteral("Base de Crédito") : QStringLiteral("Situação Tributária"), 120);
         col->editor = ColumnEditor::Button;
         col->onButtonClick = [this](DBGridColumn &col) { DBGrid1EditButtonClick(col); };
     }
@@ -443,17 +439,19 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     finalidade->editor = ColumnEditor::Lookup;
     finalidade->lookupSource = dsFinalidade;
     finalidade->lookupKeyField = QStringLiteral("CODIGO_FINALIDADE");
-    finalidade->lookupListField = u("Descrição");
+    finalidade->lookupListField = QStringLiteral("Descrição");
     DBGridColumn *uf = DBGrid_Ajustes->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
     uf->readOnly = true;
     uf->focusable = false;
-    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE"), u("Código Ajuste Doc. Fiscal"), 150);
-    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), u("Código Ajuste Apuração ICMS"), 170);
-    DBGridColumn *historico = DBGrid_Ajustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), u("Código"), 70);
+    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE"), QStringLiteral("Código Ajuste Doc. Fiscal"), 150);
+    DBGrid_Ajustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), QStringLiteral("Código Ajuste Apuração ICMS"),
+                              170);
+    DBGridColumn *historico =
+        DBGrid_Ajustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), QStringLiteral("Código"), 70);
     historico->editor = ColumnEditor::Button;
     historico->onButtonClick = [this](DBGridColumn &) { HistoricoIcmsButtonClick(); };
     historico->onValidate = [this](DBGridColumn &, QVariant &v) { HistoricoIcmsValidate(v); };
-    DBGrid_Ajustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), u("Histórico ICMS"), 260)->readOnly = true;
+    DBGrid_Ajustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), QStringLiteral("Histórico ICMS"), 260)->readOnly = true;
     DBGrid_Ajustes->addBand(QStringLiteral("Ajustes"), 0, 6);
     B_IncluiAjuste->onClick = [this](QObject *s) { B_IncluiAjusteClick(s); };
     B_ExcluiAjuste->onClick = [this](QObject *s) { B_ExcluiAjusteClick(s); };
@@ -494,7 +492,7 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
     };
     DBGrid_Usuarios->setDataSource(dsUsuarios);
     DBGrid_Usuarios->setReadOnly(true);
-    DBGrid_Usuarios->addColumn(QStringLiteral("USUARIO"), u("Usuário"), 200);
+    DBGrid_Usuarios->addColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 200);
     btnAdiciona->onClick = [this](QObject *s) { btnAdicionaClick(s); };
     btnExclui->onClick = [this](QObject *s) { btnExcluiClick(s); };
 
@@ -523,8 +521,8 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         q->beforePost = [this, de, para, grava = t.grava](Dataset &d) {
             for (const QString *codigo : {&vCodigo_De, &vCodigo_Para})
                 if (codigo->isEmpty()) {
-                    ui::messageBox(codigo == &vCodigo_De ? u("Código DE deve ser informado.")
-                                                         : u("Código PARA deve ser informado."),
+                    ui::messageBox(codigo == &vCodigo_De ? QStringLiteral("Código DE deve ser informado.")
+                                                         : QStringLiteral("Código PARA deve ser informado."),
                                    QStringLiteral(".:: Informação ::."), ui::MB_ICONINFORMATION);
                     throw platform::Abort();
                 }
@@ -546,9 +544,9 @@ void TF_Categoria_Nota_Entrada_Detalhe::CriaListas()
         g->setDataSource(ds);
         g->setReadOnly(true);
         g->addColumn(de, QStringLiteral("DE"), 70);
-        g->addColumn(QStringLiteral("DESCRICAO_DE"), u("Descrição"), 340);
+        g->addColumn(QStringLiteral("DESCRICAO_DE"), QStringLiteral("Descrição"), 340);
         g->addColumn(para, QStringLiteral("PARA"), 70);
-        g->addColumn(QStringLiteral("DESCRICAO_PARA"), u("Descrição"), 340);
+        g->addColumn(QStringLiteral("DESCRICAO_PARA"), QStringLiteral("Descrição"), 340);
 
         const QString s = QString::fromLatin1(t.sufixo);
         auto *adiciona = findChild<SpeedButton *>(QStringLiteral("B_Adiciona") + s);
@@ -727,12 +725,13 @@ void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Datas
                    QStringLiteral("CODIGO_FINALIDADE"), campo("FINALIDADE").asString())
             .isNull()) {
         campo("DESCRICAO_FINALIDADE").clear();
-        RecusaAjuste(u("Finalidade não cadastrada."), alerta, "FINALIDADE");
+        RecusaAjuste(QStringLiteral("Finalidade não cadastrada."), alerta, "FINALIDADE");
     }
     if (campo("CODIGO_AJUSTE").isBlank())
-        RecusaAjuste(u("O campo Código Ajuste Doc. Fiscal deve ser informado!"), informacao, "CODIGO_AJUSTE");
+        RecusaAjuste(QStringLiteral("O campo Código Ajuste Doc. Fiscal deve ser informado!"), informacao,
+                     "CODIGO_AJUSTE");
     if (campo("CODIGO_AJUSTE_APURACAO").isBlank())
-        RecusaAjuste(u("O campo Código Ajuste Apuração ICMS deve ser informado!"), informacao,
+        RecusaAjuste(QStringLiteral("O campo Código Ajuste Apuração ICMS deve ser informado!"), informacao,
                      "CODIGO_AJUSTE_APURACAO");
     if (campo("ID_HISTORICO_ICMS").isNull())
         RecusaAjuste(QStringLiteral("O campo Histórico ICMS deve ser informado!"), informacao, "ID_HISTORICO_ICMS");
@@ -745,11 +744,12 @@ void TF_Categoria_Nota_Entrada_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Datas
 
 void TF_Categoria_Nota_Entrada_Detalhe::RecusaAjusteDuplicado(const QString &finalidade)
 {
-    RecusaAjuste(finalidade != QLatin1String("D")
-                     ? u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada.")
-                     : u("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
-                         "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
-                 int(ui::MsgType::Warning), "FINALIDADE");
+    RecusaAjuste(
+        finalidade != QLatin1String("D")
+            ? QStringLiteral("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada.")
+            : QStringLiteral("Atenção! já existe Ajustes cadastrado para a Finalidade, UF com Histórico ICMS para o "
+                             "mesmo \"Tipo\", \"Extorno\" e \"Extra-Apuração\" informada."),
+        int(ui::MsgType::Warning), "FINALIDADE");
 }
 
 bool TF_Categoria_Nota_Entrada_Detalhe::ExisteAjusteEfdDuplicado(const QVariant &finalidade, const QVariant &uf,

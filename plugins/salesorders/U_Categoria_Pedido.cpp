@@ -235,21 +235,10 @@ const char *const kRefaturamento2 = "Ao Faturar o pedido gerado através do refa
                                     "estoque, esta será feira no Almoxaridado Saída.";
 const char *const kRefaturamento3 = "Informe o Almoxarifado saída na aba \"Opções\" - Grupo \"Refaturamento\"";
 
-// A refusal: the message, then the silent abort that leaves the row in edit.
-[[noreturn]] void recusa(const QString &texto, ui::MsgType tipo)
-{
-    ui::messageDlg(texto, tipo, ui::mbOK);
-    throw platform::Abort();
-}
 [[noreturn]] void recusaCaixa(const QString &texto, const QString &titulo, int icone)
 {
     ui::messageBox(texto, titulo, icone);
     throw platform::Abort();
-}
-
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
 }
 
 bool vazio(const platform::db::Field &f)
@@ -346,7 +335,7 @@ QString TF_Categoria_Pedido::SqlInsere()
         colunas << c;
         valores << valorGravado(c, false);
     }
-    return QStringLiteral("INSERT /*PRG# 4272*/ INTO zorva_ven.categoria_pedido\n  (") +
+    return QStringLiteral("INSERT INTO /*PRG# 4272*/ zorva_ven.categoria_pedido\n  (") +
            colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
            valores.join(QStringLiteral(",\n   ")) + u')';
 }
@@ -450,7 +439,8 @@ TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner) : TF_EntryGrid2(AOwner
           Coluna{"NECESSITA_APROVAR", "Necessita Aprovação", 130, false},
           Coluna{"DESCRICAO_CATEGORIA_DEFAULT", "Default", 70, true}}) {
         // the column's name as the server gives it: the title-click sort orders by it
-        DBGridColumn *col = DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), u(c.titulo), c.largura);
+        DBGridColumn *col =
+            DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
         if (c.centrado)
             col->titleAlignment = Qt::AlignCenter;
     }
@@ -553,7 +543,8 @@ bool TF_Categoria_Pedido::ValidaAlmoxarifadoRefaturamento(Dataset &DataSet)
 {
     if (DataSet.fieldByName(QStringLiteral("REFATURAMENTO")).asInteger() == 1 &&
         DataSet.fieldByName(QStringLiteral("ALMOXARIFADO_REFATURAMENTO")).isNull()) {
-        ui::messageBox(u(kRefaturamento1) + u'\r' + u(kRefaturamento2) + QStringLiteral("\r\r") + u(kRefaturamento3),
+        ui::messageBox(QString::fromUtf8(kRefaturamento1) + u'\r' + QString::fromUtf8(kRefaturamento2) +
+                           QStringLiteral("\r\r") + QString::fromUtf8(kRefaturamento3),
                        QStringLiteral("..:: Alerta ::.."), ui::MB_ICONWARNING);
         return false;
     }
@@ -595,7 +586,7 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
 
     // 1. description
     if (campo("DESCRICAO").isNull())
-        recusa(QStringLiteral("Atenção! Preenche o campo Descrição para prosseguir."), ui::MsgType::Warning);
+        ui::refuse(QStringLiteral("Atenção! Preenche o campo Descrição para prosseguir."), ui::MsgType::Warning);
 
     // 2. SEFAZ payment means
     VerificaDescricaoMeioPagamento(campo("MEIO_PAGAMENTO_SEFAZ").asString(), campo("DESC_MEIO_PAGAMENTO_SEFAZ"));
@@ -628,9 +619,9 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
                 .setValue(Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
             q.open();
             if (q.fieldByName(QStringLiteral("quantidade")).asInteger() == 0)
-                recusa(QStringLiteral(
-                           "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
-                       ui::MsgType::Error);
+                ui::refuse(QStringLiteral(
+                               "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+                           ui::MsgType::Error);
         }
         if (temConta && Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asInteger() == 0 &&
             !campo("CODIGO_OBJETO_CUSTO").isNull())
@@ -641,22 +632,24 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
             q.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(campo("CODIGO_EMPENHO").value());
             q.open();
             if (q.fieldByName(QStringLiteral("quantidade")).asInteger() == 0)
-                recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
-                                      "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "),
-                       ui::MsgType::Error);
+                ui::refuse(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+                                          "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "),
+                           ui::MsgType::Error);
         }
     }
 
     // 6. display columns of the list
     campo("NECESSITA_APROVAR")
-        .setValue(campo("NECESSITA_APROVACAO").asString() != QLatin1String("N") ? u("Sim") : u("Não"));
-    campo("DESCRICAO_CATEGORIA_DEFAULT").setValue(flag("CATEGORIA_DEFAULT") != 0 ? u("Sim") : u("Não"));
+        .setValue(campo("NECESSITA_APROVACAO").asString() != QLatin1String("N") ? QStringLiteral("Sim")
+                                                                                : QStringLiteral("Não"));
+    campo("DESCRICAO_CATEGORIA_DEFAULT")
+        .setValue(flag("CATEGORIA_DEFAULT") != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
 
     // 7. complementary note
     if (flag("NOTA_COMPLEMENTO") == 1 && flag("CUPOM_FISCAL_REFERENCIADO") == 1)
-        recusa(QStringLiteral("Na Guia Opções, se o a opção Nota Complementar estiver selecionado, não é permitido "
-                              "selecionar a opção Informar Cupom Fiscal Referenciado!"),
-               ui::MsgType::Information);
+        ui::refuse(QStringLiteral("Na Guia Opções, se o a opção Nota Complementar estiver selecionado, não é permitido "
+                                  "selecionar a opção Informar Cupom Fiscal Referenciado!"),
+                   ui::MsgType::Information);
 
     // 8. accounting history from its typed code
     campo("ID_HISTORICO")
@@ -667,13 +660,14 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
     // 9. title species of a manual document
     if (flag("GERA_DOC_SEM_VALIDADE_FISCAL") == 1 &&
         (campo("SEQUENCIAL_ESPECIE_TITULO").isNull() || campo("SEQUENCIAL_ESPECIE_TITULO").asId() == 0))
-        recusa(QStringLiteral("Na guia Geral, o campo Espécie Título é obrigatório quando a opção 'Doc. sem validade "
-                              "fiscal' estiver marcada!"),
-               ui::MsgType::Error);
+        ui::refuse(
+            QStringLiteral("Na guia Geral, o campo Espécie Título é obrigatório quando a opção 'Doc. sem validade "
+                           "fiscal' estiver marcada!"),
+            ui::MsgType::Error);
 
     // 10. fiscal books
     if (flag("LIVRO_FISCAL") == 1 && campo("CODIGO_MODELO_DOCUMENTO").isNull())
-        recusa(
+        ui::refuse(
             QStringLiteral("É necessário preencher o campo Modelo de Documento na aba EFD quando opção Incluir Livros "
                            "Fiscais estiver marcada!"),
             ui::MsgType::Error);
@@ -698,9 +692,10 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
 
     // 13. indirect export
     if (campo("SUB_OPERACAO").asString() != QLatin1String("EXP") && flag("VENDA_EXPORTACAO_INDIRETA") == 1)
-        recusa(QStringLiteral("Atenção! Somente é permitido marcar a opção Venda Exportação Indireta se a sub operação "
-                              "for Receita de Exportação!"),
-               ui::MsgType::Error);
+        ui::refuse(
+            QStringLiteral("Atenção! Somente é permitido marcar a opção Venda Exportação Indireta se a sub operação "
+                           "for Receita de Exportação!"),
+            ui::MsgType::Error);
 
     // 14. exit warehouse without a purpose serves the orders without reader
     if (campo("CODIGO_ALMOXARIFADO").asId() > 0 && flag("ALMOXARIFADO_EXP_CARNE_OSSO") == 0 &&
@@ -710,12 +705,12 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
     // 15. customer current-account debit
     if (flag("GERA_CONTA_CORRENTE_ENTIDADE") == 1) {
         if (campo("OPERACAO").asString() != QLatin1String("B"))
-            recusa(QStringLiteral("Atenção! Não é possivel selecionar o parâmetro \"Gerar Débito Conta Corrente "
-                                  "Entidade(Cliente)\" na aba \"Faturamento\" somente é permitida com a Operação "
-                                  "\"Bonificação\""),
-                   ui::MsgType::Warning);
+            ui::refuse(QStringLiteral("Atenção! Não é possivel selecionar o parâmetro \"Gerar Débito Conta Corrente "
+                                      "Entidade(Cliente)\" na aba \"Faturamento\" somente é permitida com a Operação "
+                                      "\"Bonificação\""),
+                       ui::MsgType::Warning);
         if (campo("CODIGO_ESPECIE_DEBITO").isNull() || campo("CODIGO_ESPECIE_CREDITO").isNull())
-            recusa(
+            ui::refuse(
                 QStringLiteral("Atenção! Verifique se os Códigos de Espécie Crédito ou Estorno estão parametrizados, "
                                "na aba \"Faturamento\""),
                 ui::MsgType::Warning);
@@ -728,11 +723,11 @@ void TF_Categoria_Pedido::Q_Categoria_PedidoBeforePost(Dataset &DataSet)
     // 16. transaction intermediary
     if (flag("UTILIZA_INTERMEDIADOR") == 1) {
         if (vazio(campo("CNPJ_INTERMEDIADOR")))
-            recusa(
+            ui::refuse(
                 QStringLiteral("Atenção! É necessário preencher o campo CNPJ do Intermediário na aba NF-e, Verifique!"),
                 ui::MsgType::Warning);
         if (vazio(campo("IDENTIFICACAO_PERFIL")))
-            recusa(
+            ui::refuse(
                 QStringLiteral("Atenção! É necessário preencher o campo Identificação Perfil do Intermediário na aba "
                                "NF-e, Verifique!"),
                 ui::MsgType::Warning);

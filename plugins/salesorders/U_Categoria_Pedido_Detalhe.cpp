@@ -43,11 +43,6 @@ void habilita(std::initializer_list<QWidget *> ws, bool on, QRgb corDesligado = 
     HabilitaEPinta(ws, on, corDesligado);
 }
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The check boxes of the options panel, in order: column and caption.
 const char *const kOpcoes[][2] = {
     {"NECESSITA_APROVACAO", "Necessita Aprovação"},
@@ -186,7 +181,7 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
         };
     };
     auto caixa = [this, ds](const char *campo, const char *rotulo) {
-        return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(u(rotulo)),
+        return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(QString::fromUtf8(rotulo)),
                                 [this, ds, campo](DBCheckBox *w) {
                                     m_caixas.insert(QString::fromLatin1(campo), w);
                                     if (ds)
@@ -194,7 +189,7 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                 });
     };
     auto codigo = [ds](CampoCodigo &c, const char *nome, const char *rotulo, const char *campo, const char *campoNome) {
-        return LinhaCampoCodigo(c, nome, u(rotulo), ds, campo, campoNome);
+        return LinhaCampoCodigo(c, nome, QString::fromUtf8(rotulo), ds, campo, campoNome);
     };
     auto radio = [](const QStringList &itens, const QStringList &valores, int colunas) {
         return [itens, valores, colunas](DBRadioGroup *g) {
@@ -221,19 +216,20 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
 
     Column{
         margins(6, 6, 6, 6),
-        panel(make(Panel_Cabecalho, "Panel_Cabecalho"),
-              Column{noMargins(),
-                     Row{noMargins(), make<QLabel>("Label_Codigo", text(u("Código")), fixedWidth(120)),
-                         make(DBText_Codigo, "DBText_Codigo", liga("SEQUENCIAL_CATEGORIA_PEDIDO"), fixedWidth(90)),
-                         stretch(), caixa("ATIVA", "Ativa")},
-                     Row{noMargins(), make<QLabel>("Label_Descricao", text(u("Descrição")), fixedWidth(120)),
-                         grow(make(DBEdit_Descricao, "DBEdit_Descricao", liga("DESCRICAO")))},
-                     codigo(Empenho, "Empenho", "Empenho", "CODIGO_EMPENHO", "DESCRICAO_EMPENHO"),
-                     codigo(ObjetoCusto, "ObjetoCusto", "Objeto de Custo", "CODIGO_OBJETO_CUSTO",
-                            "DESCRICAO_OBJETO_CUSTO"),
-                     codigo(Historico, "Historico", "Histórico Contábil", "CODIGO_HISTORICO", "DESCRICAO_HISTORICO"),
-                     codigo(TipoMovimentacao, "TipoMovimentacao", "Tipo Movimentação", "CODIGO_TIPO_MOVIMENTACAO",
-                            "DESCRICAO_MOVIMENTACAO")}),
+        panel(
+            make(Panel_Cabecalho, "Panel_Cabecalho"),
+            Column{
+                noMargins(),
+                Row{noMargins(), make<QLabel>("Label_Codigo", text(QStringLiteral("Código")), fixedWidth(120)),
+                    make(DBText_Codigo, "DBText_Codigo", liga("SEQUENCIAL_CATEGORIA_PEDIDO"), fixedWidth(90)),
+                    stretch(), caixa("ATIVA", "Ativa")},
+                Row{noMargins(), make<QLabel>("Label_Descricao", text(QStringLiteral("Descrição")), fixedWidth(120)),
+                    grow(make(DBEdit_Descricao, "DBEdit_Descricao", liga("DESCRICAO")))},
+                codigo(Empenho, "Empenho", "Empenho", "CODIGO_EMPENHO", "DESCRICAO_EMPENHO"),
+                codigo(ObjetoCusto, "ObjetoCusto", "Objeto de Custo", "CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO"),
+                codigo(Historico, "Historico", "Histórico Contábil", "CODIGO_HISTORICO", "DESCRICAO_HISTORICO"),
+                codigo(TipoMovimentacao, "TipoMovimentacao", "Tipo Movimentação", "CODIGO_TIPO_MOVIMENTACAO",
+                       "DESCRICAO_MOVIMENTACAO")}),
         grow(tabs(
             make(PageControl1, "PageControl1"),
             {
@@ -241,65 +237,79 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                  panel(
                      make<QWidget>("TabSheet_Geral"),
                      Column{
-                         Row{panel(make(GroupBox_LimiteCredito, "GroupBox_LimiteCredito", title(u("Limite Crédito"))),
+                         Row{panel(make(GroupBox_LimiteCredito, "GroupBox_LimiteCredito",
+                                        title(QStringLiteral("Limite Crédito"))),
                                    Column{caixa("BLOQUEIO_POR_LIMITE", "Bloqueio por Limite"),
-                                          Row{make<QLabel>("Label_Tolerancia", text(u("Tolerância"))),
+                                          Row{make<QLabel>("Label_Tolerancia", text(QStringLiteral("Tolerância"))),
                                               make(DBEdit_Tolerancia, "DBEdit_Tolerancia", liga("TOLERANCIA"),
                                                    fixedWidth(70)),
                                               make<QLabel>("Label_Percentual", text(QStringLiteral("%"))), stretch()}}),
-                             panel(make(GroupBox_Frete, "GroupBox_Frete", title(u("Frete"))),
+                             panel(make(GroupBox_Frete, "GroupBox_Frete", title(QStringLiteral("Frete"))),
                                    Column{caixa("CALCULA_FRETE", "Inclui Frete Item Nota"),
                                           caixa("FRETE_VALOR_FIXO", "Calcula Frete Valor Fixo"),
                                           caixa("CALCULA_ICMS_SOBRE_FRETE", "Calcula ICMS sobre o Frete")})},
-                         Row{make(RG_Operacao, "RG_Operacao", title(u("Operação")), liga("OPERACAO"),
-                                  radio({u("Venda"), u("Bonificação"), u("Troca"), u("Devolução"), u("Transferência "),
-                                         u("Outras operações")},
+                         Row{make(RG_Operacao, "RG_Operacao", title(QStringLiteral("Operação")), liga("OPERACAO"),
+                                  radio({QStringLiteral("Venda"), QStringLiteral("Bonificação"),
+                                         QStringLiteral("Troca"), QStringLiteral("Devolução"),
+                                         QStringLiteral("Transferência "), QStringLiteral("Outras operações")},
                                         {"V", "B", "T", "D", "R", "O"}, 1)),
-                             make(RG_SubOperacao, "RG_SubOperacao", title(u("Sub-Operação")), liga("SUB_OPERACAO"),
-                                  radio({u("Receitas de Vendas de Bens e Serviços"),
-                                         u("Receitas de Vendas de Bens Ativo Permanente"), u("Demais Receitas"),
-                                         u("Receitas de Exportação")},
+                             make(RG_SubOperacao, "RG_SubOperacao", title(QStringLiteral("Sub-Operação")),
+                                  liga("SUB_OPERACAO"),
+                                  radio({QStringLiteral("Receitas de Vendas de Bens e Serviços"),
+                                         QStringLiteral("Receitas de Vendas de Bens Ativo Permanente"),
+                                         QStringLiteral("Demais Receitas"), QStringLiteral("Receitas de Exportação")},
                                         {"VBS", "VAP", "DR", "EXP"}, 1))},
                          make(RG_PermitePedidoSemLeitor, "RG_PermitePedidoSemLeitor",
-                              title(u("Permite Digitação de Pedido Sem Leitor")), liga("PERMITE_PEDIDO_SEM_LEITOR"),
-                              radio({u("Permite"), u("Não Permite"), u("Depende do Produto")}, {"S", "N", "P"}, 3)),
+                              title(QStringLiteral("Permite Digitação de Pedido Sem Leitor")),
+                              liga("PERMITE_PEDIDO_SEM_LEITOR"),
+                              radio({QStringLiteral("Permite"), QStringLiteral("Não Permite"),
+                                     QStringLiteral("Depende do Produto")},
+                                    {"S", "N", "P"}, 3)),
                          stretch()})},
                 {QStringLiteral("Faturamento"),
                  panel(
                      make<QWidget>("TabSheet_Faturamento"),
                      Row{Column{
                              caixa("GERA_DOC_SEM_VALIDADE_FISCAL", "Documento Manual"),
-                             panel(make(GroupBox_NotaFiscal, "GroupBox_NotaFiscal", title(u("Nota Fiscal"))),
-                                   Column{Row{make<QLabel>("Label_Serie", text(u("Série"))),
-                                              make(DBEdit_Serie, "DBEdit_Serie", liga("SERIE"), fixedWidth(50)),
-                                              make<QLabel>("Label_Especie", text(u("Espécie"))),
-                                              make(DBEdit_Especie, "DBEdit_Especie", liga("ESPECIE"), fixedWidth(60)),
-                                              stretch()},
-                                          codigo(EspecieTitulo, "EspecieTitulo", "Espécie Título",
-                                                 "SEQUENCIAL_ESPECIE_TITULO", "DESCRICAO_ESPECIE_TITULO")}),
-                             make(RG_VencimentoNota, "RG_VencimentoNota", title(u("Vencimento Nota Fiscal")),
-                                  liga("VENCIMENTO_NOTA"),
-                                  radio({u("Data Vencimento"), u("\"C/ Apresentação\"")}, {"V", "A"}, 2)),
+                             panel(
+                                 make(GroupBox_NotaFiscal, "GroupBox_NotaFiscal", title(QStringLiteral("Nota Fiscal"))),
+                                 Column{Row{make<QLabel>("Label_Serie", text(QStringLiteral("Série"))),
+                                            make(DBEdit_Serie, "DBEdit_Serie", liga("SERIE"), fixedWidth(50)),
+                                            make<QLabel>("Label_Especie", text(QStringLiteral("Espécie"))),
+                                            make(DBEdit_Especie, "DBEdit_Especie", liga("ESPECIE"), fixedWidth(60)),
+                                            stretch()},
+                                        codigo(EspecieTitulo, "EspecieTitulo", "Espécie Título",
+                                               "SEQUENCIAL_ESPECIE_TITULO", "DESCRICAO_ESPECIE_TITULO")}),
+                             make(RG_VencimentoNota, "RG_VencimentoNota",
+                                  title(QStringLiteral("Vencimento Nota Fiscal")), liga("VENCIMENTO_NOTA"),
+                                  radio({QStringLiteral("Data Vencimento"), QStringLiteral("\"C/ Apresentação\"")},
+                                        {"V", "A"}, 2)),
                              panel(make(GroupBox_SerieEspecifica, "GroupBox_SerieEspecifica"),
                                    Row{caixa("UTILIZA_SERIE_ESPECIFICA", "Documentos com Série Especifica"),
-                                       make(Label_SerieEspecifica, "Label_SerieEspecifica", text(u("Série"))),
+                                       make(Label_SerieEspecifica, "Label_SerieEspecifica",
+                                            text(QStringLiteral("Série"))),
                                        make(DBEdit_SerieEspecifica, "DBEdit_SerieEspecifica", liga("SERIE_ESPECIFICA"),
                                             fixedWidth(50), [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }),
-                                       make(Label_EspecieEspecifica, "Label_EspecieEspecifica", text(u("Espécie"))),
+                                       make(Label_EspecieEspecifica, "Label_EspecieEspecifica",
+                                            text(QStringLiteral("Espécie"))),
                                        make(DBEdit_EspecieEspecifica, "DBEdit_EspecieEspecifica",
                                             liga("ESPECIE_ESPECIFICA"), fixedWidth(60),
                                             [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }),
                                        stretch()}),
-                             panel(make(GroupBox_NotaManual, "GroupBox_NotaManual", title(u("Nota Manual"))),
-                                   Column{caixa("PERMITE_NOTA_AVULSA", "Permite Impressão de Nota Manual"),
-                                          caixa("LANCAR_ITEM_VALOR_TOTAL", "Lançamento de Item pelo Valor Total")}),
+                             panel(
+                                 make(GroupBox_NotaManual, "GroupBox_NotaManual", title(QStringLiteral("Nota Manual"))),
+                                 Column{caixa("PERMITE_NOTA_AVULSA", "Permite Impressão de Nota Manual"),
+                                        caixa("LANCAR_ITEM_VALOR_TOTAL", "Lançamento de Item pelo Valor Total")}),
                              caixa("CONTROLE_PATRIMONIAL", "Controle Patrimonial"),
                              make(RG_OperacaoControlePatrimonial, "RG_OperacaoControlePatrimonial",
                                   liga("OPERACAO_CONTROLE_PATRIMONIAL"),
-                                  radio({u("Baixa"), u("Transferência"), u("Remessa Conserto")}, {"B", "T", "R"}, 3)),
-                             make(RG_TituloReceber, "RG_TituloReceber", title(u("Título Receber")),
+                                  radio({QStringLiteral("Baixa"), QStringLiteral("Transferência"),
+                                         QStringLiteral("Remessa Conserto")},
+                                        {"B", "T", "R"}, 3)),
+                             make(RG_TituloReceber, "RG_TituloReceber", title(QStringLiteral("Título Receber")),
                                   liga("OBRIGATORIO_TITULO_RECEBER"),
-                                  radio({u("Obrigatório"), u("Não permitido lançamento"), u("Indiferente")},
+                                  radio({QStringLiteral("Obrigatório"), QStringLiteral("Não permitido lançamento"),
+                                         QStringLiteral("Indiferente")},
                                         {"1", "2", "0"}, 3)),
                              stretch()},
                          Column{
@@ -325,7 +335,7 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                              codigo(EspecieCredito, "EspecieCredito", "Espécie Estorno", "CODIGO_ESPECIE_CREDITO",
                                     "NOME_ESPECIE_CREDITO"),
                              stretch()}})},
-                {u("Opções"),
+                {QStringLiteral("Opções"),
                  panel(make<QWidget>("TabSheet_Opcoes"),
                        Column{caixasEmGrade(Panel_Opcoes, "Panel_Opcoes", kOpcoes, 3),
                               Row{Column{caixa("GERA_CONSISTENCIA_ENTRADA", "Gera Consistência na entrada de Produtos"),
@@ -333,13 +343,13 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                                Column{caixa("CONSISTENCIA_ENTRADA_PROD_NF",
                                                             "Gera Consistência com o produto da nota Fiscal para os "
                                                             "casos de Produto com um único item na Composição")})},
-                                  panel(make(GroupBox_Layout, "GroupBox_Layout", title(u("Faturamento"))),
+                                  panel(make(GroupBox_Layout, "GroupBox_Layout", title(QStringLiteral("Faturamento"))),
                                         Column{codigo(Layout, "Layout", "Layout Impressão", "ID_LAYOUT_NOTA_FISCAL",
                                                       "DESC_LAYOUT_NOTA_FISCAL"),
                                                caixa("UTILIZA_NUMERACAO_NF_RESERVADA",
                                                      "Utilizar Numeração Reservada da Nota Fiscal")})},
                               panel(make(GroupBox_AlmoxarifadoSaida, "GroupBox_AlmoxarifadoSaida",
-                                         title(u("Almoxarifado Saída"))),
+                                         title(QStringLiteral("Almoxarifado Saída"))),
                                     Column{codigo(Almoxarifado, "Almoxarifado", "Almoxarifado", "CODIGO_ALMOXARIFADO",
                                                   "NOME_ALMOXARIFADO_SL"),
                                            // bound crosswise: the stored data and its readers depend on it
@@ -348,75 +358,82 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
                                                      "Para Expedição de Carne Com Osso sem Leitura de Etiqueta ")}}),
                               stretch()})},
                 {QStringLiteral("Sintegra"),
-                 panel(make<QWidget>("TabSheet_Sintegra"),
-                       Column{caixasEmGrade(Panel_Sintegra, "Panel_Sintegra", kSintegra, 3),
-                              Cells{caixa("REGISTRO_54", "Registro 54 - Produtos"),
-                                    make(RG_TipoRegistro54, "RG_TipoRegistro54", liga("TIPO_REGISTRO_54"),
-                                         radio({u("Item"), u("Complemento")}, {"I", "C"}, 2)),
-                                    br(), caixa("REGISTRO_75", "Registro 75 - Descrição do Produto"),
-                                    make(RG_TipoRegistro75, "RG_TipoRegistro75", liga("TIPO_REGISTRO_75"),
-                                         radio({u("Item"), u("Complemento")}, {"I", "C"}, 2)),
-                                    br(), caixa("REGISTRO_76", "Registro 76 - Comunicação / Telecomunicação"),
-                                    make(RG_TipoRegistro76, "RG_TipoRegistro76", liga("TIPO_REGISTRO_76"),
-                                         radio({u("Comunicação"), u("Telecomunicação")}, {"0", "1"}, 2)),
-                                    br(), caixa("REGISTRO_77", "Registro 77 - Comunicação / Telecomunicação"),
-                                    make(RG_TipoRegistro77, "RG_TipoRegistro77", liga("TIPO_REGISTRO_77"),
-                                         radio({u("Comunicação"), u("Telecomunicação")}, {"0", "1"}, 2)),
-                                    br(), caixa("REGISTRO_88", "Registro 88 - Entrada"),
-                                    make(RG_TipoRegistro88, "RG_TipoRegistro88", liga("TIPO_REGISTRO_88"),
-                                         radio({u("Item"), u("Complemento")}, {"I", "C"}, 2))},
-                              stretch()})},
+                 panel(
+                     make<QWidget>("TabSheet_Sintegra"),
+                     Column{caixasEmGrade(Panel_Sintegra, "Panel_Sintegra", kSintegra, 3),
+                            Cells{caixa("REGISTRO_54", "Registro 54 - Produtos"),
+                                  make(RG_TipoRegistro54, "RG_TipoRegistro54", liga("TIPO_REGISTRO_54"),
+                                       radio({QStringLiteral("Item"), QStringLiteral("Complemento")}, {"I", "C"}, 2)),
+                                  br(), caixa("REGISTRO_75", "Registro 75 - Descrição do Produto"),
+                                  make(RG_TipoRegistro75, "RG_TipoRegistro75", liga("TIPO_REGISTRO_75"),
+                                       radio({QStringLiteral("Item"), QStringLiteral("Complemento")}, {"I", "C"}, 2)),
+                                  br(), caixa("REGISTRO_76", "Registro 76 - Comunicação / Telecomunicação"),
+                                  make(RG_TipoRegistro76, "RG_TipoRegistro76", liga("TIPO_REGISTRO_76"),
+                                       radio({QStringLiteral("Comunicação"), QStringLiteral("Telecomunicação")},
+                                             {"0", "1"}, 2)),
+                                  br(), caixa("REGISTRO_77", "Registro 77 - Comunicação / Telecomunicação"),
+                                  make(RG_TipoRegistro77, "RG_TipoRegistro77", liga("TIPO_REGISTRO_77"),
+                                       radio({QStringLiteral("Comunicação"), QStringLiteral("Telecomunicação")},
+                                             {"0", "1"}, 2)),
+                                  br(), caixa("REGISTRO_88", "Registro 88 - Entrada"),
+                                  make(RG_TipoRegistro88, "RG_TipoRegistro88", liga("TIPO_REGISTRO_88"),
+                                       radio({QStringLiteral("Item"), QStringLiteral("Complemento")}, {"I", "C"}, 2))},
+                            stretch()})},
                 {QStringLiteral("Fiscal"),
-                 panel(make<QWidget>("TabSheet_Fiscal"),
-                       Column{grow(tabs(
-                           make(PageControl_Fiscal, "PageControl_Fiscal"),
-                           {{QStringLiteral("EFD"),
-                             panel(make<QWidget>("TabSheet_EFD"),
-                                   Column{codigo(ModeloDocumento, "ModeloDocumento", "Modelo Documento",
-                                                 "CODIGO_MODELO_DOCUMENTO", "DESCRICAO_MODELO_DOCUMENTO"),
-                                          caixa("EFD_REGISTROC114", "Registro C114: Cupom Fiscal Referenciado"),
-                                          stretch()})},
-                            {u("Apuração ICMS/IPI"),
-                             panel(make<QWidget>("TabSheet_Apuracao"),
-                                   Column{caixa("GERA_ESTORNO_DEB_IND_DEVOLUCAO",
-                                                "Gera Estorno de Débitos Indevidos para Devoluções de Entrada"),
-                                          grow(panel(
-                                              make(GroupBox_AjustesUF, "GroupBox_AjustesUF",
-                                                   title(u("Tabela de Ajustes por UF"))),
-                                              Row{grow(make(cxGridAjustes, "cxGridAjustes")),
-                                                  Column{make(B_IncluiAjuste, "B_IncluiAjuste", text(u("+")),
-                                                              tooltip(u("Incluir Tabela de Ajuste por UF"))),
-                                                         make(B_ExcluiAjuste, "B_ExcluiAjuste", text(u("-")),
-                                                              tooltip(u("Exclui Tabela de Ajuste por UF")), disabled()),
-                                                         stretch()}}))})}}))})},
+                 panel(
+                     make<QWidget>("TabSheet_Fiscal"),
+                     Column{grow(tabs(
+                         make(PageControl_Fiscal, "PageControl_Fiscal"),
+                         {{QStringLiteral("EFD"),
+                           panel(make<QWidget>("TabSheet_EFD"),
+                                 Column{codigo(ModeloDocumento, "ModeloDocumento", "Modelo Documento",
+                                               "CODIGO_MODELO_DOCUMENTO", "DESCRICAO_MODELO_DOCUMENTO"),
+                                        caixa("EFD_REGISTROC114", "Registro C114: Cupom Fiscal Referenciado"),
+                                        stretch()})},
+                          {QStringLiteral("Apuração ICMS/IPI"),
+                           panel(make<QWidget>("TabSheet_Apuracao"),
+                                 Column{caixa("GERA_ESTORNO_DEB_IND_DEVOLUCAO",
+                                              "Gera Estorno de Débitos Indevidos para Devoluções de Entrada"),
+                                        grow(panel(
+                                            make(GroupBox_AjustesUF, "GroupBox_AjustesUF",
+                                                 title(QStringLiteral("Tabela de Ajustes por UF"))),
+                                            Row{grow(make(cxGridAjustes, "cxGridAjustes")),
+                                                Column{make(B_IncluiAjuste, "B_IncluiAjuste", text(QStringLiteral("+")),
+                                                            tooltip(QStringLiteral("Incluir Tabela de Ajuste por UF"))),
+                                                       make(B_ExcluiAjuste, "B_ExcluiAjuste", text(QStringLiteral("-")),
+                                                            tooltip(QStringLiteral("Exclui Tabela de Ajuste por UF")),
+                                                            disabled()),
+                                                       stretch()}}))})}}))})},
                 {QStringLiteral("NF-e"),
-                 panel(make<QWidget>("TabSheet_NFe"),
-                       Column{Row{make<QLabel>("Label_MeioPagamento", text(u("Meio Pagamento Sefaz")), fixedWidth(185)),
-                                  grow(make(DBLookupComboBox_MeioPagamento, "DBLookupComboBox_MeioPagamento",
-                                            liga("MEIO_PAGAMENTO_SEFAZ")))},
-                              Row{make<QLabel>("Label_DescMeioPagamento", text(u("Descrição Meio Pagamento")),
-                                               fixedWidth(185)),
-                                  grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
-                                            liga("DESC_MEIO_PAGAMENTO_SEFAZ"),
-                                            [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }))},
-                              caixa("UTILIZA_INTERMEDIADOR", "Possui Intermediador da Transação/Marketplace"),
-                              Row{make<QLabel>("Label_CnpjIntermediador", text(u("CNPJ")), fixedWidth(185)),
-                                  make(DBEdit_CnpjIntermediador, "DBEdit_CnpjIntermediador", liga("CNPJ_INTERMEDIADOR"),
-                                       fixedWidth(160)),
-                                  stretch()},
-                              Row{make<QLabel>("Label_IdentificacaoPerfil", text(u("Identificação do Perfil")),
-                                               fixedWidth(185)),
-                                  grow(make(DBEdit_IdentificacaoPerfil, "DBEdit_IdentificacaoPerfil",
-                                            liga("IDENTIFICACAO_PERFIL")))},
-                              stretch()})},
+                 panel(
+                     make<QWidget>("TabSheet_NFe"),
+                     Column{Row{make<QLabel>("Label_MeioPagamento", text(QStringLiteral("Meio Pagamento Sefaz")),
+                                             fixedWidth(185)),
+                                grow(make(DBLookupComboBox_MeioPagamento, "DBLookupComboBox_MeioPagamento",
+                                          liga("MEIO_PAGAMENTO_SEFAZ")))},
+                            Row{make<QLabel>("Label_DescMeioPagamento",
+                                             text(QStringLiteral("Descrição Meio Pagamento")), fixedWidth(185)),
+                                grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
+                                          liga("DESC_MEIO_PAGAMENTO_SEFAZ"),
+                                          [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }))},
+                            caixa("UTILIZA_INTERMEDIADOR", "Possui Intermediador da Transação/Marketplace"),
+                            Row{make<QLabel>("Label_CnpjIntermediador", text(QStringLiteral("CNPJ")), fixedWidth(185)),
+                                make(DBEdit_CnpjIntermediador, "DBEdit_CnpjIntermediador", liga("CNPJ_INTERMEDIADOR"),
+                                     fixedWidth(160)),
+                                stretch()},
+                            Row{make<QLabel>("Label_IdentificacaoPerfil",
+                                             text(QStringLiteral("Identificação do Perfil")), fixedWidth(185)),
+                                grow(make(DBEdit_IdentificacaoPerfil, "DBEdit_IdentificacaoPerfil",
+                                          liga("IDENTIFICACAO_PERFIL")))},
+                            stretch()})},
                 {QStringLiteral("Empresas Permitidas"),
                  panel(make<QWidget>("TabSheet_Empresas"),
                        Column{caixa("PERMISSAO_EMPRESA", "Controlar Permissão por Empresa"),
                               grow(Row{grow(make(cxGridEmpresas, "cxGridEmpresas")),
-                                       Column{make(B_IncluiEmpresa, "B_IncluiEmpresa", text(u("+")),
-                                                   tooltip(u("Inclui Empresa"))),
-                                              make(B_ExcluiEmpresa, "B_ExcluiEmpresa", text(u("-")),
-                                                   tooltip(u("Exclui Empresa"))),
+                                       Column{make(B_IncluiEmpresa, "B_IncluiEmpresa", text(QStringLiteral("+")),
+                                                   tooltip(QStringLiteral("Inclui Empresa"))),
+                                              make(B_ExcluiEmpresa, "B_ExcluiEmpresa", text(QStringLiteral("-")),
+                                                   tooltip(QStringLiteral("Exclui Empresa"))),
                                               stretch()}})})},
             })),
     }
@@ -424,10 +441,12 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
 
     DBEdit_ObjetoCusto = ObjetoCusto.Codigo;
     SpeedButton_ObjetoCusto = ObjetoCusto.Busca;
-    Caixa(QStringLiteral("NFE_ESTORNO"))->setToolTip(u("Opção Permitida apenas para categoria devolução."));
+    Caixa(QStringLiteral("NFE_ESTORNO"))
+        ->setToolTip(QStringLiteral("Opção Permitida apenas para categoria devolução."));
     Caixa(QStringLiteral("CONSULTA_SIT_CLIENTE_SEFAZ"))
-        ->setToolTip(u("Este flag marcado indica que para esta categoria será realizado a consulta da Situação do "
-                       "cliente na SEFAZ na Digitação do Pedido, caso essa funcionalidade esteja ativada"));
+        ->setToolTip(
+            QStringLiteral("Este flag marcado indica que para esta categoria será realizado a consulta da Situação do "
+                           "cliente na SEFAZ na Digitação do Pedido, caso essa funcionalidade esteja ativada"));
     Caixa(QStringLiteral("NECESSITA_APROVACAO"))->setValueChecked(QStringLiteral("S"));
     Caixa(QStringLiteral("NECESSITA_APROVACAO"))->setValueUnchecked(QStringLiteral("N"));
     DBLookupComboBox_MeioPagamento->setListSource(DS_MeioPagamento);
@@ -476,19 +495,22 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     DBGridColumn *uf = cxGridAjustes->addColumn(QStringLiteral("UF"), QStringLiteral("UF"), 40);
     uf->readOnly = true;
     uf->focusable = false;
-    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_DOC_FISCAL"), u("Código Ajuste Doc. Fiscal"), 150);
-    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), u("Código Ajuste Apuração ICMS"), 170);
-    DBGridColumn *historico = cxGridAjustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), u("Código"), 70);
+    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_DOC_FISCAL"), QStringLiteral("Código Ajuste Doc. Fiscal"),
+                             150);
+    cxGridAjustes->addColumn(QStringLiteral("CODIGO_AJUSTE_APURACAO"), QStringLiteral("Código Ajuste Apuração ICMS"),
+                             170);
+    DBGridColumn *historico =
+        cxGridAjustes->addColumn(QStringLiteral("ID_HISTORICO_ICMS"), QStringLiteral("Código"), 70);
     historico->editor = ColumnEditor::Button;
     historico->onButtonClick = [this](DBGridColumn &) { cxGridAjustesHistoricoButtonClick(); };
     historico->onValidate = [this](DBGridColumn &, QVariant &v) { cxGridAjustesHistoricoValidate(v); };
-    cxGridAjustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), u("Histórico ICMS"), 260)->readOnly = true;
+    cxGridAjustes->addColumn(QStringLiteral("DESCRICAO_ICMS"), QStringLiteral("Histórico ICMS"), 260)->readOnly = true;
 
     cxGridEmpresas->setDataSource(DS_CategoriaPedidoEmpresa);
     cxGridEmpresas->cellNavigation = CellNavigation::ToNextRow;
     cxGridEmpresas->allowInsert = false;
     cxGridEmpresas->allowDelete = false;
-    DBGridColumn *empresa = cxGridEmpresas->addColumn(QStringLiteral("CODIGO_EMPRESA"), u("Código"), 70);
+    DBGridColumn *empresa = cxGridEmpresas->addColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Código"), 70);
     empresa->editor = ColumnEditor::Button;
     empresa->onButtonClick = [this](DBGridColumn &) { cxGridEmpresasCodigoButtonClick(); };
     empresa->onValidate = [this](DBGridColumn &, QVariant &v) { cxGridEmpresasCodigoValidate(v); };
@@ -882,7 +904,7 @@ void TF_Categoria_Pedido_Detalhe::DevolucaoGadoClick()
         return;
     if (Categoria()->fieldByName(QStringLiteral("OPERACAO")).asString() == QLatin1String("D"))
         return;
-    ui::messageBox(u("Operação permitida somente para Categorias de Operação \"Devolução\" !"),
+    ui::messageBox(QStringLiteral("Operação permitida somente para Categorias de Operação \"Devolução\" !"),
                    QStringLiteral("Categoria Pedido"), ui::MB_ICONERROR);
     Marca("DEVOLUCAO_GADO", 0);
 }
@@ -893,9 +915,10 @@ void TF_Categoria_Pedido_Detalhe::VendaFormacaoLoteClick()
         return;
     if (RG_SubOperacao->value() == QLatin1String("EXP"))
         return;
-    ui::messageBox(u("Operação permitida somente para Categorias de Operação \"Venda\" e Sub-Operação \"Receitas de "
-                     "Exportação\" !"),
-                   QStringLiteral("Categoria Pedido"), ui::MB_ICONERROR);
+    ui::messageBox(
+        QStringLiteral("Operação permitida somente para Categorias de Operação \"Venda\" e Sub-Operação \"Receitas de "
+                       "Exportação\" !"),
+        QStringLiteral("Categoria Pedido"), ui::MB_ICONERROR);
     Marca("VENDA_EXPORTACAO_LOTE", 0);
 }
 

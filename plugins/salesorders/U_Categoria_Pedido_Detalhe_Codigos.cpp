@@ -21,11 +21,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The focus back into an edit whose code was warned about.
 void voltaAoCampo(QWidget *w)
 {
@@ -249,14 +244,14 @@ void TF_Categoria_Pedido_Detalhe::DBEdit_EmpenhoExit(QObject *)
     QString texto;
     if (plano != 0) {
         if (semLinha)
-            texto = u("Conta Contábil Desativada!!");
+            texto = QStringLiteral("Conta Contábil Desativada!!");
         else if (e.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0)
-            texto = u("Conta Contábil não ativada para Financeiro!!");
+            texto = QStringLiteral("Conta Contábil não ativada para Financeiro!!");
     } else {
         if (semLinha)
-            texto = u("Empenho Desativado!!");
+            texto = QStringLiteral("Empenho Desativado!!");
         else if (e.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0)
-            texto = u("Empenho não ativado para Financeiro!!");
+            texto = QStringLiteral("Empenho não ativado para Financeiro!!");
     }
     if (texto.isEmpty())
         return;
@@ -340,7 +335,7 @@ void TF_Categoria_Pedido_Detalhe::DBEdit_TipoMovimentacaoExit(QObject *)
     q->fieldByName(QStringLiteral("DESCRICAO_MOVIMENTACAO")).setValue(descricao);
     if (!descricao.isNull())
         return;
-    aviso(u("Tipo de Movimentação não cadastrada ou não é do tipo Saída!"));
+    aviso(QStringLiteral("Tipo de Movimentação não cadastrada ou não é do tipo Saída!"));
     voltaAoCampo(TipoMovimentacao.Codigo);
 }
 
@@ -378,7 +373,7 @@ void TF_Categoria_Pedido_Detalhe::SpeedButton_LayoutClick(QObject *)
 void TF_Categoria_Pedido_Detalhe::DBEdit_LayoutExit(QObject *)
 {
     SaiCodigoNomeado(Layout, QStringLiteral("ZORVA_FIS.LAYOUT_NOTA_FISCAL"), QStringLiteral("DESCRICAO"),
-                     "DESC_LAYOUT_NOTA_FISCAL", u("Layout não Encontrado!"), false);
+                     "DESC_LAYOUT_NOTA_FISCAL", QStringLiteral("Layout não Encontrado!"), false);
 }
 
 void TF_Categoria_Pedido_Detalhe::SpeedButton_CategoriaRemessaClick(QObject *)
@@ -391,7 +386,7 @@ void TF_Categoria_Pedido_Detalhe::SpeedButton_CategoriaRemessaClick(QObject *)
 void TF_Categoria_Pedido_Detalhe::DBEdit_CategoriaRemessaExit(QObject *)
 {
     SaiCodigoNomeado(CategoriaRemessa, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"), QStringLiteral("DESCRICAO"),
-                     "DESCRICAO_CATEGORIA_REMESSA", u("Categoria de Pedido não Encontrada!"), false);
+                     "DESCRICAO_CATEGORIA_REMESSA", QStringLiteral("Categoria de Pedido não Encontrada!"), false);
 }
 
 // ---- (8), (9) warehouses --------------------------------------------------------------------------
@@ -425,7 +420,7 @@ void TF_Categoria_Pedido_Detalhe::SaiCodigoNomeado(CampoCodigo &campo, const QSt
 void TF_Categoria_Pedido_Detalhe::SaiAlmoxarifado(CampoCodigo &campo, const char *colunaNome)
 {
     SaiCodigoNomeado(campo, QStringLiteral("ZORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"), colunaNome,
-                     u("Almoxarifado não cadastrado ou não pertence a empresa informada!"), true);
+                     QStringLiteral("Almoxarifado não cadastrado ou não pertence a empresa informada!"), true);
 }
 
 void TF_Categoria_Pedido_Detalhe::SpeedButton_AlmoxarifadoRefaturamentoClick(QObject *)
@@ -485,7 +480,7 @@ bool TF_Categoria_Pedido_Detalhe::EspecieComissaoInvalida(const QString &operaca
     q.open();
     if (q.fieldByName(QStringLiteral("quantidade")).asInteger() > 0)
         return false;
-    ui::messageDlg(u("Não é possivel selecionar a Espécie ") + platform::db::variantToText(codigo) +
+    ui::messageDlg(QStringLiteral("Não é possivel selecionar a Espécie ") + platform::db::variantToText(codigo) +
                        QStringLiteral(" diferente da Operacao Permitida ") + legenda,
                    ui::MsgType::Error, ui::mbOK);
     if (operacao == QLatin1String("D"))
@@ -519,8 +514,8 @@ void TF_Categoria_Pedido_Detalhe::SaiEspecieComissao(bool debito)
     const QVariant nome = BuscaValor(QStringLiteral("ZORVA_FIN.ESPECIE_COMISSAO"), QStringLiteral("NOME"),
                                      QStringLiteral("CODIGO_ESPECIE"), valor);
     if (nome.isNull()) {
-        aviso(debito ? u("Espécie de Débito não localizado ou não cadastrado!")
-                     : u("Espécie de Estorno(Crédito) não localizada ou não cadastrada!"));
+        aviso(debito ? QStringLiteral("Espécie de Débito não localizado ou não cadastrado!")
+                     : QStringLiteral("Espécie de Estorno(Crédito) não localizada ou não cadastrada!"));
         codigo.clear();
         q->fieldByName(QStringLiteral("NOME_ESPECIE_") + sufixo).clear();
         voltaAoCampo(campo.Codigo);
@@ -528,7 +523,7 @@ void TF_Categoria_Pedido_Detalhe::SaiEspecieComissao(bool debito)
     }
     q->fieldByName(QStringLiteral("NOME_ESPECIE_") + sufixo).setValue(nome);
     if (EspecieComissaoInvalida(debito ? QStringLiteral("D") : QStringLiteral("C"),
-                                debito ? u("Débito") : u("Estorno(Crédito)"), valor)) {
+                                debito ? QStringLiteral("Débito") : QStringLiteral("Estorno(Crédito)"), valor)) {
         voltaAoCampo(campo.Codigo);
         throw platform::Abort();
     }

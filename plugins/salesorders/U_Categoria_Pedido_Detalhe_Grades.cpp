@@ -24,15 +24,6 @@ using platform::db::Field;
 using platform::db::Query;
 namespace ui = platform::ui;
 
-namespace {
-
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
-
 // ---- statements -----------------------------------------------------------------------------------
 
 QString TF_Categoria_Pedido_Detalhe::SqlAjustes()
@@ -201,16 +192,17 @@ void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &Da
                    QStringLiteral("CODIGO_FINALIDADE"), campo("FINALIDADE").asString())
             .isNull()) {
         campo("DESCRICAO_FINALIDADE").clear();
-        RecusaAjuste(u("Finalidade não cadastrada."), alerta, "FINALIDADE");
+        RecusaAjuste(QStringLiteral("Finalidade não cadastrada."), alerta, "FINALIDADE");
     }
     // 3: SP and PA need an adjustment code and the history
     const QString uf = campo("UF").asString().trimmed();
     if (uf == QLatin1String("SP") || uf == QLatin1String("PA")) {
         if (campo("CODIGO_AJUSTE_DOC_FISCAL").isBlank() && campo("CODIGO_AJUSTE_APURACAO").isBlank())
-            RecusaAjuste(u("Atenção! Para a UF \"") + uf +
-                             u("\".\rO campo \"Código Ajuste Doc. Fiscal\" ou \"Código Ajuste Apuração ICMS\" deve "
-                               "ser informado."),
-                         alerta, "CODIGO_AJUSTE_DOC_FISCAL");
+            RecusaAjuste(
+                QStringLiteral("Atenção! Para a UF \"") + uf +
+                    QStringLiteral("\".\rO campo \"Código Ajuste Doc. Fiscal\" ou \"Código Ajuste Apuração ICMS\" deve "
+                                   "ser informado."),
+                alerta, "CODIGO_AJUSTE_DOC_FISCAL");
         if (campo("ID_HISTORICO_ICMS").isNull())
             RecusaAjuste(QStringLiteral("O campo Histórico ICMS deve ser informado!"), informacao, "ID_HISTORICO_ICMS");
     }
@@ -221,7 +213,7 @@ void TF_Categoria_Pedido_Detalhe::Qr_Categoria_Ajustes_efdBeforePost(Dataset &Da
 
 void TF_Categoria_Pedido_Detalhe::RecusaAjusteDuplicado()
 {
-    RecusaAjuste(u("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."),
+    RecusaAjuste(QStringLiteral("Atenção! já existe Ajustes cadastrado para a Finalidade e UF informada."),
                  int(ui::MsgType::Warning), "FINALIDADE");
 }
 
@@ -317,15 +309,15 @@ void TF_Categoria_Pedido_Detalhe::cxGridEmpresasCodigoValidate(QVariant &Value)
         razao = BuscaValor(QStringLiteral("ZORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                            QStringLiteral("CODIGO_EMPRESA"), empresa);
         if (razao.isNull())
-            recusa = u("Empresa ") + texto + u(" não cadastrada.");
+            recusa = QStringLiteral("Empresa ") + texto + QStringLiteral(" não cadastrada.");
         else if (!BuscaValor(QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO_EMPRESA"),
                              QStringLiteral("ID_CATEGORIA_PEDIDO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"), empresa,
                              QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO = ") +
                                  QString::number(ChaveCategoria().toLongLong()))
                       .isNull())
-            recusa = u("Empresa ") + texto + u(" já permitida para esta categoria.");
+            recusa = QStringLiteral("Empresa ") + texto + QStringLiteral(" já permitida para esta categoria.");
     } else {
-        recusa = u("Empresa ") + texto + u(" não cadastrada.");
+        recusa = QStringLiteral("Empresa ") + texto + QStringLiteral(" não cadastrada.");
     }
     if (!recusa.isEmpty()) {
         ui::messageDlg(recusa, ui::MsgType::Warning, ui::mbOK);

@@ -55,11 +55,6 @@ const char *const kNuncaNulos[] = {"PERCENTUAL_MORA_DIARIA", "VALOR_MINIMO", "TA
 const char *const kValores[] = {"PERCENTUAL_MORA_DIARIA",     "VALOR_MINIMO",        "TAXA_ADICIONAL", "MULTA",
                                 "PREC_ACRESC_PRE_AUTORIZADO", "VALOR_MINIMO_PARCELA"};
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 bool preenchido(const platform::db::Field &f)
 {
     return !f.isNull() && !f.asString().isEmpty();
@@ -155,7 +150,7 @@ QString TF_Especie_Cobranca::SqlInsere()
         colunas << c;
         valores << u':' + c;
     }
-    return QStringLiteral("INSERT /*PRG# 4390*/ INTO zorva_fin.especie_cobranca\n  (") +
+    return QStringLiteral("INSERT INTO /*PRG# 4390*/ zorva_fin.especie_cobranca\n  (") +
            colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
            valores.join(QStringLiteral(",\n   ")) + u')';
 }
@@ -191,7 +186,7 @@ QString TF_Especie_Cobranca::SqlContaContabilUnificada()
 
 TF_Especie_Cobranca::TF_Especie_Cobranca(QWidget *AOwner) : TF_EntryGrid2(AOwner, QStringLiteral("F_Especie_Cobranca"))
 {
-    setCaption(u("Espécie Cobrança"));
+    setCaption(QStringLiteral("Espécie Cobrança"));
     if (!F_Especie_Cobranca)
         F_Especie_Cobranca = this;
 
@@ -220,7 +215,7 @@ TF_Especie_Cobranca::TF_Especie_Cobranca(QWidget *AOwner) : TF_EntryGrid2(AOwner
                             Coluna{"descricao_tipo", "Tipo", 94}, Coluna{"codigo_banco", "Banco", 60},
                             Coluna{"descricao_cobranca_eletronica", "Cobr. Eletrônica", 102}}) {
         // the column's name as the server gives it: the title-click sort orders by it
-        DBGridColumn *col = DBGrid1->addColumn(QString::fromLatin1(c.campo), u(c.titulo), c.largura);
+        DBGridColumn *col = DBGrid1->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
         col->titleAlignment = Qt::AlignCenter;
     }
     Grid = DBGrid1;
@@ -328,7 +323,7 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
     };
     // A refusal: the box, the record window's control to correct, then the silent abort.
     auto recusa = [](const char *texto, ui::MsgType tipo, const char *controle) {
-        ui::messageDlg(u(texto), tipo, ui::mbOK);
+        ui::messageDlg(QString::fromUtf8(texto), tipo, ui::mbOK);
         FocaControleDoDetalhe(controle);
         throw platform::Abort();
     };
@@ -336,13 +331,13 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
     // 1, 2: the list's texts
     const QString tipo = campo("TIPO").asString();
     campo("DESCRICAO_TIPO")
-        .setValue(tipo == QLatin1String("CO")   ? u("Cobrança")
-                  : tipo == QLatin1String("CA") ? u("Carteira")
-                  : tipo == QLatin1String("CH") ? u("Cheque-Pré")
-                  : tipo == QLatin1String("CT") ? u("Cartão")
-                                                : u("À Vista"));
+        .setValue(tipo == QLatin1String("CO")   ? QStringLiteral("Cobrança")
+                  : tipo == QLatin1String("CA") ? QStringLiteral("Carteira")
+                  : tipo == QLatin1String("CH") ? QStringLiteral("Cheque-Pré")
+                  : tipo == QLatin1String("CT") ? QStringLiteral("Cartão")
+                                                : QStringLiteral("À Vista"));
     campo("DESCRICAO_COBRANCA_ELETRONICA")
-        .setValue(campo("COBRANCA_ELETRONICA").asInteger() == 1 ? u("Sim") : u("Não"));
+        .setValue(campo("COBRANCA_ELETRONICA").asInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
 
     // 3: SEFAZ payment means
     VerificaDescricaoMeioPagamento(campo("MEIO_PAGAMENTO_SEFAZ").asString(), campo("DESC_MEIO_PAGAMENTO_SEFAZ"));
@@ -368,7 +363,7 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
         if (BuscaValor(QStringLiteral("ZORVA_MAT.INTEGRACAO_API"), QStringLiteral("NOME"),
                        QStringLiteral("ID_INTEGRACAO_API"), campo("ID_INTEGRACAO_API").value())
                 .isNull()) {
-            ui::messageDlg(u("API não localizada. Por favor verifique."), ui::MsgType::Warning, ui::mbOK);
+            ui::messageDlg(QStringLiteral("API não localizada. Por favor verifique."), ui::MsgType::Warning, ui::mbOK);
             FocaControleDoDetalhe("edtAPI");
             campo("NOME_INTEGRACAO_API").clear();
             throw platform::Abort();
@@ -386,7 +381,8 @@ void TF_Especie_Cobranca::Q_Especie_CobrancaBeforePost(Dataset &DataSet)
         if (BuscaValor(QStringLiteral("ZORVA.AUTO_TEXTO"), QStringLiteral("NOME"), QStringLiteral("ID_AUTO_TEXTO"),
                        campo("ID_AUTO_TEXTO_INTEGRACAO").value(), QStringLiteral("ID_PROCESSO_NOTIFICACAO = 1"))
                 .isNull()) {
-            ui::messageDlg(u("Auto Texto não localizado. Por favor verifique."), ui::MsgType::Warning, ui::mbOK);
+            ui::messageDlg(QStringLiteral("Auto Texto não localizado. Por favor verifique."), ui::MsgType::Warning,
+                           ui::mbOK);
             FocaControleDoDetalhe("edtAutoTextoEmailNotificacao");
             campo("NOME_AUTO_TEXTO_INTEGRACAO").clear();
             throw platform::Abort();

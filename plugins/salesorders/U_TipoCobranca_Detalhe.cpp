@@ -41,21 +41,9 @@ TF_Especie_Cobranca_Detalhe *F_Especie_Cobranca_Detalhe = nullptr;
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 bool preenchido(const Field &f)
 {
     return !f.isNull() && !f.asString().isEmpty();
-}
-
-// A refusal of an exit check or a cell: the warning, then the silent abort.
-[[noreturn]] void recusa(const QString &texto)
-{
-    ui::messageDlg(texto, ui::MsgType::Warning, ui::mbOK);
-    throw platform::Abort();
 }
 
 // The SEFAZ payment means a collection type proposes: none "99", and per type.
@@ -359,7 +347,7 @@ ZORVA_SQL_UNIT({"SqlFloating", &TF_Especie_Cobranca_Detalhe::SqlFloating},
 TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     : TF_DetailGrid2(AOwner, QStringLiteral("F_Especie_Cobranca_Detalhe"))
 {
-    setCaption(u("Espécie Cobrança Detalhe"));
+    setCaption(QStringLiteral("Espécie Cobrança Detalhe"));
     auto *lista = qobject_cast<TF_Especie_Cobranca *>(AOwner);
     if (!lista)
         lista = F_Especie_Cobranca;
@@ -422,7 +410,8 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                 Row{construcao_detalhe::Rotulo("Label2", "Descrição", L),
                     grow(make(DBEdit2, "DBEdit2", liga("DESCRICAO")))},
                 make(cxDBRadioGroup1, "cxDBRadioGroup1", title(QStringLiteral("Tipo")), liga("TIPO"),
-                     radio({u("Cobrança"), u("Carteira"), u("Cheque-Pré"), u("À Vista"), u("Cartão")},
+                     radio({QStringLiteral("Cobrança"), QStringLiteral("Carteira"), QStringLiteral("Cheque-Pré"),
+                            QStringLiteral("À Vista"), QStringLiteral("Cartão")},
                            {"CO", "CA", "CH", "AV", "CT"}, 5)),
                 Row{construcao_detalhe::Rotulo("Label4", "Espécie", L),
                     make(DBEdit4, "DBEdit4", liga("SEQUENCIAL_ESPECIE_TITULO"), fixedWidth(90)),
@@ -438,14 +427,15 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                 Row{construcao_detalhe::Rotulo("Label8", "Descrição Meio Pagamento", L),
                     grow(make(dbeDescricaoMeioPagamento, "dbeDescricaoMeioPagamento", liga("DESC_MEIO_PAGAMENTO_SEFAZ"),
                               [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); }))},
-                Row{make(DBCheckBox1, "DBCheckBox1", text(u("Permite ser Configurada como Padrão")),
+                Row{make(DBCheckBox1, "DBCheckBox1", text(QStringLiteral("Permite ser Configurada como Padrão")),
                          liga("PERMITE_PADRAO"), marca),
                     stretch()},
                 Row{make(cbValidaValorMinimoParcela, "cbValidaValorMinimoParcela",
-                         text(u("Valida Valor Mínimo das parcelas a")), liga("VALIDA_MINIMO_PARCELAS"), marca),
+                         text(QStringLiteral("Valida Valor Mínimo das parcelas a")), liga("VALIDA_MINIMO_PARCELAS"),
+                         marca),
                     make(edtValorMinimoParcela, "edtValorMinimoParcela", liga("VALOR_MINIMO_PARCELA"), fixedWidth(90)),
                     stretch()},
-                panel(make(GroupBox2, "GroupBox2", title(u("Parâmetros para Venda sobre o Valor Mínimo"))),
+                panel(make(GroupBox2, "GroupBox2", title(QStringLiteral("Parâmetros para Venda sobre o Valor Mínimo"))),
                       Column{Row{construcao_detalhe::Rotulo("Label9", "Valor Mínimo", L),
                                  make(DBEdit7, "DBEdit7", liga("VALOR_MINIMO"), fixedWidth(90)),
                                  construcao_detalhe::Rotulo("Label10", "Taxa Adicional"),
@@ -454,7 +444,8 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                                    Row{noMargins(),
                                        make(cxDBRadioGroup2, "cxDBRadioGroup2", title(QStringLiteral("Tipo Cobrança")),
                                             liga("COBRANCA_REGISTRADA"),
-                                            radio({QStringLiteral("Registrada"), u("Não Registrada")}, {"1", "0"}, 2)),
+                                            radio({QStringLiteral("Registrada"), QStringLiteral("Não Registrada")},
+                                                  {"1", "0"}, 2)),
                                        stretch()}),
                              Row{construcao_detalhe::Rotulo("Label11", "Tipo Identificação Boleto", L),
                                  make(DBComboBox1, "DBComboBox1", liga("TIPO_IDENTIFICADOR_BOLETO"), fixedWidth(60)),
@@ -463,7 +454,7 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
             Column{
                 noMargins(),
                 panel(
-                    make(GroupBox1, "GroupBox1", title(u("Integração"))),
+                    make(GroupBox1, "GroupBox1", title(QStringLiteral("Integração"))),
                     Column{
                         Row{construcao_detalhe::Rotulo("Label12", "Tipo API", L),
                             make(edtTipoAPI, "edtTipoAPI", liga("TIPO_INTEGRACAO_API"), fixedWidth(90)),
@@ -478,7 +469,8 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                             make(edtAcrescimoPreAutorizacao, "edtAcrescimoPreAutorizacao",
                                  liga("PREC_ACRESC_PRE_AUTORIZADO"), fixedWidth(90)),
                             construcao_detalhe::Rotulo("Label16", "%"), stretch(),
-                            make(btnExcecao, "btnExcecao", text(u("Exceções por Linha de Produto")), textOnly())},
+                            make(btnExcecao, "btnExcecao", text(QStringLiteral("Exceções por Linha de Produto")),
+                                 textOnly())},
                         Row{construcao_detalhe::Rotulo("Label17", "Auto Texto E-mail Nofificação", L),
                             make(edtAutoTextoEmailNotificacao, "edtAutoTextoEmailNotificacao",
                                  liga("ID_AUTO_TEXTO_INTEGRACAO"), fixedWidth(90)),
@@ -494,14 +486,14 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
                             make(edtMaximoParcelas, "edtMaximoParcelas", liga("MAXIMO_PARCELAS_CARTAO"),
                                  fixedWidth(60)),
                             stretch()}}),
-                grow(panel(
-                    make(grpBoxContaContabilTitulo, "grpBoxContaContabilTitulo", title(u("Conta Contábil Título"))),
-                    Row{grow(make(cxGridCCTitulo, "cxGridCCTitulo", dataSource(DS_Conta_Contabil_Titulo))),
-                        Column{make(B_Adiciona, "B_Adiciona", text(QStringLiteral("+")),
-                                    tooltip(u("Inserir Conta Contábil Título"))),
-                               make(B_Exclui, "B_Exclui", text(QStringLiteral("-")),
-                                    tooltip(u("Excluir Conta Contábil Título"))),
-                               stretch()}}))}},
+                grow(panel(make(grpBoxContaContabilTitulo, "grpBoxContaContabilTitulo",
+                                title(QStringLiteral("Conta Contábil Título"))),
+                           Row{grow(make(cxGridCCTitulo, "cxGridCCTitulo", dataSource(DS_Conta_Contabil_Titulo))),
+                               Column{make(B_Adiciona, "B_Adiciona", text(QStringLiteral("+")),
+                                           tooltip(QStringLiteral("Inserir Conta Contábil Título"))),
+                                      make(B_Exclui, "B_Exclui", text(QStringLiteral("-")),
+                                           tooltip(QStringLiteral("Excluir Conta Contábil Título"))),
+                                      stretch()}}))}},
     }
         .attachTo(ClientArea);
 
@@ -528,10 +520,10 @@ TF_Especie_Cobranca_Detalhe::TF_Especie_Cobranca_Detalhe(QWidget *AOwner)
     cxGridCCTitulo->allowDelete = false;
     DBGridColumn *empresa = cxGridCCTitulo->addColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 65);
     empresa->editor = ColumnEditor::Button;
-    cxGridCCTitulo->addColumn(QStringLiteral("RAZAO_SOCIAL"), u("Razão Social"), 253);
-    DBGridColumn *conta = cxGridCCTitulo->addColumn(QStringLiteral("CONTA"), u("Conta Contábil"), 86);
+    cxGridCCTitulo->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 253);
+    DBGridColumn *conta = cxGridCCTitulo->addColumn(QStringLiteral("CONTA"), QStringLiteral("Conta Contábil"), 86);
     conta->editor = ColumnEditor::Button;
-    cxGridCCTitulo->addColumn(QStringLiteral("DESCRICAO"), u("Descrição"), 181);
+    cxGridCCTitulo->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 181);
     // the names are shown only: Enter and Tab go from the company to the account within the row
     for (const char *n : {"RAZAO_SOCIAL", "DESCRICAO"}) {
         DBGridColumn *c = cxGridCCTitulo->columnByField(QString::fromLatin1(n));
@@ -659,7 +651,7 @@ void TF_Especie_Cobranca_Detalhe::FormShow(QObject *Sender)
     AplicaTipo(true);
     // 3
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
-    lblEmpenho->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : QStringLiteral("Empenho"));
+    lblEmpenho->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     // 4: a saved collection type keeps its type, title species and commitment
     const bool novo = q && q->state() == platform::db::DatasetState::Insert;
     cxDBRadioGroup1->setEnabled(novo);
@@ -845,7 +837,7 @@ void TF_Especie_Cobranca_Detalhe::NomeDoCodigo(DBEdit *edit, const char *campoCo
                                   q->fieldByName(QString::fromLatin1(campoCodigo)).value(), condicao);
     nome.setValue(v);
     if (v.isNull())
-        recusa(u(recusaTexto));
+        ui::refuse(QString::fromUtf8(recusaTexto));
 }
 
 void TF_Especie_Cobranca_Detalhe::B_EspecieClick(QObject *)
@@ -881,7 +873,7 @@ void TF_Especie_Cobranca_Detalhe::DBEdit5Exit(QObject *)
         .setValue(BuscaValor(QStringLiteral("ZORVA_GER.EMPENHO"), QStringLiteral("DESCRICAO"),
                              QStringLiteral("CODIGO_EMPENHO"), codigo));
     auto recusaEmpenho = [this](const char *texto) {
-        ui::messageDlg(u(texto), ui::MsgType::Warning, ui::mbOK);
+        ui::messageDlg(QString::fromUtf8(texto), ui::MsgType::Warning, ui::mbOK);
         FocaControle(DBEdit5);
         throw platform::Abort();
     };
@@ -935,7 +927,7 @@ void TF_Especie_Cobranca_Detalhe::edtTipoAPIExit(QObject *)
     if (c.isEmpty()) {
         razao.clear();
         cnpj.clear();
-        recusa(u("Tipo API não localizada. Por favor verifique."));
+        ui::refuse(QStringLiteral("Tipo API não localizada. Por favor verifique."));
     }
     razao.setValue(c.fieldByName(QStringLiteral("razao_social")).value());
     cnpj.setValue(c.fieldByName(QStringLiteral("cnpj")).value());
@@ -1103,7 +1095,7 @@ bool TF_Especie_Cobranca_Detalhe::DigitadoNaCelula(QVariant &Value, const char *
 {
     qint64 numero = 0;
     if (!inteiroDigitado(Value, numero))
-        recusa(naoNumerico(Value));
+        ui::refuse(naoNumerico(Value));
     Value = numero == 0 && platform::db::variantToText(Value).trimmed().isEmpty() ? QVariant() : QVariant(numero);
     Query *c = Q_Conta_Contabil_Titulo;
     Field &f = c->fieldByName(QString::fromLatin1(campo));
@@ -1148,9 +1140,11 @@ void TF_Especie_Cobranca_Detalhe::ValidaEmpresaContaContabil(const QVariant &cod
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         q.open();
         if (q.fieldByName(QStringLiteral("filial")).asInteger() > 0)
-            recusa(empresaTexto + u(" informada é Filial, somente pode ser informada empresas Matriz!"));
+            ui::refuse(empresaTexto +
+                       QStringLiteral(" informada é Filial, somente pode ser informada empresas Matriz!"));
         if (q.fieldByName(QStringLiteral("contas")).asInteger() == 0)
-            recusa(empresaTexto + u(" informada é Matriz, e não existe nenhuma Conta Contábil associado a empresa!"));
+            ui::refuse(empresaTexto +
+                       QStringLiteral(" informada é Matriz, e não existe nenhuma Conta Contábil associado a empresa!"));
         Query r(this);
         r.setSql(SqlEmpresaJaInformada());
         r.paramByName(QStringLiteral("ID_ESPECIE_COBRANCA"))
@@ -1160,9 +1154,9 @@ void TF_Especie_Cobranca_Detalhe::ValidaEmpresaContaContabil(const QVariant &cod
             .setValue(c->fieldByName(QStringLiteral("ID_ESPECIE_COBRANCA_CT_CARTAO")).value());
         r.open();
         if (!r.isEmpty())
-            recusa(empresaTexto + u(" já foi informada, e foi associada a Conta Contábil ") +
-                   r.fieldByName(QStringLiteral("conta")).asString() + QStringLiteral(" - ") +
-                   r.fieldByName(QStringLiteral("descricao")).asString() + u'!');
+            ui::refuse(empresaTexto + QStringLiteral(" já foi informada, e foi associada a Conta Contábil ") +
+                       r.fieldByName(QStringLiteral("conta")).asString() + QStringLiteral(" - ") +
+                       r.fieldByName(QStringLiteral("descricao")).asString() + u'!');
         if (!EmEdicao(c))
             c->edit();
         c->fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(nome);
@@ -1175,7 +1169,7 @@ void TF_Especie_Cobranca_Detalhe::cxGridCCTituloLevel1ContaContTituloContaContab
     Query *c = Q_Conta_Contabil_Titulo;
     const Field &empresa = c->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
     if (empresa.isNull() || empresa.asLargeInt() == 0)
-        recusa(u("Obrigatório informar Empresa, antes de informar Conta Contábil!"));
+        ui::refuse(QStringLiteral("Obrigatório informar Empresa, antes de informar Conta Contábil!"));
     const QVariant v = EscolheNaCelula(
         SQLPesquisaContaContabil(),
         {{QStringLiteral("CODIGO_EMPRESA"), empresa.asLargeInt()},
@@ -1224,7 +1218,7 @@ bool TF_Especie_Cobranca_Detalhe::ValidaContaContabil(bool posta)
     q.paramByName(QStringLiteral("CONTA")).setValue(numero);
     q.open();
     if (q.fieldByName(QStringLiteral("quantidade")).asInteger() == 0)
-        recusa(u("Conta Contábil informada não localizada para empresa ") + empresaTexto + u'!');
+        ui::refuse(QStringLiteral("Conta Contábil informada não localizada para empresa ") + empresaTexto + u'!');
     // 2: the account the row holds before this step (a saved row finds itself)
     Query r(this);
     r.setSql(SqlContaJaInformada());
@@ -1234,9 +1228,9 @@ bool TF_Especie_Cobranca_Detalhe::ValidaContaContabil(bool posta)
         .setValue(c->fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).value());
     r.open();
     if (!r.isEmpty())
-        recusa(u("Conta Contábil ") + r.fieldByName(QStringLiteral("conta")).asString() + QStringLiteral(" - ") +
-               r.fieldByName(QStringLiteral("descricao")).asString() +
-               u(" já informada na Espécie Cobrança, para empresa ") + empresaTexto + u'!');
+        ui::refuse(QStringLiteral("Conta Contábil ") + r.fieldByName(QStringLiteral("conta")).asString() +
+                   QStringLiteral(" - ") + r.fieldByName(QStringLiteral("descricao")).asString() +
+                   QStringLiteral(" já informada na Espécie Cobrança, para empresa ") + empresaTexto + u'!');
     // 3
     Query a(this);
     a.setSql(SqlContaLivre());
@@ -1297,7 +1291,7 @@ void TF_Especie_Cobranca_Detalhe::Q_Especie_Excecao_LinhaBeforePost(Dataset &Dat
 {
     auto campo = [&DataSet](const char *nome) -> Field & { return DataSet.fieldByName(QString::fromLatin1(nome)); };
     auto recusaExcecao = [](const char *texto, const char *controle) {
-        ui::messageDlg(u(texto), ui::MsgType::Error, ui::mbOK);
+        ui::messageDlg(QString::fromUtf8(texto), ui::MsgType::Error, ui::mbOK);
         if (controle && F_Especie_Cobranca_Excecao_Detalhe)
             if (auto *w = F_Especie_Cobranca_Excecao_Detalhe->findChild<QWidget *>(QString::fromLatin1(controle)))
                 FocaControle(w);

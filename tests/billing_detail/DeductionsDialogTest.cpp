@@ -652,7 +652,7 @@ TEST_F(DeductionsDialogTest, OkPostsTheAdvanceIntoTheInvoiceOrLeavesEverythingAs
         // The posting fails on its first new payment line, after it took the advance into the
         // invoice and deleted the old line (and, failing, removed the invoice).
         banco.beforeExecute = [](const QString &texto, const QList<platform::db::BoundValue> &) {
-            if (texto.contains(QLatin1String("INTO zorva_pec.acerto_forma_pagamento")))
+            if (texto.contains(QLatin1String("INTO /*PRG# 3321*/ zorva_pec.acerto_forma_pagamento")))
                 throw platform::DatabaseError(QStringLiteral("falha simulada"), QStringLiteral("XX000"));
         };
         c.d->ui.clear();

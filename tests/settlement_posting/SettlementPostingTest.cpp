@@ -26,8 +26,8 @@
 using namespace settlement_test;
 using platform::Currency;
 using testing_support::Acerto;
-using testing_support::Empresa;
 using testing_support::aguardaBloqueio;
+using testing_support::Empresa;
 using testing_support::OrdemCompra;
 using testing_support::OrdemCompraDados;
 using testing_support::Pecuarista;
@@ -593,7 +593,7 @@ TEST_F(SettlementPosting, TheInvoiceNumberIsTakenLastSoTheSeriesStaysFreeMeanwhi
                               .toLongLong();
     bool viuItens = false, serieLivre = false;
     db().beforeExecute = [&](const QString &texto, const QList<platform::db::BoundValue> &) {
-        if (viuItens || !texto.contains(QLatin1String("INTO zorva_pec.item_especie_nota")))
+        if (viuItens || !texto.contains(QLatin1String("INTO /*PRG# 3321*/ zorva_pec.item_especie_nota")))
             return;
         viuItens = true;
         try {

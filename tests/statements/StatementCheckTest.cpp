@@ -262,6 +262,7 @@ TEST(SqlScan, ReadsLiteralsAsTheCompilerJoinsThem)
         {"zorva_pec.acerto", false},
         {"-- nota\nwith x as (select 1) select * from x", true},
         {"call zorva.set_nls_parameters()", true},
+        {"INSERT /*PRG# 1*/ INTO t VALUES (1)", true},
         {"Call the entry as a freight-bill print export", false},
         {"delete", false},
         {" SELECT ", false},

@@ -150,10 +150,12 @@ QList<Literal> literaisDe(const QString &fonte)
 bool pareceSql(const QString &texto)
 {
     static const QRegularExpression inicio(
-        QStringLiteral("\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*"
-                       "(?:select|insert\\s+into|update|delete|with|begin|lock\\s+table|merge|declare)\\b"
-                       // a procedure is called with its argument list
-                       "|\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*call\\s+[\\w.$\"]+\\s*\\("),
+        QStringLiteral(
+            "\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*"
+            // a comment may stand between the words ("INSERT /*PRG# 1*/ INTO")
+            "(?:select|insert(?:\\s|/\\*.*?\\*/)+into|update|delete|with|begin|lock\\s+table|merge|declare)\\b"
+            // a procedure is called with its argument list
+            "|\\A(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*call\\s+[\\w.$\"]+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     // One word alone is no statement (an operation's or a command's name: "delete", "select").
     static const QRegularExpression umaPalavra(QStringLiteral("\\A\\s*\\w+\\s*\\z"));

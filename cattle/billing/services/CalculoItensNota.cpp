@@ -218,7 +218,7 @@ QString sqlCalculaItensNota()
 
 // The items of a new invoice straight from the calculation (%1).
 constexpr platform::TextConstant kInsereCalculados =
-    uR"SQL(INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota,
+    uR"SQL(INSERT INTO /*PRG# 3321*/ zorva_pec.item_especie_nota (id_item_especie_nota,
   sequencial_nota_entrada, id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
 SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
        CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada
@@ -234,7 +234,7 @@ QString sqlInsereCalculados()
 constexpr platform::TextConstant kInsereAgrupados = uR"SQL(WITH apaga AS (
   DELETE /*PRG# 3321*/ FROM zorva_pec.item_especie_nota
    WHERE sequencial_nota_entrada = CAST(:NOTA AS numeric) AND CAST(:APAGA AS integer) = 1)
-INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
+INSERT INTO /*PRG# 3321*/ zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
   id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida, quantidade_cabecas)
 SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
        CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada,
@@ -260,7 +260,7 @@ atualizados AS (
    WHERE i.sequencial_nota_entrada = CAST(:NOTA AS numeric)
      AND i.id_especie_gado = u.especie
      AND coalesce(i.incentivo_precoce, 0) = 0)
-INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
+INSERT INTO /*PRG# 3321*/ zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada,
   id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
 SELECT nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), c.especie, CAST(c.quantidade AS numeric),
        CAST(c."VALOR UNITARIO" AS numeric), c.subtotal, c.unidade_medida_nota_entrada
@@ -275,7 +275,7 @@ QString sqlGravaExistentes()
 
 // One item (InsereItensNota).
 constexpr platform::TextConstant kInsereItem =
-    uR"SQL(INSERT /*PRG# 3321*/ INTO zorva_pec.item_especie_nota (id_item_especie_nota,
+    uR"SQL(INSERT INTO /*PRG# 3321*/ zorva_pec.item_especie_nota (id_item_especie_nota,
   sequencial_nota_entrada, id_especie_gado, quantidade, valor_unitario, valor_total, codigo_unidade_medida)
 VALUES (nextval('zorva_pec.sq_item_especie_nota'), CAST(:NOTA AS numeric), CAST(:ESPECIE AS numeric),
         CAST(:QUANTIDADE AS numeric), CAST(:VALOR_UNITARIO AS numeric), :VALOR_TOTAL, :UNIDADE))SQL";

@@ -104,7 +104,7 @@ constexpr platform::TextConstant kMarcaInteiro = uR"SQL(UPDATE /*PRG# 3331*/ zor
  WHERE l.id_lote_abate = CAST(:ID_LOTE_ABATE AS numeric))SQL";
 
 constexpr platform::TextConstant kVinculaLote =
-    uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate)
+    uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate)
 VALUES (nextval('zorva_pec.sq_acerto_lote'), CAST(:ID_ACERTO AS numeric), CAST(:ID_LOTE_ABATE AS numeric)))SQL";
 
 constexpr platform::TextConstant kItemPrecoce =

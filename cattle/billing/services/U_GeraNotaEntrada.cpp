@@ -43,7 +43,7 @@ nf AS (
   SELECT nextval('zorva_nfe.sq_nota_fiscal'), 'D', 1, 0, s.seq, session_user, localtimestamp(0) FROM s
   RETURNING id_nota_fiscal),
 nota AS (
-  INSERT /*PRG# 3321*/ INTO zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_fornecedor, codigo_empresa,
+  INSERT INTO /*PRG# 3321*/ zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_fornecedor, codigo_empresa,
     nota_entrada, serie, especie, data_emissao, data_entrada, despesas_acessorias, valor_total, descontos,
     total_produtos, senha, nota_saida, origem, conferida, base_icms, aliquota_icms, valor_icms, isentos_icms,
     outras_icms, base_ipi, aliquota_ipi, valor_ipi, outras_ipi, frete, situacao, tipo_frete, forma_pgto_sefaz,
@@ -106,9 +106,9 @@ constexpr platform::TextConstant kExcluiNota = uR"SQL(SELECT /*PRG# 3321*/ zorva
 } // namespace
 
 ZORVA_SQL_UNIT({"kParametrosNumeracao", kParametrosNumeracao}, {"kProximoNumeroNF", kProximoNumeroNF},
-               {"kInsereNota", kInsereNota}, {"kNumeraNota", kNumeraNota},
-               {"kAtualizaCabecalho", kAtualizaCabecalho}, {"kDesfazIrrfCsll", kDesfazIrrfCsll},
-               {"kCalculaOutrosImpostos", kCalculaOutrosImpostos}, {"kExcluiNota", kExcluiNota});
+               {"kInsereNota", kInsereNota}, {"kNumeraNota", kNumeraNota}, {"kAtualizaCabecalho", kAtualizaCabecalho},
+               {"kDesfazIrrfCsll", kDesfazIrrfCsll}, {"kCalculaOutrosImpostos", kCalculaOutrosImpostos},
+               {"kExcluiNota", kExcluiNota});
 
 ParametrosNumeracao LeParametrosNumeracao(Database &db, Id codigoEmpresa, Id categoriaEntrada)
 {

@@ -76,7 +76,7 @@ SELECT t.codigo_empenho, t.valor, to_char(t.codigo_empenho, 'FM00000000') || ' '
 // The advances of the working set attached to the invoice, and their payable titles linked to it.
 constexpr platform::TextConstant kGravaAdiantamentos = uR"SQL(WITH t AS (%1),
 novos AS (
-  INSERT /*PRG# 3321*/ INTO zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada,
+  INSERT INTO /*PRG# 3321*/ zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada,
     codigo_empenho, valor, sequencial_titulo_pagar, id_adiantamento_compra_gado)
   SELECT nextval('zorva_pec.sq_adiantamento_nota_entrada'), CAST(:NOTA AS numeric),
          -- with a title, the commitment only when there is one; by the key of the advance, 0 without one
@@ -99,7 +99,7 @@ constexpr platform::TextConstant kGravaFormasPagamento = uR"SQL(WITH apaga AS (
   DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento
    WHERE id_acerto = CAST(:ID_ACERTO AS numeric) AND coalesce(nota_ocorrencia_complemento, 0) = 0),
 novas AS (
-  INSERT /*PRG# 3321*/ INTO zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto,
+  INSERT INTO /*PRG# 3321*/ zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto,
     codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento,
     sequencial_nota_entrada, valor_adiantamento, valor_ocorrencia)
   SELECT nextval('zorva_pec.sq_acerto_forma_pagamento'), CAST(:ID_ACERTO AS numeric), f.codigo_forma_pagamento,

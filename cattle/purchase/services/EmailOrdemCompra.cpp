@@ -15,7 +15,7 @@ namespace {
 // The user's remembered mail password of a company: kept, or forgotten (the row of the
 // connection's own user, on the sender's connection of that user).
 constexpr platform::TextConstant kLembraSenha =
-    uR"SQL(INSERT /*PRG# 3356*/ INTO zorva.senha_email_lembrada (codigo_empresa, senha_selada)
+    uR"SQL(INSERT INTO /*PRG# 3356*/ zorva.senha_email_lembrada (codigo_empresa, senha_selada)
 VALUES (:CODIGO_EMPRESA, :SENHA_SELADA)
 ON CONFLICT (usuario, codigo_empresa) DO UPDATE SET senha_selada = excluded.senha_selada)SQL";
 constexpr platform::TextConstant kEsqueceSenha = uR"SQL(DELETE /*PRG# 3356*/ FROM zorva.senha_email_lembrada

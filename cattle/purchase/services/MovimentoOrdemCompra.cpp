@@ -63,7 +63,7 @@ constexpr platform::TextConstant kDesfazerAprovar =
     u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__desfazer_aprovar(:ID_ORDEM_COMPRA_GADO)";
 
 // The approval history: AP an approval, CA its withdrawal.
-constexpr platform::TextConstant kHistorico = uR"SQL(INSERT /*PRG# 3356*/ INTO zorva_pec.historico_aprovacao_compra
+constexpr platform::TextConstant kHistorico = uR"SQL(INSERT INTO /*PRG# 3356*/ zorva_pec.historico_aprovacao_compra
        (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
 VALUES (nextval('zorva_pec.sq_historico_aprovacao_compra'), :ID_ORDEM_COMPRA_GADO, :TIPO)
 RETURNING id_historico_aprovacao_compra)SQL";
