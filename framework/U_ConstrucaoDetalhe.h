@@ -14,12 +14,13 @@
 
 namespace construcao_detalhe {
 
-// A setting that binds a data control to the field `campo` of `ds`; nothing without a source.
+// A setting that binds a data control to the field `campo` of `ds` (its name in UTF-8: a list's
+// columns are named with accents, "Número Ordem Compra"); nothing without a source.
 inline auto Liga(platform::db::DataSource *ds, const char *campo)
 {
     return [ds, campo](auto *w) {
         if (ds)
-            w->bind(ds, QString::fromLatin1(campo));
+            w->bind(ds, QString::fromUtf8(campo));
     };
 }
 

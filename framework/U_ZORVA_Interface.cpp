@@ -1,5 +1,6 @@
 #include "U_ZORVA_Interface.h"
 
+#include "U_ConstrucaoDetalhe.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 
@@ -192,17 +193,12 @@ platform::ui::layout::Item LinhaCampoCodigo(CampoCodigo &c, const char *nome, co
                                             int larguraRotulo)
 {
     using namespace platform::ui::layout;
-    auto liga = [ds](const char *coluna) {
-        return [ds, coluna](DBEdit *e) {
-            if (ds)
-                e->bind(ds, QString::fromLatin1(coluna));
-        };
-    };
+    using construcao_detalhe::Liga;
     const QString n = QString::fromLatin1(nome);
     return Row{noMargins(), make(c.Label, QStringLiteral("Label_") + n, text(rotulo), fixedWidth(larguraRotulo)),
-               make(c.Codigo, QStringLiteral("DBEdit_") + n, liga(campo), fixedWidth(90)),
+               make(c.Codigo, QStringLiteral("DBEdit_") + n, Liga(ds, campo), fixedWidth(90)),
                make(c.Busca, QStringLiteral("SpeedButton_") + n, text(QStringLiteral("...")), fixedWidth(24)),
-               grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, liga(campoNome), readOnly(), [](DBEdit *e) {
+               grow(make(c.Nome, QStringLiteral("DBEdit_Nome") + n, Liga(ds, campoNome), readOnly(), [](DBEdit *e) {
                    e->setFocusPolicy(Qt::NoFocus);
                    PintaFundo(e, kCorMenu); // looks read-only
                }))};

@@ -5,6 +5,7 @@
 #include "ObjetoCustoConta.h"
 #include "U_AdicionaDEPARA.h"
 #include "U_Categoria_Nota_Entrada.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_ZORVA.h"
 #include "controls/DBCheckBox.h"
@@ -301,12 +302,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
     consulta(Q_Parametros, "Q_Parametros", SqlParametros());
     consulta(Q_ContaContabil, "Q_ContaContabil", SqlContaContabil());
 
-    auto liga = [ds](const char *campo) {
-        return [ds, campo](auto *w) {
-            if (ds)
-                w->bind(ds, QString::fromLatin1(campo));
-        };
-    };
+    auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
     auto caixa = [this, ds](const char *campo, const char *rotulo) {
         return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(QString::fromUtf8(rotulo)),
                                 [this, ds, campo](DBCheckBox *w) {
@@ -334,9 +330,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
         };
     };
     auto maiusculas = [](DBEdit *e) { e->setCharCase(CharCase::UpperCase); };
-    auto rotulo = [](const char *nome, const char *texto, int largura) {
-        return make<QLabel>(QString::fromLatin1(nome), text(QString::fromUtf8(texto)), fixedWidth(largura));
-    };
+    using construcao_detalhe::Rotulo;
     // A list of child rows kept elsewhere: its grid beside its buttons.
     auto gradeComBotoes = [](DBGrid *&grade, const char *nome, Item primeiro, Item segundo) {
         return Row{noMargins(), grow(make(grade, QString::fromLatin1(nome))),
@@ -362,10 +356,10 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
         margins(6, 6, 6, 6),
         panel(make(Panel_Cabecalho, "Panel_Cabecalho"),
               Column{noMargins(),
-                     Row{noMargins(), rotulo("Label_Codigo", "Código", 120),
+                     Row{noMargins(), Rotulo("Label_Codigo", "Código", 120),
                          make(DBText_Codigo, "DBText_Codigo", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
                          stretch(), caixa("ATIVA", "Ativa")},
-                     Row{noMargins(), rotulo("Label_Descricao", "Descrição", 120),
+                     Row{noMargins(), Rotulo("Label_Descricao", "Descrição", 120),
                          grow(make(DBEdit_Descricao, "DBEdit_Descricao", liga("DESCRICAO"), maiusculas))},
                      codigo(TipoMovimentacao, "TipoMovimentacao", "Tipo Movimentação", "CODIGO_TIPO_MOVIMENTACAO",
                             "DESCRICAO_MOVIMENTACAO"),
@@ -467,16 +461,16 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                            caixa("CONTA_DEBITO", "Exibir \"Outras Tributações\""),
                                            caixa("CALCULA_IRRF", "Calcula IRRF"), caixa("CALCULA_CSLL", "Calcula CSLL"),
                                            caixa("RESSARCIMENTO_ST", "Ressarcimento ICMS-ST"),
-                                           Row{noMargins(), rotulo("Label_MeioPagamento", "Meio Pagamento SEFAZ", 170),
+                                           Row{noMargins(), Rotulo("Label_MeioPagamento", "Meio Pagamento SEFAZ", 170),
                                                grow(make(DBLookupComboBox_MeioPagamento,
                                                          "DBLookupComboBox_MeioPagamento", liga("FORMA_PGTO_SEFAZ"),
                                                          lookup(DS_MeioPagamento, "CODIGO", "CODIGO_DESCRICAO")))},
                                            Row{noMargins(),
-                                               rotulo("Label_DescMeioPagamento", "Descrição Meio Pagamento", 170),
+                                               Rotulo("Label_DescMeioPagamento", "Descrição Meio Pagamento", 170),
                                                grow(make(DBEdit_DescMeioPagamento, "DBEdit_DescMeioPagamento",
                                                          liga("DESC_MEIO_PAGAMENTO_SEFAZ"), maiusculas))},
                                            panel(make<QGroupBox>("GroupBox_Reinf", title(QStringLiteral(" REINF "))),
-                                                 Row{rotulo("Label_Previdencia", "Previdência", 90),
+                                                 Row{Rotulo("Label_Previdencia", "Previdência", 90),
                                                      grow(make(DBLookupComboBox_Previdencia,
                                                                "DBLookupComboBox_Previdencia",
                                                                liga("PREVIDENCIA_CONTRIBUICAO"),
@@ -503,7 +497,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                    Column{codigo(ModalidadeTransporte, "ModalidadeTransporte",
                                                  "Modalidade Transporte Padrão", "CODIGO_MODALIDADE_TRANSPORTE",
                                                  "DESCRICAO_MODALIDADE_TRANSP", 190),
-                                          Row{noMargins(), rotulo("Label_TipoFrete", "Modalidade Frete Padrão", 190),
+                                          Row{noMargins(), Rotulo("Label_TipoFrete", "Modalidade Frete Padrão", 190),
                                               grow(make(DBLookupComboBox_TipoFrete, "DBLookupComboBox_TipoFrete",
                                                         liga("TIPO_FRETE"),
                                                         lookup(DS_ModalidadeFrete, "CHAVE", "DESCRICAO")))},
@@ -587,7 +581,7 @@ TF_Categoria_Nota_Entrada_Detalhe::TF_Categoria_Nota_Entrada_Detalhe(QWidget *AO
                                    Column{
                                        codigo(ModeloDocumento, "ModeloDocumento", "Modelo Documento",
                                               "CODIGO_MODELO_DOCUMENTO", "DESCRICAO_MODELO_DOCUMENTO"),
-                                       Row{noMargins(), rotulo("Label_AjusteDifal", "Código Ajuste DIFAL", 120),
+                                       Row{noMargins(), Rotulo("Label_AjusteDifal", "Código Ajuste DIFAL", 120),
                                            make(DBEdit_AjusteDifal, "DBEdit_AjusteDifal",
                                                 liga("CODIGO_AJUSTE_DIF_ALIQUOTA"), maiusculas, fixedWidth(120),
                                                 tooltip(QStringLiteral("Código Ajuste/Benefício/Incentivo Referente ao "

@@ -1,6 +1,7 @@
 #include "U_Categoria_Pedido_Detalhe.h"
 
 #include "U_Categoria_Pedido.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
@@ -174,12 +175,7 @@ TF_Categoria_Pedido_Detalhe::TF_Categoria_Pedido_Detalhe(QWidget *AOwner)
     DS_MeioPagamento = new DataSource(this);
     DS_MeioPagamento->setDataSet(Q_MeioPagamento);
 
-    auto liga = [ds](const char *campo) {
-        return [ds, campo](auto *w) {
-            if (ds)
-                w->bind(ds, QString::fromLatin1(campo));
-        };
-    };
+    auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
     auto caixa = [this, ds](const char *campo, const char *rotulo) {
         return make<DBCheckBox>(QStringLiteral("CB_") + QString::fromLatin1(campo), text(QString::fromUtf8(rotulo)),
                                 [this, ds, campo](DBCheckBox *w) {

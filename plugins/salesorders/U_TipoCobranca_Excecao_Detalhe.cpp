@@ -1,6 +1,7 @@
 #include "U_TipoCobranca_Excecao_Detalhe.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_TipoCobranca_Detalhe.h"
 #include "U_ZORVA.h"
@@ -32,23 +33,18 @@ TF_Especie_Cobranca_Excecao_Detalhe::TF_Especie_Cobranca_Excecao_Detalhe(QWidget
     setCaption(QStringLiteral("Detalhes das Exceções por Linha"));
     platform::db::DataSource *ds =
         F_Especie_Cobranca_Detalhe ? F_Especie_Cobranca_Detalhe->DS_Especie_Excecao_Linha : nullptr;
-    auto liga = [ds](const char *campo) {
-        return [ds, campo](auto *w) {
-            if (ds)
-                w->bind(ds, QString::fromLatin1(campo));
-        };
-    };
+    auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
     using namespace platform::ui::layout;
+    using namespace construcao_detalhe;
     Column{margins(6, 6, 6, 6),
-           Row{make<QLabel>("Label1", text(QStringLiteral("Linha Produto")), fixedWidth(190)),
+           Row{Rotulo("Label1", "Linha Produto", 190),
                make(edtLinhaProduto, "edtLinhaProduto", liga("CODIGO_LINHA"), fixedWidth(80)),
-               make(B_Linha, "B_Linha", glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
-               grow(make(txtDescricaoLinhaProduto, "txtDescricaoLinhaProduto", liga("DESCRICAO_LINHA"), bold(),
-                         textColor(QColor(0, 0, 128))))},
-           Row{make<QLabel>("Label2", text(QString::fromUtf8("Acréscimo Pré-Autorização")), fixedWidth(190)),
+               Busca(B_Linha, "B_Linha"),
+               Nome(txtDescricaoLinhaProduto, "txtDescricaoLinhaProduto", ds, "DESCRICAO_LINHA")},
+           Row{Rotulo("Label2", "Acréscimo Pré-Autorização", 190),
                make(edtAcrescimoPreAutorizacao, "edtAcrescimoPreAutorizacao", liga("PERC_ACRESC_PRE_AUTORIZADO"),
                     fixedWidth(80)),
-               make<QLabel>("Label3", text(QStringLiteral("%"))), stretch()},
+               Rotulo("Label3", "%"), stretch()},
            stretch()}
         .attachTo(ClientArea);
     defineTamanhoCliente(480, 120);
