@@ -38,11 +38,6 @@ constexpr platform::TextConstant kNomeLocal = uR"SQL(SELECT /*PRG #4043*/ e.raza
 
 ZORVA_SQL_UNIT({"kPesquisaLocal", kPesquisaLocal}, {"kNomeLocal", kNomeLocal});
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 [[noreturn]] void recusa(QWidget *foco, const QString &texto, ui::MsgType tipo)
 {
     ui::messageDlg(texto, tipo, ui::mbOK);
@@ -62,7 +57,7 @@ int inteiro(const QString &texto)
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     if (!ok)
-        throw platform::Exception(u("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
+        throw platform::Exception(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
     return n;
 }
 
@@ -87,12 +82,13 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QWidget *AOwner)
               make(Label5, "Label5", text(QStringLiteral("Valor Contrato")), hidden()), empty(), empty(),
               make(Label6, "Label6", text(QStringLiteral("Valor Total Parcela")), hidden()),
               make(Label8, "Label8", hidden())},
-        make(RevizuRadioGroup1, "RevizuRadioGroup1",
-             [](DBRadioGroup *r) {
-                 r->setTitle(QStringLiteral("Vencimento"));
-                 r->setItems({QStringLiteral("Data Fixa"), QStringLiteral("Dia Fixo"), u("Projeção Dias")});
-                 r->setColumns(3);
-             }),
+        make(
+            RevizuRadioGroup1, "RevizuRadioGroup1",
+            [](DBRadioGroup *r) {
+                r->setTitle(QStringLiteral("Vencimento"));
+                r->setItems({QStringLiteral("Data Fixa"), QStringLiteral("Dia Fixo"), QStringLiteral("Projeção Dias")});
+                r->setColumns(3);
+            }),
         Row{make(Label_DataInicial, "Label_DataInicial", text(QStringLiteral("Data Inicial"))),
             make(cxDateEdit1, "cxDateEdit1", fixedWidth(110)),
             make(Label_DiaFixo, "Label_DiaFixo", text(QStringLiteral("Dia"))),
@@ -102,7 +98,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QWidget *AOwner)
         make(cxRadioGroup1, "cxRadioGroup1",
              [](DBRadioGroup *r) {
                  r->setTitle(QStringLiteral("Origem"));
-                 r->setItems({QStringLiteral("Manter  Origem"), u("Previsão")});
+                 r->setItems({QStringLiteral("Manter  Origem"), QStringLiteral("Previsão")});
                  r->setColumns(2);
              }),
         panel(make(Panel_Inferior, "Panel_Inferior"),
@@ -111,7 +107,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QWidget *AOwner)
                     make(B_Local, "B_Local", tooltip(QStringLiteral("Pesquisa empresas")),
                          glyph(QStyle::SP_FileDialogContentsView),
                          [](SpeedButton *b) { b->setToolButtonStyle(Qt::ToolButtonIconOnly); }),
-                    make(Label_EmpresaLocal, "Label_EmpresaLocal"), br(), legenda(u("Emissão")),
+                    make(Label_EmpresaLocal, "Label_EmpresaLocal"), br(), legenda(QStringLiteral("Emissão")),
                     span(1, 2, make(cxDateEdit2, "cxDateEdit2", fixedWidth(110)))}),
         stretch(),
     }
@@ -213,7 +209,8 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject *)
     if (Edit1->text().trimmed().isEmpty())
         recusa(Edit1, QStringLiteral("Digite a quantidade de parcelas !"), ui::MsgType::Error);
     const int n = inteiro(Edit1->text());
-    if (ui::messageDlg(u("Confirma a criação das parcelas?"), ui::MsgType::Information, ui::mbYesNo) != ui::mrYes) {
+    if (ui::messageDlg(QStringLiteral("Confirma a criação das parcelas?"), ui::MsgType::Information, ui::mbYesNo) !=
+        ui::mrYes) {
         Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -237,9 +234,9 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject *)
         const bool previsao = cxRadioGroup1->itemIndex() == 1;
         detalhe->Verifica_Rateio();
         if (previsao && EditEmpresaLocal->text().trimmed().isEmpty())
-            recusa(EditEmpresaLocal, u("É necessário informar a Empresa Local!  "), ui::MsgType::Error);
+            recusa(EditEmpresaLocal, QStringLiteral("É necessário informar a Empresa Local!  "), ui::MsgType::Error);
         if (previsao && cxDateEdit2->date().isNull())
-            recusa(cxDateEdit2, u("É necessário informar data de Emissão!  "), ui::MsgType::Error);
+            recusa(cxDateEdit2, QStringLiteral("É necessário informar data de Emissão!  "), ui::MsgType::Error);
         v_numero_titulo = parcelas::NumeroDaParcela(numero, i);
         parcelas::Parcela p{chave,
                             v_numero_titulo,
@@ -257,9 +254,10 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject *)
             platform::db::Transaction t(BaseDados());
             const auto r = parcelas::Cria(BaseDados(), p);
             if (std::holds_alternative<parcelas::NumeroExistente>(r)) {
-                ui::messageDlg(u("Operação não permitida! Já existe um título a pagar com este mesmo número, "
-                                 "fornecedor, espécie e empresa!"),
-                               ui::MsgType::Warning, ui::mbOK);
+                ui::messageDlg(
+                    QStringLiteral("Operação não permitida! Já existe um título a pagar com este mesmo número, "
+                                   "fornecedor, espécie e empresa!"),
+                    ui::MsgType::Warning, ui::mbOK);
                 return;
             }
             t.commit();

@@ -38,7 +38,7 @@ constexpr platform::TextConstant kRestoDaNota = uR"SQL(SELECT /*PRG #4043*/
 constexpr platform::TextConstant kNovaChave = u"SELECT /*PRG #4043*/ nextval('zorva_fin.sq_titulo_pagar')";
 // The new title as a copy of the stored one; the columns not named take their defaults (the
 // settlement's among them).
-constexpr platform::TextConstant kInsereTitulo = uR"SQL(INSERT /*PRG #4043*/ INTO zorva_fin.titulo_pagar
+constexpr platform::TextConstant kInsereTitulo = uR"SQL(INSERT INTO /*PRG #4043*/ zorva_fin.titulo_pagar
   (sequencial_titulo_pagar, numero_titulo, data_vencimento, data_vencimento_original, valor, origem, data_emissao,
    codigo_empresa_local, codigo_usuario, usuario_criacao,
    codigo_empenho, codigo_fornecedor, multa, mora_diaria, desconto, tipo_desconto, data_desconto,
@@ -64,7 +64,7 @@ SELECT :NOVO_SEQUENCIAL, :NUMERO_TITULO, CAST(:VENCIMENTO AS timestamp), CAST(:V
  WHERE t.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)SQL";
 // The title's shares copied to the new title, each keeping its value but the last one read, which
 // takes the whole difference between the new value and the sum of the shares.
-constexpr platform::TextConstant kCopiaCustos = uR"SQL(INSERT /*PRG #4043*/ INTO zorva_fin.custo_titulo_pagar
+constexpr platform::TextConstant kCopiaCustos = uR"SQL(INSERT INTO /*PRG #4043*/ zorva_fin.custo_titulo_pagar
   (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_conta_contabil, codigo_objeto_custo, codigo_empenho,
    origem, id_historico, valor)
 SELECT nextval('zorva_fin.sq_custo_titulo_pagar'), :NOVO_SEQUENCIAL, c.codigo_conta_contabil, c.codigo_objeto_custo,

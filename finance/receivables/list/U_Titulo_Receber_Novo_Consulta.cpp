@@ -326,7 +326,7 @@ QString TF_Titulo_Receber_Novo::SqlGravaTitulo(bool Insere)
             colunas << QString::fromLatin1(c);
             valores << valorGravado(QString::fromLatin1(c));
         }
-        return QStringLiteral("INSERT /*PRG #4049*/ INTO zorva_fin.titulo_receber\n  (") +
+        return QStringLiteral("INSERT INTO /*PRG #4049*/ zorva_fin.titulo_receber\n  (") +
                colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +
                valores.join(QStringLiteral(",\n   ")) + u')';
     }
