@@ -261,19 +261,20 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(QObject *)
         return;
     barraDeProgresso->setRange(0, c);
     barraDeProgresso->setValue(0);
+    // The rows of one confirmation are written together: a row the database refuses leaves none.
+    Query insere(this);
+    insere.setSql(kInsereTabelaDesconto);
+    platform::db::Transaction t(insere.database());
     for (platform::db::RecordWalk w(*Q_Consulta); w.next();) {
-        Query insere(this);
-        insere.setSql(kInsereTabelaDesconto);
         insere.paramByName(QStringLiteral("ID_TABELA_DESCONTO"))
             .setValue(Q_Consulta->fieldByName(QStringLiteral("ID_TABELA_DESCONTO")).value());
         insere.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem);
         insere.paramByName(QStringLiteral("PERCENTUAL_DESCONTO"))
             .setValue(Q_Consulta->fieldByName(QStringLiteral("PERCENTUAL_DESCONTO")).value());
-        platform::db::Transaction t(insere.database());
         insere.execSQL();
-        t.commit();
         barraDeProgresso->setValue(barraDeProgresso->value() + 1);
     }
+    t.commit();
     closeForm();
 }
 

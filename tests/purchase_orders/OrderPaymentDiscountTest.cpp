@@ -2,8 +2,9 @@
 // the slaughter date and the working day with the cash limit, the commitment and negotiated
 // minimum terms, the title kind) and the order's discount table (the include dialog's criteria and
 // confirmation, the alter dialog's percentage and stamp).
-#include "Ordens.h"
 #include "C_PesquisaGlobal5.h"
+#include "Ordens.h"
+#include "U_DataModule_Library.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "U_TabelaDescontoDetalhe.h"
@@ -46,17 +47,20 @@ struct Pagamento {
                                "update zorva.config_zorva set empenho_a_vista = null, empenho_a_prazo = null")
                     .arg(e));
         }));
-        sql(QStringLiteral("insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) "
-                           "select 9900 + d, 'Prazo ' || d, d, case when d = 0 then 'VI' else 'PR' end "
-                           "  from unnest(array[0, 21, 28, 30, 35]) d on conflict do nothing;"
-                           "insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) "
-                           "values (9901, 'TST', 'Título de teste') on conflict do nothing"));
+        sql(QStringLiteral(
+            "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) "
+            "select 9900 + d, 'Prazo ' || d, d, case when d = 0 then 'VI' else 'PR' end "
+            "  from unnest(array[0, 21, 28, 30, 35]) d on conflict do nothing;"
+            "insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) "
+            "values (9901, 'TST', 'Título de teste') on conflict do nothing"));
         id = c.ordem(QStringLiteral("PE"), sexta.toJulianDay() - hoje.toJulianDay());
-        sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1").arg(id));
+        sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1")
+                .arg(id));
     }
     ~Pagamento()
     {
-        sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1").arg(id));
+        sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1")
+                .arg(id));
         c.ordens.clear();
     }
     void linha(qint64 chave, int dias, const char *porcentagem)
@@ -189,7 +193,8 @@ TEST_F(OrderPaymentDiscount, DueDateFollowsTheSlaughterDayAndTheWorkingDayWithTh
         // a date before the slaughter is refused leaving the cell and on save
         celula(w, "ESPECIE_TITULO", QStringLiteral("TST"));
         celula(w, "Data", ddmmyyyy(p.sexta.addDays(-1)));
-        w.DBGrid_FormaPagamento->setSelectedIndex(w.DBGrid_FormaPagamento->visibleIndexOf(QStringLiteral("Percentual")));
+        w.DBGrid_FormaPagamento->setSelectedIndex(
+            w.DBGrid_FormaPagamento->visibleIndexOf(QStringLiteral("Percentual")));
         EXPECT_EQ(u.lastMessage(), QStringLiteral("A Data do Pagamento não pode ser menor do que a Data do Abate !"));
         EXPECT_EQ(w.DBGrid_FormaPagamento->selectedColumn()->fieldName, QStringLiteral("Data"));
         w.Q_FormaPagamento->fieldByName(QStringLiteral("Percentual")).setValue(100);
@@ -199,7 +204,8 @@ TEST_F(OrderPaymentDiscount, DueDateFollowsTheSlaughterDayAndTheWorkingDayWithTh
     });
     EXPECT_EQ(p.formas(), QString());
     // with the daily cash limit the due date is the working day the database gives
-    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1").arg(p.empresa));
+    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1")
+            .arg(p.empresa));
     naOrdem(p.c, p.id, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
         EXPECT_TRUE(w.DBGrid_FormaPagamento->columnByField(QStringLiteral("STATUS_CX"))->visible);
         w.btnIncluiFormaPagamento->performClick();
@@ -233,19 +239,21 @@ TEST_F(OrderPaymentDiscount, CommitmentAndNegotiatedMinimumTerms)
         EXPECT_EQ(grava(w, u), QString());
     });
     // negotiated prices with a minimum of 28 days: the lookup lists longer terms only, 21 is refused
-    sql(QStringLiteral("delete from zorva_fin.parametros where codigo_empresa = %1;"
-                       "update zorva_pec.parametro_ordem_compra_gado set validar_cota_oc = 2, "
-                       "  informar_preco_tabela_oc = 1 where codigo_empresa = %1;"
-                       "insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, "
-                       "  vigencia_inicial, vigencia_final, utiliza_preco_dias_prazo) values (%1 * 10, %1, 'Por prazo', "
-                       "  current_date, current_date + 30, 1);"
-                       "update zorva_pec.ordem_compra_gado set dias_prazo_negociado = 28, id_preco_originacao = %1 * 10 "
-                       "where id_ordem_compra_gado = %2")
+    sql(QStringLiteral(
+            "delete from zorva_fin.parametros where codigo_empresa = %1;"
+            "update zorva_pec.parametro_ordem_compra_gado set validar_cota_oc = 2, "
+            "  informar_preco_tabela_oc = 1 where codigo_empresa = %1;"
+            "insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, "
+            "  vigencia_inicial, vigencia_final, utiliza_preco_dias_prazo) values (%1 * 10, %1, 'Por prazo', "
+            "  current_date, current_date + 30, 1);"
+            "update zorva_pec.ordem_compra_gado set dias_prazo_negociado = 28, id_preco_originacao = %1 * 10 "
+            "where id_ordem_compra_gado = %2")
             .arg(p.empresa)
             .arg(p.id));
     auto semTabela = qScopeGuard([&] {
-        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_preco_originacao = null where "
-                           "id_ordem_compra_gado = %1; delete from zorva_pec.preco_originacao where id_preco_originacao = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_preco_originacao = null where "
+                "id_ordem_compra_gado = %1; delete from zorva_pec.preco_originacao where id_preco_originacao = %2")
                 .arg(p.id)
                 .arg(p.empresa * 10));
     });
@@ -258,8 +266,8 @@ TEST_F(OrderPaymentDiscount, CommitmentAndNegotiatedMinimumTerms)
             return ui::mrCancel;
         });
         w.btnIncluiFormaPagamento->performClick();
-        w.DBGrid_FormaPagamento->columnByField(QStringLiteral("Código"))->onButtonClick(
-            *w.DBGrid_FormaPagamento->columnByField(QStringLiteral("Código")));
+        w.DBGrid_FormaPagamento->columnByField(QStringLiteral("Código"))
+            ->onButtonClick(*w.DBGrid_FormaPagamento->columnByField(QStringLiteral("Código")));
         EXPECT_FALSE(dias.isEmpty());
         for (const QString &d : dias)
             EXPECT_GE(d.toInt(), 28) << d.toStdString();
@@ -280,8 +288,9 @@ TEST_F(OrderPaymentDiscount, CommitmentAndNegotiatedMinimumTerms)
         w.PageControl3->setCurrentWidget(w.TabPrecosNegociados);
         EXPECT_FALSE(w.Panel_PrazoNegociado->isVisibleTo(&w));
     });
-    EXPECT_EQ(p.formas(), QStringLiteral("28:50.00:%1 35:50.00:%2")
-                              .arg(p.sexta.addDays(28).toString(Qt::ISODate), p.sexta.addDays(35).toString(Qt::ISODate)));
+    EXPECT_EQ(p.formas(),
+              QStringLiteral("28:50.00:%1 35:50.00:%2")
+                  .arg(p.sexta.addDays(28).toString(Qt::ISODate), p.sexta.addDays(35).toString(Qt::ISODate)));
 }
 
 // ---- discount table --------------------------------------------------------------------------------------
@@ -381,6 +390,28 @@ TEST_F(OrderPaymentDiscount, IncludeCopiesTheMissingCompanyRowsAfterConfirmation
         w.tbvTabelaDesconto->onDblClick(w.tbvTabelaDesconto);
     });
     EXPECT_EQ(f.linhas(), QStringLiteral("1:3.00:false,2:7.50:true,3:2.00:false"));
+}
+
+// The rows of one confirmation are written together: when the database refuses one, none stays.
+TEST_F(OrderPaymentDiscount, IncludeWritesTheRowsOfOneConfirmationTogether)
+{
+    Descontos f;
+    platform::db::Database &db = *DataModule_Library->Database1;
+    int insercoes = 0;
+    db.beforeExecute = [&](const QString &texto, const QList<platform::db::BoundValue> &) {
+        if (texto.contains(QLatin1String("INTO /*PRG# 8968*/ zorva_pec.ordem_compra_tabela_desconto")) &&
+            ++insercoes == 2)
+            throw platform::DatabaseError(QStringLiteral("falha simulada"), QStringLiteral("XX000"));
+    };
+    naOrdem(f.c, f.id, [&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
+        w.PageControl3->setCurrentWidget(w.TabTabelaDescontos);
+        w.btnIncluirTabelaDesconto->setEnabled(true);
+        // the failure reaches the handler, whose caller shows it
+        EXPECT_THROW(inclui(w, u, {0, 0, 0, 0}, ui::mrYes), platform::DatabaseError);
+    });
+    db.beforeExecute = nullptr;
+    EXPECT_EQ(insercoes, 2);
+    EXPECT_EQ(f.linhas(), QString()) << "the first row stayed without the others";
 }
 
 } // namespace
