@@ -191,7 +191,10 @@ QColor TF_FaturamentoEntrada::CorDaLinha(int linha, QString *legenda) const
         return f ? MainTable->valueAt(linha, *f).toDouble() : 0.0;
     };
     const double ordens = valor("ORDENS_COMPRA");
-    const double liquido = valor("VL_LIQUIDO");
+    // The net amount is compared exactly.
+    const platform::db::Field *vl = MainTable->findField(QStringLiteral("VL_LIQUIDO"));
+    const platform::Currency liquido =
+        vl ? platform::db::variantToCurrency(MainTable->valueAt(linha, *vl)) : platform::Currency();
     const double lotes = valor("QTD_LT_ABATE");
     const double impressa = valor("IMPRESSA");
     const double cancelada = valor("CANCELADA");
@@ -200,7 +203,7 @@ QColor TF_FaturamentoEntrada::CorDaLinha(int linha, QString *legenda) const
             *legenda = QString::fromUtf8(nome);
         return colorFromRef(cor);
     };
-    if (ordens == 0 || (liquido == 0 && lotes == 0))
+    if (ordens == 0 || (liquido.isZero() && lotes == 0))
         return resultado(0, "Pendente");
     if (cancelada == ordens)
         return resultado(277905, "Cancelada/Denegada");

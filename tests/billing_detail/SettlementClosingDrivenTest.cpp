@@ -35,7 +35,7 @@ window "Detalhes do Faturamento de Entrada"
 text DBEdit_Numero
 text B_Encerrar
 click B_Encerrar
-sleep 1500
+shows Label_Integracao "Encerramento enviado"
 text B_Encerrar
 grab F_FaturamentoDetalhe %1/encerrado.png
 close
