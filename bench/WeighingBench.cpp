@@ -19,7 +19,8 @@
 //   Beside it, for the same lot and in the same run: layout G composed on the window's document,
 //   layouts I and J and the text files of the default slip and of layout G written each on a
 //   document of its own (the file in a temporary folder): median time, statements, and the
-//   ratio of each to the default slip (header, list and slip together).
+//   ratio of each to the default slip (header, list and slip together) composed beside it, a run
+//   of each in turn.
 #include "BenchSession.h"
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
@@ -45,7 +46,7 @@
 
 namespace {
 
-constexpr double LoteGeracao = 920101;
+constexpr platform::Id LoteGeracao = 920101;
 
 struct Medida {
     double ms = 0;
@@ -177,7 +178,7 @@ Geracao gera(platform::db::Database &db, PGconn *c, int cabecas, int vezes, plat
 }
 
 // The lot's datasets opened and its default slip composed; the time and statements of each.
-std::pair<Medida, Medida> romaneio(platform::db::Database &db, double lote, int vezes)
+std::pair<Medida, Medida> romaneio(platform::db::Database &db, platform::Id lote, int vezes)
 {
     std::vector<double> tAbre, tImprime;
     std::pair<Medida, Medida> m;
@@ -192,7 +193,7 @@ std::pair<Medida, Medida> romaneio(platform::db::Database &db, double lote, int 
         dados.AbreLote(lote);
         tAbre.push_back(double(t.nsecsElapsed()) / 1e6);
         m.first.comandos = db.statementCount() - antes;
-        double ultima = 0, primeira = 0;
+        platform::Id ultima = 0, primeira = 0;
         antes = db.statementCount();
         t.start();
         ImprimeRomaneioPesagem(p, dados, 1, ultima, primeira);
@@ -205,12 +206,17 @@ std::pair<Medida, Medida> romaneio(platform::db::Database &db, double lote, int 
     return m;
 }
 
-// One of the other slips of the lot, composed N times: its median time and statements.
-Medida outro(platform::db::Database &db, int vezes, const std::function<void(platform::textprint::TextPrinter &)> &f)
+// One of the other slips of the lot, composed N times, each run beside a run of the default slip
+// of the same lot (header, list and slip), so that both meet the same load of the machine: the
+// median time and statements of the slip, and the median of the default slip's runs.
+std::pair<Medida, double> outro(platform::db::Database &db, platform::Id lote, int vezes,
+                                const std::function<void(platform::textprint::TextPrinter &)> &f)
 {
-    std::vector<double> tempos;
+    std::vector<double> tempos, padrao;
     Medida m;
     for (int i = 0; i < vezes; ++i) {
+        const auto [abre, imprime] = romaneio(db, lote, 1);
+        padrao.push_back(abre.ms + imprime.ms);
         platform::textprint::TextPrinter p;
         const quint64 antes = db.statementCount();
         QElapsedTimer t;
@@ -221,7 +227,7 @@ Medida outro(platform::db::Database &db, int vezes, const std::function<void(pla
         m.paginas = int(p.pages().size());
     }
     m.ms = mediana(tempos);
-    return m;
+    return {m, mediana(padrao)};
 }
 
 } // namespace
@@ -256,7 +262,7 @@ int main(int argc, char **argv)
                     (double(mil.janela.idas) - double(cem.janela.idas)) / 900);
 
         const struct {
-            double lote;
+            platform::Id lote;
             int carcacas, especies;
         } lotes[] = {{920205, 10, 2}, {920204, 100, 2}, {920202, 1000, 2}, {920201, 1000, 1}, {920203, 1000, 4}};
         for (const auto &l : lotes) {
@@ -265,7 +271,6 @@ int main(int argc, char **argv)
                         "slip %.1f ms, %llu statements, %d pages\n",
                         l.carcacas, l.especies, abre.ms, static_cast<unsigned long long>(abre.comandos), imprime.ms,
                         static_cast<unsigned long long>(imprime.comandos), imprime.paginas);
-            const double padrao = abre.ms + imprime.ms;
             QTemporaryDir pasta;
             const QString arquivo = pasta.filePath(QStringLiteral("romaneio.txt"));
             const struct {
@@ -288,9 +293,11 @@ int main(int argc, char **argv)
                  [&](platform::textprint::TextPrinter &p) { GeraRomaneioEmailLayoutG(p, false, arquivo, l.lote); }},
             };
             for (const auto &o : outros) {
-                const Medida m = outro(db, vezes, o.f);
-                std::printf("  %s: %.1f ms, %llu statements, %d pages; ratio to the default slip %.2f\n", o.nome, m.ms,
-                            static_cast<unsigned long long>(m.comandos), m.paginas, padrao > 0 ? m.ms / padrao : 0.0);
+                const auto [m, aoLado] = outro(db, l.lote, vezes, o.f);
+                std::printf("  %s: %.1f ms, %llu statements, %d pages; the default slip beside it %.1f ms; "
+                            "ratio %.2f\n",
+                            o.nome, m.ms, static_cast<unsigned long long>(m.comandos), m.paginas, aoLado,
+                            aoLado > 0 ? m.ms / aoLado : 0.0);
             }
         }
         if (cem.janela.falhou || mil.janela.falhou || cem.direto.falhou || mil.direto.falhou)

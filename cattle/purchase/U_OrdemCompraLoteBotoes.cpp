@@ -46,6 +46,16 @@ void ImprimePadrao(TF_OrdemCompraDetalhe &w, int empresa, platform::Id)
     ImprimeRomaneioPesagem(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
 }
 
+void ImprimeLayoutL(TF_OrdemCompraDetalhe &w, int empresa, platform::Id)
+{
+    ImprimeRomaneioLayoutL(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
+}
+
+void ImprimeLayoutK(TF_OrdemCompraDetalhe &w, int empresa, platform::Id)
+{
+    ImprimeRomaneioPesagemSemDestino(*w.RDprint1, *w.DadosRomaneio, empresa, w.ultima_cabeca, w.primeira_cabeca);
+}
+
 // Layouts I and J open, print and close a document of their own; layout I's header takes the
 // rancher, farm and city of the lot as this window shows them.
 void ImprimeLayoutI(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
@@ -70,8 +80,8 @@ void Indisponivel(TF_OrdemCompraDetalhe &, int, platform::Id)
 }
 
 const LayoutRomaneio kLayouts[] = {
-    {"LAYOUT_I", 0, ImprimeLayoutI},  {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, Indisponivel},
-    {"LAYOUT_L", 90, Indisponivel},   {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
+    {"LAYOUT_I", 0, ImprimeLayoutI},  {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, ImprimeLayoutK},
+    {"LAYOUT_L", 90, ImprimeLayoutL}, {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
     {"LAYOUT_G", 80, ImprimeLayoutG}, {nullptr, 90, ImprimePadrao},
 };
 

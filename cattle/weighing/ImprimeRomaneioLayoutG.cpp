@@ -101,6 +101,15 @@ ZORVA_SQL_UNIT({"kCabecalhoG", kCabecalhoG}, {"kCarcacasG", kCarcacasG}, {"kResu
 namespace {
 
 constexpr int kLinhasPorPagina = 64;
+// A carcass row: number, product, the two sides and their sum, in condensed type.
+constexpr int kLarguraLinhaCarcaca = 46;
+// The right column of the carcasses. On paper it starts 40 columns in, and a condensed row of 46
+// characters fills only 27 of its 40 columns. In the text file every character takes a column, so
+// there the right column starts after the left row and a blank, and the file's page is as wide as
+// its two rows (93 columns): the rows stay whole, side by side.
+constexpr int kColunaDireitaImpressa = 40;
+constexpr int kColunaDireitaArquivo = kLarguraLinhaCarcaca + 1;
+constexpr int kColunasArquivo = kColunaDireitaArquivo + kLarguraLinhaCarcaca;
 
 QString mascara(const char *m, const QVariant &v)
 {
@@ -116,8 +125,12 @@ QString linha80(char c)
 // offset (0 or 40) and the right-column flag (`r.Par`).
 class RomaneioLayoutG {
 public:
-    // `arquivo`: the text-file version, whose summary counts whole heads ("0000").
-    RomaneioLayoutG(TextPrinter &p, platform::Id lote, bool arquivo) : r(p), lote(lote), arquivo(arquivo) {}
+    // `arquivo`: the e-mail version, whose summary counts whole heads ("0000"); `direita`: the
+    // offset of the right column of the carcasses.
+    RomaneioLayoutG(TextPrinter &p, platform::Id lote, bool arquivo, int direita = kColunaDireitaImpressa)
+        : r(p), lote(lote), arquivo(arquivo), direita(direita)
+    {
+    }
 
     void compoe()
     {
@@ -141,6 +154,7 @@ private:
     TRomaneioPesagem r;
     platform::Id lote;
     bool arquivo;
+    int direita;
     int contador = 1;
     std::unique_ptr<Query> cab; // read once: every page repeats it
 
@@ -226,7 +240,7 @@ private:
                 b = r.Linha + 1;
                 r.Linha = 8;
                 contador = 1;
-                r.Deslocamento = 40;
+                r.Deslocamento = direita;
                 r.Par = true;
             }
             QuebraPagina();
@@ -326,6 +340,10 @@ void ImprimeRomaneioLayoutG(TextPrinter &RDprint1, platform::Id idLoteAbate)
 void GeraRomaneioEmailLayoutG(TextPrinter &impressora, bool imprime, const QString &nomeArquivo,
                               platform::Id idLoteAbate)
 {
-    TRomaneioPesagem::DefinePagina(impressora, 80);
-    EntregaRomaneio(impressora, imprime, nomeArquivo, [&] { RomaneioLayoutG(impressora, idLoteAbate, true).compoe(); });
+    // Printed, the page of the window's slip; written, the text file's wider page.
+    TRomaneioPesagem::DefinePagina(impressora, imprime ? 80 : kColunasArquivo);
+    EntregaRomaneio(impressora, imprime, nomeArquivo, [&] {
+        RomaneioLayoutG(impressora, idLoteAbate, true, imprime ? kColunaDireitaImpressa : kColunaDireitaArquivo)
+            .compoe();
+    });
 }

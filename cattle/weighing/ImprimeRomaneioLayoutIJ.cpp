@@ -8,6 +8,7 @@
 #include "RomaneioPesagem.h"
 #include "U_FuncoesTexto.h"
 #include "core/Decimal.h"
+#include "db/Field.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 #include "textprint/TextPrinter.h"
@@ -273,17 +274,33 @@ private:
                 imp(c.coluna, QString::fromLatin1(c.titulo), c.negrito ? tp::Fontes(tp::negrito) : tp::Fontes());
     }
 
-    // The cells of the current row of `q` (none: zeros).
-    void celulas(const Query &q, std::span<const Coluna> colunas)
+    // The cells of a table over a query: each column's field and mask found once, not per row.
+    struct Celula {
+        const Coluna *coluna;
+        const platform::db::Field *campo; // none: the query has no rows
+        QString mascara;
+        tp::Fontes fonte;
+    };
+    static std::vector<Celula> prepara(const Query &q, std::span<const Coluna> colunas)
     {
-        for (const Coluna &c : colunas) {
-            if (!c.campo)
-                continue;
-            const QVariant v = q.isEmpty() ? QVariant() : q.fieldByName(QString::fromLatin1(c.campo)).value();
-            const QString t = c.mascara == kArroba ? arrobas(v)
-                              : c.mascara          ? mascara(c.mascara, v)
-                                                   : v.toString().left(c.corte);
-            imp(c.coluna, t, c.negrito ? tp::Fontes(tp::negrito) : tp::Fontes());
+        std::vector<Celula> out;
+        for (const Coluna &c : colunas)
+            if (c.campo)
+                out.push_back({&c, q.isEmpty() ? nullptr : &q.fieldByName(QString::fromLatin1(c.campo)),
+                               c.mascara && c.mascara != kArroba ? QString::fromLatin1(c.mascara) : QString(),
+                               c.negrito ? tp::Fontes(tp::negrito) : tp::Fontes()});
+        return out;
+    }
+
+    // The cells of the current row (none: zeros).
+    void celulas(const std::vector<Celula> &celulas)
+    {
+        for (const Celula &c : celulas) {
+            const QVariant v = c.campo ? c.campo->value() : QVariant();
+            const QString t = c.coluna->mascara == kArroba ? arrobas(v)
+                              : c.coluna->mascara          ? TRomaneioPesagem::Mascara(c.mascara, v)
+                                                           : v.toString().left(c.coluna->corte);
+            imp(c.coluna->coluna, t, c.fonte);
         }
     }
 
@@ -293,8 +310,9 @@ private:
         r.Avanca();
         regua();
         r.Avanca();
+        const auto linha = prepara(q, layout.lista);
         for (platform::db::RecordWalk w(q); w.next();) {
-            celulas(q, layout.lista);
+            celulas(linha);
             r.Avanca();
             verifica();
         }
@@ -310,9 +328,10 @@ private:
         r.Avanca();
         titulos(layout.resumo);
         r.Avanca();
+        const auto linha = prepara(q, layout.resumo);
         for (platform::db::RecordWalk w(q); w.next();) {
             verifica();
-            celulas(q, layout.resumo);
+            celulas(linha);
             r.Avanca();
         }
         regua();
@@ -321,7 +340,7 @@ private:
         // The lot's totals stand on every row of the summary.
         q.first();
         titulos(layout.total);
-        celulas(q, layout.total);
+        celulas(prepara(q, layout.total));
     }
 };
 

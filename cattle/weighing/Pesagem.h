@@ -34,6 +34,17 @@ void DefinePaginaRomaneio(platform::textprint::TextPrinter &impressora, int colu
 // two are totalled.
 void ImprimeRomaneioPesagem(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
                             platform::Id &ultimaCabeca, platform::Id &primeiraCabeca);
+// Layout K: the default slip with a shorter header (no lot sequence and no destination; the
+// order, the state, the date and the time beside other fields), one-per-line carcasses with
+// their typification's sigla and no slaughter order, and kilogram totals without thousands
+// separator.
+void ImprimeRomaneioPesagemSemDestino(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados,
+                                      int codigoEmpresa, platform::Id &ultimaCabeca, platform::Id &primeiraCabeca);
+// Layout L: the company's name and the header from line 3, one carcass a line with its list
+// position, both sides and their sum in kilograms and arrobas, and for each species the arroba
+// totals and the classifications at the lot's prices per arroba.
+void ImprimeRomaneioLayoutL(platform::textprint::TextPrinter &RDprint1, TDadosRomaneioPesagem &dados, int codigoEmpresa,
+                            platform::Id &ultimaCabeca, platform::Id &primeiraCabeca);
 
 // The rancher, farm and city of the order detail's lot row, which the layout-I slip printed from
 // that window shows in its header.

@@ -115,9 +115,9 @@ QStringList splitSections(const QString &format)
 
 struct SectionInfo {
     int intSlots = 0;
-    int forcedInt = 0;   // integer digits always written
+    int forcedInt = 0; // integer digits always written
     int fracSlots = 0;
-    int forcedFrac = 0;  // fraction digits always written
+    int forcedFrac = 0; // fraction digits always written
     bool thousands = false;
     bool hasPlaceholder = false;
 };
@@ -160,6 +160,8 @@ SectionInfo analyse(const QString &section)
 QString applySection(const QString &section, const SectionInfo &info, const Digits &d, bool minus)
 {
     QString out;
+    // Written a character at a time: room for the mask, the digits and their separators at once.
+    out.reserve(section.size() + d.integer.size() + d.fraction.size() + d.integer.size() / 3 + 2);
     if (minus)
         out += u'-';
     QString p = d.integer;
@@ -265,11 +267,11 @@ QString formatSections(const QStringList &sections, bool negative, DigitsOf digi
 }
 
 const char *const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
-const char *const kMonthLong[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+const char *const kMonthLong[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                  "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char *const kDayShort[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const char *const kDayLong[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                "quinta-feira", "sexta-feira", "sábado"};
+const char *const kDayLong[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                "quinta-feira", "sexta-feira",   "sábado"};
 
 QString two(int v)
 {

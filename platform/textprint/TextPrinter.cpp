@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::textprint {
 
@@ -83,28 +84,39 @@ QByteArray asciiOf(const QString &text)
     return out;
 }
 
-// The texts of one line in the order they print: by column, then as placed.
-QList<const PlacedText *> lineTexts(const TextPage &page, int line)
+// The texts of a page line by line (index 0 is line 1), each line's in the order they print: by
+// column, then as placed. One pass over the page's texts, whatever its lines; `out` keeps its
+// storage from one page to the next.
+void textsByLine(const TextPage &page, int lines, std::vector<std::vector<const PlacedText *>> &out)
 {
-    QList<const PlacedText *> out;
+    out.resize(size_t(std::max(lines, 0)));
+    for (auto &line : out)
+        line.clear();
     for (const PlacedText &t : page.texts)
-        if (t.line == line)
-            out << &t;
-    std::stable_sort(out.begin(), out.end(), [](auto *a, auto *b) { return a->column < b->column; });
-    return out;
+        if (t.line >= 1 && t.line <= lines)
+            out[size_t(t.line - 1)].push_back(&t);
+    for (auto &line : out)
+        if (line.size() > 1)
+            std::stable_sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->column < b->column; });
 }
 
 // A text as it is placed: a control character of a field (a form feed, an escape starting a
 // printer command, a line break) would eject or re-format the form, so it becomes a blank; only
 // the printer's own commands reach the job as control codes.
+bool isControl(char16_t u)
+{
+    return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+}
+
 QString printable(const QString &text)
 {
+    // Most texts have none: they are kept as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); }))
+        return text;
     QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+    for (QChar &c : out)
+        if (isControl(c.unicode()))
             c = u' ';
-    }
     return out;
 }
 
@@ -117,6 +129,14 @@ int lastLine(const TextPage &page)
 }
 
 } // namespace
+
+bool isRawQueue(const QString &printerName)
+{
+    const QPrinterInfo info =
+        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    // The name the spooler gives a queue set up without a driver.
+    return info.makeAndModel() == QLatin1String("Local Raw Printer");
+}
 
 TextPrinter::TextPrinter(QObject *parent, const QString &name) : QObject(parent)
 {
@@ -246,14 +266,33 @@ void TextPrinter::Fechar()
 QByteArray TextPrinter::textFile() const
 {
     QByteArray out;
+    out.reserve(qsizetype(m_pages.size()) * TamanhoQteLinhas * (TamanhoQteColunas / 2 + 2));
+    std::vector<std::vector<const PlacedText *>> lines;
+    QString row;
+    std::vector<bool> noPapel; // a character of a text as wide on paper as in the file
     for (const TextPage &page : m_pages) {
-        for (int line = 1; line <= TamanhoQteLinhas; ++line) {
-            QString row;
-            for (const PlacedText *t : lineTexts(page, line)) {
+        textsByLine(page, TamanhoQteLinhas, lines);
+        for (const auto &texts : lines) {
+            row.clear();
+            noPapel.clear();
+            for (const PlacedText *t : texts) {
                 const int start = t->column - 1;
-                if (row.size() < start + t->text.size())
-                    row = row.leftJustified(start + t->text.size(), u' ');
-                row.replace(start, t->text.size(), t->text);
+                const qsizetype end = start + t->text.size();
+                if (row.size() < end) {
+                    row.resize(end, u' ');
+                    noPapel.resize(size_t(end), false);
+                }
+                // As on paper, where a text placed over another strikes its characters over the
+                // other's, a blank leaves a character standing where the paper has it too (a label
+                // under a right-aligned figure's leading blanks). A character of another pitch
+                // stands elsewhere on paper, and gives way.
+                const bool fiel = pitchOf(t->fonts) == defaultPitch();
+                for (qsizetype i = 0; i < t->text.size(); ++i) {
+                    if (t->text[i] == u' ' && noPapel[size_t(start + i)])
+                        continue;
+                    row[start + i] = t->text[i];
+                    noPapel[size_t(start + i)] = fiel;
+                }
             }
             while (row.endsWith(u' '))
                 row.chop(1);
@@ -287,11 +326,11 @@ QByteArray TextPrinter::rawStream() const
             break;
         }
     setSpacing(spacing);
+    std::vector<std::vector<const PlacedText *>> lines;
     for (const TextPage &page : m_pages) {
-        const int last = lastLine(page);
-        for (int line = 1; line <= last; ++line) {
-            const auto texts = lineTexts(page, line);
-            if (!texts.isEmpty() && texts.front()->lpp != spacing) {
+        textsByLine(page, lastLine(page), lines);
+        for (const auto &texts : lines) {
+            if (!texts.empty() && texts.front()->lpp != spacing) {
                 spacing = texts.front()->lpp;
                 setSpacing(spacing);
             }
@@ -327,7 +366,9 @@ QByteArray TextPrinter::rawStream() const
 
 void TextPrinter::print()
 {
-    if (!UsaGerenciadorImpr) {
+    // A queue without a driver (a dot-matrix printer set up raw) prints what it is sent as it
+    // stands: painted pages would reach it as a PDF's bytes, so it gets the printer's own.
+    if (!UsaGerenciadorImpr || isRawQueue(printerName)) {
         if (window)
             sendRawInBackground(window, printerName, rawStream(), title);
         else

@@ -97,14 +97,17 @@ public:
     const QList<TextPage> &pages() const { return m_pages; }
 
     // The document as plain text: every page as its full number of lines, each line ending in
-    // CR LF, trailing blanks dropped, in Windows-1252. Pages follow one another without a
+    // CR LF, trailing blanks dropped, in Windows-1252; a text placed over another shows its own
+    // characters there and leaves the other's under its blanks, as the paper does. Pages follow one another without a
     // separator, so a page starts every `TamanhoQteLinhas` lines.
     QByteArray textFile() const;
     // The document as the printer receives it: ESC/P control codes for the page length, line
     // spacing, pitch, expanded and bold print, accents left out, a form feed after each page.
     QByteArray rawStream() const;
 
-    // Prints the document now: raw to the queue, or painted through the print manager.
+    // Prints the document now: raw to the queue, or with `UsaGerenciadorImpr` painted through
+    // the print manager, except on a queue without a driver (a dot-matrix printer set up raw),
+    // which prints what it is sent as it stands and so gets the printer's own bytes.
     void print();
     // Shows the document in the preview window through the UI seam.
     void showPreview();
@@ -129,5 +132,8 @@ void sendRaw(const QString &printerName, const QByteArray &data, const QString &
              const std::atomic<bool> *cancel = nullptr);
 // The printer queues the system knows.
 QStringList printerNames();
+// Whether a queue (empty: the default one) has no driver: it passes its jobs to the device as
+// they stand.
+bool isRawQueue(const QString &printerName);
 
 } // namespace platform::textprint

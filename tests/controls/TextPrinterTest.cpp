@@ -138,6 +138,22 @@ TEST(TextPrinterOutput, WritesTheTextFileInWindows1252WithCrLfAndFullPages)
     EXPECT_THROW(p.gerarTXT(dir.filePath(QStringLiteral("missing/slip.txt"))), platform::Exception);
 }
 
+// The file shows what the paper shows: a figure's leading blanks printed over a label leave the
+// label, while a condensed text, whose characters stand elsewhere on paper, gives way to the
+// blanks of a text placed over its characters.
+TEST(TextPrinterOutput, BlanksOverAnotherTextLeaveWhatThePaperKeeps)
+{
+    TextPrinter p;
+    p.TamanhoQteLinhas = 2;
+    p.TamanhoQteColunas = 30;
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("TOTAL@:"));
+    p.Imp(1, 7, QStringLiteral("    50,86"));
+    p.ImpF(2, 1, QStringLiteral("0123456789"), comp17);
+    p.Imp(2, 5, QStringLiteral("  X"));
+    EXPECT_EQ(p.textFile(), QByteArray("TOTAL@:   50,86\r\n0123  X789\r\n"));
+}
+
 TEST(TextPrinterOutput, SendsTheRawStreamWithTheControlCodes)
 {
     TextPrinter p;
@@ -335,14 +351,23 @@ TEST_F(PrinterQueue, AWindowsRawJobIsSpooledOffItsThreadAndCanBeCancelled)
     EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastMessage()); // cancelled: no failure to report
 }
 
-TEST_F(PrinterQueue, PrintManagerSendsPaintedPages)
+TEST_F(PrinterQueue, PrintManagerPaintsPagesForADriverAndSendsARawQueueThePrintersOwnBytes)
 {
     TextPrinter p;
     p.UsaGerenciadorImpr = true;
-    p.printerName = testing_support::PrintQueue::name();
+    p.printerName = testing_support::PrintQueue::pagesName();
     compose(p);
     p.print();
     EXPECT_TRUE(printed().startsWith("%PDF")); // the print manager's page description
+
+    // Painted pages would reach a queue without a driver as a PDF's bytes, which a dot-matrix
+    // printer prints as text.
+    queue->clear();
+    EXPECT_TRUE(platform::textprint::isRawQueue(testing_support::PrintQueue::name()));
+    EXPECT_FALSE(platform::textprint::isRawQueue(testing_support::PrintQueue::pagesName()));
+    p.printerName = testing_support::PrintQueue::name();
+    p.print();
+    EXPECT_EQ(printed(), p.rawStream());
 }
 
 TEST(TextPrinterDelivery, ClosingLeavesWrittenOrEmptyDocumentsAloneAndPreviewsWhenAsked)

@@ -143,8 +143,8 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
         {"LAYOUT_G", "sem dados", "G"},
         {"LAYOUT_I", "sem dados", "sem dados"}, // its list holds only carcasses with a slaughter record
         {"LAYOUT_J", "sem dados", "abate"},
-        {"LAYOUT_K", "sem dados", "indisponivel"},
-        {"LAYOUT_L", "sem dados", "indisponivel"},
+        {"LAYOUT_K", "sem dados", "slip"}, // the default slip with a shorter header
+        {"LAYOUT_L", "sem dados", "slip"}, // the company line, then the header
         {"LAYOUT_N", "sem dados", "indisponivel"},
         {"Layout_H", "indisponivel", "indisponivel"}, // its report decides on its own rows
     };
@@ -227,8 +227,7 @@ TEST_F(LotButtons, WindowSetsThePageAndClosesTheDocumentAlsoAfterAFailure)
             p.TamanhoQteColunas = 10;
             p.UsaGerenciadorImpr = false;
             p.TamanhoQteLPP = platform::textprint::TamanhoLPP::Oito;
-            const bool slip = QLatin1String(valor).isEmpty() || QLatin1String(valor) == QLatin1String("LAYOUT_G");
-            const Resultado r = imprime(w, u, slip);
+            const Resultado r = imprime(w, u, true); // each prints its dot-matrix slip
             EXPECT_EQ(p.TamanhoQteLinhas, 66);
             EXPECT_EQ(p.TamanhoQteColunas, colunas);
             EXPECT_TRUE(p.UsaGerenciadorImpr);

@@ -2,11 +2,17 @@
 // "Detalhe" and the settlement form's "Detalhes" on a demo order, its header, the signature card
 // of the rancher and the company's key that asks for the billing login.
 #include "../billing_list/DemoWeek.h"
+#include "DadosRomaneioPesagem.h"
 #include "HostDriver.h"
 #include "PapelLogin.h"
+#include "Pesagem.h"
+#include "PrintQueue.h"
+#include "TestDatabase.h"
+#include "textprint/TextPrinter.h"
 
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,6 +181,110 @@ window "Faturamento de Entrada"
     EXPECT_EQ(r.result(33)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
     for (const char *png : {"lotes.png", "impressora.png", "gera.png"})
         EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(png))).isNull()) << png;
+}
+
+// The dot-matrix slip of each layout the installation may name, printed from the lot page of the
+// first order: the set-up chooses the test queue (a dot-matrix printer without a driver) and the
+// queue receives the layout's raw job for the focused lot, byte for byte the job the layout
+// composes for it here.
+TEST(PurchaseOrderDrivenTest, TheLotPagePrintsTheSlipOfEachLayoutToTheQueueTheSetUpChooses)
+{
+    testing_support::PrintQueue fila;
+    if (!fila.skipReason.isEmpty())
+        GTEST_SKIP() << fila.skipReason.toStdString();
+    demoWeekToToday();
+    testing_support::attachLibrary();
+    auto &db = testing_support::TestDatabase::instance();
+    ASSERT_EQ(db.scalar(QStringLiteral("select count(*) from zorva_pec.lote_abate where id_ordem_compra_gado = 1")),
+              QStringLiteral("1"));
+    const platform::Id lote =
+        db.scalar(QStringLiteral("select id_lote_abate from zorva_pec.lote_abate where id_ordem_compra_gado = 1"))
+            .toLongLong();
+    // Every carcass of the lot but its last has its slaughter record (layout I lists only those,
+    // layout J lists the last one at the end).
+    db.exec(
+        QStringLiteral("insert into zorva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, "
+                       "sequencia_abate, data) select nextval('zorva_pec.sq_registro_abate'), x.id_lote_abate, "
+                       "x.id_carcaca_pesagem, x.n, x.data_pesagem from (select c.id_lote_abate, "
+                       "c.id_carcaca_pesagem, c.data_pesagem, row_number() over (order by c.id_carcaca_pesagem "
+                       "desc) as n, count(*) over () as todas from zorva_pec.carcaca_pesagem c where "
+                       "c.id_lote_abate = %1) x where x.n > 1")
+            .arg(lote));
+    // The clerk's name in the slip's header is the session's own: the host's, not this program's.
+    const auto semUsuario = [](QStringList linhas) {
+        linhas.replaceInStrings(QRegularExpression(QStringLiteral("(USUARIO\\.\\.\\.\\.:\\[\\d+\\])\\S*")),
+                                QStringLiteral("\\1<usuario>"));
+        return linhas;
+    };
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("romaneio.txt"));
+    // A slip the lot page writes from its own datasets, on a page of 90 columns, for the order's
+    // company.
+    using Janela = void (*)(platform::textprint::TextPrinter &, TDadosRomaneioPesagem &, int, platform::Id &,
+                           platform::Id &);
+    const auto janela = [&](platform::textprint::TextPrinter &p, Janela imprime) {
+        TDadosRomaneioPesagem dados;
+        platform::Id ultima = AbreRomaneioLote(dados, lote).value_or(0), primeira = 0;
+        DefinePaginaRomaneio(p, 90);
+        p.Abrir();
+        imprime(p, dados, 1, ultima, primeira);
+    };
+    const struct {
+        const char *valor;
+        std::function<void(platform::textprint::TextPrinter &)> compoe;
+        QStringList inicio; // the job's first line
+    } casos[] = {
+        {"LAYOUT_G",
+         [&](platform::textprint::TextPrinter &p) {
+             DefinePaginaRomaneio(p, 80);
+             p.Abrir();
+             ImprimeRomaneioLayoutG(p, lote);
+         },
+         {QStringLiteral("<ESC @><ESC C 66><12><ESC P><ESC 2>[114]<ESC W 1>RELATORIO DE PESAGENS<ESC W 0>")}},
+        {"LAYOUT_I",
+         [&](platform::textprint::TextPrinter &p) {
+             TDadosRomaneioPesagem dados;
+             AbreRomaneioLote(dados, lote);
+             const CabecalhoLayoutI cabecalho = CabecalhoDoLote(dados);
+             ImprimeRomaneioLayoutI(p, false, arquivo, lote, &cabecalho);
+         },
+         {QStringLiteral("<ESC @><ESC C 66><12><ESC M><ESC 2>")}},
+        {"LAYOUT_J",
+         [&](platform::textprint::TextPrinter &p) { ImprimeRomaneioLayoutJ(p, false, arquivo, lote); },
+         {QStringLiteral("<ESC @><ESC C 66><12><ESC M><ESC 2>")}},
+        {"LAYOUT_K",
+         [&](platform::textprint::TextPrinter &p) { janela(p, ImprimeRomaneioPesagemSemDestino); },
+         {QStringLiteral("<ESC @><ESC C 66><12><ESC P><ESC 2>")}},
+        {"LAYOUT_L",
+         [&](platform::textprint::TextPrinter &p) { janela(p, ImprimeRomaneioLayoutL); },
+         {QStringLiteral("<ESC @><ESC C 66><12><ESC P><ESC 2>[0]")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        db.exec(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = '%1'")
+                    .arg(QLatin1String(c.valor)));
+        fila.clear();
+        const HostRun r = driveBillingList(abreDetalhe(QString(), QStringLiteral(R"(
+select PageControl1 "Lotes Abate"
+click btnImprimeRomaneio
+window TextPrintSetup
+select CB_Impressora "%1"
+key Return
+closed TextPrintSetup
+window %DETALHE
+click B_Sair
+)")
+                                                                      .arg(testing_support::PrintQueue::name())));
+        ASSERT_TRUE(r.ok()) << r.log();
+        const QStringList recebido = semUsuario(testing_support::PrintQueue::readable(fila.printed()));
+        platform::textprint::TextPrinter p;
+        c.compoe(p);
+        const QStringList esperado = semUsuario(testing_support::PrintQueue::readable(p.rawStream()));
+        ASSERT_GT(esperado.size(), 10); // the header and the carcasses at least
+        EXPECT_EQ(recebido.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+        EXPECT_TRUE(recebido.first().startsWith(c.inicio.first())) << recebido.first().toStdString();
+        EXPECT_EQ(recebido.last(), QStringLiteral("<0c>")); // the last page's form feed
+    }
 }
 
 } // namespace

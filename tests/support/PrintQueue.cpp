@@ -73,12 +73,33 @@ PrintQueue::PrintQueue()
     }
     m_previousServer = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", m_socket.toUtf8());
-    QProcess admin;
-    admin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name(), QStringLiteral("-v"),
-                                            QStringLiteral("capture:") + output(), QStringLiteral("-E")});
-    if (!admin.waitForFinished(10000) || admin.exitCode() != 0)
-        skipReason =
-            QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
+    // The driver of the pages queue: a description that takes PDF as it stands.
+    write(QStringLiteral("paginas.ppd"),
+          "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+          "*LanguageEncoding: ISOLatin1\n*PCFileName: \"PAGINAS.PPD\"\n*Manufacturer: \"Teste\"\n"
+          "*Product: \"(Paginas)\"\n*ModelName: \"Teste Paginas\"\n*ShortNickName: \"Teste Paginas\"\n"
+          "*NickName: \"Teste Paginas\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+          "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+          "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+          "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
+          "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n*CloseUI: *PageSize\n"
+          "*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
+          "*PaperDimension A4: \"595 842\"\n");
+    const QStringList filas[] = {
+        {QStringLiteral("-p"), name(), QStringLiteral("-v"), QStringLiteral("capture:") + output(),
+         QStringLiteral("-E")},
+        {QStringLiteral("-p"), pagesName(), QStringLiteral("-v"), QStringLiteral("capture:") + output(),
+         QStringLiteral("-P"), m_root + QStringLiteral("/paginas.ppd"), QStringLiteral("-E")},
+    };
+    for (const QStringList &fila : filas) {
+        QProcess admin;
+        admin.start(QStringLiteral("lpadmin"), fila);
+        if (!admin.waitForFinished(10000) || admin.exitCode() != 0) {
+            skipReason =
+                QStringLiteral("no queue could be set up: ") + QString::fromLocal8Bit(admin.readAllStandardError());
+            return;
+        }
+    }
 }
 
 PrintQueue::~PrintQueue()
@@ -114,6 +135,34 @@ QByteArray PrintQueue::printed()
         QThread::msleep(50);
     }
     return {};
+}
+
+QStringList PrintQueue::readable(const QByteArray &job)
+{
+    QStringList linhas{QString()};
+    for (qsizetype i = 0; i < job.size(); ++i) {
+        const unsigned char b = job[i];
+        QString &l = linhas.last();
+        if (b == '\r' && i + 1 < job.size() && job[i + 1] == '\n') {
+            linhas << QString();
+            ++i;
+        } else if (b == 0x1b && i + 1 < job.size()) {
+            const char c = job[++i];
+            if (c == '$' && i + 2 < job.size()) {
+                l += QStringLiteral("[%1]").arg((unsigned char)job[i + 1] + 256 * (unsigned char)job[i + 2]);
+                i += 2;
+            } else if ((c == 'C' || c == 'W') && i + 1 < job.size()) {
+                l += QStringLiteral("<ESC %1 %2>").arg(QLatin1Char(c)).arg(int((unsigned char)job[++i]));
+            } else {
+                l += QStringLiteral("<ESC %1>").arg(QLatin1Char(c));
+            }
+        } else if (b < 0x20 || b >= 0x7f) {
+            l += QStringLiteral("<%1>").arg(int(b), 2, 16, QLatin1Char('0'));
+        } else {
+            l += QLatin1Char(char(b));
+        }
+    }
+    return linhas;
 }
 
 } // namespace testing_support

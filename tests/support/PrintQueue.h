@@ -1,11 +1,13 @@
 #pragma once
 // A printer queue of the tests' own: a print scheduler in a temporary folder, listening on its
-// own socket, with one raw queue ("matricial") whose device writes each job to a file. A test
+// own socket, with a raw queue ("matricial", a dot-matrix printer without a driver) and a queue
+// with a driver that takes PDF pages ("paginas"), whose device writes each job to one file. A test
 // program starts one for a whole suite (the print library keeps the first server it talked to)
 // and skips its tests when the scheduler cannot run here.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -14,6 +16,8 @@ class PrintQueue {
 public:
     // The name of the queue the tests choose.
     static QString name() { return QStringLiteral("matricial"); }
+    // The queue with a driver, which the print manager's painted pages reach.
+    static QString pagesName() { return QStringLiteral("paginas"); }
 
     // Starts the scheduler and sets the queue up; on failure `skipReason` says why.
     PrintQueue();
@@ -27,6 +31,10 @@ public:
     void clear();
     // What the queue's device received, once the job is done (empty when none came).
     QByteArray printed();
+
+    // The bytes of a printer job as lines of readable text: a printable byte as it stands, a
+    // position as "[n]" (in sixtieths of an inch), other control codes by name.
+    static QStringList readable(const QByteArray &job);
 
 private:
     void write(const QString &name, const QByteArray &text);

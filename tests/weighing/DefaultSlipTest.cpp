@@ -74,6 +74,10 @@ protected:
                 .arg(v ? QStringLiteral("'%1'").arg(QString::fromLatin1(v)) : QStringLiteral("null")));
     }
 
+    // The slip the lot page prints: the default one, or layout K or L, which share its datasets.
+    using Entrada = void (*)(TextPrinter &, TDadosRomaneioPesagem &, int, platform::Id &, platform::Id &);
+    Entrada entrada = ImprimeRomaneioPesagem;
+
     // The slip composed as the lot page composes it: the page set, the document opened, the slip
     // written.
     void compoe(TextPrinter &p, platform::Id ultima = 0, platform::Id *primeira = nullptr)
@@ -83,7 +87,7 @@ protected:
         TDadosRomaneioPesagem dados;
         dados.AbreLote(double(lote));
         platform::Id primeiraCabeca = 0;
-        ImprimeRomaneioPesagem(p, dados, empresa.codigo(), ultima, primeiraCabeca);
+        entrada(p, dados, empresa.codigo(), ultima, primeiraCabeca);
         if (primeira)
             *primeira = primeiraCabeca;
     }
@@ -188,6 +192,105 @@ TEST_F(DefaultSlip, PlainVariantPrintsHeaderCarcassLinesSpeciesBlocksAndSummary)
     EXPECT_EQ(imprime(), esperado);
 }
 
+// Layout K: the default slip with the shorter header (no sequence, no destination: the rest one
+// line higher), the typification a column further without slaughter order, and kilograms without
+// thousands separator; a lot without start date and time prints the slaughter date and "00:00".
+TEST_F(DefaultSlip, LayoutKShortensTheHeaderDropsTheSlaughterOrderAndPrintsPlainKilograms)
+{
+    lotePequenoComSanitario();
+    entrada = ImprimeRomaneioPesagemSemDestino;
+    const QString oc = QString::number(ordem.id());
+    QStringList esperado{
+        QStringLiteral("2|PECUARISTA:                                                     LOTE:1"),
+        QStringLiteral("3|PROPRIEDADE:                                                    OC:  ") + oc,
+        QStringLiteral("4|CIDADE:                                                         UF:"),
+        QStringLiteral("5|QUANTIDADE:                       DATA: 16/12/2026              HORA:07:45"),
+        QStringLiteral("6|ESPECIE:"),
+        QStringLiteral("7|OBS:         Chegada com atraso"),
+        QStringLiteral("8|") + QString(74, QLatin1Char('-')),
+        QStringLiteral("9|0001    120,50                 0002    121,00 = 241,50   Boi Gordo"),
+        QStringLiteral("10|0003    135,00                 0004    136,50 = 271,50   Boi Gordo  CT"),
+        QStringLiteral("11|0001    160,00                                = 322,00   Touro"),
+    };
+    // From the rule under the carcasses on, the default slip one line higher.
+    for (const QString &l : paginaSimples()) {
+        const auto barra = l.indexOf(u'|');
+        const int linha = l.left(barra).toInt();
+        if (linha >= 13)
+            esperado << QStringLiteral("%1|%2").arg(linha - 1).arg(l.mid(barra + 1));
+    }
+    esperado.last().replace(QStringLiteral("TOTAL:  1.085,00"), QStringLiteral("TOTAL:   1085,00"));
+    EXPECT_EQ(imprime().join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+
+    sql(QStringLiteral("update zorva_pec.lote_abate set data_inicio = null where id_lote_abate = %1").arg(lote));
+    const QString abate = TestDatabase::instance().scalar(
+        QStringLiteral("select to_char(data_abate, 'DD/MM/YYYY') from zorva_pec.ordem_compra_gado "
+                       "where id_ordem_compra_gado = %1")
+            .arg(ordem.id()));
+    EXPECT_EQ(imprime().at(3),
+              QStringLiteral("5|QUANTIDADE:                       DATA: %1              HORA:00:00").arg(abate));
+}
+
+// Layout L: the company's name always, the header from line 3, a carcass a line with its place in
+// the list, both sides and their arrobas, and for each species the arroba totals and the lot's
+// prices by classification (a class without price left out, one with two prices twice).
+TEST_F(DefaultSlip, LayoutLPrintsArrobasAndTheLotsPricesByClassification)
+{
+    lotePequenoComSanitario();
+    entrada = ImprimeRomaneioLayoutL;
+    sql(QStringLiteral("insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, "
+                       "id_classificacao_pesagem, valor_unitario) values "
+                       "(nextval('zorva_pec.sq_lote_abate_preco'), %1, 111, 310.5), "
+                       "(nextval('zorva_pec.sq_lote_abate_preco'), %1, 111, 305), "
+                       "(nextval('zorva_pec.sq_lote_abate_preco'), %1, 111, 305), "
+                       "(nextval('zorva_pec.sq_lote_abate_preco'), %1, 151, 290)")
+            .arg(lote));
+    const QStringList s = imprime();
+    const QString regua = QString(74, QLatin1Char('-'));
+    const QString oc = QString::number(ordem.id());
+    EXPECT_EQ(s.mid(0, 14).join(u'\n').toStdString(),
+              (QStringList{
+                   QStringLiteral("1|") + Centraliza(QStringLiteral("Frigorífico Vale do Rio Pardo "), 80)
+                                              .trimmed()
+                                              .prepend(QString(25, QLatin1Char(' '))),
+                   QStringLiteral("3|PECUARISTA:                                                     LOTE:1"),
+                   QStringLiteral("4|PROPRIEDADE:                                                    OC:  ") + oc,
+                   QStringLiteral("5|CIDADE:                                                         UF:"),
+                   QStringLiteral("6|QUANTIDADE:                       DATA: 16/12/2026              HORA:07:45"),
+                   QStringLiteral("7|ESPECIE:"),
+                   QStringLiteral("8|DESTINO:"),
+                   QStringLiteral("9|OBS:         Chegada com atraso"),
+                   QStringLiteral("10|") + regua,
+                   QStringLiteral("11|Seq.  Especie      Banda A  Peso A   Banda B Peso B =  Total(KG)   Peso @"),
+                   QStringLiteral("12|") + regua,
+                   QStringLiteral("13|1     Boi Gordo    0001     120,50   0002    121,00 =  241,50      16,10 @"),
+                   QStringLiteral("14|2     Boi Gordo    0003     135,00   0004    136,50 =  271,50      18,10 @"),
+                   // A single-weighed carcass: its running number and weight, no species.
+                   QStringLiteral("15|0001 160,00                                         =  322,00      21,47 @"),
+               })
+                  .join(u'\n')
+                  .toStdString());
+    const QString texto = s.join(u'\n');
+    // Boi Gordo: 763 kg are 50.86 @ (truncated), 254.33 kg a head 16.96 @; each figure's leading
+    // blanks leave the label under them. Its light class at two prices (one of them in two
+    // rows) is two lines, each with its one carcass; the medium class has no price.
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("|                            TOTAL@:    50,86  @   MÉDIA POR CAB.: 16,96@")))
+        << texto.toStdString();
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("|CLASSIFICACAO      QTD.        PESO       MEDIA      MEDIA@      VALOR@\n")));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("|Leve (até 255 k    0001      241,50      241,50       16,10      305,00\n")));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("|Leve (até 255 k    0001      241,50      241,50       16,10      310,50\n")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("|Médio (255 a 33    0001")));
+    // The typification and quality tables count half heads; the summary has plain kilograms.
+    EXPECT_TRUE(texto.contains(QStringLiteral("|Contusão         0001,5         392,50\n")));
+    EXPECT_TRUE(
+        s.last().endsWith(QStringLiteral("QUANT. DE ANIMAIS: 00004,0  TOTAL:   1085,00  Kg  MEDIA:    271,25  Kg")))
+        << s.last().toStdString();
+}
+
 TEST_F(DefaultSlip, VariantATakesTheCompanyNameAndTwoCarcassesALine)
 {
     carcaca(1, 1, "120.5", "121", 111, 55, 24);
@@ -216,8 +319,9 @@ TEST_F(DefaultSlip, VariantsBCAndDPrintTheWeighedPiecesAndTheirOwnTotals)
 {
     lotePequenoComSanitario();
     // Total Pecas: twice the weighed carcasses, their kilograms and average arrobas (sanitary
-    // heads left out). The kilograms start on the last column of the count.
-    const QString pecas = QStringLiteral("14|Total Pecas: 00006,         835,00  Kg   Media Arroba:    18,56");
+    // heads left out). The kilograms start on the last column of the count, whose figure their
+    // leading blanks leave on the paper.
+    const QString pecas = QStringLiteral("14|Total Pecas: 00006,0        835,00  Kg   Media Arroba:    18,56");
     layout("LAYOUT_B");
     const QStringList b = imprime();
     EXPECT_TRUE(b.contains(pecas)) << b.join(u'\n').toStdString();
@@ -372,36 +476,6 @@ protected:
 
 PrintQueue *DefaultSlipOnThePrinter::fila = nullptr;
 
-// The bytes of a printer job as lines of readable text: a printable byte as it stands, a
-// position as "[n]" (in sixtieths of an inch), other control codes by name.
-QStringList legivel(const QByteArray &job)
-{
-    QStringList linhas{QString()};
-    for (qsizetype i = 0; i < job.size(); ++i) {
-        const unsigned char b = job[i];
-        QString &l = linhas.last();
-        if (b == '\r' && i + 1 < job.size() && job[i + 1] == '\n') {
-            linhas << QString();
-            ++i;
-        } else if (b == 0x1b && i + 1 < job.size()) {
-            const char c = job[++i];
-            if (c == '$' && i + 2 < job.size()) {
-                l += QStringLiteral("[%1]").arg((unsigned char)job[i + 1] + 256 * (unsigned char)job[i + 2]);
-                i += 2;
-            } else if ((c == 'C' || c == 'W') && i + 1 < job.size()) {
-                l += QStringLiteral("<ESC %1 %2>").arg(QLatin1Char(c)).arg(int((unsigned char)job[++i]));
-            } else {
-                l += QStringLiteral("<ESC %1>").arg(QLatin1Char(c));
-            }
-        } else if (b < 0x20 || b >= 0x7f) {
-            l += QStringLiteral("<%1>").arg(int(b), 2, 16, QLatin1Char('0'));
-        } else {
-            l += QLatin1Char(char(b));
-        }
-    }
-    return linhas;
-}
-
 TEST_F(DefaultSlipOnThePrinter, TheTextFileHoldsTheWholePageInWindows1252)
 {
     lotePequenoComSanitario();
@@ -473,7 +547,7 @@ TEST_F(DefaultSlipOnThePrinter, TheRawJobCarriesThePageWithItsControlCodes)
         QStringLiteral("[0]Medio (255 a 33[90]  0001,0[138]         271,50[228]         271,50"),
         QStringLiteral("[0]Leve (ate 255 k[90]  0001,0[138]         241,50[228]         241,50"),
     };
-    const QStringList job = legivel(fila->printed());
+    const QStringList job = PrintQueue::readable(fila->printed());
     ASSERT_GE(job.size(), esperado.size() + 2);
     EXPECT_EQ(job.mid(0, esperado.size()), esperado);
     EXPECT_EQ(job.mid(25, 4), (QStringList{QString(), QStringLiteral("[0]TIPIFICACAO        QTD.           PESO"),

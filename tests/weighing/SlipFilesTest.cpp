@@ -174,7 +174,7 @@ TEST_F(SlipFiles, AFileWrittenWhileTheWindowsSlipIsOpenLeavesThatDocumentAsItWas
     janela.discard();
 }
 
-TEST_F(SlipFiles, TheLayoutGFileCountsWholeHeadsAndClosesAnEmptyListUnderTheHeader)
+TEST_F(SlipFiles, TheLayoutGFileCountsWholeHeadsKeepsBothCarcassRowsWholeAndClosesAnEmptyListUnderTheHeader)
 {
     carcacas(10, 26);
     TextPrinter w;
@@ -192,10 +192,28 @@ TEST_F(SlipFiles, TheLayoutGFileCountsWholeHeadsAndClosesAnEmptyListUnderTheHead
     EXPECT_TRUE(
         f.join(u'\n').contains(QStringLiteral("|Boi Gordo Leve (at      0010            02410,0            0241,0")))
         << f.join(u'\n').toStdString();
-    // Apart from the counts, the same pages.
+    // In the file each character takes a column: the condensed rows of 46 characters stand whole
+    // side by side, the right column (its rules and headings too) a blank after the left rows,
+    // where on paper it starts at column 41.
+    const QString regua = QString(40, QLatin1Char('='));
+    const QString titulo = QStringLiteral("SEQ  PRODUTO             PESO KGS");
+    const auto carcaca = [](int n) {
+        return QStringLiteral("%1  Boi Gordo Leve (at  120,0 + 121,0 = 241,0").arg(n, 3, 10, QLatin1Char('0'));
+    };
+    QStringList lista{QStringLiteral("6|") + regua + QString(7, u' ') + regua,
+                      QStringLiteral("7|") + titulo.leftJustified(47) + titulo,
+                      QStringLiteral("8|") + regua + QString(7, u' ') + regua};
+    for (int i = 1; i <= 5; ++i)
+        lista << QStringLiteral("%1|%2 %3").arg(8 + i).arg(carcaca(i), carcaca(i + 5));
+    ASSERT_GE(f.size(), 13);
+    EXPECT_EQ(f.mid(4, 8), lista) << f.join(u'\n').toStdString();
+    EXPECT_TRUE(janela.contains(QStringLiteral("9|") + carcaca(1).left(40) + carcaca(6)))
+        << janela.join(u'\n').toStdString();
+    // Apart from the list and the counts, the same pages.
     QStringList semContagens = janela;
     semContagens.replaceInStrings(QStringLiteral("0010,0 "), QStringLiteral("0010   "));
-    EXPECT_EQ(f.join(u'\n').toStdString(), semContagens.join(u'\n').toStdString());
+    EXPECT_EQ(f.mid(0, 4), semContagens.mid(0, 4));
+    EXPECT_EQ(f.mid(12).join(u'\n').toStdString(), semContagens.mid(12).join(u'\n').toStdString());
 
     sql(QStringLiteral("delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1").arg(lote));
     TextPrinter vazio;
