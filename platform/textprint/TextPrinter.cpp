@@ -233,6 +233,8 @@ bool TextPrinter::Setup()
         return false;
     printerName = printers->currentText();
     print();
+    // Printed: closing the document sends no second copy.
+    m_delivered = true;
     return true;
 }
 

@@ -276,9 +276,11 @@ TEST_F(PrinterQueue, SetupChoosesTheQueueAndPrintsTheRawStream)
         printers->setCurrentText(testing_support::PrintQueue::name());
         return platform::ui::mrOk;
     });
+    const int antes = queue->jobsTaken();
     ASSERT_TRUE(p.Setup());
     EXPECT_EQ(printed(), p.rawStream());
     p.Fechar(); // already printed: nothing more reaches the queue
+    EXPECT_EQ(queue->jobsTaken(), antes + 1);
     EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("TextPrintSetup")});
 }
 

@@ -220,8 +220,8 @@ TEST(PurchaseOrderDrivenTest, TheLotPagePrintsTheSlipOfEachLayoutToTheQueueTheSe
     const QString arquivo = pasta.filePath(QStringLiteral("romaneio.txt"));
     // A slip the lot page writes from its own datasets, on a page of 90 columns, for the order's
     // company.
-    using Janela = void (*)(platform::textprint::TextPrinter &, TDadosRomaneioPesagem &, int, platform::Id &,
-                           platform::Id &);
+    using Janela =
+        void (*)(platform::textprint::TextPrinter &, TDadosRomaneioPesagem &, int, platform::Id &, platform::Id &);
     const auto janela = [&](platform::textprint::TextPrinter &p, Janela imprime) {
         TDadosRomaneioPesagem dados;
         platform::Id ultima = AbreRomaneioLote(dados, lote).value_or(0), primeira = 0;
@@ -264,6 +264,7 @@ TEST(PurchaseOrderDrivenTest, TheLotPagePrintsTheSlipOfEachLayoutToTheQueueTheSe
         db.exec(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = '%1'")
                     .arg(QLatin1String(c.valor)));
         fila.clear();
+        const int antes = fila.jobsTaken();
         const HostRun r = driveBillingList(abreDetalhe(QString(), QStringLiteral(R"(
 select PageControl1 "Lotes Abate"
 click btnImprimeRomaneio
@@ -284,6 +285,7 @@ click B_Sair
         EXPECT_EQ(recebido.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
         EXPECT_TRUE(recebido.first().startsWith(c.inicio.first())) << recebido.first().toStdString();
         EXPECT_EQ(recebido.last(), QStringLiteral("<0c>")); // the last page's form feed
+        EXPECT_EQ(fila.jobsTaken(), antes + 1);             // one copy: closing the printed slip sends nothing
     }
 }
 

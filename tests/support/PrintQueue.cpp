@@ -137,6 +137,15 @@ QByteArray PrintQueue::printed()
     return {};
 }
 
+int PrintQueue::jobsTaken()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    if (!lpstat.waitForFinished(10000))
+        return -1;
+    return int(QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
 QStringList PrintQueue::readable(const QByteArray &job)
 {
     QStringList linhas{QString()};

@@ -31,6 +31,9 @@ public:
     void clear();
     // What the queue's device received, once the job is done (empty when none came).
     QByteArray printed();
+    // The jobs the scheduler took on every queue so far, done or not (a job is the scheduler's as
+    // soon as the print command has returned).
+    int jobsTaken();
 
     // The bytes of a printer job as lines of readable text: a printable byte as it stands, a
     // position as "[n]" (in sixtieths of an inch), other control codes by name.
