@@ -163,13 +163,29 @@ constexpr platform::TextConstant kTempAdiantamentoNotaEntrada =
 constexpr platform::TextConstant kAdiantamentosNotaEntrada = uR"SQL(SELECT /*PRG# 3331*/ ane.*
   FROM zorva_pec.adiantamento_nota_entrada ane
  WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL";
-constexpr platform::TextConstant kOcorrenciaAcerto = uR"SQL(SELECT /*PRG# 3331*/ oa.*, o.descricao, o.tipo,
-       CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo
+constexpr platform::TextConstant kOcorrenciaAcerto = uR"SQL(SELECT /*PRG# 3331*/ oa.id_ocorrencia_acerto, oa.id_acerto, oa.data,
+       oa.codigo_ocorrencia, o.descricao,
+       CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo,
+       o.tipo, oa.observacao, oa.valor, oa.id_acerto_nota_fiscal, oa.id_retencao_iva, oa.origem
   FROM zorva_pec.ocorrencia_acerto oa
-  LEFT JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
+  JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
  WHERE oa.id_acerto = :ID_ACERTO
    AND (:ID_ACERTO_NOTA_FISCAL = 0 OR oa.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
-        OR oa.id_acerto_nota_fiscal IS NULL))SQL";
+        OR oa.id_acerto_nota_fiscal IS NULL)
+ ORDER BY oa.id_ocorrencia_acerto)SQL";
+constexpr platform::TextConstant kInsereOcorrenciaAcerto = uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.ocorrencia_acerto
+  (id_ocorrencia_acerto, id_acerto, data, codigo_ocorrencia, observacao, valor, id_acerto_nota_fiscal,
+   id_retencao_iva, origem)
+VALUES (:ID_OCORRENCIA_ACERTO, :ID_ACERTO, :DATA, :CODIGO_OCORRENCIA, :OBSERVACAO, :VALOR, :ID_ACERTO_NOTA_FISCAL,
+        :ID_RETENCAO_IVA, :ORIGEM))SQL";
+constexpr platform::TextConstant kAlteraOcorrenciaAcerto = uR"SQL(UPDATE /*PRG# 3331*/ zorva_pec.ocorrencia_acerto
+   SET id_ocorrencia_acerto = :ID_OCORRENCIA_ACERTO, id_acerto = :ID_ACERTO, data = :DATA,
+       codigo_ocorrencia = :CODIGO_OCORRENCIA, observacao = :OBSERVACAO, valor = :VALOR,
+       id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL, id_retencao_iva = :ID_RETENCAO_IVA, origem = :ORIGEM
+ WHERE id_ocorrencia_acerto = :OLD_ID_OCORRENCIA_ACERTO
+   AND id_acerto_nota_fiscal IS NOT DISTINCT FROM :OLD_ID_ACERTO_NOTA_FISCAL)SQL";
+constexpr platform::TextConstant kExcluiOcorrenciaAcerto = uR"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.ocorrencia_acerto
+ WHERE id_ocorrencia_acerto = :OLD_ID_OCORRENCIA_ACERTO)SQL";
 constexpr platform::TextConstant kDevolucao = uR"SQL(SELECT /*PRG# 3331*/ d.*, e.descricao AS descricao_especie,
        CASE d.tipo WHEN 'C' THEN 'Unidade' ELSE 'Valor' END AS descricao_tipo,
        sum(d.valor_total) OVER () AS total_devolucao
@@ -195,6 +211,28 @@ constexpr platform::TextConstant kAcertoNotaFiscal = uR"SQL(SELECT /*PRG# 3331*/
   LEFT JOIN zorva_mat.categoria_nota_entrada c2 ON c2.sequencial_categoria_entrada = anf.categoria_complemento
  WHERE anf.id_acerto = :id_acerto
  ORDER BY anf.id_acerto_nota_fiscal)SQL";
+// Written by the row's dialog; the entry invoice is the generation's, never the window's. A kind
+// "P" row keeps the number it took once its entry invoice exists.
+constexpr platform::TextConstant kInsereAcertoNotaFiscal = uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_nota_fiscal
+  (id_acerto_nota_fiscal, id_acerto, especie, id_nota_fiscal_produtor, numero_nota, serie, tipo_nota, valor, base_icms,
+   aliquota_icms, data_emissao, data_entrada, chave_acesso, modelo_documento_fiscal, categoria_nota_propria,
+   observacao_nfe, categoria_complemento)
+VALUES (:ID_ACERTO_NOTA_FISCAL, :ID_ACERTO, :ESPECIE, :ID_NOTA_FISCAL_PRODUTOR, :NUMERO_NOTA, :SERIE, :TIPO_NOTA,
+        :VALOR, :BASE_ICMS, :ALIQUOTA_ICMS, :DATA_EMISSAO, :DATA_ENTRADA, :CHAVE_ACESSO, :MODELO_DOCUMENTO_FISCAL,
+        :CATEGORIA_NOTA_PROPRIA, :OBSERVACAO_NFE, :CATEGORIA_COMPLEMENTO))SQL";
+constexpr platform::TextConstant kAlteraAcertoNotaFiscal = uR"SQL(UPDATE /*PRG# 3331*/ zorva_pec.acerto_nota_fiscal
+   SET especie = CASE WHEN tipo_nota = 'P' AND sequencial_nota_entrada IS NOT NULL THEN especie ELSE :ESPECIE END,
+       id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR,
+       numero_nota = CASE WHEN tipo_nota = 'P' AND sequencial_nota_entrada IS NOT NULL THEN numero_nota
+                          ELSE :NUMERO_NOTA END,
+       serie = CASE WHEN tipo_nota = 'P' AND sequencial_nota_entrada IS NOT NULL THEN serie ELSE :SERIE END,
+       tipo_nota = :TIPO_NOTA, valor = :VALOR, base_icms = :BASE_ICMS, aliquota_icms = :ALIQUOTA_ICMS,
+       data_emissao = :DATA_EMISSAO, data_entrada = :DATA_ENTRADA, chave_acesso = :CHAVE_ACESSO,
+       modelo_documento_fiscal = :MODELO_DOCUMENTO_FISCAL, categoria_nota_propria = :CATEGORIA_NOTA_PROPRIA,
+       observacao_nfe = :OBSERVACAO_NFE, categoria_complemento = :CATEGORIA_COMPLEMENTO
+ WHERE id_acerto_nota_fiscal = :OLD_ID_ACERTO_NOTA_FISCAL)SQL";
+constexpr platform::TextConstant kExcluiAcertoNotaFiscal = uR"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_nota_fiscal
+ WHERE id_acerto_nota_fiscal = :OLD_ID_ACERTO_NOTA_FISCAL)SQL";
 constexpr platform::TextConstant kNotaFiscalProdutor =
     uR"SQL(SELECT /*PRG# 3331*/ n.numero_nota_fiscal_produtor, n.serie,
        date_trunc('day', n.data_emissao) AS data_emissao, n.valor_total, n.base_calculo_icms, n.aliquota_icms,
@@ -296,6 +334,13 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", kAdiantamentosNotaEntrada);
     DS_AdiantamentosNotaEntrada = fonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
     Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", kOcorrenciaAcerto);
+    Q_OcorrenciaAcerto->setCachedUpdates(true);
+    UPD_OcorrenciaAcerto = new platform::db::UpdateSQL(this);
+    UPD_OcorrenciaAcerto->setObjectName(QStringLiteral("UPD_OcorrenciaAcerto"));
+    UPD_OcorrenciaAcerto->insertSql = {kInsereOcorrenciaAcerto};
+    UPD_OcorrenciaAcerto->modifySql = {kAlteraOcorrenciaAcerto};
+    UPD_OcorrenciaAcerto->deleteSql = {kExcluiOcorrenciaAcerto};
+    Q_OcorrenciaAcerto->setUpdateObject(UPD_OcorrenciaAcerto);
     DsOcorrenciaAcerto = fonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
     DsOcorrenciaAcerto->setAutoEdit(false);
     Q_Devolucao = consulta(this, "Q_Devolucao", kDevolucao);
@@ -304,6 +349,12 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     DS_DevolucaoFinanceiraDefault = fonte(this, "DS_DevolucaoFinanceiraDefault", Q_DevolucaoFinanceiraDefault);
     Q_AcertoNotaFiscal = consulta(this, "Q_AcertoNotaFiscal", kAcertoNotaFiscal);
     Q_AcertoNotaFiscal->setCachedUpdates(true);
+    UPD_AcertoNotaFiscal = new platform::db::UpdateSQL(this);
+    UPD_AcertoNotaFiscal->setObjectName(QStringLiteral("UPD_AcertoNotaFiscal"));
+    UPD_AcertoNotaFiscal->insertSql = {kInsereAcertoNotaFiscal};
+    UPD_AcertoNotaFiscal->modifySql = {kAlteraAcertoNotaFiscal};
+    UPD_AcertoNotaFiscal->deleteSql = {kExcluiAcertoNotaFiscal};
+    Q_AcertoNotaFiscal->setUpdateObject(UPD_AcertoNotaFiscal);
     DS_AcertoNotaFiscal = fonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
     Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", kNotaFiscalProdutor);
     DS_NotaFiscalProdutor = fonte(this, "DS_NotaFiscalProdutor", Q_NotaFiscalProdutor);
@@ -398,7 +449,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                                         Column{noMargins(), botao(SpeedButton17, "SpeedButton17", "Inclui NF PJ / NFe"),
                                                botao(SpeedButton19, "SpeedButton19", "Exclui NF PJ / NFe"), stretch()},
                                         grow(make(cxGrid1, "cxGrid1", dataSource(DS_AcertoNotaFiscal), readOnly(),
-                                                  fixedHeight(90)))}),
+                                                  fixedHeight(120)))}),
                               panel(make(Panel_NotaAntiga, "Panel_NotaAntiga", hidden()),
                                     Row{noMargins(), make(CheckBox2, "CheckBox2", text("Complemento")),
                                         make(Edit1, "Edit1"), make(Edit2, "Edit2"), make(Edit3, "Edit3"),
@@ -428,7 +479,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                                          Row{noMargins(), botao(SpeedButton7, "SpeedButton7", "Inclui Ocorrência"),
                                              botao(SpeedButton11, "SpeedButton11", "Altera Ocorrência"),
                                              botao(SpeedButton10, "SpeedButton10", "Exclui Ocorrência"), stretch()},
-                                         grow(make(DBGrid4, "DBGrid4", dataSource(DsOcorrenciaAcerto), readOnly()))})},
+                                         grow(make(DBGrid4, "DBGrid4", dataSource(DsOcorrenciaAcerto)))})},
                           {QStringLiteral("Devoluções"),
                            pagina(
                                TS_Devolucoes, "TS_Devolucoes",
@@ -485,14 +536,14 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid6, "BASE_CALCULO_ICMS", "Base ICMS", 100},
         {DBGrid6, "VALOR_ICMS", "ICMS", 90},
         {DBGrid6, "VALOR_TOTAL", "Valor Total", 100},
-        {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 140},
-        {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 80},
-        {cxGrid1, "ESPECIE", "Espécie", 50},
-        {cxGrid1, "SERIE", "Série", 50},
-        {cxGrid1, "SITUACAO", "Situação", 100},
-        {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 60},
-        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 100},
-        {cxGrid1, "VALOR", "Valor Total", 100},
+        {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 112},
+        {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 62},
+        {cxGrid1, "ESPECIE", "Espécie", 42},
+        {cxGrid1, "SERIE", "Série", 32},
+        {cxGrid1, "SITUACAO", "Situação", 72},
+        {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 44},
+        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 78},
+        {cxGrid1, "VALOR", "Valor Total", 76},
         {DBGrid2, "Forma Pagamento", "Forma", 120},
         {DBGrid2, "Especie Titulo", "Espécie", 200},
         {DBGrid2, "PERCENTAGEM", "Porcentagem", 100},
@@ -505,11 +556,12 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110},
         {DBGrid2, "STATUS_CX", "Status Cx", 70},
         {DBGrid3, "VALOR", "Valor", 100},
-        {DBGrid4, "DATA", "Data", 90},
-        {DBGrid4, "CODIGO_OCORRENCIA", "Código", 60},
-        {DBGrid4, "DESCRICAO", "Descrição", 200},
-        {DBGrid4, "DESCRICAO_TIPO", "Tipo", 90},
-        {DBGrid4, "VALOR", "Valor", 100},
+        {DBGrid4, "DATA", "Data", 75},
+        {DBGrid4, "CODIGO_OCORRENCIA", "Código", 50},
+        {DBGrid4, "DESCRICAO", "Descrição", 170},
+        {DBGrid4, "DESCRICAO_TIPO", "Tipo", 70},
+        {DBGrid4, "OBSERVACAO", "Observação", 185},
+        {DBGrid4, "VALOR", "Valor", 75},
         {DBGrid5, "DESCRICAO_TIPO", "Tipo", 70},
         {DBGrid5, "DESCRICAO_ESPECIE", "Espécie", 150},
         {DBGrid5, "QUANTIDADE", "Quantidade", 80},
@@ -696,8 +748,12 @@ ZORVA_SQL_UNIT({"kParametros", kParametros}, {"kLotesAbatidos", kLotesAbatidos},
                {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal}, {"kDiaUtil", kDiaUtil},
                {"kTempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada},
                {"kAdiantamentosNotaEntrada", kAdiantamentosNotaEntrada}, {"kOcorrenciaAcerto", kOcorrenciaAcerto},
+               {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto}, {"kAlteraOcorrenciaAcerto", kAlteraOcorrenciaAcerto},
+               {"kExcluiOcorrenciaAcerto", kExcluiOcorrenciaAcerto},
                {"kDevolucao", kDevolucao}, {"kDevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault},
-               {"kAcertoNotaFiscal", kAcertoNotaFiscal}, {"kNotaFiscalProdutor", kNotaFiscalProdutor},
+               {"kAcertoNotaFiscal", kAcertoNotaFiscal},
+               {"kInsereAcertoNotaFiscal", kInsereAcertoNotaFiscal}, {"kAlteraAcertoNotaFiscal", kAlteraAcertoNotaFiscal},
+               {"kExcluiAcertoNotaFiscal", kExcluiAcertoNotaFiscal}, {"kNotaFiscalProdutor", kNotaFiscalProdutor},
                {"kNotaEntrada", kNotaEntrada},
                {"SqlPesquisaPecuarista", &TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista},
                {"SqlPesquisaPropriedade", &TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade});

@@ -51,12 +51,14 @@ public:
     platform::db::Query *Q_AdiantamentosNotaEntrada;
     platform::db::DataSource *DS_AdiantamentosNotaEntrada;
     platform::db::Query *Q_OcorrenciaAcerto;
+    platform::db::UpdateSQL *UPD_OcorrenciaAcerto;
     platform::db::DataSource *DsOcorrenciaAcerto;
     platform::db::Query *Q_Devolucao;
     platform::db::DataSource *DS_Devolucao;
     platform::db::Query *Q_DevolucaoFinanceiraDefault;
     platform::db::DataSource *DS_DevolucaoFinanceiraDefault;
     platform::db::Query *Q_AcertoNotaFiscal;
+    platform::db::UpdateSQL *UPD_AcertoNotaFiscal;
     platform::db::DataSource *DS_AcertoNotaFiscal;
     platform::db::Query *Q_NotaFiscalProdutor;
     platform::db::DataSource *DS_NotaFiscalProdutor;

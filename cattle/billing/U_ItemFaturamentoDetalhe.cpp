@@ -1,6 +1,7 @@
 #include "U_ItemFaturamentoDetalhe.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "NotasAcerto.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_LoginFaturamento.h"
@@ -19,6 +20,7 @@
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 
@@ -33,21 +35,6 @@ constexpr platform::TextConstant kFormaPagamentoDivergente =
     u" GROUP BY fp.tipo";
 constexpr platform::TextConstant kFormCloseQuery =
     u"SELECT zorva_pec.pkg_acerto__valor_devolucao_acerto(:ID_ACERTO) AS valor";
-constexpr platform::TextConstant kExisteTituloNotaEntrada =
-    u"SELECT /*PRG# 3331*/ sequencial_titulo_pagar FROM zorva_fin.titulo_pagar\n"
-    u" WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA";
-constexpr platform::TextConstant kLinhas = u"DELETE /*PRG# 3331*/ FROM zorva_pec.acerto_forma_pagamento\n"
-                                           u" WHERE sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR";
-constexpr platform::TextConstant kExclui = u"DELETE /*PRG# 3331*/ FROM zorva_fin.titulo_pagar\n"
-                                           u" WHERE sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA";
-constexpr platform::TextConstant kVinculaNotaFiscalProdutor =
-    u"SELECT /*PRG# 3331*/ id_nota_fiscal_produtor, id_acerto FROM zorva_pec.nota_fiscal_produtor\n"
-    u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
-    u"   AND id_propriedade_rural = :ID_PROPRIEDADE_RURAL\n"
-    u"   AND (:ID_NOTA_FISCAL_PRODUTOR = 0 OR id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR)";
-constexpr platform::TextConstant kVincula =
-    u"UPDATE /*PRG# 3331*/ zorva_pec.nota_fiscal_produtor SET id_acerto = :ID_ACERTO\n"
-    u" WHERE id_nota_fiscal_produtor = :ID_NOTA_FISCAL_PRODUTOR";
 } // namespace
 
 using platform::Currency;
@@ -101,11 +88,13 @@ TF_ItemFaturamentoDetalhe::TF_ItemFaturamentoDetalhe(QWidget *AOwner) : TCF_Item
     onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { FormKeyDown(key, mods); };
     // Selecting an invoice shows its occurrences, payment lines and advances.
     Q_AcertoNotaFiscal->afterScroll = [this](platform::db::Dataset &) { Q_AcertoNotaFiscalAfterScroll(); };
+    LigaNotasEOcorrencias();
 }
 
 TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
 {
     Q_AcertoNotaFiscal->afterScroll = nullptr;
+    DesligaNotasEOcorrencias();
     if (F_ItemFaturamentoDetalhe == this)
         F_ItemFaturamentoDetalhe = nullptr;
 }
@@ -501,30 +490,12 @@ void TF_ItemFaturamentoDetalhe::B_NovoClick(QObject *Sender)
 
 bool TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(platform::Id sequencial_nota_entrada)
 {
-    Query q(nullptr, kAlias);
-    q.setSql(kExisteTituloNotaEntrada);
-    q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
-    q.open();
-    return !q.isEmpty();
+    return notas_acerto::ExisteTituloNotaEntrada(BaseDados(), platform::Id(sequencial_nota_entrada));
 }
 
 void TF_ItemFaturamentoDetalhe::ExcluiTitulosNotaEntrada(platform::Id sequencial_nota_entrada)
 {
-    Query titulos(nullptr, kAlias);
-    titulos.setSql(kExisteTituloNotaEntrada);
-    titulos.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
-    titulos.open();
-    Query linhas(nullptr, kAlias);
-    linhas.setSql(kLinhas);
-    for (platform::db::RecordWalk w(titulos); w.next();) {
-        linhas.paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
-            .setValue(titulos.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
-        linhas.execSQL();
-    }
-    Query exclui(nullptr, kAlias);
-    exclui.setSql(kExclui);
-    exclui.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsInteger(sequencial_nota_entrada);
-    exclui.execSQL();
+    notas_acerto::ExcluiTitulosNotaEntrada(BaseDados(), platform::Id(sequencial_nota_entrada));
 }
 
 Currency TF_ItemFaturamentoDetalhe::ValorFunruralDestacado(platform::Id id)
@@ -633,6 +604,9 @@ void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforeDelete(Dataset &DataSet)
 
 void TF_ItemFaturamentoDetalhe::DBGrid4Exit(QObject *)
 {
+    // A cell editor of the grid taking the focus is not leaving it.
+    if (QWidget *foco = QApplication::focusWidget(); foco && (foco == DBGrid4 || DBGrid4->isAncestorOf(foco)))
+        return;
     if (Q_OcorrenciaAcerto->state() == DatasetState::Edit || Q_OcorrenciaAcerto->state() == DatasetState::Insert)
         Q_OcorrenciaAcerto->post();
 }
@@ -652,26 +626,15 @@ void TF_ItemFaturamentoDetalhe::VinculaNotaFiscalProdutor(platform::Id proprieda
         MainTable->edit();
         acertoCriado = id_acerto();
     }
-    Query q(nullptr, kAlias);
-    q.setSql(kVinculaNotaFiscalProdutor);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
-    q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade);
-    q.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setAsInteger(notaProdutor);
-    q.open();
-    Query vincula(nullptr, kAlias);
-    vincula.setSql(kVincula);
-    for (platform::db::RecordWalk w(q); w.next();) {
-        // What the settlement created here takes from another one, to give it back if it is left
-        // without a lot.
-        const QVariant anterior = q.fieldByName(QStringLiteral("ID_ACERTO")).value();
-        if (acertoCriado != 0 && idAcerto == acertoCriado && !anterior.isNull() && anterior.toLongLong() != idAcerto)
-            Acerto->vinculosProdutor.append(
-                {q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value(), anterior});
-        vincula.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(idAcerto);
-        vincula.paramByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR"))
-            .setValue(q.fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value());
-        vincula.execSQL();
-    }
+    const QList<notas_acerto::Vinculo> anteriores =
+        notas_acerto::VinculaNotaProdutor(BaseDados(), platform::Id(propriedade), platform::Id(notaProdutor),
+                                          platform::Id(idAcerto), platform::Id(ordem));
+    // What the settlement created here takes from another one, to give it back if it is left
+    // without a lot.
+    for (const notas_acerto::Vinculo &v : anteriores)
+        if (acertoCriado != 0 && idAcerto == acertoCriado && !v.acertoAnterior.isNull() &&
+            v.acertoAnterior.toLongLong() != idAcerto)
+            Acerto->vinculosProdutor.append({v.notaProdutor, v.acertoAnterior});
     reabre(*Q_NotaFiscalProdutor, [&](Query &n) { n.paramByName(QStringLiteral("id_acerto")).setAsInteger(idAcerto); });
 }
 
@@ -786,35 +749,11 @@ void TF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *)
     F_FaturamentoEntradaAtalhos->raise();
 }
 
-void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
 void TF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *)
 {
     FuncaoIndisponivel();
 }
 void TF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *)
 {
     FuncaoIndisponivel();
 }
@@ -889,6 +828,4 @@ void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)
 }
 
 // The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"kExisteTituloNotaEntrada", kExisteTituloNotaEntrada}, {"kLinhas", kLinhas}, {"kExclui", kExclui},
-               {"kVinculaNotaFiscalProdutor", kVinculaNotaFiscalProdutor}, {"kVincula", kVincula},
-               {"kFormaPagamentoDivergente", kFormaPagamentoDivergente}, {"kFormCloseQuery", kFormCloseQuery});
+ZORVA_SQL_UNIT({"kFormaPagamentoDivergente", kFormaPagamentoDivergente}, {"kFormCloseQuery", kFormCloseQuery});

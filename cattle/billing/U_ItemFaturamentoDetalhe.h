@@ -167,6 +167,25 @@ public:
     void Q_OcorrenciaAcertoBeforeDelete(platform::db::Dataset &DataSet) override;
     void FormResize(QObject *Sender) override;
 
+    // The invoices and the occurrences (U_ItemFaturamentoNotas.cpp).
+    void Q_AcertoNotaFiscalAfterOpen(platform::db::Dataset &DataSet);
+    void Q_AcertoNotaFiscalAfterInsert(platform::db::Dataset &DataSet);
+    void Q_AcertoNotaFiscalBeforePost(platform::db::Dataset &DataSet);
+    void Q_AcertoNotaFiscalAfterPost(platform::db::Dataset &DataSet);
+    void Q_OcorrenciaAcertoAfterOpen(platform::db::Dataset &DataSet);
+    void Q_OcorrenciaAcertoAfterInsert(platform::db::Dataset &DataSet);
+    void Q_OcorrenciaAcertoBeforePost(platform::db::Dataset &DataSet);
+    void Q_OcorrenciaAcertoAfterPost(platform::db::Dataset &DataSet);
+    void DBGrid4ColExit(platform::controls::DBGridColumn *Column);
+    void PesquisaOcorrencia();
+    void DBGrid4DrawColumnCell(int row, const platform::controls::DBGridColumn &Column,
+                               platform::controls::CellStyle &style);
+    // The lookups of the invoices' producer invoices and of the occurrence codes.
+    static QString SqlPesquisaNotaProdutorAcerto();
+    static QString SqlPesquisaOcorrencia();
+    // The number a kind "P" invoice took when it was last stored (-1: none).
+    qint64 numeroNotaPropria = -1;
+
     // The tab "Pagamento" (U_ItemFaturamentoPagamento.cpp).
     void Q_FormaPagamentoAfterOpen(platform::db::Dataset &DataSet) override;
     void Q_FormaPagamentoAfterInsert(platform::db::Dataset &DataSet) override;
@@ -210,6 +229,9 @@ protected:
     explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
 
 private:
+    // The invoices' and occurrences' handlers wired and cleared (U_ItemFaturamentoNotas.cpp).
+    void LigaNotasEOcorrencias();
+    void DesligaNotasEOcorrencias();
     platform::db::Field &campo(const char *nome) const;
     platform::Id id_acerto() const;
     bool inserindo() const;

@@ -230,8 +230,12 @@ TEST_F(PaymentLines, LeavingALineWritesTheInvoiceListsPendingChanges)
 {
     linha(QStringLiteral("'C', 100, 800, 0, 0, 0"));
     abre([&](TF_ItemFaturamentoDetalhe &j) {
-        // The invoice list keeps its changes until then (its statements come with its own tab).
+        // A change the invoice list keeps in its cache is written then (the list's own storing,
+        // which writes an invoice at once, is set aside here).
         platform::db::Query &notas = *j.Q_AcertoNotaFiscal;
+        const auto antesDeGravar = notas.beforePost, depoisDeGravar = notas.afterPost;
+        notas.beforePost = nullptr;
+        notas.afterPost = nullptr;
         platform::db::UpdateSQL upd;
         upd.modifySql = {QStringLiteral("UPDATE zorva_pec.acerto_nota_fiscal SET valor = :VALOR "
                                         " WHERE id_acerto_nota_fiscal = :OLD_ID_ACERTO_NOTA_FISCAL")};
@@ -250,7 +254,9 @@ TEST_F(PaymentLines, LeavingALineWritesTheInvoiceListsPendingChanges)
         EXPECT_EQ(scalar(QStringLiteral("select valor from zorva_pec.acerto_nota_fiscal where id_acerto_nota_fiscal = %1")
                              .arg(n(idNota))),
                   QStringLiteral("750.00"));
-        notas.setUpdateObject(nullptr);
+        notas.setUpdateObject(j.UPD_AcertoNotaFiscal);
+        notas.beforePost = antesDeGravar;
+        notas.afterPost = depoisDeGravar;
     });
 }
 

@@ -34,6 +34,8 @@
 #include "U_GeraPesagemCarcaca.h"
 #include "U_Impressao_Frete_CTRC.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "U_ItemFaturamentoDetalheNotasFiscais.h"
+#include "U_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
@@ -139,8 +141,14 @@ const QList<JanelaVerificada> &janelasVerificadas()
                 return QList<Declaracao>{
                     {QStringLiteral("pesquisa pecuarista"), TF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista()},
                     {QStringLiteral("pesquisa propriedade"), TF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()},
-                    {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()}};
+                    {QStringLiteral("pesquisa lote"), TF_ItemFaturamentoDetalhe::SqlPesquisaLote()},
+                    {QStringLiteral("pesquisa nota produtor"),
+                     TF_ItemFaturamentoDetalhe::SqlPesquisaNotaProdutorAcerto()},
+                    {QStringLiteral("pesquisa ocorrencia"), TF_ItemFaturamentoDetalhe::SqlPesquisaOcorrencia()}};
             }),
+        janela<TF_ItemFaturamentoDetalheNotasFiscais>("TF_ItemFaturamentoDetalheNotasFiscais"),
+        janela<TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento>(
+            "TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento"),
         // Its closing's statements and the settlement's document are registered by their units.
         janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
