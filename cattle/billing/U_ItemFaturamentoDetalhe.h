@@ -171,6 +171,7 @@ public:
     void Q_AcertoNotaFiscalAfterOpen(platform::db::Dataset &DataSet);
     void Q_AcertoNotaFiscalAfterInsert(platform::db::Dataset &DataSet);
     void Q_AcertoNotaFiscalBeforePost(platform::db::Dataset &DataSet);
+    // Run by the invoice dialog's save once the row is written, before the commit.
     void Q_AcertoNotaFiscalAfterPost(platform::db::Dataset &DataSet);
     void Q_OcorrenciaAcertoAfterOpen(platform::db::Dataset &DataSet);
     void Q_OcorrenciaAcertoAfterInsert(platform::db::Dataset &DataSet);

@@ -2,9 +2,9 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "NotasAcerto.h"
+#include "U_FuncoesTexto.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento.h"
-#include "U_FuncoesTexto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "U_ZORVA_Negocio.h"
@@ -715,6 +715,9 @@ void TF_ItemFaturamentoDetalheNotasFiscais::GravaAntesDaEspecie()
     Grava();
     MainTable->edit();
     notaGravada = true;
+    // An own invoice shows the number it took.
+    if (tipoNota() == QLatin1String("P") && numeroProposto > 0 && campo("NUMERO_NOTA").asLargeInt() != numeroProposto)
+        campo("NUMERO_NOTA").setValue(numeroProposto);
 }
 
 void TF_ItemFaturamentoDetalheNotasFiscais::b_adicionaEspecieClick(QObject *)

@@ -44,7 +44,14 @@ QString TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::qPesquisaEspeci
         " WHERE p.codigo_empresa = :CODIGO_EMPRESA");
 }
 
+QString TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::SqlDescricaoEspecie()
+{
+    return QStringLiteral("SELECT x.* FROM (") + qPesquisaEspecie() +
+           QStringLiteral(") x WHERE x.\"Código\" = :CODIGO");
+}
+
 ZORVA_SQL_UNIT({"kCategoriaComplemento", kCategoriaComplemento},
+               {"SqlDescricaoEspecie", &TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::SqlDescricaoEspecie},
                {"qPesquisaEspecie", &TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::qPesquisaEspecie});
 
 TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento(
@@ -158,8 +165,7 @@ void TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::DBEditEspecieExit(
         return;
     }
     Query q(nullptr, BaseDados());
-    q.setSql(QStringLiteral("SELECT x.* FROM (") + qPesquisaEspecie() +
-             QStringLiteral(") x WHERE x.\"Código\" = :CODIGO"));
+    q.setSql(SqlDescricaoEspecie());
     q.paramByName(QStringLiteral("ID_ACERTO")).setValue(campo("ID_ACERTO").value());
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(Nota->Acerto ? Nota->Acerto->codigoEmpresa : 0.0);
     q.paramByName(QStringLiteral("CODIGO")).setValue(campo("ID_ESPECIE_GADO").value());

@@ -42,6 +42,8 @@ public:
     bool ValidaQuantidadeEspecie();
 
     static QString qPesquisaEspecie();
+    // A species of that list by its code.
+    static QString SqlDescricaoEspecie();
 
 protected:
     explicit TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento(QWidget *AOwner = nullptr);

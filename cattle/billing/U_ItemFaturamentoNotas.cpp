@@ -10,8 +10,8 @@
 #include "NotasAcerto.h"
 #include "OcorrenciasAcerto.h"
 #include "U_FaturamentoEntrada.h"
-#include "U_ItemFaturamentoDetalheNotasFiscais.h"
 #include "U_FuncoesTexto.h"
+#include "U_ItemFaturamentoDetalheNotasFiscais.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "U_ZORVA_Negocio.h"
@@ -58,6 +58,28 @@ void atencao(const QString &texto)
     ui::messageBox(texto, QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
+// The document-number mask of the company's entry invoices, for a company of country 5860 (empty
+// otherwise: plain numbers).
+constexpr platform::TextConstant kMascaraNumeroDocumento = uR"SQL(SELECT /*PRG# 3331*/ mascara_numero_documento
+  FROM zorva_mat.nota_entrada_parametros
+ WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
+
+QString mascaraNumero(double codigoEmpresa)
+{
+    if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != 5860)
+        return {};
+    return platform::db::selectValue(BaseDados(), kMascaraNumeroDocumento, {{"CODIGO_EMPRESA", codigoEmpresa}})
+        .toString();
+}
+
+void mascara(Dataset &d, const char *campo, const QString &m)
+{
+    if (m.isEmpty())
+        return;
+    d.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(m);
+    d.fieldByName(QString::fromLatin1(campo)).setEditMask(m);
+}
+
 } // namespace
 
 QString TF_ItemFaturamentoDetalhe::SqlPesquisaNotaProdutorAcerto()
@@ -80,7 +102,8 @@ QString TF_ItemFaturamentoDetalhe::SqlPesquisaOcorrencia()
                           "ZORVA_PEC.OCORRENCIA");
 }
 
-ZORVA_SQL_UNIT({"SqlPesquisaNotaProdutorAcerto", &TF_ItemFaturamentoDetalhe::SqlPesquisaNotaProdutorAcerto},
+ZORVA_SQL_UNIT({"kMascaraNumeroDocumento", kMascaraNumeroDocumento},
+               {"SqlPesquisaNotaProdutorAcerto", &TF_ItemFaturamentoDetalhe::SqlPesquisaNotaProdutorAcerto},
                {"SqlPesquisaOcorrencia", &TF_ItemFaturamentoDetalhe::SqlPesquisaOcorrencia});
 
 void TF_ItemFaturamentoDetalhe::LigaNotasEOcorrencias()
@@ -88,8 +111,13 @@ void TF_ItemFaturamentoDetalhe::LigaNotasEOcorrencias()
     Q_AcertoNotaFiscal->afterOpen = [this](Dataset &d) { Q_AcertoNotaFiscalAfterOpen(d); };
     Q_AcertoNotaFiscal->afterInsert = [this](Dataset &d) { Q_AcertoNotaFiscalAfterInsert(d); };
     Q_AcertoNotaFiscal->beforePost = [this](Dataset &d) { Q_AcertoNotaFiscalBeforePost(d); };
-    Q_AcertoNotaFiscal->afterPost = [this](Dataset &d) { Q_AcertoNotaFiscalAfterPost(d); };
     Q_OcorrenciaAcerto->afterOpen = [this](Dataset &d) { Q_OcorrenciaAcertoAfterOpen(d); };
+    // The producer invoices' number, as the invoices' own, under the mask of a company of 5860.
+    Q_NotaFiscalProdutor->afterOpen = [this, formatos = Q_NotaFiscalProdutor->afterOpen](Dataset &d) {
+        if (formatos)
+            formatos(d);
+        mascara(d, "NUMERO_NOTA_FISCAL_PRODUTOR", mascaraNumero(Acerto ? Acerto->codigoEmpresa : 0));
+    };
     Q_OcorrenciaAcerto->afterInsert = [this](Dataset &d) { Q_OcorrenciaAcertoAfterInsert(d); };
     Q_OcorrenciaAcerto->beforePost = [this](Dataset &d) { Q_OcorrenciaAcertoBeforePost(d); };
     Q_OcorrenciaAcerto->afterPost = [this](Dataset &d) { Q_OcorrenciaAcertoAfterPost(d); };
@@ -127,6 +155,7 @@ void TF_ItemFaturamentoDetalhe::LigaNotasEOcorrencias()
 
 void TF_ItemFaturamentoDetalhe::DesligaNotasEOcorrencias()
 {
+    Q_NotaFiscalProdutor->afterOpen = nullptr;
     for (Query *q : {Q_AcertoNotaFiscal, Q_OcorrenciaAcerto}) {
         q->afterOpen = nullptr;
         q->afterInsert = nullptr;
@@ -145,6 +174,7 @@ void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterOpen(Dataset &DataSet)
     DataSet.fieldByName(QStringLiteral("BASE_ICMS")).setDisplayFormat(QStringLiteral("0.00"));
     DataSet.fieldByName(QStringLiteral("ALIQUOTA_ICMS")).setDisplayFormat(QStringLiteral("0.00"));
     DataSet.fieldByName(QStringLiteral("CHAVE_ACESSO")).setEditMask(kMascaraChave);
+    mascara(DataSet, "NUMERO_NOTA", mascaraNumero(Acerto ? Acerto->codigoEmpresa : 0));
 }
 
 void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterInsert(Dataset &DataSet)
@@ -205,9 +235,8 @@ void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalBeforePost(Dataset &DataSet)
 
 void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterPost(Dataset &DataSet)
 {
-    // Inside the saving dialog's transaction: the row, then its entry invoice and the Funrural.
-    Q_AcertoNotaFiscal->applyUpdates();
-    Q_AcertoNotaFiscal->commitUpdates();
+    // Inside the saving dialog's transaction, once the row is written: its entry invoice and the
+    // settlement's Funrural (a kind "P" row takes its number here).
     const Id acerto = DataSet.fieldByName(QStringLiteral("ID_ACERTO")).asId();
     const Id nota = DataSet.fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).asId();
     std::optional<notas_acerto::Numeracao> numeracao;
@@ -250,6 +279,14 @@ void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *)
         F_ItemFaturamentoDetalheNotasFiscais = dialogo.get();
         dialogo->Acerto = Acerto;
         numeroNotaPropria = -1;
+        // The row written by each save of the dialog gets its entry invoice before the commit.
+        dialogo->OnCommit = [this, d = dialogo.get()](bool excluindo) {
+            if (excluindo)
+                return;
+            Q_AcertoNotaFiscalAfterPost(*Q_AcertoNotaFiscal);
+            if (numeroNotaPropria >= 0)
+                d->numeroProposto = numeroNotaPropria;
+        };
         dialogo->NovoRegistro(*Q_AcertoNotaFiscal);
         F_ItemFaturamentoDetalheNotasFiscais = nullptr;
         if (Q_AcertoNotaFiscal->active() && !Q_AcertoNotaFiscal->isEmpty())

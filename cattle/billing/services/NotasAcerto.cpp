@@ -348,11 +348,14 @@ std::variant<Excluida, Recusa> Exclui(Database &db, Id idAcerto, Id idAcertoNota
     if (tipo == QLatin1String("F"))
         return Recusa{QStringLiteral("Atenção! Operação não permitida, a Nota de Entrada do próprio acerto é excluída "
                                      "com o acerto ou com o seu último lote!"),
-                      Caixa::Aviso};
+                      Caixa::Aviso,
+                      {}};
     if (situacao == QLatin1String("A"))
-        return Recusa{QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Autorizada!"), Caixa::Aviso};
+        return Recusa{
+            QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Autorizada!"), Caixa::Aviso, {}};
     if (situacao == QLatin1String("C"))
-        return Recusa{QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Cancelada!"), Caixa::Aviso};
+        return Recusa{
+            QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Cancelada!"), Caixa::Aviso, {}};
     if (tipo == QLatin1String("J") && r[QStringLiteral("TEM_COMPLEMENTO")].asBoolean())
         return atencao(QStringLiteral(
             "Atenção! Operação não permitida, primeiro exclua as Notas Terceiro Complemento ou Própria!"));
