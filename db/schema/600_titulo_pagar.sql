@@ -570,6 +570,9 @@ $$;
 --               the discount (a percentage of the value with TIPO_DESCONTO 'P') while the day is
 --               on or before the discount date; never below 0.
 
+-- No body calls another of these functions: a SQL function called from inside another one is
+-- planned anew on every call of the outer one, and the list calls them once per title. Each reads
+-- the payments itself, by the title's key.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_liquidado(p_sequencial_titulo_pagar numeric,
                                                                        p_data timestamp,
                                                                        p_codigo_indice numeric DEFAULT NULL)
@@ -589,7 +592,11 @@ LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
   SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0::numeric
               ELSE greatest(coalesce(t.valor, 0) - greatest(coalesce(t.abatimento, 0), 0)
-                            - zorva_fin.pkg_titulo_pagar__valor_liquidado(t.sequencial_titulo_pagar, p_data), 0)
+                            - (SELECT coalesce(sum(p.valor), 0)
+                                 FROM zorva_fin.pagamento_titulo p
+                                WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                  AND (p.data_pagamento IS NULL
+                                       OR p.data_pagamento < date_trunc('day', p_data) + interval '1 day')), 0)
          END
     FROM zorva_fin.titulo_pagar t
    WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar
@@ -613,7 +620,14 @@ AS $$
          END
     FROM zorva_fin.titulo_pagar t
     CROSS JOIN LATERAL (
-      SELECT zorva_fin.pkg_titulo_pagar__valor_aberto(t.sequencial_titulo_pagar, p_data) AS aberto,
+      SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0::numeric
+                  ELSE greatest(coalesce(t.valor, 0) - greatest(coalesce(t.abatimento, 0), 0)
+                                - (SELECT coalesce(sum(p.valor), 0)
+                                     FROM zorva_fin.pagamento_titulo p
+                                    WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                      AND (p.data_pagamento IS NULL
+                                           OR p.data_pagamento < date_trunc('day', p_data) + interval '1 day')), 0)
+             END AS aberto,
              date_trunc('day', p_data)::date
                - coalesce(t.data_vencimento_original, t.data_vencimento, p_data)::date AS dias) a
    WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar

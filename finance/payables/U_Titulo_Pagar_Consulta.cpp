@@ -84,7 +84,9 @@ QString valorGravado(const QString &coluna, bool insere)
 // The list. Every condition that a search switches is a block on a line of its own between its
 // markers; the parameters of the criteria are echoed as P_ columns, so each one exists whatever
 // blocks are on. The derived sets (payments, modality lines, approvals, the sales orders of the
-// title's invoices) are laterals of the title's row, read only for the titles listed.
+// title's invoices) are laterals of the title's row, read only for the titles listed. The companies
+// the clerk may see are read once, as a list each title is compared with: joined, their estimate
+// of one company made the planner read the titles, and compute their laterals, once per company.
 constexpr platform::TextConstant kTituloPagar = uR"SQL(SELECT /*PRG #4043*/
        t.sequencial_titulo_pagar, t.codigo_empresa, t.codigo_empresa_local, t.sequencial_especie_titulo,
        t.numero_titulo, t.codigo_fornecedor, t.codigo_cliente, t.codigo_favorecido, t.id_conta_corrente_entidade,
@@ -241,8 +243,8 @@ constexpr platform::TextConstant kTituloPagar = uR"SQL(SELECT /*PRG #4043*/
                                WHERE NOT EXISTS (SELECT 1 FROM zorva_mat.vencimentos_nota vn
                                                   WHERE vn.sequencial_titulo_pagar = t.sequencial_titulo_pagar))
                     ) ov ON true
- WHERE t.codigo_empresa IN (SELECT ep.codigo_empresa FROM zorva.empresas_permitidas ep)
-   AND t.codigo_empresa_local IN (SELECT ep.codigo_empresa FROM zorva.empresas_permitidas ep)
+ WHERE t.codigo_empresa = ANY (ARRAY(SELECT ep.codigo_empresa FROM zorva.empresas_permitidas ep))
+   AND t.codigo_empresa_local = ANY (ARRAY(SELECT ep.codigo_empresa FROM zorva.empresas_permitidas ep))
 /*CRITERIO-A(R) AND t.data_baixa IS NULL CRITERIO-A(R)*/
 /*CRITERIO-B(R) AND t.data_vencimento >= ::HOJE CRITERIO-B(R)*/
 /*CRITERIO-C(R) AND t.data_vencimento < ::HOJE CRITERIO-C(R)*/
