@@ -110,28 +110,6 @@ QString Codifica6Bits(const QString &texto)
     return out;
 }
 
-QString CodificaURL(const QString &texto)
-{
-    static const QByteArray mantidos = "!$'()*-.@_";
-    static const char hexa[] = "0123456789ABCDEF";
-    QString out;
-    // Byte by byte of the UTF-8 form, so a character outside the basic plane (two UTF-16 units)
-    // is written as its four bytes.
-    for (const unsigned char b : texto.toUtf8()) {
-        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-            (b < 128 && mantidos.contains(char(b)))) {
-            out += QLatin1Char(char(b));
-        } else if (b == ' ') {
-            out += u'+';
-        } else {
-            out += u'%';
-            out += QLatin1Char(hexa[b >> 4]);
-            out += QLatin1Char(hexa[b & 0x0F]);
-        }
-    }
-    return out;
-}
-
 QString ChaveCodificacao()
 {
     static const QString chave = [] {

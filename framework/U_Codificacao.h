@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "U_FuncoesTexto.h" // CodificaURL
+
 // 44 digits: whether the general check digit (digit 5) is right. Any other length or a
 // character that is not a digit gives false.
 bool ValidaCodigoBarras(const QString &codigoBarras);
@@ -23,7 +25,6 @@ int DigitoModulo(const QString &digitos, int modulo);
 QByteArray SHA1Texto(const QString &texto);
 QString DigestHexa(const QByteArray &digest);
 QString Codifica6Bits(const QString &texto);
-QString CodificaURL(const QString &texto);
 
 // The reversible scrambler: "E" scrambles, "D" restores, any other mode gives an empty text.
 // The working key is `chave` followed by the installation's scrambler key (setting

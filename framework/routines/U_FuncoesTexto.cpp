@@ -315,3 +315,31 @@ QVariant IIF(const QVariant &condicao, const QVariant &seVerdadeiro, const QVari
 {
     return condicao.toBool() ? seVerdadeiro : seFalso;
 }
+
+QString CodificaURL(const QString &texto)
+{
+    static const QByteArray mantidos = "!$'()*-.@_";
+    static const char hexa[] = "0123456789ABCDEF";
+    QString out;
+    // Byte by byte of the UTF-8 form, so a character outside the basic plane (two UTF-16 units)
+    // is written as its four bytes.
+    for (const unsigned char b : texto.toUtf8()) {
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            (b < 128 && mantidos.contains(char(b)))) {
+            out += QLatin1Char(char(b));
+        } else if (b == ' ') {
+            out += u'+';
+        } else {
+            out += u'%';
+            out += QLatin1Char(hexa[b >> 4]);
+            out += QLatin1Char(hexa[b & 0x0F]);
+        }
+    }
+    return out;
+}
+
+QString EnderecoManagerEDoc(const QString &host, const QString &porta)
+{
+    const QString h = host.trimmed();
+    return (h.startsWith(QLatin1String("http")) ? h : QStringLiteral("http://") + h) + u':' + porta.trimmed();
+}

@@ -52,3 +52,11 @@ TDataHoraDecodificada DecodificaDataHora(const QDateTime &valor);
 
 QVariant NVL(const QVariant &valor, const QVariant &padrao);
 QVariant IIF(const QVariant &condicao, const QVariant &seVerdadeiro, const QVariant &seFalso);
+
+// The text's UTF-8 bytes percent-encoded for a form or a query: letters, digits and
+// ! $ ' ( ) * - . @ _ stay, a blank becomes "+", every other byte "%" and two upper-case
+// hexadecimal digits.
+QString CodificaURL(const QString &texto);
+// The e-document manager's base address: "http://" + host + ":" + port, or the host as stored
+// (with its own scheme, "https://..." checked as such) + ":" + port when it begins with "http".
+QString EnderecoManagerEDoc(const QString &host, const QString &porta);

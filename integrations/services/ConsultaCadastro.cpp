@@ -184,8 +184,7 @@ void ConsultaCadastro::ConsultaCadastroManager(const QString &CNPJ, const QStrin
     const QString senha = parametro("EDOC_SENHA");
 
     // 2. Base address: a host stored without its scheme is reached over http.
-    const QString base =
-        (host.left(4) != QLatin1String("http") ? QStringLiteral("http://") + host : host) + u':' + porta;
+    const QString base = EnderecoManagerEDoc(host, porta);
 
     // 3. A reply of the last day.
     QString retorno;

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -90,7 +92,74 @@ QString decodeText(const QByteArray &bytes, const QByteArray &contentType)
     return QString::fromUtf8(bytes);
 }
 
+// The cookies a client keeps, shared by its copies; one call at a time reads and writes them.
+struct HttpClient::Cookies {
+    QMutex mutex;
+    QList<QNetworkCookie> list;
+
+    static bool domainMatches(const QString &domain, const QString &host)
+    {
+        const QString d = domain.toLower(), h = host.toLower();
+        if (d.startsWith(u'.'))
+            return h == d.mid(1) || h.endsWith(d);
+        return h == d;
+    }
+    QByteArray headerFor(const QUrl &url)
+    {
+        QMutexLocker lock(&mutex);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<QByteArray> parts;
+        const QString path = url.path().isEmpty() ? QStringLiteral("/") : url.path();
+        for (const QNetworkCookie &c : list) {
+            if (c.expirationDate().isValid() && c.expirationDate() < now)
+                continue;
+            if (!domainMatches(c.domain(), url.host()) || !path.startsWith(c.path()))
+                continue;
+            if (c.isSecure() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+                continue;
+            parts << c.name() + '=' + c.value();
+        }
+        return parts.join("; ");
+    }
+    void keep(const QList<QNetworkCookie> &received, const QUrl &url)
+    {
+        QMutexLocker lock(&mutex);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (QNetworkCookie c : received) {
+            if (c.domain().isEmpty())
+                c.setDomain(url.host());
+            else if (!domainMatches(c.domain(), url.host()))
+                continue; // a cookie for another host is not taken
+            if (c.path().isEmpty())
+                c.setPath(QStringLiteral("/"));
+            list.removeIf([&c](const QNetworkCookie &k) { return k.hasSameIdentifier(c); });
+            if (!c.expirationDate().isValid() || c.expirationDate() >= now)
+                list << c;
+        }
+    }
+};
+
 HttpClient::HttpClient() = default;
+
+void HttpClient::setCookiesEnabled(bool on)
+{
+    m_cookiesEnabled = on;
+    if (on && !m_cookies)
+        m_cookies = std::shared_ptr<Cookies>(new Cookies); // not make_shared: its type tag is a unique symbol
+    if (!on)
+        m_cookies.reset();
+}
+
+QList<QByteArray> HttpClient::cookies() const
+{
+    QList<QByteArray> out;
+    if (!m_cookies)
+        return out;
+    QMutexLocker lock(&m_cookies->mutex);
+    for (const QNetworkCookie &c : m_cookies->list)
+        out << c.name() + '=' + c.value();
+    return out;
+}
 
 bool HttpClient::addCaCertificatesFromFile(const QString &path)
 {
@@ -126,6 +195,13 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     for (const auto &h : request.headers)
         req.setRawHeader(h.first, h.second);
+    if (m_cookiesEnabled && m_cookies) {
+        const QByteArray kept = m_cookies->headerFor(url);
+        if (!kept.isEmpty()) {
+            const QByteArray own = req.rawHeader("Cookie");
+            req.setRawHeader("Cookie", own.isEmpty() ? kept : own + (own.endsWith(';') ? " " : "; ") + kept);
+        }
+    }
     // The body as sent, so that its length can be checked against Content-Length.
     if (!req.hasRawHeader("Accept-Encoding"))
         req.setRawHeader("Accept-Encoding", "identity");
@@ -240,6 +316,8 @@ HttpReply HttpClient::send(const HttpRequest &request) const
     } else {
         out.status = status.toInt();
         out.body = body;
+        if (m_cookiesEnabled && m_cookies)
+            m_cookies->keep(reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>(), url);
         out.contentType = reply->rawHeader("Content-Type");
     }
     delete reply;

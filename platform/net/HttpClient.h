@@ -15,6 +15,7 @@
 namespace platform::db {
 class Database;
 }
+#include <memory>
 
 namespace platform::net {
 
@@ -81,6 +82,14 @@ public:
     // Reads PEM certificates from a file; false when the file holds none.
     bool addCaCertificatesFromFile(const QString &path);
 
+    // Cookies: off, nothing is kept. On, the cookies the server sets (Set-Cookie) are kept by
+    // this client (and its copies) and sent back on its later requests to the same host and
+    // path, after a Cookie header the request carries itself.
+    bool cookiesEnabled() const { return m_cookiesEnabled; }
+    void setCookiesEnabled(bool on);
+    // The cookies kept, as "name=value" texts (for tests).
+    QList<QByteArray> cookies() const;
+
     // Sends the request and waits for its reply. Redirections are not followed: a 3xx status
     // comes back as it is. A reply is whole or a failure: a connection lost before the end of
     // the body (or short of its Content-Length) is not a reply. The server's certificate must
@@ -92,6 +101,9 @@ private:
     qint64 m_maxReplyBytes = 16 * 1024 * 1024;
     QList<QSslCertificate> m_extraCas;
     const db::Database *m_connection = nullptr;
+    bool m_cookiesEnabled = false;
+    struct Cookies;
+    std::shared_ptr<Cookies> m_cookies;
 };
 
 } // namespace platform::net

@@ -64,6 +64,7 @@
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_eDoc.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.OrdemCompraAnimais.h"
 #include "ui/Form.h"
@@ -255,6 +256,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),
+        janela<TF_eDoc>("TF_eDoc"),
         // salesorders: sales-order categories
         janela<TF_Categoria_Pedido>(
             "TF_Categoria_Pedido",

@@ -143,8 +143,9 @@ void FakeHttpServer::serve(QTcpSocket *socket)
         requests << r;
         if (onRequest)
             onRequest(r);
-        const ScriptedReply reply =
-            m_replies.empty() ? ScriptedReply{404, "sem resposta programada", 0, {}, 0} : m_replies.front();
+        const ScriptedReply reply = !m_replies.empty() ? m_replies.front()
+                                    : responder        ? responder(r)
+                                                       : ScriptedReply{404, "sem resposta programada", 0, {}, 0};
         if (!m_replies.empty())
             m_replies.pop_front();
         auto send = [socket, reply] {
@@ -164,6 +165,7 @@ void FakeHttpServer::serve(QTcpSocket *socket)
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
             out += "Content-Type: application/json; charset=utf-8\r\n";
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            out += reply.extraHeaders;
             out += "Connection: close\r\n\r\n";
             out += reply.body;
             socket->write(out);

@@ -34,6 +34,8 @@ struct ScriptedReply {
     // The request is taken and the connection closed with no reply (a service that acted and
     // then went away).
     bool drop = false;
+    // Header lines added to a well-formed reply ("Set-Cookie: a=b\r\n").
+    QByteArray extraHeaders;
 };
 
 class FakeHttpServer {
@@ -60,6 +62,8 @@ public:
     QList<RecordedRequest> requests;
     // Runs when a request has come in, before its reply goes.
     std::function<void(const RecordedRequest &)> onRequest;
+    // Answers a request when no scripted reply is queued (a peer that answers by path).
+    std::function<ScriptedReply(const RecordedRequest &)> responder;
 
     // A loopback port on which nobody listens.
     static quint16 closedPort();

@@ -1,0 +1,10 @@
+#pragma once
+// The electronic fiscal documents as other subsystems reach them: the e-document manager
+// console on one note, on the notes of a cattle purchase order, or on the notes of the load
+// lists under key 14 of ZORVA.CLAUSULA_IN (the key is emptied when the console closes). Each
+// shows the console modally over `dono` and frees it.
+class QWidget;
+
+void GerenciaNFe(QWidget *dono, double idNotaFiscal);
+void GerenciaOrdemCompra(QWidget *dono, double idOrdemCompra);
+void GerenciaRomaneios(QWidget *dono);
