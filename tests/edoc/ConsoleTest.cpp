@@ -474,3 +474,87 @@ TEST_F(Console, ACallerOpensTheConsoleOnAnOrder)
     EXPECT_EQ(ui.modalWindows, QStringList{"F_eDoc"});
     EXPECT_TRUE(f->lblInfoDataCertificado->text() == u"31/12/2027");
 }
+
+TEST_F(Console, BillingDateCheckOfTheLoadListNotes)
+{
+    Cenario c(manager.port());
+    Romaneio romaneio(c.empresa.codigo(), 1); // its note leaves today
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    const QString ontem = QDate::currentDate().addDays(-1).toString("dd/MM/yyyy");
+    const QString amanha = QDate::currentDate().addDays(1).toString("dd/MM/yyyy");
+    struct Caso {
+        QString data;
+        const char *situacao; // of the billing day; "" none
+        QString mensagem;     // "" passes
+    };
+    const QList<Caso> casos = {
+        {hoje, "A", ""},
+        {hoje, "", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+        {hoje, "P", "Operação não permitida! A Data de Faturamento escolhida não foi aberta! "},
+        {hoje, "F", "Operação não permitida! A Data de Faturamento escolhida está Fechada! "},
+        {amanha, "A",
+         QStringLiteral(
+             "Operação não permitida! A nota selecionada não pertence a mesma data de faturamento escolhida na "
+             "tela principal! (Data Saída Nota: %1 Data de Faturamento: %2)")
+             .arg(hoje, amanha)},
+        {ontem, "A", QStringLiteral("A Data Movimento %1 maior que a Data do Faturamento %2").arg(hoje, ontem)},
+    };
+    for (const Caso &caso : casos) {
+        sql(QStringLiteral("delete from zorva_fis.controle_data_faturamento where codigo_empresa = %1")
+                .arg(c.empresa.codigo()));
+        if (*caso.situacao)
+            sql(QStringLiteral(
+                    "insert into zorva_fis.controle_data_faturamento values (%1, to_date('%2', 'DD/MM/YYYY'), '%3')")
+                    .arg(c.empresa.codigo())
+                    .arg(caso.data, QString::fromLatin1(caso.situacao)));
+        GravaClausulaIn(14, romaneio.sequencial());
+        auto f = console();
+        f->vParametroDataFaturamento = 1;
+        f->vCodigoEmpresa = c.empresa.codigo();
+        f->vDataFaturamento = caso.data;
+        bool passou = false;
+        ui.onModal([&](QDialog &) {
+            ui.clear();
+            passou = f->validarDataFaturamento();
+            return 0;
+        });
+        f->gerenciarRomaneio();
+        EXPECT_EQ(passou, caso.mensagem.isEmpty()) << caso.data.toStdString() << caso.situacao;
+        EXPECT_EQ(ui.lastMessage(), caso.mensagem);
+    }
+    sql(QStringLiteral("delete from zorva_fis.controle_data_faturamento where codigo_empresa = %1")
+            .arg(c.empresa.codigo()));
+}
+
+TEST_F(Console, CollectionGuideAndClosedSlaughterRegisterOfAnOrder)
+{
+    Cenario c(manager.port());
+    OrdemCompra ordem(c.empresa, c.pecuarista);
+    Acerto acerto(ordem, AcertoDados{.encerrado = true});
+    NotaEntrada nota(acerto);
+    auto f = console();
+    EXPECT_FALSE(f->existeGuiaRecolhimento(ordem.id(), c.empresa.codigo()));
+    EXPECT_FALSE(f->validaSigSifApuracaoFechada(ordem.id()));
+    sql(QStringLiteral("insert into zorva_pec.ordem_compra_guia_rec_icms (id_ordem_compra_guia_rec_icms,"
+                       "  id_ordem_compra_gado, sequencial_nota_entrada) values (990001, %1, %2)")
+            .arg(ordem.id())
+            .arg(nota.sequencial()));
+    EXPECT_FALSE(f->existeGuiaRecolhimento(ordem.id(), c.empresa.codigo())); // the company asks for none
+    sql(QStringLiteral("update zorva_pec.parametro_ordem_compra_gado set informar_guia_recolhimento = 1"
+                       " where codigo_empresa = %1")
+            .arg(c.empresa.codigo()));
+    EXPECT_TRUE(f->existeGuiaRecolhimento(ordem.id(), c.empresa.codigo()));
+    // A register of the lot's slaughter day, closed: reopened ("A") it no longer counts.
+    sql(QStringLiteral("insert into zorva_pcp.sigsif_apuracao_abate (id_sigsif_apuracao_abate, codigo_empresa,"
+                       "  data_abate, fechamento_data, situacao)"
+                       "  select 990001, %1, date_trunc('day', l.data), localtimestamp(0), 'F'"
+                       "    from zorva_pec.lote_abate l where l.id_lote_abate = %2;"
+                       "insert into zorva_pcp.sigsif_apuracao_abate_lote values (990001, %2)")
+            .arg(c.empresa.codigo())
+            .arg(ordem.lotes().first()));
+    EXPECT_TRUE(f->validaSigSifApuracaoFechada(ordem.id()));
+    sql("update zorva_pcp.sigsif_apuracao_abate set situacao = 'A' where id_sigsif_apuracao_abate = 990001");
+    EXPECT_FALSE(f->validaSigSifApuracaoFechada(ordem.id()));
+    sql("delete from zorva_pcp.sigsif_apuracao_abate where id_sigsif_apuracao_abate = 990001;"
+        "delete from zorva_pec.ordem_compra_guia_rec_icms where id_ordem_compra_guia_rec_icms = 990001");
+}

@@ -269,6 +269,8 @@ TF_eDoc::TF_eDoc(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_eD
 
     Q_NFe = novaLista(this, "Q_NFe", kQ_NFe);
     Q_OrdemCompra = novaLista(this, "Q_OrdemCompra", SqlOrdemCompra());
+    // Its six selections pick rows by the order's key alone: one plan per connection.
+    Q_OrdemCompra->setPlan(Database::Plan::Kept);
     Q_Romaneio = novaLista(this, "Q_Romaneio", kQ_Romaneio);
     Q_NFeSelecionada = new Query(this);
     Q_NFeSelecionada->setObjectName(QStringLiteral("Q_NFeSelecionada"));
