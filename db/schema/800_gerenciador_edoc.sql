@@ -172,3 +172,22 @@ CREATE TABLE IF NOT EXISTS zorva_fis.controle_data_faturamento (
   situacao         char(1),
   PRIMARY KEY (codigo_empresa, data_faturamento)
 );
+
+-- Notes addressed to a company that the manager received (destined notes): TIPO "NFE" or "CTE";
+-- IMPORTADA 1 once the note was imported as the company's own entry note (ID_NOTA_FISCAL).
+CREATE TABLE IF NOT EXISTS zorva_nfe.nota_destinada (
+  id_nota_destinada numeric(12) PRIMARY KEY
+);
+ALTER TABLE zorva_nfe.nota_destinada
+  ADD COLUMN IF NOT EXISTS id_nota_fiscal  numeric(12),
+  ADD COLUMN IF NOT EXISTS codigo_empresa  numeric(4),
+  ADD COLUMN IF NOT EXISTS tipo            varchar(5),
+  ADD COLUMN IF NOT EXISTS importada       numeric(1) DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS chave_acesso    varchar(44),
+  ADD COLUMN IF NOT EXISTS cnpj_emitente   varchar(14),
+  ADD COLUMN IF NOT EXISTS nome_emitente   varchar(100),
+  ADD COLUMN IF NOT EXISTS numero          numeric(10),
+  ADD COLUMN IF NOT EXISTS serie           varchar(3),
+  ADD COLUMN IF NOT EXISTS data_emissao    timestamp(0),
+  ADD COLUMN IF NOT EXISTS valor_total     numeric(15,2);
+CREATE INDEX IF NOT EXISTS nota_destinada_nota_fiscal ON zorva_nfe.nota_destinada (id_nota_fiscal);

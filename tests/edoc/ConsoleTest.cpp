@@ -558,3 +558,37 @@ TEST_F(Console, CollectionGuideAndClosedSlaughterRegisterOfAnOrder)
     sql("delete from zorva_pcp.sigsif_apuracao_abate where id_sigsif_apuracao_abate = 990001;"
         "delete from zorva_pec.ordem_compra_guia_rec_icms where id_ordem_compra_guia_rec_icms = 990001");
 }
+
+TEST_F(Console, AnImportedDestinedNoteOffersOnlyItsPrintingAndXml)
+{
+    Cenario c(manager.port());
+    OrdemCompra ordem(c.empresa, c.pecuarista);
+    Acerto acerto(ordem, AcertoDados{.encerrado = true});
+    NotaDoAcerto nota(acerto, ordem, "A", "A");
+    sql(QStringLiteral("insert into zorva_nfe.nota_destinada (id_nota_destinada, id_nota_fiscal, codigo_empresa, tipo,"
+                       "  importada, numero, nome_emitente) values (990001, %1, %2, 'CTE', 1, 77, 'Transportes X')")
+            .arg(nota.id())
+            .arg(c.empresa.codigo()));
+    auto f = console();
+    f->vIdentificador = QStringLiteral("Ex_F_Nota_Entrada_Novo");
+    QStringList abas, botoes;
+    QString rotulo;
+    ui.onModal([&](QDialog &) {
+        for (int i = 0; i < f->PageControl1->count(); ++i)
+            if (f->PageControl1->isTabVisible(i))
+                abas << f->PageControl1->tabText(i);
+        for (QPushButton *b : f->Panel1->findChildren<QPushButton *>())
+            if (b->isVisible())
+                botoes << b->text();
+        rotulo = f->LblDanfeDacte->text();
+        return 0;
+    });
+    const TNFe r = f->gerenciarNFe(nota.id());
+    sql("delete from zorva_nfe.nota_destinada where id_nota_destinada = 990001");
+    EXPECT_EQ(abas, QStringList{" CTe "});
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{"Exporta XML", "Imprime", "Preview"}));
+    EXPECT_EQ(rotulo, u"DACTE");
+    EXPECT_EQ(r.id_nota, nota.id());
+    EXPECT_FALSE(f->GroupBoxStatus->isVisible());
+}

@@ -124,6 +124,14 @@ constexpr platform::TextConstant kQ_NFeSelecionada = uR"SQL(SELECT /*PRG# 4411*/
  WHERE nf.id_nota_fiscal IN (SELECT c.numero FROM zorva.clausula_in c WHERE c.chave = 1)
  ORDER BY nf.data_criacao, nf.serie, nf.especie, nf.numero_documento)SQL";
 
+// The destined notes the manager received that became this note.
+constexpr platform::TextConstant kQ_NotasDestinadas = uR"SQL(SELECT /*PRG# 4411*/ 1 AS sel, d.id_nota_destinada,
+       d.id_nota_fiscal, d.codigo_empresa, d.tipo, coalesce(d.importada, 0) AS importada, d.chave_acesso,
+       d.cnpj_emitente, d.nome_emitente, d.numero AS numero_documento, d.serie, d.data_emissao, d.valor_total
+  FROM zorva_nfe.nota_destinada d
+ WHERE d.id_nota_fiscal = :ID_NOTA_FISCAL
+ ORDER BY d.id_nota_destinada)SQL";
+
 // The company's sales settings the console reads.
 constexpr platform::TextConstant kParametrosVendas =
     uR"SQL(SELECT /*PRG# 4411*/ coalesce(utiliza_nfe, 0) AS utiliza_nfe,
@@ -246,9 +254,10 @@ QString TF_eDoc::SqlNFeSelecionada()
 }
 
 ZORVA_SQL_UNIT({"kQ_NFe", kQ_NFe}, {"SqlOrdemCompra", &TF_eDoc::SqlOrdemCompra}, {"kQ_Romaneio", kQ_Romaneio},
-               {"kQ_NFeSelecionada", kQ_NFeSelecionada}, {"kParametrosVendas", kParametrosVendas},
-               {"kOrdemDaNota", kOrdemDaNota}, {"kGuiaRecolhimento", kGuiaRecolhimento},
-               {"kSigSifFechada", kSigSifFechada}, {"kDataFaturamento", kDataFaturamento});
+               {"kQ_NFeSelecionada", kQ_NFeSelecionada}, {"kQ_NotasDestinadas", kQ_NotasDestinadas},
+               {"kParametrosVendas", kParametrosVendas}, {"kOrdemDaNota", kOrdemDaNota},
+               {"kGuiaRecolhimento", kGuiaRecolhimento}, {"kSigSifFechada", kSigSifFechada},
+               {"kDataFaturamento", kDataFaturamento});
 
 namespace {
 
@@ -272,6 +281,9 @@ TF_eDoc::TF_eDoc(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_eD
     // Its six selections pick rows by the order's key alone: one plan per connection.
     Q_OrdemCompra->setPlan(Database::Plan::Kept);
     Q_Romaneio = novaLista(this, "Q_Romaneio", kQ_Romaneio);
+    Q_NotasDestinadas = novaLista(this, "Q_NotasDestinadas", kQ_NotasDestinadas);
+    DS_NotasDestinadas = new DataSource(this);
+    DS_NotasDestinadas->setDataSet(Q_NotasDestinadas);
     Q_NFeSelecionada = new Query(this);
     Q_NFeSelecionada->setObjectName(QStringLiteral("Q_NFeSelecionada"));
     Q_NFeSelecionada->setSql(QString(kQ_NFeSelecionada));
@@ -354,7 +366,15 @@ TF_eDoc::TF_eDoc(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_eD
     aba(TabSheetCTe, "TabSheetCTe");
     aba(TabSheetNFSe, "TabSheetNFSe");
     aba(TabSheetMDFe, "TabSheetMDFe");
-    aba(TabSheetDFe, "TabSheetDFe");
+    comGrade(aba(TabSheetDFe, "TabSheetDFe"), DBTVNotasDestinadas, "DBTVNotasDestinadas", DS_NotasDestinadas);
+    DBTVNotasDestinadas->defineColunas({{QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+                                        {QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("Número")},
+                                        {QStringLiteral("SERIE"), QStringLiteral("Série")},
+                                        {QStringLiteral("NOME_EMITENTE"), QStringLiteral("Emitente")},
+                                        {QStringLiteral("CNPJ_EMITENTE"), QStringLiteral("CNPJ")},
+                                        {QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão")},
+                                        {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor")},
+                                        {QStringLiteral("CHAVE_ACESSO"), QStringLiteral("Chave de Acesso")}});
     DBTVOrdemCompra->defineColunas({{QStringLiteral("SEL"), QString()},
                                     {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
                                     {QStringLiteral("ID_NOTA_FISCAL"), QStringLiteral("ID")},
@@ -410,10 +430,11 @@ TF_eDoc::TF_eDoc(QWidget *AOwner) : TF_Single_Form5(AOwner, QStringLiteral("F_eD
                     Column{noMargins(),
                            Row{noMargins(),
                                make(LblOperacoes, "LblOperacoes", text(QStringLiteral("Operações")), bold()),
-                               b(btnEnvia, "btnEnvia", "Envia"), b(btnResolve, "btnResolve", "Resolve"),
-                               b(btnCancela, "btnCancela", "Cancela"), b(btnImprime, "btnImprime", "Imprime"),
-                               b(btnPreview, "btnPreview", "Preview"), b(btnReenvia, "btnReenvia", "Reenvia Email"),
-                               b(btnExporta, "btnExporta", "Exporta XML"), b(btnInutiliza, "btnInutiliza", "Inutiliza"),
+                               make(LblDanfeDacte, "LblDanfeDacte", hidden()), b(btnEnvia, "btnEnvia", "Envia"),
+                               b(btnResolve, "btnResolve", "Resolve"), b(btnCancela, "btnCancela", "Cancela"),
+                               b(btnImprime, "btnImprime", "Imprime"), b(btnPreview, "btnPreview", "Preview"),
+                               b(btnReenvia, "btnReenvia", "Reenvia Email"), b(btnExporta, "btnExporta", "Exporta XML"),
+                               b(btnInutiliza, "btnInutiliza", "Inutiliza"),
                                b(btnEncerra, "btnEncerra", "Encerra", "Encerra o MDFe"), stretch()},
                            Row{noMargins(), make(LblExtras, "LblExtras", text(QStringLiteral("Extras")), bold()),
                                b(btnObservacoesCompraGado, "btnObservacoesCompraGado", "Observações"),
@@ -627,6 +648,17 @@ TNFe TF_eDoc::gerenciarNFe(double id_nota_fiscal)
     AtivaBlocoSQL(*Q_NFe, {QStringLiteral("VISUALIZAR")}, m_codigoPais != 5860);
     Q_NFe->paramByName(QStringLiteral("ID_NOTA_FISCAL")).setValue(id_nota_fiscal);
     Q_NFe->open();
+    const bool doImportador = vIdentificador == u"Ex_F_Nota_Entrada_Novo";
+    Q_NotasDestinadas->close();
+    if (doImportador) {
+        Q_NotasDestinadas->paramByName(QStringLiteral("ID_NOTA_FISCAL")).setValue(id_nota_fiscal);
+        Q_NotasDestinadas->open();
+    }
+    // 4. The imported destined note: only printing and its XML.
+    if (doImportador && mostraNotaImportada()) {
+        mostraModal();
+        return resultadoNFe();
+    }
     if (Q_NFe->isEmpty()) {
         ui::messageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), ui::MsgType::Warning,
                        ui::mbOK);
@@ -657,13 +689,49 @@ TNFe TF_eDoc::gerenciarNFe(double id_nota_fiscal)
     }
     // 7. Shown; the result read from the list afterwards.
     mostraModal();
+    resultado = resultadoNFe();
+    V_ExistGuiaRecolhimento = false;
+    return resultado;
+}
+
+TNFe TF_eDoc::resultadoNFe()
+{
+    TNFe resultado;
     if (Q_NFe->active() && !Q_NFe->isEmpty()) {
         resultado.id_nota = Q_NFe->fieldByName(QStringLiteral("ID_NOTA_FISCAL")).asFloat();
         resultado.situacao = Q_NFe->fieldByName(QStringLiteral("SITUACAO")).asString();
         resultado.descricao_situacao = Q_NFe->fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString();
     }
-    V_ExistGuiaRecolhimento = false;
     return resultado;
+}
+
+bool TF_eDoc::mostraNotaImportada()
+{
+    bool importada = false;
+    const Field &campo = Q_NotasDestinadas->fieldByName(QStringLiteral("IMPORTADA"));
+    for (int r = 0; r < Q_NotasDestinadas->recordCount() && !importada; ++r)
+        importada = Q_NotasDestinadas->valueAt(r, campo).toInt() == 1;
+    if (!importada)
+        return false;
+    m_visualizacaoImportada = true;
+    mostraSomente(TabSheetDFe);
+    comboModo->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{GroupBoxStatus, pnlCertificado, Pnl_Impressao, GroupCancelamento,
+                                                       LblOperacoes, LblExtras, Panel4})
+        w->hide();
+    for (QPushButton *b : Panel1->findChildren<QPushButton *>())
+        b->setVisible(b == btnImprime || b == btnPreview || b == btnExporta);
+    const bool cte = Q_NotasDestinadas->fieldByName(QStringLiteral("TIPO")).asString().toUpper() == u"CTE";
+    LblDanfeDacte->setText(cte ? QStringLiteral("DACTE") : QStringLiteral("DANFE"));
+    LblDanfeDacte->show();
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe),
+                             cte ? QStringLiteral(" CTe ") : QStringLiteral(" NFe "));
+    const double empresa = Q_NotasDestinadas->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    if (utilizaNFe(empresa)) {
+        configurarParametrosEDoc();
+        defineTamanhoCliente(width(), 531);
+    }
+    return true;
 }
 
 void TF_eDoc::gerenciarOrdemCompra(double id_ordem_compra)
@@ -762,6 +830,8 @@ Query *TF_eDoc::queryDocumentoAtual()
     for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra})
         if (q->active() && !q->isEmpty())
             return q;
+    if (Q_NotasDestinadas->active() && !Q_NotasDestinadas->isEmpty() && vIdentificador == u"Ex_F_Nota_Entrada_Novo")
+        return Q_NotasDestinadas;
     return nullptr;
 }
 

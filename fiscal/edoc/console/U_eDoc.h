@@ -35,9 +35,9 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabSheetNFe, *TabSheetOrdemCompra, *TabSheetRomaneio, *TabSheetViagem, *TabSheetCTe, *TabSheetNFSe,
         *TabSheetMDFe, *TabSheetDFe;
-    platform::db::Query *Q_NFe, *Q_OrdemCompra, *Q_Romaneio, *Q_NFeSelecionada;
-    platform::db::DataSource *DS_NFe, *DS_OrdemCompra, *DS_Romaneio;
-    GradeDocumentos *DBTVOrdemCompra, *DBTVRomaneio;
+    platform::db::Query *Q_NFe, *Q_OrdemCompra, *Q_Romaneio, *Q_NotasDestinadas, *Q_NFeSelecionada;
+    platform::db::DataSource *DS_NFe, *DS_OrdemCompra, *DS_Romaneio, *DS_NotasDestinadas;
+    GradeDocumentos *DBTVOrdemCompra, *DBTVRomaneio, *DBTVNotasDestinadas;
     QGroupBox *GroupCancelamento;
 
     // Panels, buttons, log, timers.
@@ -47,7 +47,7 @@ public:
     QWidget *pnlAlerta;      // the contingency alert
     QWidget *Panel4;         // the selection bar
     QGroupBox *GroupBoxStatus;
-    QLabel *lblInfoCertificado, *lblInfoDataCertificado, *lblAmbiente, *LblOperacoes, *LblExtras;
+    QLabel *lblInfoCertificado, *lblInfoDataCertificado, *lblAmbiente, *LblOperacoes, *LblExtras, *LblDanfeDacte;
     QComboBox *comboModo;
     QPushButton *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenvia, *btnExporta, *btnInutiliza,
         *btnEncerra, *btnAtualizaStatus, *btnObservacoesCompraGado, *btnObservacoesRomaneio, *btnDocumentos,
@@ -145,6 +145,8 @@ private:
     bool utilizaNFe(double codigoEmpresa);
     void leParametrosVendas(double codigoEmpresa);
     void mostraModal();
+    TNFe resultadoNFe();
+    bool mostraNotaImportada();
     bool podeExecutar(const QString &evento);
     // What later work takes over: named steps that do nothing yet.
     void CarregaPreferenciasImpressao() {}
