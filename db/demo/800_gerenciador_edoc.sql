@@ -8,7 +8,7 @@ UPDATE zorva_nfe.parametros
        qtd_dias_notificacao = 30, identificacao_ambiente_nfe = 2
  WHERE codigo_empresa IN (1, 2);
 
-INSERT INTO zorva_ven.representante (codigo_representante, nome, composicao_comissao) VALUES
+INSERT INTO zorva_fin.representante (codigo_representante, razao_social, composicao_comissao) VALUES
   (71, 'Casa de Carnes Bom Corte (representante)', 'R'),
   (72, 'Jonas Ribeiro Lemos', 'N');
 

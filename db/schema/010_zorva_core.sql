@@ -249,7 +249,7 @@ BEGIN
               ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
                  'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
               ('zorva_ven.pedido', 'sequencial_pedido', ARRAY[
-                 'zorva_ven.pedido_reentrega']),
+                 'zorva_ven.pedido_reentrega', 'zorva_ven.container']),
               ('zorva.notificacao', 'id_notificacao', ARRAY[
                  'zorva.notificacao_anexo'])) AS d(pai, chave, filhas)
       CROSS JOIN LATERAL unnest(d.filhas) AS f(filha)

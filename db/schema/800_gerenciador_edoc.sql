@@ -152,12 +152,8 @@ CREATE TABLE IF NOT EXISTS zorva_ven.pedido_reentrega (
 
 -- Representatives that are customers too: COMPOSICAO_COMISSAO "R" composes its commission on the
 -- customer's own orders.
-CREATE TABLE IF NOT EXISTS zorva_ven.representante (
-  codigo_representante numeric(10) PRIMARY KEY
-);
-ALTER TABLE zorva_ven.representante
-  ADD COLUMN IF NOT EXISTS nome                 varchar(100),
-  ADD COLUMN IF NOT EXISTS composicao_comissao  char(1);
+ALTER TABLE zorva_fin.representante
+  ADD COLUMN IF NOT EXISTS composicao_comissao char(1);
 
 -- The company of a note.
 CREATE OR REPLACE FUNCTION zorva_nfe.empresa_nota_fiscal(p_id_nota_fiscal numeric)

@@ -88,7 +88,7 @@ constexpr platform::TextConstant kQ_Romaneio = uR"SQL(SELECT /*PRG# 4411*/
          ORDER BY t.sequencial_titulo_receber LIMIT 1) AS banco,
        (SELECT count(*)
           FROM zorva_ven.pedido pm
-          JOIN zorva_ven.representante rp ON rp.codigo_representante = pm.codigo_representante
+          JOIN zorva_fin.representante rp ON rp.codigo_representante = pm.codigo_representante
          WHERE pm.sequencial_romaneio = ns.sequencial_romaneio AND rp.composicao_comissao = 'R') AS marchant,
        CASE WHEN ecp.tipo = 'CA' THEN 'S' ELSE 'N' END AS duplicata,
        p.numero_pedido, tr.razao_social AS transportadora,
