@@ -152,8 +152,6 @@ constexpr platform::TextConstant kValorTotal = uR"SQL(SELECT /*PRG# 3331*/ sum(v
  WHERE id_acerto = :ID_ACERTO
    AND sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
    AND situacao_pagamento = 'C')SQL";
-constexpr platform::TextConstant kDiaUtil =
-    uR"SQL(SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:codigo_empresa, CAST(:data AS timestamp)) AS data)SQL";
 constexpr platform::TextConstant kTempAdiantamentoNotaEntrada =
     uR"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
        coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
@@ -328,7 +326,6 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     // The stored value of the lines of a settlement's entry invoice.
     Q_ValorTotal = consulta(this, "Q_ValorTotal", kValorTotal);
     // The business day of the company on or after a date.
-    Q_DiaUtil = consulta(this, "Q_DiaUtil", kDiaUtil);
     DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
     Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada);
     Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", kAdiantamentosNotaEntrada);
@@ -745,7 +742,7 @@ ZORVA_SQL_UNIT({"kParametros", kParametros}, {"kLotesAbatidos", kLotesAbatidos},
                {"kContaLotes", kContaLotes}, {"kContaLotesAbatidos", kContaLotesAbatidos}, {"kEstado", kEstado},
                {"kAdiantamentos", kAdiantamentos}, {"kFormaPagamento", kFormaPagamento},
                {"kInsereFormaPagamento", kInsereFormaPagamento}, {"kAlteraFormaPagamento", kAlteraFormaPagamento},
-               {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal}, {"kDiaUtil", kDiaUtil},
+               {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal},
                {"kTempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada},
                {"kAdiantamentosNotaEntrada", kAdiantamentosNotaEntrada}, {"kOcorrenciaAcerto", kOcorrenciaAcerto},
                {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto}, {"kAlteraOcorrenciaAcerto", kAlteraOcorrenciaAcerto},

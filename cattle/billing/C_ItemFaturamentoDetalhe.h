@@ -46,7 +46,6 @@ public:
     platform::db::UpdateSQL *Upd_FormaPagamento;
     platform::db::DataSource *DS_FormaPagamento;
     platform::db::Query *Q_ValorTotal;
-    platform::db::Query *Q_DiaUtil;
     platform::db::Query *Q_TempAdiantamentoNotaEntrada;
     platform::db::Query *Q_AdiantamentosNotaEntrada;
     platform::db::DataSource *DS_AdiantamentosNotaEntrada;

@@ -4,9 +4,11 @@
 #include "U_FaturamentoEntrada.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_RegrasAcerto.h"
+#include "U_ZORVA.h"
+#include "VencimentoAcerto.h"
+#include "core/DateTime.h"
 #include "db/Field.h"
 #include "db/Query.h"
-#include "db/SqlRegistry.h"
 
 using platform::Currency;
 using platform::db::Dataset;
@@ -69,22 +71,6 @@ TContextoFormaPagamento TF_DetalheAcertoFormaPagamento::ContextoDoAcerto()
     return c;
 }
 
-QString TF_DetalheAcertoFormaPagamento::SqlDiaUtil()
-{
-    return QStringLiteral(
-        "SELECT /*PRG# 3331*/ zorva_fin.pkg_financeiro__dia_util(:CODIGO_EMPRESA, CAST(:DATA AS timestamp)) AS data");
-}
-
-QDate TF_DetalheAcertoFormaPagamento::DiaUtil(platform::Id codigoEmpresa, const QDate &dia)
-{
-    Query q(nullptr);
-    q.setSql(SqlDiaUtil());
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa);
-    q.paramByName(QStringLiteral("DATA")).setAsDateTime(platform::makeDateTime(dia));
-    q.open();
-    return q.isEmpty() ? QDate() : q.fieldByName(QStringLiteral("DATA")).asDateTime().date();
-}
-
 TF_DetalheAcertoFormaPagamento::TF_DetalheAcertoFormaPagamento(QWidget *AOwner)
     : TCF_DetalheAcertoFormaPagamento(AOwner, QStringLiteral("F_DetalheAcertoFormaPagamento"))
 {
@@ -108,10 +94,9 @@ QDate TF_DetalheAcertoFormaPagamento::BaseVencimento()
 
 QDate TF_DetalheAcertoFormaPagamento::AjustaVencimento(const QDate &vencimento)
 {
-    if (Contexto.ativaAlcadaCompra != 1)
-        return vencimento;
-    const QDate util = DiaUtil(Contexto.codigoEmpresa, vencimento);
-    return util.isValid() ? util : vencimento;
+    return vencimento_acerto::Vencimento(BaseDados(), Contexto.codigoEmpresa, platform::makeDateTime(vencimento),
+                                         Contexto.ativaAlcadaCompra == 1)
+        .date();
 }
 
 void TF_DetalheAcertoFormaPagamento::FormShow(QObject *Sender)
@@ -148,6 +133,3 @@ void TF_DetalheAcertoFormaPagamento::DBEdit4Exit(QObject *)
 {
     campo("VALOR").setDisplayFormat(QString::fromLatin1(kFormatoValor));
 }
-
-// The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"SqlDiaUtil", &TF_DetalheAcertoFormaPagamento::SqlDiaUtil});

@@ -35,15 +35,11 @@ public:
     void DBEdit4Enter(QObject *Sender) override;
     void DBEdit4Exit(QObject *Sender) override;
 
-    // The business day of a company on or after a date (the date itself when it is one).
-    static QDate DiaUtil(platform::Id codigoEmpresa, const QDate &data);
-    static QString SqlDiaUtil();
-
 protected:
     explicit TF_DetalheAcertoFormaPagamento(QWidget *AOwner = nullptr);
     // The settlement's date, or the order's slaughter date when the due dates count from it.
     QDate BaseVencimento() override;
-    // Moved to the company's business day when the purchase-cash limits are on.
+    // By the payment lines' due-date rule (vencimento_acerto).
     QDate AjustaVencimento(const QDate &vencimento) override;
 };
 

@@ -9,6 +9,7 @@
 #include "U_DetalheAcertoFormaPagamento.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
+#include "VencimentoAcerto.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
@@ -138,15 +139,14 @@ void TF_ItemFaturamentoDetalhe::Q_FormaPagamentoBeforePost(Dataset &DataSet)
         throw platform::Abort();
     }
 
-    // 2. The due date on a business day of the billing company.
-    if (parametro("ATIVA_ALCADA_COMPRA") == 1 && !f("DATA").isNull()) {
-        reabre(*Q_DiaUtil, [&](Query &q) {
-            q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(Acerto->codigoEmpresa);
-            q.paramByName(QStringLiteral("data")).setAsDateTime(f("DATA").asDateTime());
-        });
-        const Field &dia = Q_DiaUtil->fieldByName(QStringLiteral("DATA"));
-        if (!Q_DiaUtil->isEmpty() && !dia.isNull() && dia.asDateTime() != f("DATA").asDateTime())
-            f("DATA").setAsDateTime(dia.asDateTime());
+    // 2. The due date by the payment lines' rule (the company's business day when its purchase-cash
+    // control is on): a date the posting stored already follows it and stays.
+    if (!f("DATA").isNull()) {
+        const QDateTime vencimento =
+            vencimento_acerto::Vencimento(Q_FormaPagamento->database(), Acerto->codigoEmpresa, f("DATA").asDateTime(),
+                                          parametro("ATIVA_ALCADA_COMPRA") == 1);
+        if (vencimento != f("DATA").asDateTime())
+            f("DATA").setAsDateTime(vencimento);
     }
 
     // 3. What the invoice's lines hold, and the base: the settlement's net value, or the invoice's

@@ -7,10 +7,12 @@
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
 #include "U_GeraNotaEntradaFinanceiro.h"
+#include "VencimentoAcerto.h"
 #include "core/Errors.h"
 #include "db/Transaction.h"
 #include "ui/ScriptedUi.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace gera_nota_entrada_financeiro;
@@ -181,6 +183,54 @@ TEST_F(EntryInvoiceFinance, DueDatesStartFromTheBillingDateOfTheCompanysRule)
                                         "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
                              .arg(a)),
                   QString::fromLatin1(k.vencimento));
+    }
+}
+
+// The due dates follow the payment lines' rule that the payment-line dialog applies when a line is
+// stored: with the company's purchase-cash control on, a Sunday or a holiday of the company moves
+// to the next business day, so the dialog finds nothing to move in what the posting stored.
+TEST_F(EntryInvoiceFinance, DueDatesOnASundayOrAHolidayFallOnTheBusinessDayWithTheCashControlOn)
+{
+    formas({{"100", 99101, "VI", 11}});
+    // from the slaughter date, Sunday 22/11/2026, with no days
+    sql(QStringLiteral(
+            "update zorva_pec.parametros set forma_calculo_vencimento = 'A' where codigo_empresa = %1;"
+            "update zorva_pec.ordem_compra_gado set data_abate = '2026-11-22' where id_ordem_compra_gado = %2")
+            .arg(e, o));
+    auto tira = qScopeGuard([&] {
+        sql(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1;"
+                           "update zorva_pec.parametros set ativa_alcada_compra = 0 where codigo_empresa = %1")
+                .arg(e));
+    });
+    const struct {
+        int controle;
+        bool feriado; // the company's holiday on Monday 23/11
+        const char *vencimento;
+    } casos[] = {{0, false, "22/11/2026"}, {1, false, "23/11/2026"}, {1, true, "24/11/2026"}, {0, true, "22/11/2026"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::to_string(k.controle) + (k.feriado ? " with the holiday" : ""));
+        sql(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1;"
+                           "update zorva_pec.parametros set ativa_alcada_compra = %2 where codigo_empresa = %1")
+                .arg(e)
+                .arg(k.controle));
+        if (k.feriado)
+            sql(QStringLiteral("insert into zorva.feriado (id_feriado, codigo_empresa, data, descricao) values "
+                               "(nextval('zorva.sq_feriado'), %1, date '2026-11-23', 'Feriado de teste')")
+                    .arg(e));
+        posta(postagem(true));
+        EXPECT_EQ(scalar(QStringLiteral("select string_agg(to_char(data, 'DD/MM/YYYY'), ',') "
+                                        "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                             .arg(a)),
+                  QString::fromLatin1(k.vencimento));
+        // what the dialog's rule makes of the stored date: the same date
+        const QDateTime armazenada = QDateTime::fromString(
+            scalar(QStringLiteral(
+                       "select to_char(data, 'YYYY-MM-DD\"T\"HH24:MI:SS') from zorva_pec.acerto_forma_pagamento "
+                       "where id_acerto = %1")
+                       .arg(a)),
+            Qt::ISODate);
+        ASSERT_TRUE(armazenada.isValid());
+        EXPECT_EQ(vencimento_acerto::Vencimento(db(), empresa.codigo(), armazenada, k.controle == 1), armazenada);
     }
 }
 

@@ -167,7 +167,6 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                          {QStringLiteral("pesquisa conta"), T::SqlPesquisaEmpenho(tag, true)},
                                          {QStringLiteral("situacao empenho"), T::SqlSituacaoEmpenho(tag)},
                                          {QStringLiteral("especies"), T::SqlEspecieTitulo(tag)},
-                                         {QStringLiteral("dia util"), T::SqlDiaUtil()},
                                          {QStringLiteral("conta contabil"), conta_contabil::SqlVerifica()}};
             }),
         janela<TF_AcertoDetalheItem>("TF_AcertoDetalheItem"),

@@ -1,5 +1,7 @@
 #include "U_GeraNotaEntradaFinanceiro.h"
 
+#include "VencimentoAcerto.h"
+
 #include "ErrosPostagem.h"
 #include "U_GeraNotaEntrada.h"
 #include "core/Errors.h"
@@ -36,7 +38,8 @@ constexpr platform::TextConstant kPostagem = uR"SQL(SELECT /*PRG# 3321*/ a.id_or
        -- the billing date: the slaughter date, the emission date of the window or the shipment date
        CASE p.forma_calculo_vencimento WHEN 'A' THEN o.data_abate
                                        WHEN 'F' THEN CAST(:DATA_EMISSAO AS timestamp)
-                                       ELSE o.data_embarque END AS data_faturamento
+                                       ELSE o.data_embarque END AS data_faturamento,
+       o.codigo_empresa, coalesce(p.ativa_alcada_compra, 0) AS ativa_alcada_compra
   FROM zorva_pec.acerto a
   JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
   LEFT JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa
@@ -94,7 +97,8 @@ constexpr platform::TextConstant kLimpaAdiantamentos =
 // The settlement's payment lines made again from the order's payment forms (lines of
 // complementary occurrences kept): the net value, the advance and the occurrence balance split by
 // percentage, each share rounded once to the column's cents; due on the billing date plus the
-// form's days. Returns the key of the last line (0: none inserted).
+// form's days, by the due-date rule of the payment lines (%1). Returns the key of the last line (0:
+// none inserted).
 constexpr platform::TextConstant kGravaFormasPagamento = uR"SQL(WITH apaga AS (
   DELETE /*PRG# 3321*/ FROM zorva_pec.acerto_forma_pagamento
    WHERE id_acerto = CAST(:ID_ACERTO AS numeric) AND coalesce(nota_ocorrencia_complemento, 0) = 0),
@@ -103,7 +107,7 @@ novas AS (
     codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento,
     sequencial_nota_entrada, valor_adiantamento, valor_ocorrencia)
   SELECT nextval('zorva_pec.sq_acerto_forma_pagamento'), CAST(:ID_ACERTO AS numeric), f.codigo_forma_pagamento,
-         f.especie, f.vencimento, f.porcentagem, f.porcentagem * CAST(:VALOR_LIQUIDO AS numeric) / 100, f.empenho, 'C',
+         f.especie, %1, f.porcentagem, f.porcentagem * CAST(:VALOR_LIQUIDO AS numeric) / 100, f.empenho, 'C',
          CAST(:NOTA AS numeric), f.porcentagem * CAST(:VALOR_ADIANTAMENTO AS numeric) / 100,
          f.porcentagem * CAST(:OCORRENCIAS AS numeric) / 100
     FROM (SELECT fpo.id_forma_pagamento_ordem_compra, fpo.codigo_forma_pagamento,
@@ -186,6 +190,11 @@ constexpr platform::TextConstant kOcorrencias =
   JOIN zorva_pec.ocorrencia o ON o.codigo_ocorrencia = oa.codigo_ocorrencia
  WHERE oa.id_acerto = a.id_acerto)SQL";
 
+QString sqlGravaFormasPagamento()
+{
+    return QString(kGravaFormasPagamento).arg(vencimento_acerto::Expressao(QStringLiteral("f.vencimento")));
+}
+
 QString sqlPostagem()
 {
     return QString(kPostagem).arg(QString(kOcorrencias));
@@ -260,7 +269,7 @@ Id GravaFormasPagamento(Database &db, const Postagem &p)
         platform::db::rowExists(db, kTemFormasPagamento, {{"ID_ORDEM_COMPRA_GADO", id(p.idOrdemCompra)}}))
         VerificaParametrosTransferencia(p);
     Query q(nullptr, db);
-    q.setSql(kGravaFormasPagamento);
+    q.setSql(sqlGravaFormasPagamento());
     platform::db::bindValues(q, {{"ID_ACERTO", id(p.idAcerto)},
                                  {"ID_ORDEM_COMPRA_GADO", id(p.idOrdemCompra)},
                                  {"NOTA", id(p.notaEntrada)},
@@ -271,6 +280,8 @@ Id GravaFormasPagamento(Database &db, const Postagem &p)
                                  {"EMPENHO_A_VISTA", p.empenhoAVista},
                                  {"EMPENHO_A_PRAZO", p.empenhoAPrazo},
                                  {"DATA_FATURAMENTO", p.dataFaturamento},
+                                 {"CODIGO_EMPRESA", id(p.codigoEmpresa)},
+                                 {"ATIVA_ALCADA_COMPRA", p.ativaAlcadaCompra ? 1 : 0},
                                  {"VALOR_LIQUIDO", platform::toVariant(p.valorLiquido)},
                                  {"VALOR_ADIANTAMENTO", platform::toVariant(p.valorAdiantamento)},
                                  {"OCORRENCIAS", platform::toVariant(p.ocorrencias)}});
@@ -301,7 +312,7 @@ void ArredondaTitulos(Database &db, const Postagem &p)
 } // namespace
 
 ZORVA_SQL_UNIT({"kPostagem", &sqlPostagem}, {"kGravaAdiantamentos", &sqlGravaAdiantamentos},
-               {"kLimpaAdiantamentos", kLimpaAdiantamentos}, {"kGravaFormasPagamento", kGravaFormasPagamento},
+               {"kLimpaAdiantamentos", kLimpaAdiantamentos}, {"kGravaFormasPagamento", &sqlGravaFormasPagamento},
                {"kTemFormasPagamento", kTemFormasPagamento}, {"kArredondaTitulos", kArredondaTitulos},
                {"kIcmsRecolhidoOrigem", kIcmsRecolhidoOrigem},
                {"kGravaIcmsRecolhidoOrigem", &sqlGravaIcmsRecolhidoOrigem});
@@ -354,6 +365,8 @@ Postagem LePostagem(Database &db, Id idAcerto, Id notaEntrada, bool gerandoAcert
     p.empenhoAVista = f("EMPENHO_A_VISTA").value();
     p.empenhoAPrazo = f("EMPENHO_A_PRAZO").value();
     p.dataFaturamento = f("DATA_FATURAMENTO").value();
+    p.codigoEmpresa = f("CODIGO_EMPRESA").asId();
+    p.ativaAlcadaCompra = f("ATIVA_ALCADA_COMPRA").asInteger() == 1;
     return p;
 }
 

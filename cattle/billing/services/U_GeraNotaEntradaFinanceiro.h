@@ -37,6 +37,8 @@ struct Postagem {
     bool compraTransferencia = false;
     QVariant especieTransferencia, empenhoTransferencia, empenhoAVista, empenhoAPrazo;
     QVariant dataFaturamento; // the billing date the due dates count from
+    platform::Id codigoEmpresa = 0; // the order's company, whose business days the due dates fall on
+    bool ativaAlcadaCompra = false; // its purchase-cash control (due dates on business days)
 };
 
 // The values of Postagem read from the database, for a settlement whose invoice is `notaEntrada`:
