@@ -396,6 +396,51 @@ TEST_F(SettlementPosting, ModeABringsTheInvoiceUpToDateUnderItsNumber)
     exec(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(p.idAcerto));
 }
 
+// The payment lines the posting makes fall due by the payment lines' rule: with the company's
+// purchase-cash control on, a due date on a Sunday (the order's slaughter day here, a cash form of
+// no days) moves to Monday, and past the company's holiday on that Monday to Tuesday; with the
+// control off it stays.
+TEST_F(SettlementPosting, PaymentLinesDueOnASundayOrAHolidayFallOnTheBusinessDayWithTheCashControlOn)
+{
+    const struct {
+        int controle;
+        bool feriado;
+        const char *vencimento;
+    } casos[] = {{0, false, "22/11/2026"}, {1, false, "23/11/2026"}, {1, true, "24/11/2026"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::to_string(k.controle) + (k.feriado ? " with the holiday" : ""));
+        Pedido p;
+        const QString e = QString::number(p.empresa.codigo()), o = QString::number(p.ordem.id());
+        exec(QStringLiteral("update zorva_pec.parametros set forma_calculo_vencimento = 'A', ativa_alcada_compra = %3 "
+                            " where codigo_empresa = %1;"
+                            "update zorva_pec.ordem_compra_gado set data_abate = '2026-11-22' "
+                            " where id_ordem_compra_gado = %2;"
+                            "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                            "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, "
+                            "  sequencial_especie_titulo) "
+                            "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %2, 1, 100, 'VI', 1)")
+                 .arg(e, o)
+                 .arg(k.controle));
+        if (k.feriado)
+            exec(QStringLiteral("insert into zorva.feriado (id_feriado, codigo_empresa, data, descricao) values "
+                                "(nextval('zorva.sq_feriado'), %1, date '2026-11-23', 'Feriado de teste')")
+                     .arg(e));
+        auto tira = qScopeGuard([&] {
+            exec(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1;"
+                                "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %2;"
+                                "delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %3")
+                     .arg(e)
+                     .arg(p.idAcerto)
+                     .arg(o));
+        });
+        p.posta("N", true, p.ordem.lotes().first());
+        EXPECT_EQ(sql(QStringLiteral("select string_agg(to_char(data, 'DD/MM/YYYY'), ',') "
+                                     "  from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                          .arg(p.idAcerto)),
+                  QString::fromLatin1(k.vencimento));
+    }
+}
+
 // A posting sends each statement once: nothing it wrote is read or written again with the same
 // values, the invoice's taxes are generated once after its items (of two species here).
 TEST_F(SettlementPosting, EachStatementOfAPostingIsSentOnce)

@@ -53,6 +53,7 @@ constexpr platform::TextConstant kLeAcerto =
        CASE p.forma_calculo_vencimento WHEN 'A' THEN o.data_abate WHEN 'F' THEN NULL ELSE o.data_embarque END
          AS data_faturamento,
        coalesce(p.forma_calculo_vencimento, ' ') AS forma_calculo_vencimento,
+       coalesce(p.ativa_alcada_compra, 0) AS ativa_alcada_compra,
        coalesce(v.utiliza_nfe, 0) AS utiliza_nfe, coalesce(v.identificacao_ambiente_nfe, 0) AS tipo_ambiente,
        coalesce(v.controla_numeracao_nota, 0) AS controla_numeracao_nota, v.serie_materia_prima, v.especie_materia_prima,
        (SELECT coalesce(c.contabilizar, 0) FROM zorva_mat.categoria_nota_entrada c
@@ -164,6 +165,7 @@ Acerto LeAcerto(Database &db, Id idAcerto, Id categoria, Id lote)
     a.empenhoTransferencia = f("EMPENHO_TRANSFERENCIA").value();
     a.dataFaturamento = f("DATA_FATURAMENTO").value();
     a.formaCalculoVencimento = f("FORMA_CALCULO_VENCIMENTO").asString();
+    a.ativaAlcadaCompra = f("ATIVA_ALCADA_COMPRA").asInteger() == 1;
     a.utilizaNfe = f("UTILIZA_NFE").asInteger();
     a.tipoAmbiente = f("TIPO_AMBIENTE").asInteger();
     a.numeracao.metodoC = f("CALCULO_FATURAMENTO").asString() == QLatin1String("METODO_C");
@@ -349,6 +351,8 @@ Resultado Posta(Database &db, const Acerto &a, const Entrada &e)
     p.dataFaturamento = a.formaCalculoVencimento == QLatin1String("F")
                             ? (e.dataEmissao.isValid() ? QVariant(e.dataEmissao) : QVariant())
                             : a.dataFaturamento;
+    p.codigoEmpresa = a.codigoEmpresa;
+    p.ativaAlcadaCompra = a.ativaAlcadaCompra;
     r.ultimaFormaPagamento = gera_nota_entrada_financeiro::PostaFinanceiro(db, p);
 
     // 8. Done; the number last, so the series stays locked only for the end of the action.

@@ -57,6 +57,7 @@ struct Acerto {
     QVariant especieTransferencia, empenhoTransferencia, empenhoAVista, empenhoAPrazo;
     QVariant dataFaturamento; // the billing date of the due dates (none when it is the emission date)
     QString formaCalculoVencimento;
+    bool ativaAlcadaCompra = false;       // the company's purchase-cash control: due dates on business days
     int utilizaNfe = 0, tipoAmbiente = 0; // the company's NF-e switch and environment
     gera_nota_entrada::ParametrosNumeracao numeracao;
 
