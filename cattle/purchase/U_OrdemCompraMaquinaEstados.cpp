@@ -61,12 +61,6 @@ constexpr platform::TextConstant kAcertos =
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
  GROUP BY a.encerrado
  ORDER BY max(n.sequencial_nota_entrada))SQL";
-constexpr platform::TextConstant kRecebimento = u"SELECT /*PRG# 3362*/ count(*) AS recebimentos\n"
-                                                u"  FROM zorva_pec.recebimento_gado\n"
-                                                u" WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
-constexpr platform::TextConstant kHabilitaModificacao =
-    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_log_modificao_oc(\n"
-    u"         :ID_ORDEM_COMPRA_GADO)";
 } // namespace
 
 using namespace platform::controls;
@@ -733,27 +727,22 @@ void TF_OrdemCompraDetalhe::TravasAprovacao()
 
 void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)
 {
+    namespace mo = movimento_ordem_compra;
     Query &ordem = Ordem();
     if (OrdemEmEdicao() && !NO_Update) {
         Grava();
         Altera();
     }
-    Query recebimento(this);
-    recebimento.setSql(kRecebimento);
-    recebimento.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(NumeroOrdem(ordem));
-    recebimento.open();
-    if (recebimento.fieldByName(QStringLiteral("RECEBIMENTOS")).asInteger() > 0) {
-        ui::messageBox(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
-                                      "recebimento para modificar!"),
-                       windowTitle(), ui::MB_OK | ui::MB_ICONERROR);
+    // asked again under the order's lock by the modification itself
+    const qint64 id = NumeroOrdem(ordem).toLongLong();
+    const auto pode = mo::PodeModificar(ordem.database(), id);
+    if (const auto *recusa = std::get_if<mo::Recusa>(&pode)) {
+        ui::messageBox(mo::TextoRecusa(*recusa), windowTitle(), ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
-    if (movimento_ordem_compra::PendenteNoServicoAgora(Ordem().database(), NumeroOrdem(ordem).toLongLong())) {
-        ui::messageDlg(
-            movimento_ordem_compra::TextoRecusa(movimento_ordem_compra::PendenteNoServico{
-                movimento_ordem_compra::SituacaoNoServico(Ordem().database(), NumeroOrdem(ordem).toLongLong())
-                    ->operacao}),
-            ui::MsgType::Warning, ui::mbOK);
+    if (mo::PendenteNoServicoAgora(ordem.database(), id)) {
+        ui::messageDlg(mo::TextoRecusa(mo::PendenteNoServico{mo::SituacaoNoServico(ordem.database(), id)->operacao}),
+                       ui::MsgType::Warning, ui::mbOK);
         return;
     }
     if (!ValidaAlteracaoValorNegociado())
@@ -763,47 +752,56 @@ void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)
 
 void TF_OrdemCompraDetalhe::HabilitaModificacao()
 {
+    namespace mo = movimento_ordem_compra;
     Query &ordem = Ordem();
+    mo::Ordem o;
+    o.idOrdem = NumeroOrdem(ordem).toLongLong();
+    o.codigoEmpresa = ordem.fieldByName(QStringLiteral("Empresa")).value().toLongLong();
+    o.situacao = campoTexto(ordem, "Situação");
+    o.usuario = UsuarioBanco();
+    std::optional<mo::Recusa> recusa;
     try {
         platform::db::Transaction t(ordem.database());
-        const QVariant numero = NumeroOrdem(ordem);
-        Query q(this);
-        q.setSql(kHabilitaModificacao);
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(numero);
-        q.open();
-        q.close();
-        const QVariant modifica =
-            BuscaValor(QStringLiteral("ZORVA_PEC.ORDEM_COMPRA_GADO"), QStringLiteral("ID_MODIFICA_OC"),
-                       QStringLiteral("ID_ORDEM_COMPRA_GADO"), QString::number(numero.toLongLong()));
-        const bool aprovada = campoTexto(ordem, "Situação") == QLatin1String("AP");
-        GravaNaLinha([&] {
-            ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).setValue(modifica);
-            if (!aprovada)
-                return;
-            ordem.fieldByName(QStringLiteral("Situação")).setValue(QStringLiteral("FE"));
-            ordem.fieldByName(QStringLiteral("Descrição Situação")).setValue(QStringLiteral("Fechada"));
-            ordem.fieldByName(QStringLiteral("DATA_FECHAMENTO"))
-                .setValue(platform::makeDateTime(DataHoraServidor().date()));
-            ordem.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(UsuarioBanco());
-        });
-        if (aprovada && Lista())
-            Lista()->InsereLog(numero.toLongLong(), QStringLiteral("CA"));
-        t.commit();
-        if (aprovada) {
-            SituacaoDaOrdem(QStringLiteral("Fechada"));
-            AtivaBotoes();
+        const auto r = mo::Modifica(ordem.database(), o);
+        if (const auto *refused = std::get_if<mo::Recusa>(&r)) {
+            recusa = *refused;
+        } else {
+            // the row shows what the modification stored
+            const mo::Modificacao &feita = std::get<mo::Modificacao>(r);
+            GravaNaLinha([&] {
+                ordem.fieldByName(QStringLiteral("ID_MODIFICA_OC")).setValue(feita.idModificaOc);
+                if (!feita.reabriu)
+                    return;
+                ordem.fieldByName(QStringLiteral("Situação")).setValue(feita.situacao);
+                ordem.fieldByName(QStringLiteral("Descrição Situação")).setValue(QStringLiteral("Fechada"));
+                ordem.fieldByName(QStringLiteral("DATA_FECHAMENTO"))
+                    .setValue(platform::makeDateTime(DataHoraServidor().date()));
+                ordem.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(o.usuario);
+            });
+            t.commit();
+            if (feita.reabriu) {
+                SituacaoDaOrdem(QStringLiteral("Fechada"));
+                AtivaBotoes();
+            }
         }
     } catch (const std::exception &) {
         if (!EmEdicao(&ordem))
             ordem.edit();
         ui::messageDlg(QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."),
                        ui::MsgType::Error, ui::mbOK);
+        return;
+    }
+    if (recusa) {
+        if (std::holds_alternative<mo::ComRecebimento>(*recusa))
+            ui::messageBox(mo::TextoRecusa(*recusa), windowTitle(), ui::MB_OK | ui::MB_ICONERROR);
+        else
+            ui::messageDlg(mo::TextoRecusa(*recusa), ui::MsgType::Warning, ui::mbOK);
     }
 }
 
 // The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"kLote", kLote}, {"kPrecos", kPrecos}, {"kAcertos", kAcertos}, {"kRecebimento", kRecebimento},
-               {"kHabilitaModificacao", kHabilitaModificacao});
+ZORVA_SQL_UNIT({"kLote", kLote}, {"kPrecos", kPrecos}, {"kAcertos", kAcertos});
+
 void TF_OrdemCompraDetalhe::AntesDaTransacao()
 {
     if (Lista() && !v_atualizando_situacao)

@@ -114,6 +114,48 @@ inline void preencheCabecalho(platform::db::Query &ordem, const Pecuarista &p)
     ordem.fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(p.idPropriedadeRural());
 }
 
+// A column of an order as text ("-" when null), its approval history ("AP,CA"), and a payment form
+// of the order with its percentage.
+inline QString colunaOrdem(const QString &coluna, qint64 id)
+{
+    return scalar(QStringLiteral("select coalesce(%1::text, '-') from zorva_pec.ordem_compra_gado "
+                                 "where id_ordem_compra_gado = %2")
+                      .arg(coluna)
+                      .arg(id));
+}
+
+inline QString historico(qint64 id)
+{
+    return scalar(QStringLiteral("select coalesce(string_agg(tipo, ',' order by id_historico_aprovacao_compra), '') "
+                                 "from zorva_pec.historico_aprovacao_compra where id_ordem_compra_gado = %1")
+                      .arg(id));
+}
+
+inline void formaPagamento(qint64 id, const QString &porcentagem)
+{
+    sql(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
+                       "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
+                       "sequencial_especie_titulo) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, %2, "
+                       "current_date, 'VI', 1)")
+            .arg(id)
+            .arg(porcentagem));
+}
+
+// The approval right of the clerk on the company, for the scope of the object.
+struct DireitoAprovacao {
+    int empresa;
+    explicit DireitoAprovacao(const Empresa &e) : empresa(e.codigo())
+    {
+        sql(QStringLiteral(
+                "insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (%1, 'FATURISTA')")
+                .arg(empresa));
+    }
+    ~DireitoAprovacao()
+    {
+        sql(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1").arg(empresa));
+    }
+};
+
 // The list shown on the calendar's line.
 struct Lista {
     ui::ScriptedUi ui;

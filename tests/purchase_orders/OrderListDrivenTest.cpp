@@ -3,6 +3,7 @@
 // tabs, the advances among them, and a first page chosen in each of its tab sets.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "Ordens.h"
 #include "TestDatabase.h"
 
 #include <QImage>
@@ -109,6 +110,59 @@ close
     ASSERT_EQ(acertos.size(), 1) << r.log();
     EXPECT_TRUE(acertos[0].contains(QStringLiteral("Aurelino Vasconcelos Prado"))) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("acertos.png"))).isNull());
+}
+
+// The detail's state tool bar in the loaded library: an order closed with "Fechar" after its
+// question shows the situation stored, and the same button, now "Desfazer fechamento", reopens it.
+TEST(OrderListDrivenTest, TheDetailClosesAnOrderAndUndoesTheCloseShowingWhatWasStored)
+{
+    purchase_test::Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 20);
+    purchase_test::formaPagamento(id, QStringLiteral("100"));
+    const QString dia = QDate::currentDate().addDays(20).toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir dir;
+    const HostRun r =
+        runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_ordem_compra",
+                                           {QStringLiteral("--company"), QString::number(c.empresa.codigo())}),
+                QStringLiteral(R"(
+window "Ordens de Compra de Matéria Prima"
+focus cxDatePeriodo
+key Ctrl+A
+type %1
+click B_Localiza
+click DBPlanner2 60 60
+click B_Altera
+window "Detalhe das Ordens de Compra de Matéria Prima"
+text DBText_Numero
+text DBText_Situacao
+click SpeedButton25
+message
+answer Sim
+window "Detalhe das Ordens de Compra de Matéria Prima"
+text DBText_Situacao
+enabled SpeedButton25
+grab F_OrdemCompraDetalhe %2/fechada.png
+click SpeedButton25
+message
+answer Sim
+window "Detalhe das Ordens de Compra de Matéria Prima"
+text DBText_Situacao
+grab F_OrdemCompraDetalhe %2/reaberta.png
+click B_Sair
+closed F_OrdemCompraDetalhe
+window "Ordens de Compra de Matéria Prima"
+close
+)")
+                    .arg(dia, dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(9).toString(), QString::number(id));
+    EXPECT_EQ(r.result(10).toString(), QStringLiteral("Pendente"));
+    EXPECT_EQ(r.result(12)[QStringLiteral("text")].toString(), QStringLiteral("Deseja fechar a ordem selecionada?"));
+    EXPECT_EQ(r.result(15).toString(), QStringLiteral("Fechada")) << r.log();
+    EXPECT_EQ(r.result(19)[QStringLiteral("text")].toString(), QStringLiteral("Deseja desfazer o fechamento?"));
+    EXPECT_EQ(r.result(22).toString(), QStringLiteral("Pendente"));
+    EXPECT_EQ(purchase_test::colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("fechada.png"))).isNull());
 }
 
 } // namespace

@@ -25,49 +25,10 @@ protected:
     static void SetUpTestSuite() { attachLibrary(); }
 };
 
-QString naOrdem(const QString &coluna, qint64 id)
-{
-    return scalar(QStringLiteral("select coalesce(%1::text, '-') from zorva_pec.ordem_compra_gado "
-                                 "where id_ordem_compra_gado = %2")
-                      .arg(coluna)
-                      .arg(id));
-}
-
-QString historico(qint64 id)
-{
-    return scalar(QStringLiteral("select coalesce(string_agg(tipo, ',' order by id_historico_aprovacao_compra), '') "
-                                 "from zorva_pec.historico_aprovacao_compra where id_ordem_compra_gado = %1")
-                      .arg(id));
-}
-
-void formaPagamento(qint64 id, const QString &porcentagem)
-{
-    sql(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                       "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
-                       "sequencial_especie_titulo) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, %2, "
-                       "current_date, 'VI', 1)")
-            .arg(id)
-            .arg(porcentagem));
-}
-
 void parametro(const Empresa &e, const QString &atribuicao)
 {
     sql(QStringLiteral("update zorva_pec.parametros set %1 where codigo_empresa = %2").arg(atribuicao).arg(e.codigo()));
 }
-
-// The approval right of the clerk on the company, for the scope of the object.
-struct DireitoAprovacao {
-    int empresa;
-    explicit DireitoAprovacao(const Empresa &e) : empresa(e.codigo())
-    {
-        sql(QStringLiteral("insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) values (%1, 'FATURISTA')")
-                .arg(empresa));
-    }
-    ~DireitoAprovacao()
-    {
-        sql(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1").arg(empresa));
-    }
-};
 
 // The next login dialog: each attempt typed in turn until one connects; then Esc when asked.
 void login(ui::ScriptedUi &u, const QList<std::pair<QString, QString>> &tentativas, bool cancelaNoFim = false)
@@ -159,7 +120,7 @@ TEST_F(OrderStateMachine, ButtonsOfEachSituationFollowTheModificationAndTheRight
         };
         Lista l(c.linha);
         for (const Caso &k : casos) {
-            SCOPED_TRACE(naOrdem(QStringLiteral("situacao"), k.id).toStdString());
+            SCOPED_TRACE(colunaOrdem(QStringLiteral("situacao"), k.id).toStdString());
             naJanela(l, k.id, [&](TF_OrdemCompraDetalhe &w) {
                 EXPECT_EQ(w.SpeedButton25->isEnabled(), k.fecha);
                 EXPECT_EQ(w.SpeedButton28->isEnabled(), k.cancela);
@@ -283,13 +244,13 @@ TEST_F(OrderStateMachine, ClosingNeedsPaymentFormsOfExactly100Percent)
         const QString esperada = QString::fromUtf8(k.mensagem);
         if (esperada.isEmpty()) {
             EXPECT_TRUE(w->Fechar(*l.w.MainTable));
-            EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
+            EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
             EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Situação")).asString(), QStringLiteral("FE"));
             EXPECT_EQ(l.ui.messages.first().text, QStringLiteral("Deseja fechar a ordem selecionada?"));
         } else {
             EXPECT_TRUE(aborta([&] { w->Fechar(*l.w.MainTable); }));
             EXPECT_EQ(l.ui.lastMessage(), esperada);
-            EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
+            EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
         }
     }
     // No to the question: nothing moves
@@ -300,9 +261,9 @@ TEST_F(OrderStateMachine, ClosingNeedsPaymentFormsOfExactly100Percent)
     l.ui.answer(ui::mrNo);
     EXPECT_FALSE(w->Fechar(*l.w.MainTable));
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja desfazer o fechamento?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
     EXPECT_TRUE(w->Fechar(*l.w.MainTable));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
 }
 
 TEST_F(OrderStateMachine, ARequiredTacNumberStopsTheClose)
@@ -318,14 +279,14 @@ TEST_F(OrderStateMachine, ARequiredTacNumberStopsTheClose)
     auto w = ui::make<TF_OrdemCompraDetalhe>(&l.w);
     EXPECT_TRUE(aborta([&] { w->Fechar(*l.w.MainTable); }));
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
     if (!EmEdicao(l.w.MainTable))
         l.w.MainTable->edit();
     l.w.MainTable->fieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).setValue(QStringLiteral("   "));
     EXPECT_TRUE(aborta([&] { w->Fechar(*l.w.MainTable); }));
     l.w.MainTable->fieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).setValue(QStringLiteral("TAC-1"));
     EXPECT_TRUE(w->Fechar(*l.w.MainTable));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
 }
 
 TEST_F(OrderStateMachine, UndoingACloseWithAFinishedTransportPlanDoesNothing)
@@ -345,7 +306,7 @@ TEST_F(OrderStateMachine, UndoingACloseWithAFinishedTransportPlanDoesNothing)
         ASSERT_EQ(l.ui.messages.size(), 1);
         EXPECT_TRUE(l.ui.lastMessage().startsWith(QStringLiteral("ATENÇÃO: Não será possível reabrir")));
     });
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
 }
 
 TEST_F(OrderStateMachine, CloseButtonClosesAndItsUndoReopensThePendingOrder)
@@ -364,15 +325,15 @@ TEST_F(OrderStateMachine, CloseButtonClosesAndItsUndoReopensThePendingOrder)
     Lista l(c.linha);
     naJanela(l, id, [&](TF_OrdemCompraDetalhe &w) {
         w.SpeedButton25->performClick();
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
-        EXPECT_NE(naOrdem(QStringLiteral("data_fechamento"), id), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("FE"));
+        EXPECT_NE(colunaOrdem(QStringLiteral("data_fechamento"), id), QStringLiteral("-"));
         EXPECT_EQ(w.SpeedButton25->toolTip(), QStringLiteral("Desfazer fechamento"));
         w.SpeedButton25->performClick();
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
-        EXPECT_EQ(naOrdem(QStringLiteral("data_fechamento"), id), QStringLiteral("-"));
-        EXPECT_EQ(naOrdem(QStringLiteral("usuario_fechamento"), id), QStringLiteral("-"));
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao_negociacao_m_futuro"), id), QStringLiteral("P"));
-        EXPECT_EQ(naOrdem(QStringLiteral("resposta_negociacao_m_futuro"), id), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), id), QStringLiteral("PE"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("data_fechamento"), id), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("usuario_fechamento"), id), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao_negociacao_m_futuro"), id), QStringLiteral("P"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("resposta_negociacao_m_futuro"), id), QStringLiteral("-"));
         EXPECT_EQ(w.DBText_Situacao->text(), QStringLiteral("Pendente"));
         EXPECT_EQ(w.SpeedButton25->toolTip(), QStringLiteral("Fecha Ordem Compra"));
     });
@@ -392,7 +353,7 @@ TEST_F(OrderStateMachine, CancellingAsksTheReasonAfterTheQuestionAndRefusesRecei
         EXPECT_TRUE(aborta([&] { w->Cancelar(*l.w.MainTable); }));
         EXPECT_TRUE(l.ui.lastMessage().startsWith(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal")));
         EXPECT_TRUE(l.ui.modalWindows.isEmpty());
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), comNota), QStringLiteral("PE"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), comNota), QStringLiteral("PE"));
     }
     // the reason left empty: cancelled all the same, through the list's button
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), livre));
@@ -401,15 +362,15 @@ TEST_F(OrderStateMachine, CancellingAsksTheReasonAfterTheQuestionAndRefusesRecei
     l.w.SpeedButton2->performClick();
     EXPECT_EQ(l.ui.messages.first().text, QStringLiteral("Deseja cancelar a ordem selecionada?"));
     EXPECT_EQ(l.ui.modalWindows, QStringList{QStringLiteral("F_JustificativaOrdemCompraGado")});
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), livre), QStringLiteral("CA"));
-    EXPECT_EQ(naOrdem(QStringLiteral("justificativa_cancelamento"), livre), QStringLiteral("-"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), livre), QStringLiteral("CA"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("justificativa_cancelamento"), livre), QStringLiteral("-"));
     EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Descrição Situação")).asString(), QStringLiteral("Cancelada"));
     EXPECT_TRUE(l.w.SpeedButton2->isEnabled());
     EXPECT_EQ(l.w.SpeedButton2->toolTip(), QStringLiteral("Desfazer cancelamento"));
     // and back
     l.w.SpeedButton2->performClick();
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja desfazer o cancelamento?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), livre), QStringLiteral("PE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), livre), QStringLiteral("PE"));
     EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Descrição Situação")).asString(), QStringLiteral("Pendente"));
     EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);
 }
@@ -422,14 +383,14 @@ TEST_F(OrderStateMachine, CalculatingAReceivedOrderAndUndoingIt)
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), re));
     l.w.SpeedButton3->performClick();
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja calcular a ordem selecionada?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), re), QStringLiteral("AC"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), re), QStringLiteral("AC"));
     EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Descrição Situação")).asString(), QStringLiteral("Calculada"));
     l.ui.answer(ui::mrNo);
     l.w.SpeedButton3->performClick();
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja desfazer o calculo de acerto?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), re), QStringLiteral("AC"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), re), QStringLiteral("AC"));
     l.w.SpeedButton3->performClick();
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), re), QStringLiteral("RE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), re), QStringLiteral("RE"));
     EXPECT_EQ(l.w.MainTable->fieldByName(QStringLiteral("Descrição Situação")).asString(), QStringLiteral("Recebida"));
 }
 
@@ -453,7 +414,7 @@ TEST_F(OrderStateMachine, ApprovalNeedsTheSessionUsersOwnPasswordAndRight)
         login(l.ui, {{QStringLiteral("faturista"), senhaDoCaixa()}});
         l.w.SpeedButton4->performClick();
         EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Usuário sem permissão para esta operação!"));
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
     }
     DireitoAprovacao direito(c.empresa);
     Lista l(c.linha);
@@ -470,21 +431,21 @@ TEST_F(OrderStateMachine, ApprovalNeedsTheSessionUsersOwnPasswordAndRight)
     login(l.ui, {{outro, senhaOutro}});
     l.w.SpeedButton4->performClick();
     EXPECT_EQ(l.ui.lastMessage(), naoConferem);
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
     EXPECT_EQ(historico(fe), QString());
     // the clerk's own: approved, and withdrawn again
     login(l.ui, {{QStringLiteral("FATURISTA"), senhaDoCaixa()}});
     l.w.SpeedButton4->performClick();
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja aprovar a ordem selecionada?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), fe), QStringLiteral("AP"));
-    EXPECT_NE(naOrdem(QStringLiteral("data_aprovacao"), fe), QStringLiteral("-"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), fe), QStringLiteral("AP"));
+    EXPECT_NE(colunaOrdem(QStringLiteral("data_aprovacao"), fe), QStringLiteral("-"));
     EXPECT_EQ(historico(fe), QStringLiteral("AP"));
     EXPECT_EQ(l.w.SpeedButton4->toolTip(), QStringLiteral("Desfazer aprovação"));
     login(l.ui, {{QStringLiteral("faturista"), senhaDoCaixa()}});
     l.w.SpeedButton4->performClick();
     EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Deseja desfazer aprovação?"));
-    EXPECT_EQ(naOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
-    EXPECT_EQ(naOrdem(QStringLiteral("usuario_fechamento"), fe), QStringLiteral("FATURISTA"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), fe), QStringLiteral("FE"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("usuario_fechamento"), fe), QStringLiteral("FATURISTA"));
     EXPECT_EQ(historico(fe), QStringLiteral("AP,CA"));
     EXPECT_EQ(F_LoginOrdemCompra, nullptr);
 }
@@ -500,7 +461,7 @@ TEST_F(OrderStateMachine, DetailApprovesWithItsOwnButtonAndMirrorsTheRow)
         ASSERT_TRUE(w.SpeedButton38->isEnabled());
         login(l.ui, {{QStringLiteral("faturista"), senhaDoCaixa()}});
         w.SpeedButton38->performClick();
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), fe), QStringLiteral("AP"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), fe), QStringLiteral("AP"));
         EXPECT_EQ(w.DBText_Situacao->text(), QStringLiteral("Aprovada"));
         EXPECT_EQ(w.SpeedButton38->toolTip(), QStringLiteral("Desfazer aprovação"));
         EXPECT_TRUE(w.btnModificar->isEnabled());
@@ -532,16 +493,16 @@ TEST_F(OrderStateMachine, ModifyingAnApprovedOrderReopensItOnceAndRefusesReceive
                                  "recebimento para modificar!"));
         EXPECT_EQ(l.ui.messages.first().caption, w.windowTitle());
     });
-    EXPECT_EQ(naOrdem(QStringLiteral("id_modifica_oc"), recebida), QStringLiteral("-"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("id_modifica_oc"), recebida), QStringLiteral("-"));
     naJanela(l, ap, [&](TF_OrdemCompraDetalhe &w) {
         // the negotiated-value right asks the session user's login: a cancelled login stops there silently
         l.ui.clear();
         w.btnModificar->performClick();
         EXPECT_TRUE(l.ui.messages.isEmpty()) << l.ui.lastMessage().toStdString();
-        EXPECT_EQ(naOrdem(QStringLiteral("id_modifica_oc"), ap), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("id_modifica_oc"), ap), QStringLiteral("-"));
         w.HabilitaModificacao();
-        EXPECT_EQ(naOrdem(QStringLiteral("situacao"), ap), QStringLiteral("FE"));
-        EXPECT_NE(naOrdem(QStringLiteral("id_modifica_oc"), ap), QStringLiteral("-"));
+        EXPECT_EQ(colunaOrdem(QStringLiteral("situacao"), ap), QStringLiteral("FE"));
+        EXPECT_NE(colunaOrdem(QStringLiteral("id_modifica_oc"), ap), QStringLiteral("-"));
         EXPECT_EQ(historico(ap), QStringLiteral("CA"));
         EXPECT_EQ(w.DBText_Situacao->text(), QStringLiteral("Fechada"));
         EXPECT_FALSE(w.SpeedButton25->isEnabled()); // closed until approved again
@@ -567,7 +528,7 @@ TEST_F(OrderStateMachine, ModifyingAnApprovedOrderReopensItOnceAndRefusesReceive
         EXPECT_EQ(outra.ui.lastMessage(),
                   QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."));
     });
-    EXPECT_EQ(naOrdem(QStringLiteral("id_modifica_oc"), pe), QStringLiteral("-"));
+    EXPECT_EQ(colunaOrdem(QStringLiteral("id_modifica_oc"), pe), QStringLiteral("-"));
 }
 
 } // namespace

@@ -125,6 +125,7 @@ const QByteArray kOk = R"({"status":"OK","message":"recebido"})";
 TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoTheDelete)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     OrdemCompraDados d;
     d.situacao = QStringLiteral("FE");
     d.lotes = {};
@@ -213,6 +214,7 @@ TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoT
 TEST_F(OrderWebhook, AnOrderWithoutItemsPaymentFormsOrMonitoringSendsEmptyOnes)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 id = c.ordem(QStringLiteral("FE"), 0);
     sql(QStringLiteral("delete from zorva_pec.item_ordem_compra_gado where id_ordem_compra_gado = %1").arg(id));
     Lista l(c.linha);
@@ -229,6 +231,7 @@ TEST_F(OrderWebhook, AnOrderWithoutItemsPaymentFormsOrMonitoringSendsEmptyOnes)
 TEST_F(OrderWebhook, ARefusalOfTheServiceUndoesTheApprovalAndKeepsTheCallLog)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 id = c.ordem(QStringLiteral("FE"), 0), duplo = c.ordem(QStringLiteral("FE"), 1);
     monitoramento(duplo, "TAC-1");
     monitoramento(duplo, "TAC-2");
@@ -269,6 +272,7 @@ TEST_F(OrderWebhook, ARefusalOfTheServiceUndoesTheApprovalAndKeepsTheCallLog)
 TEST_F(OrderWebhook, AWithdrawalWaitsForTheServicesYes)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 id = c.ordem(QStringLiteral("FE"), 0);
     Lista l(c.linha);
     servidor.reply(200, kOk);
@@ -326,6 +330,7 @@ TEST_F(OrderWebhook, EachAnswerDecidesTheApprovalAndItsWithdrawal)
             FakeHttpServer peer; // a slow answer of one case never reaches the next
             configura(QStringLiteral("MorlentaWebhooks"), peer.baseUrl());
             Calendario c;
+            DireitoAprovacao direito(c.empresa); // approving needs the right
             const qint64 id = c.ordem(QStringLiteral("FE"), 0);
             Lista l(c.linha);
             if (retirada) {
@@ -365,6 +370,7 @@ TEST_F(OrderWebhook, EachAnswerDecidesTheApprovalAndItsWithdrawal)
 TEST_F(OrderWebhook, AKilledConnectionNeitherLosesNorRepeatsAnApprovalMove)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 id = c.ordem(QStringLiteral("FE"), 0);
     qint64 aprovacao = 0;
     {
@@ -415,6 +421,7 @@ TEST_F(OrderWebhook, AKilledConnectionNeitherLosesNorRepeatsAnApprovalMove)
 TEST_F(OrderWebhook, TheOrderRowIsFreeWhileTheServiceTakesItsTime)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 id = c.ordem(QStringLiteral("FE"), 0);
     Lista l(c.linha);
     servidor.reply(200, kOk, 5000);
@@ -442,6 +449,7 @@ TEST_F(OrderWebhook, TheOrderRowIsFreeWhileTheServiceTakesItsTime)
 TEST_F(OrderWebhook, WhatSwitchesSendingOnAndOff)
 {
     Calendario c;
+    DireitoAprovacao direito(c.empresa); // approving needs the right
     const qint64 semUrl = c.ordem(QStringLiteral("FE"), 0), nomeParecido = c.ordem(QStringLiteral("FE"), 1);
     Lista l(c.linha);
     // the resource is there, the address is not: approved without sending

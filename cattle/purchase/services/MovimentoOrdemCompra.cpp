@@ -62,6 +62,27 @@ constexpr platform::TextConstant kAprovar =
 constexpr platform::TextConstant kDesfazerAprovar =
     u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__desfazer_aprovar(:ID_ORDEM_COMPRA_GADO)";
 
+constexpr platform::TextConstant kRecebimento = uR"SQL(SELECT /*PRG# 3362*/ count(*) AS recebimentos
+  FROM zorva_pec.recebimento_gado
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+
+// The approval right of the session's database user on the order's company.
+constexpr platform::TextConstant kPermissaoAprovacao = uR"SQL(SELECT /*PRG# 3356*/ 1
+  FROM zorva_pec.permissao_aprovacao p
+  JOIN zorva_pec.ordem_compra_gado o ON o.codigo_empresa = p.codigo_empresa
+ WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
+   AND trim(p.usuario) = upper(session_user::text))SQL";
+
+constexpr platform::TextConstant kGeraLogModificacao =
+    u"SELECT /*PRG# 3362*/ zorva_pec.pkg_ordem_compra_gado__gera_log_modificao_oc(:ID_ORDEM_COMPRA_GADO)";
+constexpr platform::TextConstant kModificacao = uR"SQL(SELECT /*PRG# 3362*/ situacao, id_modifica_oc
+  FROM zorva_pec.ordem_compra_gado
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+// An approved order being modified is closed again.
+constexpr platform::TextConstant kFechaParaModificar = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.ordem_compra_gado
+   SET situacao = 'FE'
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
+
 // The approval history: AP an approval, CA its withdrawal.
 constexpr platform::TextConstant kHistorico = uR"SQL(INSERT INTO /*PRG# 3356*/ zorva_pec.historico_aprovacao_compra
        (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
@@ -81,7 +102,10 @@ ZORVA_SQL_UNIT({"kTravaOrdem", kTravaOrdem}, {"kSituacao", kSituacao}, {"kFormas
                {"kRecebimentoOuNota", kRecebimentoOuNota}, {"kFechar", kFechar}, {"kDesfazerFechar", kDesfazerFechar},
                {"kCancelar", kCancelar}, {"kDesfazerCancelar", kDesfazerCancelar}, {"kCalcular", kCalcular},
                {"kDesfazerCalcular", kDesfazerCalcular}, {"kAprovar", kAprovar}, {"kDesfazerAprovar", kDesfazerAprovar},
-               {"kHistorico", kHistorico}, {"kRemoveHistorico", kRemoveHistorico}, {"kFechadaDeNovo", kFechadaDeNovo});
+               {"kHistorico", kHistorico}, {"kRemoveHistorico", kRemoveHistorico}, {"kFechadaDeNovo", kFechadaDeNovo},
+               {"kRecebimento", kRecebimento}, {"kPermissaoAprovacao", kPermissaoAprovacao},
+               {"kGeraLogModificacao", kGeraLogModificacao}, {"kModificacao", kModificacao},
+               {"kFechaParaModificar", kFechaParaModificar});
 
 // What each move is: its target situation, its questions and its routines.
 struct Passos {
@@ -192,6 +216,9 @@ std::variant<Resultado, Recusa> Executa(platform::db::Database &db, Movimento m,
     const QString armazenada = selectValue(db, kTravaOrdem, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}}).toString();
     if (armazenada != o.situacao)
         return AlteradaPorOutro{armazenada};
+    if (m == Movimento::Aprovar &&
+        !platform::db::rowExists(db, kPermissaoAprovacao, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}}))
+        return SemPermissaoAprovacao{};
     if (m == Movimento::Aprovar && PendenteNoServicoAgora(db, o.idOrdem))
         return PendenteNoServico{SituacaoNoServico(db, o.idOrdem)->operacao};
     if (!undo && m == Movimento::Fechar) {
@@ -249,6 +276,36 @@ std::variant<Resultado, Recusa> Executa(platform::db::Database &db, Movimento m,
     novo.contexto = QString::fromUtf8(QJsonDocument(contexto).toJson(QJsonDocument::Compact));
     r.idEnvio = envio_externo::Enfileira(db, novo);
     return r;
+}
+
+std::variant<std::monostate, Recusa> PodeModificar(platform::db::Database &db, qint64 idOrdem)
+{
+    if (selectValue(db, kRecebimento, {{"ID_ORDEM_COMPRA_GADO", idOrdem}}).toLongLong() > 0)
+        return ComRecebimento{};
+    return std::monostate{};
+}
+
+std::variant<Modificacao, Recusa> Modifica(platform::db::Database &db, const Ordem &o)
+{
+    const QString armazenada = selectValue(db, kTravaOrdem, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}}).toString();
+    if (armazenada != o.situacao)
+        return AlteradaPorOutro{armazenada};
+    if (const auto pode = PodeModificar(db, o.idOrdem); std::holds_alternative<Recusa>(pode))
+        return std::get<Recusa>(pode);
+    if (PendenteNoServicoAgora(db, o.idOrdem))
+        return PendenteNoServico{SituacaoNoServico(db, o.idOrdem)->operacao};
+    selectValue(db, kGeraLogModificacao, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}});
+    Modificacao m;
+    if (armazenada == QLatin1String("AP")) {
+        executeSql(db, kFechaParaModificar, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}});
+        executeSql(db, kFechadaDeNovo, {{"USUARIO", o.usuario}, {"ID_ORDEM_COMPRA_GADO", o.idOrdem}});
+        historico(db, o.idOrdem, "CA");
+        m.reabriu = true;
+    }
+    const Row r = selectRow(db, kModificacao, {{"ID_ORDEM_COMPRA_GADO", o.idOrdem}});
+    m.situacao = r["SITUACAO"].asString();
+    m.idModificaOc = r["ID_MODIFICA_OC"].asLargeInt();
+    return m;
 }
 
 void Desfecho(platform::db::Database &db, const envio_externo::Envio &envio, bool aceito)
@@ -334,6 +391,15 @@ QString TextoRecusa(const Recusa &recusa)
                    QStringLiteral(" Aguarde a resposta ou use \"Reenviar\".");
         }
         QString operator()(const DocumentoInvalido &d) const { return TextoErroWebhook(d.motivo); }
+        QString operator()(const SemPermissaoAprovacao &) const
+        {
+            return QStringLiteral("Usuário sem permissão para esta operação!");
+        }
+        QString operator()(const ComRecebimento &) const
+        {
+            return QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
+                                  "recebimento para modificar!");
+        }
     };
     return std::visit(Texto{}, recusa);
 }

@@ -68,8 +68,13 @@ struct PendenteNoServico {
 struct DocumentoInvalido {
     QString motivo;
 };
+// The session's database user has no approval right on the order's company.
+struct SemPermissaoAprovacao {};
+// The order has a cattle reception: it may not be modified.
+struct ComRecebimento {};
 using Recusa = std::variant<SemFormasPagamento, PercentualIncompleto, PercentualExcedido, NumeroTacObrigatorio,
-                            RecebimentoOuNotaProdutor, AlteradaPorOutro, PendenteNoServico, DocumentoInvalido>;
+                            RecebimentoOuNotaProdutor, AlteradaPorOutro, PendenteNoServico, DocumentoInvalido,
+                            SemPermissaoAprovacao, ComRecebimento>;
 
 // The questions of the move, with nothing written: true to go on, false when the clerk said
 // No. A cancellation refuses an order with a reception or a producer invoice before its
@@ -83,8 +88,23 @@ struct Resultado {
     qint64 idEnvio = 0;  // the approval document to send after the commit (0: none)
 };
 
-// The move in the caller's transaction (never commits).
+// The move in the caller's transaction (never commits). An approval and its withdrawal need the
+// approval right of the session's database user on the order's company.
 std::variant<Resultado, Recusa> Executa(platform::db::Database &db, Movimento movimento, const Ordem &ordem);
+
+// The modification of an approved order: whether the order may be modified as it stands (the
+// check a window makes before the login the modification asks), and the modification itself in
+// the caller's transaction, made again on the order read under its lock: the package's log of it
+// opens a modification number, and an approved order is closed again by the session's user with
+// its approval withdrawn in the history.
+std::variant<std::monostate, Recusa> PodeModificar(platform::db::Database &db, qint64 idOrdem);
+
+struct Modificacao {
+    QString situacao;        // stored after the modification
+    qint64 idModificaOc = 0; // the open modification
+    bool reabriu = false;    // an approved order closed again
+};
+std::variant<Modificacao, Recusa> Modifica(platform::db::Database &db, const Ordem &ordem);
 
 // What the order does when the service answers its approval document (run by the sender in the
 // answer's transaction).
