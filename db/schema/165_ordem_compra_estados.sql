@@ -43,11 +43,17 @@ $$;
 -- company, else the next working day (at midnight).
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_financeiro__dia_util(p_codigo_empresa numeric, p_data timestamp)
 RETURNS timestamp
-LANGUAGE sql STABLE PARALLEL SAFE
+LANGUAGE plpgsql STABLE PARALLEL SAFE
 AS $$
-  SELECT min(d.dia)::timestamp
-    FROM generate_series(p_data::date, p_data::date + 366, interval '1 day') AS d(dia)
-   WHERE zorva.dia_util_empresa(p_codigo_empresa, d.dia::date)
+BEGIN
+  -- day by day from the date, up to a year: the first working day ends the search
+  FOR i IN 0..366 LOOP
+    IF zorva.dia_util_empresa(p_codigo_empresa, p_data::date + i) THEN
+      RETURN (p_data::date + i)::timestamp;
+    END IF;
+  END LOOP;
+  RETURN NULL;
+END
 $$;
 
 ------------------------------------------------------------------------------

@@ -325,11 +325,14 @@ QList<Item> le(Query &q, bool agrupado)
     return itens;
 }
 
-// Runs `sql` with its parameters bound by `liga`; a failure carries `mensagem`.
+// Runs `sql` with its parameters bound by `liga`; a failure carries `mensagem`. The items' texts
+// are large and their values only pick the settlement's rows by their keys: each is planned once on
+// the connection and its plan kept.
 void executa(Database &db, const QString &sql, const QString &mensagem, const std::function<void(Query &)> &liga)
 {
     Query q(nullptr, db);
     q.setSql(sql);
+    q.setPlan(Database::Plan::Kept);
     liga(q);
     erros_postagem::ComMensagem(mensagem, [&] { return q.execSQL(); });
 }

@@ -117,10 +117,16 @@ ZORVA_SQL_UNIT({"kLeAcerto", &sqlLeAcerto});
 
 Acerto LeAcerto(Database &db, Id idAcerto, Id categoria, Id lote)
 {
-    const platform::db::Row r = platform::db::selectRow(db, sqlLeAcerto(),
-                                                        {{"ID_ACERTO", QVariant::fromValue(idAcerto)},
-                                                         {"CATEGORIA", QVariant::fromValue(categoria)},
-                                                         {"ID_LOTE_ABATE", QVariant::fromValue(lote)}});
+    // a large text whose values pick the settlement, its category and its lot by their keys:
+    // planned once on the connection, its plan kept for the later postings
+    auto q = std::make_unique<platform::db::Query>(nullptr, db);
+    q->setSql(sqlLeAcerto());
+    q->setPlan(platform::db::Database::Plan::Kept);
+    platform::db::bindValues(*q, {{"ID_ACERTO", QVariant::fromValue(idAcerto)},
+                                  {"CATEGORIA", QVariant::fromValue(categoria)},
+                                  {"ID_LOTE_ABATE", QVariant::fromValue(lote)}});
+    q->open();
+    const platform::db::Row r(std::move(q));
     if (!r)
         throw platform::Exception(QStringLiteral("Acerto %1 não encontrado").arg(idAcerto));
     auto f = [&r](const char *nome) -> const platform::db::Field & { return r[QString::fromLatin1(nome)]; };
