@@ -20,6 +20,17 @@ QStringList argumentos(const QStringList &mais = {})
            mais;
 }
 
+// Where the list shows a collection type now (the list imposes no order).
+int posicaoDoTipo(const QString &id)
+{
+    const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
+    const QList<QStringList> rows = rowsOf(lista.result(2));
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].value(0) == id)
+            return i;
+    return -1;
+}
+
 TEST(CollectionDrivenTest, TheListShowsTheDemoTypesAndChangeOpensTheCardTypeWithItsGroupEnabled)
 {
     const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
@@ -41,10 +52,7 @@ TEST(CollectionDrivenTest, TheListShowsTheDemoTypesAndChangeOpensTheCardTypeWith
     ASSERT_GE(cartao, 0);
 
     QTemporaryDir dir;
-    QString script = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
-    for (int i = 0; i < cartao; ++i)
-        script += QStringLiteral("key Down\n");
-    script += QStringLiteral(R"(click B_Altera
+    const QString aberturaDoDetalhe = QStringLiteral(R"(click B_Altera
 window "Espécie Cobrança Detalhe"
 text DBEdit2
 enabled edtTipoAPI
@@ -57,9 +65,20 @@ grab F_Especie_Cobranca_Detalhe %1/detalhe.png
 click B_Sair
 closed "Espécie Cobrança Detalhe"
 )")
-                  .arg(dir.path());
-    const HostRun r = runHost(argumentos(), script);
-    ASSERT_TRUE(r.ok()) << r.log();
+                                          .arg(dir.path());
+    // The list imposes no order, so the card type's row is looked up in the run that opens it.
+    HostRun r;
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        QString script = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
+        for (int i = 0; i < cartao; ++i)
+            script += QStringLiteral("key Down\n");
+        r = runHost(argumentos(), script + aberturaDoDetalhe);
+        ASSERT_TRUE(r.ok()) << r.log();
+        if (r.result(5 + cartao + 1).toString() == QString::fromUtf8("CARTÃO DE CRÉDITO"))
+            break;
+        cartao = posicaoDoTipo(QStringLiteral("5"));
+        ASSERT_GE(cartao, 0);
+    }
     const int base = 5 + cartao; // the step "window ... Detalhe"
     EXPECT_EQ(r.result(base + 1).toString(), QString::fromUtf8("CARTÃO DE CRÉDITO")) << r.log();
     EXPECT_TRUE(r.result(base + 2).toBool());
