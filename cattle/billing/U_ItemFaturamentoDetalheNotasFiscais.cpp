@@ -4,7 +4,7 @@
 #include "NotasAcerto.h"
 #include "U_FuncoesTexto.h"
 #include "U_ItemFaturamentoDetalhe.h"
-#include "U_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento.h"
+#include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "U_ZORVA_Negocio.h"

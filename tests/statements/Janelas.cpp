@@ -35,7 +35,7 @@
 #include "U_Impressao_Frete_CTRC.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_ItemFaturamentoDetalheNotasFiscais.h"
-#include "U_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento.h"
+#include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"

@@ -1,4 +1,4 @@
-#include "U_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento.h"
+#include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "U_ItemFaturamentoDetalhe.h"
