@@ -170,7 +170,7 @@ QJsonObject cellsOf(QAbstractItemView *view)
     }
     out[QStringLiteral("columnSpans")] = spans;
     out[QStringLiteral("cutTitles")] = cutTitles;
-    QJsonArray rows, fg, bg, selected, cut;
+    QJsonArray rows, fg, bg, selected, cut, checked;
     const QRect area = view->viewport()->rect();
     for (int r = 0; m && r < m->rowCount(); ++r) {
         if (!columns.isEmpty() && !view->visualRect(m->index(r, columns.first())).intersects(area))
@@ -184,6 +184,8 @@ QJsonObject cellsOf(QAbstractItemView *view)
             bgs << colorName(idx.data(Qt::BackgroundRole));
             if (view->selectionModel() && view->selectionModel()->isSelected(idx))
                 selected << QJsonArray{rows.size(), i};
+            if (idx.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                checked << QJsonArray{rows.size(), i};
             QFont f = view->font();
             if (const QVariant fv = idx.data(Qt::FontRole); fv.canConvert<QFont>())
                 f = fv.value<QFont>();
@@ -200,6 +202,7 @@ QJsonObject cellsOf(QAbstractItemView *view)
     out[QStringLiteral("background")] = bg;
     out[QStringLiteral("selected")] = selected;
     out[QStringLiteral("cut")] = cut;
+    out[QStringLiteral("checked")] = checked;
     const QModelIndex cur = view->currentIndex();
     out[QStringLiteral("current")] =
         cur.isValid() ? QJsonArray{cur.row(), int(columns.indexOf(cur.column()))} : QJsonArray{};

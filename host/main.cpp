@@ -6,6 +6,8 @@
 //             [--report]
 //   zorvahost --library PATH --entry ex_consultas --query registry --document DIGITS [--company N] ...
 //   zorvahost --library PATH --entry ex_consultas --query postal-code [--company N] ...
+//   zorvahost --library PATH --entry ex_gerenciador_edoc --documents note:ID|order:ID|load-lists:N[,N...]
+//             [--company N] ...
 //
 // The session comes from the usual PG* environment variables. The application role's password
 // is read from ZORVA_ROLE_PASSWORD. --close-after closes the library's windows after a while
@@ -21,7 +23,9 @@
 //
 // A stand-in entry (plugins/HostContexts.h) is called with the context its host window would
 // supply, taken from the arguments: the company (--company) and, for the queries, which query
-// and the document of the registry query (a CNPJ of 14 digits or a CPF of 11).
+// and the document of the registry query (a CNPJ of 14 digits or a CPF of 11), and the documents
+// the e-document manager console is opened on (one note, a purchase order's notes, the notes of
+// load lists).
 #include "../plugins/HostContexts.h"
 #include "Driver.h"
 #include "FreightBills.h"
@@ -165,6 +169,9 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("document"),
                    QStringLiteral("The document of the registry query: a CNPJ (14 digits) or a CPF (11)."),
                    QStringLiteral("digits")});
+    cli.addOption({QStringLiteral("documents"),
+                   QStringLiteral("The documents of ex_gerenciador_edoc: note:ID, order:ID or load-lists:N[,N...]."),
+                   QStringLiteral("kind:numbers")});
     cli.process(app);
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
@@ -216,6 +223,39 @@ int main(int argc, char **argv)
     zorva::ContextoContasReceber contasReceber{companyCode};
     zorva::ContextoConsultas consulta;
     consulta.empresa = companyCode;
+    const bool documentos = standIn && standIn->contexto == zorva::TipoContexto::DocumentosEletronicos;
+    if (documentos != cli.isSet(QStringLiteral("documents")))
+        return fail(QStringLiteral("--documents is the argument of the stand-in entry ex_gerenciador_edoc, "
+                                   "which needs it"));
+    zorva::ContextoDocumentosEletronicos eDoc;
+    eDoc.empresa = companyCode;
+    if (documentos) {
+        using Documentos = zorva::ContextoDocumentosEletronicos::Documentos;
+        const QString value = cli.value(QStringLiteral("documents"));
+        const QString kind = value.section(u':', 0, 0);
+        const QStringList numbers = value.section(u':', 1).split(u',');
+        QList<qint64> ids;
+        for (const QString &n : numbers) {
+            bool ok = false;
+            const qint64 id = n.toLongLong(&ok);
+            if (!ok || id <= 0 || n.trimmed() != n || n.startsWith(u'+'))
+                return fail(QStringLiteral("--documents must be note:ID, order:ID or load-lists:N[,N...], "
+                                           "with positive whole numbers"));
+            ids << id;
+        }
+        if (kind == QLatin1String("note") && ids.size() == 1) {
+            eDoc.documentos = Documentos::Nota;
+            eDoc.id = ids[0];
+        } else if (kind == QLatin1String("order") && ids.size() == 1) {
+            eDoc.documentos = Documentos::OrdemCompra;
+            eDoc.id = ids[0];
+        } else if (kind == QLatin1String("load-lists")) {
+            eDoc.documentos = Documentos::Romaneios;
+            eDoc.romaneios = ids;
+        } else
+            return fail(QStringLiteral("--documents must be note:ID, order:ID or load-lists:N[,N...], "
+                                       "with positive whole numbers"));
+    }
     if (consultas) {
         const QString query = cli.value(QStringLiteral("query"));
         const QString document = cli.value(QStringLiteral("document")).trimmed();
@@ -237,6 +277,7 @@ int main(int argc, char **argv)
                     : standIn->contexto == zorva::TipoContexto::NotasEntrada  ? static_cast<void *>(&notasEntrada)
                     : standIn->contexto == zorva::TipoContexto::ContasPagar   ? static_cast<void *>(&contasPagar)
                     : standIn->contexto == zorva::TipoContexto::ContasReceber ? static_cast<void *>(&contasReceber)
+                    : documentos                                              ? static_cast<void *>(&eDoc)
                                                                               : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;

@@ -9,6 +9,7 @@
 //
 // The host and every library carry their own copy of the platform, so this header is
 // header-only and speaks only standard and Qt types, as FreightBillList.h does.
+#include <QList>
 #include <QString>
 
 namespace zorva {
@@ -43,7 +44,18 @@ struct ContextoConsultas {
     QString documento;
 };
 
-enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar, ContasReceber };
+// The ERP's windows that hand documents to the e-document manager console ("Gerenciador e-Doc"):
+// the manual invoice's NF-e (one note), the settlement form's "e&Doc" (the notes of a cattle
+// purchase order) and the load invoicing list (the notes of the load lists it selected).
+struct ContextoDocumentosEletronicos {
+    enum class Documentos { Nota, OrdemCompra, Romaneios };
+    Documentos documentos = Documentos::Nota;
+    int empresa = 0;
+    qint64 id = 0;           // the note (Nota) or the purchase order (OrdemCompra)
+    QList<qint64> romaneios; // the load lists (Romaneios)
+};
+
+enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar, ContasReceber, DocumentosEletronicos };
 
 struct EntradaSubstituta {
     const char *biblioteca; // the library's name (its file is lib<name>.so)
@@ -63,6 +75,9 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
      "the queries menu (\"Consulta Cadastro\", \"Pesquisa CEP\")"},
     {"cattlebilling", "ex_titulo_pagar", TipoContexto::ContasPagar, "the payables menu (\"Título a Pagar\")"},
     {"cattlebilling", "ex_titulo_receber", TipoContexto::ContasReceber, "the receivables menu (\"Títulos a Receber\")"},
+    {"cattlebilling", "ex_gerenciador_edoc", TipoContexto::DocumentosEletronicos,
+     "the windows that hand notes to the e-document manager (\"Gerenciador e-Doc\"): a manual invoice, "
+     "the settlement form's \"e&Doc\", the load invoicing list"},
 };
 
 // The stand-in entry of that name, or null.

@@ -18,9 +18,11 @@ using namespace platform::db;
 
 namespace {
 
-// The e-document manager's parameters of the session's company.
+// The e-document manager's parameters of the session's company; the password only through its
+// function, which a clerk's connection calls for one of its own companies.
 constexpr platform::TextConstant kParametros =
-    uR"SQL(select e.cgc, p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha
+    uR"SQL(select e.cgc, p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario,
+       zorva_nfe.senha_gerenciador_edoc(p.codigo_empresa) as edoc_senha
   from zorva_fis.empresa e
   join zorva_nfe.parametros p on p.codigo_empresa = e.codigo_empresa
  where e.codigo_empresa = zorva.pkg_zorva__get_empresa())SQL";

@@ -14,6 +14,7 @@
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_ZORVA.h"
+#include "U_eDoc.h"
 #include "WS_CEP.h"
 
 ZORVA_FRAME_EXPORTS
@@ -102,4 +103,30 @@ ZORVA_EXPORT void ex_titulo_receber(const zorva::ContextoContasReceber *contexto
     if (contexto)
         defineEmpresa(contexto->empresa);
     exibe(F_Titulo_Receber_Novo, zorvaModal(modal));
+}
+
+// The e-document manager console on the notes its caller hands over: one note, a purchase
+// order's notes, or the notes of load lists, which the caller puts under key 14 of
+// ZORVA.CLAUSULA_IN as the load invoicing list does (the console empties it when it closes).
+// The console is always modal, as its callers show it.
+ZORVA_EXPORT void ex_gerenciador_edoc(const zorva::ContextoDocumentosEletronicos *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    using Documentos = zorva::ContextoDocumentosEletronicos::Documentos;
+    const Documentos documentos = contexto->documentos;
+    const platform::Id id = contexto->id;
+    if (documentos == Documentos::Romaneios) {
+        LimpaClausulaIn(14);
+        for (const qint64 romaneio : contexto->romaneios)
+            GravaClausulaIn(14, romaneio);
+    }
+    exibe<TF_eDoc>(F_eDoc, true, [documentos, id](TF_eDoc &f) {
+        switch (documentos) {
+        case Documentos::Nota: f.gerenciarNFe(id); break;
+        case Documentos::OrdemCompra: f.gerenciarOrdemCompra(id); break;
+        case Documentos::Romaneios: f.gerenciarRomaneio(); break;
+        }
+    });
 }

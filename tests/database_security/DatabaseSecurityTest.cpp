@@ -157,7 +157,10 @@ TEST(DatabaseSecurity, DefinerRoutinesActOnlyOnTheirOwnObjectsAndPinTheirSearchP
                                      "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
                                      "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
                                      " order by 1"));
-    EXPECT_EQ(callable, QStringList({"id_sessao", "pkg_zorva__habilita_conexao", "sessao_habilitada"}));
+    // The manager's password reaches only a connection of the application sending to the manager,
+    // and the CSRT never leaves the database: its hash with a key is what the layout sends.
+    EXPECT_EQ(callable, QStringList({"hash_csrt", "id_sessao", "pkg_zorva__habilita_conexao", "senha_gerenciador_edoc",
+                                     "sessao_habilitada"}));
 }
 
 // The clerk's own type with an implicit cast of their own: whatever owner's routine reaches a
@@ -523,3 +526,46 @@ TEST(DatabaseSecurity, LocalLoginsNeedTheirPassword)
 }
 
 } // namespace
+
+// The e-document manager's password is written into the settings row as the ERP writes it, but no
+// role reads it from a table: the column stays empty, the row that keeps it is closed to the
+// application role, and only a connection that passed the role check gets it, through its
+// function, for a company it may use (its sending to the manager is tested in tests/edoc).
+TEST(DatabaseSecurity, TheManagersPasswordIsReadOnlyThroughItsFunctionForTheConnectionsCompanies)
+{
+    TestDatabase &db = TestDatabase::instance();
+    db.exec("insert into zorva_nfe.parametros (codigo_empresa, edoc_host, edoc_senha) values (1, 'h', 'Senha#Um'),"
+            "  (2, 'h', 'Senha#Dois') on conflict (codigo_empresa) do update set edoc_senha = excluded.edoc_senha;"
+            "insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('auxiliar_faturamento', 1)");
+    auto limpa =
+        qScopeGuard([&] { db.exec("delete from zorva.empresa_usuario where usuario = 'auxiliar_faturamento'"); });
+    // Not even the owner finds it in the settings row; a second write replaces it.
+    EXPECT_EQ(db.scalar("select count(*) from zorva_nfe.parametros where edoc_senha is not null"), "0");
+    db.exec("update zorva_nfe.parametros set edoc_senha = 'Senha#Nova' where codigo_empresa = 2");
+    EXPECT_EQ(db.scalar("select edoc_senha from zorva_nfe.parametros_senha where codigo_empresa = 2"), "Senha#Nova");
+
+    auto semPapel = clerk();
+    EXPECT_NE(semPapel->run("select zorva_nfe.senha_gerenciador_edoc(1)"), "");
+    auto c = clerk();
+    ASSERT_EQ(c->enableRole(rolePassword()), "");
+    EXPECT_EQ(c->value("select count(*) from zorva_nfe.parametros where edoc_senha is not null"), "0");
+    EXPECT_TRUE(c->run("select * from zorva_nfe.parametros_senha").contains(QStringLiteral("permission denied")));
+    EXPECT_TRUE(c->run("update zorva_nfe.parametros_senha set edoc_senha = 'x'").contains("permission denied"));
+    EXPECT_EQ(c->value("select zorva_nfe.senha_gerenciador_edoc(1)"), "Senha#Um");
+    EXPECT_EQ(c->value("select zorva_nfe.senha_gerenciador_edoc(2)"), "Senha#Nova");
+    // a login limited to company 1 gets no other company's
+    auto limitada = clerk(true);
+    ASSERT_EQ(limitada->enableRole(rolePassword()), "");
+    EXPECT_EQ(limitada->value("select zorva_nfe.senha_gerenciador_edoc(1)"), "Senha#Um");
+    EXPECT_EQ(limitada->value("select coalesce(zorva_nfe.senha_gerenciador_edoc(2), 'nenhuma')"), "nenhuma");
+
+    // The technical responsible's CSRT is kept the same way; the connection gets only its hash with a
+    // note's key, the published example of the layout's technical note.
+    db.exec("update zorva_nfe.parametros set csrt_resp_tecnico = 'G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO' "
+            "where codigo_empresa = 1");
+    EXPECT_EQ(db.scalar("select count(*) from zorva_nfe.parametros where csrt_resp_tecnico is not null"), "0");
+    EXPECT_EQ(c->value("select zorva_nfe.hash_csrt(1, '41180678393592000146558900000006041028190697')"),
+              "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+    EXPECT_EQ(limitada->value("select coalesce(zorva_nfe.hash_csrt(2, '4118'), 'nenhum')"), "nenhum");
+    EXPECT_EQ(c->value("select zorva_nfe.senha_gerenciador_edoc(1)"), "Senha#Um"); // the password stays
+}

@@ -73,6 +73,13 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {billing({"--document", "11222333000181"}), false, "arguments of the stand-in entry ex_consultas"},
         {standIn("ex_nota_entrada", {"--freight-bills", "1"}), false, "--freight-bills is for a freight-bill print"},
         {standIn("ex_ordem_compra", {"--company", "77"}), false, "there is no company 77"},
+        {standIn("ex_gerenciador_edoc", {"--documents", "note:95003", "--close-after", "0"}), true, ""},
+        {standIn("ex_gerenciador_edoc", {}), false, "--documents is the argument of the stand-in entry"},
+        {billing({"--documents", "note:1"}), false, "--documents is the argument of the stand-in entry"},
+        {standIn("ex_gerenciador_edoc", {"--documents", "nota:1"}), false, "--documents must be"},
+        {standIn("ex_gerenciador_edoc", {"--documents", "order:1,2"}), false, "--documents must be"},
+        {standIn("ex_gerenciador_edoc", {"--documents", "load-lists:5,-1"}), false, "--documents must be"},
+        {standIn("ex_gerenciador_edoc", {"--documents", "note:"}), false, "--documents must be"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

@@ -76,6 +76,11 @@ void ThreadedFakeHttpServer::reply(int status, const QByteArray &body)
     onThread([&] { m_peer->reply(status, body); });
 }
 
+void ThreadedFakeHttpServer::setResponder(std::function<ScriptedReply(const RecordedRequest &)> responder)
+{
+    onThread([&] { m_peer->responder = std::move(responder); });
+}
+
 QList<RecordedRequest> ThreadedFakeHttpServer::requests()
 {
     QList<RecordedRequest> r;

@@ -84,6 +84,8 @@ public:
     ~ThreadedFakeHttpServer();
     QString baseUrl() const { return m_baseUrl; }
     void reply(int status, const QByteArray &body);
+    // Answers by request where no scripted reply is queued; runs on the server's thread.
+    void setResponder(std::function<ScriptedReply(const RecordedRequest &)> responder);
     QList<RecordedRequest> requests();
 
 private:

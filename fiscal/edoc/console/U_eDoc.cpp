@@ -560,7 +560,7 @@ void TF_eDoc::FormShow(QObject *Sender)
     HabilitarControleContingenciaEPEC(true);
     ExibeIndicadoresContingencia();
     if (Query *q = queryDocumentoAtual())
-        vPermiteContigenciaFSDA = permiteContingenciaFSDA(q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        vPermiteContigenciaFSDA = permiteContingenciaFSDA(q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId());
 }
 
 bool TF_eDoc::abaVisivel(QWidget *aba) const
@@ -586,7 +586,7 @@ void TF_eDoc::Q_RomaneioAfterOpen(Dataset &ds)
     ds.fieldByName(QStringLiteral("VALOR_TOTAL")).setDisplayFormat(QStringLiteral("#,0.00"));
     ds.fieldByName(QStringLiteral("PESO_BRUTO")).setDisplayFormat(QStringLiteral("#,0.000"));
     if (!ds.isEmpty())
-        primeiroSequencialRomaneio = ds.valueAt(0, ds.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))).toDouble();
+        primeiroSequencialRomaneio = ds.valueAt(0, ds.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))).toLongLong();
 }
 
 void TF_eDoc::mostraGrupoCancelamento()
@@ -595,7 +595,7 @@ void TF_eDoc::mostraGrupoCancelamento()
                                   Q_NFe->fieldByName(QStringLiteral("SITUACAO")).asString() == u"C");
 }
 
-void TF_eDoc::leParametrosVendas(double codigoEmpresa)
+void TF_eDoc::leParametrosVendas(platform::Id codigoEmpresa)
 {
     utilizaSistemaMonitoramento = false;
     utilizaIntegracaoSafeTrace = false;
@@ -605,13 +605,13 @@ void TF_eDoc::leParametrosVendas(double codigoEmpresa)
     }
 }
 
-bool TF_eDoc::utilizaNFe(double codigoEmpresa)
+bool TF_eDoc::utilizaNFe(platform::Id codigoEmpresa)
 {
     const Row r = selectRow(BaseDados(), kParametrosVendas, {{"CODIGO_EMPRESA", codigoEmpresa}});
     return r && r["UTILIZA_NFE"].asId() == 1;
 }
 
-bool TF_eDoc::permiteContingenciaFSDA(double codigoEmpresa)
+bool TF_eDoc::permiteContingenciaFSDA(platform::Id codigoEmpresa)
 {
     const Row r = selectRow(BaseDados(), kParametrosVendas, {{"CODIGO_EMPRESA", codigoEmpresa}});
     return !r || r["PERMITE_CONTIGENCIA_FSDA"].asId() == 1;
@@ -636,7 +636,7 @@ void TF_eDoc::mostraModal()
     showModal();
 }
 
-TNFe TF_eDoc::gerenciarNFe(double id_nota_fiscal)
+TNFe TF_eDoc::gerenciarNFe(platform::Id id_nota_fiscal)
 {
     TNFe resultado;
     // 1. Only the NF-e tab.
@@ -665,7 +665,7 @@ TNFe TF_eDoc::gerenciarNFe(double id_nota_fiscal)
         return resultado;
     }
     // 3. Settings and the company's switches.
-    const double empresa = Q_NFe->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    const platform::Id empresa = Q_NFe->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId();
     leParametrosVendas(empresa);
     // 5. The panels of a company with or without NF-e.
     mostraGrupoCancelamento();
@@ -685,7 +685,7 @@ TNFe TF_eDoc::gerenciarNFe(double id_nota_fiscal)
             selectValue(BaseDados(), kOrdemDaNota,
                         {{"SEQUENCIAL_NOTA_ENTRADA", Q_NFe->fieldByName(QStringLiteral("SEQUENCIAL_NOTA")).value()}});
         if (!ordem.isNull())
-            V_ExistGuiaRecolhimento = existeGuiaRecolhimento(ordem.toDouble(), empresa);
+            V_ExistGuiaRecolhimento = existeGuiaRecolhimento(ordem.toLongLong(), empresa);
     }
     // 7. Shown; the result read from the list afterwards.
     mostraModal();
@@ -726,7 +726,7 @@ bool TF_eDoc::mostraNotaImportada()
     LblDanfeDacte->show();
     PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe),
                              cte ? QStringLiteral(" CTe ") : QStringLiteral(" NFe "));
-    const double empresa = Q_NotasDestinadas->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    const platform::Id empresa = Q_NotasDestinadas->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId();
     if (utilizaNFe(empresa)) {
         configurarParametrosEDoc();
         defineTamanhoCliente(width(), 531);
@@ -734,7 +734,7 @@ bool TF_eDoc::mostraNotaImportada()
     return true;
 }
 
-void TF_eDoc::gerenciarOrdemCompra(double id_ordem_compra)
+void TF_eDoc::gerenciarOrdemCompra(platform::Id id_ordem_compra)
 {
     mostraSomente(TabSheetOrdemCompra);
     btnExportaRomaneioExcel->hide();
@@ -748,7 +748,7 @@ void TF_eDoc::gerenciarOrdemCompra(double id_ordem_compra)
         ui::messageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), ui::MsgType::Warning,
                        ui::mbOK);
     } else {
-        const double empresa = Q_OrdemCompra->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+        const platform::Id empresa = Q_OrdemCompra->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId();
         leParametrosVendas(empresa);
         configurarParametrosEDoc();
         VerificaVencimentoCertificado(QStringLiteral("nfe"));
@@ -771,7 +771,7 @@ void TF_eDoc::gerenciarRomaneio()
         Q_Romaneio->open();
         Panel4->show();
         if (!Q_Romaneio->isEmpty()) {
-            const double empresa = Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+            const platform::Id empresa = Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId();
             leParametrosVendas(empresa);
             if (!utilizaNFe(empresa)) {
                 usaPainelSemNFe(true);
@@ -970,13 +970,13 @@ void TF_eDoc::VerificaVencimentoCertificado(const QString &tipo)
     }
 }
 
-bool TF_eDoc::existeGuiaRecolhimento(double id_ordem_compra, double codigo_empresa)
+bool TF_eDoc::existeGuiaRecolhimento(platform::Id id_ordem_compra, platform::Id codigo_empresa)
 {
     return rowExists(BaseDados(), kGuiaRecolhimento,
                      {{"CODIGO_EMPRESA", codigo_empresa}, {"ID_ORDEM_COMPRA_GADO", id_ordem_compra}});
 }
 
-bool TF_eDoc::validaSigSifApuracaoFechada(double id_ordem_compra)
+bool TF_eDoc::validaSigSifApuracaoFechada(platform::Id id_ordem_compra)
 {
     return rowExists(BaseDados(), kSigSifFechada, {{"ID_ORDEM_COMPRA_GADO", id_ordem_compra}});
 }
@@ -1165,12 +1165,12 @@ void abreConsole(QWidget *dono, Entrada &&entrada)
 
 } // namespace
 
-void GerenciaNFe(QWidget *dono, double idNotaFiscal)
+void GerenciaNFe(QWidget *dono, platform::Id idNotaFiscal)
 {
     abreConsole(dono, [idNotaFiscal](TF_eDoc &f) { f.gerenciarNFe(idNotaFiscal); });
 }
 
-void GerenciaOrdemCompra(QWidget *dono, double idOrdemCompra)
+void GerenciaOrdemCompra(QWidget *dono, platform::Id idOrdemCompra)
 {
     abreConsole(dono, [idOrdemCompra](TF_eDoc &f) { f.gerenciarOrdemCompra(idOrdemCompra); });
 }

@@ -73,12 +73,12 @@ public:
     bool vPermiteContigenciaFSDA = true;
     int V_QtdeReentradaSelecionado = 0;
     bool FSemControle = false;
-    double primeiroSequencialRomaneio = 0;
+    platform::Id primeiroSequencialRomaneio = 0;
     protocolo_edoc::Parametros Q_Parametros;
 
     // Entries.
-    TNFe gerenciarNFe(double id_nota_fiscal);
-    void gerenciarOrdemCompra(double id_ordem_compra);
+    TNFe gerenciarNFe(platform::Id id_nota_fiscal);
+    void gerenciarOrdemCompra(platform::Id id_ordem_compra);
     void gerenciarRomaneio();
 
     // Routines other windows call.
@@ -92,9 +92,9 @@ public:
                            int sequencial_pedido_destino, bool cancelamento_nota);
     void configurarParametrosEDoc(const QString &cnpj = {});
     void VerificaVencimentoCertificado(const QString &tipo);
-    bool existeGuiaRecolhimento(double id_ordem_compra, double codigo_empresa);
-    bool validaSigSifApuracaoFechada(double id_ordem_compra);
-    bool permiteContingenciaFSDA(double codigo_empresa);
+    bool existeGuiaRecolhimento(platform::Id id_ordem_compra, platform::Id codigo_empresa);
+    bool validaSigSifApuracaoFechada(platform::Id id_ordem_compra);
+    bool permiteContingenciaFSDA(platform::Id codigo_empresa);
     // The billing-date check before send, resolve and cancel: false after its message.
     bool validarDataFaturamento();
     void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
@@ -142,8 +142,8 @@ private:
     bool abaVisivel(QWidget *aba) const;
     void mostraGrupoCancelamento();
     void usaPainelSemNFe(bool semNFe);
-    bool utilizaNFe(double codigoEmpresa);
-    void leParametrosVendas(double codigoEmpresa);
+    bool utilizaNFe(platform::Id codigoEmpresa);
+    void leParametrosVendas(platform::Id codigoEmpresa);
     void mostraModal();
     TNFe resultadoNFe();
     bool mostraNotaImportada();
@@ -153,7 +153,7 @@ private:
     void CarregaMotivosContingencia() {}
     void HabilitarControleContingenciaEPEC(bool) {}
     void ExibeIndicadoresContingencia() {}
-    void HabilitaEdocViagem(double, double) {}
+    void HabilitaEdocViagem(platform::Id, platform::Id) {}
 
     ClienteManager m_cliente;
     int m_codigoPais = 0;

@@ -13,9 +13,10 @@ namespace protocolo_edoc {
 
 namespace {
 
-// The manager's settings of a company, with their defaults.
+// The manager's settings of a company, with their defaults; the password through its function (no
+// table holds it where a clerk reads).
 constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 4410*/ p.edoc_host, p.edoc_porta, p.edoc_grupo,
-       p.edoc_usuario, p.edoc_senha, p.edoc_delimitador, p.edoc_serie_scan, p.edoc_motivos_contingencia,
+       p.edoc_usuario, zorva_nfe.senha_gerenciador_edoc(p.codigo_empresa) AS edoc_senha, p.edoc_delimitador, p.edoc_serie_scan, p.edoc_motivos_contingencia,
        zorva.so_numero(e.cgc) AS cnpj, p.impressoras_edoc, p.versao_cte_modal,
        CASE WHEN e.uf IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', 'SC', 'SE', 'SP', 'TO')
             THEN 'SVC-AN' ELSE 'SVC-RS' END AS svc,
