@@ -6,10 +6,8 @@
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
-#include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "db/SqlRegistry.h"
-#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 #include <QTabWidget>
@@ -280,6 +278,23 @@ QStringList TF_Categoria_Nota_Entrada::ColunasGravadas()
     return out;
 }
 
+namespace {
+
+// Every stored switch starts at 0, but those that start empty.
+const std::vector<const char *> &comecamEmZero()
+{
+    static const std::vector<const char *> colunas = [] {
+        std::vector<const char *> out;
+        for (const char *c : kColunasGravadas)
+            if (!umDe(std::begin(kComecamNulos), std::end(kComecamNulos), QString::fromLatin1(c)))
+                out.push_back(c);
+        return out;
+    }();
+    return colunas;
+}
+
+} // namespace
+
 QString TF_Categoria_Nota_Entrada::SqlInsere()
 {
     QStringList colunas{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")},
@@ -312,120 +327,62 @@ QString TF_Categoria_Nota_Entrada::SqlExclui()
 }
 
 TF_Categoria_Nota_Entrada::TF_Categoria_Nota_Entrada(QWidget *AOwner)
-    : TF_EntryGrid2(AOwner, QStringLiteral("F_Categoria_Nota_Entrada"))
+    : TF_ListaCategorias(AOwner, QStringLiteral("F_Categoria_Nota_Entrada"), QStringLiteral("Categoria Nota Entrada"),
+                         {"Q_Categoria", "Upd_Categoria", "DS_Categoria"}, SqlCategorias(),
+                         {SqlInsere(), SqlAltera(), SqlExclui()},
+                         {{"SEQUENCIAL_CATEGORIA_ENTRADA", "Código", 45},
+                          {"DESCRICAO", "Descrição", 230},
+                          {"DESCRICAO_SERVICO", "NF Serviços", 70},
+                          {"DESCRICAO_LIVRO_FISCAL", "Livro Fiscal", 70},
+                          {"DESCRICAO_CONTA_DEBITO", "Outras Trib.", 70},
+                          {"DESCRICAO_FRETE", "Transporte", 70},
+                          {"DESCRICAO_ESTOQUE", "NF Estoque", 70},
+                          {"DESCRICAO_OBRIGATORIO_ORDEM", "Ordem Compra", 80},
+                          {"DESCRICAO_OBRIGATORIO_TITULO", "Título", 45},
+                          {"DESCRICAO_DEVOLUCAO", "NF Devolução", 80},
+                          {"DESC_IMPRIME_NOTA_DEVOLUCAO", "Imprime NF Dev.", 95},
+                          {"DESC_EMPRESTIMO", "Empréstimo", 70}},
+                         {790, 420}),
+      Q_Categoria(consulta), Upd_Categoria(atualizacao), DS_Categoria(fonte)
 {
-    setCaption(QStringLiteral("Categoria Nota Entrada"));
     if (!F_Categoria_Nota_Entrada)
         F_Categoria_Nota_Entrada = this;
-
-    Q_Categoria = new Query(this);
-    Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
-    Q_Categoria->setSql(SqlCategorias());
-    Q_Categoria->setCachedUpdates(true);
-    Upd_Categoria = new platform::db::UpdateSQL(this);
-    Upd_Categoria->setObjectName(QStringLiteral("Upd_Categoria"));
-    Upd_Categoria->insertSql = QStringList{SqlInsere()};
-    Upd_Categoria->modifySql = QStringList{SqlAltera()};
-    Upd_Categoria->deleteSql = QStringList{SqlExclui()};
-    Q_Categoria->setUpdateObject(Upd_Categoria);
-    DS_Categoria = new platform::db::DataSource(this);
-    DS_Categoria->setObjectName(QStringLiteral("DS_Categoria"));
-    DS_Categoria->setDataSet(Q_Categoria);
-
-    using namespace platform::ui::layout;
-    Column{noMargins(), grow(make(DBGrid1, "DBGrid1", dataSource(DS_Categoria), readOnly()))}.attachTo(ClientArea);
-    struct Coluna {
-        const char *campo, *titulo;
-        int largura;
-    };
-    for (const Coluna &c :
-         {Coluna{"SEQUENCIAL_CATEGORIA_ENTRADA", "Código", 45}, Coluna{"DESCRICAO", "Descrição", 230},
-          Coluna{"DESCRICAO_SERVICO", "NF Serviços", 70}, Coluna{"DESCRICAO_LIVRO_FISCAL", "Livro Fiscal", 70},
-          Coluna{"DESCRICAO_CONTA_DEBITO", "Outras Trib.", 70}, Coluna{"DESCRICAO_FRETE", "Transporte", 70},
-          Coluna{"DESCRICAO_ESTOQUE", "NF Estoque", 70}, Coluna{"DESCRICAO_OBRIGATORIO_ORDEM", "Ordem Compra", 80},
-          Coluna{"DESCRICAO_OBRIGATORIO_TITULO", "Título", 45}, Coluna{"DESCRICAO_DEVOLUCAO", "NF Devolução", 80},
-          Coluna{"DESC_IMPRIME_NOTA_DEVOLUCAO", "Imprime NF Dev.", 95}, Coluna{"DESC_EMPRESTIMO", "Empréstimo", 70}})
-        // the column's name as the server gives it: the title-click sort orders by it
-        DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
-    Grid = DBGrid1;
-    B_Print->setEnabled(true);
-    defineTamanhoCliente(790, 420);
-
-    B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
-    DBGrid1->onDblClick = [this](QObject *s) { DBGrid1DblClick(s); };
-    DBGrid1->onTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
     Q_Categoria->afterInsert = [this](Dataset &ds) { Q_CategoriaAfterInsert(ds); };
     Q_Categoria->beforePost = [this](Dataset &ds) { Q_CategoriaBeforePost(ds); };
 }
 
 TF_Categoria_Nota_Entrada::~TF_Categoria_Nota_Entrada()
 {
-    Q_Categoria->afterInsert = nullptr;
-    Q_Categoria->beforePost = nullptr;
-    DBGrid1->onDblClick = nullptr;
-    DBGrid1->onTitleClick = nullptr;
     if (F_Categoria_Nota_Entrada == this)
         F_Categoria_Nota_Entrada = nullptr;
 }
 
 void TF_Categoria_Nota_Entrada::FormCreate(QObject *Sender)
 {
-    TF_EntryGrid2::FormCreate(Sender);
-    MainTable = Q_Categoria;
+    TF_ListaCategorias::FormCreate(Sender);
     F_Categoria_Nota_Entrada_Detalhe = ui::create<TF_Categoria_Nota_Entrada_Detalhe>(this);
 }
 
 void TF_Categoria_Nota_Entrada::FormDestroy(QObject *Sender)
 {
-    TF_EntryGrid2::FormDestroy(Sender);
+    TF_ListaCategorias::FormDestroy(Sender);
     if (F_Categoria_Nota_Entrada_Detalhe && F_Categoria_Nota_Entrada_Detalhe->parent() == this) {
         delete F_Categoria_Nota_Entrada_Detalhe;
         F_Categoria_Nota_Entrada_Detalhe = nullptr;
     }
 }
 
-void TF_Categoria_Nota_Entrada::B_NovoClick(QObject *)
+TF_DetailGrid2 *TF_Categoria_Nota_Entrada::Detalhe() const
 {
-    F_Categoria_Nota_Entrada_Detalhe->NovoRegistro(*Q_Categoria);
-}
-
-void TF_Categoria_Nota_Entrada::B_AlteraClick(QObject *Sender)
-{
-    TF_EntryGrid2::B_AlteraClick(Sender);
-    F_Categoria_Nota_Entrada_Detalhe->AlteraRegistro(*Q_Categoria);
-}
-
-void TF_Categoria_Nota_Entrada::B_ExcluiClick(QObject *Sender)
-{
-    TF_EntryGrid2::B_ExcluiClick(Sender);
-    F_Categoria_Nota_Entrada_Detalhe->ExcluiRegistro(*Q_Categoria);
-}
-
-void TF_Categoria_Nota_Entrada::B_PrintClick(QObject *Sender)
-{
-    Grid = DBGrid1;
-    TF_EntryGrid2::B_PrintClick(Sender);
-}
-
-void TF_Categoria_Nota_Entrada::DBGrid1DblClick(QObject *)
-{
-    B_Altera->performClick();
+    return F_Categoria_Nota_Entrada_Detalhe;
 }
 
 void TF_Categoria_Nota_Entrada::Q_CategoriaAfterInsert(Dataset &DataSet)
 {
-    DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
-        .setValue(ProximoSequencial(QStringLiteral("Zorva_Mat.SQ_CATEGORIA_NOTA_ENTRADA")));
-    for (const char *c : kColunasGravadas) {
-        const QString coluna = QString::fromLatin1(c);
-        if (!umDe(std::begin(kComecamNulos), std::end(kComecamNulos), coluna))
-            DataSet.fieldByName(coluna).setValue(0);
-    }
-    for (const char *c : kPadraoUm)
-        DataSet.fieldByName(QString::fromLatin1(c)).setValue(1);
+    AplicaValoresIniciais(
+        DataSet, QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"),
+        {QStringLiteral("Zorva_Mat.SQ_CATEGORIA_NOTA_ENTRADA"), comecamEmZero(), kPadraoUm, kPadraoTexto});
     DataSet.fieldByName(QStringLiteral("CODIGO_MOTIVO_DESONERACAO_ICMS")).setValue(9);
-    for (const auto &c : kPadraoTexto)
-        DataSet.fieldByName(QString::fromLatin1(c[0])).setValue(QString::fromLatin1(c[1]));
 }
 
 void TF_Categoria_Nota_Entrada::Q_CategoriaBeforePost(Dataset &DataSet)

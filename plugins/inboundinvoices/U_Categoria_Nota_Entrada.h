@@ -2,13 +2,9 @@
 // "Categoria Nota Entrada": the entry-invoice categories of the ERP. The list owns the query that
 // its detail window edits, the statements that save it, the settings a new category starts with
 // and the checks that run before any category row is posted, whichever window posts it.
-#include "C_EntryGrid2.h"
+#include "U_ListaCategorias.h"
 
-namespace platform::controls {
-class DBGrid;
-}
-
-class TF_Categoria_Nota_Entrada : public TF_EntryGrid2 {
+class TF_Categoria_Nota_Entrada : public TF_ListaCategorias {
     Q_OBJECT
 public:
     ~TF_Categoria_Nota_Entrada() override;
@@ -16,16 +12,10 @@ public:
     platform::db::Query *Q_Categoria;
     platform::db::UpdateSQL *Upd_Categoria;
     platform::db::DataSource *DS_Categoria;
-    platform::controls::DBGrid *DBGrid1;
 
     // Handlers.
     void FormCreate(QObject *Sender) override;
     void FormDestroy(QObject *Sender) override;
-    virtual void B_NovoClick(QObject *Sender);
-    void B_AlteraClick(QObject *Sender) override;
-    void B_ExcluiClick(QObject *Sender) override;
-    void B_PrintClick(QObject *Sender) override;
-    virtual void DBGrid1DblClick(QObject *Sender);
     virtual void Q_CategoriaAfterInsert(platform::db::Dataset &DataSet);
     virtual void Q_CategoriaBeforePost(platform::db::Dataset &DataSet);
 
@@ -42,6 +32,7 @@ public:
 
 protected:
     explicit TF_Categoria_Nota_Entrada(QWidget *AOwner = nullptr);
+    TF_DetailGrid2 *Detalhe() const override;
 };
 
 extern TF_Categoria_Nota_Entrada *F_Categoria_Nota_Entrada;

@@ -6,10 +6,8 @@
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
-#include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "db/SqlRegistry.h"
-#include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
 using namespace platform::controls;
@@ -403,90 +401,59 @@ QString TF_Categoria_Pedido::SqlEmpenhoFinanceiro()
    AND EXISTS (SELECT 1 FROM zorva_fis.conta_contabil cc WHERE cc.conta = e.codigo_empenho))SQL");
 }
 
-TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner) : TF_EntryGrid2(AOwner, QStringLiteral("F_Categoria_Pedido"))
+TF_Categoria_Pedido::TF_Categoria_Pedido(QWidget *AOwner)
+    : TF_ListaCategorias(AOwner, QStringLiteral("F_Categoria_Pedido"), QStringLiteral("Categorias Pedido"),
+                         {"Q_Categoria_Pedido", "Upd_Categoria_Pedido", "DS_Categoria_Pedido"}, SqlCategorias(),
+                         {SqlInsere(), SqlAltera(), SqlExclui()},
+                         {{"SEQUENCIAL_CATEGORIA_PEDIDO", "Código", 60, true},
+                          {"DESCRICAO", "Descrição", 380, true},
+                          {"NECESSITA_APROVAR", "Necessita Aprovação", 130},
+                          {"DESCRICAO_CATEGORIA_DEFAULT", "Default", 70, true}},
+                         {700, 420}),
+      Q_Categoria_Pedido(consulta), Upd_Categoria_Pedido(atualizacao), DS_Categoria_Pedido(fonte)
 {
-    setCaption(QStringLiteral("Categorias Pedido"));
     if (!F_Categoria_Pedido)
         F_Categoria_Pedido = this;
-
-    Q_Categoria_Pedido = new Query(this);
-    Q_Categoria_Pedido->setObjectName(QStringLiteral("Q_Categoria_Pedido"));
-    Q_Categoria_Pedido->setSql(SqlCategorias());
-    Q_Categoria_Pedido->setCachedUpdates(true);
-    Upd_Categoria_Pedido = new platform::db::UpdateSQL(this);
-    Upd_Categoria_Pedido->setObjectName(QStringLiteral("Upd_Categoria_Pedido"));
-    Upd_Categoria_Pedido->insertSql = QStringList{SqlInsere()};
-    Upd_Categoria_Pedido->modifySql = QStringList{SqlAltera()};
-    Upd_Categoria_Pedido->deleteSql = QStringList{SqlExclui()};
-    Q_Categoria_Pedido->setUpdateObject(Upd_Categoria_Pedido);
-    DS_Categoria_Pedido = new platform::db::DataSource(this);
-    DS_Categoria_Pedido->setObjectName(QStringLiteral("DS_Categoria_Pedido"));
-    DS_Categoria_Pedido->setDataSet(Q_Categoria_Pedido);
     Q_ContaContabil = new Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
     Q_ContaContabil->setSql(SqlContaContabil());
-
-    using namespace platform::ui::layout;
-    Column{noMargins(), grow(make(DBGrid1, "DBGrid1", dataSource(DS_Categoria_Pedido), readOnly()))}.attachTo(
-        ClientArea);
-    struct Coluna {
-        const char *campo, *titulo;
-        int largura;
-        bool centrado;
-    };
-    for (const Coluna &c :
-         {Coluna{"SEQUENCIAL_CATEGORIA_PEDIDO", "Código", 60, true}, Coluna{"DESCRICAO", "Descrição", 380, true},
-          Coluna{"NECESSITA_APROVAR", "Necessita Aprovação", 130, false},
-          Coluna{"DESCRICAO_CATEGORIA_DEFAULT", "Default", 70, true}}) {
-        // the column's name as the server gives it: the title-click sort orders by it
-        DBGridColumn *col =
-            DBGrid1->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf8(c.titulo), c.largura);
-        if (c.centrado)
-            col->titleAlignment = Qt::AlignCenter;
-    }
-    Grid = DBGrid1;
-    B_Print->setEnabled(true);
     Permisses1->setVisible(false);
     if (auto *n3 = PopupMenu1->findChild<QAction *>(QStringLiteral("N3")))
         n3->setVisible(false);
-    defineTamanhoCliente(700, 420);
 
-    B_Novo->onClick = [this](QObject *s) { B_NovoClick(s); };
-    DBGrid1->onDblClick = [this](QObject *s) { DBGrid1DblClick(s); };
-    DBGrid1->onTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
     Q_Categoria_Pedido->afterInsert = [this](Dataset &ds) { Q_Categoria_PedidoAfterInsert(ds); };
     Q_Categoria_Pedido->beforePost = [this](Dataset &ds) { Q_Categoria_PedidoBeforePost(ds); };
 }
 
 TF_Categoria_Pedido::~TF_Categoria_Pedido()
 {
-    Q_Categoria_Pedido->afterInsert = nullptr;
-    Q_Categoria_Pedido->beforePost = nullptr;
-    DBGrid1->onDblClick = nullptr;
-    DBGrid1->onTitleClick = nullptr;
     if (F_Categoria_Pedido == this)
         F_Categoria_Pedido = nullptr;
 }
 
 void TF_Categoria_Pedido::FormCreate(QObject *Sender)
 {
-    TF_EntryGrid2::FormCreate(Sender);
-    MainTable = Q_Categoria_Pedido;
+    TF_ListaCategorias::FormCreate(Sender);
     F_Categoria_Pedido_Detalhe = ui::create<TF_Categoria_Pedido_Detalhe>(this);
 }
 
 void TF_Categoria_Pedido::FormDestroy(QObject *Sender)
 {
-    TF_EntryGrid2::FormDestroy(Sender);
+    TF_ListaCategorias::FormDestroy(Sender);
     if (F_Categoria_Pedido_Detalhe && F_Categoria_Pedido_Detalhe->parent() == this) {
         delete F_Categoria_Pedido_Detalhe;
         F_Categoria_Pedido_Detalhe = nullptr;
     }
 }
 
+TF_DetailGrid2 *TF_Categoria_Pedido::Detalhe() const
+{
+    return F_Categoria_Pedido_Detalhe;
+}
+
 void TF_Categoria_Pedido::FormShow(QObject *Sender)
 {
-    TF_EntryGrid2::FormShow(Sender);
+    TF_ListaCategorias::FormShow(Sender);
     LeEstadoDoFormulario();
 }
 
@@ -499,44 +466,10 @@ void TF_Categoria_Pedido::LeEstadoDoFormulario()
     vCalculoFaturamento = LeConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString();
 }
 
-void TF_Categoria_Pedido::B_NovoClick(QObject *)
-{
-    F_Categoria_Pedido_Detalhe->NovoRegistro(*Q_Categoria_Pedido);
-}
-
-void TF_Categoria_Pedido::B_AlteraClick(QObject *Sender)
-{
-    TF_EntryGrid2::B_AlteraClick(Sender);
-    F_Categoria_Pedido_Detalhe->AlteraRegistro(*Q_Categoria_Pedido);
-}
-
-void TF_Categoria_Pedido::B_ExcluiClick(QObject *Sender)
-{
-    TF_EntryGrid2::B_ExcluiClick(Sender);
-    F_Categoria_Pedido_Detalhe->ExcluiRegistro(*Q_Categoria_Pedido);
-}
-
-void TF_Categoria_Pedido::B_PrintClick(QObject *Sender)
-{
-    Grid = DBGrid1;
-    TF_EntryGrid2::B_PrintClick(Sender);
-}
-
-void TF_Categoria_Pedido::DBGrid1DblClick(QObject *)
-{
-    B_Altera->performClick();
-}
-
 void TF_Categoria_Pedido::Q_Categoria_PedidoAfterInsert(Dataset &DataSet)
 {
-    DataSet.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"))
-        .setValue(ProximoSequencial(QStringLiteral("zorva_ven.sq_categoria_pedido")));
-    for (const char *c : kPadraoUm)
-        DataSet.fieldByName(QString::fromLatin1(c)).setValue(1);
-    for (const char *c : kPadraoZero)
-        DataSet.fieldByName(QString::fromLatin1(c)).setValue(0);
-    for (const auto &c : kPadraoTexto)
-        DataSet.fieldByName(QString::fromLatin1(c[0])).setValue(QString::fromLatin1(c[1]));
+    AplicaValoresIniciais(DataSet, QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"),
+                          {QStringLiteral("zorva_ven.sq_categoria_pedido"), kPadraoZero, kPadraoUm, kPadraoTexto});
 }
 
 bool TF_Categoria_Pedido::ValidaAlmoxarifadoRefaturamento(Dataset &DataSet)

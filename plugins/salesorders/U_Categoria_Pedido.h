@@ -2,14 +2,10 @@
 // "Categorias Pedido": the sales-order categories of the ERP. The list owns the query that its
 // detail window edits, the statements that save it, the settings a new category starts with and
 // the checks that run before any category row is posted, whichever window posts it.
-#include "C_EntryGrid2.h"
+#include "U_ListaCategorias.h"
 #include "core/Id.h"
 
-namespace platform::controls {
-class DBGrid;
-}
-
-class TF_Categoria_Pedido : public TF_EntryGrid2 {
+class TF_Categoria_Pedido : public TF_ListaCategorias {
     Q_OBJECT
 public:
     ~TF_Categoria_Pedido() override;
@@ -18,7 +14,6 @@ public:
     platform::db::UpdateSQL *Upd_Categoria_Pedido;
     platform::db::DataSource *DS_Categoria_Pedido;
     platform::db::Query *Q_ContaContabil;
-    platform::controls::DBGrid *DBGrid1;
 
     // Read when the list is shown: the current company's NF-e switches and two settings.
     int utiliza_nfe = 0;
@@ -34,11 +29,6 @@ public:
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
     void FormDestroy(QObject *Sender) override;
-    virtual void B_NovoClick(QObject *Sender);
-    void B_AlteraClick(QObject *Sender) override;
-    void B_ExcluiClick(QObject *Sender) override;
-    void B_PrintClick(QObject *Sender) override;
-    virtual void DBGrid1DblClick(QObject *Sender);
     virtual void Q_Categoria_PedidoAfterInsert(platform::db::Dataset &DataSet);
     virtual void Q_Categoria_PedidoBeforePost(platform::db::Dataset &DataSet);
 
@@ -59,6 +49,7 @@ private:
 
 protected:
     explicit TF_Categoria_Pedido(QWidget *AOwner = nullptr);
+    TF_DetailGrid2 *Detalhe() const override;
 };
 
 extern TF_Categoria_Pedido *F_Categoria_Pedido;
