@@ -39,6 +39,14 @@ inline platform::ui::layout::Item Busca(platform::controls::SpeedButton *&b, con
     return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24));
 }
 
+// The same with its hint.
+inline platform::ui::layout::Item Busca(platform::controls::SpeedButton *&b, const char *nome, const char *dica)
+{
+    using namespace platform::ui::layout;
+    return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24),
+                tooltip(QString::fromUtf8(dica)));
+}
+
 // The looked-up name beside a code: bold, dark blue, taking the width left.
 inline platform::ui::layout::Item Nome(platform::controls::DBText *&t, const char *objeto, platform::db::DataSource *ds,
                                        const char *campo)

@@ -1,5 +1,6 @@
 #include "C_OrdemCompraItens.h"
 
+#include "U_ConstrucaoDetalhe.h"
 #include "controls/DBEdit.h"
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
@@ -12,28 +13,21 @@ TCF_OrdemCompraItens::TCF_OrdemCompraItens(QWidget *AOwner, const QString &name)
 {
     setCaption(QStringLiteral("Itens da Compra de Gado"));
     using namespace platform::ui::layout;
-    auto rotulo = [](const char *nome, const char *texto) {
-        return make<QLabel>(nome, text(QString::fromUtf8(texto)));
-    };
-    auto busca = [](SpeedButton *&b, const char *nome, const char *dica) {
-        return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), [dica](SpeedButton *w) {
-            w->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            w->setToolTip(QString::fromUtf8(dica));
-        });
-    };
+    using construcao_detalhe::Busca;
+    using construcao_detalhe::Rotulo;
     Cells{margins(8, 8, 8, 8),
           columnStretch(3, 1),
-          rotulo("Label_Raca", "Raça"),
+          Rotulo("Label_Raca", "Raça"),
           make(DBEdit5, "DBEdit5", fixedWidth(70)),
-          busca(b_raca, "b_raca", "Pesquisa Raça"),
+          Busca(b_raca, "b_raca", "Pesquisa Raça"),
           make(DBText_Raca, "DBText_Raca"),
           br(),
-          rotulo("Label_Especie", "Espécie"),
+          Rotulo("Label_Especie", "Espécie"),
           make(DBEdit1, "DBEdit1", fixedWidth(70)),
-          busca(SpeedButton12, "SpeedButton12", "Pesquisa Espécie"),
+          Busca(SpeedButton12, "SpeedButton12", "Pesquisa Espécie"),
           make(DBText_Especie, "DBText_Especie"),
           br(),
-          rotulo("Label_Quantidade", "Quantidade"),
+          Rotulo("Label_Quantidade", "Quantidade"),
           make(DBEdit2, "DBEdit2", fixedWidth(70)),
           empty(),
           empty(),
@@ -43,7 +37,7 @@ TCF_OrdemCompraItens::TCF_OrdemCompraItens(QWidget *AOwner, const QString &name)
           empty(),
           make(Label7, "Label7"),
           br(),
-          rotulo("Label_ValorUnitario", "Valor Unitário"),
+          Rotulo("Label_ValorUnitario", "Valor Unitário"),
           make(DBEditValorUnitario, "DBEditValorUnitario", fixedWidth(90)),
           empty(),
           span(1, 1,

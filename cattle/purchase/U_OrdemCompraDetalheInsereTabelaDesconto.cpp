@@ -1,6 +1,7 @@
 #include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -83,9 +84,7 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
     btnConfirma = ToolBar1->addButton(QStringLiteral("&Confirma"), QStringLiteral("btnConfirma"),
                                       QStringLiteral("Fechar a tela"));
     using namespace platform::ui::layout;
-    auto rotulo = [](const char *nome, const char *texto) {
-        return make<QLabel>(nome, text(QString::fromUtf8(texto)));
-    };
+    using construcao_detalhe::Rotulo;
     auto numero = [](DBNumericEdit *&e, const char *nome) {
         return make(e, QString::fromLatin1(nome), fixedWidth(90), [](DBNumericEdit *w) {
             w->setDecimals(0);
@@ -95,35 +94,32 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
         });
     };
     auto busca = [](SpeedButton *&b, const char *nome) {
-        return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView), [](SpeedButton *w) {
-            w->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            w->setToolTip(QStringLiteral("Pesquisa Acessores"));
-        });
+        return construcao_detalhe::Busca(b, nome, "Pesquisa Acessores");
     };
     auto descricao = [](QLabel *&l, const char *nome) {
         return make(l, QString::fromLatin1(nome), text(QString::fromUtf8(kTodas)));
     };
     Cells{margins(8, 8, 8, 8),
           columnStretch(3, 1),
-          rotulo("Label_Empresa", "Empresa"),
+          Rotulo("Label_Empresa", "Empresa"),
           span(1, 3, make(txtEmpresa, "txtEmpresa", bold())),
           br(),
-          rotulo("Label_Especie", "Espécie"),
+          Rotulo("Label_Especie", "Espécie"),
           numero(nedtEspecie, "nedtEspecie"),
           busca(btnEspecie, "btnEspecie"),
           descricao(txtEspecie, "txtEspecie"),
           br(),
-          rotulo("Label_Classificacao", "Classificação"),
+          Rotulo("Label_Classificacao", "Classificação"),
           numero(nedtClassificacao, "nedtClassificacao"),
           busca(btnClassificacao, "btnClassificacao"),
           descricao(txtClassificacao, "txtClassificacao"),
           br(),
-          rotulo("Label_Tipificacao", "Tipificação"),
+          Rotulo("Label_Tipificacao", "Tipificação"),
           numero(nedtTipificacao, "nedtTipificacao"),
           busca(btnTipificacao, "btnTipificacao"),
           descricao(txtTipificacao, "txtTipificacao"),
           br(),
-          rotulo("Label_Qualidade", "Qualidade"),
+          Rotulo("Label_Qualidade", "Qualidade"),
           numero(nedtQualidade, "nedtQualidade"),
           busca(btnQualidade, "btnQualidade"),
           descricao(txtQualidade, "txtQualidade"),

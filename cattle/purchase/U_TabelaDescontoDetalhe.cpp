@@ -1,5 +1,6 @@
 #include "U_TabelaDescontoDetalhe.h"
 
+#include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
@@ -19,9 +20,7 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(QWidget *AOwner)
     DS_MainTable = new platform::db::DataSource(this);
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     using namespace platform::ui::layout;
-    auto rotulo = [](const char *nome, const char *texto) {
-        return make<QLabel>(nome, text(QString::fromUtf8(texto)));
-    };
+    using construcao_detalhe::Rotulo;
     auto texto = [](DBText *&t, const char *nome) {
         return make(t, QString::fromLatin1(nome), bold(), [](DBText *w) {
             QPalette p = w->palette();
@@ -41,35 +40,35 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(QWidget *AOwner)
     };
     Cells{margins(8, 8, 8, 8),
           columnStretch(3, 1),
-          rotulo("Label_Empresa", "Empresa"),
+          Rotulo("Label_Empresa", "Empresa"),
           span(1, 3, texto(txtEmpresa, "txtEmpresa")),
           br(),
-          rotulo("Label_Especie", "Espécie"),
+          Rotulo("Label_Especie", "Espécie"),
           make(edtEspecie, "edtEspecie", fixedWidth(80)),
           busca(btnEspecie, "btnEspecie"),
           texto(txtEspecie, "txtEspecie"),
           br(),
-          rotulo("Label_Classificacao", "Classificação"),
+          Rotulo("Label_Classificacao", "Classificação"),
           make(edtClassificacao, "edtClassificacao", fixedWidth(80)),
           busca(btnClassificacao, "btnClassificacao"),
           texto(txtClassificacao, "txtClassificacao"),
           br(),
-          rotulo("Label_PesoInicial", "Peso Inicial"),
+          Rotulo("Label_PesoInicial", "Peso Inicial"),
           texto(txtPesoInicial, "txtPesoInicial"),
-          rotulo("Label_PesoFinal", "Peso Final"),
+          Rotulo("Label_PesoFinal", "Peso Final"),
           texto(txtPesoFinal, "txtPesoFinal"),
           br(),
-          rotulo("Label_Tipificacao", "Tipificação"),
+          Rotulo("Label_Tipificacao", "Tipificação"),
           make(edtTipificacao, "edtTipificacao", fixedWidth(80)),
           busca(btnTipificacao, "btnTipificacao"),
           texto(txtTipificacao, "txtTipificacao"),
           br(),
-          rotulo("Label_Qualidade", "Qualidade"),
+          Rotulo("Label_Qualidade", "Qualidade"),
           make(edtQualidade, "edtQualidade", fixedWidth(80)),
           busca(btnQualidade, "btnQualidade"),
           texto(txtQualidade, "txtQualidade"),
           br(),
-          rotulo("Label_Desconto", "% Desconto"),
+          Rotulo("Label_Desconto", "% Desconto"),
           make(edtDesconto, "edtDesconto", fixedWidth(80)),
           br(),
           rowStretch(8, 1)}

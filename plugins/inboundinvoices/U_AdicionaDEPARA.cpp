@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
+#include "U_ConstrucaoDetalhe.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
@@ -111,12 +112,8 @@ TF_AdicionaDEPARA::TF_AdicionaDEPARA(QWidget *AOwner, const QString &vNomeTela,
     consulta(Q_SitTributariaPISCofinsPara, "Q_SitTributariaPISCofinsPara", kModos[3]);
 
     using namespace platform::ui::layout;
-    auto rotulo = [](const char *nome, const char *texto) {
-        return make<QLabel>(QString::fromLatin1(nome), text(QString::fromLatin1(texto)), fixedWidth(40));
-    };
-    auto descricao = [](DBText *&t, const char *nome) {
-        return grow(make(t, nome, bold(), textColor(QColor(0, 0, 128))));
-    };
+    auto rotulo = [](const char *nome, const char *texto) { return construcao_detalhe::Rotulo(nome, texto, 40); };
+    auto descricao = [](DBText *&t, const char *nome) { return construcao_detalhe::Nome(t, nome, nullptr, nullptr); };
     Column{margins(6, 6, 6, 6),
            Row{rotulo("Label_DE", "DE"), make(edt_CodigoDE, "edt_CodigoDE", fixedWidth(80)),
                make(b_pesquisaCodigoDE, "b_pesquisaCodigoDE", glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
