@@ -161,7 +161,8 @@ constexpr platform::TextConstant kTempAdiantamentoNotaEntrada =
 constexpr platform::TextConstant kAdiantamentosNotaEntrada = uR"SQL(SELECT /*PRG# 3331*/ ane.*
   FROM zorva_pec.adiantamento_nota_entrada ane
  WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL";
-constexpr platform::TextConstant kOcorrenciaAcerto = uR"SQL(SELECT /*PRG# 3331*/ oa.id_ocorrencia_acerto, oa.id_acerto, oa.data,
+constexpr platform::TextConstant kOcorrenciaAcerto =
+    uR"SQL(SELECT /*PRG# 3331*/ oa.id_ocorrencia_acerto, oa.id_acerto, oa.data,
        oa.codigo_ocorrencia, o.descricao,
        CASE o.tipo WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' ELSE 'Demonstrativo' END AS descricao_tipo,
        o.tipo, oa.observacao, oa.valor, oa.id_acerto_nota_fiscal, oa.id_retencao_iva, oa.origem
@@ -171,7 +172,7 @@ constexpr platform::TextConstant kOcorrenciaAcerto = uR"SQL(SELECT /*PRG# 3331*/
    AND (:ID_ACERTO_NOTA_FISCAL = 0 OR oa.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
         OR oa.id_acerto_nota_fiscal IS NULL)
  ORDER BY oa.id_ocorrencia_acerto)SQL";
-constexpr platform::TextConstant kInsereOcorrenciaAcerto = uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.ocorrencia_acerto
+constexpr platform::TextConstant kInsereOcorrenciaAcerto = uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.ocorrencia_acerto
   (id_ocorrencia_acerto, id_acerto, data, codigo_ocorrencia, observacao, valor, id_acerto_nota_fiscal,
    id_retencao_iva, origem)
 VALUES (:ID_OCORRENCIA_ACERTO, :ID_ACERTO, :DATA, :CODIGO_OCORRENCIA, :OBSERVACAO, :VALOR, :ID_ACERTO_NOTA_FISCAL,
@@ -195,13 +196,15 @@ constexpr platform::TextConstant kDevolucaoFinanceiraDefault = uR"SQL(SELECT /*P
  WHERE v.codigo_empresa = :CODIGO_EMPRESA
    AND (v.habilitado = 1 OR v.codigo = :CODIGO)
  ORDER BY v.codigo)SQL";
+// The settlement's invoices; the own entry invoice a natural person's posting links as kind "F" is
+// listed with them ("Própria do Acerto") and drives the other tabs as they do.
 constexpr platform::TextConstant kAcertoNotaFiscal = uR"SQL(SELECT /*PRG# 3331*/ anf.*,
        CASE WHEN anf.tipo_nota = 'C' THEN 1 ELSE 0 END AS complemento,
        c1.descricao AS descricao_categoria, c2.descricao AS desc_categoria_complemento,
        CASE nf.situacao WHEN 'D' THEN 'Digitação' WHEN 'A' THEN 'Autorizada' WHEN 'C' THEN 'Cancelada'
                         WHEN 'G' THEN 'Denegada' ELSE 'Processamento' END AS situacao,
        CASE anf.tipo_nota WHEN 'J' THEN 'Terceiro' WHEN 'C' THEN 'Terceiro Complemento'
-                          WHEN 'P' THEN 'Própria' END AS tipo_nota_descricao
+                          WHEN 'P' THEN 'Própria' WHEN 'F' THEN 'Própria do Acerto' END AS tipo_nota_descricao
   FROM zorva_pec.acerto_nota_fiscal anf
   JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
   JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
@@ -211,7 +214,7 @@ constexpr platform::TextConstant kAcertoNotaFiscal = uR"SQL(SELECT /*PRG# 3331*/
  ORDER BY anf.id_acerto_nota_fiscal)SQL";
 // Written by the row's dialog; the entry invoice is the generation's, never the window's. A kind
 // "P" row keeps the number it took once its entry invoice exists.
-constexpr platform::TextConstant kInsereAcertoNotaFiscal = uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_nota_fiscal
+constexpr platform::TextConstant kInsereAcertoNotaFiscal = uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.acerto_nota_fiscal
   (id_acerto_nota_fiscal, id_acerto, especie, id_nota_fiscal_produtor, numero_nota, serie, tipo_nota, valor, base_icms,
    aliquota_icms, data_emissao, data_entrada, chave_acesso, modelo_documento_fiscal, categoria_nota_propria,
    observacao_nfe, categoria_complemento)
@@ -534,13 +537,13 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid6, "VALOR_ICMS", "ICMS", 90},
         {DBGrid6, "VALOR_TOTAL", "Valor Total", 100},
         {cxGrid1, "TIPO_NOTA_DESCRICAO", "Tipo Nota", 112},
-        {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 62},
-        {cxGrid1, "ESPECIE", "Espécie", 42},
+        {cxGrid1, "NUMERO_NOTA", "Nota Fiscal", 74},
+        {cxGrid1, "ESPECIE", "Espécie", 46},
         {cxGrid1, "SERIE", "Série", 32},
         {cxGrid1, "SITUACAO", "Situação", 72},
         {cxGrid1, "ALIQUOTA_ICMS", "% ICMS", 44},
-        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 78},
-        {cxGrid1, "VALOR", "Valor Total", 76},
+        {cxGrid1, "BASE_ICMS", "Base de Cálculo", 82},
+        {cxGrid1, "VALOR", "Valor Total", 70},
         {DBGrid2, "Forma Pagamento", "Forma", 120},
         {DBGrid2, "Especie Titulo", "Espécie", 200},
         {DBGrid2, "PERCENTAGEM", "Porcentagem", 100},
@@ -745,11 +748,12 @@ ZORVA_SQL_UNIT({"kParametros", kParametros}, {"kLotesAbatidos", kLotesAbatidos},
                {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal},
                {"kTempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada},
                {"kAdiantamentosNotaEntrada", kAdiantamentosNotaEntrada}, {"kOcorrenciaAcerto", kOcorrenciaAcerto},
-               {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto}, {"kAlteraOcorrenciaAcerto", kAlteraOcorrenciaAcerto},
-               {"kExcluiOcorrenciaAcerto", kExcluiOcorrenciaAcerto},
-               {"kDevolucao", kDevolucao}, {"kDevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault},
-               {"kAcertoNotaFiscal", kAcertoNotaFiscal},
-               {"kInsereAcertoNotaFiscal", kInsereAcertoNotaFiscal}, {"kAlteraAcertoNotaFiscal", kAlteraAcertoNotaFiscal},
+               {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto},
+               {"kAlteraOcorrenciaAcerto", kAlteraOcorrenciaAcerto},
+               {"kExcluiOcorrenciaAcerto", kExcluiOcorrenciaAcerto}, {"kDevolucao", kDevolucao},
+               {"kDevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault}, {"kAcertoNotaFiscal", kAcertoNotaFiscal},
+               {"kInsereAcertoNotaFiscal", kInsereAcertoNotaFiscal},
+               {"kAlteraAcertoNotaFiscal", kAlteraAcertoNotaFiscal},
                {"kExcluiAcertoNotaFiscal", kExcluiAcertoNotaFiscal}, {"kNotaFiscalProdutor", kNotaFiscalProdutor},
                {"kNotaEntrada", kNotaEntrada},
                {"SqlPesquisaPecuarista", &TCF_ItemFaturamentoDetalhe::SqlPesquisaPecuarista},

@@ -184,6 +184,12 @@ public:
     // The lookups of the invoices' producer invoices and of the occurrence codes.
     static QString SqlPesquisaNotaProdutorAcerto();
     static QString SqlPesquisaOcorrencia();
+    // The lookup (F3, word search) of producer invoices, its number column `colunaNumero` under the
+    // company's document-number mask while it is open (country 5860); the lookup's own after-open
+    // hook (hiding ROWID columns) is put back when it closes.
+    static QVariant PesquisaNotasProdutor(platform::Id codigoEmpresa, const QString &colunaNumero, const QString &sql,
+                                          int resultado, int padrao, const QString &ordem,
+                                          const std::function<void(platform::db::Query &)> &parametros);
     // The number a kind "P" invoice took when it was last stored (-1: none).
     qint64 numeroNotaPropria = -1;
 

@@ -55,7 +55,7 @@ constexpr platform::TextConstant kQ_AcertoEspecieComplemento =
    AND l.id_acerto_nota_fiscal = :ID_ACERTO_NOTA_FISCAL
  ORDER BY l.id_acerto_especie_complemento)SQL";
 
-constexpr platform::TextConstant kInsereEspecie = uR"SQL(INSERT /*PRG# 3331*/ INTO zorva_pec.acerto_especie_complemento
+constexpr platform::TextConstant kInsereEspecie = uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.acerto_especie_complemento
   (id_acerto_especie_complemento, id_acerto, id_acerto_nota_fiscal, id_especie_gado, quantidade, valor_unitario,
    valor_total)
 VALUES (:ID_ACERTO_ESPECIE_COMPLEMENTO, :ID_ACERTO, :ID_ACERTO_NOTA_FISCAL, :ID_ESPECIE_GADO, :QUANTIDADE,
@@ -502,8 +502,9 @@ void TF_ItemFaturamentoDetalheNotasFiscais::b_NumeroNotaClick(QObject *)
     if (tipoNota() != QLatin1String("J") || !Acerto)
         return;
     const double ordem = Acerto->idOrdemCompra;
-    const QVariant v = F_PesquisaGlobal5->Open(
-        SqlPesquisaNotaProdutor(), 8, 3, 1, pgWordSearch, QStringLiteral("Espécie"),
+    const QVariant v = TF_ItemFaturamentoDetalhe::PesquisaNotasProdutor(
+        Acerto->codigoEmpresa, QStringLiteral("Nota Fiscal      "), SqlPesquisaNotaProdutor(), 8, 3,
+        QStringLiteral("Espécie"),
         [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem); });
     if (MainTable->state() == DatasetState::Browse)
         MainTable->edit();

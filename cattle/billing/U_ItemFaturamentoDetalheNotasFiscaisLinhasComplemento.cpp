@@ -208,3 +208,16 @@ void TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::B_GravaClick(QObje
         throw platform::Abort();
     TF_DetailGrid5::B_GravaClick(Sender);
 }
+
+void TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento::FormCloseQuery(QObject *Sender, bool &CanClose)
+{
+    if (MainTable && MainTable->active() &&
+        (MainTable->state() == DatasetState::Insert || MainTable->state() == DatasetState::Edit)) {
+        ExecutaOnExit();
+        if (!ValidaQuantidadeEspecie()) {
+            CanClose = false;
+            return;
+        }
+    }
+    TF_DetailGrid5::FormCloseQuery(Sender, CanClose);
+}

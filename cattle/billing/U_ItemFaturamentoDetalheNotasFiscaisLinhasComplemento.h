@@ -36,6 +36,8 @@ public:
 
     void FormShow(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
+    // A line being typed that the quantity rule refuses keeps the dialog open.
+    void FormCloseQuery(QObject *Sender, bool &CanClose) override;
     virtual void b_especieClick(QObject *Sender);
     virtual void DBEditEspecieExit(QObject *Sender);
     virtual void CalculaValorTotalEspecie(QObject *Sender);

@@ -24,6 +24,7 @@
 #include "ui/UiSeam.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using platform::Currency;
 using platform::Id;
@@ -72,12 +73,16 @@ QString mascaraNumero(double codigoEmpresa)
         .toString();
 }
 
+// The number column under the mask, or plain again (the list may have shown another company's).
+void mascara(platform::db::Field &f, const QString &m)
+{
+    f.setDisplayFormat(m);
+    f.setEditMask(m);
+}
+
 void mascara(Dataset &d, const char *campo, const QString &m)
 {
-    if (m.isEmpty())
-        return;
-    d.fieldByName(QString::fromLatin1(campo)).setDisplayFormat(m);
-    d.fieldByName(QString::fromLatin1(campo)).setEditMask(m);
+    mascara(d.fieldByName(QString::fromLatin1(campo)), m);
 }
 
 } // namespace
@@ -100,6 +105,30 @@ QString TF_ItemFaturamentoDetalhe::SqlPesquisaOcorrencia()
 {
     return QStringLiteral("SELECT /*PRG #3331*/ CODIGO_OCORRENCIA \"Código\" ,DESCRICAO \"Ocorrência\" FROM "
                           "ZORVA_PEC.OCORRENCIA");
+}
+
+QVariant TF_ItemFaturamentoDetalhe::PesquisaNotasProdutor(Id codigoEmpresa, const QString &colunaNumero,
+                                                          const QString &sql, int resultado, int padrao,
+                                                          const QString &ordem,
+                                                          const std::function<void(Query &)> &parametros)
+{
+    Query &q = *F_PesquisaGlobal5->Query;
+    const auto original = q.afterOpen;
+    // The lookup serves every window: its hook is put back and its column left plain.
+    const auto devolve = qScopeGuard([&q, original, colunaNumero] {
+        q.afterOpen = original;
+        if (platform::db::Field *f = q.findField(colunaNumero))
+            mascara(*f, {});
+    });
+    const QString m = mascaraNumero(double(codigoEmpresa));
+    q.afterOpen = [original, colunaNumero, m](Dataset &d) {
+        if (original)
+            original(d);
+        QueryAfterOpenOriginal(d);
+        if (platform::db::Field *f = d.findField(colunaNumero))
+            mascara(*f, m);
+    };
+    return F_PesquisaGlobal5->Open(sql, resultado, padrao, 1, pgWordSearch, ordem, parametros);
 }
 
 ZORVA_SQL_UNIT({"kMascaraNumeroDocumento", kMascaraNumeroDocumento},
@@ -384,8 +413,8 @@ void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *)
     const double ordem = Acerto->idOrdemCompra;
     const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
     const QVariant entidade = campo("CODIGO_ENTIDADE").value();
-    const QVariant v =
-        F_PesquisaGlobal5->Open(SqlPesquisaNotaProdutorAcerto(), 8, 1, 1, pgWordSearch, {}, [&](Query &q) {
+    const QVariant v = PesquisaNotasProdutor(
+        Acerto->codigoEmpresa, QStringLiteral("Nota"), SqlPesquisaNotaProdutorAcerto(), 8, 1, {}, [&](Query &q) {
             q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
             q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(entidade);

@@ -87,6 +87,16 @@ void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, 
             .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor, n(kEspecieTeste), n(kEmpenhoTeste)));
 }
 
+void linhaPagamentoComTitulo(qint64 idAcerto, qint64 sequencialNota, int codigoEmpresa, const QString &valor)
+{
+    linhaPagamento(idAcerto, sequencialNota, 9901, valor);
+    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
+                       "codigo_empresa) values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2);"
+                       "update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = "
+                       "(select max(sequencial_titulo_pagar) from zorva_fin.titulo_pagar) where id_acerto = %3")
+            .arg(n(sequencialNota), n(codigoEmpresa), n(idAcerto)));
+}
+
 std::unique_ptr<platform::db::Query> registroAcerto(qint64 idOrdem)
 {
     auto q = std::make_unique<platform::db::Query>(nullptr, QStringLiteral("Data_Base"));

@@ -51,6 +51,8 @@ void especieEEmpenhoDeTeste();
 
 // A payment line of the settlement for an entry invoice (the test species and item).
 void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor);
+// The same with a payable title of the entry invoice that the settlement's lines point at.
+void linhaPagamentoComTitulo(qint64 idAcerto, qint64 sequencialNota, int codigoEmpresa, const QString &valor);
 
 // The settlement records of an order as the settlement form reads them, with the statements that
 // write a new or changed record.

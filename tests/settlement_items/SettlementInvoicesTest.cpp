@@ -8,6 +8,7 @@
 #include "OcorrenciasAcerto.h"
 #include "QStringPrinter.h"
 #include "db/Database.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 
 #include <QScopeGuard>
@@ -327,12 +328,7 @@ TEST_F(SettlementInvoicesTest, DeletingAnInvoiceTakesItsTitlesWithItOrNothing)
     EXPECT_EQ(exclui(c), QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Cancelada!"));
     {
         SCOPED_TRACE("its complement cancelled, the rancher invoice may go; a failing statement keeps all");
-        linhaPagamento(acerto.id(), seqJ, 9901, QStringLiteral("700.00"));
-        sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
-                           "codigo_empresa) values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2);"
-                           "update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = "
-                           "(select max(sequencial_titulo_pagar) from zorva_fin.titulo_pagar) where id_acerto = %3")
-                .arg(n(seqJ), n(empresa.codigo()), n(acerto.id())));
+        linhaPagamentoComTitulo(acerto.id(), seqJ, empresa.codigo(), QStringLiteral("700.00"));
         const QString conta =
             QStringLiteral(
                 "select (select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1) || '/' || "
@@ -395,4 +391,52 @@ TEST_F(SettlementInvoicesTest, OccurrencesKeepTheInvoicesBalanceAtOrAboveZero)
     EXPECT_EQ(catalogo->descricaoTipo, QStringLiteral("Demonstrativo"));
     EXPECT_FALSE(ocorrencias_acerto::LeCatalogo(db(), QStringLiteral("99999")));
     EXPECT_FALSE(ocorrencias_acerto::LeCatalogo(db(), QStringLiteral("abc")));
+}
+
+// Two clerks each adding a debit of 600.00 to an invoice of 1,000.00 at the same moment: the second
+// waits on the settlement's lock, reads the first one's debit once it is committed, and is refused.
+TEST_F(SettlementInvoicesTest, TwoClerksDebitingOneInvoiceAtOnceNeverTakeItBelowZero)
+{
+    const qint64 nota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000.00"), QStringLiteral("D"));
+    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values "
+                       "(99101, 'DEBITO TESTE', 'D') on conflict do nothing"));
+    const auto grava = [&](platform::db::Database &base, qint64 id) {
+        const bool cabe = ocorrencias_acerto::CabeNoSaldo(
+            base, {acerto.id(), nota, id, QStringLiteral("D"), Currency::fromText(QStringLiteral("600.00"))}, true);
+        if (cabe)
+            platform::db::executeSql(
+                base,
+                QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, "
+                               "id_acerto_nota_fiscal, codigo_ocorrencia, valor, origem) values "
+                               "(:ID, :ID_ACERTO, :NOTA, 99101, 600.00, 'M')"),
+                {{"ID", id}, {"ID_ACERTO", acerto.id()}, {"NOTA", nota}});
+        return cabe;
+    };
+    PGconn *c = testing_support::TestDatabase::instance().openHostSession();
+    auto fecha = qScopeGuard([c] { PQfinish(c); });
+    platform::db::Database outro(QStringLiteral("SegundoFaturista"));
+    outro.attach(c);
+    bool primeiro = false, segundo = true;
+    const auto proxima = [] {
+        return scalar(QStringLiteral("select nextval('zorva_pec.sq_ocorrencia_acerto')")).toLongLong();
+    };
+    const qint64 id1 = proxima(), id2 = proxima();
+    {
+        platform::db::Transaction t(db());
+        primeiro = grava(db(), id1);
+        std::thread clerk([&] {
+            platform::db::Transaction t2(outro);
+            segundo = grava(outro, id2);
+            t2.commit();
+        });
+        EXPECT_TRUE(testing_support::aguardaBloqueio(PQbackendPID(c)));
+        t.commit();
+        clerk.join();
+    }
+    EXPECT_TRUE(primeiro);
+    EXPECT_FALSE(segundo);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) || '/' || sum(valor) from zorva_pec.ocorrencia_acerto "
+                                    "where id_acerto_nota_fiscal = %1")
+                         .arg(n(nota))),
+              QStringLiteral("1/600.00"));
 }

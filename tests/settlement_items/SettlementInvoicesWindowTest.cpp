@@ -2,11 +2,13 @@
 // the clerk meets them: the kind and model rules of the invoice dialog, the access key's exit, the
 // value against the species lines, a generation that fails, and the occurrence rows checked as they
 // are typed in the grid.
+#include "C_PesquisaGlobal5.h"
 #include "Fixtures.h"
 #include "NotasAcerto.h"
 #include "QStringPrinter.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_ItemFaturamentoDetalheNotasFiscais.h"
+#include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
@@ -247,8 +249,9 @@ TEST_F(SettlementInvoicesWindow, OccurrenceRowsAreCheckedAsTheyArePosted)
               QStringLiteral("3000.00/M/%1").arg(n(terceiro)));
 }
 
-// A company of country 5860 shows the invoice numbers of both lists under its document-number mask;
-// another company shows plain numbers.
+// A company of country 5860 shows the invoice numbers of both lists and of both F3 lookups of
+// producer invoices under its document-number mask; another company shows plain numbers, also in a
+// lookup opened after one under the mask.
 TEST_F(SettlementInvoicesWindow, Country5860ShowsInvoiceNumbersUnderItsMask)
 {
     sql(QStringLiteral("insert into zorva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento) "
@@ -259,15 +262,33 @@ TEST_F(SettlementInvoicesWindow, Country5860ShowsInvoiceNumbersUnderItsMask)
         sql(QStringLiteral("delete from zorva_mat.nota_entrada_parametros where codigo_empresa = %1")
                 .arg(n(empresa.codigo())));
     });
-    for (const char *pais : {"1058", "5860"}) {
+    notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
+    const auto formatoPesquisa = [](const char *coluna) {
+        return F_PesquisaGlobal5->Query->fieldByName(QString::fromUtf8(coluna)).displayFormat();
+    };
+    for (const char *pais : {"5860", "1058"}) {
         SCOPED_TRACE(pais);
         testing_support::Configuracao c("codigo_pais_empresa", QString::fromLatin1(pais));
         registro = registroAcerto(ordem.id());
-        QString formato, formatoProdutor;
+        QString formato, formatoProdutor, vincula, terceiroF3;
         ui.onModal([&](QDialog &) {
             formato = w->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("NUMERO_NOTA")).displayFormat();
             formatoProdutor =
                 w->Q_NotaFiscalProdutor->fieldByName(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR")).displayFormat();
+            ui.onModal([&](QDialog &) {
+                vincula = formatoPesquisa("Nota");
+                return int(platform::ui::mrCancel);
+            });
+            w->SpeedButton18->performClick();
+            ui.onModal([&](QDialog &d) {
+                ui.onModal([&](QDialog &) {
+                    terceiroF3 = formatoPesquisa("Nota Fiscal      ");
+                    return int(platform::ui::mrCancel);
+                });
+                static_cast<TF_ItemFaturamentoDetalheNotasFiscais &>(d).b_NumeroNota->performClick();
+                return int(platform::ui::mrCancel);
+            });
+            w->SpeedButton17->performClick();
             return int(platform::ui::mrCancel);
         });
         w->AlteraRegistro(*registro);
@@ -275,5 +296,151 @@ TEST_F(SettlementInvoicesWindow, Country5860ShowsInvoiceNumbersUnderItsMask)
             QLatin1String(pais) == QLatin1String("5860") ? QStringLiteral("000-0000000") : QString();
         EXPECT_EQ(formato, esperado);
         EXPECT_EQ(formatoProdutor, esperado);
+        EXPECT_EQ(vincula, esperado) << "the lookup of \"Documentos Referenciados\"";
+        EXPECT_EQ(terceiroF3, esperado) << "the lookup of the rancher invoice";
     }
+}
+
+// The settlement's own invoice a natural person's posting links (kind "F") is listed with its label.
+TEST_F(SettlementInvoicesWindow, TheSettlementsOwnInvoiceIsListedWithItsKind)
+{
+    sql(QStringLiteral("update zorva_pec.acerto_nota_fiscal set tipo_nota = 'F' where id_acerto_nota_fiscal = %1")
+            .arg(n(terceiro)));
+    registro = registroAcerto(ordem.id());
+    QString rotulo;
+    ui.onModal([&](QDialog &) {
+        rotulo = w->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("TIPO_NOTA_DESCRICAO")).asString();
+        return int(platform::ui::mrCancel);
+    });
+    w->AlteraRegistro(*registro);
+    EXPECT_EQ(rotulo, QStringLiteral("Própria do Acerto"));
+}
+
+// A species line of an own invoice whose category is not a complement category needs a quantity:
+// neither saving nor closing the line's dialog lets a quantity of 0 through; the same line of a
+// complement invoice passes.
+TEST_F(SettlementInvoicesWindow, SpeciesLineOfAnOwnInvoiceNeedsAQuantityToBeSavedOrClosed)
+{
+    const QString semQuantidade = QStringLiteral(
+        "Atenção! É necessário informar a quantidade, a Categoria Informada não é de Nota de Complemento");
+    bool viu = false;
+    dialogo([&](TF_ItemFaturamentoDetalheNotasFiscais &d) {
+        tipo(d, 2);
+        d.MainTable->fieldByName(QStringLiteral("CATEGORIA_NOTA_PROPRIA")).clear();
+        ui.onModal([&](QDialog &) {
+            viu = true;
+            auto &e = *d.F_Especie;
+            EXPECT_EQ(e.MainTable->fieldByName(QStringLiteral("QUANTIDADE")).asString(), QStringLiteral("1"));
+            e.MainTable->fieldByName(QStringLiteral("QUANTIDADE")).setValue(0);
+            ui.clear();
+            EXPECT_FALSE(e.closeForm());
+            EXPECT_EQ(ui.lastMessage(), semQuantidade);
+            EXPECT_THROW(e.B_GravaClick(e.B_Grava), platform::Abort);
+            EXPECT_EQ(ui.messages.size(), 2);
+            d.MainTable->fieldByName(QStringLiteral("TIPO_NOTA")).setValue(QStringLiteral("C"));
+            EXPECT_TRUE(e.ValidaQuantidadeEspecie()) << "a complement's line may have no quantity";
+            return int(platform::ui::mrCancel);
+        });
+        d.F_Especie->NovoRegistro(*d.Q_AcertoEspecieComplemento);
+    });
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zorva_pec.acerto_especie_complemento where id_acerto = %1")
+                         .arg(n(acerto.id()))),
+              QStringLiteral("0"));
+}
+
+// While a natural person's settlement has slaughtered lots its producer invoices are neither linked
+// nor unlinked: each button says so, shows the lots and opens no lookup.
+TEST_F(SettlementInvoicesWindow, ProducerInvoicesAreNotLinkedWhileTheSettlementHasLots)
+{
+    sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 0 where id_acerto = %1")
+            .arg(n(acerto.id())));
+    const qint64 produtor = notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
+    sql(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
+            .arg(n(acerto.id()), n(produtor)));
+    registro = registroAcerto(ordem.id());
+    struct Caso {
+        platform::controls::SpeedButton *TF_ItemFaturamentoDetalhe::*botao;
+        const char *texto;
+    } casos[] = {
+        {&TF_ItemFaturamentoDetalhe::SpeedButton18,
+         "Operação não permitida! \rExistem Lotes Abatidos para este acerto!"},
+        {&TF_ItemFaturamentoDetalhe::SpeedButton20,
+         "Operação não permitida! \rExistem Lotes abatidos para este acerto."},
+    };
+    ui.onModal([&](QDialog &) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.texto);
+            w->PageControl2->setCurrentIndex(w->PageControl2->indexOf(w->TS_LotesAbatidos) == 0 ? 1 : 0);
+            ui.clear();
+            (w.get()->*c.botao)->performClick();
+            EXPECT_EQ(ui.lastMessage(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(w->PageControl2->currentWidget(), w->TS_LotesAbatidos);
+            EXPECT_TRUE(ui.modalWindows.isEmpty()) << "no lookup";
+        }
+        return int(platform::ui::mrCancel);
+    });
+    w->AlteraRegistro(*registro);
+    EXPECT_EQ(scalar(QStringLiteral("select id_acerto from zorva_pec.nota_fiscal_produtor "
+                                    "where id_nota_fiscal_produtor = %1")
+                         .arg(n(produtor))),
+              n(acerto.id()));
+}
+
+// "Exclui Ocorrência": an automatic TFSA occurrence is refused with its message and kept; the last
+// manual occurrence of an invoice whose entry invoice has payable titles goes with those titles and
+// their payment lines, and the tab shows what is stored.
+TEST_F(SettlementInvoicesWindow, DeletingOccurrencesThroughTheTab)
+{
+    const qint64 seq = scalar(QStringLiteral("select sequencial_nota_entrada from zorva_pec.acerto_nota_fiscal "
+                                             "where id_acerto_nota_fiscal = %1")
+                                  .arg(n(terceiro)))
+                           .toLongLong();
+    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values "
+                       "(99101, 'DEBITO TESTE', 'D') on conflict do nothing"));
+    const auto ocorrencia = [&](const char *origem) {
+        sql(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, "
+                           "id_acerto_nota_fiscal, data, codigo_ocorrencia, observacao, valor, origem) values "
+                           "(nextval('zorva_pec.sq_ocorrencia_acerto'), %1, %2, current_date, 99101, 'Frete', 100, "
+                           "'%3')")
+                .arg(n(acerto.id()), n(terceiro), QString::fromLatin1(origem)));
+    };
+    const QString ocorrencias =
+        QStringLiteral("select coalesce(string_agg(origem, ','), '-') from zorva_pec.ocorrencia_acerto "
+                       "where id_acerto = %1")
+            .arg(n(acerto.id()));
+    QString mensagem;
+    const auto exclui = [&] {
+        registro = registroAcerto(ordem.id());
+        int linhas = -1;
+        ui.onModal([&](QDialog &) {
+            w->PageControl1->setCurrentWidget(w->TS_Ocorrencias);
+            ui.clear();
+            w->SpeedButton10->performClick();
+            mensagem = ui.lastMessage();
+            linhas = w->Q_OcorrenciaAcerto->recordCount();
+            return int(platform::ui::mrCancel);
+        });
+        w->AlteraRegistro(*registro);
+        return linhas;
+    };
+
+    ocorrencia("A");
+    EXPECT_EQ(exclui(), 1);
+    EXPECT_EQ(mensagem, QStringLiteral("Ocorrência de cálculo de TFSA automático deve ser excluído através do "
+                                       "\"Desfazer TFSA\"?"));
+    EXPECT_EQ(scalar(ocorrencias), QStringLiteral("A"));
+
+    sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(n(acerto.id())));
+    ocorrencia("M");
+    linhaPagamentoComTitulo(acerto.id(), seq, empresa.codigo(), QStringLiteral("3000.00"));
+    const QString titulos =
+        QStringLiteral("select (select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1) "
+                       "|| '/' || (select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %2)")
+            .arg(n(seq), n(acerto.id()));
+    EXPECT_EQ(scalar(titulos), QStringLiteral("1/1"));
+    EXPECT_EQ(exclui(), 0); // "Confirma a exclusão desta Ocorrência?" answered Yes
+    EXPECT_EQ(mensagem, QStringLiteral("Confirma a exclusão desta Ocorrência?"));
+    EXPECT_EQ(scalar(ocorrencias), QStringLiteral("-"));
+    EXPECT_EQ(scalar(titulos), QStringLiteral("0/0"));
 }
