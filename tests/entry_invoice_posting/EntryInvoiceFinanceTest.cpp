@@ -20,26 +20,33 @@ using testing_support::TestDatabase;
 
 namespace {
 
+using testing_support::FormaPagamento;
+using testing_support::Ocorrencia;
+
 // Registry rows of these tests: payment forms (0 days, 15 days, no days) and occurrence kinds
 // (credit, debit, credit that becomes a complement invoice).
-const char *const kRegistro =
-    "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) "
-    "values (99101, 'VISTA TESTE', 0), (99102, '15 DIAS TESTE', 15), (99103, 'SEM DIAS TESTE', null);"
-    "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) "
-    "values (99201, 'CREDITO TESTE', 'C', 0), (99202, 'DEBITO TESTE', 'D', 0), (99203, 'COMPLEMENTO TESTE', 'C', 1)";
+struct Registro {
+    FormaPagamento vista{{.codigo = 99101, .descricao = QStringLiteral("VISTA TESTE"), .dias = 0, .tipo = {}}};
+    FormaPagamento quinzeDias{{.codigo = 99102, .descricao = QStringLiteral("15 DIAS TESTE"), .dias = 15, .tipo = {}}};
+    FormaPagamento semDias{
+        {.codigo = 99103, .descricao = QStringLiteral("SEM DIAS TESTE"), .dias = std::nullopt, .tipo = {}}};
+    Ocorrencia credito{{.codigo = 99201, .descricao = QStringLiteral("CREDITO TESTE"), .tipo = QStringLiteral("C")}};
+    Ocorrencia debito{{.codigo = 99202, .descricao = QStringLiteral("DEBITO TESTE"), .tipo = QStringLiteral("D")}};
+    Ocorrencia complemento{{.codigo = 99203,
+                            .descricao = QStringLiteral("COMPLEMENTO TESTE"),
+                            .tipo = QStringLiteral("C"),
+                            .geraNotaComplemento = true}};
+};
 
 class EntryInvoiceFinance : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         testing_support::attachLibrary();
-        sql(QString::fromUtf8(kRegistro));
+        registro = std::make_unique<Registro>();
     }
-    static void TearDownTestSuite()
-    {
-        sql(QStringLiteral("delete from zorva_mat.forma_pagamento where codigo_forma_pagamento between 99101 and 99103;"
-                           "delete from zorva_pec.ocorrencia where codigo_ocorrencia between 99201 and 99203"));
-    }
+    static void TearDownTestSuite() { registro.reset(); }
+    static inline std::unique_ptr<Registro> registro;
     static void sql(const QString &s) { TestDatabase::instance().exec(s); }
     static QString scalar(const QString &s) { return TestDatabase::instance().scalar(s); }
     // On the library's own connection (its working set, its transaction).
@@ -67,12 +74,18 @@ protected:
     void formas(std::initializer_list<std::tuple<const char *, int, const char *, int>> linhas)
     {
         for (const auto &[porcentagem, forma, tipo, especie] : linhas)
-            sql(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                               "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, "
-                               "  sequencial_especie_titulo) "
-                               "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, %2, %3, '%4', %5)")
-                    .arg(o, QString::number(forma), QString::fromLatin1(porcentagem), QString::fromLatin1(tipo),
-                         QString::number(especie)));
+            formasDaOrdem.push_back(std::make_unique<testing_support::FormaPagamentoOrdem>(
+                ordem, forma,
+                testing_support::FormaPagamentoOrdemDados{.porcentagem = QString::fromLatin1(porcentagem),
+                                                          .formaPagamento = QString::fromLatin1(tipo),
+                                                          .especieTitulo = especie}));
+    }
+
+    // An occurrence of the settlement, as the clerk types it.
+    std::unique_ptr<testing_support::OcorrenciaAcerto> ocorrencia(int codigo, const char *valor) const
+    {
+        return std::make_unique<testing_support::OcorrenciaAcerto>(
+            acerto, codigo, testing_support::OcorrenciaAcertoDados{.valor = QString::fromLatin1(valor)});
     }
 
     // The posting of the settlement as the posting reads it, its window's emission date 10/12/2026.
@@ -115,6 +128,7 @@ protected:
     testing_support::OrdemCompra ordem{empresa, pecuarista};
     testing_support::Acerto acerto{ordem};
     testing_support::NotaEntrada nota{acerto};
+    std::vector<std::unique_ptr<testing_support::FormaPagamentoOrdem>> formasDaOrdem;
     // rows the builders do not know, removed before them
     struct Limpeza {
         QString a, n;
@@ -139,16 +153,13 @@ TEST_F(EntryInvoiceFinance, PaymentLinesSplitNetValueAdvanceAndOccurrenceBalance
 {
     formas({{"33.33", 99101, "VI", 11}, {"33.33", 99102, "PR", 12}, {"33.34", 99103, "PR", 13}});
     // occurrence balance 30 - 10 = 20: the credit of a complement kind counts 0
-    sql(QStringLiteral(
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-            "select nextval('zorva_pec.sq_ocorrencia_acerto'), %1, k, v "
-            "  from (values (99201, 30.00), (99202, 10.00), (99203, 50.00)) x(k, v);"
-            // an earlier line, and the line of a complementary occurrence's invoice
-            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-            "  codigo_forma_pagamento, valor, situacao_pagamento, nota_ocorrencia_complemento) "
-            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 999.00, 'C', null), "
-            "       (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99101, 50.00, 'C', 777)")
-            .arg(a));
+    const auto credito = ocorrencia(99201, "30.00"), debito = ocorrencia(99202, "10.00"),
+               complemento = ocorrencia(99203, "50.00");
+    // an earlier line, and the line of a complementary occurrence's invoice
+    using testing_support::FormaPagamentoAcerto;
+    const FormaPagamentoAcerto anterior(acerto, {.codigoFormaPagamento = 99101, .valor = QStringLiteral("999.00")});
+    const FormaPagamentoAcerto daNotaComplementar(
+        acerto, {.codigoFormaPagamento = 99101, .valor = QStringLiteral("50.00"), .notaOcorrenciaComplemento = 777});
 
     const double ultima = posta(postagem(true));
 
@@ -332,10 +343,7 @@ TEST_F(EntryInvoiceFinance, TransferPurchaseTakesTheCompanysTransferSpeciesAndCo
 TEST_F(EntryInvoiceFinance, RoundingDifferenceAndOccurrenceBalanceGoIntoTheLineOfTheLowestTitle)
 {
     formas({{"33.33", 99101, "VI", 11}, {"33.33", 99102, "PR", 12}, {"33.34", 99103, "PR", 13}});
-    sql(QStringLiteral(
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-            "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 99201, 20.00)")
-            .arg(a));
+    const auto credito = ocorrencia(99201, "20.00");
     posta(postagem(true));
     // the titles of the lines, the lowest one on the last line
     sql(QStringLiteral("with l as (select id_acerto_forma_pagamento id, valor, "
