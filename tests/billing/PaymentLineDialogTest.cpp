@@ -199,16 +199,15 @@ protected:
     // A stored line of the settlement.
     void linha(int forma, const char *percentagem, const char *valor, int empenho = 99001, int especie = 9901)
     {
-        exec(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                            "  codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, "
-                            "  situacao_pagamento) "
-                            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %6, date '2026-04-09', %3, %4, %5, 'C')")
-                 .arg(acerto->id())
-                 .arg(forma)
-                 .arg(QString::fromLatin1(percentagem), QString::fromLatin1(valor))
-                 .arg(empenho)
-                 .arg(especie));
+        linhasGravadas.push_back(std::make_unique<testing_support::FormaPagamentoAcerto>(
+            *acerto, testing_support::FormaPagamentoAcertoDados{.codigoFormaPagamento = forma,
+                                                                .especieTitulo = especie,
+                                                                .empenho = empenho,
+                                                                .data = QDate(2026, 4, 9),
+                                                                .percentagem = QString::fromLatin1(percentagem),
+                                                                .valor = QString::fromLatin1(valor)}));
     }
+    std::vector<std::unique_ptr<testing_support::FormaPagamentoAcerto>> linhasGravadas;
 
     // Shows a dialog of class D on the host's lines (a new line, or the first one) and runs
     // `passo` while it is shown; the showing is then left (an unsaved line is cancelled).
@@ -379,9 +378,7 @@ TEST_F(PaymentLineDialogTest, ShowingAnExistingLineKeepsItsStateForTheHost)
 
 TEST_F(PaymentLineDialogTest, LeavingThePercentageWorksOutTheValueFromBaseAndOccurrences)
 {
-    exec(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-                        "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 9901, 500.00)")
-             .arg(acerto->id()));
+    const testing_support::OcorrenciaAcerto desconto(*acerto, 9901, {.valor = QStringLiteral("500.00")});
     struct Caso {
         const char *nome;
         const char *valorAntes; // "" for none
