@@ -46,27 +46,17 @@ protected:
 // The reference rows the payment lines name: a payment form, a title species and an item.
 struct Referencias {
     static constexpr int kForma = 9730, kEspecie = 9730, kEmpenho = 973001;
-    Referencias()
-    {
-        exec(QStringLiteral("insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) "
-                            "  values (%1, '30 DIAS TESTE', 30, 'PR');"
-                            "insert into zorva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, contabilizar) "
-                            "  values (%2, 'DT', 'Duplicata de teste', 1);"
-                            "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) "
-                            "  values (%3, 'COMPRA DE GADO TESTE', 1, 1)")
-                 .arg(kForma)
-                 .arg(kEspecie)
-                 .arg(kEmpenho));
-    }
+    FormaPagamento forma{
+        {.codigo = kForma, .descricao = QStringLiteral("30 DIAS TESTE"), .dias = 30, .tipo = QStringLiteral("PR")}};
+    EspecieTitulo especie{{.sequencial = kEspecie,
+                           .codigoEspecie = QStringLiteral("DT"),
+                           .descricao = QStringLiteral("Duplicata de teste")}};
+    Empenho empenho{{.codigo = kEmpenho, .descricao = QStringLiteral("COMPRA DE GADO TESTE")}};
+    // the payment lines that name them go first
     ~Referencias()
     {
-        exec(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where codigo_forma_pagamento = %1;"
-                            "delete from zorva_mat.forma_pagamento where codigo_forma_pagamento = %1;"
-                            "delete from zorva_fin.especie_titulo where sequencial_especie_titulo = %2;"
-                            "delete from zorva_ger.empenho where codigo_empenho = %3")
-                 .arg(kForma)
-                 .arg(kEspecie)
-                 .arg(kEmpenho));
+        exec(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where codigo_forma_pagamento = %1")
+                 .arg(kForma));
     }
 };
 
