@@ -237,7 +237,12 @@ BEGIN
               ('zorva_mat.nota_saida', 'sequencial_nota_saida', ARRAY[
                  'zorva_fis.tributacao_saida', 'zorva_mat.item_nota_servico', 'zorva_ven.item_saida_produto']),
               ('zorva_nfe.nota_fiscal', 'id_nota_fiscal', ARRAY[
-                 'zorva_nfe.item_nota', 'zorva_nfe.nota_fiscal_cce']),
+                 'zorva_nfe.item_nota', 'zorva_nfe.nota_fiscal_cce', 'zorva_nfe.nota_fiscal_devolucao',
+                 'zorva_nfe.nota_fiscal_referencia', 'zorva_nfe.nota_fiscal_exportacao',
+                 'zorva_nfe.nota_fiscal_pagamento']),
+              ('zorva_nfe.item_nota', 'id_item_nota', ARRAY[
+                 'zorva_nfe.item_nota_di', 'zorva_nfe.item_nota_di_adicao', 'zorva_nfe.item_nota_exportacao',
+                 'zorva_nfe.item_nota_origem_combustivel']),
               ('zorva_fin.titulo_pagar', 'sequencial_titulo_pagar', ARRAY[
                  'zorva_fin.titulo_pagar_aprovacao', 'zorva_fin.titulo_pagar_modalidade',
                  'zorva_fin.item_pagamento_eletronico', 'zorva_fin.pagamento_titulo',

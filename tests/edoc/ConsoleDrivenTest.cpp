@@ -2,6 +2,7 @@
 // library the host loads (the load invoicing list on two load lists, a manual invoice on its
 // note), against a fake manager on 127.0.0.1.
 #include "FakeHttpServer.h"
+#include "FakeManager.h"
 #include "HostDriver.h"
 #include "TestDatabase.h"
 
@@ -107,6 +108,70 @@ close
     EXPECT_TRUE(r.result(5).toBool());
     EXPECT_TRUE(r.result(6).toString().startsWith(QStringLiteral("150260000123499 - "))) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("nota.png"))).isNull());
+}
+
+// The settlement form's "e&Doc" on the demo's order 13: its closed settlement's note in typing,
+// marked, sent with "Envia" to the manager, which authorises it; the list and the log show it.
+TEST_F(ConsoleDriven, TheSettlementFormSendsAnOrdersNoteThroughTheConsole)
+{
+    TestDatabase &db = TestDatabase::instance();
+    ASSERT_EQ(db.scalar(QStringLiteral("select situacao from zorva_nfe.nota_fiscal where id_nota_fiscal = 1010")), "D");
+    // The manager: the batch's keys kept, its result authorising each.
+    auto lotes = std::make_shared<QMap<QString, QStringList>>();
+    manager.setResponder([lotes](const RecordedRequest &r) {
+        ScriptedReply resposta;
+        if (r.path.contains("GETVENCIMENTOCERTIFICADO"))
+            resposta.body = "31/12/2099";
+        else if (r.path.contains("GetConfig=1"))
+            resposta.body = "NumeroAutomatico=0\r\n";
+        else if (r.path.endsWith("/nfe/envia")) {
+            QByteArray corpo = r.body.mid(8);
+            corpo.replace('+', ' ');
+            QString lote;
+            for (const QString &l : QUrl::fromPercentEncoding(corpo).split(QStringLiteral("\r\n"))) {
+                if (l.startsWith(u"NumLote="))
+                    lote = l.mid(8);
+                if (l.startsWith(u"ID_A03=NFe"))
+                    (*lotes)[lote] << l.mid(10);
+            }
+            resposta.body = "OK";
+        } else if (r.path.contains("Filtro=lote=")) {
+            const QString lote = QString::fromUtf8(r.path.mid(r.path.indexOf("Filtro=lote=") + 12));
+            for (const QString &chave : lotes->value(lote))
+                resposta.body += edoc_test::FakeManager::linha(chave, edoc_test::Resposta::Autorizada,
+                                                               QString::number(chave.mid(25, 9).toLongLong())) +
+                                 "\r\n";
+        } else
+            resposta.body = "ok";
+        return resposta;
+    });
+    QTemporaryDir dir;
+    const HostRun r = runHost(gerenciador(QStringLiteral("order:13")), QStringLiteral(R"(
+window "Gerenciador e-Doc"
+cells DBTVOrdemCompra
+click btnEnvia
+shows RichProgresso "Autorizado o uso"
+cells DBTVOrdemCompra
+text RichProgresso
+grab F_eDoc %1/envio.png
+close
+)")
+                                                                           .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(rowsOf(r.result(2)).value(0).value(2), QStringLiteral("4521")) << r.log();
+    EXPECT_TRUE(rowsOf(r.result(5)).value(0).contains(QStringLiteral("Autorizada"))) << r.log();
+    const QString texto = r.result(6).toString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Montando lote de envio NFe..."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NFe 4521 adicionado ao lote."))) << texto.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select situacao || ' ' || numero_protocolo from zorva_nfe.nota_fiscal "
+                                       "where id_nota_fiscal = 1010")),
+              QStringLiteral("A 135260000000777"));
+    EXPECT_TRUE(db.scalar(QStringLiteral("select arquivo_tx2 from zorva_nfe.nota_fiscal where id_nota_fiscal = 1010"))
+                    .startsWith(QStringLiteral("INCLUIR\r\nVERSAO_A02=4.00\r\nID_A03=NFe")));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("envio.png"))).isNull());
+    db.exec(QStringLiteral(
+        "update zorva_nfe.nota_fiscal set situacao = 'D', numero_protocolo = null, arquivo_nfe = null,"
+        " arquivo_tx2 = null, chave_acesso = null, data_autorizacao = null where id_nota_fiscal = 1010"));
 }
 
 } // namespace

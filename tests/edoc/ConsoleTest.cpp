@@ -358,9 +358,7 @@ TEST_F(Console, CertificateExpiryTexts)
     for (const Caso &caso : casos) {
         GravaClausulaIn(14, romaneio.sequencial());
         vencimento = caso.resposta;
-        manager.responder = [&](const RecordedRequest &) {
-            return ScriptedReply{caso.status, vencimento, 0, {}, 0};
-        };
+        manager.responder = [&](const RecordedRequest &) { return ScriptedReply{caso.status, vencimento, 0, {}, 0}; };
         auto f = console();
         QString texto, data;
         ui.onModal([&](QDialog &) {
@@ -418,9 +416,10 @@ TEST_F(Console, AConsoleWithoutControlRefusesSendResolveAndCancel)
     EXPECT_EQ(ui.lastMessage(),
               QStringLiteral("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! "
                              "Processo sem Controle."));
+    // with control the send goes on to its checks: no note marked
     f->FSemControle = false;
     f->btnEnvia->click();
-    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção! Selecione uma nota para prosseguir! "));
 }
 
 TEST_F(Console, MissingSettingsShowTheBoxAndKeepTheDerivedValues)

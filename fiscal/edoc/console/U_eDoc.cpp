@@ -34,15 +34,17 @@ TF_eDoc *F_eDoc = nullptr;
 
 namespace {
 
-// The one note of the NF-e tab. VISUALIZAR: outside country 5860 the view must mark it.
+// The one note of the NF-e tab. VISUALIZAR: outside country 5860 the view must mark it. The
+// protocol is the authorisation's (NUMERO_PROTOCOLO, DATA_AUTORIZACAO), or one recorded before.
 constexpr platform::TextConstant kQ_NFe = uR"SQL(SELECT /*PRG# 4411*/ 1 AS sel, nf.id_nota_fiscal, nf.codigo_empresa,
        CASE WHEN nf.tipo_documento = 1 THEN 'Saída' ELSE 'Entrada' END AS tipo,
        nf.numero_documento, nf.serie, nf.id_destinatario, nf.nome_destinatario, nf.data_emissao, nf.valor_total,
        nf.chave_acesso, nf.situacao, nf.origem, nf.forma_emissao, nf.sequencial_nota,
        substr(zorva_nfe.descricao_situacao(nf.situacao, 'NF'), 1, 100) AS descricao_situacao,
        substr(zorva_nfe.descricao_forma_emissao(nf.forma_emissao), 1, 100) AS descricao_forma_emissao,
-       CASE WHEN nf.protocolo IS NOT NULL
-            THEN nf.protocolo || ' - ' || to_char(nf.data_protocolo, 'DD/MM/YYYY HH24:MI:SS') END AS protocolo,
+       CASE WHEN coalesce(nf.numero_protocolo, nf.protocolo) IS NOT NULL
+            THEN coalesce(nf.numero_protocolo, nf.protocolo) || ' - '
+                 || to_char(coalesce(nf.data_autorizacao, nf.data_protocolo), 'DD/MM/YYYY HH24:MI:SS') END AS protocolo,
        CASE WHEN nf.protocolo_cancelamento IS NOT NULL
             THEN nf.protocolo_cancelamento || ' - ' || to_char(nf.data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')
        END AS protocolo_cancelamento,
@@ -61,7 +63,7 @@ constexpr platform::TextConstant kSelecaoOrdemCompra = uR"SQL(SELECT /*PRG# 4411
        %4 AS modelo_documento, nf.chave_acesso, nf.situacao,
        substr(zorva_nfe.descricao_situacao(nf.situacao, 'NF'), 1, 100) AS descricao_situacao,
        substr(zorva_nfe.descricao_forma_emissao(nf.forma_emissao), 1, 100) AS descricao_forma_emissao,
-       nf.forma_emissao, nf.protocolo, a.id_acerto
+       nf.forma_emissao, coalesce(nf.numero_protocolo, nf.protocolo) AS protocolo, a.id_acerto
   FROM %5
   JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = %2.id_nota_fiscal
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
@@ -1123,16 +1125,181 @@ bool TF_eDoc::podeExecutar(const QString &evento)
     return true;
 }
 
+namespace {
+
+// The console's log as the emission writes into it.
+class RegistroConsole : public emissao_nfe::Registro {
+public:
+    explicit RegistroConsole(TF_eDoc &f) : m_f(f) {}
+    void log(const QString &texto, emissao_nfe::Cor cor) override
+    {
+        m_f.exibirLog(texto, cor == emissao_nfe::Cor::Verde      ? QColor(0, 128, 0)
+                             : cor == emissao_nfe::Cor::Vermelho ? QColor(Qt::red)
+                                                                 : QColor(Qt::black));
+    }
+
+private:
+    TF_eDoc &m_f;
+};
+
+QString textoDe(const std::exception &x)
+{
+    if (const auto *p = dynamic_cast<const platform::Exception *>(&x))
+        return p->message();
+    return QString::fromUtf8(x.what());
+}
+
+// The notes of the working set.
+QList<emissao_nfe::Nota> notasDe(Query &q)
+{
+    QList<emissao_nfe::Nota> out;
+    for (platform::db::RecordWalk w(q); w.next();) {
+        emissao_nfe::Nota n;
+        n.id = q.fieldByName(QStringLiteral("ID_NOTA_FISCAL")).asId();
+        n.chave = q.fieldByName(QStringLiteral("CHAVE_ACESSO")).asString();
+        n.situacao = q.fieldByName(QStringLiteral("SITUACAO")).asString();
+        n.tipoDocumento = int(q.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).asId());
+        n.numero = q.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString();
+        n.empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asId();
+        out << n;
+    }
+    return out;
+}
+
+// Buttons off while an action runs, on again afterwards, also after a failure.
+struct BotoesDesligados {
+    explicit BotoesDesligados(TF_eDoc &f) : f(f) { f.habilitarBotoes(false, false); }
+    ~BotoesDesligados() { f.habilitarBotoes(true, false); }
+    TF_eDoc &f;
+};
+
+} // namespace
+
+emissao_nfe::Modo TF_eDoc::formaEmissaoAtual() const
+{
+    return {};
+}
+
+QString TF_eDoc::ambienteAtual() const
+{
+    const QString texto = lblAmbiente->text().trimmed();
+    return texto.isEmpty() ? QStringLiteral("P") : texto.left(1).toUpper();
+}
+
+emissao_nfe::Emissor TF_eDoc::emissor(emissao_nfe::Registro &registro)
+{
+    return {BaseDados(),
+            m_cliente,
+            registro,
+            formaEmissaoAtual(),
+            {QString(), ambienteAtual()},
+            visao(),
+            PageControl1->currentWidget() == TabSheetOrdemCompra};
+}
+
+void TF_eDoc::enviarNFe(Query &notas)
+{
+    const QList<emissao_nfe::Nota> lista = notasDe(notas);
+    // 1.
+    const QStringList avisos = emissao_nfe::ValidaSelecao(lista, emissao_nfe::Operacao::Envio, formaEmissaoAtual());
+    if (!avisos.isEmpty()) {
+        for (const QString &a : avisos)
+            ui::messageDlg(a, ui::MsgType::Warning, ui::mbOK);
+        return;
+    }
+    // 2.
+    RichProgresso->clear();
+    const bool romaneio = PageControl1->currentWidget() == TabSheetRomaneio;
+    RegistroConsole registro(*this);
+    try {
+        if (romaneio) {
+            EtapaPendente("validarPreAutorizacaoSupplierPay");
+            EtapaPendente("consultarPagamentoCartao");
+        }
+        // 3.
+        emissao_nfe::Emissor e = emissor(registro);
+        emissao_nfe::EnviaLote(e, lista);
+        // 4.
+        if (romaneio) {
+            EtapaPendente("enviarFaturamentoSupplierPay");
+            EtapaPendente("solicitarBoletosSupplierPay");
+            EtapaPendente("capturarPagamentoCartao");
+        }
+        // 5.
+        exibirLog(QString(), Qt::black);
+        EtapaPendente("gerenciarBoletosNotas");
+        reselecionarDocumentos(notas);
+        // 6.
+        if (utilizaSistemaMonitoramento)
+            EtapaPendente("enviarXMLViagemMonitoramento");
+        if (utilizaIntegracaoSafeTrace)
+            EtapaPendente("enviarXMLSafeTrace");
+        EtapaPendente("integrarViagemMonitoramento");
+    } catch (const platform::Abort &) {
+        throw;
+    } catch (const emissao_nfe::RecusaEmCaixa &r) {
+        ui::messageDlg(r.message(), ui::MsgType::Error, ui::mbOK);
+    } catch (const std::exception &x) {
+        // 7.
+        reselecionarDocumentos(notas);
+        exibirLog(QString(), Qt::red);
+        exibirLog(protocolo_edoc::SemSegredo(textoDe(x), m_cliente.conexao()), Qt::red);
+    }
+}
+
+void TF_eDoc::resolverNFeFacade(Query &notas)
+{
+    // 1.
+    RichProgresso->clear();
+    const emissao_nfe::Modo modo = formaEmissaoAtual();
+    if (!modo.normal()) {
+        ui::messageDlg(QStringLiteral("Atenção! Somente é possível utilizar o Resolve no modo Normal!"),
+                       ui::MsgType::Warning, ui::mbOK);
+        return;
+    }
+    // 2.
+    const QList<emissao_nfe::Nota> lista = notasDe(notas);
+    const QStringList avisos = emissao_nfe::ValidaSelecao(lista, emissao_nfe::Operacao::Resolucao, modo);
+    if (!avisos.isEmpty()) {
+        for (const QString &a : avisos)
+            ui::messageDlg(a, ui::MsgType::Warning, ui::mbOK);
+        return;
+    }
+    RegistroConsole registro(*this);
+    try {
+        // 3.
+        emissao_nfe::Emissor e = emissor(registro);
+        emissao_nfe::ResolveNotas(e, lista);
+        // 4.
+        reselecionarDocumentos(notas);
+        EtapaPendente("enviarFaturamentoSupplierPay");
+        EtapaPendente("solicitarBoletosSupplierPay");
+        EtapaPendente("capturarPagamentoCartao");
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            EtapaPendente("cancelarSupplierPay");
+    } catch (const platform::Abort &) {
+        throw;
+    } catch (const std::exception &x) {
+        // 5.
+        reselecionarDocumentos(notas);
+        exibirLog(protocolo_edoc::SemSegredo(textoDe(x), m_cliente.conexao()), Qt::red);
+    }
+}
+
 void TF_eDoc::btnEnviaClick(QObject *)
 {
-    if (podeExecutar(QStringLiteral("Envio do Documento Fiscal")))
-        FuncaoIndisponivel();
+    if (!podeExecutar(QStringLiteral("Envio do Documento Fiscal")))
+        return;
+    BotoesDesligados desligados(*this);
+    enviarNFe(*selecionarNFe());
 }
 
 void TF_eDoc::btnResolveClick(QObject *)
 {
-    if (podeExecutar(QStringLiteral("Evento de Resolver")))
-        FuncaoIndisponivel();
+    if (!podeExecutar(QStringLiteral("Evento de Resolver")))
+        return;
+    BotoesDesligados desligados(*this);
+    resolverNFeFacade(*selecionarNFe());
 }
 
 void TF_eDoc::btnCancelaClick(QObject *)

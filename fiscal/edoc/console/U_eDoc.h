@@ -8,6 +8,7 @@
 // commit and off the window's thread. Actions whose work is not built yet say so.
 #include "C_Form5.h"
 #include "ClienteManager.h"
+#include "EmissaoNFe.h"
 #include "ProtocoloManager.h"
 #include "db/Query.h"
 
@@ -107,6 +108,14 @@ public:
     ClienteManager &cliente() { return m_cliente; }
     protocolo_edoc::Visao visao() const;
 
+    // NF-e emission and follow-up on the working set (selecionarNFe).
+    void enviarNFe(platform::db::Query &notas);
+    void resolverNFeFacade(platform::db::Query &notas);
+    // The emission mode shown (Normal until the contingency modes are offered) and the environment's
+    // first letter.
+    emissao_nfe::Modo formaEmissaoAtual() const;
+    QString ambienteAtual() const;
+
     // Selection buttons.
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
@@ -148,7 +157,11 @@ private:
     TNFe resultadoNFe();
     bool mostraNotaImportada();
     bool podeExecutar(const QString &evento);
-    // What later work takes over: named steps that do nothing yet.
+    // What later work takes over: named steps that do nothing yet. A step of another part inside
+    // send and resolve (supplier payment, card capture, bank slips, trip monitoring) is named
+    // where it runs.
+    virtual void EtapaPendente(const char *) {}
+    emissao_nfe::Emissor emissor(emissao_nfe::Registro &registro);
     void CarregaPreferenciasImpressao() {}
     void CarregaMotivosContingencia() {}
     void HabilitarControleContingenciaEPEC(bool) {}

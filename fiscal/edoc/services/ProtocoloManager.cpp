@@ -426,7 +426,8 @@ TRetornoManager interpretarRetornoContingencia(double idDocumento, const QString
         const TRetornoManager lido = consultaPorChave
                                          ? consultaPorChave()
                                          : lerRetornoManager(linha, delimitador, idDocumento, visao, descricao);
-        // 3. What the result takes of it (and its EPEC flag, which the EPEC resend tests).
+        // 3. What the result takes of it (and its EPEC flag, which the EPEC resend tests, and the
+        // cancellation's protocol, which a note found cancelled is stored with).
         TRetornoManager r;
         r.id_documento = idDocumento;
         r.protocolo = lido.protocolo;
@@ -444,6 +445,7 @@ TRetornoManager interpretarRetornoContingencia(double idDocumento, const QString
         r.serie_documento = lido.serie_documento;
         r.numero_documento = lido.numero_documento;
         r.xmlDestinatario = lido.xmlDestinatario;
+        r.protocoloCancelamento = lido.protocoloCancelamento;
         r.EPEC = lido.EPEC;
         // 4. The EPEC event not yet shared.
         if (lido.EPEC && r.codigoRetorno == u"468")
