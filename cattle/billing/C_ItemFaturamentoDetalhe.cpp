@@ -1,5 +1,6 @@
 #include "C_ItemFaturamentoDetalhe.h"
 
+#include "AdiantamentosAcerto.h"
 #include "U_PesquisaBase.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -152,15 +153,42 @@ constexpr platform::TextConstant kValorTotal = uR"SQL(SELECT /*PRG# 3331*/ sum(v
  WHERE id_acerto = :ID_ACERTO
    AND sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
    AND situacao_pagamento = 'C')SQL";
-constexpr platform::TextConstant kTempAdiantamentoNotaEntrada =
-    uR"SQL(SELECT /*PRG# 3321*/ t.id_adiantamento_compra_gado, t.sequencial_titulo_pagar, t.valor,
-       coalesce(a.deduz_acerto_final, 0) AS deduz_acerto
+// The order's working set as this window reads it (deduz_adiantamento): the financial rows, and the
+// others with the order advance whose title, or key when it has none, is the row's key.
+constexpr platform::TextConstant kTempAdiantamentoNotaEntrada = uR"SQL(SELECT /*PRG# 3321*/ t.codigo_empenho, t.valor,
+       to_char(t.codigo_empenho, 'FM00000000') || ' ' || e.descricao AS "Empenho", t.tipo,
+       t.id_adiantamento_compra_gado, 1 AS titulo_pagar, 1 AS deduz_acerto
   FROM zorva_pec.temp_adiantamento_nota_entrada t
-  JOIN zorva_pec.adiantamento_compra_gado a ON a.id_adiantamento_compra_gado = t.id_adiantamento_compra_gado
- WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado)SQL";
-constexpr platform::TextConstant kAdiantamentosNotaEntrada = uR"SQL(SELECT /*PRG# 3331*/ ane.*
-  FROM zorva_pec.adiantamento_nota_entrada ane
- WHERE ane.sequencial_nota_entrada = :sequencial_nota_entrada)SQL";
+  LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = t.codigo_empenho
+ WHERE t.id_ordem_compra_gado = CAST(:id_ordem_compra_gado AS numeric)
+   AND t.tipo LIKE 'FINANCEIRO'
+UNION ALL
+SELECT t.codigo_empenho, t.valor, to_char(t.codigo_empenho, 'FM00000000') || ' ' || e.descricao, t.tipo,
+       t.id_adiantamento_compra_gado, CASE WHEN a.sequencial_titulo_pagar IS NULL THEN 0 ELSE 1 END,
+       coalesce(a.deduz_acerto_final, 0)
+  FROM zorva_pec.temp_adiantamento_nota_entrada t
+  JOIN zorva_pec.adiantamento_compra_gado a
+    ON coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado) = t.id_adiantamento_compra_gado
+  LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = t.codigo_empenho
+ WHERE t.id_ordem_compra_gado = CAST(:id_ordem_compra_gado AS numeric)
+   AND coalesce(t.tipo, ' ') NOT LIKE 'FINANCEIRO')SQL";
+// The advance rows of an entry invoice are written by the advance actions and the posting only:
+// the list deletes a row from itself without a statement (its after-delete handler).
+constexpr platform::TextConstant kInsereAdiantamentoNotaEntrada =
+    uR"SQL(INSERT INTO /*PRG# 3331*/ zorva_pec.adiantamento_nota_entrada
+  (id_adiantamento_nota_entrada, sequencial_nota_entrada, codigo_empenho, valor, sequencial_titulo_pagar,
+   id_adiantamento_compra_gado)
+VALUES (:ID_ADIANTAMENTO_NOTA_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_EMPENHO, :VALOR, :SEQUENCIAL_TITULO_PAGAR,
+        :ID_ADIANTAMENTO_COMPRA_GADO))SQL";
+constexpr platform::TextConstant kAlteraAdiantamentoNotaEntrada =
+    uR"SQL(UPDATE /*PRG# 3331*/ zorva_pec.adiantamento_nota_entrada
+   SET id_adiantamento_nota_entrada = :ID_ADIANTAMENTO_NOTA_ENTRADA, sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA,
+       codigo_empenho = :CODIGO_EMPENHO, valor = :VALOR, sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR,
+       id_adiantamento_compra_gado = :ID_ADIANTAMENTO_COMPRA_GADO
+ WHERE id_adiantamento_nota_entrada = :OLD_ID_ADIANTAMENTO_NOTA_ENTRADA)SQL";
+constexpr platform::TextConstant kExcluiAdiantamentoNotaEntrada =
+    uR"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.adiantamento_nota_entrada
+ WHERE id_adiantamento_nota_entrada = :OLD_ID_ADIANTAMENTO_NOTA_ENTRADA)SQL";
 constexpr platform::TextConstant kOcorrenciaAcerto =
     uR"SQL(SELECT /*PRG# 3331*/ oa.id_ocorrencia_acerto, oa.id_acerto, oa.data,
        oa.codigo_ocorrencia, o.descricao,
@@ -331,7 +359,16 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     // The business day of the company on or after a date.
     DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
     Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada);
-    Q_AdiantamentosNotaEntrada = consulta(this, "Q_AdiantamentosNotaEntrada", kAdiantamentosNotaEntrada);
+    // The advances of the selected invoice's entry invoice: by title, by order advance, financial.
+    Q_AdiantamentosNotaEntrada =
+        consulta(this, "Q_AdiantamentosNotaEntrada", adiantamentos_acerto::SqlAdiantamentosNota());
+    Q_AdiantamentosNotaEntrada->setCachedUpdates(true);
+    UPD_AdiantamentosNotaEntrada = new platform::db::UpdateSQL(this);
+    UPD_AdiantamentosNotaEntrada->setObjectName(QStringLiteral("UPD_AdiantamentosNotaEntrada"));
+    UPD_AdiantamentosNotaEntrada->insertSql = {kInsereAdiantamentoNotaEntrada};
+    UPD_AdiantamentosNotaEntrada->modifySql = {kAlteraAdiantamentoNotaEntrada};
+    UPD_AdiantamentosNotaEntrada->deleteSql = {kExcluiAdiantamentoNotaEntrada};
+    Q_AdiantamentosNotaEntrada->setUpdateObject(UPD_AdiantamentosNotaEntrada);
     DS_AdiantamentosNotaEntrada = fonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
     Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", kOcorrenciaAcerto);
     Q_OcorrenciaAcerto->setCachedUpdates(true);
@@ -470,7 +507,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                            pagina(TS_Adiantamentos, "TS_Adiantamentos",
                                   Column{margins(2, 2, 2, 2),
                                          Row{noMargins(), botao(SpeedButton3, "SpeedButton3", "Inclui Adiantamento"),
-                                             botao(SpeedButton8, "SpeedButton8", "Exclui Adiantamento"), stretch()},
+                                             botao(SpeedButton8, "SpeedButton8", "Exclui Adiantamentos"), stretch()},
                                          grow(make(DBGrid3, "DBGrid3", dataSource(DS_AdiantamentosNotaEntrada),
                                                    readOnly()))})},
                           {QStringLiteral("Ocorrências"),
@@ -555,7 +592,9 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid2, "VALOR_LIQUIDO", "Valor Líquido", 90},
         {DBGrid2, "CAIXA_DISPONIVEL", "Caixa Disponível", 110},
         {DBGrid2, "STATUS_CX", "Status Cx", 70},
-        {DBGrid3, "VALOR", "Valor", 100},
+        {DBGrid3, "TIPO", "Tipo", 160},
+        {DBGrid3, "EMPENHO", "Conta Contábil", 320},
+        {DBGrid3, "VALOR", "Valor", 110},
         {DBGrid4, "DATA", "Data", 75},
         {DBGrid4, "CODIGO_OCORRENCIA", "Código", 50},
         {DBGrid4, "DESCRICAO", "Descrição", 170},
@@ -747,8 +786,10 @@ ZORVA_SQL_UNIT({"kParametros", kParametros}, {"kLotesAbatidos", kLotesAbatidos},
                {"kInsereFormaPagamento", kInsereFormaPagamento}, {"kAlteraFormaPagamento", kAlteraFormaPagamento},
                {"kExcluiFormaPagamento", kExcluiFormaPagamento}, {"kValorTotal", kValorTotal},
                {"kTempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada},
-               {"kAdiantamentosNotaEntrada", kAdiantamentosNotaEntrada}, {"kOcorrenciaAcerto", kOcorrenciaAcerto},
-               {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto},
+               {"kInsereAdiantamentoNotaEntrada", kInsereAdiantamentoNotaEntrada},
+               {"kAlteraAdiantamentoNotaEntrada", kAlteraAdiantamentoNotaEntrada},
+               {"kExcluiAdiantamentoNotaEntrada", kExcluiAdiantamentoNotaEntrada},
+               {"kOcorrenciaAcerto", kOcorrenciaAcerto}, {"kInsereOcorrenciaAcerto", kInsereOcorrenciaAcerto},
                {"kAlteraOcorrenciaAcerto", kAlteraOcorrenciaAcerto},
                {"kExcluiOcorrenciaAcerto", kExcluiOcorrenciaAcerto}, {"kDevolucao", kDevolucao},
                {"kDevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault}, {"kAcertoNotaFiscal", kAcertoNotaFiscal},

@@ -48,6 +48,7 @@ public:
     platform::db::Query *Q_ValorTotal;
     platform::db::Query *Q_TempAdiantamentoNotaEntrada;
     platform::db::Query *Q_AdiantamentosNotaEntrada;
+    platform::db::UpdateSQL *UPD_AdiantamentosNotaEntrada;
     platform::db::DataSource *DS_AdiantamentosNotaEntrada;
     platform::db::Query *Q_OcorrenciaAcerto;
     platform::db::UpdateSQL *UPD_OcorrenciaAcerto;
@@ -124,7 +125,7 @@ public:
     platform::controls::SpeedButton *btnDisponibilidadeCaixa;
     platform::controls::DBGrid *DBGrid2;
     platform::controls::SpeedButton *SpeedButton3; // "Inclui Adiantamento"
-    platform::controls::SpeedButton *SpeedButton8; // "Exclui Adiantamento"
+    platform::controls::SpeedButton *SpeedButton8; // "Exclui Adiantamentos"
     platform::controls::DBGrid *DBGrid3;
     platform::controls::SpeedButton *SpeedButton7;  // "Inclui Ocorrência"
     platform::controls::SpeedButton *SpeedButton11; // "Altera Ocorrência" (hidden)

@@ -761,6 +761,7 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
         ExecutaAcaoAcerto(SpeedButton6);
     };
     a.TituloBaixadoAcerto = [this](platform::Id id) { return TituloBaixadoAcerto(id, true); };
+    a.Parametros = [this](QWidget *dono) { AbreParametros(dono); };
     a.AcertoPostado = [this](const postagem_acerto::Resultado &r) { AcertoPostado(r); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
@@ -925,10 +926,15 @@ void TF_FaturamentoDetalhe::Atalhos1Click(QObject *)
 
 void TF_FaturamentoDetalhe::SpeedButton1Click(QObject *)
 {
+    AbreParametros(this);
+}
+
+void TF_FaturamentoDetalhe::AbreParametros(QWidget *dono)
+{
     // The deductions dialog of the current settlement.
     if (!Q_Acerto->active() || Q_Acerto->isEmpty())
         return;
-    F_FaturamentoDetalheDesconto = ui::create<TF_FaturamentoDetalheDesconto>(this);
+    F_FaturamentoDetalheDesconto = ui::create<TF_FaturamentoDetalheDesconto>(dono);
     auto libera = qScopeGuard([] {
         delete F_FaturamentoDetalheDesconto;
         F_FaturamentoDetalheDesconto = nullptr;

@@ -118,6 +118,9 @@ public:
     void DBGrid1TitleClick(platform::controls::DBGridColumn *Column) override;
     void SpeedButton4Click(QObject *Sender) override;
     void SpeedButton1Click(QObject *Sender) override;
+    // "Parâmetros para o Acerto" on the current settlement, owned by `dono` (this form, or the items
+    // window's tab "Adiantamentos").
+    void AbreParametros(QWidget *dono);
     void SpeedButton8Click(QObject *Sender) override;
     void SpeedButton15Click(QObject *Sender) override;
     void btnEnviaEmailPecuaristaClick(QObject *Sender) override;

@@ -1,5 +1,6 @@
 #include "U_FaturamentoDetalheDesconto.h"
 
+#include "AdiantamentosAcerto.h"
 #include "DescontoAcerto.h"
 #include "U_CalculoAcerto.h"
 #include "U_FaturamentoDetalhe.h"
@@ -164,118 +165,7 @@ QString SqlTotalTempAdiantamento(bool compra)
 
 QString TF_FaturamentoDetalheDesconto::SqlAdiantamento()
 {
-    return QStringLiteral(R"SQL(WITH par AS (
-  SELECT CAST(:ID_ORDEM_COMPRA_GADO AS numeric) AS ordem, CAST(:CODIGO_PECUARISTA AS numeric) AS pecuarista,
-         CAST(:CODIGO_EMPRESA AS numeric) AS empresa),
--- the rancher and the suppliers of the same head-office tax number
-matriz AS (
-  SELECT coalesce(nullif(f.cgc_matriz, ''), f.cgc) AS cgc
-    FROM zorva_mat.fornecedor f JOIN par ON f.codigo_fornecedor = par.pecuarista),
-fornecedores AS (
-  SELECT f.codigo_fornecedor, f.id_entidade
-    FROM zorva_mat.fornecedor f CROSS JOIN par
-   WHERE f.codigo_fornecedor = par.pecuarista
-      OR EXISTS (SELECT 1 FROM matriz m WHERE m.cgc IS NOT NULL AND (f.cgc_matriz = m.cgc OR f.cgc = m.cgc))),
--- what the reimbursement titles of a supplier advance gave back, still owe and received nominally
-ressarcimento AS (
-  SELECT af.sequencial_titulo_pagar,
-         sum(coalesce(tr.valor, 0)
-             - zorva_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber, localtimestamp(0))) AS ressarcido,
-         sum(zorva_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber, localtimestamp(0))) AS aberto,
-         sum(zorva_fin.pkg_titulo_receber__valor_recebido_nominal(tr.sequencial_titulo_receber)) AS recebido
-    FROM zorva_fin.adiantamento_fornecedor af
-    JOIN zorva_fin.titulo_pagar tp ON tp.sequencial_titulo_pagar = af.sequencial_titulo_pagar
-    JOIN zorva_fin.adiantamento_resarcimento ar ON ar.sequencial_adiantamento_fornecedor = af.sequencial_adiantamento_fornecedor
-    JOIN zorva_fin.titulo_receber tr ON tr.sequencial_titulo_receber = ar.sequencial_titulo_receber
-   WHERE tp.origem = 'A'
-     AND coalesce(af.situacao_aprovacao, ' ') <> 'R'
-     AND EXISTS (SELECT 1 FROM zorva_fin.custo_titulo_pagar c WHERE c.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
-     AND NOT EXISTS (SELECT 1 FROM zorva_ven.adiantamento_viagem v
-                      WHERE v.sequencial_adiantamento_fornecedor = af.sequencial_adiantamento_fornecedor)
-   GROUP BY af.sequencial_titulo_pagar),
--- advance rows held by entry invoices: through a settlement's invoice group or by a real
--- settlement; each row counts once
-em_notas AS (
-  SELECT ane.codigo_empenho, coalesce(ane.sequencial_titulo_pagar, ane.id_adiantamento_compra_gado) AS chave, ane.valor
-    FROM zorva_pec.adiantamento_nota_entrada ane
-   WHERE EXISTS (SELECT 1 FROM zorva_pec.acerto_nota_fiscal anf WHERE anf.sequencial_nota_entrada = ane.sequencial_nota_entrada)
-      OR EXISTS (SELECT 1 FROM zorva_pec.acerto a WHERE a.id_acerto = ane.id_acerto AND a.situacao_acerto = 'R')),
-adiantamentos AS (
-  -- the order's own advances
-  SELECT coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado) AS chave,
-         coalesce(a.valor, 0)
-         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
-             WHERE t.id_ordem_compra_gado = par.ordem
-               AND t.id_adiantamento_compra_gado = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
-               AND t.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
-         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n
-             WHERE n.chave = coalesce(a.sequencial_titulo_pagar, a.id_adiantamento_compra_gado)
-               AND n.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
-         - coalesce(r.ressarcido, 0) AS valor,
-         CAST(0 AS numeric) AS ressarcimento_aberto, a.tipo, 'ORDEM COMPRA - ' || a.tipo AS desc_tipo,
-         to_char(a.codigo_empenho, 'FM00000000') || ' ' || e.descricao AS descricao_empenho, a.codigo_empenho,
-         b.nome AS descricao, CASE WHEN a.sequencial_titulo_pagar IS NULL THEN 0 ELSE 1 END AS titulo_pagar,
-         o.codigo_empresa, a.sequencial_titulo_pagar
-    FROM zorva_pec.adiantamento_compra_gado a
-    JOIN par ON a.id_ordem_compra_gado = par.ordem
-    JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-    LEFT JOIN zorva_fin.banco b ON b.codigo_banco = a.codigo_banco
-    LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = a.codigo_empenho
-    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = a.sequencial_titulo_pagar
-  UNION ALL
-  -- advances with a payable title of the rancher's other orders, once such an order has a settlement
-  SELECT a.sequencial_titulo_pagar,
-         coalesce(a.valor, 0)
-         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
-             WHERE t.id_adiantamento_compra_gado = a.sequencial_titulo_pagar
-               AND t.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
-         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n
-             WHERE n.chave = a.sequencial_titulo_pagar AND n.codigo_empenho IS NOT DISTINCT FROM a.codigo_empenho)
-         - coalesce(r.ressarcido, 0),
-         0, a.tipo, 'ORDEM COMPRA - ' || a.id_ordem_compra_gado,
-         to_char(a.codigo_empenho, 'FM00000000') || ' ' || e.descricao, a.codigo_empenho,
-         b.nome, 1, o.codigo_empresa, a.sequencial_titulo_pagar
-    FROM zorva_pec.adiantamento_compra_gado a
-    JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-    JOIN par ON o.codigo_empresa = par.empresa AND o.id_ordem_compra_gado <> par.ordem
-    LEFT JOIN zorva_fin.banco b ON b.codigo_banco = a.codigo_banco
-    LEFT JOIN zorva_ger.empenho e ON e.codigo_empenho = a.codigo_empenho
-    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = a.sequencial_titulo_pagar
-   WHERE a.sequencial_titulo_pagar IS NOT NULL
-     AND coalesce(a.tipo, ' ') <> 'ICMS COMPRA'
-     AND EXISTS (SELECT 1 FROM fornecedores f WHERE f.id_entidade = o.id_entidade_proprietario)
-     AND EXISTS (SELECT 1 FROM zorva_pec.acerto x WHERE x.id_ordem_compra_gado = o.id_ordem_compra_gado)
-  UNION ALL
-  -- financial advance titles of the rancher and the same head office
-  SELECT tp.sequencial_titulo_pagar,
-         coalesce(tp.valor, 0) - zorva_fin.pkg_titulo_pagar__valorcompensacaoadiantamento(tp.sequencial_titulo_pagar)
-         - (SELECT coalesce(sum(t.valor), 0) FROM zorva_pec.temp_adiantamento_nota_entrada t
-             WHERE t.id_adiantamento_compra_gado = tp.sequencial_titulo_pagar)
-         - (SELECT coalesce(sum(n.valor), 0) FROM em_notas n WHERE n.chave = tp.sequencial_titulo_pagar)
-         - coalesce(r.recebido, 0),
-         coalesce(r.aberto, 0), 'FINANCEIRO', 'FINANCEIRO', NULL, NULL, tp.descricao, 1, tp.codigo_empresa,
-         tp.sequencial_titulo_pagar
-    FROM zorva_fin.titulo_pagar tp
-    CROSS JOIN par
-    LEFT JOIN ressarcimento r ON r.sequencial_titulo_pagar = tp.sequencial_titulo_pagar
-   WHERE tp.origem = 'A'
-     AND tp.codigo_fornecedor IN (SELECT f.codigo_fornecedor FROM fornecedores f)
-     AND EXISTS (SELECT 1 FROM zorva_fin.adiantamento_fornecedor af
-                  WHERE af.sequencial_titulo_pagar = tp.sequencial_titulo_pagar AND af.codigo_empresa = par.empresa)
-     AND NOT EXISTS (SELECT 1 FROM zorva_pec.adiantamento_compra_gado a
-                      WHERE a.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
-     AND ((NOT EXISTS (SELECT 1 FROM zorva_mat.vencimentos_nota vn
-                        WHERE vn.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
-           AND tp.sequencial_nota_entrada IS NULL)
-          OR coalesce(tp.valor, 0) > (SELECT coalesce(sum(vn.valor), 0) FROM zorva_mat.vencimentos_nota vn
-                                       WHERE vn.sequencial_titulo_pagar = tp.sequencial_titulo_pagar)
-                                     + coalesce(r.recebido, 0)))
-SELECT /*PRG# 3331*/ x.chave, x.valor AS "Valor", x.ressarcimento_aberto AS "ressarcimento_Aberto", x.tipo AS "Tipo",
-       x.desc_tipo, x.descricao_empenho, x.codigo_empenho, x.descricao, x.titulo_pagar, x.codigo_empresa,
-       x.sequencial_titulo_pagar, sum(x.valor) OVER () AS valor_total
-  FROM adiantamentos x
- WHERE x.valor - x.ressarcimento_aberto > 0
- ORDER BY x.chave)SQL");
+    return adiantamentos_acerto::SqlAdiantamentosDisponiveis();
 }
 
 QString TF_FaturamentoDetalheDesconto::SqlTempAdiantamento()
@@ -408,7 +298,11 @@ TF_FaturamentoDetalheDesconto::~TF_FaturamentoDetalheDesconto()
 
 TF_FaturamentoDetalhe *TF_FaturamentoDetalheDesconto::detalhe() const
 {
-    return qobject_cast<TF_FaturamentoDetalhe *>(parent());
+    // The settlement form: the owner, or the owner of the items window that opened the dialog.
+    for (QObject *o = parent(); o; o = o->parent())
+        if (auto *d = qobject_cast<TF_FaturamentoDetalhe *>(o))
+            return d;
+    return nullptr;
 }
 
 Dataset *TF_FaturamentoDetalheDesconto::acerto() const

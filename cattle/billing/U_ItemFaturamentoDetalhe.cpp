@@ -88,12 +88,16 @@ TF_ItemFaturamentoDetalhe::TF_ItemFaturamentoDetalhe(QWidget *AOwner) : TCF_Item
     onKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { FormKeyDown(key, mods); };
     // Selecting an invoice shows its occurrences, payment lines and advances.
     Q_AcertoNotaFiscal->afterScroll = [this](platform::db::Dataset &) { Q_AcertoNotaFiscalAfterScroll(); };
+    Q_AdiantamentosNotaEntrada->afterOpen = [this](Dataset &d) { Q_AdiantamentosNotaEntradaAfterOpen(d); };
+    Q_AdiantamentosNotaEntrada->afterDelete = [this](Dataset &d) { Q_AdiantamentosNotaEntradaAfterDelete(d); };
     LigaNotasEOcorrencias();
 }
 
 TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
 {
     Q_AcertoNotaFiscal->afterScroll = nullptr;
+    Q_AdiantamentosNotaEntrada->afterOpen = nullptr;
+    Q_AdiantamentosNotaEntrada->afterDelete = nullptr;
     DesligaNotasEOcorrencias();
     if (F_ItemFaturamentoDetalhe == this)
         F_ItemFaturamentoDetalhe = nullptr;
@@ -749,14 +753,6 @@ void TF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *)
     F_FaturamentoEntradaAtalhos->raise();
 }
 
-void TF_ItemFaturamentoDetalhe::SpeedButton3Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton8Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
 void TF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *)
 {
     FuncaoIndisponivel();
@@ -808,6 +804,9 @@ void TF_ItemFaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
     // b. The payable titles against the net value.
     CanClose = ValidaValorTitulosPagar(id, true, campo("SITUACAO").asString(), Acerto->codigoEmpresa,
                                        Acerto->categoriaEntrada, campo("VALOR_LIQUIDO").asCurrency());
+    // c. Advances paid to the rancher and left out need a justification.
+    if (CanClose)
+        CanClose = VerificaAdiantamentosPendentes();
 }
 
 void TF_ItemFaturamentoDetalhe::FormClose(QObject *, ui::CloseAction &)

@@ -61,6 +61,8 @@ struct TFormularioAcerto {
     std::function<void()> ExcluiAcerto;
     // Whether a payable title of the settlement is settled (the form shows them and says so).
     std::function<bool(platform::Id idAcerto)> TituloBaixadoAcerto;
+    // The form's deductions dialog ("Parâmetros para o Acerto") on the settlement, owned by `dono`.
+    std::function<void(QWidget *dono)> Parametros;
     // The form follows a posting of the settlement (its invoice and mode, its list read again).
     std::function<void(const postagem_acerto::Resultado &)> AcertoPostado;
 };
@@ -224,6 +226,11 @@ public:
 
     // The advances of the invoice `notaEntrada` read again, when the window shows them.
     void AbreAdiantamentosNota(platform::Id notaEntrada);
+    // The tab "Adiantamentos" (U_ItemFaturamentoAdiantamentos.cpp): its list's display and
+    // after-delete handlers, and close step c, the pending advances (true: the window may close).
+    void Q_AdiantamentosNotaEntradaAfterOpen(platform::db::Dataset &DataSet);
+    void Q_AdiantamentosNotaEntradaAfterDelete(platform::db::Dataset &DataSet);
+    bool VerificaAdiantamentosPendentes();
 
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
@@ -257,8 +264,15 @@ private:
     void AtualizaAcerto();
     // A parameter of the company's cattle parameters (0 without a row).
     int parametro(const char *nome) const;
-    // The invoice selected in the invoice list (0: none), and its payment lines opened.
+    // The invoice selected in the invoice list (0: none), its entry invoice (0: none), and its
+    // payment lines opened.
     platform::Id notaFiscalAtual() const;
+    platform::Id notaEntradaAtual() const;
+    // The state-fund fees computed again: FUNDEPEC, Fundeinfra, Fundesa.
+    void CalculaTaxas();
+    // The guards of the advance actions (a closed settlement, a settled title, returned animals),
+    // which warn themselves: true stops the action.
+    bool RecusaAcaoAdiantamento();
     void AbreFormaPagamento();
     // The invoice list's after-scroll: the selected invoice's occurrences, payment lines and advances.
     void Q_AcertoNotaFiscalAfterScroll();

@@ -206,7 +206,7 @@ BEGIN
               ('zorva_pec.acerto', 'id_acerto', ARRAY[
                  'zorva_pec.acerto_forma_pagamento', 'zorva_pec.acerto_lote', 'zorva_pec.acerto_nota_fiscal',
                  'zorva_pec.acerto_devolucao', 'zorva_pec.acerto_nota_cancelada', 'zorva_pec.ocorrencia_acerto',
-                 'zorva_pec.acerto_especie_complemento']),
+                 'zorva_pec.acerto_especie_complemento', 'zorva_pec.log_adiantamento']),
               ('zorva_pec.lote_abate', 'id_lote_abate', ARRAY[
                  'zorva_pec.lote_abate_preco', 'zorva_pec.carcaca_pesagem', 'zorva_pec.abate_sanitario',
                  'zorva_pec.lote_abate_curral', 'zorva_pec.registro_abate']),

@@ -3,6 +3,7 @@
 // rancher's settled advance posts it into the settlement's entry invoice.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
+#include "LinhasPreservadas.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 
@@ -52,12 +53,13 @@ window "Faturamento de Entrada"
     const HostRun r = driveBillingList(script);
     ASSERT_TRUE(r.ok()) << r.log();
     ASSERT_EQ(r.result(13).toString(), QStringLiteral("2")) << r.log();
-    // The order's advance, its ICMS advance, order 3's (same head office) and the financial title.
+    // The order's advance, its ICMS advance, order 3's (same head office), the financial title and
+    // the order's advance for the next load.
     QStringList chaves;
     for (const QJsonValue &linha : r.result(9)[QStringLiteral("rows")].toArray())
         chaves << linha.toArray().first().toString();
     EXPECT_EQ(chaves, (QStringList{QStringLiteral("8001"), QStringLiteral("8002"), QStringLiteral("8003"),
-                                   QStringLiteral("8004")}))
+                                   QStringLiteral("8004"), QStringLiteral("8005")}))
         << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("desconto.png"))).isNull());
 }
@@ -65,7 +67,7 @@ window "Faturamento de Entrada"
 // The demo rows that "&Ok" on order 2's settlement changes, put back as they were when the test
 // ends: the other tests of this program read the same demo settlement. Rows with a key are
 // written back in place (their dependants stay), the others are replaced by their copies.
-class DemoPreservado {
+class DemoPreservado : public testing_support::LinhasPreservadas {
 public:
     DemoPreservado()
     {
@@ -83,39 +85,6 @@ public:
         for (const char *t :
              {"zorva_pec.adiantamento_nota_entrada", "zorva_pec.item_especie_nota", "zorva_mat.tributacao_entrada"})
             guarda(QString::fromLatin1(t), nota, QString());
-    }
-    ~DemoPreservado()
-    {
-        auto &db = TestDatabase::instance();
-        for (auto g = m_guardados.crbegin(); g != m_guardados.crend(); ++g) {
-            if (g->chave.isEmpty()) {
-                db.exec(QStringLiteral("delete from %1 where %2; insert into %1 select * from %3")
-                            .arg(g->tabela, g->condicao, g->copia));
-            } else {
-                const QString colunas = db.scalar(
-                    QStringLiteral("select string_agg(quote_ident(column_name), ',' order by ordinal_position) "
-                                   "from information_schema.columns where table_schema || '.' || table_name = '%1'")
-                        .arg(g->tabela));
-                db.exec(QStringLiteral("update %1 t set (%2) = (select %2 from %3 c where c.%4 = t.%4) "
-                                       "where t.%4 in (select %4 from %3)")
-                            .arg(g->tabela, colunas, g->copia, g->chave));
-            }
-            db.exec(QStringLiteral("drop table %1").arg(g->copia));
-        }
-    }
-
-private:
-    struct Guardado {
-        QString tabela, condicao, chave, copia;
-    };
-    QList<Guardado> m_guardados;
-
-    void guarda(const QString &tabela, const QString &condicao, const QString &chave)
-    {
-        Guardado g{tabela, condicao, chave, QStringLiteral("public.demo_preservado_%1").arg(m_guardados.size())};
-        TestDatabase::instance().exec(
-            QStringLiteral("create table %1 as select * from %2 where %3").arg(g.copia, tabela, condicao));
-        m_guardados << g;
     }
 };
 
@@ -160,7 +129,8 @@ cells DBGrid1
     QStringList oferecidos;
     for (const QStringList &linha : testing_support::rowsOf(r.result(22)))
         oferecidos << linha.first();
-    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("8002"), QStringLiteral("8003"), QStringLiteral("8004")}))
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("8002"), QStringLiteral("8003"), QStringLiteral("8004"),
+                                       QStringLiteral("8005")}))
         << r.log();
     // The entry invoice carries the advance by its title, which now belongs to it.
     EXPECT_EQ(db.scalar(QStringLiteral("select string_agg(sequencial_titulo_pagar || '=' || valor, ',') "
@@ -219,6 +189,12 @@ text DBText_TotalPagar
 select PageControl1 Pagamento
 cells DBGrid2
 close
+message
+answer Sim
+window "Justificativa Adiantamento Acerto"
+focus edtJustificativa
+type "adiantamentos conferidos"
+click b_Confirmar
 closed F_ItemFaturamentoDetalhe
 window "Detalhes do Faturamento de Entrada"
 close

@@ -366,9 +366,16 @@ TEST_F(LotActions, GuardsStopTheActionsBeforeAnythingIsWritten)
         {"advances on the invoice",
          [&] {
              notaAcerto(idAcerto, empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
-             sql(QStringLiteral("insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, "
-                                "  sequencial_nota_entrada, valor) values (%1, %1, 10)")
-                     .arg(nota));
+             // an advance of the order without a title, held by the invoice
+             sql(QStringLiteral(
+                     "with a as (insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "
+                     "  id_ordem_compra_gado, valor, tipo) values (nextval('zorva_pec.sq_adiantamento_compra_gado'), "
+                     "  %2, 10, 'COMPRA') returning id_adiantamento_compra_gado) "
+                     "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, "
+                     "  sequencial_nota_entrada, valor, id_adiantamento_compra_gado) "
+                     "select %1, %1, 10, a.id_adiantamento_compra_gado from a")
+                     .arg(nota)
+                     .arg(ordem.id()));
          },
          false, adiantamentos, [](TF_ItemFaturamentoDetalhe &j) -> QWidget * { return j.TS_Adiantamentos; }},
         {"complement number missing",
@@ -413,8 +420,10 @@ TEST_F(LotActions, GuardsStopTheActionsBeforeAnythingIsWritten)
         EXPECT_EQ(acerto("coalesce(valor_bruto, 0) || '/' || coalesce(sequencial_categoria_entrada, 0)"), antes)
             << k.nome;
         EXPECT_EQ(links(), lotes) << k.nome;
-        sql(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1")
-                .arg(nota));
+        sql(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1;"
+                           "delete from zorva_pec.adiantamento_compra_gado where id_ordem_compra_gado = %2")
+                .arg(nota)
+                .arg(ordem.id()));
     }
 }
 

@@ -4,8 +4,8 @@
 // added through "Detalhes da Forma de Pagamento".
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
-#include "TestDatabase.h"
 #include "QStringPrinter.h"
+#include "TestDatabase.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -60,6 +60,14 @@ closed F_DetalheAcertoFormaPagamento
 window "Detalhe do Acerto"
 cells DBGrid2
 grab F_ItemFaturamentoDetalhe %1/pagamento.png
+close
+message
+answer Sim
+window "Justificativa Adiantamento Acerto"
+focus edtJustificativa
+type "adiantamentos conferidos"
+click b_Confirmar
+closed F_ItemFaturamentoDetalhe
 )")
                                .arg(dir.path());
     const HostRun r = driveBillingList(script);
@@ -70,16 +78,17 @@ grab F_ItemFaturamentoDetalhe %1/pagamento.png
     // The payment form's exit: its description and the default item of a form of 30 days.
     EXPECT_EQ(r.result(21).toString(), QStringLiteral("30 DIAS")) << r.log();
     EXPECT_EQ(r.result(22).toString(), QStringLiteral("COMPRA DE GADO A PRAZO")) << r.log();
-    EXPECT_EQ(r.result(28)[QStringLiteral("text")].toString(), QStringLiteral("Porcentagem não deve ultrapassar a 100% !"))
+    EXPECT_EQ(r.result(28)[QStringLiteral("text")].toString(),
+              QStringLiteral("Porcentagem não deve ultrapassar a 100% !"))
         << r.log();
     // The new line: half of the settlement's net value of 133,393.07, the half cent to the even cent.
     const QList<QStringList> linhas = testing_support::rowsOf(r.result(39));
     ASSERT_EQ(linhas.size(), 2) << r.log();
     EXPECT_EQ(linhas[1][2], QStringLiteral("50,00"));
     EXPECT_EQ(linhas[1][4], QStringLiteral("66.696,54"));
-    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
-                  "select sum(percentagem) from zorva_pec.acerto_forma_pagamento where id_acerto = 1 "
-                  "   and situacao_pagamento = 'C'")),
+    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(
+                  QStringLiteral("select sum(percentagem) from zorva_pec.acerto_forma_pagamento where id_acerto = 1 "
+                                 "   and situacao_pagamento = 'C'")),
               QStringLiteral("100.00"));
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("dialogo.png"))).isNull());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("pagamento.png"))).isNull());
@@ -146,6 +155,12 @@ answer Não
 closed F_DetalheAcertoFormaPagamento
 window "Detalhe do Acerto"
 close
+message
+answer Sim
+window "Justificativa Adiantamento Acerto"
+focus edtJustificativa
+type "adiantamentos conferidos"
+click b_Confirmar
 closed F_ItemFaturamentoDetalhe
 )"));
     ASSERT_TRUE(r.ok()) << r.log();
@@ -179,9 +194,18 @@ click B_Sair
 closed F_DetalheAcertoFormaPagamento
 window "Detalhe do Acerto"
 close
+message
+answer Sim
+window "Justificativa Adiantamento Acerto"
+focus edtJustificativa
+type "adiantamentos conferidos"
+click b_Confirmar
 closed F_ItemFaturamentoDetalhe
 )"));
     ASSERT_TRUE(r.ok()) << r.log();
-    EXPECT_TRUE(r.shown.isEmpty()) << r.log();
+    // Only the question of closing with the rancher's pending advance.
+    ASSERT_EQ(r.shown.size(), 1) << r.log();
+    EXPECT_TRUE(r.shown.first()[QStringLiteral("text")].toString().contains(QLatin1String("adiantamentos pendentes")))
+        << r.log();
     EXPECT_EQ(db.scalar(linha), antes);
 }

@@ -34,6 +34,7 @@
 #include "U_GeraPesagemCarcaca.h"
 #include "U_Impressao_Frete_CTRC.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "U_ItemFaturamentoDetalheJustificativaAdiantamento.h"
 #include "U_ItemFaturamentoDetalheNotasFiscais.h"
 #include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
 #include "U_JustificativaOrdemCompraGado.h"
@@ -147,6 +148,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
                      TF_ItemFaturamentoDetalhe::SqlPesquisaNotaProdutorAcerto()},
                     {QStringLiteral("pesquisa ocorrencia"), TF_ItemFaturamentoDetalhe::SqlPesquisaOcorrencia()}};
             }),
+        janela<TF_ItemFaturamentoDetalheJustificativaAdiantamento>(
+            "TF_ItemFaturamentoDetalheJustificativaAdiantamento"),
         janela<TF_ItemFaturamentoDetalheNotasFiscais>("TF_ItemFaturamentoDetalheNotasFiscais"),
         janela<TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento>(
             "TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento"),

@@ -83,7 +83,9 @@ novos AS (
     codigo_empenho, valor, sequencial_titulo_pagar, id_adiantamento_compra_gado)
   SELECT nextval('zorva_pec.sq_adiantamento_nota_entrada'), CAST(:NOTA AS numeric),
          -- with a title, the commitment only when there is one; by the key of the advance, 0 without one
-         CASE WHEN t.titulo_pagar = 1 THEN t.codigo_empenho ELSE coalesce(t.codigo_empenho, 0) END, t.valor,
+         -- when the posting writes it (:EMPENHO_ZERO 1), none when the items window does
+         CASE WHEN t.titulo_pagar = 1 OR CAST(:EMPENHO_ZERO AS integer) = 0 THEN t.codigo_empenho
+              ELSE coalesce(t.codigo_empenho, 0) END, t.valor,
          CASE WHEN t.titulo_pagar = 1 THEN t.id_adiantamento_compra_gado END,
          CASE WHEN t.titulo_pagar = 1 THEN NULL ELSE t.id_adiantamento_compra_gado END
     FROM t)
@@ -238,11 +240,8 @@ void ligaIcms(Query &q, const Postagem &p)
 void GravaAdiantamentos(Database &db, const Postagem &p)
 {
     if (p.geraFinanceiro == 1)
-        erros_postagem::ComMensagem(QStringLiteral("Erro ao incluir Adiantamento Nota Entrada: \r"), [&] {
-            return platform::db::executeSql(
-                db, sqlGravaAdiantamentos(),
-                {{"ID_ORDEM_COMPRA_GADO", id(p.idOrdemCompra)}, {"NOTA", id(p.notaEntrada)}});
-        });
+        erros_postagem::ComMensagem(QStringLiteral("Erro ao incluir Adiantamento Nota Entrada: \r"),
+                                    [&] { IncluiAdiantamentosConjunto(db, p.idOrdemCompra, p.notaEntrada, true); });
     erros_postagem::ComMensagem(
         QStringLiteral("Erro ao excluir ao Excluir o registro temporário Adiantamento Nota Entrada: \r"),
         [&] { return platform::db::executeSql(db, kLimpaAdiantamentos); });
@@ -377,6 +376,19 @@ Currency IcmsRecolhidoOrigem(Database &db, const Postagem &p)
     ligaIcms(q, p);
     q.open();
     return q.fieldByName(QStringLiteral("ICMS_REC_ORIGEM")).asCurrency();
+}
+
+void IncluiAdiantamentosConjunto(Database &db, Id idOrdemCompra, Id notaEntrada, bool empenhoZeroSemTitulo)
+{
+    platform::db::executeSql(db, sqlGravaAdiantamentos(),
+                             {{"ID_ORDEM_COMPRA_GADO", id(idOrdemCompra)},
+                              {"NOTA", id(notaEntrada)},
+                              {"EMPENHO_ZERO", empenhoZeroSemTitulo ? 1 : 0}});
+}
+
+QString SqlConjuntoAdiantamentos()
+{
+    return QString(kAdiantamentosTemporarios);
 }
 
 Id PostaFinanceiro(Database &db, const Postagem &p)

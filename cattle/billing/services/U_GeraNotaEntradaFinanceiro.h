@@ -36,7 +36,7 @@ struct Postagem {
     int geraIcmsNfp = 0;
     bool compraTransferencia = false;
     QVariant especieTransferencia, empenhoTransferencia, empenhoAVista, empenhoAPrazo;
-    QVariant dataFaturamento; // the billing date the due dates count from
+    QVariant dataFaturamento;       // the billing date the due dates count from
     platform::Id codigoEmpresa = 0; // the order's company, whose business days the due dates fall on
     bool ativaAlcadaCompra = false; // its purchase-cash control (due dates on business days)
 };
@@ -58,6 +58,18 @@ Postagem LePostagem(platform::db::Database &db, platform::Id idAcerto, platform:
 // statements raise the database's error as it comes. A transfer purchase without the transfer
 // species or commitment in the company's cattle parameters is refused (RecusaPostagem).
 platform::Id PostaFinanceiro(platform::db::Database &db, const Postagem &p);
+
+// The advances of the order's working set (the connection's rows, SqlConjuntoAdiantamentos)
+// attached to the entry invoice `notaEntrada`, and the payable titles among them tied to it, in one
+// statement: a row with a title takes the title and its commitment when it has one, another row the
+// order advance's key and its commitment, 0 without one when `empenhoZeroSemTitulo` (the posting's
+// rule), none otherwise. The working set is left as it is.
+void IncluiAdiantamentosConjunto(platform::db::Database &db, platform::Id idOrdemCompra, platform::Id notaEntrada,
+                                 bool empenhoZeroSemTitulo);
+// The order's working set as the settlement form reads it (:ID_ORDEM_COMPRA_GADO): codigo_empenho,
+// valor, empenho, tipo, id_adiantamento_compra_gado (the payable title when titulo_pagar is 1, else
+// the order advance's key) and titulo_pagar.
+QString SqlConjuntoAdiantamentos();
 
 // The invoice's ICMS collected at origin: the producer invoices' ICMS of each item's species (an
 // item counts once per price-list row of its species in the property's state, once when there is
