@@ -9,6 +9,7 @@
 #include "U_MapeamentoECOTRACE.h"
 #include "U_Preview.h"
 #include "U_ZORVA.h"
+#include "report/PrintDialog.h"
 #include "textprint/ImpressaoEmSegundoPlano.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
@@ -27,6 +28,7 @@ void FinalizaUnidades()
     // runs.
     envio_externo::EncerraEnvios();
     platform::textprint::waitForRawJobs(120000);
+    platform::report::releaseSystemPrinter();
     LiberaListasECOTRACE();
 }
 

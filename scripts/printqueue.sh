@@ -50,8 +50,11 @@ if [ "$(head -c 4 "$tmp")" = "%PDF" ]; then
   mv "$tmp" "$dir/$name.pdf"
 else
   mv "$tmp" "$dir/$name.prn"
-  # the text without the printer's escape codes and control characters
-  sed 's/\x1b[!Wwx3AJQl-].//g; s/\x1b.//g' "$dir/$name.prn" | tr -d '\000-\010\013\016-\037\r' >"$dir/$name.txt"
+  # the text without the printer's escape codes (with their parameter bytes: two of an absolute
+  # position, one of a page length, pitch, spacing or mode) and control characters, read as bytes
+  # over the whole job (a parameter byte may be a line feed)
+  perl -0777 -pe 's/\e\$..//gs; s/\e[CW!wx3AJQl-].//gs; s/\e.//gs; tr/\000-\010\013\016-\037\r//d' \
+    "$dir/$name.prn" >"$dir/$name.txt"
 fi
 chmod 644 "$dir/$name".* 2>/dev/null
 exit 0

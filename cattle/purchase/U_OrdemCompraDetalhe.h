@@ -18,6 +18,8 @@ class QPushButton;
 
 class TF_OrdemCompra;
 class TDadosRomaneioPesagem;
+class TRelatorioRomaneioAbate;
+class TRelatorioLayoutM;
 namespace platform::textprint {
 class TextPrinter;
 }
@@ -67,6 +69,9 @@ public:
     // Q_Principal is the focused lot's carcass list).
     platform::textprint::TextPrinter *RDprint1 = nullptr;
     TDadosRomaneioPesagem *DadosRomaneio = nullptr;
+    // The slaughter-slip reports of layouts H and M, made when first previewed.
+    TRelatorioRomaneioAbate *RelatorioRomaneioAbate = nullptr;
+    TRelatorioLayoutM *RelatorioLayoutM = nullptr;
 
     // Parameter sources and the window's own queries.
     platform::db::Query *Q_Parametros;

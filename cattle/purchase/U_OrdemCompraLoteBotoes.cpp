@@ -4,14 +4,17 @@
 // weighings and the order's settlements.
 #include "Compra.h"
 #include "OrdemCompraDetalheApoio.h"
+#include "OrdemCompraRomaneioAbate.h"
 #include "Pesagem.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_Preview.h"
 #include "U_ZORVA.h"
 #include "controls/Menu.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "db/Query.h"
+#include "report/Report.h"
 #include "textprint/TextPrinter.h"
 #include "ui/UiSeam.h"
 
@@ -23,14 +26,6 @@ using ordem_compra_detalhe::Ativo;
 namespace {
 
 const char *const kFuncaoIndisponivel = "Função ainda não disponível.";
-
-// A layout whose entry is not in this library yet: it says so and ends the action silently
-// (a document opened for it is closed without printing).
-[[noreturn]] void FuncaoIndisponivel()
-{
-    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
-    platform::abortSilently();
-}
 
 // The weighing slips by the configured value, compared in this order: the first match decides.
 // `colunas` is the page this window sets before it opens the document (0: the entry sets its
@@ -74,14 +69,39 @@ void ImprimeLayoutG(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
     ImprimeRomaneioLayoutG(*w.RDprint1, lote);
 }
 
-void Indisponivel(TF_OrdemCompraDetalhe &, int, platform::Id)
+// A report of the lot in the preview window, owned by the order detail and released afterwards
+// (also when showing fails).
+void Visualiza(TF_OrdemCompraDetalhe &w, platform::report::Report &relatorio)
 {
-    FuncaoIndisponivel();
+    auto viewer = ui::make<TF_Preview>(&w);
+    F_Preview = viewer.get();
+    auto solta = qScopeGuard([] { F_Preview = nullptr; });
+    viewer->Execute(relatorio);
+}
+
+void SemDados()
+{
+    ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
+}
+
+// Layout M decides on its own main dataset, as layout H does.
+void ImprimeLayoutM(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
+{
+    if (!w.RelatorioLayoutM)
+        w.RelatorioLayoutM = new TRelatorioLayoutM(&w);
+    if (!w.RelatorioLayoutM->Abre(lote))
+        return SemDados();
+    Visualiza(w, *w.RelatorioLayoutM->ppLayout_M);
+}
+
+void ImprimeLayoutN(TF_OrdemCompraDetalhe &w, int, platform::Id lote)
+{
+    VisualizaRomaneioAbateLayoutN(&w, lote);
 }
 
 const LayoutRomaneio kLayouts[] = {
     {"LAYOUT_I", 0, ImprimeLayoutI},  {"LAYOUT_J", 0, ImprimeLayoutJ}, {"LAYOUT_K", 90, ImprimeLayoutK},
-    {"LAYOUT_L", 90, ImprimeLayoutL}, {"LAYOUT_M", 0, Indisponivel},   {"LAYOUT_N", 0, Indisponivel},
+    {"LAYOUT_L", 90, ImprimeLayoutL}, {"LAYOUT_M", 0, ImprimeLayoutM}, {"LAYOUT_N", 0, ImprimeLayoutN},
     {"LAYOUT_G", 80, ImprimeLayoutG}, {nullptr, 90, ImprimePadrao},
 };
 
@@ -136,15 +156,22 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
 {
     PostaEdicoesLote();
     const QString valor = LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
-    if (valor == QLatin1String("LAYOUT_H"))
-        FuncaoIndisponivel(); // a report of its own, which decides on its own rows
+    if (valor == QLatin1String("LAYOUT_H")) {
+        // A report of its own, which decides on its own rows.
+        const platform::Id lote =
+            Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0;
+        if (!RelatorioRomaneioAbate)
+            RelatorioRomaneioAbate = new TRelatorioRomaneioAbate(this);
+        if (!RelatorioRomaneioAbate->Abre(lote))
+            return SemDados();
+        Visualiza(*this, *RelatorioRomaneioAbate->rbRelatorioRomaneioAbate);
+        return;
+    }
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();
     const platform::Id lote = Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0;
     const std::optional<platform::Id> ultima = AbreRomaneioLote(*DadosRomaneio, lote);
-    if (!ultima) {
-        ui::messageDlg(QStringLiteral("Não há dados para impressão do relatório!"), ui::MsgType::Information, ui::mbOK);
-        return;
-    }
+    if (!ultima)
+        return SemDados();
     ultima_cabeca = *ultima;
     const LayoutRomaneio &layout = Layout(valor);
     const int empresa = Ordem().fieldByName(QStringLiteral("Empresa")).asInteger();

@@ -65,6 +65,10 @@ CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados);
 void ImprimeRomaneioLayoutJ(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
                             platform::Id idLoteAbate);
 
+// The slaughter slip of layout N ("Romaneio Abate") of lot `idLoteAbate` in the report preview,
+// over a window owned by `dono` and released afterwards.
+void VisualizaRomaneioAbateLayoutN(QWidget *dono, platform::Id idLoteAbate);
+
 // The weighing slip of layout G ("RELATORIO DE PESAGENS", 80 columns: carcasses in two condensed
 // columns ordered by finish and condemnation, the summaries of the normal and of the held-back
 // animals), written on a document the caller has set to 80 columns, opened, and will print and

@@ -209,7 +209,7 @@ BEGIN
                  'zorva_pec.acerto_especie_complemento', 'zorva_pec.log_adiantamento']),
               ('zorva_pec.lote_abate', 'id_lote_abate', ARRAY[
                  'zorva_pec.lote_abate_preco', 'zorva_pec.carcaca_pesagem', 'zorva_pec.abate_sanitario',
-                 'zorva_pec.lote_abate_curral', 'zorva_pec.registro_abate']),
+                 'zorva_pec.lote_abate_curral', 'zorva_pec.registro_abate', 'zorva_pec.balancao_lote']),
               ('zorva_pec.registro_abate', 'id_registro_abate', ARRAY[
                  'zorva_pec.registro_abate_ocorrencia']),
               ('zorva_pec.carcaca_pesagem', 'id_carcaca_pesagem', ARRAY[

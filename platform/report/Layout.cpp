@@ -72,7 +72,8 @@ public:
             if (ds)
                 walk.emplace(*ds);
             startPage();
-            runBody(r, [this](Block &&b) { place(std::move(b)); }, 0, walk ? &*walk : nullptr);
+            runBody(
+                r, [this](Block &&b) { place(std::move(b)); }, 0, walk ? &*walk : nullptr);
             flushBuffer();
             finishPage(true);
         }
@@ -122,7 +123,8 @@ private:
             a.newPageBefore = first && band.newPage;
             out << std::move(a);
             first = false;
-            runBody(sub->childReport(), [&out](Block &&b) { out << std::move(b); }, xOffset + sub->left);
+            runBody(
+                sub->childReport(), [&out](Block &&b) { out << std::move(b); }, xOffset + sub->left);
             items = rest;
             offset = sub->bottom();
         }
@@ -324,11 +326,37 @@ private:
         for (DBCalc *c : calcs)
             c->reset();
 
+        // A group kept together inside a sub-report goes to the page as one block, which moves to
+        // the next page whole when it does not fit in the room left.
+        QList<Block> kept;
+        int keptLevel = -1;
+        auto deliver = [&](Block &&blk) {
+            if (keptLevel >= 0)
+                kept << std::move(blk);
+            else
+                sink(std::move(blk));
+        };
+        auto releaseKept = [&] {
+            keptLevel = -1;
+            if (kept.isEmpty())
+                return;
+            Block whole;
+            whole.newPageBefore = kept.first().newPageBefore;
+            for (Block &b : kept) {
+                for (BlockItem &bi : b.items) {
+                    translate(bi.item, 0, whole.height);
+                    whole.items << std::move(bi);
+                }
+                whole.height += b.height;
+            }
+            kept.clear();
+            sink(std::move(whole));
+        };
         auto emitBand = [&](Band *b) {
             if (!b)
                 return;
             for (Block &blk : renderBand(*b, x))
-                sink(std::move(blk));
+                deliver(std::move(blk));
             if (b->afterPrint && b->visible)
                 b->afterPrint(*b);
         };
@@ -349,6 +377,8 @@ private:
                             c->reset();
                     if (!child && groups[g]->keepTogether)
                         beginKeep(g);
+                    if (child && groups[g]->keepTogether && keptLevel < 0)
+                        keptLevel = g;
                     Band *h = groups[g]->header();
                     QList<Block> blocks = renderBand(*h, x);
                     if (groups[g]->newPage) {
@@ -357,7 +387,7 @@ private:
                         blocks.first().newPageBefore = true;
                     }
                     for (Block &blk : blocks)
-                        sink(std::move(blk));
+                        deliver(std::move(blk));
                     if (h->afterPrint && h->visible)
                         h->afterPrint(*h);
                 }
@@ -394,6 +424,8 @@ private:
                     emitBand(groups[g]->footer());
                     if (!child && m_keepLevel == g)
                         flushBuffer();
+                    if (child && keptLevel == g)
+                        releaseKept();
                 }
                 level = next;
                 if (more)
@@ -491,7 +523,8 @@ private:
         double tailHeight = qMax(0.0, block.height - cut);
         for (const BlockItem &bi : block.items) {
             const QRectF r = bi.item.rect;
-            if (r.bottom() <= cut + kEps && (bi.item.kind != PageItem::Line || qMax(bi.item.p1.y(), bi.item.p2.y()) <= cut + kEps)) {
+            if (r.bottom() <= cut + kEps &&
+                (bi.item.kind != PageItem::Line || qMax(bi.item.p1.y(), bi.item.p2.y()) <= cut + kEps)) {
                 head.items << bi;
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/SafeFile.h"
 #include "report/Report.h"
+#include "textprint/ImpressaoEmSegundoPlano.h"
 #include "ui/UiSeam.h"
 
 #include <QBuffer>
@@ -284,8 +285,8 @@ void printDocument(const Document &document, QPrinter &printer)
     printer.setPageLayout(layoutOf(document.pages.at(from - 1)));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Exception(QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\"")
-                            .arg(printer.printerName()));
+        throw Exception(
+            QStringLiteral("Não foi possível iniciar a impressão na impressora \"%1\"").arg(printer.printerName()));
     for (int n = from; n <= to; ++n) {
         const Page &page = document.pages.at(n - 1);
         if (n > from) {
@@ -319,7 +320,7 @@ void Report::print()
     }
 }
 
-bool Report::printToPrinter(bool withDialog)
+bool Report::printToPrinter(bool withDialog, QWidget *window)
 {
     QPrinter &pr = printer();
     pr.setPrintRange(QPrinter::AllPages);
@@ -332,6 +333,25 @@ bool Report::printToPrinter(bool withDialog)
         dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
         if (ui::seam().execModal(dialog) != ui::mrOk)
             return false;
+    }
+    if (window && pr.outputFormat() == QPrinter::NativeFormat && !m_document.isEmpty()) {
+        Document chosen;
+        chosen.title = m_document.title;
+        int from = 1, to = m_document.pageCount();
+        if (pr.printRange() == QPrinter::PageRange && pr.fromPage() > 0) {
+            from = qMax(1, pr.fromPage());
+            to = qMin(to, pr.toPage() > 0 ? pr.toPage() : to);
+        }
+        for (int n = from; n <= to; ++n)
+            chosen.pages.append(m_document.pages.at(n - 1));
+        if (chosen.isEmpty())
+            return true;
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        writePdf(chosen, pdf);
+        textprint::sendDocumentInBackground(window, pr.printerName(), pdf.data(),
+                                            title.isEmpty() ? m_document.title : title, pr.copyCount());
+        return true;
     }
     printDocument(m_document, pr);
     return true;

@@ -12,17 +12,31 @@ namespace {
 QPrinter *g_printer = nullptr;
 }
 
+namespace {
+void freePrinter()
+{
+    delete g_printer;
+    g_printer = nullptr;
+}
+} // namespace
+
 QPrinter &systemPrinter()
 {
     if (!g_printer) {
         g_printer = new QPrinter(QPrinter::HighResolution);
-        // freed with the application, while the print system is still there
-        qAddPostRoutine([] {
-            delete g_printer;
-            g_printer = nullptr;
-        });
+        // freed with the application, while the print system is still there, or when the library
+        // is unloaded before it (releaseSystemPrinter)
+        qAddPostRoutine(freePrinter);
     }
     return *g_printer;
+}
+
+void releaseSystemPrinter()
+{
+    if (!g_printer)
+        return;
+    qRemovePostRoutine(freePrinter);
+    freePrinter();
 }
 
 PrintDialog::PrintDialog(QObject *parent, const QString &name) : QObject(parent)

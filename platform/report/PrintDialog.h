@@ -8,6 +8,9 @@ class QPrinter;
 namespace platform::report {
 
 QPrinter &systemPrinter();
+// Frees the library's printer before the library's code is unloaded (a routine of the library
+// left for the application's end would run after it is gone).
+void releaseSystemPrinter();
 
 class PrintDialog : public QObject {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QPrinter;
+class QWidget;
 
 namespace platform::db {
 class Dataset;
@@ -282,7 +283,7 @@ public:
     ~Report() override;
 
     PageSetup page;
-    QString title; // shown by the viewer and on system data
+    QString title;                 // shown by the viewer and on system data
     QPointer<db::Dataset> dataset; // null: the detail prints once
     bool printIfEmpty = true;      // an empty dataset still gives a page
 
@@ -326,8 +327,10 @@ public:
     void print();
 
     // Sends the laid-out pages to a printer, after the print dialog when `withDialog`.
-    // Returns false when the dialog was cancelled.
-    bool printToPrinter(bool withDialog);
+    // Returns false when the dialog was cancelled. With a window, a job for a printer queue is
+    // spooled off the window's thread (the pages chosen, as a PDF the queue's driver converts)
+    // while the window stays usable; a file chosen in the dialog is written at once.
+    bool printToPrinter(bool withDialog, QWidget *window = nullptr);
 
     // The report viewer for the Screen device, installed by the library's preview window.
     using Previewer = std::function<void(Report &)>;

@@ -2,8 +2,8 @@
 
 #include "report/Output.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace platform::report {
@@ -143,7 +143,7 @@ void ReportViewer::print()
         return;
     if (!m_generated)
         generate();
-    m_report->printToPrinter(true);
+    m_report->printToPrinter(true, window());
 }
 
 void ReportViewer::setStatus(const QString &s)

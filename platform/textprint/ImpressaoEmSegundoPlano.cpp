@@ -24,6 +24,8 @@ struct Job {
     QPointer<ui::Andamento> progress;
     QThread *thread = nullptr;
     QString error; // written by the spooling thread before it hands the job back
+    bool raw = true;
+    int copies = 1;
 };
 
 QList<std::shared_ptr<Job>> &jobs()
@@ -61,19 +63,20 @@ void finished(const std::shared_ptr<Job> &job)
 
 } // namespace
 
-void sendRawInBackground(QWidget *window, const QString &printerName, const QByteArray &data, const QString &jobTitle)
+namespace {
+
+void spool(QWidget *window, const std::shared_ptr<Job> &job)
 {
-    std::shared_ptr<Job> job(new Job);
-    job->printerName = printerName;
-    job->title = jobTitle;
-    job->data = data;
     job->progress = new ui::Andamento(window, QStringLiteral("Enviando a impressão para a impressora..."));
     job->progress->aoCancelar = [cancel = job->cancel] { *cancel = true; };
     job->progress->show();
     QObject *back = receiver();
     job->thread = QThread::create([job, back] {
         try {
-            sendRaw(job->printerName, job->data, job->title, job->cancel.get());
+            if (job->raw)
+                sendRaw(job->printerName, job->data, job->title, job->cancel.get());
+            else
+                sendDocument(job->printerName, job->data, job->title, job->copies, job->cancel.get());
         } catch (const platform::Exception &e) {
             job->error = e.message();
         } catch (const std::exception &e) {
@@ -84,6 +87,29 @@ void sendRawInBackground(QWidget *window, const QString &printerName, const QByt
     });
     jobs().append(job);
     job->thread->start();
+}
+
+} // namespace
+
+void sendRawInBackground(QWidget *window, const QString &printerName, const QByteArray &data, const QString &jobTitle)
+{
+    std::shared_ptr<Job> job(new Job);
+    job->printerName = printerName;
+    job->title = jobTitle;
+    job->data = data;
+    spool(window, job);
+}
+
+void sendDocumentInBackground(QWidget *window, const QString &printerName, const QByteArray &pdf,
+                              const QString &jobTitle, int copies)
+{
+    std::shared_ptr<Job> job(new Job);
+    job->printerName = printerName;
+    job->title = jobTitle;
+    job->data = pdf;
+    job->raw = false;
+    job->copies = copies;
+    spool(window, job);
 }
 
 int rawJobsInProgress()

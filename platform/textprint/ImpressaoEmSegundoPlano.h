@@ -12,6 +12,9 @@ namespace platform::textprint {
 
 void sendRawInBackground(QWidget *window, const QString &printerName, const QByteArray &data,
                          const QString &jobTitle = {});
+// A PDF document spooled the same way, to a queue whose driver converts it (a laid-out report).
+void sendDocumentInBackground(QWidget *window, const QString &printerName, const QByteArray &pdf,
+                              const QString &jobTitle = {}, int copies = 1);
 
 // Jobs of this library being spooled.
 int rawJobsInProgress();

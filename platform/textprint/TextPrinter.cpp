@@ -431,10 +431,12 @@ void TextPrinter::paintPage(QPainter &painter, int pageIndex, const QRectF &area
     painter.restore();
 }
 
-void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle,
-             const std::atomic<bool> *cancel)
+namespace {
+
+// Runs `lp` with the arguments and the data on its standard input.
+void runLp(QStringList args, const QString &printerName, const QByteArray &data, const QString &jobTitle,
+           const std::atomic<bool> *cancel)
 {
-    QStringList args{QStringLiteral("-o"), QStringLiteral("raw")};
     if (!printerName.isEmpty())
         args << QStringLiteral("-d") << printerName;
     if (!jobTitle.isEmpty())
@@ -459,6 +461,20 @@ void sendRaw(const QString &printerName, const QByteArray &data, const QString &
         const QString answer = excerptForMessage(QString::fromLocal8Bit(lp.readAllStandardError()));
         throw Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\": %2").arg(where, answer));
     }
+}
+
+} // namespace
+
+void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle,
+             const std::atomic<bool> *cancel)
+{
+    runLp({QStringLiteral("-o"), QStringLiteral("raw")}, printerName, data, jobTitle, cancel);
+}
+
+void sendDocument(const QString &printerName, const QByteArray &pdf, const QString &jobTitle, int copies,
+                  const std::atomic<bool> *cancel)
+{
+    runLp({QStringLiteral("-n"), QString::number(std::max(1, copies))}, printerName, pdf, jobTitle, cancel);
 }
 
 QStringList printerNames()

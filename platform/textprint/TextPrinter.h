@@ -130,6 +130,10 @@ private:
 // the spooler's answer when it refuses. `cancel`, when set (from any thread), stops the command.
 void sendRaw(const QString &printerName, const QByteArray &data, const QString &jobTitle = {},
              const std::atomic<bool> *cancel = nullptr);
+// Sends a PDF document to a printer queue, which converts it with its driver (`lp -n copies`);
+// failures and `cancel` as sendRaw.
+void sendDocument(const QString &printerName, const QByteArray &pdf, const QString &jobTitle = {}, int copies = 1,
+                  const std::atomic<bool> *cancel = nullptr);
 // The printer queues the system knows.
 QStringList printerNames();
 // Whether a queue (empty: the default one) has no driver: it passes its jobs to the device as

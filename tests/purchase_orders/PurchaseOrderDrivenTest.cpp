@@ -10,9 +10,12 @@
 #include "TestDatabase.h"
 #include "textprint/TextPrinter.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -286,6 +289,78 @@ click B_Sair
         EXPECT_TRUE(recebido.first().startsWith(c.inicio.first())) << recebido.first().toStdString();
         EXPECT_EQ(recebido.last(), QStringLiteral("<0c>")); // the last page's form feed
         EXPECT_EQ(fila.jobsTaken(), antes + 1);             // one copy: closing the printed slip sends nothing
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The slaughter-slip reports of layouts H, M and N from the lot page of the first order: the
+// preview shows the report of the focused lot, and its print button sends the pages, through the
+// print dialog, to the queue with a driver, off the window's thread: the queue receives the PDF of
+// the report, whose text carries the report's title and the lot's order.
+TEST(PurchaseOrderDrivenTest, TheLotPagePreviewsAndPrintsTheSlaughterReportOfEachReportLayout)
+{
+    testing_support::PrintQueue fila;
+    if (!fila.skipReason.isEmpty())
+        GTEST_SKIP() << fila.skipReason.toStdString();
+    demoWeekToToday();
+    testing_support::attachLibrary();
+    auto &db = testing_support::TestDatabase::instance();
+    // The host prints on the queue with a driver unless the dialog chooses another.
+    const QByteArray antes = qgetenv("PRINTER");
+    qputenv("PRINTER", testing_support::PrintQueue::pagesName().toUtf8());
+    auto restaura = qScopeGuard([&] {
+        if (antes.isEmpty())
+            qunsetenv("PRINTER");
+        else
+            qputenv("PRINTER", antes);
+    });
+    QTemporaryDir dir;
+    const struct {
+        const char *valor, *titulo;
+    } casos[] = {{"LAYOUT_H", "Romaneio de Abate"}, {"LAYOUT_M", "Romaneio de Abate"}, {"LAYOUT_N", "Romaneio Abate"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        db.exec(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = '%1'")
+                    .arg(QLatin1String(c.valor)));
+        fila.clear();
+        const QString png = dir.filePath(QLatin1String(c.valor) + QStringLiteral(".png"));
+        const HostRun r = driveBillingList(abreDetalhe(QString(), QStringLiteral(R"(
+select PageControl1 "Lotes Abate"
+click btnImprimeRomaneio
+window F_Preview
+text L_Status
+grab F_Preview %1
+click B_Imprime
+window PrintDialog
+key Return
+closed PrintDialog
+window F_Preview
+close
+window %DETALHE
+click B_Sair
+)")
+                                                                      .arg(png)));
+        ASSERT_TRUE(r.ok()) << r.log();
+        EXPECT_EQ(r.result(10)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
+        EXPECT_TRUE(r.result(11).toString().startsWith(QStringLiteral("Página 1 de "))) << r.result(11).toString().toStdString();
+        EXPECT_FALSE(QImage(png).isNull());
+        const QByteArray pdf = fila.printed();
+        ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+        const QString arquivo = dir.filePath(QLatin1String(c.valor) + QStringLiteral(".pdf"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished(30000));
+        const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_TRUE(impresso.contains(QLatin1String(c.titulo))) << impresso.left(400).toStdString();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("MORLENTA Software")) ||
+                    impresso.contains(QStringLiteral("Morlenta - Sistemas Corporativos")));
     }
 }
 

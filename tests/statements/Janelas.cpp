@@ -49,6 +49,7 @@
 #include "U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "U_OrdemCompraDetalheJustificativa.h"
+#include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_OrdemCompraItens.h"
 #include "U_OrdemCompraJustificativaPreco.h"
 #include "U_Preview.h"
@@ -136,6 +137,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
         janela<TF_GeraPesagemCarcaca>("TF_GeraPesagemCarcaca"),
+        janela<TF_OrdemCompraDetalheRomaneioAbate>("TF_OrdemCompraDetalheRomaneioAbate"),
         janela<TF_FaturamentoEntradaAtalhos>("TF_FaturamentoEntradaAtalhos"),
         janela<TF_ItemFaturamentoDetalhe>(
             "TF_ItemFaturamentoDetalhe",
