@@ -117,9 +117,19 @@ SELECT p.descricao_especie, count(*) AS quantidade, sum(p.total) AS peso,
  GROUP BY p.ordem_especie, p.descricao_especie, p.id_especie_gado
  ORDER BY p.ordem_especie, p.descricao_especie)SQL";
 
-const QString kPeso = QStringLiteral("##,###,##0.00");
-const QString kQuantidade = QStringLiteral("#,0.0;-#,0.0");
-const QString kMedia = QStringLiteral("#,0.00;-#,0.00");
+// The display formats (the library runs no code at load: texts are made where they are used).
+QString kPeso()
+{
+    return QStringLiteral("##,###,##0.00");
+}
+QString kQuantidade()
+{
+    return QStringLiteral("#,0.0;-#,0.0");
+}
+QString kMedia()
+{
+    return QStringLiteral("#,0.00;-#,0.00");
+}
 
 // The columns of the carcass lines: left edge and width (mm).
 struct Coluna {
@@ -242,10 +252,10 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
           centro);
     campo(d, QStringLiteral("ppDBTextTipificacao"), QStringLiteral("TIPIFICAÇÃO"), kCG.x, 0, kCG.w, centro);
     campo(d, QStringLiteral("ppDBTextBanda1"), QStringLiteral("SEQBANDA1"), kBanda1.x, 0, kBanda1.w, centro);
-    campo(d, QStringLiteral("ppDBTextPeso"), QStringLiteral("PESO"), kKilos1.x, 0, kKilos1.w, direita8, kPeso);
+    campo(d, QStringLiteral("ppDBTextPeso"), QStringLiteral("PESO"), kKilos1.x, 0, kKilos1.w, direita8, kPeso());
     campo(d, QStringLiteral("ppDBTextBanda2"), QStringLiteral("SEQBANDA2"), kBanda2.x, 0, kBanda2.w, centro);
-    campo(d, QStringLiteral("ppDBTextPeso2"), QStringLiteral("PESO2"), kKilos2.x, 0, kKilos2.w, direita8, kPeso);
-    campo(d, QStringLiteral("ppDBTextTotal"), QStringLiteral("TOTAL"), kTotal.x, 0, kTotal.w, direita8, kPeso);
+    campo(d, QStringLiteral("ppDBTextPeso2"), QStringLiteral("PESO2"), kKilos2.x, 0, kKilos2.w, direita8, kPeso());
+    campo(d, QStringLiteral("ppDBTextTotal"), QStringLiteral("TOTAL"), kTotal.x, 0, kTotal.w, direita8, kPeso());
     campo(d, QStringLiteral("ppDBTextDesde"), QStringLiteral("PESO_INICIAL"), kDesde.x, 0, kDesde.w, direita8,
           QStringLiteral("#0.00"));
     auto *ate = campo(d, QStringLiteral("ppDBTextAte"), QStringLiteral("PESO_FINAL"), kAte.x, 0, kAte.w, direita8,
@@ -263,11 +273,11 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
            {8, true, false, Qt::AlignHCenter});
     const Estilo totalNegrito{8, true, false, Qt::AlignRight};
     campo(s, QStringLiteral("ppDBTextPesoTotal1"), QStringLiteral("PESO_TOTAL1"), kKilos1.x - 4, 1.5, kKilos1.w + 4,
-          totalNegrito, kPeso);
+          totalNegrito, kPeso());
     campo(s, QStringLiteral("ppDBTextPesoTotal2"), QStringLiteral("PESO_TOTAL2"), kKilos2.x - 4, 1.5, kKilos2.w + 4,
-          totalNegrito, kPeso);
+          totalNegrito, kPeso());
     campo(s, QStringLiteral("ppDBTextTotalGeral"), QStringLiteral("TOTAL_GERAL"), kTotal.x - 4, 1.5, kTotal.w + 4,
-          totalNegrito, kPeso);
+          totalNegrito, kPeso());
     regua(s, QStringLiteral("ppLine5"), 0, 6, largura);
 
     // The class summary: a group per species, kept on one page, with the species' figures.
@@ -304,19 +314,20 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     campo(cd, QStringLiteral("ppDBTextClasse"), QStringLiteral("CLASSIFICACAO"), cClasse.x, 0, cClasse.w, normal, {},
           q1);
     campo(cd, QStringLiteral("ppDBTextClasseQtd"), QStringLiteral("QUANTIDADE"), cQtd.x, 0, cQtd.w, direita8,
-          kQuantidade, q1);
-    campo(cd, QStringLiteral("ppDBTextClassePeso"), QStringLiteral("PESO"), cPeso.x, 0, cPeso.w, direita8, kMedia, q1);
-    campo(cd, QStringLiteral("ppDBTextClasseMedia"), QStringLiteral("MEDIA"), cMedia.x, 0, cMedia.w, direita8, kMedia,
+          kQuantidade(), q1);
+    campo(cd, QStringLiteral("ppDBTextClassePeso"), QStringLiteral("PESO"), cPeso.x, 0, cPeso.w, direita8, kMedia(),
+          q1);
+    campo(cd, QStringLiteral("ppDBTextClasseMedia"), QStringLiteral("MEDIA"), cMedia.x, 0, cMedia.w, direita8, kMedia(),
           q1);
     Band *cf = g->footer();
     cf->height = 7;
     regua(cf, QStringLiteral("ppLineEspecie"), cQtd.x, 0.5, largura - cQtd.x);
     campo(cf, QStringLiteral("ppDBTextQtdEspecie"), QStringLiteral("QUANTIDADE_ESPECIE"), cQtd.x, 1.5, cQtd.w,
-          totalNegrito, kQuantidade, q1);
+          totalNegrito, kQuantidade(), q1);
     campo(cf, QStringLiteral("ppDBTextPesoEspecie"), QStringLiteral("PESO_ESPECIE"), cPeso.x, 1.5, cPeso.w,
-          totalNegrito, kMedia, q1);
+          totalNegrito, kMedia(), q1);
     campo(cf, QStringLiteral("ppDBTextMediaEspecie"), QStringLiteral("MEDIA_ESPECIE"), cMedia.x, 1.5, cMedia.w,
-          totalNegrito, kMedia, q1);
+          totalNegrito, kMedia(), q1);
 
     // The species summary with the lot's totals.
     auto *sub2 = s->add<SubReport>(QStringLiteral("ppSubReportEspecie"));
@@ -343,9 +354,10 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     campo(ed, QStringLiteral("ppDBTextEspecieDescricao"), QStringLiteral("DESCRICAO_ESPECIE"), eEspecie.x, 0,
           eEspecie.w, normal, {}, q2);
     campo(ed, QStringLiteral("ppDBTextEspecieQtd"), QStringLiteral("QUANTIDADE"), eQtd.x, 0, eQtd.w, direita8, {}, q2);
-    campo(ed, QStringLiteral("ppDBTextEspeciePeso"), QStringLiteral("PESO"), ePeso.x, 0, ePeso.w, direita8, kMedia, q2);
-    campo(ed, QStringLiteral("ppDBTextEspecieMedia"), QStringLiteral("MEDIA"), eMedia.x, 0, eMedia.w, direita8, kMedia,
+    campo(ed, QStringLiteral("ppDBTextEspeciePeso"), QStringLiteral("PESO"), ePeso.x, 0, ePeso.w, direita8, kMedia(),
           q2);
+    campo(ed, QStringLiteral("ppDBTextEspecieMedia"), QStringLiteral("MEDIA"), eMedia.x, 0, eMedia.w, direita8,
+          kMedia(), q2);
     Band *es = e.addBand(BandType::Summary, QStringLiteral("ppSummaryEspecie"), 8);
     regua(es, QStringLiteral("ppLineEspecieTotal"), 0, 0.5, largura);
     rotulo(es, QStringLiteral("ppLabelQuantidadeAnimais"), QStringLiteral("Quantidade de Animais"), 0, 1.5, 40,
@@ -355,10 +367,10 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     rotulo(es, QStringLiteral("ppLabelTotalPeso"), QStringLiteral("Total"), 70, 1.5, 15,
            {8, true, false, Qt::AlignRight});
     campo(es, QStringLiteral("ppDBTextPesoTotal"), QStringLiteral("PESO_TOTAL"), 86, 1.5, 32,
-          {8, true, false, Qt::AlignRight}, kMedia, q2);
+          {8, true, false, Qt::AlignRight}, kMedia(), q2);
     rotulo(es, QStringLiteral("ppLabelKg1"), QStringLiteral("Kg"), 119, 1.5, 8, {8, true});
     campo(es, QStringLiteral("ppDBTextMediaTotal"), QStringLiteral("MEDIA_TOTAL"), 130, 1.5, 28,
-          {8, true, false, Qt::AlignRight}, kMedia, q2);
+          {8, true, false, Qt::AlignRight}, kMedia(), q2);
     rotulo(es, QStringLiteral("ppLabelKg2"), QStringLiteral("Kg"), 159, 1.5, 8, {8, true});
     regua(es, QStringLiteral("ppLineEspecieFim"), 0, 7, largura);
 

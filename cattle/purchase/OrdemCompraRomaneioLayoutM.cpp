@@ -173,12 +173,19 @@ constexpr platform::TextConstant kCondenados =
  GROUP BY k.descricao, k.peso_inicial, c.id_especie_gado, e.descricao, t.descricao
  ORDER BY k.peso_inicial, c.id_especie_gado)SQL";
 
-const QString kKg = QStringLiteral("##,###,##0.00");
-const QString kArroba = QStringLiteral("##,###,##0.000");
+// The display formats (the library runs no code at load: texts are made where they are used).
+QString kKg()
+{
+    return QStringLiteral("##,###,##0.00");
+}
+QString kArroba()
+{
+    return QStringLiteral("##,###,##0.000");
+}
 
-const Estilo kNegrito{8, true};
-const Estilo kNegritoDireita{8, true, false, Qt::AlignRight};
-const Estilo kDireita{8, false, false, Qt::AlignRight};
+constexpr Estilo kNegrito{8, true};
+constexpr Estilo kNegritoDireita{8, true, false, Qt::AlignRight};
+constexpr Estilo kDireita{8, false, false, Qt::AlignRight};
 
 void abreCom(Query *q, std::initializer_list<std::pair<const char *, qint64>> parametros)
 {
@@ -321,10 +328,10 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
     campo(d, QStringLiteral("ppDBTextNumero"), QStringLiteral("NUMERO_CARCACA"), 0, 0, 12, kDireita);
     auto *produto = rotulo(d, QStringLiteral("ppLabelProduto"), QString(), 16, 0, 60);
     produto->onGetText = especie->onGetText;
-    campo(d, QStringLiteral("ppDBTextPeso"), QStringLiteral("PESO"), 80, 0, 28, kDireita, kKg);
-    campo(d, QStringLiteral("ppDBTextPeso2"), QStringLiteral("PESO2"), 110, 0, 28, kDireita, kKg);
-    campo(d, QStringLiteral("ppDBTextTotal"), QStringLiteral("TOTAL"), 140, 0, 30, kDireita, kKg);
-    campo(d, QStringLiteral("ppDBTextArroba"), QStringLiteral("TOTAL_ARROBA"), 172, 0, 30, kDireita, kArroba);
+    campo(d, QStringLiteral("ppDBTextPeso"), QStringLiteral("PESO"), 80, 0, 28, kDireita, kKg());
+    campo(d, QStringLiteral("ppDBTextPeso2"), QStringLiteral("PESO2"), 110, 0, 28, kDireita, kKg());
+    campo(d, QStringLiteral("ppDBTextTotal"), QStringLiteral("TOTAL"), 140, 0, 30, kDireita, kKg());
+    campo(d, QStringLiteral("ppDBTextArroba"), QStringLiteral("TOTAL_ARROBA"), 172, 0, 30, kDireita, kArroba());
     Band *gf = g->footer();
     gf->height = 11;
     const auto totais = [&](Band *b, const QString &prefixo, const char *qtd, const char *kg, const char *media,
@@ -333,16 +340,16 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
         if (qtd)
             campo(b, prefixo + QStringLiteral("Qtd"), QLatin1String(qtd), 29, y, 18, kDireita);
         rotulo(b, prefixo + QStringLiteral("LabelKg"), QStringLiteral("Total Kg:"), 55, y, 20, kNegritoDireita);
-        campo(b, prefixo + QStringLiteral("Kg"), QLatin1String(kg), 76, y, 28, kDireita, kKg);
+        campo(b, prefixo + QStringLiteral("Kg"), QLatin1String(kg), 76, y, 28, kDireita, kKg());
         rotulo(b, prefixo + QStringLiteral("LabelMedia"), QStringLiteral("Média Kg:"), 112, y, 28, kNegritoDireita);
-        campo(b, prefixo + QStringLiteral("Media"), QLatin1String(media), 141, y, 28, kDireita, kKg);
+        campo(b, prefixo + QStringLiteral("Media"), QLatin1String(media), 141, y, 28, kDireita, kKg());
         rotulo(b, prefixo + QStringLiteral("LabelArroba"), QStringLiteral("Total @:"), 55, y + 4.5, 20,
                kNegritoDireita);
-        campo(b, prefixo + QStringLiteral("Arroba"), QLatin1String(arroba), 76, y + 4.5, 28, kDireita, kArroba);
+        campo(b, prefixo + QStringLiteral("Arroba"), QLatin1String(arroba), 76, y + 4.5, 28, kDireita, kArroba());
         rotulo(b, prefixo + QStringLiteral("LabelMediaArroba"), QStringLiteral("Média por cabeça @:"), 106, y + 4.5, 34,
                kNegritoDireita);
         campo(b, prefixo + QStringLiteral("MediaArroba"), QLatin1String(mediaArroba), 141, y + 4.5, 28, kDireita,
-              kArroba);
+              kArroba());
         regua(b, prefixo + QStringLiteral("Linha"), 0, y + 9.5, largura);
     };
     totais(gf, QStringLiteral("ppEsp"), "QTD_ANIMAL_ESP", "PESO_KG_ESP", "MEDIA_KG_ESP", "PESO_ARROBA_ESP",
@@ -393,11 +400,11 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
     Report &classes = tabela("Classificacao", 7, Q_Classificacao,
                              {{"Classificação", "DESCRICAO", 0, 50, QString()},
                               {"Qtd", "QUANTIDADE", 52, 18, QString()},
-                              {"Peso", "PESO", 72, 26, kKg},
-                              {"Média", "MEDIA", 100, 22, kKg},
-                              {"Total@", "TOTAL_ARROBA", 124, 24, kArroba},
-                              {"Média@", "MEDIA_ARROBA", 150, 24, kArroba},
-                              {"Valor@", "VALOR", 176, 26, kArroba}});
+                              {"Peso", "PESO", 72, 26, kKg()},
+                              {"Média", "MEDIA", 100, 22, kKg()},
+                              {"Total@", "TOTAL_ARROBA", 124, 24, kArroba()},
+                              {"Média@", "MEDIA_ARROBA", 150, 24, kArroba()},
+                              {"Valor@", "VALOR", 176, 26, kArroba()}});
     Band *cs = classes.addBand(BandType::Summary, QStringLiteral("ppSummaryClassificacao"), 6);
     regua(cs, QStringLiteral("ppLineTotalProduto"), 0, 0.5, largura);
     rotulo(cs, QStringLiteral("ppLabelTotalProduto"), QStringLiteral("Total Produto:"), 0, 1.5, 50, kNegrito);
@@ -405,32 +412,32 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
           kNegritoDireita, {}, Q_Classificacao);
     auto *somaPeso = cs->add<DBCalc>(QStringLiteral("ppDBCalcPesoProduto"), QStringLiteral("PESO"));
     somaPeso->dataset = Q_Classificacao;
-    somaPeso->displayFormat = kKg;
+    somaPeso->displayFormat = kKg();
     somaPeso->setGeometry(72, 1.5, 26, 4);
     aplica(somaPeso, kNegritoDireita);
     auto *somaArroba = cs->add<DBCalc>(QStringLiteral("ppDBCalcArrobaProduto"), QStringLiteral("TOTAL_ARROBA"));
     somaArroba->dataset = Q_Classificacao;
-    somaArroba->displayFormat = kArroba;
+    somaArroba->displayFormat = kArroba();
     somaArroba->setGeometry(124, 1.5, 24, 4);
     aplica(somaArroba, kNegritoDireita);
     tabela("Tipificacao", 14, Q_Tipificacao,
            {{"Tipificação", "DESCRICAO", 0, 50, QString()},
             {"Qtd", "QUANTIDADE", 52, 18, QString()},
-            {"Peso", "PESO", 72, 26, kKg}});
+            {"Peso", "PESO", 72, 26, kKg()}});
     tabela("Qualidade", 21, Q_Qualidade,
            {{"Qualidade", "DESCRICAO", 0, 50, QString()},
             {"Qtd", "QUANTIDADE", 52, 18, QString()},
-            {"Peso", "PESO", 72, 26, kKg},
-            {"Média", "MEDIA", 100, 22, kArroba}});
+            {"Peso", "PESO", 72, 26, kKg()},
+            {"Média", "MEDIA", 100, 22, kArroba()}});
     Band *es = re.addBand(BandType::Summary, QStringLiteral("ppSummaryEspecies"), 8);
     regua(es, QStringLiteral("ppLineTotalGeral1"), 0, 0.5, largura);
     rotulo(es, QStringLiteral("ppLabelTotalGeral"), QStringLiteral("Total Geral:"), 0, 1.8, 50, kNegrito);
     campo(es, QStringLiteral("ppDBTextQuantidadeTotal"), QStringLiteral("QUANTIDADE_TOTAL"), 52, 1.8, 18,
           kNegritoDireita, {}, Q_TotalGeral_Classi);
     campo(es, QStringLiteral("ppDBTextTotalGeralPeso"), QStringLiteral("TOTAL_GERAL_PESO"), 72, 1.8, 26,
-          kNegritoDireita, kKg, Q_TotalGeral_Classi);
+          kNegritoDireita, kKg(), Q_TotalGeral_Classi);
     campo(es, QStringLiteral("ppDBTextTotalGeralArroba"), QStringLiteral("TOTAL_GERAL_ARROBA"), 124, 1.8, 24,
-          kNegritoDireita, kArroba, Q_TotalGeral_Classi);
+          kNegritoDireita, kArroba(), Q_TotalGeral_Classi);
     regua(es, QStringLiteral("ppLineTotalGeral2"), 0, 7, largura);
 
     // c. the lot's value per species, boxed at the right.
@@ -457,13 +464,13 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
     celulas(
         vd, QStringLiteral("ppDetailValor"),
         campo(vd, QStringLiteral("ppDBTextAnimal"), QStringLiteral("DESCRICAO"), 0, 0, 0, {}, {}, Q_Animais_Detalhe),
-        campo(vd, QStringLiteral("ppDBTextValorT"), QStringLiteral("VALOR_TOTAL_ARROBA"), 0, 0, 0, kDireita, kArroba,
+        campo(vd, QStringLiteral("ppDBTextValorT"), QStringLiteral("VALOR_TOTAL_ARROBA"), 0, 0, 0, kDireita, kArroba(),
               Q_Animais_Detalhe));
     Band *vs = rv.addBand(BandType::Summary, QStringLiteral("ppSummaryValor"), 5);
     celulas(vs, QStringLiteral("ppSummaryValor"),
             rotulo(vs, QStringLiteral("ppLabelTotalRomaneio"), QStringLiteral("Total Romaneio"), 0, 0, 0, kNegrito),
             campo(vs, QStringLiteral("ppDBTextTotalRomaneio"), QStringLiteral("TOTAL_GERAL_ARROBA"), 0, 0, 0,
-                  kNegritoDireita, kArroba, Q_Animais_Detalhe));
+                  kNegritoDireita, kArroba(), Q_Animais_Detalhe));
 
     // d. the condemned carcasses, a group per species kept on one page.
     regua(s, QStringLiteral("ppLineCondenados1"), 0, 33, largura);
@@ -490,8 +497,8 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
     } cond[] = {{"Classificação", "DESCRICAO", 0, 50, {}},
                 {"", "TIPIFICACAO_DESCRICAO", 52, 40, {}},
                 {"Qtd", "QUANTIDADE", 94, 18, {}},
-                {"Peso", "PESO", 114, 26, kKg},
-                {"Media@", "TOTAL_MEDIA_ARROBA", 142, 26, kArroba}};
+                {"Peso", "PESO", 114, 26, kKg()},
+                {"Media@", "TOTAL_MEDIA_ARROBA", 142, 26, kArroba()}};
     Band *cd = rc.addBand(BandType::Detail, QStringLiteral("ppDetailCondenados"), 4);
     n = 0;
     for (const auto &c : cond) {
@@ -511,8 +518,8 @@ TRelatorioLayoutM::TRelatorioLayoutM(QObject *owner) : QObject(owner)
     rotulo(csum, QStringLiteral("ppLabelTotalCondenados"), QStringLiteral("Total Condenados:"), 0, 1, 50, kNegrito);
     campo(csum, QStringLiteral("ppDBTextCondQtdEspecie"), QStringLiteral("QUANTIDADE_ESPECIE"), 94, 1, 18,
           kNegritoDireita, {}, Q_Condenados);
-    campo(csum, QStringLiteral("ppDBTextCondTotalPeso"), QStringLiteral("TOTAL_PESO"), 114, 1, 26, kNegritoDireita, kKg,
-          Q_Condenados);
+    campo(csum, QStringLiteral("ppDBTextCondTotalPeso"), QStringLiteral("TOTAL_PESO"), 114, 1, 26, kNegritoDireita,
+          kKg(), Q_Condenados);
     m_totalCondenadosQtd =
         rotulo(csum, QStringLiteral("ppLabelCondQtdVazio"), QStringLiteral("0"), 94, 1, 18, kNegritoDireita);
     m_totalCondenadosPeso =

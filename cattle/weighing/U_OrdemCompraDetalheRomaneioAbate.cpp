@@ -166,13 +166,16 @@ SELECT 'Negociação ' || CASE WHEN x.peso_morto = 1 THEN 'Peso de Carcaça (Mor
                                                                           x.id_especie_gado_nota) AS valor) f
  ORDER BY x.descricao_especie, x.destino, x.valor_unitario)SQL";
 
-const QString kPeso = QStringLiteral("#,##0.00");
-const Estilo k7{7};
-const Estilo k7Negrito{7, true};
-const Estilo k7NegritoDireita{7, true, false, Qt::AlignRight};
-const Estilo k6{6, false, false, Qt::AlignLeft, 3};
-const Estilo k6Direita{6, false, false, Qt::AlignRight, 3};
-const Estilo k6Centro{6, false, false, Qt::AlignHCenter, 3};
+// The weights' display format (the library runs no code at load: texts are made where they are used).
+QString kPeso()
+{
+    return QStringLiteral("#,##0.00");
+}
+constexpr Estilo k7{7};
+constexpr Estilo k7Negrito{7, true};
+constexpr Estilo k7NegritoDireita{7, true, false, Qt::AlignRight};
+constexpr Estilo k6{6, false, false, Qt::AlignLeft, 3};
+constexpr Estilo k6Direita{6, false, false, Qt::AlignRight, 3};
 
 struct Coluna {
     const char *titulo, *campo;
@@ -332,7 +335,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
     // Summary: the carcass total, the weight table and the three sub-lists.
     Band *s = r->addBand(BandType::Summary, QStringLiteral("ppSummaryBand1"), 44);
     auto *soma = s->add<DBCalc>(QStringLiteral("ppDBCalcPesoCarcaca"), QStringLiteral("PESO_CARCACA"));
-    soma->displayFormat = kPeso;
+    soma->displayFormat = kPeso();
     soma->setGeometry(1, 0.5, 22, 3.5);
     aplica(soma, {7, true, false, Qt::AlignRight});
     rotulo(s, QStringLiteral("ppLabelResumo"), QStringLiteral("Resumo"), 0, 5, 40, {8, true});
@@ -363,7 +366,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
             auto *c = campo(
                 s, QStringLiteral("ppDBTextResumo") + QLatin1String(l.campos[i]), QLatin1String(l.campos[i]), xs[i], y,
                 28, cabecas ? Estilo{7, true, false, Qt::AlignHCenter} : Estilo{7, false, false, Qt::AlignRight},
-                cabecas ? QString() : kPeso);
+                cabecas ? QString() : kPeso());
             Q_UNUSED(c);
         }
         y += 4;
@@ -374,7 +377,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
               {"Espécie", "DESCRICAO_ESPECIE", 14, 40, false, {}, false},
               {"Ocorrência", "CODIGO", 56, 20, false, {}, false},
               {"Descrição", "TIPO_OCORRENCIA", 78, 60, false, {}, false},
-              {"Desconto (Kg)", "DESCONTO_QUILOS", 140, 25, true, kPeso, true}});
+              {"Desconto (Kg)", "DESCONTO_QUILOS", 140, 25, true, kPeso(), true}});
     subLista(s, QStringLiteral("ResumoAbate"), 37, largura, Q_ResumoAbate, QStringLiteral("Resumo do Abate"),
              {{"Espécie", "DESCRICAO_ESPECIE", 0, 30, false, {}, false},
               {"Destino", "DESTINO", 32, 28, false, {}, false},
@@ -382,20 +385,20 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
               {"Idade", "IDADE", 96, 28, false, {}, false},
               {"Qualidade", "QUALIDADE", 126, 24, false, {}, false},
               {"Cabeças", "QUANTIDADE", 152, 18, true, {}, true},
-              {"Peso", "PESO_LIQUIDO", 172, largura - 172, true, kPeso, true}});
+              {"Peso", "PESO_LIQUIDO", 172, largura - 172, true, kPeso(), true}});
     Label *tituloNegociacao = nullptr;
     Report &neg = subLista(s, QStringLiteral("Negociacao"), 41, largura, Q_Negociacao, QString(),
                            {{"Espécie", "DESCRICAO_ESPECIE", 0, 22, false, {}, false},
                             {"Destino", "DESTINO", 23, 20, false, {}, false},
                             {"Cabeças", "QUANTIDADE_CABECA", 44, 12, true, {}, true},
-                            {"Peso Bruto", "PESO_BRUTO", 57, 18, true, kPeso, true},
-                            {"Ocorrências (Kg)", "DESCONTO_PESO", 76, 20, true, kPeso, true},
-                            {"Peso Líquido", "PESO_LIQUIDO", 97, 18, true, kPeso, true},
-                            {"", "VALOR_UNITARIO", 116, 16, true, kPeso, false},
-                            {"Total Bruto", "VALOR_BRUTO", 133, 18, true, kPeso, true},
-                            {"Funrural", "VALOR_FUNRURAL", 152, 14, true, kPeso, true},
-                            {"Fundesa", "VALOR_FUNDESA", 167, 13, true, kPeso, true},
-                            {"Valor Líquido", "VALOR_LIQUIDO", 181, largura - 181, true, kPeso, true}},
+                            {"Peso Bruto", "PESO_BRUTO", 57, 18, true, kPeso(), true},
+                            {"Ocorrências (Kg)", "DESCONTO_PESO", 76, 20, true, kPeso(), true},
+                            {"Peso Líquido", "PESO_LIQUIDO", 97, 18, true, kPeso(), true},
+                            {"", "VALOR_UNITARIO", 116, 16, true, kPeso(), false},
+                            {"Total Bruto", "VALOR_BRUTO", 133, 18, true, kPeso(), true},
+                            {"Funrural", "VALOR_FUNRURAL", 152, 14, true, kPeso(), true},
+                            {"Fundesa", "VALOR_FUNDESA", 167, 13, true, kPeso(), true},
+                            {"Valor Líquido", "VALOR_LIQUIDO", 181, largura - 181, true, kPeso(), true}},
                            &tituloNegociacao);
     Band *nh = neg.groups().first()->header();
     nh->height = 16;

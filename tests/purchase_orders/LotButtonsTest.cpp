@@ -7,6 +7,7 @@
 #include "U_Acerto.h"
 #include "U_GeraPesagemCarcaca.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_Preview.h"
 #include "controls/DBDateEdit.h"
 #include "core/Errors.h"
 #include "db/Query.h"
@@ -23,7 +24,6 @@ using platform::textprint::TextPrinter;
 namespace {
 
 const QString MsgSemDados = QStringLiteral("Não há dados para impressão do relatório!");
-const QString MsgIndisponivel = QStringLiteral("Função ainda não disponível.");
 
 class LotButtons : public testing::Test {
 protected:
@@ -96,18 +96,21 @@ void clica(platform::controls::SpeedButton *b)
 }
 
 // What a slip click did: the message it showed, or, when the set-up dialog is expected, the
-// document as that dialog saw it ("slip <columns> <first text>"), and whether the document was
-// closed afterwards.
+// document as that dialog saw it ("slip <columns> <first text>"), or, when a report's preview is
+// expected, the report it showed ("preview <title> <pages>"), and whether the document was closed
+// afterwards.
 struct Resultado {
     QString saida;
     bool fechado = false;
 };
 
-Resultado imprime(TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u, bool esperaSlip)
+enum class Espera { Mensagem, Slip, Visualizacao };
+
+Resultado imprime(TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u, Espera espera)
 {
     Resultado r;
     u.clear();
-    if (esperaSlip)
+    if (espera == Espera::Slip)
         u.onModal([&](QDialog &d) {
             EXPECT_EQ(d.objectName(), QStringLiteral("TextPrintSetup"));
             const TextPrinter &p = *w.RDprint1;
@@ -119,8 +122,15 @@ Resultado imprime(TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u, bool esperaSlip)
                 }
             return ui::mrCancel;
         });
+    if (espera == Espera::Visualizacao)
+        u.onModal([&](QDialog &d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("F_Preview"));
+            const auto &v = static_cast<TF_Preview &>(d);
+            r.saida = QStringLiteral("preview %1 %2").arg(v.ppViewer1->report()->title).arg(v.ppViewer1->pageCount());
+            return ui::mrCancel;
+        });
     clica(w.btnImprimeRomaneio);
-    if (!esperaSlip) {
+    if (espera == Espera::Mensagem) {
         r.saida = u.lastMessage();
         EXPECT_TRUE(u.modalWindows.isEmpty());
     }
@@ -138,25 +148,27 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
         {"", "sem dados", "slip"},
         {"LAYOUT_X", "sem dados", "slip"},
         {" LAYOUT_M", "sem dados", "slip"}, // not trimmed: no layout of its own
-        {"layout_m", "sem dados", "indisponivel"},
-        {"LAYOUT_M", "sem dados", "indisponivel"},
+        {"layout_m", "sem dados", "M"},
+        {"LAYOUT_M", "sem dados", "M"},
         {"LAYOUT_G", "sem dados", "G"},
         {"LAYOUT_I", "sem dados", "sem dados"}, // its list holds only carcasses with a slaughter record
         {"LAYOUT_J", "sem dados", "abate"},
         {"LAYOUT_K", "sem dados", "slip"}, // the default slip with a shorter header
         {"LAYOUT_L", "sem dados", "slip"}, // the company line, then the header
-        {"LAYOUT_N", "sem dados", "indisponivel"},
-        {"Layout_H", "indisponivel", "indisponivel"}, // its report decides on its own rows
+        {"LAYOUT_N", "sem dados", "N"},
+        {"Layout_H", "sem dados", "H"}, // its report decides on its own rows
     };
     auto esperado = [](const char *k) {
         if (QLatin1String(k) == QLatin1String("sem dados"))
             return MsgSemDados;
-        if (QLatin1String(k) == QLatin1String("indisponivel"))
-            return MsgIndisponivel;
         if (QLatin1String(k) == QLatin1String("abate"))
             return QStringLiteral("slip 90 ROMANEIO DE ABATE");
         if (QLatin1String(k) == QLatin1String("G"))
             return QStringLiteral("slip 80 DATA......:");
+        if (QLatin1String(k) == QLatin1String("H") || QLatin1String(k) == QLatin1String("M"))
+            return QStringLiteral("preview Romaneio de Abate 1");
+        if (QLatin1String(k) == QLatin1String("N"))
+            return QStringLiteral("preview Romaneio Abate 1");
         return QStringLiteral("slip 90 PECUARISTA:");
     };
     naPaginaDeLotes([&](TF_OrdemCompraDetalhe &w, ui::ScriptedUi &u) {
@@ -165,12 +177,15 @@ TEST_F(LotButtons, SlipFollowsTheConfiguredLayoutReadAtEveryClick)
             configura(QString::fromLatin1(k.valor));
             ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[1]));
             w.ultima_cabeca = 0;
-            Resultado r = imprime(w, u, QLatin1String(k.vazio) == QLatin1String("slip"));
+            Resultado r = imprime(w, u, Espera::Mensagem);
             EXPECT_EQ(r.saida, esperado(k.vazio));
             EXPECT_EQ(w.ultima_cabeca, 0);
             ASSERT_TRUE(w.Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lotes[0]));
             const QLatin1String pesado(k.pesado);
-            r = imprime(w, u, pesado == "slip" || pesado == "abate" || pesado == "G");
+            r = imprime(w, u,
+                        pesado == "slip" || pesado == "abate" || pesado == "G" ? Espera::Slip
+                        : pesado == "H" || pesado == "M" || pesado == "N"      ? Espera::Visualizacao
+                                                                               : Espera::Mensagem);
             EXPECT_EQ(r.saida, esperado(k.pesado));
             EXPECT_TRUE(r.fechado);
             if (QLatin1String(k.pesado) != QLatin1String("sem dados") &&
@@ -227,7 +242,7 @@ TEST_F(LotButtons, WindowSetsThePageAndClosesTheDocumentAlsoAfterAFailure)
             p.TamanhoQteColunas = 10;
             p.UsaGerenciadorImpr = false;
             p.TamanhoQteLPP = platform::textprint::TamanhoLPP::Oito;
-            const Resultado r = imprime(w, u, true); // each prints its dot-matrix slip
+            const Resultado r = imprime(w, u, Espera::Slip); // each prints its dot-matrix slip
             EXPECT_EQ(p.TamanhoQteLinhas, 66);
             EXPECT_EQ(p.TamanhoQteColunas, colunas);
             EXPECT_TRUE(p.UsaGerenciadorImpr);

@@ -159,6 +159,36 @@ TEST_F(SlaughterReports, LayoutHNamesTheEstablishmentOfTheCompaniesWithOne)
             .arg(ordem.id()));
 }
 
+// With the company's side split, each side is half a head: side A with PESO1 under its own
+// typification and quality, side B with PESO2 under side B's, and none for a side B without them;
+// the species figures count the carcasses and both sides' kilograms.
+TEST_F(SlaughterReports, LayoutHSplitsTheSidesOfACarcassInTheClassSummary)
+{
+    sql(QStringLiteral("insert into zorva_pec.parametros (codigo_empresa) values (%1) on conflict do nothing;"
+                       "update zorva_pec.parametros set utiliza_desclassificacao_banda = 1 where codigo_empresa = %1")
+            .arg(empresa.codigo()));
+    const qint64 dividida = carcaca(9102, "150", "151.5", 9112);
+    sql(QStringLiteral(
+            "update zorva_pec.carcaca_pesagem set id_tipificacao_gado_b = 9122, id_qualidade_carcaca_b = 9132 "
+            "where id_carcaca_pesagem = %1")
+            .arg(dividida));
+    carcaca(9102, "140", "141", 9112); // no side B typification: side A's half only
+    TRelatorioRomaneioAbate rel(nullptr);
+    ASSERT_TRUE(rel.Abre(lote));
+    const Document &d = rel.rbRelatorioRomaneioAbate->generate();
+    QStringList linhas;
+    const QStringList cg = textos(d, QStringLiteral("ppDBTextClasseCG")),
+                      qtd = textos(d, QStringLiteral("ppDBTextClasseQtd")),
+                      peso = textos(d, QStringLiteral("ppDBTextClassePeso"));
+    for (int i = 0; i < cg.size(); ++i)
+        linhas << cg[i] + u'|' + qtd.value(i) + u'|' + peso.value(i);
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Graxaria T|0,5|151,50"), QStringLiteral("Normal T|1,0|290,00")}));
+    EXPECT_EQ(textos(d, QStringLiteral("ppDBTextQtdEspecie")), QStringList{QStringLiteral("2,0")});
+    EXPECT_EQ(textos(d, QStringLiteral("ppDBTextPesoEspecie")), QStringList{QStringLiteral("582,50")});
+    EXPECT_EQ(textos(d, QStringLiteral("ppDBTextMediaEspecie")), QStringList{QStringLiteral("291,25")});
+}
+
 TEST_F(SlaughterReports, LayoutHWithoutWeighingsHasNothingToPreview)
 {
     TRelatorioRomaneioAbate rel(nullptr);
