@@ -675,3 +675,64 @@ TEST_F(Emission, TheStatementsOfANotesTextDoNotGrowWithItsItems)
     EXPECT_EQ(um, 25); // the parameters, header, 9 references, invoice, export, observation, readers, items,
                        // 4 item groups, payments, intermediary, e-mails and the text stored
 }
+
+// A product counted by a reader whose box holds 12 units goes in boxes ("CX", its quantity in
+// boxes, the box's price, the box's GTIN-14) only at the installation that ships in boxes; the
+// GTIN is sent when its GS1 check digit holds, else "SEM GTIN".
+TEST_F(Emission, TheBoxUnitRuleAndTheGtin)
+{
+    NotaParaEmitir n(manager.http.port(), QStringLiteral("4.00"), 0);
+    const QString antes = scalar(QStringLiteral("select name from zorva.parameters limit 1"));
+    sql(QStringLiteral(
+            "insert into zorva_mat.produto (codigo_produto, descricao, ncm, unidade, gtin, gtin14,"
+            "  quantidade_embalagem, apuracao_quantidade_expedida) values"
+            "  ('TX2001', 'PICANHA BOVINA RESFRIADA', '02013000', 'KG', '7891000315507', '14006381333938', 12, 1),"
+            "  ('TX2002', 'FRALDINHA BOVINA', '02013000', 'KG', '7891000315508', null, 1, 0);"
+            "insert into zorva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade,"
+            "  valor_unitario, total_item, cfop, cst_icms) values"
+            "  (nextval('zorva_nfe.sq_item_nota'), %1, 'TX2001', 24, 35.5, 852, '5101', '000'),"
+            "  (nextval('zorva_nfe.sq_item_nota'), %1, 'TX2002', 3, 20, 60, '5101', '000')")
+            .arg(n.id));
+    auto item = [](const QStringList &l, int n) {
+        const qsizetype i = l.indexOf(QStringLiteral("NITEM_H02=%1").arg(n));
+        return l.mid(i, l.indexOf(QStringLiteral("SALVARITEM"), i) - i);
+    };
+    for (const char *instalacao : {"DRUSELO", "OUTRA"}) {
+        SCOPED_TRACE(instalacao);
+        sql(QStringLiteral("update zorva.parameters set name = '%1'").arg(QString::fromLatin1(instalacao)));
+        const QStringList l = tx2(n.id);
+        const bool caixa = QByteArray(instalacao) == "DRUSELO";
+        const QStringList primeiro = item(l, 1);
+        EXPECT_TRUE(primeiro.contains(caixa ? QStringLiteral("UCOM_I09=CX") : QStringLiteral("UCOM_I09=KG")));
+        EXPECT_TRUE(primeiro.contains(caixa ? QStringLiteral("QCOM_I10=2.0000") : QStringLiteral("QCOM_I10=24.0000")));
+        EXPECT_TRUE(primeiro.contains(caixa ? QStringLiteral("VUNCOM_I10A=426.0000000000")
+                                            : QStringLiteral("VUNCOM_I10A=35.5000000000")));
+        EXPECT_TRUE(primeiro.contains(caixa ? QStringLiteral("CEAN_I03=14006381333938")
+                                            : QStringLiteral("CEAN_I03=7891000315507")))
+            << primeiro.join(u' ').toStdString();
+        // the taxable unit stays the unit
+        EXPECT_TRUE(primeiro.contains(QStringLiteral("QTRIB_I14=24.0000")));
+        // a GTIN whose check digit fails
+        EXPECT_TRUE(item(l, 2).contains(QStringLiteral("CEAN_I03=SEM GTIN")));
+    }
+    sql(QStringLiteral("update zorva.parameters set name = '%1';"
+                       "delete from zorva_nfe.item_nota where id_nota_fiscal = %2;"
+                       "delete from zorva_mat.produto where codigo_produto like 'TX200%'")
+            .arg(antes)
+            .arg(n.id));
+}
+
+// The model of a consumer receipt is read on the point-of-sale connection it is given.
+TEST_F(Emission, TheModelOfAConsumerReceiptOnItsOwnConnection)
+{
+    sql(QStringLiteral(
+        "insert into zorva_pdv.modelo_documento_efd (id_modelo_documento_efd, codigo) values (9901, '65');"
+        "insert into zorva_pdv.cupom (id_cupom, id_modelo_documento_efd) values (9901, 9901)"));
+    platform::db::Database pdv(QStringLiteral("PDV_Teste"));
+    pdv.attach(TestDatabase::instance().admin()); // a connection of its own, not the library's
+    EXPECT_EQ(ModeloDocumentoCupom(pdv, 9901), QStringLiteral("65"));
+    EXPECT_EQ(ModeloDocumentoCupom(pdv, 9902), QString());
+    pdv.detach();
+    sql(QStringLiteral("delete from zorva_pdv.cupom where id_cupom = 9901;"
+                       "delete from zorva_pdv.modelo_documento_efd where id_modelo_documento_efd = 9901"));
+}
