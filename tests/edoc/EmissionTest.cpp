@@ -736,3 +736,54 @@ TEST_F(Emission, TheModelOfAConsumerReceiptOnItsOwnConnection)
     sql(QStringLiteral("delete from zorva_pdv.cupom where id_cupom = 9901;"
                        "delete from zorva_pdv.modelo_documento_efd where id_modelo_documento_efd = 9901"));
 }
+
+// An outgoing note of a load list: the customer's invoicing e-mails, the carrier's in copy; the
+// carrier's alone when the customer has none.
+TEST_F(Emission, TheEmailLinesOfAnOutgoingNoteWithItsCarrier)
+{
+    Empresa empresa;
+    ParametrosVendas vendas(empresa, ParametrosVendasDados{1});
+    Pecuarista cliente, transportador;
+    const qint64 id = scalar(QStringLiteral("select nextval('zorva_nfe.sq_nota_fiscal')")).toLongLong();
+    sql(QStringLiteral(
+            "insert into zorva_fin.cliente (codigo_cliente, razao_social, id_entidade) values (990881, 'Cliente', %2);"
+            "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, cnpj, id_entidade)"
+            "  values (990882, 'Transportes de Teste', '11222333000181', %3);"
+            "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, situacao, tipo_documento,"
+            "  numero_documento, serie, emitente, forma_emissao, origem, data_emissao)"
+            "  values (%1, %4, 'D', 1, 77001, '1', 0, 1, 'R', timestamp '2026-12-19 09:30:00');"
+            "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie,"
+            "  data_emissao, data_saida, valor_total, id_nota_fiscal, codigo_cliente, codigo_transportadora)"
+            "  values (%1, %4, 77001, '1', 'NFe', timestamp '2026-12-19 09:30:00', timestamp '2026-12-19 09:30:00',"
+            "  500, %1, 990881, 990882);"
+            "insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) values"
+            "  (nextval('zorva_ven.sq_entidade_email'), %3, 'logistica@transportes.com.br', 'FA')")
+            .arg(id)
+            .arg(cliente.idEntidade())
+            .arg(transportador.idEntidade())
+            .arg(empresa.codigo()));
+    const QString assunto = QStringLiteral("Assunto=NOTA FISCAL ELETRÔNICA : 77001");
+    // the carrier's alone
+    QStringList l = tx2(id);
+    EXPECT_TRUE(l.contains(QStringLiteral("EmailDestinatario=logistica@transportes.com.br")))
+        << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(assunto));
+    EXPECT_TRUE(l.contains(QStringLiteral("CNPJ_X04=11222333000181")));
+    // the customer's, the carrier's in copy
+    sql(QStringLiteral("insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) values"
+                       "  (nextval('zorva_ven.sq_entidade_email'), %1, 'compras@cliente.com.br', 'FA')")
+            .arg(cliente.idEntidade()));
+    l = tx2(id);
+    const qsizetype i = l.indexOf(QStringLiteral("EmailDestinatario=compras@cliente.com.br"));
+    ASSERT_GE(i, 0) << l.join(u'\n').toStdString();
+    EXPECT_EQ(l.value(i + 1), QStringLiteral("EmailCCo=logistica@transportes.com.br"));
+    EXPECT_EQ(l.value(i + 2), assunto);
+    sql(QStringLiteral("delete from zorva_ven.entidade_email where id_entidade in (%2, %3);"
+                       "delete from zorva_mat.nota_saida where sequencial_nota_saida = %1;"
+                       "delete from zorva_nfe.nota_fiscal where id_nota_fiscal = %1;"
+                       "delete from zorva_ven.transportadora where sequencial_transportadora = 990882;"
+                       "delete from zorva_fin.cliente where codigo_cliente = 990881")
+            .arg(id)
+            .arg(cliente.idEntidade())
+            .arg(transportador.idEntidade()));
+}
