@@ -213,7 +213,9 @@ void TF_OrdemCompraDetalhe::btnGeraPesagemClick(QObject *)
 void TF_OrdemCompraDetalhe::btnReclassificacaoClick(QObject *)
 {
     PostaEdicoesLote();
-    ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
+    AbreReclassificacaoPesagens(
+        this, Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0,
+        ParametroInt("INFORMAR_ANIMAIS_MORTOS") == 1);
 }
 
 void TF_OrdemCompraDetalhe::btnAcertoClick(QObject *)

@@ -7,9 +7,11 @@
 #include "U_OrdemCompraDetalhe.h"
 
 #include "C_PesquisaGlobal5.h"
+#include "EscalaAbate.h"
 #include "U_EdicaoRegistro.h"
 #include "U_LinhasFilhas.h"
 #include "U_OrdemCompra.h"
+#include "U_OrdemCompraAlteraEscalaAbate.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBEdit.h"
@@ -22,6 +24,7 @@
 #include "core/TextConstant.h"
 #include "db/Dataset.h"
 #include "db/SqlRegistry.h"
+#include "db/Statements.h"
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
@@ -111,6 +114,8 @@ constexpr platform::TextConstant kBtnVincularRecebimentoClick2 =
     u"SELECT /*PRG# 3362*/ "
     u"zorva_pec.pkg_ordem_compra_gado__vincular_ordem_recebimento(\n"
     u"         :P_ID_ORDEM_COMPRA_GADO, :P_ID_ORDEM_RECEBIMENTO)";
+constexpr platform::TextConstant kLinhaProducaoOrdem =
+    u"SELECT /*PRG# 3362*/ id_linha_producao FROM zorva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
 constexpr platform::TextConstant kAgruparPorIdade =
     u"SELECT /*PRG# 3362*/ coalesce(acerto_por_idade_animal, 0) AS acerto_por_idade\n"
     u"  FROM zorva_pec.parametro_ordem_compra_gado\n"
@@ -540,7 +545,27 @@ void TF_OrdemCompraDetalhe::btnDetalheLoteClick(QObject *)
         AbreLotes();
         AbrePrecos();
     });
-    ui::showMessage(QStringLiteral("Função ainda não disponível."));
+    // The day of the focused lot, else the order's slaughter day.
+    QDate dataLote;
+    if (Ativo(Q_LoteAbate))
+        dataLote = Q_LoteAbate->fieldByName(QStringLiteral("DATA")).asDateTime().date();
+    AbreAlteraEscalaAbate(*this, Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asId(), dataLote,
+                          Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime().date());
+}
+
+bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(double v_idOrdemCompraGado)
+{
+    const auto recusa = escala_abate::VerificaLancamento(BaseDados(), platform::Id(v_idOrdemCompraGado));
+    if (!recusa)
+        return true;
+    ui::messageBox(TextoRecusaEscala(*recusa), QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
+
+platform::Id TF_OrdemCompraDetalhe::LinhaProducaoOrdem(platform::Id idOrdemCompra)
+{
+    return platform::db::selectValue(BaseDados(), kLinhaProducaoOrdem, {{"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+        .toLongLong();
 }
 
 // ---- receptions and the receiving order ------------------------------------------------------------
@@ -696,5 +721,5 @@ ZORVA_SQL_UNIT({"SqlLoteAbate", &SqlLoteAbate}, {"kAlteraLoteAbate", kAlteraLote
                {"kBtnPesquisaOrdemRecebimentoClick", kBtnPesquisaOrdemRecebimentoClick},
                {"kAtualizaVinculoRecebimento", kAtualizaVinculoRecebimento},
                {"kBtnVincularRecebimentoClick", kBtnVincularRecebimentoClick},
-               {"kBtnVincularRecebimentoClick2", kBtnVincularRecebimentoClick2},
-               {"kAgruparPorIdade", kAgruparPorIdade});
+               {"kBtnVincularRecebimentoClick2", kBtnVincularRecebimentoClick2}, {"kAgruparPorIdade", kAgruparPorIdade},
+               {"kLinhaProducaoOrdem", kLinhaProducaoOrdem});

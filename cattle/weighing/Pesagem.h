@@ -91,3 +91,8 @@ void GeraRomaneioPesagemEmail(platform::textprint::TextPrinter &impressora, bool
 
 // "Gera Pesagem das Carcaças" for lot `idLoteAbate`, shown modally over `dono` and released.
 void AbreGeracaoPesagem(QWidget *dono, platform::Id idLoteAbate);
+
+// "Reclassificação Pesagens" of lot `idLoteAbate`, shown modally over `dono` and released; the
+// dead-animal counts are confirmed before the lot's weighing closes when `informarAnimaisMortos`
+// (the company parameter INFORMAR_ANIMAIS_MORTOS is 1).
+void AbreReclassificacaoPesagens(QWidget *dono, platform::Id idLoteAbate, bool informarAnimaisMortos);

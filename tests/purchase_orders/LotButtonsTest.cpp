@@ -281,7 +281,7 @@ TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
     } casos[] = {
         {"btnImprimeRomaneio", "Não há dados para impressão do relatório!"},
         {"btnGeraPesagem", "F_GeraPesagemCarcaca"},
-        {"btnReclassificacao", "Função ainda não disponível."},
+        {"btnReclassificacao", "F_ReclassificacaoPesagens"},
         {"btnAcerto", "F_Acerto"},
     };
     auto preco = [this] {
@@ -297,7 +297,7 @@ TEST_F(LotButtons, EditedRowsAreWrittenFirstAndARefusedPriceRowStopsTheAction)
             ASSERT_NE(b, nullptr);
             QString feito;
             u.clear();
-            if (b == w.btnGeraPesagem || b == w.btnAcerto)
+            if (b == w.btnGeraPesagem || b == w.btnAcerto || b == w.btnReclassificacao)
                 u.onModal([&](QDialog &d) {
                     feito = d.objectName();
                     if (auto *a = dynamic_cast<TF_Acerto *>(&d)) {

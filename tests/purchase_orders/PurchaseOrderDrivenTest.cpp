@@ -117,7 +117,7 @@ click B_Sair
 }
 
 // The lot page of a received order without settlements (order 1, the first row): its buttons, the weighing slip of the demo's default layout up to the printer set-up,
-// the reclassification not built yet, and the company's key that shows the weighing generation.
+// the reclassification window, and the company's key that shows the weighing generation.
 TEST(PurchaseOrderDrivenTest, LotPageButtonsPrintTheSlipAndOpenTheWeighingGeneration)
 {
     demoWeekToToday();
@@ -147,8 +147,8 @@ grab TextPrintSetup %1/impressora.png
 close
 window %DETALHE
 click btnReclassificacao
-message
-answer OK
+window F_ReclassificacaoPesagens
+close
 window %DETALHE
 focus DBGrid_Lotes
 key Ctrl+Shift+F1
@@ -178,8 +178,8 @@ window "Faturamento de Entrada"
     EXPECT_TRUE(r.result(12).toBool());  // reclassification
     EXPECT_FALSE(r.result(13).toBool()); // settlements: a received order has none to open yet
     EXPECT_EQ(r.result(16)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
-    EXPECT_EQ(r.result(21)[QStringLiteral("text")].toString(), QStringLiteral("Função ainda não disponível."));
-    EXPECT_EQ(r.result(21)[QStringLiteral("title")].toString(), QStringLiteral("Informação"));
+    EXPECT_EQ(r.result(21)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
+    EXPECT_EQ(r.result(21)[QStringLiteral("title")].toString(), QStringLiteral("Reclassificação Pesagens"));
     EXPECT_TRUE(r.result(31).toBool()); // generation shown after the login
     EXPECT_EQ(r.result(33)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
     for (const char *png : {"lotes.png", "impressora.png", "gera.png"})

@@ -5,6 +5,7 @@
 // that does not grow with the heads. Then the window's wiring: what it passes, shows and enables.
 #include "Builders.h"
 #include "GeraPesagemCarcaca.h"
+#include "OutraSessao.h"
 #include "TestDatabase.h"
 #include "U_GeraPesagemCarcaca.h"
 #include "U_ZORVA.h"
@@ -75,26 +76,6 @@ struct Respostas : servico::Perguntas {
         sorteios.pop_front();
         return std::min(v, limite - 1);
     }
-};
-
-// Another clerk's session, on a connection of its own.
-class OutraSessao {
-public:
-    OutraSessao() : m_conn(TestDatabase::instance().openHostSession()), m_db(QStringLiteral("OutraSessao"))
-    {
-        m_db.attach(m_conn);
-    }
-    ~OutraSessao()
-    {
-        m_db.detach();
-        PQfinish(m_conn);
-    }
-    platform::db::Database &db() { return m_db; }
-    int pid() const { return PQbackendPID(m_conn); }
-
-private:
-    PGconn *m_conn;
-    platform::db::Database m_db;
 };
 
 // Waits until the session's statement waits for a lock another session holds.
