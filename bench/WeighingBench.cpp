@@ -21,11 +21,18 @@
 //   document of its own (the file in a temporary folder): median time, statements, and the
 //   ratio of each to the default slip (header, list and slip together) composed beside it, a run
 //   of each in turn.
+// - Reclassification: "Reclassificação Pesagens" confirms lot 920206 (600 carcasses of two
+//   species with their slaughter records), one transaction per carcass, N times: median time,
+//   statements and round trips (the list read again included) and those per carcass. Beside it,
+//   interleaved, the baseline: the same per-carcass transactions (begin, the call that locks the
+//   lot, reads the carcass and its class and writes it with its slaughter record, commit) replayed
+//   statement by statement on the same session, as a script through psql sends them.
 #include "BenchSession.h"
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
 #include "RomaneioPesagem.h"
 #include "U_GeraPesagemCarcaca.h"
+#include "U_ReclassificacaoPesagens.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "db/Database.h"
@@ -230,6 +237,56 @@ std::pair<Medida, double> outro(platform::db::Database &db, platform::Id lote, i
     return {m, mediana(padrao)};
 }
 
+constexpr platform::Id LoteReclassificacao = 920206;
+
+// One confirmation of the lot's reclassification through the window, every carcass as it stands;
+// its time, statements and round trips.
+double reclassificaPelaJanela(platform::db::Database &db, Medida &m)
+{
+    auto w = platform::ui::make<TF_ReclassificacaoPesagens>();
+    w->IdLoteAbate = LoteReclassificacao;
+    w->show();
+    const quint64 antes = db.statementCount(), idasAntes = db.roundTripCount();
+    QElapsedTimer t;
+    t.start();
+    w->ConfirmaReclassificacao();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    m.comandos = db.statementCount() - antes;
+    m.idas = db.roundTripCount() - idasAntes;
+    return ms;
+}
+
+// The same transactions replayed statement by statement: per carcass, begin, the reclassification
+// call with the carcass's values as they stand, commit.
+double reclassificaDireto(PGconn *c, Medida &m)
+{
+    PGresult *r = PQexec(c, "SELECT id_carcaca_pesagem, id_especie_gado, id_tipificacao_gado, id_qualidade_carcaca, "
+                            "coalesce(id_tipificacao_gado_b::text, 'NULL'), coalesce(id_qualidade_carcaca_b::text, "
+                            "'NULL') FROM zorva_pec.carcaca_pesagem WHERE id_lote_abate = 920206 ORDER BY carcaca1");
+    QList<QByteArrayList> linhas;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        QByteArrayList l;
+        for (int j = 0; j < 6; ++j)
+            l << QByteArray(PQgetvalue(r, i, j));
+        linhas << l;
+    }
+    PQclear(r);
+    QElapsedTimer t;
+    t.start();
+    bool bom = true;
+    for (const QByteArrayList &l : linhas) {
+        bom = bom && ok(c, PQexec(c, "BEGIN")) &&
+              ok(c, PQexec(c, "SELECT r.situacao, r.id_classificacao_pesagem, r.descricao_especie, r.peso_total, "
+                              "r.codigo_empresa FROM zorva_pec.pkg_carcaca_pesagem__reclassifica(920206, " +
+                                  l.join(", ") + ") r")) &&
+              ok(c, PQexec(c, "COMMIT"));
+    }
+    m.comandos = 3 * quint64(linhas.size());
+    m.idas = m.comandos;
+    m.falhou = m.falhou || !bom;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -300,7 +357,25 @@ int main(int argc, char **argv)
                             aoLado > 0 ? m.ms / aoLado : 0.0);
             }
         }
-        if (cem.janela.falhou || mil.janela.falhou || cem.direto.falhou || mil.direto.falhou)
+        std::vector<double> tJanela, tDireto;
+        Medida janela, direto;
+        for (int i = 0; i < vezes; ++i) {
+            tJanela.push_back(reclassificaPelaJanela(db, janela));
+            tDireto.push_back(reclassificaDireto(biblioteca.conexao(), direto));
+        }
+        janela.ms = mediana(tJanela);
+        direto.ms = mediana(tDireto);
+        std::printf("reclassification, 600 carcasses: %.1f ms, %llu statements (savepoints included) in %llu round "
+                    "trips, %.2f statements and %.2f round trips a carcass; the per-carcass transactions replayed "
+                    "%.1f ms (%llu statements); ratio %.2f\n",
+                    janela.ms, static_cast<unsigned long long>(janela.comandos),
+                    static_cast<unsigned long long>(janela.idas), double(janela.comandos) / 600,
+                    double(janela.idas) / 600, direto.ms, static_cast<unsigned long long>(direto.comandos),
+                    direto.ms > 0 ? janela.ms / direto.ms : 0.0);
+        linhaVelocidade(QStringLiteral("reclassification, 600 carcasses"), janela.ms,
+                        QStringLiteral("the per-carcass transactions replayed"), direto.ms, 1.5, janela.comandos,
+                        janela.idas);
+        if (cem.janela.falhou || mil.janela.falhou || cem.direto.falhou || mil.direto.falhou || direto.falhou)
             rc = 1;
     }
     return rc;

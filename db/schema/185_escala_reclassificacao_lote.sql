@@ -168,37 +168,66 @@ BEGIN
 END
 $$;
 
--- RECLASSIFICA: a carcass weighing takes the species, typifications and qualities the weighing
--- clerk gave and the weight class found for them, and is marked reclassified; its slaughter
--- record (when it has one) takes the same species, typifications and qualities. Both are written
--- in replication mode, which is switched off again whatever happens. The number of weighings
--- written (0: the weighing is gone).
+-- RECLASSIFICA: a carcass weighing of the lot takes the species, typifications and qualities the
+-- weighing clerk gave and the weight class of its stored weight for that species in the lot's
+-- company, and is marked reclassified; its slaughter record (when it has one) takes the same
+-- species, typifications and qualities. The lot row is locked first and everything after it is
+-- read then, so a close of the lot's weighing and a reclassification take turns. Both rows are
+-- written in replication mode, which is switched off again whatever happens. The result says
+-- what happened: 'R' written (with the class), 'C' no class holds the weight (nothing written;
+-- the species, the weight and the company for the message), 'P' the weighing is not in the lot.
 CREATE OR REPLACE FUNCTION zorva_pec.pkg_carcaca_pesagem__reclassifica(
-  p_id_carcaca_pesagem numeric, p_id_classificacao_pesagem numeric, p_id_especie_gado numeric,
+  p_id_lote_abate numeric, p_id_carcaca_pesagem numeric, p_id_especie_gado numeric,
   p_id_tipificacao_gado numeric, p_id_qualidade_carcaca numeric,
-  p_id_tipificacao_gado_b numeric, p_id_qualidade_carcaca_b numeric)
-RETURNS integer
+  p_id_tipificacao_gado_b numeric, p_id_qualidade_carcaca_b numeric,
+  OUT situacao char(1), OUT id_classificacao_pesagem numeric, OUT descricao_especie varchar,
+  OUT peso_total numeric, OUT codigo_empresa numeric)
 LANGUAGE plpgsql AS $$
-DECLARE
-  v_linhas integer;
 BEGIN
+  PERFORM FROM zorva_pec.lote_abate l WHERE l.id_lote_abate = p_id_lote_abate FOR UPDATE;
+  SELECT o.codigo_empresa, coalesce(c.peso1, 0) + coalesce(c.peso2, 0),
+         (SELECT e.id_especie_gado || '-' || e.descricao FROM zorva_pec.especie_gado e
+           WHERE e.id_especie_gado = p_id_especie_gado)
+    INTO codigo_empresa, peso_total, descricao_especie
+    FROM zorva_pec.carcaca_pesagem c
+    JOIN zorva_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
+    JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+   WHERE c.id_carcaca_pesagem = p_id_carcaca_pesagem
+     AND c.id_lote_abate = p_id_lote_abate;
+  IF NOT FOUND THEN
+    situacao := 'P';
+    RETURN;
+  END IF;
+  SELECT k.id_classificacao_pesagem INTO id_classificacao_pesagem
+    FROM zorva_pec.classificacao_pesagem k
+   WHERE peso_total BETWEEN k.peso_inicial AND k.peso_final
+     AND k.ativo = 1
+     AND k.id_especie_gado = p_id_especie_gado
+     AND k.codigo_empresa = pkg_carcaca_pesagem__reclassifica.codigo_empresa
+   ORDER BY k.id_classificacao_pesagem
+   LIMIT 1;
+  IF id_classificacao_pesagem IS NULL THEN
+    situacao := 'C';
+    RETURN;
+  END IF;
   PERFORM zorva.pkg_rpl__enable_replication_mode();
-  UPDATE zorva_pec.carcaca_pesagem
-     SET id_classificacao_pesagem = p_id_classificacao_pesagem, id_qualidade_carcaca = p_id_qualidade_carcaca,
-         id_tipificacao_gado = p_id_tipificacao_gado, id_especie_gado = p_id_especie_gado,
-         id_tipificacao_gado_b = p_id_tipificacao_gado_b, id_qualidade_carcaca_b = p_id_qualidade_carcaca_b,
-         modificado = 1
-   WHERE id_carcaca_pesagem = p_id_carcaca_pesagem;
-  GET DIAGNOSTICS v_linhas = ROW_COUNT;
-  UPDATE zorva_pec.registro_abate
-     SET id_especie = p_id_especie_gado, id_qualidade = p_id_qualidade_carcaca,
-         id_qualidade_b = p_id_qualidade_carcaca_b, id_tipificacao = p_id_tipificacao_gado,
-         id_tipificacao_b = p_id_tipificacao_gado_b
-   WHERE id_carcaca_pesagem = p_id_carcaca_pesagem;
+  BEGIN
+    UPDATE zorva_pec.carcaca_pesagem
+       SET id_classificacao_pesagem = pkg_carcaca_pesagem__reclassifica.id_classificacao_pesagem,
+           id_qualidade_carcaca = p_id_qualidade_carcaca, id_tipificacao_gado = p_id_tipificacao_gado,
+           id_especie_gado = p_id_especie_gado, id_tipificacao_gado_b = p_id_tipificacao_gado_b,
+           id_qualidade_carcaca_b = p_id_qualidade_carcaca_b, modificado = 1
+     WHERE carcaca_pesagem.id_carcaca_pesagem = p_id_carcaca_pesagem;
+    UPDATE zorva_pec.registro_abate
+       SET id_especie = p_id_especie_gado, id_qualidade = p_id_qualidade_carcaca,
+           id_qualidade_b = p_id_qualidade_carcaca_b, id_tipificacao = p_id_tipificacao_gado,
+           id_tipificacao_b = p_id_tipificacao_gado_b
+     WHERE registro_abate.id_carcaca_pesagem = p_id_carcaca_pesagem;
+  EXCEPTION WHEN OTHERS THEN
+    PERFORM zorva.pkg_rpl__disable_replication_mode();
+    RAISE;
+  END;
   PERFORM zorva.pkg_rpl__disable_replication_mode();
-  RETURN v_linhas;
-EXCEPTION WHEN OTHERS THEN
-  PERFORM zorva.pkg_rpl__disable_replication_mode();
-  RAISE;
+  situacao := 'R';
 END
 $$;

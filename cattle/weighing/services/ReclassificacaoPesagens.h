@@ -6,7 +6,8 @@
 // happens.
 //
 // One carcass per call, in the caller's transaction (the window commits each one on its own, so a
-// carcass that stops the run leaves the ones before it written). The lot row is locked first: a
+// carcass that stops the run leaves the ones before it written), in one statement whatever the
+// lot (zorva_pec.pkg_carcaca_pesagem__reclassifica). The lot row is locked first: a
 // reclassification and the close of the lot's weighing take turns, so the close's checks of the
 // dead animals' typifications never read a lot half reclassified. The weight is the one stored,
 // read under that lock.
