@@ -20,12 +20,15 @@
 
 namespace {
 // The unit's statements.
+// The legal entity's invoices are its own, their complements and the plant's NF-e ("J", "C", "P");
+// the row of kind "F" only links the settlement to the entry invoice of its posting.
 constexpr platform::TextConstant kTotalNotasPessoaJuridica =
     u"SELECT /*PRG# 3321*/ SUM(anf.valor) AS total\n"
     u"  FROM zorva_pec.acerto_nota_fiscal anf\n"
     u"  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada\n"
     u"  JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
     u" WHERE anf.id_acerto = :ID_ACERTO\n"
+    u"   AND anf.tipo_nota <> 'F'\n"
     u"   AND nf.situacao NOT IN ('C', 'G')";
 constexpr platform::TextConstant kNotasVivasAcerto =
     u"SELECT /*PRG# 3321*/ COUNT(*)\n"

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "QStringPrinter.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "U_RegrasAcerto.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
@@ -329,6 +330,27 @@ TEST_F(SettlementItemsWindow, LegalEntityGrossValueOneCentOffItsInvoicesKeepsThe
             "insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, tipo, valor_total) "
             "select coalesce(max(id_acerto_devolucao), 0) + 1, %1, 'V', 0.01 from zorva_pec.acerto_devolucao")
             .arg(acerto.id()));
+    abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
+        ui.clear();
+        bool pode = true;
+        j.FormCloseQuery(&j, pode);
+        EXPECT_TRUE(pode) << ui.lastMessage().toStdString();
+    });
+}
+
+TEST_F(SettlementItemsWindow, PostedLegalEntitySettlementLeavesItsPostingLinkOutOfItsInvoices)
+{
+    // Posted: the row of kind "F" links the settlement to the entry invoice of its posting, whose
+    // total is the settlement's own.
+    Acerto acerto(ordem);
+    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.56"), QStringLiteral("A"));
+    const qint64 vinculo = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.56"), QStringLiteral("A"));
+    sql(QStringLiteral("update zorva_pec.acerto_nota_fiscal set tipo_nota = 'F' where id_acerto_nota_fiscal = %1;"
+                       "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 1234.56 "
+                       " where id_acerto = %2")
+            .arg(vinculo)
+            .arg(acerto.id()));
+    EXPECT_EQ(TotalNotasPessoaJuridica(acerto.id()).toString(), QStringLiteral("1234.56"));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {
         ui.clear();
         bool pode = true;
