@@ -45,7 +45,7 @@ constexpr platform::TextConstant kTFOrdemCompra2 = uR"SQL(SELECT /*PRG# 3356*/
 constexpr platform::TextConstant kTFOrdemCompra3 = uR"SQL(SELECT /*PRG# 3356*/ trim(usuario) AS usuario
   FROM zorva_pec.permissao_aprovacao
  WHERE codigo_empresa = :EMPRESA
-   AND trim(usuario) LIKE :USUARIO)SQL";
+   AND trim(usuario) = :USUARIO)SQL";
 constexpr platform::TextConstant kReposicionarCalendario =
     u"SELECT /*PRG# 7173*/ CAST(:DATA_BASE AS date) AS data_base";
 constexpr platform::TextConstant kVerificaExisteAbate = uR"SQL(SELECT /*PRG# 3356*/ count(*) AS pesagens

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 
 #include <algorithm>
+#include <libpq-fe.h>
 
 using namespace purchase_test;
 
@@ -135,6 +136,35 @@ TEST_F(PurchaseOrderList, StateButtonsFollowTheSituationAndTheApprovalRight)
     EXPECT_EQ(l.w.SpeedButton4->toolTip(), QStringLiteral("Desfazer aprovação"));
 }
 
+// A clerk whose login holds "_" has the right of that name only: another user the name would
+// match as a pattern, listed before it, does not take the clerk's right away.
+TEST_F(PurchaseOrderList, ApprovalRightIsTheUsersOwnNameExactly)
+{
+    Calendario c;
+    const qint64 fe = c.ordem(QStringLiteral("FE"), 0);
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("update zorva_pec.parametros set aprovacao_ordem_compra = 1 where codigo_empresa = %1;"
+                           "insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) "
+                           "values (%1, 'AUXILIARAFATURAMENTO');"
+                           "insert into zorva_pec.permissao_aprovacao (codigo_empresa, usuario) "
+                           "values (%1, 'AUXILIAR_FATURAMENTO')")
+                .arg(c.empresa.codigo()));
+    platform::db::Database &biblioteca = *DataModule_Library->Database1;
+    PGconn *auxiliar = db.openHostSession(QStringLiteral("auxiliar_faturamento"));
+    auto volta = qScopeGuard([&] {
+        biblioteca.detach();
+        PQfinish(auxiliar);
+        attachLibrary();
+        db.exec(QStringLiteral("delete from zorva_pec.permissao_aprovacao where codigo_empresa = %1")
+                    .arg(c.empresa.codigo()));
+    });
+    biblioteca.detach();
+    biblioteca.attach(auxiliar);
+    Lista l(c.linha);
+    ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), fe));
+    EXPECT_TRUE(l.w.SpeedButton4->isEnabled());
+}
+
 TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
 {
     Calendario c;
@@ -165,7 +195,8 @@ TEST_F(PurchaseOrderList, DraggingACardMovesTheSlaughterDayInTheDatabase)
     // then the list's own card with its banner.
     ASSERT_NE(l.item(id), nullptr);
     const QString salvo = l.item(id)->text;
-    EXPECT_TRUE(salvo.startsWith(QStringLiteral("O.C: Nº %1<br>Pec: Aurelino Vasconcelos<br>Ass: <br>Cabeças: ").arg(id)))
+    EXPECT_TRUE(
+        salvo.startsWith(QStringLiteral("O.C: Nº %1<br>Pec: Aurelino Vasconcelos<br>Ass: <br>Cabeças: ").arg(id)))
         << salvo.toStdString();
     l.w.B_LocalizaClick(l.w.B_Localiza);
     ASSERT_NE(l.item(id), nullptr);
