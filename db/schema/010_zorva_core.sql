@@ -250,7 +250,9 @@ BEGIN
                  'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar']),
               ('zorva_fin.titulo_receber', 'sequencial_titulo_receber', ARRAY[
                  'zorva_fin.relacionamento_titulo_receber', 'zorva_fin.titulo_receber_boleto',
-                 'zorva_fin.titulo_receb_inconsistencia']),
+                 'zorva_fin.titulo_receb_inconsistencia', 'zorva_fin.recebimento_titulo',
+                 'zorva_fin.recebimento_titulo_cheque', 'zorva_fin.recebimento_fatura',
+                 'zorva_ger.recebimento_fatura_wf']),
               ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
                  'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
               ('zorva_ven.pedido', 'sequencial_pedido', ARRAY[

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -344,7 +345,10 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnGeometryChanged);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DBGrid::columnGeometryChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DBGrid::columnGeometryChanged);
-    connect(this, &DBGrid::columnGeometryChanged, this, [this] { m_footer->update(); });
+    connect(this, &DBGrid::columnGeometryChanged, this, [this] {
+        m_footer->update();
+        placeFilterBar();
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
         if (onDblClick)
             ui::guarded([this] { onDblClick(this); });
@@ -474,6 +478,10 @@ void DBGrid::modelReset()
     restoreSelection();
     placeFooter();
     m_footer->update();
+    if (m_filterMode) {
+        rebuildFilterBar();
+        applyFilters();
+    }
 }
 
 void DBGrid::syncFromDataset()
@@ -823,6 +831,7 @@ void DBGrid::updateGeometries()
     QTableView::updateGeometries();
     if (m_footer) { // not yet while the table is being built
         placeFooter();
+        placeFilterBar();
         emit columnGeometryChanged();
     }
 }
@@ -845,6 +854,7 @@ void DBGrid::resizeEvent(QResizeEvent *e)
 {
     QTableView::resizeEvent(e);
     placeFooter();
+    placeFilterBar();
     emit columnGeometryChanged();
 }
 
@@ -916,6 +926,159 @@ bool DBGrid::event(QEvent *e)
         }
     }
     return QTableView::event(e);
+}
+
+// ---- filtering mode ----------------------------------------------------------------------------
+
+int DBGrid::filterBarHeight() const
+{
+    return m_filterMode ? fontMetrics().height() + 10 : 0;
+}
+
+void DBGrid::setFilterMode(bool on)
+{
+    if (m_filterMode == on)
+        return;
+    m_filterMode = on;
+    if (!on) {
+        delete m_filterBar;
+        m_filterBar = nullptr;
+        m_filters.clear();
+        applyFilters();
+        QTableView::updateGeometries();
+        placeFooter();
+        return;
+    }
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("FilterBar"));
+    m_filterBar->setAutoFillBackground(true);
+    m_filterBar->show();
+    rebuildFilterBar();
+    updateGeometries();
+    applyFilters();
+}
+
+void DBGrid::rebuildFilterBar()
+{
+    if (!m_filterBar)
+        return;
+    const auto cols = visibleColumns();
+    QStringList wanted;
+    for (const DBGridColumn *c : cols)
+        wanted << c->fieldName;
+    QStringList have;
+    for (QLineEdit *e : m_filterBar->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        have << e->property("field").toString();
+    if (have == wanted)
+        return;
+    qDeleteAll(m_filterBar->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly));
+    for (const DBGridColumn *c : cols) {
+        auto *e = new QLineEdit(m_filterBar);
+        e->setObjectName(QStringLiteral("Filtro_") + c->fieldName);
+        e->setProperty("field", c->fieldName);
+        e->setPlaceholderText(QStringLiteral("Filtrar"));
+        e->setClearButtonEnabled(true);
+        e->setText(m_filters.value(c->fieldName.toLower()));
+        const QString campo = c->fieldName;
+        connect(e, &QLineEdit::textEdited, this, [this, campo](const QString &t) { setColumnFilter(campo, t); });
+        e->show();
+    }
+    placeFilterBar();
+}
+
+void DBGrid::placeFilterBar()
+{
+    if (!m_filterBar)
+        return;
+    const int h = filterBarHeight();
+    // The bar takes a strip at the top of the viewport's margin, right under the column titles.
+    QMargins margins = viewportMargins();
+    const int titles = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    if (margins.top() != titles + h) {
+        margins.setTop(titles + h);
+        setViewportMargins(margins);
+    }
+    const QRect vr = viewport()->geometry();
+    m_filterBar->setGeometry(vr.left(), vr.top() - h, vr.width(), h);
+    horizontalHeader()->setGeometry(vr.left(), vr.top() - h - titles, vr.width(), titles);
+    if (!verticalHeader()->isHidden())
+        verticalHeader()->setGeometry(vr.left() - verticalHeader()->width(), vr.top(), verticalHeader()->width(),
+                                      vr.height());
+    const auto cols = visibleColumns();
+    for (QLineEdit *e : m_filterBar->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        const int i = visibleIndexOf(e->property("field").toString());
+        const QRect r = i >= 0 ? columnsRect(i, i) : QRect();
+        e->setVisible(!r.isEmpty());
+        if (!r.isEmpty())
+            e->setGeometry(r.x() - vr.left() + 1, 2, r.width() - 2, h - 4);
+    }
+    m_filterBar->raise();
+}
+
+QString DBGrid::columnFilter(const QString &fieldName) const
+{
+    return m_filters.value(fieldName.toLower());
+}
+
+void DBGrid::setColumnFilter(const QString &fieldName, const QString &text)
+{
+    if (!m_filterMode)
+        return;
+    const QString campo = fieldName.toLower();
+    if (text.isEmpty())
+        m_filters.remove(campo);
+    else
+        m_filters.insert(campo, text);
+    if (QWidget *w = filterEditor(fieldName))
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && e->text() != text)
+            e->setText(text);
+    applyFilters();
+    if (onFilterChanged)
+        ui::guarded([this] { onFilterChanged(); });
+}
+
+QWidget *DBGrid::filterEditor(const QString &fieldName) const
+{
+    if (!m_filterBar)
+        return nullptr;
+    for (QLineEdit *e : m_filterBar->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (e->property("field").toString().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+void DBGrid::applyFilters()
+{
+    Dataset *ds = dataset();
+    const int n = ds && ds->active() ? qMin(ds->recordCount(), m_model->rowCount()) : 0;
+    // The columns filtered, with their filter texts.
+    std::vector<std::pair<int, QString>> filtros;
+    const auto cols = visibleColumns();
+    for (int c = 0; c < cols.size(); ++c)
+        if (const QString t = m_filters.value(cols[c]->fieldName.toLower()); !t.isEmpty())
+            filtros.emplace_back(c, t);
+    for (int r = 0; r < n; ++r) {
+        bool mostra = true;
+        for (const auto &[c, t] : filtros) {
+            const QString texto = m_model->data(m_model->cell(r, c), Qt::DisplayRole).toString();
+            if (!texto.contains(t, Qt::CaseInsensitive)) {
+                mostra = false;
+                break;
+            }
+        }
+        if (isRowHidden(r) == mostra)
+            setRowHidden(r, !mostra);
+    }
+}
+
+int DBGrid::shownRowCount() const
+{
+    const int n = m_model->rowCount();
+    int shown = 0;
+    for (int r = 0; r < n; ++r)
+        if (!isRowHidden(r))
+            ++shown;
+    return shown;
 }
 
 } // namespace platform::controls

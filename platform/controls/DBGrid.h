@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QSet>
@@ -160,6 +161,22 @@ public:
     // Before the grid handles a key: set key to 0 to swallow it.
     std::function<void(int &key, Qt::KeyboardModifiers mods)> onKeyDown;
 
+    // Filtering mode: a row of filter boxes under the column titles, one per visible column; a row
+    // is shown when each of its cells holds the text typed in its column's box (without regard to
+    // case). Every record stays in the dataset; the filters are kept across openings and applied
+    // to the records each opening brings. Off (the default), every record is shown.
+    bool filterMode() const { return m_filterMode; }
+    void setFilterMode(bool on);
+    // The filter text of a column (by its field), and setting it as typing it would.
+    QString columnFilter(const QString &fieldName) const;
+    void setColumnFilter(const QString &fieldName, const QString &text);
+    // The filter box of a column (null when not in filtering mode or the column is not shown).
+    QWidget *filterEditor(const QString &fieldName) const;
+    // The records shown after the filters, counted.
+    int shownRowCount() const;
+    // The filters changed (a box typed into, or set).
+    std::function<void()> onFilterChanged;
+
     // The model the view shows (the cells' texts and roles), for tests and exports.
     QAbstractItemModel *gridModel() const;
 
@@ -267,6 +284,14 @@ private:
     Qt::KeyboardModifiers m_titlePressModifiers;
     void toggleSorting(DBGridColumn *column);
     void showSorting();
+    // Filtering mode.
+    bool m_filterMode = false;
+    QHash<QString, QString> m_filters; // by field, lower case
+    class QWidget *m_filterBar = nullptr;
+    void rebuildFilterBar();
+    void placeFilterBar();
+    void applyFilters();
+    int filterBarHeight() const;
     int m_selectedColumn = 0;
 };
 

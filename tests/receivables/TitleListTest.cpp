@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -564,6 +565,45 @@ TEST_F(ReceivableTitleList, TheListingTotalsTheThreeValues)
     EXPECT_EQ(recebido->text(), QStringLiteral("99,99"));
     EXPECT_TRUE(p.findText(QStringLiteral("ZORVA - Sistemas Corporativos")));
     EXPECT_TRUE(p.findText(QStringLiteral("Vr. Recebido")));
+}
+
+TEST_F(ReceivableTitleList, TheFilteringToggleFiltersTheRowsByTheBoxesOfTheColumns)
+{
+    Cenario c;
+    Lista l;
+    l.estados(true, true, true);
+    l.w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
+    platform::controls::DBGrid &g = *l.w.grd_TituloReceber;
+    l.pesquisa();
+    EXPECT_FALSE(g.filterMode()) << "grid mode by default";
+    EXPECT_EQ(g.filterEditor(QStringLiteral("NUMERO_TITULO")), nullptr);
+    l.w.ToggleSwitchFiltros->click();
+    l.pesquisa();
+    ASSERT_TRUE(g.filterMode());
+    ASSERT_EQ(l.q.recordCount(), 3);
+    auto *numero = qobject_cast<QLineEdit *>(g.filterEditor(QStringLiteral("NUMERO_TITULO")));
+    ASSERT_NE(numero, nullptr);
+    EXPECT_TRUE(numero->isVisible());
+    // Typed into the box of a column, without regard to case: only the matching rows show.
+    QTest::keyClicks(numero, QStringLiteral("v-"));
+    EXPECT_EQ(g.shownRowCount(), 1);
+    ASSERT_TRUE(l.posiciona(c.vencido.sequencial()));
+    EXPECT_FALSE(g.isRowHidden(l.q.currentIndex()));
+    // Two boxes at once; the filters stay over a new search.
+    auto *favorecido = qobject_cast<QLineEdit *>(g.filterEditor(QStringLiteral("DESCRICAO_TITULO")));
+    ASSERT_NE(favorecido, nullptr);
+    QTest::keyClicks(favorecido, QStringLiteral("nada assim"));
+    EXPECT_EQ(g.shownRowCount(), 0);
+    favorecido->clear();
+    g.setColumnFilter(QStringLiteral("DESCRICAO_TITULO"), QString());
+    l.pesquisa();
+    EXPECT_EQ(g.shownRowCount(), 1);
+    EXPECT_EQ(l.q.recordCount(), 3) << "every row stays loaded";
+    // Switched off, the grid shows every row again and has no boxes.
+    l.w.ToggleSwitchFiltros->click();
+    EXPECT_FALSE(g.filterMode());
+    EXPECT_EQ(g.shownRowCount(), 3);
+    EXPECT_EQ(g.filterEditor(QStringLiteral("NUMERO_TITULO")), nullptr);
 }
 
 TEST_F(ReceivableTitleList, TheEditorStoresAChangedTitleAndAViewChangesNothing)

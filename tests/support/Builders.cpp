@@ -735,6 +735,13 @@ TituloReceber::~TituloReceber()
            QStringLiteral("delete from zorva_fin.relacionamento_titulo_receber where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receb_inconsistencia where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.recebimento_titulo where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.link_recebimento_cheque where id_recebimento_titulo_cheque in "
+                          "  (select id_recebimento_titulo_cheque from zorva_fin.recebimento_titulo_cheque "
+                          "    where sequencial_titulo_receber = %1);"
+                          "delete from zorva_fin.recebimento_titulo_cheque where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.recebimento_fatura where sequencial_titulo_receber = %1;"
+                          "delete from zorva_ger.recebimento_fatura_wf where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
                .arg(m_sequencial));
 }

@@ -1,21 +1,32 @@
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 
+#include "GravacaoTituloReceber.h"
 #include "U_ConstrucaoDetalhe.h"
+#include "U_EdicaoRegistro.h"
 #include "U_PesquisaBase.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
+#include "core/Errors.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
+#include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace platform::controls;
@@ -44,7 +55,125 @@ constexpr platform::TextConstant kConfiguracao = uR"SQL(SELECT /*PRG #4050*/
        coalesce(c.conta_corrente_titulo_receber, 0) AS conta_corrente_titulo_receber
   FROM zorva.config_zorva c)SQL";
 
-ZORVA_SQL_UNIT({"kBordero", kBordero}, {"kClienteCnpj", kClienteCnpj}, {"kConfiguracao", kConfiguracao});
+// The document the title belongs to, by its relations.
+constexpr platform::TextConstant kDocumento = uR"SQL(SELECT /*PRG #4050*/ v.numero_documento
+  FROM zorva_fin.v_relacionamento_titulo_receb v
+ WHERE v.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
+// The company's receivable settings.
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG #4050*/ p.codigo_especie_cobranca, p.juros_mora,
+       p.obrig_aprov_receber_manuais
+  FROM zorva_fin.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
+// Every receipt of the title: by bank movement, by cheque, on an invoice (approved, or awaiting
+// approval), and a settlement with none of them.
+constexpr platform::TextConstant kBaixa = uR"SQL(SELECT /*PRG #4050*/ r.data_recebimento AS data,
+       coalesce(m.data_movimento, r.data_recebimento) AS data_liquidacao,
+       r.codigo_tipo_baixa AS tipo_baixa, CAST(tb.descricao AS varchar(30)) AS descricao_baixa,
+       CAST(m.tipo_movimento AS varchar(3)) AS especie, CAST(coalesce(m.documento, '0') AS varchar(40)) AS documento,
+       coalesce(cc.codigo_banco, 0) AS banco, CAST(coalesce(ag.codigo_agencia, '0') AS varchar(10)) AS agencia,
+       CAST(coalesce(cc.numero_conta, '0') AS varchar(20)) AS conta, CAST('Aprovação' AS varchar(30)) AS situacao,
+       zorva_fin.pkg_titulo_receber__codigo_transacao(r.sequencial_titulo_receber, tb.tipo) AS id_transacao_liquidacao,
+       CAST(zorva_fin.pkg_indice__cifra_moeda(r.codigo_indice) AS varchar(3)) AS cifra,
+       r.valor, coalesce(r.acrescimo1, 0) + coalesce(r.acrescimo2, 0) AS acrescimos,
+       coalesce(r.desconto1, 0) + coalesce(r.desconto2, 0) AS descontos, r.valor_liquido, r.valor_cotacao,
+       CAST(r.usuario AS varchar(30)) AS usuario, r.data_criacao,
+       CAST(' ' AS varchar(50)) AS numero_comprovante_retencao, CAST(NULL AS timestamp(0)) AS data_pagamento,
+       CAST(' ' AS varchar(30)) AS numero_fatura, CAST(' ' AS varchar(240)) AS observacao
+  FROM zorva_fin.recebimento_titulo r
+  LEFT JOIN zorva_fin.movimento_bancario m ON m.id_movimento_bancario = r.id_movimento_bancario
+  LEFT JOIN zorva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = m.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.agencia ag ON ag.sequencial_agencia = cc.sequencial_agencia
+  LEFT JOIN zorva_fin.tipo_baixa tb ON tb.codigo_tipo_baixa = r.codigo_tipo_baixa
+ WHERE r.sequencial_titulo_receber = :sequencial
+UNION ALL
+SELECT rc.data_recebimento, CAST(NULL AS timestamp(0)), rc.codigo_tipo_baixa, CAST(tb.descricao AS varchar(30)),
+       CAST('PRE' AS varchar(3)), CAST(ch.numero_cheque AS varchar(40)), ch.codigo_banco,
+       CAST(ch.codigo_agencia AS varchar(10)), CAST(ch.numero_conta AS varchar(20)),
+       CAST('Aprovação' AS varchar(30)), ch.id_transacao_liquidacao,
+       CAST(zorva_fin.pkg_indice__cifra_moeda(rc.codigo_indice) AS varchar(3)),
+       rc.valor, coalesce(rc.acrescimo1, 0) + coalesce(rc.acrescimo2, 0),
+       coalesce(rc.desconto1, 0) + coalesce(rc.desconto2, 0), rc.valor_liquido, rc.valor_cotacao,
+       CAST(rc.usuario AS varchar(30)), rc.data_criacao, ' ', NULL, ' ', ' '
+  FROM zorva_fin.recebimento_titulo_cheque rc
+  JOIN zorva_fin.link_recebimento_cheque l ON l.id_recebimento_titulo_cheque = rc.id_recebimento_titulo_cheque
+  JOIN zorva_fin.cheque_pre ch ON ch.sequencial_cheque_pre = l.sequencial_cheque_pre
+  LEFT JOIN zorva_fin.tipo_baixa tb ON tb.codigo_tipo_baixa = rc.codigo_tipo_baixa
+ WHERE rc.sequencial_titulo_receber = :sequencial
+UNION ALL
+SELECT f.data_recebimento, NULL, f.codigo_tipo_baixa, CAST(tb.descricao AS varchar(30)), 'FAT',
+       CAST(t.numero_titulo AS varchar(40)), 0, NULL, '0', f.situacao,
+       zorva_fin.pkg_titulo_receber__codigo_transacao(t.sequencial_titulo_receber, tb.tipo),
+       CAST(zorva_fin.pkg_indice__cifra_moeda(CASE WHEN t.codigo_indice IN (c.moeda_estrangeira1, c.moeda_estrangeira2)
+                                                   THEN t.codigo_indice ELSE c.moeda_nacional END) AS varchar(3)),
+       f.valor, coalesce(f.acrescimo1, 0) + coalesce(f.acrescimo2, 0),
+       coalesce(f.desconto1, 0) + coalesce(f.desconto2, 0), f.valor_liquido, f.valor_cotacao,
+       CAST(f.usuario AS varchar(30)), f.data_criacao, CAST(f.numero_comprovante_retencao AS varchar(50)),
+       f.data_pagamento, CAST(f.numero_fatura AS varchar(30)), CAST(substr(f.observacao, 1, 240) AS varchar(240))
+  FROM (SELECT a.sequencial_titulo_receber, a.data_recebimento, a.codigo_tipo_baixa, a.valor, a.acrescimo1,
+               a.acrescimo2, a.desconto1, a.desconto2, a.valor_liquido, a.valor_cotacao, a.usuario, a.data_criacao,
+               a.numero_comprovante_retencao, a.data_pagamento, a.numero_fatura, a.observacao,
+               CAST('Aprovação' AS varchar(30)) AS situacao
+          FROM zorva_fin.recebimento_fatura a
+         WHERE a.sequencial_titulo_receber = :sequencial
+        UNION ALL
+        SELECT w.sequencial_titulo_receber, w.data_recebimento, w.codigo_tipo_baixa, w.valor, w.acrescimo1,
+               w.acrescimo2, w.desconto1, w.desconto2, w.valor_liquido, w.valor_cotacao, w.usuario, w.data_criacao,
+               w.numero_comprovante_retencao, w.data_pagamento, w.numero_fatura, w.observacao,
+               'Aguardando Aprovação'
+          FROM zorva_ger.recebimento_fatura_wf w
+         WHERE w.sequencial_titulo_receber = :sequencial
+           AND w.situacao = 'P') f
+  JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = f.sequencial_titulo_receber
+  LEFT JOIN zorva_fin.tipo_baixa tb ON tb.codigo_tipo_baixa = f.codigo_tipo_baixa
+ CROSS JOIN zorva.config_zorva c
+UNION ALL
+SELECT t.data_baixa, NULL, t.codigo_tipo_baixa, CAST(tb.descricao AS varchar(30)), 'BAI',
+       CAST(t.numero_titulo AS varchar(40)), 0, NULL, '0', 'Aprovação',
+       zorva_fin.pkg_titulo_receber__codigo_transacao(t.sequencial_titulo_receber, tb.tipo),
+       CAST(zorva_fin.pkg_indice__cifra_moeda(t.codigo_indice) AS varchar(3)),
+       t.valor, 0, 0, t.valor_recebido, 0, CAST(t.usuario_baixa AS varchar(30)), t.data_criacao, ' ', NULL, ' ', ' '
+  FROM zorva_fin.titulo_receber t
+  LEFT JOIN zorva_fin.tipo_baixa tb ON tb.codigo_tipo_baixa = t.codigo_tipo_baixa
+ WHERE t.sequencial_titulo_receber = :sequencial
+   AND t.data_baixa IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM zorva_fin.recebimento_titulo x WHERE x.sequencial_titulo_receber = t.sequencial_titulo_receber)
+   AND NOT EXISTS (SELECT 1 FROM zorva_fin.recebimento_titulo_cheque x
+                    WHERE x.sequencial_titulo_receber = t.sequencial_titulo_receber)
+   AND NOT EXISTS (SELECT 1 FROM zorva_fin.recebimento_fatura x WHERE x.sequencial_titulo_receber = t.sequencial_titulo_receber)
+ ORDER BY data, banco)SQL";
+// The title as stored, with the names the editor shows and its updated value.
+constexpr platform::TextConstant kReleTitulo = uR"SQL(SELECT /*PRG #4050*/ titulo_receber.*,
+       b.nome AS nome_banco, cc.numero_conta, cc.nome AS nome_conta_corrente, bc.nome AS nome_banco_correspondente,
+       ccc.numero_conta AS numero_conta_corres, ccc.nome AS nome_conta_corres,
+       especie_cobranca.descricao AS descricao_especie_cobranca,
+       zorva_fin.pkg_titulo_receber__valor_atualizado(:sequencial) AS valor_atualizado
+  FROM zorva_fin.titulo_receber
+  LEFT JOIN zorva_fin.banco b ON b.codigo_banco = titulo_receber.codigo_banco
+  LEFT JOIN zorva_fin.banco bc ON bc.codigo_banco = titulo_receber.banco_correspondente
+  LEFT JOIN zorva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = titulo_receber.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.conta_corrente ccc ON ccc.sequencial_conta_corrente = titulo_receber.seq_conta_correspondente
+  LEFT JOIN zorva_fin.especie_cobranca ON especie_cobranca.id_especie_cobranca = titulo_receber.id_especie_cobranca
+ WHERE titulo_receber.sequencial_titulo_receber = :sequencial)SQL";
+// The updated value of the stored title (none when the title is not stored).
+constexpr platform::TextConstant kValorAtualizado =
+    uR"SQL(SELECT /*PRG #4050*/ zorva_fin.pkg_titulo_receber__valor_atualizado(t.sequencial_titulo_receber)
+  FROM zorva_fin.titulo_receber t
+ WHERE t.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
+// A title of an advance reimbursement keeps its client.
+constexpr platform::TextConstant kResarcimento = uR"SQL(SELECT /*PRG #4050*/ 1
+  FROM zorva_fin.adiantamento_resarcimento a
+ WHERE a.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
+// An account with its agency and bank.
+constexpr platform::TextConstant kDadosConta = uR"SQL(SELECT /*PRG #4050*/ cc.nome
+  FROM zorva_fin.conta_corrente cc
+  JOIN zorva_fin.agencia a ON a.sequencial_agencia = cc.sequencial_agencia
+  JOIN zorva_fin.banco b ON b.codigo_banco = a.codigo_banco
+ WHERE cc.sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE)SQL";
+
+ZORVA_SQL_UNIT({"kBordero", kBordero}, {"kClienteCnpj", kClienteCnpj}, {"kConfiguracao", kConfiguracao},
+               {"kDocumento", kDocumento}, {"kParametros", kParametros}, {"kBaixa", kBaixa},
+               {"kReleTitulo", kReleTitulo}, {"kValorAtualizado", kValorAtualizado}, {"kResarcimento", kResarcimento},
+               {"kDadosConta", kDadosConta});
 
 QString u(const char *texto)
 {
@@ -78,6 +207,25 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     Q_ClienteCnpj = new Query(this);
     Q_ClienteCnpj->setObjectName(QStringLiteral("Q_ClienteCnpj"));
     Q_ClienteCnpj->setSql(kClienteCnpj);
+    auto consulta = [this](Query *&q, const char *nome, const QString &texto) {
+        q = new Query(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->setSql(texto);
+    };
+    consulta(Q_Documento, "Q_Documento", kDocumento);
+    consulta(Q_Parametros, "Q_Parametros", kParametros);
+    consulta(Q_Baixa, "Q_Baixa", kBaixa);
+    DS_Documento = new DataSource(this);
+    DS_Documento->setObjectName(QStringLiteral("DS_Documento"));
+    DS_Documento->setDataSet(Q_Documento);
+    DS_Baixa = new DataSource(this);
+    DS_Baixa->setObjectName(QStringLiteral("DS_Baixa"));
+    DS_Baixa->setDataSet(Q_Baixa);
+    Q_Baixa->afterOpen = [](platform::db::Dataset &d) {
+        for (const char *c : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_COTACAO"})
+            if (platform::db::Field *f = d.findField(QString::fromLatin1(c)))
+                f->setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    };
 
     b_parcela =
         new SpeedButton(u("G&erar Parcelas"), ToolBar1, QStringLiteral("b_parcela"), u("Gera as parcelas do Título"));
@@ -141,6 +289,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
                            edita(DBEdit_Cliente, "DBEdit_Cliente", "CODIGO_CLIENTE", 70), Busca(b_Cliente, "b_Cliente"),
                            nome(DBText_Cliente, "DBText_Cliente", "RAZAO_SOCIAL_CLIENTE")},
                        Row{Rotulo("Label_CnpjCliente", "CNPJ", L), make(Label_Cnpj, "Label_Cnpj"), stretch()},
+                       Row{make(Label_Documento, "Label_Documento", text(u("Documento Origem"))),
+                           make(DBText_Documento, "DBText_Documento",
+                                construcao_detalhe::Liga(DS_Documento, "NUMERO_DOCUMENTO")),
+                           stretch()},
                        codigo("Label_Especie", "Espécie", DBEdit_Especie, "DBEdit_Especie", "CODIGO_ESPECIE", b_Especie,
                               "b_Especie", DBText_Especie, "DBText_Especie", "DESCRICAO_ESPECIE_TITULO"),
                        Row{make(Label_Empenho, "Label_Empenho", text(u("Empenho")), fixedWidth(L)),
@@ -241,9 +393,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
             texto(DBText_CotacaoDia, "DBText_CotacaoDia", "COTACAO_DIA", 170),
             Rotulo("Label_CotacaoEmissao", "Cotação Dia Emissão"),
             texto(DBText_CotacaoEmissao, "DBText_CotacaoEmissao", "COTACAO_EMISSAO", 170)},
-        Row{Rotulo("Label_FechamentoCambio", "Fechamento Câmbio", D),
-            data(DBDateEdit_FechamentoCambio, "DBDateEdit_FechamentoCambio", "DATA_FECHAMENTO_CAMBIO"),
-            edita(DBEdit_ValorFechamentoCambio, "DBEdit_ValorFechamentoCambio", "VALOR_FECHAMENTO_CAMBIO", 100),
+        Row{panel(make(Panel_FechamentoCambio, "Panel_FechamentoCambio"),
+                  Row{noMargins(), Rotulo("Label_FechamentoCambio", "Fechamento Câmbio", D),
+                      data(DBDateEdit_FechamentoCambio, "DBDateEdit_FechamentoCambio", "DATA_FECHAMENTO_CAMBIO"),
+                      edita(DBEdit_ValorFechamentoCambio, "DBEdit_ValorFechamentoCambio", "VALOR_FECHAMENTO_CAMBIO",
+                            100)}),
             space(16), Rotulo("Label_NumeroTituloBanco", "Nº Título Banco"),
             edita(DBEdit_NumeroTituloBanco, "DBEdit_NumeroTituloBanco", "NUMERO_TITULO_BANCO", 150), stretch()},
         Row{Rotulo("Label_NotaSaida", "Nota Saída", D), texto(DBText_NotaSaida, "DBText_NotaSaida", "NOTA_SAIDA", 90),
@@ -264,6 +418,54 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
                edita(DBEdit_ValorLucroPerda, "DBEdit_ValorLucroPerda", "VALOR_LUCRO_PERDA", 110), stretch()},
            stretch()}
         .attachTo(TabSheet7);
+    // The document the title belongs to is kept, not shown.
+    Label_Documento->setVisible(false);
+    DBText_Documento->setVisible(false);
+    // The exchange closing shows with the currency presentation of a foreign title.
+    Panel_FechamentoCambio->setVisible(false);
+
+    // "Histórico Recebimento": the title's receipts.
+    Column{margins(4, 4, 4, 4), grow(make(grd_Baixa, "grd_Baixa", dataSource(DS_Baixa)))}.attachTo(TabSheet2);
+    grd_Baixa->setReadOnly(true);
+    struct ColunaBaixa {
+        const char *campo;
+        const char16_t *titulo;
+        int largura;
+    };
+    constexpr ColunaBaixa colunasBaixa[] = {
+        {"DATA", u"Recebimento", 80},
+        {"DATA_LIQUIDACAO", u"Crédito Conta", 80},
+        {"TIPO_BAIXA", u"Tipo Baixa", 60},
+        {"DESCRICAO_BAIXA", u"Descrição", 150},
+        {"ESPECIE", u"Espécie", 50},
+        {"DOCUMENTO", u"Documento", 90},
+        {"BANCO", u"Banco", 50},
+        {"AGENCIA", u"Agência", 60},
+        {"CONTA", u"Conta", 80},
+        {"SITUACAO", u"Situação", 130},
+        {"ID_TRANSACAO_LIQUIDACAO", u"Código Transação", 140},
+        {"CIFRA", u"Moeda", 45},
+        {"VALOR", u"Valor", 90},
+        {"ACRESCIMOS", u"Acréscimos", 80},
+        {"DESCONTOS", u"Descontos", 80},
+        {"VALOR_LIQUIDO", u"Valor Líquido", 90},
+        {"VALOR_COTACAO", u"Cotação", 70},
+        {"USUARIO", u"Usuário", 90},
+        {"DATA_CRIACAO", u"Data Criação", 120},
+        {"NUMERO_COMPROVANTE_RETENCAO", u"Comprov. Retenção", 120},
+        {"DATA_PAGAMENTO", u"Data Pagto", 80},
+        {"NUMERO_FATURA", u"Fatura", 90},
+        {"OBSERVACAO", u"Observação", 200},
+    };
+    for (const ColunaBaixa &c : colunasBaixa)
+        grd_Baixa->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
+
+    // "Comissão": the titles a conversion moved the commission to.
+    Column{margins(8, 8, 8, 8),
+           panel(make(Panel_ComissaoTransferida, "Panel_ComissaoTransferida"),
+                 Row{noMargins(), Rotulo("Label_ComissaoTransferida", "Comissão transferida para o(s) Título(s)")}),
+           stretch()}
+        .attachTo(TabSheet8);
     defineTamanhoCliente(1000, 620);
 
     // F3 in a code field clicks its search button, when enabled.
@@ -312,6 +514,26 @@ QString TF_Titulo_Receber_Novo_Detalhe::SqlClienteCnpj()
     return kClienteCnpj;
 }
 
+QString TF_Titulo_Receber_Novo_Detalhe::SqlDocumento()
+{
+    return kDocumento;
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::SqlParametros()
+{
+    return kParametros;
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::SqlBaixa()
+{
+    return kBaixa;
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::SqlReleTitulo()
+{
+    return kReleTitulo;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
 {
     // 1. to 5.
@@ -330,34 +552,123 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
     vErroHomologacao = false;
 }
 
+TF_Titulo_Receber_Novo *TF_Titulo_Receber_Novo_Detalhe::Lista() const
+{
+    if (auto *l = qobject_cast<TF_Titulo_Receber_Novo *>(parent()))
+        return l;
+    return F_Titulo_Receber_Novo;
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao() const
+{
+    const TF_Titulo_Receber_Novo *l = Lista();
+    return l && l->AssistenteDevolucao && l->AssistenteDevolucao->titulo_devolucao();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::ConsultaCobranca() const
+{
+    const TF_Titulo_Receber_Novo *l = Lista();
+    return l && l->ConsultaParametrosCobranca;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::BloqueiaControles(QObject *Componente)
+{
+    if (!Componente)
+        return;
+    const QPalette cinza = QApplication::palette();
+    for (QObject *o : Componente->findChildren<QObject *>()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        const bool edita = qobject_cast<DBEdit *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<DBMemo *>(w);
+        if (edita || qobject_cast<platform::controls::DBCheckBox *>(w) || qobject_cast<SpeedButton *>(w) ||
+            qobject_cast<QComboBox *>(w)) {
+            w->setEnabled(false);
+            if (edita) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::Base, cinza.color(QPalette::Button));
+                w->setPalette(p);
+            }
+        }
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaConsultaCobranca()
+{
+    // 33. Every control closed but "Sair"; the local company and the slip buttons too.
+    BloqueiaControles(this);
+    DBEdit_Local->setEnabled(false);
+    b_Local->setEnabled(false);
+    B_Sair->setEnabled(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FechaPeloTitulo(std::initializer_list<QWidget *> controles)
+{
+    for (QWidget *w : controles)
+        if (w->isEnabled()) {
+            w->setEnabled(false);
+            m_fechadosPeloTitulo.emplace_back(w);
+        }
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
 {
+    // What the last title closed for itself opens again for this one.
+    for (const QPointer<QWidget> &w : m_fechadosPeloTitulo)
+        if (w)
+            w->setEnabled(true);
+    m_fechadosPeloTitulo.clear();
     // 1. and 2.
     PesquisarConta = false;
-    mora = 0;
-    multa = 0;
+    mora = platform::Decimal();
+    multa = platform::Decimal();
     const platform::db::Row c = platform::db::selectRow(BaseDados(), kConfiguracao);
     plano_contas_unificado = c ? c["PLANO_CONTAS_UNIFICADO"].asInteger() : 0;
     nUtilizaEmpresaLocal = c ? c["UTILIZA_EMPRESA_LOCAL"].asInteger() : 0;
     Label_Empenho->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : u("Empenho"));
+    if (TF_Titulo_Receber_Novo *l = Lista())
+        MainTable = l->Q_Titulo_Receber;
+    const bool aberta = MainTable && MainTable->active();
+    const QVariant chave = aberta ? MainTable->fieldByName(QStringLiteral("CHAVE")).value() : QVariant();
+    const QVariant empresa = aberta ? MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
+    // 3. The document the title belongs to.
+    Q_Documento->close();
+    Q_Documento->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setValue(chave);
+    Q_Documento->open();
+    // 4. The company's settings: without a default collection kind the title is a movement.
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    Q_Parametros->open();
+    const bool movimento = !Q_Parametros->isEmpty() &&
+                           !Q_Parametros->fieldByName(QStringLiteral("CODIGO_ESPECIE_COBRANCA")).isNull() &&
+                           Q_Parametros->fieldByName(QStringLiteral("CODIGO_ESPECIE_COBRANCA")).asInteger() == 0;
+    Label_Emissao->setText(movimento ? u("Movimento") : u("Emissão"));
     // 5. and 6.
     FirstTabField = DBEdit_Local;
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
-    if (F_Titulo_Receber_Novo)
-        MainTable = F_Titulo_Receber_Novo->Q_Titulo_Receber;
-    if (!MainTable || !MainTable->active())
+    if (!aberta)
         return;
     Query &t = *MainTable;
-    const QVariant chave = t.fieldByName(QStringLiteral("CHAVE")).value();
+    const bool inserindo = t.state() == DatasetState::Insert;
+    // 7.
+    if (!inserindo && plano_contas_unificado == 1)
+        VerificaContaContabil();
     // 8. The correspondent bank only for a title that has one.
     Panel_Correspondente->setVisible(!t.fieldByName(QStringLiteral("SEQ_CONTA_CORRESPONDENTE")).isNull());
-    // 9. and 10. "Negociação" for a title of a bordereau; "Observações" with a cooperative.
+    // 9. The receipts; "Negociação" for a title of a bordereau.
+    Q_Baixa->close();
+    Q_Baixa->paramByName(QStringLiteral("sequencial")).setValue(chave);
+    Q_Baixa->open();
     Q_Bordero->close();
     Q_Bordero->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setValue(chave);
     Q_Bordero->open();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), !Q_Bordero->isEmpty());
+    // 10. "Observações" with a cooperative.
+    AbreInstrucoesEObservacoes();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), c && c["CODIGO_COOPERATIVA"].asInteger() > 0);
+    // 11.
+    AbreResumoRecebido();
     // 12. The client's CNPJ.
     Q_ClienteCnpj->close();
     Q_ClienteCnpj->paramByName(QStringLiteral("cliente"))
@@ -367,32 +678,251 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
                                                  : Q_ClienteCnpj->fieldByName(QStringLiteral("CGC")).asString());
     // 13. and 14.
     PageControl1->setCurrentWidget(TabSheet1);
+    SaidasDosCamposDoCabecalho();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), c && c["CONTROLA_LUCRO_PERDA"].asInteger() == 1);
+    // 15. The updated value of the stored title.
+    if ((t.state() == DatasetState::Edit || inserindo) && !Panel_FechamentoCambio->isVisible())
+        t.fieldByName(QStringLiteral("VALOR_ATUALIZADO"))
+            .setValue(platform::db::selectValue(BaseDados(), kValorAtualizado, {{"SEQUENCIAL_TITULO_RECEBER", chave}}));
+    // 16. and 17.
+    AplicaAcessoDosCampos();
+    BancoPelaEspecieCobranca();
     // 18.
     gerou_parcela = 0;
     gerou_abatimento_integral = 0;
+    // 19. and 20.
+    NumeroEditavelIntegrado();
+    EmitentePelaConfiguracao();
     // 21. The account number by setting.
     const bool conta = c && c["CONTA_CORRENTE_TITULO_RECEBER"].asInteger() == 1;
     for (QWidget *w : std::initializer_list<QWidget *>{Label_Conta, DBEdit_Conta, b_Conta, DBText_Conta})
         w->setVisible(conta);
+    // 22. and 23.
+    ApresentaMoeda();
+    SaidaDaEmpresa();
+    // 24. A title of an advance reimbursement keeps its client.
+    if (t.state() == DatasetState::Edit &&
+        platform::db::rowExists(BaseDados(), kResarcimento, {{"SEQUENCIAL_TITULO_RECEBER", chave}}))
+        FechaPeloTitulo({DBEdit_Cliente, b_Cliente});
     // 25.
-    old_banco = t.fieldByName(QStringLiteral("CODIGO_BANCO")).asFloat();
-    old_conta = t.fieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).asFloat();
-    // 33. Collection consultation: everything closed but "Sair".
-    if (F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->ConsultaParametrosCobranca) {
-        HabilitaControles(this, false);
-        B_Sair->setEnabled(true);
+    old_banco = t.fieldByName(QStringLiteral("CODIGO_BANCO")).isNull()
+                    ? 0
+                    : t.fieldByName(QStringLiteral("CODIGO_BANCO")).asId();
+    old_conta = t.fieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).isNull()
+                    ? 0
+                    : t.fieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).asId();
+    // 26. to 29.
+    OrigensPermitidas();
+    if (!ImpressaoBoletoPelaTelaTituloReceber)
+        FocaPrimeiroCampoLivre();
+    AbreBoletosEParametrosVenda();
+    CriaAcompanhamento();
+    // 30. A title of a load keeps its origin, client, local company and company.
+    const platform::db::Field &romaneio = t.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO"));
+    if (!romaneio.isNull() && romaneio.asDecimal() > platform::Decimal())
+        FechaPeloTitulo(
+            {RevizuDBRadioGroup1, DBEdit_Cliente, b_Cliente, DBEdit_Local, b_Local, DBEdit_Empresa, b_Empresa});
+    // 31. to 33.
+    AcessoEmissaoEAprovacao();
+    if (!RestringeTituloManual()) {
+        if (ConsultaCobranca())
+            TravaConsultaCobranca();
+        else
+            RestricaoBoletoAutorizacao();
     }
+    // 34.
+    Panel_ComissaoTransferida->setVisible(false);
 }
+
+void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject *Sender)
+{
+    TF_DetailGrid2::FormActivate(Sender);
+    if (ConsultaCobranca())
+        TravaConsultaCobranca();
+}
+
+// ---- saving --------------------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo_Detalhe::ConfereTituloGravado()
+{
+    // The stored title read under its row lock must still be the one this row was read from.
+    Query &t = *MainTable;
+    if (t.updateStatus() != platform::db::UpdateStatus::Modified)
+        return;
+    gravacao_titulo_receber::Lido lido;
+    lido.sequencial = t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).asId();
+    // The columns the update writes, and whether it settled meanwhile.
+    QStringList colunas = TF_Titulo_Receber_Novo::ColunasDaAlteracao();
+    colunas << QStringLiteral("DATA_BAIXA");
+    for (const QString &coluna : colunas)
+        if (const platform::db::Field *f = t.findField(coluna))
+            lido.valores.insert(coluna, t.fieldOldValue(*f));
+    lido.zeroQuandoVazias = TF_Titulo_Receber_Novo::ColunasZeroQuandoVazias();
+    lido.cortadasAoDia = TF_Titulo_Receber_Novo::ColunasCortadasAoDia();
+    const gravacao_titulo_receber::Conferencia c = gravacao_titulo_receber::ConfereTituloGravado(BaseDados(), lido);
+    if (c.recusa)
+        throw platform::Exception(gravacao_titulo_receber::TextoRecusa(c));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Grava()
+{
+    // 1. The focused field's text and exit check count first.
+    ExecutaOnExit();
+    AntesDaTransacao();
+    // One transaction: the observations, the title checked under its lock, its links.
+    AplicaEmTransacao(
+        *MainTable,
+        [this] {
+            GravaObservacoes();
+            MainTable->post();
+            ConfereTituloGravado();
+        },
+        OnCommit, false, [this] { MainTable->edit(); });
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::GravaEVoltaAEdicao()
+{
+    Grava();
+    MainTable->edit();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
+{
+    if (!ModoDevolucao()) {
+        // 4. and 5.
+        TF_DetailGrid2::B_GravaClick(Sender);
+        AplicaTravasPorInstrucoes();
+        return;
+    }
+    // 3. Return mode: the title goes into the wizard's transaction, which commits it with the
+    // rest of the return.
+    ExecutaOnExit();
+    platform::db::Transaction t(MainTable->database());
+    GravaObservacoes();
+    MainTable->post();
+    ConfereTituloGravado();
+    MainTable->applyUpdates();
+    t.commit();
+    closeForm();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject *Sender)
+{
+    TF_DetailGrid2::B_NovoClick(Sender);
+    Label_Cnpj->clear();
+    b_parcela->setEnabled(true);
+    mora = platform::Decimal();
+    multa = platform::Decimal();
+    DBEdit_Empresa->setEnabled(true);
+    DBEdit_Empresa->setReadOnly(false);
+    b_Empresa->setEnabled(true);
+    if (TF_Titulo_Receber_Novo *l = Lista())
+        l->id_adiantamento_fornecedor = 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject *Sender)
+{
+    if (ModoDevolucao()) {
+        // Closed at once: the wizard decides about the title.
+        closeForm();
+        return;
+    }
+    TF_DetailGrid2::B_SairClick(Sender);
+}
+
+// ---- refreshing the title ------------------------------------------------------------------------
+
+void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
+{
+    TF_Titulo_Receber_Novo *l = Lista();
+    if (!l)
+        return;
+    Query &t = *l->Q_Titulo_Receber;
+    // 1. and 5. The modify statement is set aside while the fresh values become the row's stored
+    // state, and comes back whatever happens.
+    platform::db::UpdateSQL *atualizacao = t.updateObject();
+    QStringList modifica;
+    if (atualizacao)
+        modifica = std::exchange(atualizacao->modifySql, QStringList());
+    auto devolve = qScopeGuard([&] {
+        if (atualizacao)
+            atualizacao->modifySql = modifica;
+        // 4.
+        if (t.active() && t.state() == DatasetState::Browse && !t.isEmpty())
+            t.edit();
+    });
+    // 2.
+    Query fresca(nullptr, BaseDados());
+    fresca.setSql(kReleTitulo);
+    fresca.paramByName(QStringLiteral("sequencial")).setValue(t.fieldByName(QStringLiteral("CHAVE")).value());
+    fresca.open();
+    if (fresca.isEmpty())
+        return;
+    // 3.
+    LimpaClausulaIn(43);
+    t.edit();
+    for (platform::db::Field *f : fresca.fields())
+        if (platform::db::Field *destino = t.findField(f->fieldName()); destino && !destino->isCalculated())
+            destino->setValue(f->value());
+    t.post();
+    t.applyUpdates();
+    t.commitUpdates();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(qint64 SEQUENCIAL_CONTA_CORRENTE)
+{
+    const platform::db::Row r =
+        platform::db::selectRow(BaseDados(), kDadosConta, {{"SEQUENCIAL_CONTA_CORRENTE", SEQUENCIAL_CONTA_CORRENTE}});
+    if (!r)
+        return false;
+    if (MainTable && MainTable->active())
+        MainTable->fieldByName(QStringLiteral("NOME_CONTA_CORRENTE")).setValue(r["NOME"].value());
+    return true;
+}
+
+// ---- closing and tabs ----------------------------------------------------------------------------
 
 void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject *Sender, platform::ui::CloseAction &Action)
 {
-    TF_DetailGrid2::FormClose(Sender, Action);
-    if (F_Titulo_Receber_Novo)
-        F_Titulo_Receber_Novo->id_adiantamento_fornecedor = 0;
+    // 1. The base question, unless in return mode.
+    if (!ModoDevolucao())
+        TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == platform::ui::CloseAction::None)
+        return;
+    TF_Titulo_Receber_Novo *l = Lista();
+    // 2. The list shows what an instruction left.
+    if (gerou_abatimento_integral == 1 && l)
+        l->B_PesquisaClick(l->B_Pesquisa);
+    // 3. After instalments: the open titles, searched with an empty text.
+    if (gerou_parcela == 1 && l) {
+        l->Q_Titulo_Receber->close();
+        l->Q_Titulo_Receber->paramByName(QStringLiteral("CHAVE")).setValue(0);
+        l->DBLookupComboBox1->setKeyValue(0);
+        l->CheckBox_Abertos->setChecked(true);
+        l->CheckBox_Liquidados->setChecked(false);
+        l->CheckBox_Vencidos->setChecked(false);
+        l->ComboBox1->setCurrentIndex(0);
+        l->ComboBox2->setCurrentIndex(l->ComboBox2->findText(QStringLiteral("Contendo")));
+        l->Word_Search->clear();
+        l->B_PesquisaClick(l->B_Pesquisa);
+    }
+    // 4.
+    RestauraRotulosResumo();
+    if (l)
+        l->id_adiantamento_fornecedor = 0;
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *) {}
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
+{
+    Panel_ComissaoTransferida->setVisible(false);
+    AtualizaAbaAtiva();
+    AplicaTravasPorInstrucoes();
+    if (ConsultaCobranca())
+        TravaConsultaCobranca();
+    else
+        RestricaoBoletoAutorizacao();
+    LimpaCotacaoLiquidado();
+}
 
 void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject *)
 {

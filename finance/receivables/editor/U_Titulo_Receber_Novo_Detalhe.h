@@ -9,15 +9,27 @@
 // commission, cancelled settlements).
 //
 // Opened from the list ("Altera", a double click) in edit state, or read-only without the change
-// right; a caller of another subsystem opens it read-only on one title (ContasReceber.h).
+// right; a caller of another subsystem opens it read-only on one title (ContasReceber.h). Saving
+// stores the title in one transaction, after checking under the title's row lock that no other
+// clerk changed it since it was read; opened by the returns wizard in its title step (return
+// mode) it only applies the title into the wizard's transaction and closes.
+//
+// Its preparation when shown runs in a fixed order; the steps of the field rules, currencies,
+// approval, instructions, slips and the other tabs are routines of their own below, empty until
+// their work fills them.
 #include "C_DetailGrid2.h"
+#include "core/Decimal.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <vector>
 
 class QGroupBox;
+class TF_Titulo_Receber_Novo;
 class QTabWidget;
 
 namespace platform::controls {
+class DBGrid;
 class DBDateEdit;
 class DBEdit;
 class DBMemo;
@@ -32,6 +44,17 @@ public:
 
     platform::db::Query *Q_Bordero;
     platform::db::Query *Q_ClienteCnpj;
+    // The document the title belongs to ("Documento Origem"), the company's receivable settings
+    // and the title's receipts ("Histórico Recebimento").
+    platform::db::Query *Q_Documento;
+    platform::db::Query *Q_Parametros;
+    platform::db::Query *Q_Baixa;
+    platform::db::DataSource *DS_Documento, *DS_Baixa;
+    platform::controls::DBGrid *grd_Baixa;
+    QLabel *Label_Documento;
+    platform::controls::DBText *DBText_Documento;
+    QWidget *Panel_FechamentoCambio;
+    QWidget *Panel_ComissaoTransferida;
 
     // Header.
     QWidget *Panel_Cabecalho;
@@ -76,8 +99,10 @@ public:
     bool vMostrouTelaImpressaoBoleto = false;
     int gerou_parcela = 0;
     int gerou_abatimento_integral = 0;
-    double mora = 0, multa = 0;
-    double old_banco = 0, new_banco = 0, old_conta = 0, new_conta = 0, NewCodBanco = 0, OldCodBanco = 0;
+    // The interest and fine rates of the chosen collection kind, exact.
+    platform::Decimal mora, multa;
+    // The bank and account the title had when shown, and their changes (codes and keys).
+    qint64 old_banco = 0, new_banco = 0, old_conta = 0, new_conta = 0, NewCodBanco = 0, OldCodBanco = 0;
     bool PesquisarConta = false;
     int plano_contas_unificado = 0;
     int nUtilizaEmpresaLocal = 0;
@@ -86,18 +111,80 @@ public:
     // has the academic module).
     static QStringList Origens(bool Academico);
 
+    // Saving. Grava stores the title in one transaction (the instalment generator calls it too);
+    // GravaEVoltaAEdicao saves first and puts the row back into edit, for the actions that need
+    // the title stored before they run.
+    void Grava() override;
+    void GravaEVoltaAEdicao();
+    // Whether the returns wizard that made the list is in its title step.
+    bool ModoDevolucao() const;
+    // The title read again from the table into the list's row, as its stored state: no statement
+    // runs for the title (RecarregaTitulo is the same, for the instruction editor).
+    void AtualizaTituloReceber();
+    void RecarregaTitulo() { AtualizaTituloReceber(); }
+    // False when the account has no account, agency and bank; else its name into the row.
+    bool BuscarDadosConta(qint64 SEQUENCIAL_CONTA_CORRENTE);
+    // Every data control owned by the component closed, edits and memos greyed.
+    static void BloqueiaControles(QObject *Componente);
+
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
+    void FormActivate(QObject *Sender) override;
     void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
     virtual void PageControl1Change(QObject *Sender);
     virtual void b_parcelaClick(QObject *Sender);
     virtual void b_EnviarAprovacaoClick(QObject *Sender);
 
     static QString SqlBordero();
     static QString SqlClienteCnpj();
+    static QString SqlDocumento();
+    static QString SqlParametros();
+    static QString SqlBaixa();
+    static QString SqlReleTitulo();
+
+protected:
+    // The steps of the preparation and of saving that other work fills, at their place in
+    // FormShow (by its step), B_GravaClick, FormClose and PageControl1Change; each does nothing
+    // until then.
+    virtual void VerificaContaContabil() {}                // 7: the cost object of the ledger account
+    virtual void AbreInstrucoesEObservacoes() {}           // 10: Q_Instrucao and Q_Observacao
+    virtual void AbreResumoRecebido() {}                   // 11: Q_ConfigZorva and Q_Resumo
+    virtual void SaidasDosCamposDoCabecalho() {}           // 13: ledger account, bank and company checks
+    virtual void AplicaAcessoDosCampos() {}                // 16: discount locks, field access by mode
+    virtual void BancoPelaEspecieCobranca() {}             // 17: the bank of the collection kind
+    virtual void NumeroEditavelIntegrado() {}              // 19: billing method C
+    virtual void EmitentePelaConfiguracao() {}             // 20: the issuer of a "Diversos" title
+    virtual void ApresentaMoeda() {}                       // 22: quotation label, currency panels
+    virtual void SaidaDaEmpresa() {}                       // 23: company name, cost-object need
+    virtual void OrigensPermitidas() {}                    // 26: origins, local company by instructions
+    virtual void FocaPrimeiroCampoLivre() {}               // 27: the first writable field
+    virtual void AbreBoletosEParametrosVenda() {}          // 28: slips, national symbols, sales settings
+    virtual void CriaAcompanhamento() {}                   // 29: the follow-up dialog
+    virtual void AcessoEmissaoEAprovacao() {}              // 31: emission date, approval presentation
+    virtual bool RestringeTituloManual() { return false; } // 32: true skips step 33
+    virtual void RestricaoBoletoAutorizacao() {}           // 33: a supplier authorisation's slip lock
+    virtual void GravaObservacoes() {}                     // save 2: the observations into the save
+    virtual void AplicaTravasPorInstrucoes() {}            // save 5, tab change: discount, local company
+    virtual void AtualizaAbaAtiva() {}                     // tab change: the tab's own refresh
+    virtual void LimpaCotacaoLiquidado() {}                // tab change: a settled foreign title
+    virtual void RestauraRotulosResumo() {}                // close 4: "Liquidado", "Moeda Nacional"
+
+private:
+    // The controls a show closed for the title it showed (a load's, an advance reimbursement's
+    // client): opened again before the next title is shown.
+    std::vector<QPointer<QWidget>> m_fechadosPeloTitulo;
+    void FechaPeloTitulo(std::initializer_list<QWidget *> controles);
+    void TravaConsultaCobranca();
+    void ConfereTituloGravado();
+    bool ConsultaCobranca() const;
 
 protected:
     explicit TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner = nullptr);
+    // The list that made the editor (else the list of the global).
+    TF_Titulo_Receber_Novo *Lista() const;
 };
 
 extern TF_Titulo_Receber_Novo_Detalhe *F_Titulo_Receber_Novo_Detalhe;

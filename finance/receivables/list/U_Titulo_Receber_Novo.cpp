@@ -371,6 +371,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
             [this] { ui::guarded([this] { ComboBox1Change(ComboBox1); }); });
     for (QCheckBox *c : {CheckBox_Abertos, CheckBox_Liquidados, CheckBox_Vencidos})
         connect(c, &QCheckBox::clicked, this, [this, c] { ui::guarded([this, c] { CliqueCheck(c); }); });
+    // The filtering toggle switches the grid's mode at once (the search sets it again).
+    connect(ToggleSwitchFiltros, &QCheckBox::toggled, this,
+            [this](bool on) { ui::guarded([this, on] { grd_TituloReceber->setFilterMode(on); }); });
     connect(Word_Search, &QLineEdit::editingFinished, this,
             [this] { ui::guarded([this] { Word_SearchExit(Word_Search); }); });
     connect(Word_Search, &QLineEdit::returnPressed, this,
@@ -491,6 +494,8 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick(QObject *)
     q.paramByName(QStringLiteral("ABERTO")).setValue(sn(CheckBox_Abertos));
     q.paramByName(QStringLiteral("LIQUIDADO")).setValue(sn(CheckBox_Liquidados));
     q.paramByName(QStringLiteral("VENCIDO")).setValue(sn(CheckBox_Vencidos));
+    // 5. Grid mode unless the filtering toggle is on.
+    grd_TituloReceber->setFilterMode(ToggleSwitchFiltros->isChecked());
     q.open();
 }
 
@@ -696,6 +701,9 @@ void TF_Titulo_Receber_Novo::view_TituloReceberDataControllerSortingChanged(cons
     for (const SortedColumn &c : Colunas)
         partes << c.fieldName + (c.descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC"));
     OrdenacaoCxGrid = partes.join(u',');
+    // With the grid's own filtering on, the rows it holds are sorted at once (its filters stay).
+    if (grd_TituloReceber->filterMode() && fg_OrdenacaoGrid && Q_Titulo_Receber->active())
+        AbreConsulta();
 }
 
 // ---- marks -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // (ContasReceber.h). The optional blocks of its statement are switched before every opening,
 // from the search controls or from the parameters a caller set.
 #include "C_EntryGrid2.h"
+#include "Logistica.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,9 @@ public:
     QDate ImpressaoBoletoDataBase;
     QString ImpressaoBoletoJustificativa;
     bool ImpressaoBoletoValorDocumento = false;
+    // The returns wizard that made this list to open a title of a return (none otherwise); the
+    // editor works in return mode while that wizard is in its title step.
+    logistica::DevolucaoMercadoriaAssistente *AssistenteDevolucao = nullptr;
 
     // The marks of the rows the grid shows.
     void MarcaTodos(bool Marca);
@@ -123,6 +127,11 @@ public:
     static QString SqlTituloReceber();
     static QString SqlGravaTitulo(bool Insere);
     static QString SqlExcluiTitulo();
+    // How the modify statement writes a title: the columns it writes, those it stores as 0 when
+    // empty and the dates it cuts to the day.
+    static QStringList ColunasDaAlteracao();
+    static QStringList ColunasZeroQuandoVazias();
+    static QStringList ColunasCortadasAoDia();
     static QString SqlEmpresas();
     // The 29 optional blocks of the list's statement.
     static QStringList Blocos();

@@ -342,6 +342,31 @@ QString TF_Titulo_Receber_Novo::SqlGravaTitulo(bool Insere)
            QStringLiteral("\n WHERE sequencial_titulo_receber = :OLD_SEQUENCIAL_TITULO_RECEBER");
 }
 
+QStringList TF_Titulo_Receber_Novo::ColunasDaAlteracao()
+{
+    QStringList out;
+    for (const char *c : kColunasGravadas)
+        if (!em(kSoInclusao, QString::fromLatin1(c)))
+            out << QString::fromLatin1(c);
+    return out;
+}
+
+QStringList TF_Titulo_Receber_Novo::ColunasZeroQuandoVazias()
+{
+    QStringList out;
+    for (const char *c : kValoresZero)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
+QStringList TF_Titulo_Receber_Novo::ColunasCortadasAoDia()
+{
+    QStringList out;
+    for (const char *c : kDatas)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
 QString TF_Titulo_Receber_Novo::SqlExcluiTitulo()
 {
     return QStringLiteral("DELETE /*PRG #4049*/ FROM zorva_fin.titulo_receber\n"

@@ -1,0 +1,3 @@
+#include "NotasManuais.h"
+
+notas_manuais::NotaAvulsa *F_Nota_Avulsa = nullptr;
