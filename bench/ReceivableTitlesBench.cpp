@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <libpq-fe.h>
@@ -97,7 +98,7 @@ double leNaturais(PGconn *c, const ComandoGravado &k, int &linhas)
     }
     linhas = PQntuples(r);
     const int colunas = PQnfields(r);
-    std::vector<Oid> oid(size_t(colunas));
+    std::vector<Oid> oid(static_cast<size_t>(colunas));
     for (int j = 0; j < colunas; ++j)
         oid[size_t(j)] = PQftype(r, j);
     qint64 soma = 0;
@@ -138,6 +139,8 @@ double execucao(PGconn *c, const QString &sql, const QList<platform::db::BoundVa
     const QByteArray texto = QByteArrayLiteral("EXPLAIN (ANALYZE, TIMING OFF, FORMAT TEXT) ") + sql.toUtf8();
     PGresult *r = PQexecParams(c, texto.constData(), int(tipos.size()), tipos.data(), v.data(), nullptr, nullptr, 0);
     double ms = -1;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::fprintf(stderr, "explain: %s\n", PQresultErrorMessage(r));
     for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
         if (const char *l = std::strstr(PQgetvalue(r, i, 0), "Execution Time: "))
             ms = std::strtod(l + 16, nullptr);
@@ -198,6 +201,8 @@ int main(int argc, char **argv)
                  estados(true, true, true);
                  lista->ComboBox1->setCurrentIndex(4);
                  lista->ComboBox2->setCurrentIndex(0);
+                 // The names are stored as typed: the search takes the text as it stands.
+                 lista->RadioIdentico->setChecked(true);
                  lista->Word_Search->setText(favorecido);
              }},
         };

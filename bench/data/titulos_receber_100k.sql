@@ -69,8 +69,10 @@ ANALYZE zorva_ven.container;
 -- tell the time the package takes.
 CREATE SCHEMA IF NOT EXISTS zorva_bench;
 GRANT USAGE ON SCHEMA zorva_bench TO zorva_user;
+ALTER DEFAULT PRIVILEGES IN SCHEMA zorva_bench GRANT EXECUTE ON FUNCTIONS TO zorva_user;
 CREATE OR REPLACE FUNCTION zorva_bench.nulo(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT 0::numeric';
 CREATE OR REPLACE FUNCTION zorva_bench.nulo(numeric, timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE
   AS 'SELECT 0::numeric';
 CREATE OR REPLACE FUNCTION zorva_bench.nulo(numeric, timestamp, numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
   AS 'SELECT 0::numeric';
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA zorva_bench TO zorva_user;

@@ -159,18 +159,31 @@ AS $$
      AND (t.data_baixa IS NULL OR t.data_baixa <= p_data)
 $$;
 
+-- The open amount of a title's values: value - received - cancelled - rebate, never below 0. The
+-- one definition of the rule; a plain expression, so the planner writes it into its callers.
+CREATE OR REPLACE FUNCTION zorva_fin.valor_aberto_titulo_receber(p_valor numeric, p_recebido numeric,
+                                                                p_cancelado numeric, p_abatimento numeric)
+RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$
+  SELECT greatest(coalesce(p_valor, 0) - coalesce(p_recebido, 0) - coalesce(p_cancelado, 0)
+                  - coalesce(p_abatimento, 0), 0)
+$$;
+
 -- The open amount of a title today.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_receber__valor_aberto(p_sequencial_titulo_receber numeric)
 RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
-  SELECT greatest(coalesce(t.valor, 0) - coalesce(t.valor_recebido, 0) - coalesce(t.valor_cancelado, 0)
-                  - coalesce(t.abatimento, 0), 0)
+  SELECT zorva_fin.valor_aberto_titulo_receber(t.valor, t.valor_recebido, t.valor_cancelado, t.abatimento)
     FROM zorva_fin.titulo_receber t
    WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
 $$;
 
--- The open amount today with the fine once overdue and the daily interest per day overdue.
+-- The open amount today with the fine once overdue and the daily interest per day overdue. It reads
+-- the title once and takes the open amount from the same row: a call of the package's open amount
+-- inside would be planned again for every title a list reads (a second of the server's time per
+-- 7,000 titles under the clerk's row policies).
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_receber__valor_atualizado(p_sequencial_titulo_receber numeric)
 RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE
@@ -182,7 +195,7 @@ AS $$
          END
     FROM zorva_fin.titulo_receber t
    CROSS JOIN LATERAL (
-     SELECT zorva_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber) AS aberto,
+     SELECT zorva_fin.valor_aberto_titulo_receber(t.valor, t.valor_recebido, t.valor_cancelado, t.abatimento) AS aberto,
             current_date - coalesce(t.data_vencimento, localtimestamp(0))::date AS dias) a
    WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
 $$;

@@ -797,12 +797,19 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
     // 3. Return mode: the title goes into the wizard's transaction, which commits it with the
     // rest of the return.
     ExecutaOnExit();
-    platform::db::Transaction t(MainTable->database());
-    GravaObservacoes();
-    MainTable->post();
-    ConfereTituloGravado();
-    MainTable->applyUpdates();
-    t.commit();
+    try {
+        platform::db::Transaction t(MainTable->database());
+        GravaObservacoes();
+        MainTable->post();
+        ConfereTituloGravado();
+        MainTable->applyUpdates();
+        t.commit();
+    } catch (...) {
+        // Back into edit, as a failed save leaves it; the wizard's transaction goes on.
+        if (MainTable->active() && MainTable->state() == DatasetState::Browse && !MainTable->isEmpty())
+            MainTable->edit();
+        throw;
+    }
     closeForm();
 }
 
