@@ -253,6 +253,8 @@ BEGIN
                  'zorva_fin.titulo_receb_inconsistencia', 'zorva_fin.recebimento_titulo',
                  'zorva_fin.recebimento_titulo_cheque', 'zorva_fin.recebimento_fatura',
                  'zorva_ger.recebimento_fatura_wf']),
+              ('zorva_fin.recebimento_titulo_cheque', 'id_recebimento_titulo_cheque', ARRAY[
+                 'zorva_fin.link_recebimento_cheque']),
               ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
                  'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
               ('zorva_ven.pedido', 'sequencial_pedido', ARRAY[

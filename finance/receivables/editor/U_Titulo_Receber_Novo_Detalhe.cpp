@@ -756,7 +756,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ConfereTituloGravado()
     colunas << QStringLiteral("DATA_BAIXA");
     for (const QString &coluna : colunas)
         if (const platform::db::Field *f = t.findField(coluna))
-            lido.valores.insert(coluna, t.fieldOldValue(*f));
+            lido.valores.emplace_back(coluna, t.fieldOldValue(*f));
     lido.zeroQuandoVazias = TF_Titulo_Receber_Novo::ColunasZeroQuandoVazias();
     lido.cortadasAoDia = TF_Titulo_Receber_Novo::ColunasCortadasAoDia();
     const gravacao_titulo_receber::Conferencia c = gravacao_titulo_receber::ConfereTituloGravado(BaseDados(), lido);

@@ -51,12 +51,12 @@ Conferencia ConfereTituloGravado(platform::db::Database &db, const Lido &lido)
         c.recusa = Recusa::Excluido;
         return c;
     }
-    for (auto it = lido.valores.cbegin(); it != lido.valores.cend(); ++it) {
-        const QString coluna = it.key().toLower();
+    for (const auto &[nome, valor] : lido.valores) {
+        const QString coluna = nome.toLower();
         const platform::db::Field &f = r[coluna];
         // A column empty in the clerk's row and 0 in the table is the same stored value; so is a
         // time of day on a date the statement cuts.
-        if (comoGravado(lido, coluna, f, f.value()) != comoGravado(lido, coluna, f, it.value()))
+        if (comoGravado(lido, coluna, f, f.value()) != comoGravado(lido, coluna, f, valor))
             c.colunasAlteradas << coluna;
     }
     if (!c.colunasAlteradas.isEmpty())

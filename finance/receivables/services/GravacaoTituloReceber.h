@@ -8,8 +8,10 @@
 // when empty count so, and the dates it cuts to the day count by their day.
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform::db {
 class Database;
@@ -30,7 +32,7 @@ struct Conferencia {
 struct Lido {
     qint64 sequencial = 0;
     // The columns the save writes, by name, with the values the clerk's row was read with.
-    QVariantMap valores;
+    std::vector<std::pair<QString, QVariant>> valores;
     // How the update statement writes them (names in any case).
     QStringList zeroQuandoVazias, cortadasAoDia;
 };
