@@ -1,5 +1,7 @@
 #include "U_Codificacao.h"
 
+#include "core/DocumentoFiscal.h"
+
 #include "U_FuncoesTexto.h"
 #include "core/Errors.h"
 #include "slip/CheckDigits.h"
@@ -19,11 +21,6 @@ bool somenteDigitos(const QString &s)
     return true;
 }
 
-int digito(QChar c)
-{
-    return c.unicode() - u'0';
-}
-
 } // namespace
 
 // The slips' arithmetic has one implementation, the slip component's; these keep their names.
@@ -39,15 +36,20 @@ bool ValidaLinhaDigitavel(const QString &linha)
 
 QString DigitoModulo11Sete(const QString &numero)
 {
-    const QString n = ZerosEsquerda(numero, 7);
-    if (n.size() != 7 || !somenteDigitos(n))
+    const std::optional<int> d = platform::digitoModulo11Sete(numero);
+    if (!d)
         throw Exception(QStringLiteral("'%1' não é um número de até 7 dígitos").arg(numero));
-    static const int pesos[7] = {2, 7, 6, 5, 4, 3, 2};
-    int soma = 0;
-    for (int i = 0; i < 7; ++i)
-        soma += digito(n[i]) * pesos[i];
-    const int r = soma % 11;
-    return QString::number(r <= 1 ? 0 : 11 - r);
+    return QString::number(*d);
+}
+
+bool ValidaCNPJ(const QString &cnpj)
+{
+    return platform::cnpjValido(cnpj);
+}
+
+bool ValidaCPF(const QString &cpf)
+{
+    return platform::cpfValido(cpf);
 }
 
 QString DigitoModulo11Base(const QString &digitos, int base, bool somenteResto)

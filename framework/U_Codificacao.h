@@ -15,6 +15,11 @@ bool ValidaLinhaDigitavel(const QString &linha);
 
 // Check digit of a number of up to 7 digits (weights 2 7 6 5 4 3 2). Raises for anything else.
 QString DigitoModulo11Sete(const QString &numero);
+// The public check digits of a CNPJ (14 characters, the first twelve digits or capital letters,
+// the alphanumeric CNPJ issued from July 2026; lower case is upper-cased) and of a CPF (11
+// digits); masks and punctuation are ignored. A blank text is no valid document.
+bool ValidaCNPJ(const QString &cnpj);
+bool ValidaCPF(const QString &cpf);
 // Modulo-11 check digit with weights 2 up to `base` from the right; with `somenteResto` the
 // remainder itself. Raises when a character is not a digit.
 QString DigitoModulo11Base(const QString &digitos, int base, bool somenteResto);

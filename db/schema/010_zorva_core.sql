@@ -247,7 +247,11 @@ BEGIN
                  'zorva_fin.titulo_pagar_aprovacao', 'zorva_fin.titulo_pagar_modalidade',
                  'zorva_fin.item_pagamento_eletronico', 'zorva_fin.pagamento_titulo',
                  'zorva_fin.pagamento_fatura', 'zorva_fin.contrato_cambio', 'zorva_fin.historico_ocorrencia',
-                 'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar']),
+                 'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar', 'zorva_ger.pagamento_fatura_wf',
+                 'zorva_fin.estorno_pagamento_titulo', 'zorva_fin.historico_cancelamento_pagfor',
+                 'zorva_fin.pagamento_tit_com_adiantamento']),
+              ('zorva_mat.nota_devolucao', 'id_nota_devolucao', ARRAY[
+                 'zorva_mat.nota_devolucao_abatimento']),
               ('zorva_fin.titulo_receber', 'sequencial_titulo_receber', ARRAY[
                  'zorva_fin.relacionamento_titulo_receber', 'zorva_fin.titulo_receber_boleto',
                  'zorva_fin.titulo_receb_inconsistencia', 'zorva_fin.recebimento_titulo',

@@ -10,6 +10,7 @@
 #include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "ValoresTituloPagar.h"
@@ -178,10 +179,6 @@ constexpr platform::TextConstant kLocalCobranca = uR"SQL(SELECT /*PRG #4043*/ p.
   FROM zorva_fin.parametro_local_cobranca p
  WHERE p.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
    AND upper(trim(p.usuario)) = upper(trim(CAST(session_user AS text))))SQL";
-constexpr platform::TextConstant kPagamentos = uR"SQL(SELECT /*PRG #4043*/
-       EXISTS (SELECT 1 FROM zorva_fin.pagamento_titulo p WHERE p.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)
-    OR EXISTS (SELECT 1 FROM zorva_fin.pagamento_fatura p WHERE p.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)
-       AS tem_pagamentos)SQL";
 constexpr platform::TextConstant kPedidoCheque = uR"SQL(SELECT /*PRG #4043*/ coalesce(t.pedido_cheque, 0)
   FROM zorva_fin.titulo_pagar t
  WHERE t.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR)SQL";
@@ -207,9 +204,8 @@ ZORVA_SQL_UNIT({"kInsereCusto", kInsereCusto}, {"kAlteraCusto", kAlteraCusto}, {
                {"kPesquisaMoeda", kPesquisaMoeda}, {"kPesquisaFavorecido", kPesquisaFavorecido},
                {"kNomeEmpresa", kNomeEmpresa}, {"kEspecieDoUsuario", kEspecieDoUsuario}, {"kFornecedor", kFornecedor},
                {"kContratoDoFornecedor", kContratoDoFornecedor}, {"kNomeBanco", kNomeBanco},
-               {"kFavorecido", kFavorecido}, {"kLocalCobranca", kLocalCobranca}, {"kPagamentos", kPagamentos},
-               {"kPedidoCheque", kPedidoCheque}, {"kAlteraDistribuicao", kAlteraDistribuicao},
-               {"kTituloGravado", kTituloGravado});
+               {"kFavorecido", kFavorecido}, {"kLocalCobranca", kLocalCobranca}, {"kPedidoCheque", kPedidoCheque},
+               {"kAlteraDistribuicao", kAlteraDistribuicao}, {"kTituloGravado", kTituloGravado});
 
 QVariant numero(const Field &f)
 {
@@ -527,10 +523,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
            stretch()}
         .attachTo(TabFavorecido);
 
-    // The tabs whose content comes with their own parts.
-    for (QWidget *t :
-         {TabModalidade, TabHistoricoPagamento, TabOcorrencias, TabAnexos, TabNotaEntrada, TabCancelamentoPagFor,
-          TabConversao, TabTitulosAdiantamento, TabCancelamentoBaixa, TabHistoricoAprovacao})
+    // The history tabs and the modality lines; the occurrence and attachment tabs come with their
+    // own parts.
+    ConstroiHistorico();
+    ConstroiModalidades();
+    for (QWidget *t : {TabOcorrencias, TabAnexos})
         Column{margins(8, 8, 8, 8), stretch()}.attachTo(t);
 
     DBEdit1->setReadOnly(true);
@@ -618,6 +615,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
                 return;
             if (PageControl1->widget(i) == TabFavorecido)
                 TabFavorecidoShow(TabFavorecido);
+            if (PageControl1->widget(i) == TabHistoricoPagamento)
+                TabHistoricoPagamentoShow(TabHistoricoPagamento);
             if (isVisible())
                 GeraCustoTituloPagar();
         });
@@ -753,9 +752,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreCustos()
 
 bool TF_Titulo_Pagar_Detalhe::TemHistoricoPagamento()
 {
-    return platform::db::selectValue(BaseDados(), kPagamentos,
-                                     {{"SEQUENCIAL_TITULO_PAGAR", campo("SEQUENCIAL_TITULO_PAGAR").asId()}})
-        .toBool();
+    return Q_Baixa->active() && !Q_Baixa->isEmpty();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormatosDosValores()
@@ -791,6 +788,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
         F_Titulo_Pagar_Detalhe_Custo = ui::create<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     if (!F_GerarParcelasContasPagar)
         F_GerarParcelasContasPagar = ui::create<TF_GerarParcelasContasPagar>(nullptr);
+    // The modality form, this window's own.
+    if (!F_Titulo_Pagar_Detalhe_Modalidade)
+        F_Titulo_Pagar_Detalhe_Modalidade = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
     if (QRadioButton *b = RG_Origem->button(2))
         b->setEnabled(false);
 }
@@ -816,8 +816,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     MainTable = l->Q_TituloPagar;
     PageControl1->setCurrentWidget(TabDocumento);
     FormatosDosValores();
-    // 5. The cost shares.
+    // 5. The history, the cost shares and the modality lines.
+    AbreHistorico();
     ReabreCustos();
+    AbreModalidades();
     m_valorAoEditar = campo("VALOR").asCurrency();
     // 6.
     if (editando() && campo("ORIGEM").isBlank())
@@ -914,6 +916,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     }
     // 24.
     habilita_origem_previsao();
+    AbreHistoricoFinal();
     // 25. A contract title is not followed by a new one.
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
@@ -1161,7 +1164,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject *)
     if (indice <= 2 || inserindo())
         return;
     const qint64 chave = campo("SEQUENCIAL_TITULO_PAGAR").asId();
-    if (!notas_titulo_pagar::TemNotas(BaseDados(), chave))
+    if (!Q_NotaEntrada->active() || Q_NotaEntrada->isEmpty())
         return;
     if (ui::messageDlg(QStringLiteral("As notas relacionadas ao título serão excluidas!") + QLatin1Char('\n') +
                            QStringLiteral("Confirma a exclusão?"),
@@ -1171,6 +1174,9 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject *)
         notas_titulo_pagar::Desvincula(BaseDados(), chave);
         t.commit();
         campo("SEQUENCIAL_NOTA_ENTRADA").clear();
+        Q_NotaEntrada->close();
+        Q_NotaEntrada->paramByName(QStringLiteral("SEQUENCIAL")).setValue(chave);
+        Q_NotaEntrada->open();
         return;
     }
     RG_Origem->setItemIndex(oldOrigem);
@@ -1732,6 +1738,8 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
     F_Titulo_Pagar_Detalhe_Custo = nullptr;
     delete F_GerarParcelasContasPagar;
     F_GerarParcelasContasPagar = nullptr;
+    delete F_Titulo_Pagar_Detalhe_Modalidade;
+    F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
     TF_DetailGrid2::FormDestroy(Sender);
 }
 
@@ -2130,6 +2138,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action
         }
     }
     // 4.
+    RestauraMoedasHistorico();
     HabilitaTudo();
     B_Novo->setVisible(true);
     Novo1->setVisible(true);

@@ -10,7 +10,12 @@
 // has its lookups and exit checks here; the "Documento" tab holds the values and dates with the
 // rules that keep fine, interests and discounts consistent and the net amount due today, the
 // "Distribuição Financeira" tab the cost shares of the title with their totals, the "Favorecido"
-// tab the favoured party and its account.
+// tab the favoured party and its account. "Modalidade Pagamento" holds the payment modality lines
+// with the wallet still to spread over them (U_Titulo_Pagar_Detalhe_Modalidades.cpp; the line is
+// edited in "Modalidade de Pagamento"); the read-only history tabs (payments and reversals with
+// their totals per currency and printout, the invoices or an advance's compensation, cancelled
+// electronic payments and settlements, conversion, advance titles, approvals) are opened at each
+// showing (U_Titulo_Pagar_Detalhe_Historico.cpp).
 #include "C_DetailGrid2.h"
 #include "core/Currency.h"
 
@@ -31,6 +36,10 @@ class DBText;
 } // namespace platform::controls
 
 class TF_Titulo_Pagar;
+class TF_Titulo_Pagar_Detalhe_Modalidade;
+namespace platform::report {
+class Report;
+}
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
@@ -98,6 +107,43 @@ public:
     platform::controls::DBText *DBText_RazaoFavorecido, *DBText_CgcFavorecido, *DBText_BancoFav, *DBText_AgenciaFav,
         *DBText_ContaFav;
 
+    // "Modalidade Pagamento": the lines (cached updates) and their totals.
+    platform::db::Query *Q_Titulo_Modalidade;
+    platform::db::UpdateSQL *Upd_Titulo_Modalidade;
+    platform::db::DataSource *DS_Titulo_Modalidade;
+    platform::db::Query *Q_Total_Modalidade;
+    platform::controls::DBText *DBText_ValorCarteira;
+    platform::controls::DBGrid *DBGrid3;
+    platform::controls::PopupMenu *PopupMenu3;
+    platform::controls::MenuItem *Adiciona3, *Modifica3, *Exclui3;
+    platform::controls::SpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3; // add, modify, delete
+
+    // History (read only).
+    platform::db::Query *Q_Baixa, *Q_ConfigZorva, *Q_Resumo, *Q_NotaEntrada, *Q_Total, *Q_TipoBaixa,
+        *Q_CancelamentoPagFor, *Q_ConversaoOrigem, *Q_ConversaoDestino, *Q_TitulosAdiantamento, *Q_CancelamentoBaixa,
+        *Q_HistoricoAprovacao;
+    platform::db::DataSource *DS_Baixa, *DS_Resumo, *DS_NotaEntrada, *DS_Total, *DS_TipoBaixa, *DS_CancelamentoPagFor,
+        *DS_ConversaoOrigem, *DS_ConversaoDestino, *DS_TitulosAdiantamento, *DS_CancelamentoBaixa,
+        *DS_HistoricoAprovacao;
+    QString sql_baixa;
+    platform::controls::DBGrid *DBGrid_Baixa, *DBGrid_NotaEntrada, *DBGrid_TipoBaixa, *DBGrid_CancelamentoPagFor,
+        *DBGrid_Origem, *DBGrid_Destino, *DBGrid_TitulosAdiantamento, *DBGrid_CancelamentoBaixa,
+        *DBGrid_HistoricoAprovacao;
+    platform::controls::PopupMenu *PopupMenu_Baixa, *PopupMenu_NotaEntrada;
+    platform::controls::MenuItem *Imprime1, *Vencimentos1;
+    platform::controls::SpeedButton *b_Imprime, *b_Vencimentos, *b_Anexos;
+    QGroupBox *Panel_Legenda, *Panel_MoedaNacional, *Panel_Cotacao, *Panel_MoedaEstrangeira;
+    QLabel *Label_Original, *Label_Atualizado, *Label_LiquidadoN, *Label_Liquidado1, *Label_Liquidado2, *Label_EmAberto;
+    QLabel *Valor_Original, *Valor_Atualizado, *Valor_LiquidadoN, *Valor_Liquidado1, *Valor_Liquidado2, *Valor_EmAberto;
+    platform::controls::DBText *DBText_ValorCambio, *DBText_CotacaoHoje, *DBText_ValorTotalME,
+        *DBText_ValorAtualizadoME, *DBText_ValorLiquidoME;
+    QGroupBox *GroupBox_NotaEntrada, *GroupBox_TipoBaixa;
+    QWidget *Panel_TotalAdiantamento;
+    platform::controls::DBText *DBText_ValorTituloAd, *DBText_Compensado, *DBText_Ressarcido, *DBText_Saldo;
+    QGroupBox *GroupBox_Origem, *GroupBox_Destino;
+    platform::controls::DBText *DBText_Conversao, *DBText_DataConversao, *DBText_ValorConversao;
+    QLabel *Label_TotalPago;
+
     // State.
     bool AtivaOuDesativa = false;
     bool v_nota_entrada_fechado = false;
@@ -138,6 +184,38 @@ public:
     QString OrigemDoIndice(int Indice) const;
     // The list is on screen.
     bool ListaVisivel() const;
+
+    // The payments of the title made outside any modality line: the gross values of the payment
+    // history with the line filter, reversals subtracted (0 without rows). The history keeps its
+    // current row and is given back its own text before the next opening.
+    platform::Currency TotalBaixadoSemModalidade();
+    // Opens the history tabs in their order (the showing's first part) and the conversion,
+    // advance-title and cancelled-settlement tabs (its second part).
+    void AbreHistorico();
+    void AbreHistoricoFinal();
+    // The payment history with its own text, for the title's key and the server's date.
+    void ReabreBaixa();
+    // The currency captions and panels of the history's totals.
+    void AjustaMoedasHistorico();
+    void RestauraMoedasHistorico();
+    // The payment-history printout (built, not shown), and its printing through the preview.
+    std::unique_ptr<platform::report::Report> CriaHistoricoPagamento();
+    virtual void b_ImprimeClick(QObject *Sender);
+    virtual void b_VencimentosClick(QObject *Sender);
+    virtual void b_AnexosClick(QObject *Sender);
+    virtual void TabHistoricoPagamentoShow(QObject *Sender);
+
+    // The modality lines and their totals, opened for the title (runs the after-open handler).
+    void AbreModalidades();
+    virtual void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset &DataSet);
+    virtual void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset &DataSet);
+    virtual void SpeedButton1Click(QObject *Sender);
+    virtual void SpeedButton2Click(QObject *Sender);
+    virtual void SpeedButton3Click(QObject *Sender);
+    // The modality lines' statements.
+    static QString SqlTituloModalidade();
+    static QString SqlGravaModalidade(int Acao); // 0 insert, 1 update, 2 delete
 
     // Handlers.
     void FormCreate(QObject *Sender) override;
@@ -219,7 +297,12 @@ private:
     void FormatosDosValores();
     QList<QWidget *> CamposDoCabecalho() const;
     QList<QWidget *> CamposDoDocumento() const;
+    void ConstroiHistorico();
+    void ConstroiModalidades();
+    void DepoisDaModalidade();
+    void GravaTituloParaModalidade(bool SoInserindo);
     platform::Currency m_valorAoEditar;
+    bool m_lendoModalidades = false;
 
 protected:
     explicit TF_Titulo_Pagar_Detalhe(QWidget *AOwner = nullptr);

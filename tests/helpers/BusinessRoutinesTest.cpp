@@ -34,26 +34,27 @@ protected:
 // electronic documents of their invoices.
 void bankSlipFixture()
 {
+    // Banks of numbers no demo uses.
     static bool done = false;
     if (done)
         return;
     done = true;
     sql(QStringLiteral(R"(
-        insert into zorva_fin.banco (codigo_banco, nome, sequencial_conta_corrente) values (1, 'Banco A', 10), (2, 'Banco B', 20);
+        insert into zorva_fin.banco (codigo_banco, nome, sequencial_conta_corrente) values (9101, 'Banco A', 10), (9102, 'Banco B', 20);
         insert into zorva_fin.conta_corrente (sequencial_conta_corrente, codigo_banco, numero_conta, digito)
-          values (10, 1, '12345', '6'), (11, 1, '777', '0'), (20, 2, '999', 'X');
+          values (10, 9101, '12345', '6'), (11, 9101, '777', '0'), (20, 9102, '999', 'X');
         insert into zorva_fin.homologacao_boleto (id_homologacao_boleto, id_especie_cobranca, sequencial_conta_corrente, homologado)
           values (1, 12, 10, 1), (2, 12, 11, null);
         insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao, forma_emissao) values (900, 'P', 1), (901, 'P', 4), (902, 'A', 1);
         insert into zorva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal) values (500, 900), (501, 901), (502, 902), (510, null);
         insert into zorva_fin.titulo_receber (sequencial_titulo_receber, codigo_banco, id_especie_cobranca,
                                               sequencial_conta_corrente, seq_conta_correspondente) values
-          (100, 1, 12, null, null),  -- the bank's account, no invoice
-          (101, 1, 12, 11, null),    -- pending NF-e emitted normally
-          (102, 1, 12, 11, null),    -- pending NF-e emitted in contingency
-          (103, 1, 12, 11, null),    -- authorised NF-e
-          (104, 2, 5, 20, null),     -- account not homologated for the type
-          (105, 2, 12, 20, 10);      -- correspondent account wins
+          (100, 9101, 12, null, null),  -- the bank's account, no invoice
+          (101, 9101, 12, 11, null),    -- pending NF-e emitted normally
+          (102, 9101, 12, 11, null),    -- pending NF-e emitted in contingency
+          (103, 9101, 12, 11, null),    -- authorised NF-e
+          (104, 9102, 5, 20, null),     -- account not homologated for the type
+          (105, 9102, 12, 20, 10);      -- correspondent account wins
         insert into zorva_fin.relacionamento_titulo_receber (sequencial_titulo_receber, sequencial_nota_saida)
           values (101, 500), (102, 501), (103, 502), (100, 510), (104, 510);
     )"));

@@ -121,4 +121,66 @@ close F_Titulo_Pagar_Detalhe
     db.exec(semParcelas);
 }
 
+// The clerk looks at a title's payment history and enters a Banco do Brasil credit line for part
+// of it in "Modalidade de Pagamento": the line is stored, the grid shows it and the wallet shows
+// what is left.
+TEST(PayableTitleDrivenTest, TheDetailShowsTheHistoryAndStoresAModalityLine)
+{
+    auto &db = TestDatabase::instance();
+    // The demo's open title 14 (2.100,00) without lines.
+    db.exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 14"));
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "14"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 "Histórico Pagamento"
+grab F_Titulo_Pagar_Detalhe %1/historico.png
+select PageControl1 "Modalidade Pagamento"
+text DBText_ValorCarteira
+click SpeedButton1
+window "Modalidade de Pagamento"
+focus DBEdit2
+type "1"
+key Tab
+items pgBrasil
+focus dbeValorBB
+key Ctrl+A
+type "500,00"
+key Tab
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/modalidade.png
+click B_Grava
+closed F_Titulo_Pagar_Detalhe_Modalidade
+window "Título Pagar Detalhe"
+cells DBGrid3
+text DBText_ValorCarteira
+grab F_Titulo_Pagar_Detalhe %1/linhas.png
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(11).toString(), QStringLiteral("2.100,00")) << r.log();
+    EXPECT_EQ(r.result(17).toVariant().toStringList(), QStringList{QStringLiteral("Crédito em Conta Corrente")})
+        << r.log();
+    const QList<QStringList> linhas = rowsOf(r.result(26));
+    ASSERT_EQ(linhas.size(), 1) << r.log();
+    EXPECT_EQ(linhas[0].value(0), QStringLiteral("1"));
+    EXPECT_EQ(linhas[0].value(3), QStringLiteral("500,00"));
+    EXPECT_EQ(r.result(27).toString(), QStringLiteral("1.600,00")) << r.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select codigo_banco_modalidade || '|' || modalidade_pagamento || '|' || valor "
+                                       "from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 14")),
+              QStringLiteral("1|01|500.00"));
+    for (const char *f : {"historico.png", "modalidade.png", "linhas.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(f))).isNull()) << f;
+    db.exec(
+        QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 14;"
+                       "update zorva_fin.titulo_pagar set valor_carteira = null where sequencial_titulo_pagar = 14"));
+}
+
 } // namespace

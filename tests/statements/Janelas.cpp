@@ -64,6 +64,7 @@
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "U_eDoc.h"
@@ -100,6 +101,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
         janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
         janela<TF_Titulo_Pagar_Detalhe_Custo>("TF_Titulo_Pagar_Detalhe_Custo"),
+        janela<TF_Titulo_Pagar_Detalhe_Modalidade>("TF_Titulo_Pagar_Detalhe_Modalidade"),
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
         janela<TF_Notify>("TF_Notify"),

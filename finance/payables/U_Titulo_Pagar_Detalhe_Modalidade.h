@@ -1,0 +1,119 @@
+#pragma once
+// "Modalidade de Pagamento": one payment modality line of a payable title, the current row of the
+// title detail's Q_Titulo_Modalidade (through its DS_Titulo_Modalidade), and two columns of the
+// title itself (the Santander observation, the Bradesco DOC purpose) through the list's row. One
+// instance per title detail, made by its FormCreate and freed by its FormDestroy.
+//
+// The paying bank (above the tabs) chooses one of thirteen bank tabs; each tab has its
+// form-of-posting control and a page control of sub-tabs (credit, slip, taxes, vehicle tax, bills
+// with barcode, PIX). The tabs, sub-tabs and panels are built from one table per bank
+// (ModalidadeBancos.cpp), and which sub-tab and panels a form of posting shows, the captions,
+// the enabled choices and the defaults of a new line are rows of one arrangement table per bank
+// read by AjustaPaineisModalidade: a bank's rule reads as one row. Controls are found by their
+// object names, so the table names them as the bank's tab does.
+#include "C_DetailGrid2.h"
+#include "core/Id.h"
+
+class QTabWidget;
+class QComboBox;
+
+namespace platform::controls {
+class DBComboBox;
+class DBEdit;
+class DBMemo;
+class DBRadioGroup;
+class DBText;
+} // namespace platform::controls
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    // The paying bank.
+    platform::controls::DBEdit *DBEdit2;
+    platform::controls::SpeedButton *SpeedButton6, *SpeedButton7;
+    platform::controls::DBText *DBText2;
+    QTabWidget *PageControl1;
+    // Named by other windows' checks: the value edit and the form-of-posting combo of Bradesco.
+    platform::controls::DBEdit *DBEdit1;
+    platform::controls::DBComboBox *DBComboBox1;
+    platform::controls::DBComboBox *dbFormaLancamento; // Banco do Brasil
+    platform::controls::SpeedButton *B_AtualizaCadForn, *B_Leitor;
+
+    // Queries of the form.
+    platform::db::Query *Q_Grid, *Q_ParametroPerifericos, *Q_EmpresaLocal, *Q_ModalidadePagFor, *Q_FinalidadeDocPagto,
+        *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto;
+    platform::db::DataSource *DS_Grid, *DS_ModalidadePagFor, *DS_FinalidadeDocPagto, *DS_CompTipoServicoPagto,
+        *DS_FinalidadeTedPagto;
+    platform::db::UpdateSQL *Upd_Grid;
+
+    // Fields.
+    QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto, V_ModalidadePagamento;
+    QString leiaute_pagfor;
+    platform::Id NovoCodBanco = 0;
+
+    // The tab of a paying bank (237 by the layout); null for a bank without one.
+    QWidget *TabDoBanco(qint64 banco) const;
+    // A control of the form by its object name (null when there is none).
+    QWidget *Controle(const QString &nome) const;
+
+    void MostraTabBanco();
+    void AbreConsultasBanco();
+    void AplicaFormaLancamentoBB();
+    void AjustaPaineisModalidade();
+    // The barcode field grid and the scanner (their bodies come with the barcode entry).
+    void SetaValorCampoBoleto(bool todosCampos);
+    void SetarCodBarraBoleto();
+    void MontaGradeCamposBoleto();
+    void ConfiguraLeitorCodBar();
+    void AjustaModoCodBarraTributo(const QString &modo);
+    // The Bradesco (PAGFOR) and HSBC arrangement the showing makes.
+    void ArranjaBradescoNaAbertura();
+    void ArranjaHSBCNaAbertura();
+
+    void Grava() override;
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    virtual void DBEdit2Exit(QObject *Sender);
+    virtual void SpeedButton6Click(QObject *Sender);
+    virtual void SpeedButton7Click(QObject *Sender);
+    virtual void PageControl1Change(QObject *Sender);
+    virtual void dbFormaLancamentoChange(QObject *Sender);
+    virtual void B_AtualizaCadFornClick(QObject *Sender);
+    virtual void B_LeitorClick(QObject *Sender);
+    // The PIX key of Itaú (memoChave beside cxTipoChave) and of Bradesco CNAB 240 (DBM_chave_pix):
+    // the key typed and the key left.
+    bool ChavePixTecla(const QString &memo, QChar &Key);
+    virtual void memoChaveExit(QObject *Sender);
+    virtual void DBM_chave_pixExit(QObject *Sender);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The statements of the form, for the statement check.
+    static QString SqlTipoDocUnb();
+    static QString SqlFilialCitiBank();
+    static QString SqlBoleto();
+
+private:
+    platform::db::Query &linha() const;
+    bool inserindo() const;
+    platform::db::Field &campo(const char *nome) const;
+    platform::db::Field &tituloCampo(const char *nome) const;
+    bool utilizaDevolucao() const;
+    void ConstroiBancos();
+    void PadroesFavorecido();
+    // The PIX key of a memo left beside its key type: refused with its message, or upper-cased.
+    void SaiDaChavePix(const QString &memo, const QString &tipoChave);
+    QString modalidade() const;
+    qint64 bancoModalidade() const;
+    platform::db::DataSource *m_linha = nullptr;  // the detail's DS_Titulo_Modalidade
+    platform::db::DataSource *m_titulo = nullptr; // the list's DS_TituloPagar
+    bool m_ajustando = false;
+
+protected:
+    explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *AOwner = nullptr);
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade;

@@ -1,0 +1,451 @@
+// The payable title detail's history tabs and its "Modalidade Pagamento" tab in the library's
+// own process, and the modality form "Modalidade de Pagamento" opened from it: the payment history
+// with a reversal and a return's abatement, its totals per currency and printout, the payments
+// made outside any line, an advance's compensation, which tabs show; the wallet of a title
+// without and with lines and of a settled one; a Banco do Brasil line entered, arranged by its
+// form of posting and stored; a bank without a tab; an unknown paying bank; the Itaú PIX key.
+#include "ContasPagar.h"
+#include "PayablesFixture.h"
+#include "U_Titulo_Pagar_Detalhe.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "controls/DBComboBox.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBRadioGroup.h"
+#include "controls/ToolBar.h"
+#include "report/Document.h"
+#include "report/Report.h"
+#include "ui/Guard.h"
+#include "ui/ScriptedUi.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace payables_tests;
+using namespace testing_support;
+namespace ui = platform::ui;
+using platform::db::DatasetState;
+
+namespace {
+
+class TitleHistoryWindows : public PayablesTest {};
+
+// A company, a supplier and a title of it (1.000,00 in reais unless told), with the rows the
+// history reads added by SQL.
+struct Cenario {
+    Empresa empresa;
+    Pecuarista fornecedor;
+    TituloPagar titulo;
+    explicit Cenario(const char *valor = "1000.00", const char *origem = "D")
+        : titulo(empresa, {.fornecedor = fornecedor.codigoFornecedor(),
+                           .numero = QStringLiteral("HX-1"),
+                           .emissao = QDate::currentDate().addDays(-10),
+                           .vencimento = QDate::currentDate().addDays(20),
+                           .valor = QString::fromLatin1(valor),
+                           .origem = QString::fromLatin1(origem)})
+    {
+    }
+    ~Cenario()
+    {
+        exec(QStringLiteral("delete from zorva_fin.estorno_pagamento where id_estorno_pagamento between 880000 and "
+                            "889999; delete from zorva_fin.movimento_bancario where id_movimento_bancario between "
+                            "880000 and 889999; delete from zorva_mat.nota_devolucao where id_nota_devolucao "
+                            "between 880000 and 889999"));
+    }
+    qint64 chave() const { return titulo.sequencial(); }
+    void pagamento(int id, const char *valor, int moeda = 1, const char *linha = "NULL")
+    {
+        exec(QStringLiteral("insert into zorva_fin.movimento_bancario (id_movimento_bancario, tipo_movimento, "
+                            "documento, data_movimento, valor, situacao) values (%1, 'TED', '%1', current_date - 2, "
+                            "%2, 'C');"
+                            "insert into zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, "
+                            "id_movimento_bancario, id_titulo_pagar_modalidade, codigo_tipo_baixa, data_pagamento, "
+                            "valor, valor_liquido, moeda_pagamento, data_criacao) values (%1, %3, %1, %5, 1, "
+                            "current_date - 2, %2, %2, %4, localtimestamp)")
+                 .arg(id)
+                 .arg(QLatin1String(valor))
+                 .arg(chave())
+                 .arg(moeda)
+                 .arg(QLatin1String(linha)));
+    }
+};
+
+// Opens the title for change and runs `passo` on the detail while it is shown.
+void abre(qint64 chave, const std::function<void(TF_Titulo_Pagar_Detalhe &)> &passo, ui::ScriptedUi &roteiro)
+{
+    roteiro.onModal([&](QDialog &d) {
+        auto *detalhe = qobject_cast<TF_Titulo_Pagar_Detalhe *>(&d);
+        EXPECT_NE(detalhe, nullptr);
+        if (detalhe)
+            passo(*detalhe);
+        roteiro.answer(ui::mrNo); // the close question
+        return ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, chave, false));
+}
+
+QStringList coluna(platform::db::Query &q, const char *campo)
+{
+    QStringList out;
+    const platform::db::Field &f = q.fieldByName(QString::fromLatin1(campo));
+    for (int i = 0; i < q.recordCount(); ++i)
+        out << q.valueAt(i, f).toString();
+    return out;
+}
+
+// Types the text into a control key by key, as the keyboard would.
+void digita(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+bool abaVisivel(TF_Titulo_Pagar_Detalhe &d, QWidget *aba)
+{
+    return d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba));
+}
+
+} // namespace
+
+TEST_F(TitleHistoryWindows, TheHistoryListsPaymentsReversalsAndReturnsWithTheirTotals)
+{
+    Cenario c;
+    c.pagamento(880001, "300.00");
+    c.pagamento(880002, "50.00", 1, "880002"); // a payment through a line
+    exec(QStringLiteral(
+             "insert into zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, "
+             "codigo_banco_modalidade, modalidade_pagamento, valor) values (880002, %1, 1, '01', 50);"
+             // a reversal of 200,00: the movement reversed and the one that reversed it
+             "insert into zorva_fin.movimento_bancario (id_movimento_bancario, tipo_movimento, documento, "
+             "data_movimento, valor) values (880010, 'TED', 'R1', current_date - 5, 200), (880011, 'EST', 'R2', "
+             "current_date - 4, 200);"
+             "insert into zorva_fin.estorno_pagamento (id_estorno_pagamento, id_movimento_estornado, "
+             "id_movimento_gerado, data_estorno, data_criacao) values (880010, 880010, 880011, current_date - 4, "
+             "localtimestamp);"
+             "insert into zorva_fin.estorno_pagamento_titulo (id_estorno_pagamento, sequencial_titulo_pagar, valor, "
+             "valor_liquido) values (880010, %1, 200, 200);"
+             // an invoice payment by a goods return's abatement
+             "insert into zorva_mat.nota_devolucao (id_nota_devolucao, codigo_empresa, nota_saida) values (880020, "
+             "%2, 77441);"
+             "insert into zorva_fin.pagamento_fatura (id_pagamento_fatura, sequencial_titulo_pagar, data_pagamento, "
+             "valor, valor_liquido) values (880020, %1, current_date - 1, 100, 100);"
+             "insert into zorva_mat.nota_devolucao_abatimento (id_nota_devolucao, id_pagamento_fatura) values "
+             "(880020, 880020)")
+             .arg(c.chave())
+             .arg(c.empresa.codigo()));
+    ui::ScriptedUi roteiro;
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            platform::db::Query &b = *d.Q_Baixa;
+            ASSERT_EQ(b.recordCount(), 5);
+            EXPECT_EQ(coluna(b, "ESTORNO").count(QStringLiteral("1")), 1);
+            EXPECT_TRUE(coluna(b, "DOCUMENTO").contains(QStringLiteral("(DEV-NF: 77441)")));
+            EXPECT_TRUE(coluna(b, "DOCUMENTO").contains(QStringLiteral("(TED) 880001")));
+            EXPECT_EQ(coluna(b, "CONCILIADO").count(QStringLiteral("*")), 2);
+            // Settled: 300 + 50 + 100 + 200 reversed and taken back; open: 1.000 - 350.
+            EXPECT_EQ(b.fieldByName(QStringLiteral("VALOR_LIQUIDADO")).asCurrency(), dinheiro("450.00"));
+            EXPECT_EQ(b.fieldByName(QStringLiteral("VALOR_ABERTO")).asCurrency(), dinheiro("650.00"));
+            // The reversal red, the others black, the focused row white.
+            for (int r = 0; r < b.recordCount(); ++r) {
+                platform::controls::CellStyle s;
+                d.DBGrid_Baixa->onDrawCell(r, *d.DBGrid_Baixa->visibleColumns().first(), s);
+                const bool estorno = b.valueAt(r, b.fieldByName(QStringLiteral("ESTORNO"))).toInt() == 1;
+                EXPECT_EQ(s.foreground, estorno ? QColor(Qt::red) : QColor(Qt::black)) << r;
+            }
+            // The payments outside any line: the line's 50,00 is left out, the reversal nets out.
+            EXPECT_EQ(d.TotalBaixadoSemModalidade(), dinheiro("400.00"));
+            // The text of the history is its own again at the next opening.
+            d.ReabreBaixa();
+            EXPECT_EQ(b.recordCount(), 5);
+            EXPECT_TRUE(d.b_Imprime->isEnabled());
+            // Reais only: no quotation or foreign panel, no foreign settled lines.
+            EXPECT_TRUE(d.Panel_Cotacao->isHidden());
+            EXPECT_EQ(d.Panel_MoedaNacional->title(), QStringLiteral("Moeda Nacional (R$) "));
+            EXPECT_EQ(d.Valor_LiquidadoN->text(), QStringLiteral("450,00"));
+            EXPECT_EQ(d.Valor_EmAberto->text(), QStringLiteral("650,00"));
+            // Tabs: no conversion, no advance titles, no cancelled electronic payment; the
+            // company has one approval level.
+            EXPECT_FALSE(abaVisivel(d, d.TabConversao));
+            EXPECT_FALSE(abaVisivel(d, d.TabTitulosAdiantamento));
+            EXPECT_FALSE(abaVisivel(d, d.TabCancelamentoPagFor));
+            // The printout: a detail line per row and the summary as the screen shows it.
+            auto relatorio = d.CriaHistoricoPagamento();
+            const platform::report::Document &doc = relatorio->generate();
+            QStringList textos;
+            for (const auto &p : doc.pages)
+                textos << p.texts();
+            EXPECT_TRUE(textos.contains(QStringLiteral("Histórico Pagamento")));
+            EXPECT_TRUE(textos.contains(QStringLiteral("ZORVA - Sistemas Corporativos (RB)")));
+            EXPECT_TRUE(textos.contains(QStringLiteral("(DEV-NF: 77441)")));
+            EXPECT_TRUE(textos.contains(QStringLiteral("650,00")));
+            // The foreign settled line as the screen shows it.
+            EXPECT_EQ(textos.contains(d.Label_Liquidado1->text()), !d.Label_Liquidado1->isHidden());
+        },
+        roteiro);
+}
+
+TEST_F(TitleHistoryWindows, TwoPaymentsInOneForeignCurrencyShowItOnBothForeignLines)
+{
+    Cenario c("4300.00");
+    exec(QStringLiteral("update zorva_fin.titulo_pagar set codigo_indice = 2 where sequencial_titulo_pagar = %1")
+             .arg(c.chave()));
+    c.pagamento(880101, "2000.00", 2);
+    c.pagamento(880102, "1000.00", 2);
+    ui::ScriptedUi roteiro;
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            EXPECT_FALSE(d.Panel_Cotacao->isHidden());
+            EXPECT_FALSE(d.Panel_MoedaEstrangeira->isHidden());
+            EXPECT_EQ(d.Label_Liquidado1->text(), QStringLiteral("Liquidado (US$) "));
+            EXPECT_EQ(d.Label_Liquidado2->text(), QStringLiteral("Liquidado (US$) "));
+            EXPECT_FALSE(d.Label_Liquidado1->isHidden());
+            EXPECT_EQ(d.Valor_Liquidado1->text(), QStringLiteral("3.000,00"));
+        },
+        roteiro);
+    // The closing puts the captions back.
+    ASSERT_TRUE(F_Titulo_Pagar_Detalhe == nullptr ||
+                F_Titulo_Pagar_Detalhe->Label_Liquidado1->text() == QStringLiteral("Liquidado"));
+}
+
+TEST_F(TitleHistoryWindows, AnAdvanceWithoutMovementsShowsItsValueAsItsBalance)
+{
+    Cenario c("2500.00", "A");
+    Empenho empenho;
+    exec(QStringLiteral("insert into zorva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, "
+                        "codigo_empenho, valor) values (nextval('zorva_fin.sq_custo_titulo_pagar'), %1, %2, 2500)")
+             .arg(c.chave())
+             .arg(empenho.codigo()));
+    ui::ScriptedUi roteiro;
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            EXPECT_EQ(d.PageControl1->tabText(d.PageControl1->indexOf(d.TabNotaEntrada)),
+                      QStringLiteral("Compensação"));
+            EXPECT_FALSE(d.Panel_TotalAdiantamento->isHidden());
+            ASSERT_FALSE(d.Q_Total->isEmpty());
+            EXPECT_EQ(d.Q_Total->fieldByName(QStringLiteral("VALOR_TITULO")).asCurrency(), dinheiro("2500.00"));
+            EXPECT_EQ(d.Q_Total->fieldByName(QStringLiteral("SALDO")).asCurrency(), dinheiro("2500.00"));
+            EXPECT_EQ(d.Q_Total->fieldByName(QStringLiteral("COMPENSADO")).asCurrency(), dinheiro("0"));
+        },
+        roteiro);
+}
+
+TEST_F(TitleHistoryWindows, TheWalletIsWhatTheLiveLinesDoNotCover)
+{
+    Cenario c;
+    c.pagamento(880201, "200.00");
+    ui::ScriptedUi roteiro;
+    // No line: the net amount due today (1.000,00) less the payments outside lines; the favoured
+    // party open.
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            EXPECT_TRUE(d.Q_Titulo_Modalidade->isEmpty());
+            EXPECT_EQ(d.MainTable->fieldByName(QStringLiteral("VALOR_CARTEIRA")).asCurrency(), dinheiro("800.00"));
+            EXPECT_TRUE(d.SpeedButton1->isEnabled());
+            EXPECT_TRUE(d.DBEdit_Favorecido->isEnabled());
+        },
+        roteiro);
+    EXPECT_EQ(sql(QStringLiteral("select valor_carteira from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.chave())),
+              QStringLiteral("800.00"));
+    // Lines covering it: 0 and no adding; a rejection frees its line's value again.
+    exec(QStringLiteral("insert into zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, "
+                        "sequencial_titulo_pagar, codigo_banco_modalidade, modalidade_pagamento, valor) values "
+                        "(880201, %1, 1, '01', 800)")
+             .arg(c.chave()));
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            EXPECT_EQ(d.MainTable->fieldByName(QStringLiteral("VALOR_CARTEIRA")).asCurrency(), dinheiro("0"));
+            EXPECT_FALSE(d.SpeedButton1->isEnabled());
+            EXPECT_FALSE(d.DBEdit_Favorecido->isEnabled());
+        },
+        roteiro);
+    exec(QStringLiteral("insert into zorva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, "
+                        "sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno) values (880201, %1, 880201, "
+                        "'R')")
+             .arg(c.chave()));
+    abre(
+        c.chave(),
+        [&](TF_Titulo_Pagar_Detalhe &d) {
+            EXPECT_EQ(d.MainTable->fieldByName(QStringLiteral("VALOR_CARTEIRA")).asCurrency(), dinheiro("800.00"));
+            EXPECT_TRUE(d.SpeedButton1->isEnabled());
+        },
+        roteiro);
+    // A settled title keeps its stored wallet.
+    exec(QStringLiteral("update zorva_fin.titulo_pagar set data_baixa = current_date, valor_carteira = 123.45 where "
+                        "sequencial_titulo_pagar = %1")
+             .arg(c.chave()));
+    abre(
+        c.chave(), [&](TF_Titulo_Pagar_Detalhe &) {}, roteiro);
+    EXPECT_EQ(sql(QStringLiteral("select valor_carteira from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.chave())),
+              QStringLiteral("123.45"));
+}
+
+// A new Banco do Brasil line: the paying bank chooses its tab, the form of posting its sub-tab
+// and panels, "DARF Simples" its revenue code on a new line, and "&Grava" stores it committed.
+TEST_F(TitleHistoryWindows, ABancoDoBrasilLineIsArrangedByItsFormAndStored)
+{
+    Cenario c;
+    exec(QStringLiteral("insert into zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, "
+                        "leiaute_pagfor) values (1, 'Banco de Teste', 'PAGFOR', 'CNAB 240') on conflict "
+                        "(codigo_banco) do update set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = "
+                        "'CNAB 240'"));
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto *f = qobject_cast<TF_Titulo_Pagar_Detalhe_Modalidade *>(&d);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return ui::mrCancel;
+        platform::db::Query &l = *f->MainTable;
+        EXPECT_EQ(l.state(), DatasetState::Insert);
+        EXPECT_EQ(l.fieldByName(QStringLiteral("VALOR")).asCurrency(), dinheiro("1000.00"));
+        l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(1);
+        ui::guarded([&] { f->DBEdit2Exit(f->DBEdit2); });
+        EXPECT_EQ(f->PageControl1->currentWidget()->objectName(), QStringLiteral("TabBrasil"));
+        int visiveis = 0;
+        for (int i = 0; i < f->PageControl1->count(); ++i)
+            visiveis += f->PageControl1->isTabVisible(i);
+        EXPECT_EQ(visiveis, 1);
+        auto *pg = qobject_cast<QTabWidget *>(f->Controle(QStringLiteral("pgBrasil")));
+        // "Tributo - DARF Simples": the tax sub-tab only, its revenue panel, the code "6106".
+        f->dbFormaLancamento->setCurrentIndex(11);
+        emit f->dbFormaLancamento->activated(11);
+        EXPECT_EQ(l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).asString(), QStringLiteral("18"));
+        EXPECT_EQ(l.fieldByName(QStringLiteral("CODIGO_RECEITA_TRIBUTO")).asString(), QStringLiteral("6106"));
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabTributoBB"));
+        EXPECT_FALSE(f->Controle(QStringLiteral("pnlReceitaTributoBB"))->isHidden());
+        EXPECT_TRUE(f->Controle(QStringLiteral("pnlFavorecidoBB"))->isHidden());
+        // "Crédito em Conta Corrente": the credit sub-tab only, the payee's bank 1.
+        f->dbFormaLancamento->setCurrentIndex(0);
+        emit f->dbFormaLancamento->activated(0);
+        EXPECT_EQ(l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).asString(), QStringLiteral("01"));
+        EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabCreditoCCBB"));
+        EXPECT_FALSE(pg->isTabVisible(pg->indexOf(f->Controle(QStringLiteral("TabTributoBB")))));
+        EXPECT_FALSE(f->Controle(QStringLiteral("pnlFavorecidoBB"))->isHidden());
+        EXPECT_EQ(l.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).asInteger(), 1);
+        l.fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("400.00"));
+        l.fieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).setValue(QStringLiteral("11222333000181"));
+        l.fieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO")).setValue(QStringLiteral("J"));
+        ui::guarded([&] { f->B_GravaClick(f->B_Grava); });
+        return ui::mrOk;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+    EXPECT_EQ(sql(QStringLiteral("select codigo_banco_modalidade || '|' || modalidade_pagamento || '|' || valor || '|' "
+                                 "|| codigo_banco_fornecedor from zorva_fin.titulo_pagar_modalidade where "
+                                 "sequencial_titulo_pagar = %1")
+                      .arg(c.chave())),
+              QStringLiteral("1|01|400.00|1"))
+        << roteiro.lastMessage().toStdString();
+    // The wallet followed the stored line.
+    EXPECT_EQ(sql(QStringLiteral("select valor_carteira from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
+                      .arg(c.chave())),
+              QStringLiteral("600.00"));
+}
+
+TEST_F(TitleHistoryWindows, APayingBankWithoutTabOrRemittanceIsShownAsItIs)
+{
+    Cenario c;
+    exec(QStringLiteral("insert into zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, "
+                        "leiaute_pagfor) values (104, 'Caixa de Teste', 'PAGFOR', 'CNAB 240'), (105, 'Sem Remessa', "
+                        "NULL, NULL) on conflict (codigo_banco) do update set remessa_pagamento_eletronico = "
+                        "excluded.remessa_pagamento_eletronico, leiaute_pagfor = excluded.leiaute_pagfor"));
+    auto limpa = qScopeGuard([] { exec(QStringLiteral("delete from zorva_fin.banco where codigo_banco = 105")); });
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto &f = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+        platform::db::Query &l = *f.MainTable;
+        // A bank without remittance is refused and hides every tab.
+        l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(105);
+        bool recusou = false;
+        try {
+            f.DBEdit2Exit(f.DBEdit2);
+        } catch (const platform::Abort &) {
+            recusou = true;
+        }
+        EXPECT_TRUE(recusou);
+        EXPECT_EQ(roteiro.lastMessage(), QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+        // 104 has no tab: none shows, and the line saves.
+        l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(104);
+        ui::guarded([&] { f.DBEdit2Exit(f.DBEdit2); });
+        for (int i = 0; i < f.PageControl1->count(); ++i)
+            EXPECT_FALSE(f.PageControl1->isTabVisible(i)) << i;
+        l.fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("100.00"));
+        ui::guarded([&] { f.B_GravaClick(f.B_Grava); });
+        return ui::mrOk;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+    EXPECT_EQ(sql(QStringLiteral("select codigo_banco_modalidade from zorva_fin.titulo_pagar_modalidade where "
+                                 "sequencial_titulo_pagar = %1")
+                      .arg(c.chave())),
+              QStringLiteral("104"))
+        << roteiro.lastMessage().toStdString();
+}
+
+TEST_F(TitleHistoryWindows, TheItauPixKeyIsTypedKeyByKey)
+{
+    Cenario c;
+    exec(QStringLiteral("update zorva_fin.banco set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = 'CNAB "
+                        "240' where codigo_banco = 341"));
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto &f = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+        platform::db::Query &l = *f.MainTable;
+        l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(341);
+        ui::guarded([&] { f.DBEdit2Exit(f.DBEdit2); });
+        auto *memo = qobject_cast<platform::controls::DBMemo *>(f.Controle(QStringLiteral("memoChave")));
+        auto *tipo = qobject_cast<platform::controls::DBRadioGroup *>(f.Controle(QStringLiteral("cxTipoChave")));
+        EXPECT_TRUE(memo && tipo);
+        if (!memo || !tipo)
+            return ui::mrCancel;
+        tipo->setItemIndex(0);
+        memo->setPlainText(QString());
+        digita(memo, QStringLiteral("6a79"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("+55679"));
+        tipo->setItemIndex(2);
+        memo->setPlainText(QString());
+        digita(memo, QStringLiteral("12abc34501de35"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("12ABC34501DE35"));
+        memo->setPlainText(QStringLiteral("1234567890A"));
+        bool recusou = false;
+        try {
+            f.memoChaveExit(memo);
+        } catch (const platform::Abort &) {
+            recusou = true;
+        }
+        EXPECT_TRUE(recusou);
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+}
