@@ -663,7 +663,15 @@ Driver::Outcome Driver::run(const Step &s, QJsonValue &result, QString &error)
             return Outcome::Done;
         QString ausente;
         QObject *o = component(args[0], ausente);
-        const QJsonValue texto = o ? textOf(o) : QJsonValue();
+        // A grid shows the texts of its cells inside the viewport.
+        QJsonValue texto = o ? textOf(o) : QJsonValue();
+        if (auto *grade = qobject_cast<QAbstractItemView *>(o)) {
+            texto = QJsonValue();
+            for (const QJsonValue &linha : cellsOf(grade)[QStringLiteral("rows")].toArray())
+                for (const QJsonValue &celula : linha.toArray())
+                    if (celula.toString().contains(args[1]))
+                        texto = celula;
+        }
         if (!texto.isString() || !texto.toString().contains(args[1]))
             return Outcome::Wait;
         result = texto;

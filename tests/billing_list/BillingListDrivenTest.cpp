@@ -115,7 +115,7 @@ text Edit_Pecuarista
 focused
 key F9
 window "Faturamento de Entrada"
-sleep 300
+shows DBText_Quantidade 1     # the totals of the search's one order
 cells DBGrid1
 )"));
     ASSERT_TRUE(r.ok()) << r.log();

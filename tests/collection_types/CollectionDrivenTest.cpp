@@ -94,24 +94,36 @@ closed "Espécie Cobrança Detalhe"
     EXPECT_LE(detalhe.height(), 800);
 }
 
-// The steps that make the list's row of a collection type current, as the list now orders them.
-QString vaiParaOTipo(const QString &id)
+// Runs `passos` in the detail of collection type `id` (its description `descricao`), opened from
+// the type's row of the list. The list imposes no order: the row is taken where the list showed
+// it just before, and the run that opens it checks that the detail shows that type before any
+// step of `passos` runs (else it stops there and is tried again where the list shows it now).
+HostRun noDetalheDoTipo(const QString &id, const QString &descricao, const QString &passos)
 {
-    const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
-    QString passos = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
-    for (const QStringList &row : rowsOf(lista.result(2))) {
-        if (row.value(0) == id)
-            return passos;
-        passos += QStringLiteral("key Down\n");
+    HostRun r;
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        const int posicao = posicaoDoTipo(id);
+        if (posicao < 0) {
+            ADD_FAILURE() << "type " << id.toStdString() << " not listed";
+            return r;
+        }
+        QString script = QStringLiteral("window \"Espécie Cobrança\"\nfocus DBGrid1\nkey Home\n");
+        for (int i = 0; i < posicao; ++i)
+            script += QStringLiteral("key Down\n");
+        script += QStringLiteral("click B_Altera\nwindow \"Espécie Cobrança Detalhe\"\ntimeout 2000\n"
+                                 "shows DBEdit2 \"%1\"\ntimeout 10000\n")
+                      .arg(descricao);
+        r = runHost(argumentos(), script + passos);
+        const QJsonValue guarda = r.result(posicao + 7);
+        if (r.ok() || (guarda.isString() && guarda.toString().contains(descricao)))
+            return r;
     }
-    ADD_FAILURE() << "type " << id.toStdString() << " not listed" << lista.log();
-    return passos;
+    return r;
 }
 
 TEST(CollectionDrivenTest, AnAccountTypedIntoTheGridIsWrittenAtOnce)
 {
-    const QString script = vaiParaOTipo(QStringLiteral("3")) + QStringLiteral(R"(click B_Altera
-window "Espécie Cobrança Detalhe"
+    const HostRun r = noDetalheDoTipo(QStringLiteral("3"), QStringLiteral("CHEQUE PRÉ-DATADO"), QStringLiteral(R"(
 click B_Adiciona
 focus cxGridCCTitulo
 type 3
@@ -119,12 +131,10 @@ key Tab
 focus cxGridCCTitulo
 type 1120101
 key Return
-sleep 300
-cells cxGridCCTitulo
+shows cxGridCCTitulo "Cartões de crédito a receber"
 click B_Sair
 closed "Espécie Cobrança Detalhe"
-)");
-    const HostRun r = runHost(argumentos(), script);
+)"));
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
                   "select string_agg(ct.codigo_empresa || ':' || cc.conta, ',') "
