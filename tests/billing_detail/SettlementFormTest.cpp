@@ -9,7 +9,9 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 using namespace settlement_test;
@@ -427,6 +429,30 @@ TEST_F(SettlementFormTest, ShowingSetsTheFormFromTheOrderAndTheCompany)
         EXPECT_EQ(d.w->B_Encerrar->text(), QStringLiteral("&Liberar"));
         EXPECT_EQ(d.w->B_Encerrar->toolTip(), QStringLiteral("Libera Acerto"));
     }
+}
+
+// Every payment means shows whole in its box, and the window still fits the screen.
+TEST_F(SettlementFormTest, PaymentMeansShowWholeInTheirBox)
+{
+    Empresa empresa;
+    Pecuarista pecuarista;
+    OrdemCompra ordem(empresa, pecuarista);
+    Detalhe d(empresa.codigo(), ordem.id());
+    d.w->resize(1272, 764);
+    d.w->show();
+    QApplication::processEvents();
+    QComboBox *meio = d.w->DBLKPgtoSEFAZ;
+    ASSERT_GT(meio->count(), 0);
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(meio);
+    opcao.frame = meio->hasFrame();
+    opcao.editable = meio->isEditable();
+    const int campo =
+        meio->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, meio).width();
+    for (int i = 0; i < meio->count(); ++i)
+        EXPECT_LE(meio->fontMetrics().horizontalAdvance(meio->itemText(i)), campo) << meio->itemText(i).toStdString();
+    for (QWidget *w : {static_cast<QWidget *>(meio), static_cast<QWidget *>(d.w->dbeDescricaoMeioPagamento)})
+        EXPECT_LE(w->mapTo(d.w, QPoint(w->width(), 0)).x(), d.w->width()) << w->objectName().toStdString();
 }
 
 TEST_F(SettlementFormTest, ANewSettlementNeedsTheRancherAsSupplier)
