@@ -779,7 +779,12 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
 
 void TF_FaturamentoDetalhe::GeraDevolucao()
 {
-    ::GeraDevolucao(AcertoAtual(), Empresa().toLongLong(), [this] { ExcluiNotaDevolucao(); });
+    devolucao_acerto::Entrada e;
+    const postagem_acerto::Entrada formulario = EntradaPostagem();
+    e.dataEmissao = formulario.dataEmissao;
+    e.dataEntrada = formulario.dataEntrada;
+    ::GeraDevolucao(
+        AcertoAtual(), Empresa().toLongLong(), [this] { ExcluiNotaDevolucao(); }, e);
 }
 
 void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)

@@ -10,6 +10,7 @@
 // its columns) and the values of the settlement form's boxes they are given; they never keep
 // state. A check that refuses shows its message and returns false (or raises the silent abort
 // where a save must stop).
+#include "DevolucaoAcerto.h"
 #include "core/Currency.h"
 #include "db/Dataset.h"
 
@@ -116,6 +117,7 @@ bool VerificaDescontoAdiantamento(platform::Id idOrdemCompra, platform::Id codig
                                   const std::function<void()> &excluiAcertos, const std::function<void()> &atualiza);
 
 // The return invoices of a settlement after its returned animals changed: without returns (or
-// with a total of 0) `removeNotas` removes them; with returns they are generated (not part of
-// this version: the clerk is told so).
-void GeraDevolucao(platform::Id id_acerto, platform::Id codigoEmpresa, const std::function<void()> &removeNotas);
+// with a total of 0) `removeNotas` removes them; with returns both are generated or brought up to
+// date (devolucao_acerto::Gera, in the caller's transaction) with the form's dates of `entrada`.
+void GeraDevolucao(platform::Id id_acerto, platform::Id codigoEmpresa, const std::function<void()> &removeNotas,
+                   const devolucao_acerto::Entrada &entrada = {});

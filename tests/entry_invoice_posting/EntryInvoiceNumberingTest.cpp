@@ -138,8 +138,8 @@ TEST_F(EntryInvoiceNumbering, NumbersFollowEachOtherInTheActionAndComeBackOnRoll
     EXPECT_EQ(n.especie, QStringLiteral("NFE"));
 }
 
-// Eight clerks, each on a session of its own, number and insert entry invoices of one company,
-// species and series, one invoice per transaction.
+// Eight clerks, each on a session of its own, number and insert entry invoices and outgoing
+// returns of one company, species and series, one invoice per transaction: no number twice.
 TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
 {
     configura("METODO_F", 1, "5");
@@ -148,7 +148,9 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
     const QByteArray e = QByteArray::number(empresa.codigo());
     std::mutex failuresLock;
     QStringList failures;
-    auto clerk = [&](PGconn *c) {
+    // Even clerks post settlements' entry invoices, odd ones number outgoing returns of the same
+    // species and series (the returns' own numbering, shared with entry invoices).
+    auto clerk = [&](PGconn *c, bool devolucao) {
         auto exec = [&](const char *text, const char *value) {
             const char *values[] = {value};
             PGresult *r = PQexecParams(c, text, value ? 1 : 0, nullptr, values, nullptr, nullptr, 0);
@@ -163,12 +165,22 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
         };
         for (int i = 0; i < perClerk; ++i) {
             exec("begin", nullptr);
-            const QByteArray numero = exec("select zorva_pec.pkg_acerto__proximo_numero_nf($1, 0, 0)", e.constData());
-            exec(QByteArray("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
-                            "nota_entrada, especie, serie, origem) values (nextval('zorva_mat.sq_nota_entrada'), " +
-                            e + ", $1, 'NFE', '1', 'F')")
-                     .constData(),
-                 numero.constData());
+            if (devolucao) {
+                const QByteArray numero = exec("select zorva_mat.proximo_numero_nota($1, 'NFE', '1')", e.constData());
+                exec(QByteArray("insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, "
+                                "nota_saida, especie, serie, origem) values (nextval('zorva_mat.sq_nota_saida'), " +
+                                e + ", $1, 'NFE', '1', 'M')")
+                         .constData(),
+                     numero.constData());
+            } else {
+                const QByteArray numero =
+                    exec("select zorva_pec.pkg_acerto__proximo_numero_nf($1, 0, 0)", e.constData());
+                exec(QByteArray("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
+                                "nota_entrada, especie, serie, origem) values (nextval('zorva_mat.sq_nota_entrada'), " +
+                                e + ", $1, 'NFE', '1', 'F')")
+                         .constData(),
+                     numero.constData());
+            }
             exec("commit", nullptr);
         }
     };
@@ -176,8 +188,8 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
     for (int i = 0; i < clerks; ++i)
         conns.push_back(TestDatabase::instance().openHostSession());
     std::vector<std::thread> threads;
-    for (PGconn *c : conns)
-        threads.emplace_back(clerk, c);
+    for (std::size_t i = 0; i < conns.size(); ++i)
+        threads.emplace_back(clerk, conns[i], i % 2 == 1);
     for (std::thread &t : threads)
         t.join();
     for (PGconn *c : conns)
@@ -185,9 +197,11 @@ TEST_F(EntryInvoiceNumbering, EightClerksNeverGetTheSameNumber)
 
     EXPECT_EQ(failures.mid(0, 3), QStringList());
     EXPECT_EQ(
-        scalar(QStringLiteral("select count(*) || '/' || count(distinct nota_entrada) || '/' || max(nota_entrada) "
-                              "  from zorva_mat.nota_entrada where codigo_empresa = %1 and especie = 'NFE' "
-                              "   and serie = '1' and origem = 'F'")
+        scalar(QStringLiteral("select count(*) || '/' || count(distinct numero) || '/' || max(numero) from ("
+                              "select nota_entrada as numero from zorva_mat.nota_entrada where codigo_empresa = %1 "
+                              "   and especie = 'NFE' and serie = '1' and origem = 'F' "
+                              "union all select nota_saida from zorva_mat.nota_saida where codigo_empresa = %1 "
+                              "   and especie = 'NFE' and serie = '1' and origem = 'M') x")
                    .arg(QString::fromLatin1(e))),
         QStringLiteral("1600/1600/1720"));
 }

@@ -2,8 +2,8 @@
 // titles against the net value, the transfer commitment, the closed slaughter day, the checks
 // before a settlement is saved, the transfer and registry checks of an action, and the close check
 // of the settlement form.
-#include "Fixtures.h"
 #include "FakeHttpServer.h"
+#include "Fixtures.h"
 #include "QStringPrinter.h"
 #include "U_RegrasAcerto.h"
 #include "core/Errors.h"
@@ -40,9 +40,9 @@ TEST_F(SettlementRules, RedondaRoundsCentsHalvesToEven)
     const struct {
         double valor;
         const char *esperado;
-    } duplos[] = {{0.125, "0.12"},  {0.375, "0.38"},   {2.675, "2.67"}, {-0.125, "-0.12"},
+    } duplos[] = {{0.125, "0.12"},   {0.375, "0.38"},  {2.675, "2.67"}, {-0.125, "-0.12"},
                   {-0.375, "-0.38"}, {1.005, "1"},     {0.135, "0.14"}, {1234567.891, "1234567.89"},
-                  {0.0, "0"},       {-2.675, "-2.67"}};
+                  {0.0, "0"},        {-2.675, "-2.67"}};
     for (const auto &d : duplos)
         EXPECT_EQ(Redonda(d.valor, 2), c(d.esperado)) << d.valor;
     // An amount is taken at its exact value: its exact halves go to the even cent.
@@ -56,8 +56,11 @@ TEST_F(SettlementRules, FunruralRateAndDisplayModeOfTheRancher)
 {
     Empresa empresa;
     Pecuarista pessoa;
-    Pecuarista juridica(PecuaristaDados{.nome = QStringLiteral("Agro Teste Ltda"), .tipoEntidade = QStringLiteral("J"),
-                                        .cpfCnpj = QStringLiteral("11.222.333/0001-81"), .uf = QStringLiteral("MS"), .cep = {}});
+    Pecuarista juridica(PecuaristaDados{.nome = QStringLiteral("Agro Teste Ltda"),
+                                        .tipoEntidade = QStringLiteral("J"),
+                                        .cpfCnpj = QStringLiteral("11.222.333/0001-81"),
+                                        .uf = QStringLiteral("MS"),
+                                        .cep = {}});
     const auto pec = [&](const Pecuarista &p, const QString &sets) {
         sql(QStringLiteral("update zorva_pec.pecuarista set %1 where id_entidade = %2").arg(sets, n(p.idEntidade())));
     };
@@ -68,10 +71,14 @@ TEST_F(SettlementRules, FunruralRateAndDisplayModeOfTheRancher)
         const Pecuarista &quem;
         const char *aliquota;
     } casos[] = {
-        {"natural person, incidence R", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'R'")); }, pessoa, "1.5"},
-        {"legal entity, incidence null", [&] { pec(juridica, QStringLiteral("incidencia_funrural = null")); }, juridica, "2.05"},
-        {"own rate", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'P', aliquota_funrural = 0.2")); }, pessoa, "0.2"},
-        {"own rate null", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'P', aliquota_funrural = null")); }, pessoa, "0"},
+        {"natural person, incidence R", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'R'")); }, pessoa,
+         "1.5"},
+        {"legal entity, incidence null", [&] { pec(juridica, QStringLiteral("incidencia_funrural = null")); }, juridica,
+         "2.05"},
+        {"own rate", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'P', aliquota_funrural = 0.2")); }, pessoa,
+         "0.2"},
+        {"own rate null", [&] { pec(pessoa, QStringLiteral("incidencia_funrural = 'P', aliquota_funrural = null")); },
+         pessoa, "0"},
     };
     for (const auto &caso : casos) {
         caso.prepara();
@@ -101,21 +108,24 @@ TEST_F(SettlementRules, OccurrenceBalanceAndPayableTitles)
     OrdemCompra ordem(empresa, pecuarista);
     Acerto acerto(ordem);
     const QString id = n(acerto.id());
-    sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) values "
-                       "(9901, 'Credito', 'C', 0), (9902, 'Debito', 'D', 0), (9903, 'Credito complemento', 'C', 1),"
-                       "(9904, 'Demonstrativo', 'M', 0) on conflict do nothing"));
+    sql(QStringLiteral(
+        "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) values "
+        "(9901, 'Credito', 'C', 0), (9902, 'Debito', 'D', 0), (9903, 'Credito complemento', 'C', 1),"
+        "(9904, 'Demonstrativo', 'M', 0) on conflict do nothing"));
     EXPECT_EQ(ValorOcorrencia(acerto.id()), Currency());
-    sql(QStringLiteral("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) values "
-                       "(nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 100.10), (nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 50),"
-                       "(nextval('zorva_pec.sq_acerto_lote'), %1, 9902, 30.05), (nextval('zorva_pec.sq_acerto_lote'), %1, 9903, 999),"
-                       "(nextval('zorva_pec.sq_acerto_lote'), %1, 9904, 77)")
+    sql(QStringLiteral(
+            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) values "
+            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 100.10), (nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 50),"
+            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9902, 30.05), (nextval('zorva_pec.sq_acerto_lote'), %1, 9903, 999),"
+            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9904, 77)")
             .arg(id));
     EXPECT_EQ(ValorOcorrencia(acerto.id()), c("120.05"));
 
     // Titles + debits (30.05) + returns against the net value; the category decides.
-    sql(QStringLiteral("update zorva_pec.acerto set valor_liquido = 1000 where id_acerto = %1;"
-                       "insert into zorva_pec.parametros_natureza_operacao (codigo_empresa, sequencial_categoria_entrada,"
-                       "  gera_financeiro) values (%2, 77, 0)")
+    sql(QStringLiteral(
+            "update zorva_pec.acerto set valor_liquido = 1000 where id_acerto = %1;"
+            "insert into zorva_pec.parametros_natureza_operacao (codigo_empresa, sequencial_categoria_entrada,"
+            "  gera_financeiro) values (%2, 77, 0)")
             .arg(id, n(empresa.codigo())));
     const struct {
         const char *nome;
@@ -147,7 +157,8 @@ TEST_F(SettlementRules, OccurrenceBalanceAndPayableTitles)
                   k.esperado)
             << k.nome;
         if (*k.mensagem)
-            EXPECT_TRUE(ui.lastMessage().contains(QString::fromUtf8(k.mensagem))) << k.nome << ui.lastMessage().toStdString();
+            EXPECT_TRUE(ui.lastMessage().contains(QString::fromUtf8(k.mensagem)))
+                << k.nome << ui.lastMessage().toStdString();
         else
             EXPECT_TRUE(ui.messages.isEmpty()) << k.nome;
     }
@@ -181,7 +192,8 @@ TEST_F(SettlementRules, TransferCommitmentMustBeOfAnExpenseGroup)
         EXPECT_EQ(ValidaEmpenhoTransferencia(k.codigo), k.esperado) << k.codigo;
         if (*k.mensagem) {
             ASSERT_EQ(ui.messages.size(), 1);
-            EXPECT_TRUE(ui.messages[0].text.contains(QString::fromUtf8(k.mensagem))) << ui.messages[0].text.toStdString();
+            EXPECT_TRUE(ui.messages[0].text.contains(QString::fromUtf8(k.mensagem)))
+                << ui.messages[0].text.toStdString();
             EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Atenção"));
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
@@ -268,9 +280,11 @@ TEST_F(SettlementRules, ChecksBeforeASaveStopInTheirOrder)
         std::function<void(Gravacao &)> prepara;
         const char *mensagem; // "": the save goes on without a message
     } casos[] = {
-        {"commitment a vista", [](Gravacao &) { sql(QStringLiteral("update zorva.config_zorva set empenho_a_vista = null")); },
+        {"commitment a vista",
+         [](Gravacao &) { sql(QStringLiteral("update zorva.config_zorva set empenho_a_vista = null")); },
          "Por favor parametrize no zorva.config_zorva o campo EMPENHO_A_VISTA! Processo interrompido."},
-        {"commitment a prazo", [](Gravacao &) { sql(QStringLiteral("update zorva.config_zorva set empenho_a_prazo = null")); },
+        {"commitment a prazo",
+         [](Gravacao &) { sql(QStringLiteral("update zorva.config_zorva set empenho_a_prazo = null")); },
          "Por favor parametrize no zorva.config_zorva o campo EMPENHO_A_PRAZO! Processo interrompido."},
         {"settled title", [](Gravacao &g) { g.g.tituloBaixadoAcerto = [] { return true; }; }, "-"},
         {"billing date today", [](Gravacao &) {}, ""},
@@ -328,32 +342,36 @@ TEST_F(SettlementRules, ChecksBeforeASaveStopInTheirOrder)
          "Valor Bruto do Acerto (1.000,00)!"},
         {"advance, no open lot",
          [](Gravacao &g) {
-             sql(QStringLiteral("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) values "
-                                "(nextval('zorva_pec.sq_acerto_lote'), %1, %2), (nextval('zorva_pec.sq_acerto_lote'), %1, %3)")
+             sql(QStringLiteral(
+                     "insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) values "
+                     "(nextval('zorva_pec.sq_acerto_lote'), %1, %2), (nextval('zorva_pec.sq_acerto_lote'), %1, %3)")
                      .arg(n(g.acerto.id()), n(g.ordem.lotes()[1]), n(g.ordem.lotes()[2])));
              g.f("VALOR_LIQUIDO").setValue(0);
              g.f("VALOR_ADIANTAMENTO").setValue(QStringLiteral("5000"));
              g.f("VALOR_BRUTO").setValue(QStringLiteral("1000"));
          },
          ""},
-        {"advance equal to gross", [](Gravacao &g) {
+        {"advance equal to gross",
+         [](Gravacao &g) {
              g.f("VALOR_LIQUIDO").setValue(0);
              g.f("VALOR_ADIANTAMENTO").setValue(QStringLiteral("1000"));
              g.f("VALOR_BRUTO").setValue(QStringLiteral("1000"));
-         }, ""},
+         },
+         ""},
     };
     for (const auto &k : casos) {
         Gravacao g;
         ui.clear();
         k.prepara(g);
-        const QString antes = scalar(QStringLiteral("select row(a.*)::text from zorva_pec.acerto a where id_acerto = %1")
-                                         .arg(n(g.acerto.id())));
+        const QString antes = scalar(
+            QStringLiteral("select row(a.*)::text from zorva_pec.acerto a where id_acerto = %1").arg(n(g.acerto.id())));
         const bool seguiu = g.verifica();
         sql(QStringLiteral("update zorva.config_zorva set empenho_a_vista = 1, empenho_a_prazo = 2"));
         EXPECT_EQ(seguiu, !*k.mensagem) << k.nome;
         if (*k.mensagem && std::string(k.mensagem) != "-") {
             ASSERT_FALSE(ui.messages.isEmpty()) << k.nome;
-            EXPECT_TRUE(ui.lastMessage().startsWith(QString::fromUtf8(k.mensagem))) << k.nome << ": " << ui.lastMessage().toStdString();
+            EXPECT_TRUE(ui.lastMessage().startsWith(QString::fromUtf8(k.mensagem)))
+                << k.nome << ": " << ui.lastMessage().toStdString();
         } else if (!*k.mensagem) {
             EXPECT_TRUE(ui.messages.isEmpty()) << k.nome << ": " << ui.lastMessage().toStdString();
         }
@@ -375,9 +393,15 @@ TEST_F(SettlementRules, ChecksBeforeASaveFillTheRecord)
         g.f("ACERTO_PESSOA_JURIDICA").setValue(1);
         g.f("SERIE_NOTA_ENTRADA").setValue(QStringLiteral("7"));
         g.f("NOTA_ENTRADA_COMPLEMENTO").setValue(QStringLiteral("55"));
-        g.nota = TNotaPessoaJuridica{QStringLiteral(" 1234 "), QStringLiteral("NFe"), QStringLiteral("  "),
-                                     QStringLiteral("1.234,56"), QString(), false, QStringLiteral("999"),
-                                     QStringLiteral("NF"), QStringLiteral("2")};
+        g.nota = TNotaPessoaJuridica{QStringLiteral(" 1234 "),
+                                     QStringLiteral("NFe"),
+                                     QStringLiteral("  "),
+                                     QStringLiteral("1.234,56"),
+                                     QString(),
+                                     false,
+                                     QStringLiteral("999"),
+                                     QStringLiteral("NF"),
+                                     QStringLiteral("2")};
         g.f("DEVOLUCAO_FINANCEIRA").clear();
         ASSERT_TRUE(g.verifica());
         EXPECT_EQ(g.f("NOTA_ENTRADA").asString(), QStringLiteral("1234"));
@@ -475,8 +499,11 @@ TEST_F(SettlementRules, RegistryCheckOfALegalEntityAsksTheEdocumentManager)
 {
     FakeHttpServer manager;
     Empresa empresa;
-    Pecuarista juridica(PecuaristaDados{.nome = QStringLiteral("Agro Teste Ltda"), .tipoEntidade = QStringLiteral("J"),
-                                        .cpfCnpj = QStringLiteral("11222333000181"), .uf = QStringLiteral("MS"), .cep = {}});
+    Pecuarista juridica(PecuaristaDados{.nome = QStringLiteral("Agro Teste Ltda"),
+                                        .tipoEntidade = QStringLiteral("J"),
+                                        .cpfCnpj = QStringLiteral("11222333000181"),
+                                        .uf = QStringLiteral("MS"),
+                                        .cep = {}});
     Pecuarista pessoa;
     // The manager's address is a parameter of the session's company.
     sql(QStringLiteral("delete from zorva.cache_cadastro; delete from zorva_nfe.parametros where codigo_empresa = 1;"
@@ -584,8 +611,11 @@ TEST_F(SettlementRules, ReturnInvoicesAreRemovedWhenTheSettlementHasNoReturns)
     GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
     EXPECT_EQ(remocoes, 2) << "returns of no value";
     sql(QStringLiteral("update zorva_pec.acerto_devolucao set valor_total = 10 where id_acerto = %1").arg(acerto.id()));
-    ui.clear();
     GeraDevolucao(acerto.id(), empresa.codigo(), [&] { ++remocoes; });
     EXPECT_EQ(remocoes, 2);
-    EXPECT_EQ(ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_NE(scalar(QStringLiteral("select coalesce(seq_nota_saida_devolucao, 0) from zorva_pec.acerto "
+                                    "where id_acerto = %1")
+                         .arg(acerto.id())),
+              QStringLiteral("0"))
+        << "with returns of value the invoices are generated";
 }
