@@ -10,6 +10,7 @@
 // Both read the lot as stored, write nothing and reopen their summaries with the main dataset.
 #include "core/Id.h"
 
+#include <QImage>
 #include <QObject>
 
 namespace platform::db {
@@ -37,6 +38,9 @@ public:
     static QString SqlRomaneioAbate();
     static QString SqlResumo();
     static QString SqlResumo2();
+
+private:
+    QImage m_logotipo; // read as the report is laid out, given to each page header
 };
 
 class TRelatorioLayoutM : public QObject {

@@ -189,7 +189,8 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     logo->setGeometry(0, 0, 45, 16);
     logo->stretch = true;
     logo->keepAspect = true;
-    h->beforePrint = [logo](Band &) { logo->picture = LogotipoEmpresa(); };
+    // Each page header receives the company logo, read once per layout of the report.
+    h->beforePrint = [this, logo](Band &) { logo->picture = m_logotipo; };
     rotulo(h, QStringLiteral("ppLabelTitulo"), QStringLiteral("Romaneio de Abate"), 60, 3, largura - 60,
            {16, true, false, Qt::AlignRight, 8});
     regua(h, QStringLiteral("ppLine1"), 0, 17, largura);
@@ -389,7 +390,10 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     pagina->setGeometry(largura - 36, 1.5, 36, 4.5);
     pagina->font.setPointSizeF(8);
     pagina->alignment = Qt::AlignRight | Qt::AlignTop;
-    r->beforePrint = [usuario](Report &) { usuario->text = QStringLiteral("Usuário: ") + UsuarioBanco(); };
+    r->beforePrint = [this, usuario](Report &) {
+        usuario->text = QStringLiteral("Usuário: ") + UsuarioBanco();
+        m_logotipo = LogotipoEmpresa();
+    };
 }
 
 bool TRelatorioRomaneioAbate::Abre(platform::Id idLoteAbate)

@@ -35,10 +35,10 @@ UPDATE zorva_pec.parametros SET agrupar_itens_valor_unitario = 1, valor_fundesa_
 
 INSERT INTO zorva_pec.lote_abate (
   id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data, data_inicio, data_fim, situacao, situacao_lote,
-  integral, peso_fazenda, observacoes)
+  integral, peso_fazenda, observacoes, id_destino_abate)
 SELECT (SELECT max(id_lote_abate) + 1 FROM zorva_pec.lote_abate), l.id_ordem_compra_gado, l.numero_lote + 1,
        l.sequencia + 1, l.data, l.data_fim + interval '20 minutes', l.data_fim + interval '55 minutes', 'A', 'C', 1,
-       11280, 'Lote de exportação; um touro condenado seguiu para a graxaria.'
+       11280, 'Lote de exportação; um touro condenado seguiu para a graxaria.', 1
   FROM zorva_pec.lote_abate l
  WHERE l.id_ordem_compra_gado = 23
  ORDER BY l.id_lote_abate

@@ -6,12 +6,17 @@
 #include "OrdemCompraRomaneioAbate.h"
 #include "TestDatabase.h"
 #include "U_OrdemCompraDetalheRomaneioAbate.h"
+#include "U_ZORVA.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "report/Report.h"
 #include "ui/Form.h"
 
-#include <QRegularExpression>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace testing_support;
 using platform::report::Document;
@@ -347,6 +352,47 @@ TEST_F(SlaughterReportN, TheColumnHeadingsPrintOnTheFirstPageOnly)
     EXPECT_TRUE(d.pages.at(0).findName(QStringLiteral("ppLabelColuna1")));
     EXPECT_FALSE(d.pages.at(1).findName(QStringLiteral("ppLabelColuna1")));
     EXPECT_EQ(textos(d, QStringLiteral("ppSystemVariablePagina")).last(), QString::number(d.pageCount()));
+}
+
+// The statements a report sends do not grow with the carcasses or the pages: its datasets, the
+// logo once and, in layout M, the three tables of each species. The layout times are printed for
+// the record (not checked: the machine is shared).
+TEST_F(SlaughterReportN, TheReportsSendAsManyStatementsForTenCarcassesAsForTwoHundred)
+{
+    platform::db::Database &db = BaseDados();
+    std::map<QString, QList<quint64>> enviados;
+    for (int carcacas : {10, 200}) {
+        sql(QStringLiteral("delete from zorva_pec.registro_abate where id_lote_abate = %1;"
+                           "delete from zorva_pec.carcaca_pesagem where id_lote_abate = %1")
+                .arg(lote));
+        for (int i = 1; i <= carcacas; ++i)
+            registro(carcaca(i % 2 ? 9104 : 9102, "100", "101.5", i % 2 ? 9114 : 9112), i, 9121);
+        const auto mede = [&](const char *nome, const std::function<int()> &relatorio) {
+            QElapsedTimer t;
+            t.start();
+            const quint64 antes = db.statementCount();
+            const int paginas = relatorio();
+            enviados[QLatin1String(nome)] << db.statementCount() - antes;
+            std::printf("layout %s, %d carcasses: %d pages, %llu statements, %lld ms\n", nome, carcacas, paginas,
+                        static_cast<unsigned long long>(db.statementCount() - antes), t.elapsed());
+        };
+        mede("H", [&] {
+            TRelatorioRomaneioAbate rel(nullptr);
+            rel.Abre(lote);
+            return rel.rbRelatorioRomaneioAbate->generate().pageCount();
+        });
+        mede("M", [&] {
+            TRelatorioLayoutM rel(nullptr);
+            rel.Abre(lote);
+            return rel.ppLayout_M->generate().pageCount();
+        });
+        mede("N", [&] {
+            std::unique_ptr<TF_OrdemCompraDetalheRomaneioAbate> w;
+            return romaneio(w).pageCount();
+        });
+    }
+    for (const auto &[nome, n] : enviados)
+        EXPECT_EQ(n.first(), n.last()) << nome.toStdString();
 }
 
 } // namespace
