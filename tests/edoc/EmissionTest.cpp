@@ -17,6 +17,7 @@
 #include "db/Transaction.h"
 #include "ui/ScriptedUi.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -323,6 +324,74 @@ TEST_F(Emission, TheTechnicalResponsiblesHashOnlyUnderItsTwoConditions)
         EXPECT_FALSE(l.join(u'\n').contains(u"G8063VRTNDMO"));
     }
     EXPECT_EQ(hash.size(), 28);
+    // the technical note's day as the database has it, for the cases that run after this one
+    sql(QStringLiteral("update zorva_pdv.nota_tecnica set data_vigencia_producao = timestamp '2021-06-01 00:00:00'"
+                       " where codigo = '2020.005'"));
+}
+
+// The access key from its parts through the database's own routine, as a note's key is built:
+// published keys whole, their check digit modulo 11 included.
+TEST_F(Emission, TheAccessKeyOfPublishedKeysFromTheirParts)
+{
+    const struct {
+        const char *chave;
+        const char *caso;
+    } casos[] = {
+        {"43171207364617000135550000000120141000120146", "remainder 5: digit 6"},
+        {"13181017921427000125650010000000309887251170", "remainder 0: digit 0"},
+        // the national manual's worked example (weighted sum 644), of the layout before the
+        // emission type: its nine-digit code read as type 0 and eight digits
+        {"52060433009911002506550120000007800267301615", "remainder 6: digit 5"},
+        // the first key with the code 00012009, whose sum leaves 1: digit 0, never 10
+        {"43171207364617000135550000000120141000120090", "remainder 1: digit 0"},
+    };
+    for (const auto &c : casos) {
+        const QString k = QString::fromLatin1(c.chave);
+        const QString montada = scalar(
+            QStringLiteral("select zorva_nfe.monta_chave_acesso('%1', to_timestamp('%2', 'YYMM')::timestamp, '%3',"
+                           " '%4', '%5', %6, %7, %8)")
+                .arg(k.mid(0, 2), k.mid(2, 4), k.mid(6, 14), k.mid(20, 2), k.mid(22, 3), k.mid(25, 9), k.mid(34, 1),
+                     k.mid(35, 8)));
+        EXPECT_EQ(montada, k) << c.caso;
+    }
+}
+
+// The whole text of demo note 1001 (company 1 on layout 4.00 with its technical responsible's
+// hash) against the fixture beside this file, so a line changed, added or lost shows. Its dates
+// are pinned in a transaction that is rolled back, so the text is the same on any day.
+TEST_F(Emission, TheWholeTextOfADemoNoteMatchesItsFixture)
+{
+    const QString arquivo = QStringLiteral(ZORVA_SOURCE_DIR "/tests/edoc/nota_demo_1001.tx2");
+    const QString cabecalho =
+        QStringLiteral("# TX2 text of demo note 1001. Regenerate: ZORVA_REGENERA_TX2=1 build-test/tests/test_edoc "
+                       "--gtest_filter='*TheWholeTextOfADemoNoteMatchesItsFixture', then review the diff.");
+    QStringList l;
+    {
+        platform::db::Transaction t(BaseDados());
+        TestDatabase::instance().exec(
+            QStringLiteral("update zorva_nfe.nota_fiscal set data_emissao = timestamp '2026-12-19 09:30:00'"
+                           " where id_nota_fiscal = 1001;"
+                           "update zorva_mat.nota_entrada set data_emissao = timestamp '2026-12-19 09:30:00',"
+                           "  data_entrada = timestamp '2026-12-19 10:00:00' where id_nota_fiscal = 1001;"
+                           "update zorva_pec.nota_fiscal_produtor p set data_emissao = timestamp '2026-12-10 00:00:00'"
+                           "  from zorva_mat.nota_entrada ne join zorva_pec.acerto_nota_fiscal anf"
+                           "    on anf.sequencial_nota_entrada = ne.sequencial_nota_entrada"
+                           " where ne.id_nota_fiscal = 1001 and p.id_acerto = anf.id_acerto"),
+            true);
+        l = tx2_nfe::GeraTX2NFe(BaseDados(), 1001, {}).NFe;
+    }
+    QFile f(arquivo);
+    if (qEnvironmentVariableIsSet("ZORVA_REGENERA_TX2")) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((QStringList{cabecalho} + l).join(u'\n').toUtf8() + '\n');
+        GTEST_SKIP() << "written " << arquivo.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    QStringList esperado = QString::fromUtf8(f.readAll()).split(u'\n');
+    ASSERT_EQ(esperado.takeFirst(), cabecalho);
+    if (!esperado.isEmpty() && esperado.last().isEmpty())
+        esperado.removeLast();
+    EXPECT_EQ(l, esperado);
 }
 
 TEST_F(Emission, TheRefusalsOfANotesText)
