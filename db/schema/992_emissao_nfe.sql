@@ -276,7 +276,7 @@ $$;
 
 -- One row per electronic note, its document (entry or outgoing note) beside it: the emitter
 -- (the company), the addressee (the supplier of an entry note, the customer of an outgoing one),
--- the carrier, the values, and the access key (the stored one, else the one the note's fields
+-- the carrier (the one each kind of note names), the values, and the access key (the stored one, else the one the note's fields
 -- make: the numeric code is drawn from the note's id, so the key does not change until it is
 -- stored). VISUALIZAR 1 for the notes of the plant's own emitter.
 CREATE OR REPLACE VIEW zorva_nfe.vw_nfe2 AS
@@ -301,7 +301,8 @@ WITH d AS (
                     WHERE md.id_modelo_documento_efd = coalesce(ne.id_modelo_documento_efd, ns.id_modelo_documento_efd)),
                   '55') AS modelo,
          coalesce(f.id_entidade, cl.id_entidade) AS id_entidade_destinatario, cl.consumidor_final,
-         ns.codigo_transportadora, ns.sequencial_pedido, ns.sequencial_romaneio,
+         coalesce(ne.sequencial_transportadora, ns.codigo_transportadora)::numeric(10) AS codigo_transportadora,
+         ns.sequencial_pedido, ns.sequencial_romaneio,
          ne.sequencial_nota_entrada, ns.sequencial_nota_saida, ne.sequencial_categoria_entrada,
          ne.forma_pgto_sefaz, ne.desc_meio_pagamento_sefaz,
          coalesce(nf.informacao_complementar, ne.observacoes_adicionais) AS informacao_complementar,

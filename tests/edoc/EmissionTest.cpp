@@ -806,6 +806,38 @@ TEST_F(Emission, TheModelOfAConsumerReceiptOnItsOwnConnection)
                        "delete from zorva_pdv.modelo_documento_efd where id_modelo_documento_efd = 9901"));
 }
 
+// An entry note names its carrier as an outgoing note does: its transport group and the
+// carrier's invoicing e-mails in copy of the rancher's.
+TEST_F(Emission, AnEntryNoteSendsItsCarrier)
+{
+    NotaParaEmitir n(manager.http.port());
+    Pecuarista transportador;
+    sql(QStringLiteral(
+            "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, cnpj, id_entidade)"
+            "  values (990883, 'Transportes de Gado', '11444777000161', %1);"
+            "update zorva_mat.nota_entrada set sequencial_transportadora = 990883"
+            " where sequencial_nota_entrada = %2;"
+            "insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) values"
+            "  (nextval('zorva_ven.sq_entidade_email'), %1, 'boiadeiro@transportes.com.br', 'FA'),"
+            "  (nextval('zorva_ven.sq_entidade_email'), %3, 'fazenda@exemplo.com.br', 'FA')")
+            .arg(transportador.idEntidade())
+            .arg(n.nota.sequencial())
+            .arg(n.pecuarista.idEntidade()));
+    const QStringList l = tx2(n.id);
+    EXPECT_TRUE(l.contains(QStringLiteral("CNPJ_X04=11444777000161"))) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("XNOME_X06=Transportes de Gado")));
+    const qsizetype i = l.indexOf(QStringLiteral("EmailDestinatario=fazenda@exemplo.com.br"));
+    ASSERT_GE(i, 0) << l.join(u'\n').toStdString();
+    EXPECT_EQ(l.value(i + 1), QStringLiteral("EmailCCo=boiadeiro@transportes.com.br"));
+    sql(QStringLiteral("delete from zorva_ven.entidade_email where id_entidade in (%1, %3);"
+                       "update zorva_mat.nota_entrada set sequencial_transportadora = null"
+                       " where sequencial_nota_entrada = %2;"
+                       "delete from zorva_ven.transportadora where sequencial_transportadora = 990883")
+            .arg(transportador.idEntidade())
+            .arg(n.nota.sequencial())
+            .arg(n.pecuarista.idEntidade()));
+}
+
 // An outgoing note of a load list: the customer's invoicing e-mails, the carrier's in copy; the
 // carrier's alone when the customer has none.
 TEST_F(Emission, TheEmailLinesOfAnOutgoingNoteWithItsCarrier)
