@@ -483,6 +483,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     painel(n("pnlFilialCC"), campoLinha(ds, n("dbeFilial"), "Filial", "CODIGO_FILIAL", 50)),
                     stretch()}
                     .attachTo(p);
+                // Two columns of the title itself: Santander's observation for the electronic payment
+                // and the DOC purpose of Bradesco.
+                if (b.codigo == 33 && sa.tipo == Tipo::Credito)
+                    Column{noMargins(),
+                           painel(QStringLiteral("pnlObservacao"),
+                                  Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Observação", 150),
+                                      grow(make<DBMemo>(QStringLiteral("dbmObservacaoPagfor"),
+                                                        construcao_detalhe::Liga(m_titulo, "OBSERVACAO_PAGFOR"),
+                                                        fixedHeight(48)))})}
+                        .appendTo(p);
+                if (sa.tipo == Tipo::Doc)
+                    Column{noMargins(),
+                           make<DBRadioGroup>(QStringLiteral("rgFinalidadeDocTitulo"),
+                                              title(QStringLiteral("Finalidade do DOC")),
+                                              construcao_detalhe::Liga(m_titulo, "FINALIDADE_DOC"),
+                                              [](DBRadioGroup *g) {
+                                                  g->setItems({QStringLiteral("Crédito em Conta Corrente"),
+                                                               QStringLiteral("DOC para Depósito Judicial")});
+                                                  g->setValues({QStringLiteral("1"), QStringLiteral("12")});
+                                                  g->setColumns(2);
+                                              })}
+                        .appendTo(p);
                 break;
             case Tipo::Boleto:
             case Tipo::Terceiro:
@@ -684,15 +706,15 @@ namespace {
 enum class Estado { Inalterado, Mostra, Esconde };
 
 struct Regra {
-    std::vector<const char *> codigos; // the forms of posting it applies to
-    bool exceto = false;               // applies to every code but these
-    const char *subaba = nullptr;      // the sub-tab made visible (and active with `ativa`)
-    bool ativa = true, unica = true;   // active page; the other sub-tabs hidden
+    std::vector<const char *> codigos = {}; // the forms of posting it applies to
+    bool exceto = false;                    // applies to every code but these
+    const char *subaba = nullptr;           // the sub-tab made visible (and active with `ativa`)
+    bool ativa = true, unica = true;        // active page; the other sub-tabs hidden
     Estado nome = Estado::Inalterado, dados = Estado::Inalterado;
-    std::vector<const char *> mostra, esconde, habilita, desabilita;
-    std::vector<std::pair<const char *, const char16_t *>> titulos;
-    std::vector<std::pair<const char *, const char *>> padroesNovo; // column := value on a new line
-    std::function<void(Form &)> extra;
+    std::vector<const char *> mostra = {}, esconde = {}, habilita = {}, desabilita = {};
+    std::vector<std::pair<const char *, const char16_t *>> titulos = {};
+    std::vector<std::pair<const char *, const char *>> padroesNovo = {}; // column := value on a new line
+    std::function<void(Form &)> extra = {};
 };
 
 // A radio item of a service-type group, enabled exactly for these codes.
@@ -741,6 +763,8 @@ std::vector<Regra> regrasTributoBB()
     }
     return r;
 }
+
+void mostra(Form &f, const char *alvo, bool sim);
 
 bool fgts(Form &f)
 {
@@ -1033,10 +1057,116 @@ const std::vector<Regra> &RegrasDoBanco(qint64 banco, bool cnab240)
                          pg->setTabVisible(pg->indexOf(w), false);
              }},
         {.codigos = {"02", "03", "05", "07", "08", "30", "31"}, .mostra = {"PageControl2"}}};
+    static const std::vector<Regra> real = [] {
+        const std::vector<const char *> tributos{"pnlParcelaTributoReal",       "pnlReceitaTributoReal",
+                                                 "pnlValorOutrasEntidadesReal", "pnlIeTributoReal",
+                                                 "pnlDividaAtivaTributoReal",   "pnlTipoServicoTributoReal"};
+        // A tax row: the panels of the six it shows, the caption, the reference number's state.
+        auto tributo = [&tributos](std::vector<const char *> codigos, std::vector<const char *> mostra,
+                                   const char16_t *exercicio, int referencia) {
+            Regra g{.codigos = codigos, .subaba = "TabTributoReal", .nome = Estado::Esconde, .dados = Estado::Esconde};
+            for (const char *t : tributos)
+                (contem(mostra, QString::fromLatin1(t)) ? g.mostra : g.esconde).push_back(t);
+            g.esconde.push_back("pnlFGTSReal");
+            (exercicio ? g.mostra : g.esconde).push_back("pnlDataExercicio");
+            if (exercicio)
+                g.titulos = {{"lblExercicio", exercicio}};
+            if (referencia > 0)
+                g.habilita = {"lblReferenciaTributo", "dbeReferenciaTributo"};
+            else if (referencia < 0)
+                g.desabilita = {"lblReferenciaTributo", "dbeReferenciaTributo"};
+            return g;
+        };
+        std::vector<Regra> r{
+            {.codigos = {"01", "02", "03", "10"},
+             .subaba = "TabCreditoCCReal",
+             .nome = Estado::Mostra,
+             .dados = Estado::Mostra,
+             .esconde = {"pnlDataExercicio", "pnlFGTSReal"}},
+            {.codigos = {"20", "41", "43"},
+             .subaba = "TabCreditoCCReal",
+             .nome = Estado::Mostra,
+             .dados = Estado::Mostra},
+            {.codigos = {"11"},
+             .subaba = "TabDupBancariaReal",
+             .unica = false,
+             .nome = Estado::Mostra,
+             .dados = Estado::Esconde,
+             .esconde = {"TabCreditoCCReal", "TabIpvaReal", "pnlDataExercicio"},
+             .extra =
+                 [](Form &f) {
+                     const bool comFgts = fgts(f);
+                     mostra(f, "TabTributoReal", comFgts);
+                     mostra(f, "pnlFGTSReal", comFgts);
+                     for (const char *t :
+                          {"pnlParcelaTributoReal", "pnlReceitaTributoReal", "pnlValorOutrasEntidadesReal",
+                           "pnlIeTributoReal", "pnlDividaAtivaTributoReal", "pnlTipoServicoTributoReal"})
+                         mostra(f, t, false);
+                     if (!comFgts)
+                         f.MainTable->fieldByName(QStringLiteral("FINALIDADE_DOC")).setValue(QStringLiteral("98"));
+                     f.MontaGradeCamposBoleto();
+                 }},
+            tributo({"16"}, {"pnlValorOutrasEntidadesReal", "pnlTipoServicoTributoReal"}, u"Exercício (\"DDMMAAAA\")",
+                    1),
+            tributo({"17"}, {"pnlValorOutrasEntidadesReal", "pnlTipoServicoTributoReal"}, u"Exercício (\"MMAAAA\")",
+                    -1),
+            tributo({"18"}, {"pnlReceitaTributoReal", "pnlValorOutrasEntidadesReal", "pnlTipoServicoTributoReal"},
+                    u"Exercício (\"DDMMAAAA\")", 0),
+            tributo({"19"}, {"pnlTipoServicoTributoReal"}, nullptr, 0),
+            tributo(
+                {"22", "23", "24"},
+                {"pnlParcelaTributoReal", "pnlIeTributoReal", "pnlDividaAtivaTributoReal", "pnlTipoServicoTributoReal"},
+                u"Exercício (\"MMAAAA\")", 0),
+            {.codigos = {"25", "26", "27"}, .subaba = "TabIpvaReal", .nome = Estado::Esconde, .dados = Estado::Esconde},
+            {.codigos = {"30", "31"},
+             .subaba = "TabDupBancariaReal",
+             .nome = Estado::Mostra,
+             .dados = Estado::Mostra,
+             .extra = [](Form &f) { f.MontaGradeCamposBoleto(); }}};
+        // Then for every code.
+        r.push_back({.codigos = {"27"}, .exceto = true, .mostra = {"pnlParcelaIpvaReal"}});
+        r.push_back({.codigos = {"27"}, .esconde = {"pnlParcelaIpvaReal"}});
+        r.push_back({.codigos = {"01"}, .exceto = true, .habilita = {"dbeCodBancoFornReal", "psqBancoReal1"}});
+        r.push_back({.codigos = {"01"}, .desabilita = {"dbeCodBancoFornReal", "psqBancoReal1"}});
+        r.push_back({.codigos = {"02", "10"}, .exceto = true, .habilita = {"dbCcFornReal", "dbDigCcFornReal"}});
+        r.push_back({.codigos = {"02", "10"}, .desabilita = {"dbCcFornReal", "dbDigCcFornReal"}});
+        r.push_back({.codigos = {"30", "31"}, .exceto = true, .habilita = {"rgTipoServicoDupReal"}});
+        r.push_back({.codigos = {"30", "31"}, .desabilita = {"rgTipoServicoDupReal"}});
+        r.push_back({.codigos = {"11"}, .mostra = {"ckPagFGTSReal"}});
+        r.push_back({.codigos = {"11"}, .exceto = true, .esconde = {"ckPagFGTSReal"}});
+        return r;
+    }();
+    static const std::vector<Regra> unibanco = [] {
+        auto tributo = [](const char *codigo, bool receita, bool tipoDocumento, bool referencia,
+                          const char16_t *exercicio) {
+            Regra g{.codigos = {codigo}, .subaba = "TabTributoUnb", .nome = Estado::Mostra, .dados = Estado::Esconde};
+            g.esconde = {"pnlFGTSUnb", "pnlParcelaTributoUnb", "pnlIeTributoUnb", "pnlDividaAtivaTributoUnb"};
+            g.mostra = {"pnlDataExercicioUnb", "pnlValorOutrasEntidadesUnb", "pnlTipoServicoTributoUnb"};
+            (receita ? g.mostra : g.esconde).push_back("pnlReceitaTributoUnb");
+            (tipoDocumento ? g.mostra : g.esconde).push_back("pnlTipoDocumentoTribUnb");
+            (referencia ? g.habilita : g.desabilita) = {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"};
+            g.titulos = {{"lblExercicioUnb", exercicio}};
+            return g;
+        };
+        return std::vector<Regra>{{.codigos = {"01", "02", "03", "04"},
+                                   .subaba = "TabCreditoCCUnb",
+                                   .nome = Estado::Mostra,
+                                   .dados = Estado::Mostra},
+                                  {.codigos = {"30", "31"},
+                                   .subaba = "TabDupBancariaUnb",
+                                   .nome = Estado::Mostra,
+                                   .dados = Estado::Mostra,
+                                   .extra = [](Form &f) { f.MontaGradeCamposBoleto(); }},
+                                  tributo("05", true, false, false, u"Exercício (AAAAMMDD)"),
+                                  tributo("06", false, false, true, u"Exercício (AAAAMMDD)"),
+                                  tributo("07", false, true, true, u"Exercício (AAAAMM)")};
+    }();
     switch (banco) {
     case 1: return brasil;
     case 33: return santander;
     case 341: return itau;
+    case 356: return real;
+    case 409: return unibanco;
     case 745: return citibank;
     case 237: return cnab240 ? bradescoCnab : bradesco;
     default: return nenhuma;

@@ -69,7 +69,13 @@ TEST(DocumentCheckDigits, TheBradescoDigitTakesUpToSevenDigits)
 // A title of net 1.000,00 (value, open and updated value 1.000,00) of a company.
 struct Cenario {
     Empresa empresa;
-    TituloPagar titulo{empresa, {.valor = QStringLiteral("1000.00")}};
+    TituloPagar titulo{empresa, valorDe("1000.00")};
+    static TituloPagarDados valorDe(const char *valor)
+    {
+        TituloPagarDados d;
+        d.valor = QString::fromLatin1(valor);
+        return d;
+    }
     mtp::Titulo valores() const
     {
         return {titulo.sequencial(), dinheiro("1000.00"), dinheiro("1000.00"), dinheiro("1000.00"),
@@ -449,8 +455,9 @@ TEST(ModalityWallet, TheWalletAndTheProposedValueFollowTheLiveLines)
         EXPECT_EQ(c.carteira, dinheiro(k.carteira)) << k.liquido << " " << k.semModalidade;
         const std::optional<Currency> n = mtp::NovaCarteira(c, k.linhas);
         ASSERT_EQ(n.has_value(), k.nova.has_value()) << k.lancado;
-        if (n)
+        if (n) {
             EXPECT_EQ(*n, dinheiro(*k.nova));
+        }
     }
     EXPECT_EQ(mtp::ValorProposto(dinheiro("1000.00"), {dinheiro("700.00"), dinheiro("100.00")}), dinheiro("400.00"));
     EXPECT_EQ(mtp::ValorProposto(dinheiro("1000.00"), {dinheiro("1000.00"), dinheiro("0")}), dinheiro("0"));
@@ -490,7 +497,8 @@ TEST(PixKey, TheKeyIsTypedAndLeftAsItsTypeTakesIt)
     for (const Caso &k : casos) {
         const chave_pix::Saida s = chave_pix::SaiDaChave(QString::fromLatin1(k.tipo), QString::fromLatin1(k.chave));
         EXPECT_EQ(s.recusa.has_value(), k.recusa) << k.tipo << " " << k.chave;
-        if (!k.recusa)
+        if (!k.recusa) {
             EXPECT_EQ(s.chave, QString::fromLatin1(k.guardada)) << k.chave;
+        }
     }
 }

@@ -41,13 +41,19 @@ struct Cenario {
     Pecuarista fornecedor;
     TituloPagar titulo;
     explicit Cenario(const char *valor = "1000.00", const char *origem = "D")
-        : titulo(empresa, {.fornecedor = fornecedor.codigoFornecedor(),
-                           .numero = QStringLiteral("HX-1"),
-                           .emissao = QDate::currentDate().addDays(-10),
-                           .vencimento = QDate::currentDate().addDays(20),
-                           .valor = QString::fromLatin1(valor),
-                           .origem = QString::fromLatin1(origem)})
+        : titulo(empresa, dados(fornecedor, valor, origem))
     {
+    }
+    static TituloPagarDados dados(const Pecuarista &fornecedor, const char *valor, const char *origem)
+    {
+        TituloPagarDados d;
+        d.fornecedor = fornecedor.codigoFornecedor();
+        d.numero = QStringLiteral("HX-1");
+        d.emissao = QDate::currentDate().addDays(-10);
+        d.vencimento = QDate::currentDate().addDays(20);
+        d.valor = QString::fromLatin1(valor);
+        d.origem = QString::fromLatin1(origem);
+        return d;
     }
     ~Cenario()
     {
@@ -444,6 +450,171 @@ TEST_F(TitleHistoryWindows, TheItauPixKeyIsTypedKeyByKey)
             recusou = true;
         }
         EXPECT_TRUE(recusou);
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+}
+
+// The sub-tabs and panels of each paying bank by form of posting, as one table: the sub-tab that
+// is active, the sub-tabs and panels shown and hidden, and a caption.
+TEST_F(TitleHistoryWindows, EachBankAndFormOfPostingShowsItsSubTabsAndPanels)
+{
+    Cenario c;
+    exec(QStringLiteral("update zorva_fin.banco set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = 'CNAB "
+                        "240' where codigo_banco in (237, 341)"));
+    struct Caso {
+        int banco;
+        const char *leiaute;
+        std::vector<const char *> codigos; // applied in turn; the checks read the last
+        int fgts;
+        const char *paginas, *ativa;
+        std::vector<const char *> mostra, esconde;
+        const char *rotulo, *titulo;
+    };
+    const Caso casos[] = {
+        {1,
+         "",
+         {"01"},
+         0,
+         "pgBrasil",
+         "TabCreditoCCBB",
+         {"pnlFavorecidoBB"},
+         {"TabTributoBB", "TabDupBancariaBB"},
+         nullptr,
+         nullptr},
+        {1,
+         "",
+         {"11"},
+         0,
+         "pgBrasil",
+         "TabDupBancariaBB",
+         {"pnlFavorecidoBB"},
+         {"TabTributoBB", "pnlDadosFavorecidoBB"},
+         nullptr,
+         nullptr},
+        {1, "", {"11"}, 1, "pgBrasil", "TabDupBancariaBB", {"TabTributoBB", "pnlFGTSBB"}, {}, nullptr, nullptr},
+        {1,
+         "",
+         {"21"},
+         0,
+         "pgBrasil",
+         "TabTributoBB",
+         {"pnlIeTributoBB"},
+         {"pnlParcelaTributoBB", "pnlFavorecidoBB"},
+         "lblExercicioBB",
+         "Exercício (MMAAAA) / N° Parcela"},
+        {33, "", {"35"}, 0, "pgSantander", "TabCreditoCCSantander", {}, {"pnlObservacao"}, nullptr, nullptr},
+        {33, "", {"20"}, 0, "pgSantander", "TabCreditoCCSantander", {"pnlObservacao"}, {}, nullptr, nullptr},
+        {33,
+         "",
+         {"17"},
+         0,
+         "pgSantander",
+         "TabTributoSantander",
+         {"pnlValorOutrasEntidadesSantander"},
+         {"pnlReceitaTributoSantander", "pnlObservacao"},
+         "lblExercicioSantander",
+         "Exercício (\"MMAAAA\")"},
+        {341,
+         "",
+         {"01", "16"},
+         0,
+         "pgItau",
+         "TabTributoItau",
+         {"TabCreditoCCItau", "pnlCodigoPagamento"},
+         {"tbPIX", "pnlReceitaTributoItau"},
+         "lblExercicioItau",
+         "Exercício (DDMMAAAA)"},
+        {237,
+         "CNAB 240",
+         {"45"},
+         0,
+         "pgFormaLancBradesco",
+         nullptr,
+         {"TabPix"},
+         {"TabCreditoCCBradesco", "TabTributoBradesco", "TabContasTributosComCodigoBarras"},
+         nullptr,
+         nullptr},
+        {356,
+         "",
+         {"19"},
+         0,
+         "pgReal",
+         "TabTributoReal",
+         {"pnlTipoServicoTributoReal"},
+         {"pnlDataExercicio", "pnlReceitaTributoReal", "TabCreditoCCReal"},
+         nullptr,
+         nullptr},
+        {409,
+         "",
+         {"07"},
+         0,
+         "pgUnibanco",
+         "TabTributoUnb",
+         {"pnlTipoDocumentoTribUnb", "pnlDataExercicioUnb"},
+         {"pnlReceitaTributoUnb"},
+         "lblExercicioUnb",
+         "Exercício (AAAAMM)"},
+        {745,
+         "",
+         {"073"},
+         0,
+         "pgCitibank",
+         "TabCreditoCCCtb",
+         {"pnlFilialCCCtb"},
+         {"TabDupBancariaCtb"},
+         nullptr,
+         nullptr},
+        {745, "", {"081"}, 0, "pgCitibank", "TabDupBancariaCtb", {}, {"TabCreditoCCCtb"}, nullptr, nullptr},
+    };
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto &f = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+        platform::db::Query &l = *f.MainTable;
+        // A control counts as shown by its own flag, a sub-tab by its tab.
+        auto mostrado = [&f](const char *nome) {
+            QWidget *w = f.Controle(QString::fromLatin1(nome));
+            if (!w)
+                return false;
+            for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto *t = qobject_cast<QTabWidget *>(p); t && t->indexOf(w) >= 0)
+                    return t->isTabVisible(t->indexOf(w));
+            return !w->isHidden();
+        };
+        for (const Caso &k : casos) {
+            const std::string nome = std::to_string(k.banco) + " " + k.codigos.back();
+            l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(k.banco);
+            l.fieldByName(QStringLiteral("PAGAMENTO_FGTS")).setValue(k.fgts);
+            f.leiaute_pagfor = QString::fromLatin1(k.leiaute);
+            for (const char *codigo : k.codigos) {
+                l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QString::fromLatin1(codigo));
+                ui::guarded([&] { f.MostraTabBanco(); });
+            }
+            auto *pg = qobject_cast<QTabWidget *>(f.Controle(QString::fromLatin1(k.paginas)));
+            if (!pg) {
+                ADD_FAILURE() << nome;
+                continue;
+            }
+            if (k.ativa) {
+                EXPECT_EQ(pg->currentWidget()->objectName(), QString::fromLatin1(k.ativa)) << nome;
+            }
+            for (const char *m : k.mostra)
+                EXPECT_TRUE(mostrado(m)) << nome << " shows " << m;
+            for (const char *e : k.esconde)
+                EXPECT_FALSE(mostrado(e)) << nome << " hides " << e;
+            if (k.rotulo) {
+                EXPECT_EQ(qobject_cast<QLabel *>(f.Controle(QString::fromLatin1(k.rotulo)))->text(),
+                          QString::fromUtf8(k.titulo))
+                    << nome;
+            }
+        }
         roteiro.answer(ui::mrNo);
         return ui::mrCancel;
     });
