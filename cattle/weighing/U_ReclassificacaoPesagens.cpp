@@ -17,7 +17,6 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
@@ -309,24 +308,31 @@ void TF_ReclassificacaoPesagens::ConfirmaReclassificacao()
     }
     // Whatever happens, the list shows what is stored afterwards.
     CXG_Pesagens->setUpdatesEnabled(false);
-    auto reabre = qScopeGuard([this] {
+    auto reabre = [this] {
+        CXG_Pesagens->setUpdatesEnabled(true);
         Q_Pesagens->cancelUpdates();
         AbrePesagens();
-        CXG_Pesagens->setUpdatesEnabled(true);
-    });
-    for (const servico::Linha &l : linhas) {
-        platform::db::Transaction t(BaseDados());
-        const servico::Resultado r = servico::Reclassifica(BaseDados(), l);
-        if (const auto *sem = std::get_if<servico::SemClassificacao>(&r))
-            throw platform::Exception(QStringLiteral("Atenção! Classificação Pesagem não localizada! Espécie: ") +
-                                      sem->especie + QStringLiteral(" Peso: ") +
-                                      platform::formatDecimal(QStringLiteral("0.###"), sem->peso) +
-                                      QStringLiteral(" Empresa: ") + QString::number(sem->codigoEmpresa));
-        if (std::holds_alternative<servico::PesagemInexistente>(r))
-            throw platform::Exception(
-                QStringLiteral("Atenção! A pesagem %1 não pertence mais ao lote.").arg(l.idCarcacaPesagem));
-        t.commit();
+    };
+    try {
+        for (const servico::Linha &l : linhas) {
+            platform::db::Transaction t(BaseDados());
+            const servico::Resultado r = servico::Reclassifica(BaseDados(), l);
+            if (const auto *sem = std::get_if<servico::SemClassificacao>(&r))
+                throw platform::Exception(QStringLiteral("Atenção! Classificação Pesagem não localizada! Espécie: ") +
+                                          sem->especie + QStringLiteral(" Peso: ") +
+                                          platform::formatDecimal(QStringLiteral("0.###"), sem->peso) +
+                                          QStringLiteral(" Empresa: ") + QString::number(sem->codigoEmpresa));
+            if (std::holds_alternative<servico::PesagemInexistente>(r))
+                throw platform::Exception(
+                    QStringLiteral("Atenção! A pesagem %1 não pertence mais ao lote.").arg(l.idCarcacaPesagem));
+            t.commit();
+        }
+    } catch (...) {
+        // The rows committed before the failing one stay; the failure is shown once the list shows them.
+        reabre();
+        throw;
     }
+    reabre();
 }
 
 void TF_ReclassificacaoPesagens::FormCloseQuery(QObject *Sender, bool &CanClose)
