@@ -7,6 +7,7 @@
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
 #include "ui/Application.h"
+#include "ui/TraducaoQt.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
@@ -38,6 +39,7 @@ void CarregaBiblioteca()
         platform::ui::Application::instance().own(DataModule_Library);
     }
     formatoDataCurta() = QStringLiteral("dd/mm/yyyy");
+    platform::ui::instalaTraducaoDoQt();
 }
 
 void DescarregaBiblioteca()
@@ -45,6 +47,7 @@ void DescarregaBiblioteca()
     platform::ui::Application::instance().destroyAll();
     DataModule_Library = nullptr;
     FinalizaUnidades();
+    platform::ui::removeTraducaoDoQt();
 }
 
 namespace {

@@ -11,6 +11,8 @@ ZORVA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   # Qt 6 (Core, Gui, Widgets, PrintSupport, Network come with qt6-base-dev)
   qt6-base-dev qt6-serialport-dev libqt6printsupport6 libgl-dev
+  # Qt's own texts (the print dialog, the system dialogs' buttons) in Portuguese
+  qt6-translations-l10n
   # database: client library and the local server the stand-in ERP runs on
   libpq-dev postgresql-15 postgresql-contrib
   # tests and benchmarks

@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 #include "db/Query.h"
 #include "ui/ScriptedUi.h"
+#include "ui/TraducaoQt.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -86,6 +87,20 @@ bool showWithClockOffset(ui::ScriptedUi &ui, qint64 offsetSeconds, bool &freed)
     }
     ADD_FAILURE() << "server clock kept moving";
     return false;
+}
+
+// The system's dialogs the library opens (the print dialog, a file dialog's buttons) speak the
+// clerks' Portuguese while the library is loaded, and Qt's own English once it is unloaded.
+TEST_F(FrameTest, QtsOwnTextsArePortugueseWhileTheLibraryIsLoaded)
+{
+    auto texto = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(texto(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
+    platform::ui::removeTraducaoDoQt();
+    EXPECT_EQ(texto(), QStringLiteral("Cancel"));
+    platform::ui::instalaTraducaoDoQt();
+    platform::ui::instalaTraducaoDoQt(); // once only
+    EXPECT_EQ(texto(), QStringLiteral("Cancelar"));
 }
 
 TEST_F(FrameTest, ModalWindowNeedsClocksWithinThreeHours)
