@@ -172,6 +172,9 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("documents"),
                    QStringLiteral("The documents of ex_gerenciador_edoc: note:ID, order:ID or load-lists:N[,N...]."),
                    QStringLiteral("kind:numbers")});
+    cli.addOption({QStringLiteral("order"),
+                   QStringLiteral("The purchase order (its id) of ex_monitoramento_propriedade."),
+                   QStringLiteral("id")});
     cli.process(app);
 
     if (!cli.isSet(QStringLiteral("library")) || !cli.isSet(QStringLiteral("entry")))
@@ -214,6 +217,12 @@ int main(int argc, char **argv)
     const bool consultas = standIn && standIn->contexto == zorva::TipoContexto::Consultas;
     if (!consultas && (cli.isSet(QStringLiteral("query")) || cli.isSet(QStringLiteral("document"))))
         return fail(QStringLiteral("--query and --document are arguments of the stand-in entry ex_consultas"));
+    const bool monitoramento = standIn && standIn->contexto == zorva::TipoContexto::Monitoramento;
+    int orderId = 0;
+    if (monitoramento != cli.isSet(QStringLiteral("order")) ||
+        (monitoramento && !wholeNumber(cli.value(QStringLiteral("order")), 1, 999999999, orderId)))
+        return fail(QStringLiteral("--order (a purchase order id) is the argument of the stand-in entry "
+                                   "ex_monitoramento_propriedade, and it needs one"));
     if (standIn && freight)
         return fail(QStringLiteral("--freight-bills is for a freight-bill print export, not for the stand-in entry ") +
                     QString::fromUtf8(entryName));
@@ -256,6 +265,7 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("--documents must be note:ID, order:ID or load-lists:N[,N...], "
                                        "with positive whole numbers"));
     }
+    zorva::ContextoMonitoramento monitoramentoOrdem{companyCode, orderId};
     if (consultas) {
         const QString query = cli.value(QStringLiteral("query"));
         const QString document = cli.value(QStringLiteral("document")).trimmed();
@@ -278,6 +288,7 @@ int main(int argc, char **argv)
                     : standIn->contexto == zorva::TipoContexto::ContasPagar   ? static_cast<void *>(&contasPagar)
                     : standIn->contexto == zorva::TipoContexto::ContasReceber ? static_cast<void *>(&contasReceber)
                     : documentos                                              ? static_cast<void *>(&eDoc)
+                    : standIn->contexto == zorva::TipoContexto::Monitoramento ? static_cast<void *>(&monitoramentoOrdem)
                                                                               : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;

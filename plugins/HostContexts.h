@@ -55,7 +55,22 @@ struct ContextoDocumentosEletronicos {
     QList<qint64> romaneios; // the load lists (Romaneios)
 };
 
-enum class TipoContexto { Compras, NotasEntrada, Consultas, ContasPagar, ContasReceber, DocumentosEletronicos };
+// The purchase-order detail's "Solicitar Monitoramento": the socio-environmental monitoring of a
+// property of an order (its id), asked of the outside service.
+struct ContextoMonitoramento {
+    int empresa = 0;
+    long long ordem = 0;
+};
+
+enum class TipoContexto {
+    Compras,
+    NotasEntrada,
+    Consultas,
+    ContasPagar,
+    ContasReceber,
+    DocumentosEletronicos,
+    Monitoramento
+};
 
 struct EntradaSubstituta {
     const char *biblioteca; // the library's name (its file is lib<name>.so)
@@ -78,6 +93,8 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
     {"cattlebilling", "ex_gerenciador_edoc", TipoContexto::DocumentosEletronicos,
      "the windows that hand notes to the e-document manager (\"Gerenciador e-Doc\"): a manual invoice, "
      "the settlement form's \"e&Doc\", the load invoicing list"},
+    {"cattlebilling", "ex_monitoramento_propriedade", TipoContexto::Monitoramento,
+     "the purchase-order detail's \"Solicitar Monitoramento\""},
 };
 
 // The stand-in entry of that name, or null.

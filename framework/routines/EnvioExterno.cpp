@@ -22,7 +22,7 @@ constexpr platform::TextConstant kColunas =
     uR"SQL(SELECT e.id_envio_externo, e.tipo, e.nome_api, e.nome_recurso, e.operacao, e.chave, e.codigo_empresa,
        CAST(e.chave_idempotencia AS varchar(36)) AS chave_idempotencia, e.documento, e.contexto, e.anexo,
        e.nome_anexo, e.situacao, e.tentativas, e.status_http, e.mensagem, e.data_criacao, e.data_tentativa,
-       e.data_resposta,
+       e.data_resposta, e.resposta,
        EXISTS (SELECT 1
                  FROM pg_catalog.pg_locks l
                 WHERE l.locktype = 'advisory'
@@ -74,6 +74,7 @@ constexpr platform::TextConstant kGravaResposta = uR"SQL(UPDATE zorva.envio_exte
    SET situacao = CAST(:SITUACAO AS char(1)),
        status_http = :STATUS_HTTP,
        mensagem = :MENSAGEM,
+       resposta = :RESPOSTA,
        data_resposta = CASE WHEN CAST(:SITUACAO AS char(1)) <> 'P' THEN localtimestamp(0) END
  WHERE id_envio_externo = :ID_ENVIO_EXTERNO
    AND situacao = 'P')SQL";
@@ -138,6 +139,7 @@ Envio envioDe(const Row &r)
     e.dataCriacao = r["DATA_CRIACAO"].asDateTime();
     e.dataTentativa = r["DATA_TENTATIVA"].asDateTime();
     e.dataResposta = r["DATA_RESPOSTA"].asDateTime();
+    e.resposta = r["RESPOSTA"].asString();
     e.emAndamento = r["EM_ANDAMENTO"].asBoolean();
     return e;
 }
@@ -159,6 +161,7 @@ void gravaPendente(platform::db::Database &db, qint64 id, const Resposta &r)
                              {{"SITUACAO", letra(Situacao::Pendente)},
                               {"STATUS_HTTP", r.statusHttp == 0 ? QVariant() : QVariant(r.statusHttp)},
                               {"MENSAGEM", Corta(r.mensagem)},
+                              {"RESPOSTA", QVariant()},
                               {"ID_ENVIO_EXTERNO", id}});
     t.commit();
 }
@@ -284,9 +287,11 @@ Envio Envia(platform::db::Database &db, qint64 id, const Transporte &transporte,
                                  {{"SITUACAO", letra(r.situacao)},
                                   {"STATUS_HTTP", r.statusHttp == 0 ? QVariant() : QVariant(r.statusHttp)},
                                   {"MENSAGEM", Corta(r.mensagem)},
+                                  {"RESPOSTA", entrega.documento},
                                   {"ID_ENVIO_EXTERNO", id}});
         if (entrega.registra)
             entrega.registra(db);
+        envio.resposta = entrega.documento;
         if (r.situacao != Situacao::Pendente) {
             if (desfecho)
                 desfecho(db, envio, r.situacao == Situacao::Enviado);

@@ -55,6 +55,9 @@ struct Envio : Novo {
     int tentativas = 0;
     int statusHttp = 0;
     QString mensagem; // the service's answer or the failure, cut to a readable size
+    // What the service answered beside its verdict, when the action reads it back (JSON; empty
+    // for most services). Outcome handlers see it with the answer.
+    QString resposta;
     QDateTime dataCriacao, dataTentativa, dataResposta;
     // A sender holds it right now (its attempt has not ended).
     bool emAndamento = false;
@@ -72,6 +75,8 @@ struct Resposta {
 struct Entrega {
     Resposta resposta;
     std::function<void(platform::db::Database &)> registra;
+    // Kept in the row's RESPOSTA (never a password or token): what the action reads back.
+    QString documento;
 };
 
 // Delivers a row: the network call only, on the sender's connection, with no transaction open.

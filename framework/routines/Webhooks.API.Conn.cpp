@@ -103,17 +103,22 @@ platform::db::Database &TConexao::sessao() const
     return BaseDados();
 }
 
-void TConexao::DataModuleCreate()
+void AplicaConfiguracaoIntegracao(platform::net::HttpClient &http)
 {
     const QString timeout = textoConfiguracao("ZORVA_INTEGRACAO_TIMEOUT_MS");
     bool ok = false;
     const int ms = timeout.toInt(&ok);
-    idHTTP.setTimeoutMs(ok && ms > 0 ? ms : 30000);
+    http.setTimeoutMs(ok && ms > 0 ? ms : 30000);
     const qint64 maximo = textoConfiguracao("ZORVA_INTEGRACAO_MAX_RESPOSTA").toLongLong(&ok);
-    idHTTP.setMaxReplyBytes(ok && maximo > 0 ? maximo : 16 * 1024 * 1024);
+    http.setMaxReplyBytes(ok && maximo > 0 ? maximo : 16 * 1024 * 1024);
     const QString ca = textoConfiguracao("ZORVA_INTEGRACAO_CA_FILE");
-    if (!ca.isEmpty() && !idHTTP.addCaCertificatesFromFile(ca))
+    if (!ca.isEmpty() && !http.addCaCertificatesFromFile(ca))
         throw Exception(QStringLiteral("Certificados de autoridade não encontrados em %1").arg(ca));
+}
+
+void TConexao::DataModuleCreate()
+{
+    AplicaConfiguracaoIntegracao(idHTTP);
 
     if (m_unica) {
         // A sender's own connection: the call is made there, outside its transactions.

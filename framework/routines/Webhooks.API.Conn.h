@@ -17,6 +17,10 @@
 //   ZORVA_INTEGRACAO_TIMEOUT_MS  time-out of one call in milliseconds (default 30000)
 //   ZORVA_INTEGRACAO_MAX_RESPOSTA largest reply accepted, in bytes (default 16 MiB); a larger
 //                                one fails the call with a message that says so
+//   ZORVA_INTEGRACAO_PASTA_ARQUIVOS the folder whose files an integration may upload (the
+//                                farm-monitoring client's multipart documents; default: the
+//                                user's documents folder): only a regular file inside it, its
+//                                path resolved (".." and links), goes out
 #include "EnvioExterno.h"
 #include "core/Id.h"
 #include "net/HttpClient.h"
@@ -30,6 +34,10 @@
 namespace platform::db {
 class Database;
 }
+
+// The integrations' HTTP settings above applied to a client: its time-out, its largest reply
+// and the authorities it trusts besides the system's. Raises when the authorities' file holds none.
+void AplicaConfiguracaoIntegracao(platform::net::HttpClient &http);
 
 // Whether a resource is enabled for an API with an address, on the named connection.
 bool RecursoIntegracaoHabilitado(const QString &conexao, const QString &nomeApi, const QString &nomeRecurso);

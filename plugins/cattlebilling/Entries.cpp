@@ -3,6 +3,7 @@
 #include "../Exports.h"
 #include "../HostContexts.h"
 
+#include "MonitoramentoDaOrdem.h"
 #include "Transporte.h"
 #include "U_CEP.h"
 #include "U_DataModule_Library.h"
@@ -129,4 +130,13 @@ ZORVA_EXPORT void ex_gerenciador_edoc(const zorva::ContextoDocumentosEletronicos
         case Documentos::Romaneios: f.gerenciarRomaneio(); break;
         }
     });
+}
+
+ZORVA_EXPORT void ex_monitoramento_propriedade(const zorva::ContextoMonitoramento *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    // The order detail's request: the priority dialog, then the request and its outcome.
+    SolicitaMonitoramentoDaOrdem(contexto->ordem);
 }

@@ -49,6 +49,7 @@
 #include "U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "U_OrdemCompraDetalheJustificativa.h"
+#include "U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_OrdemCompraItens.h"
 #include "U_OrdemCompraJustificativaPreco.h"
@@ -262,6 +263,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),
+        janela<TF_OrdemCompraDetalhePrioridadeMonitoramento>("TF_OrdemCompraDetalhePrioridadeMonitoramento"),
         janela<TF_eDoc>("TF_eDoc"),
         // salesorders: sales-order categories
         janela<TF_Categoria_Pedido>(
