@@ -130,3 +130,54 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION zorva_nfe.hash_csrt(numeric, varchar) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION zorva_nfe.hash_csrt(numeric, varchar) TO zorva_user;
+
+------------------------------------------------------------------------------
+-- The passwords of the outside services' APIs (ZORVA_MAT.INTEGRACAO_API.SENHA) are kept the same
+-- way: a password written into the API's row is moved by the row's trigger into
+-- zorva_mat.integracao_api_senha, which the application role does not reach, and the column
+-- stays empty; the integration clients read it through zorva_mat.senha_integracao_api, only on a
+-- connection that passed the role check, as they log in.
+------------------------------------------------------------------------------
+CREATE TABLE zorva_mat.integracao_api_senha (
+  id_integracao_api numeric(10) PRIMARY KEY REFERENCES zorva_mat.integracao_api ON DELETE CASCADE
+                    DEFERRABLE INITIALLY DEFERRED,
+  senha             varchar(100)
+);
+REVOKE ALL ON zorva_mat.integracao_api_senha FROM PUBLIC, zorva_user;
+
+CREATE FUNCTION zorva_mat.guarda_senha_integracao_api() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF NEW.senha IS NOT NULL THEN
+    INSERT INTO zorva_mat.integracao_api_senha AS s (id_integracao_api, senha)
+    VALUES (NEW.id_integracao_api, NEW.senha)
+    ON CONFLICT (id_integracao_api) DO UPDATE SET senha = EXCLUDED.senha;
+    NEW.senha := NULL;
+  END IF;
+  RETURN NEW;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION zorva_mat.guarda_senha_integracao_api() FROM PUBLIC, zorva_user;
+CREATE TRIGGER guarda_senha_integracao_api
+  BEFORE INSERT OR UPDATE OF senha ON zorva_mat.integracao_api
+  FOR EACH ROW EXECUTE FUNCTION zorva_mat.guarda_senha_integracao_api();
+-- Passwords stored before the trigger.
+UPDATE zorva_mat.integracao_api SET senha = senha WHERE senha IS NOT NULL;
+
+-- The password of an API for a connection that passed the role check (the owner's scripts and
+-- the administrators read every one).
+CREATE FUNCTION zorva_mat.senha_integracao_api(p_id_integracao_api numeric) RETURNS varchar
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_senha varchar;
+BEGIN
+  PERFORM zorva.sessao_habilitada(); -- raises for a connection without the role check
+  SELECT s.senha INTO v_senha FROM zorva_mat.integracao_api_senha s
+   WHERE s.id_integracao_api OPERATOR(pg_catalog.=) p_id_integracao_api;
+  RETURN v_senha;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION zorva_mat.senha_integracao_api(numeric) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION zorva_mat.senha_integracao_api(numeric) TO zorva_user;

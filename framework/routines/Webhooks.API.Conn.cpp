@@ -214,7 +214,7 @@ constexpr platform::TextConstant kDadosApi = uR"SQL(SELECT api.id_integracao_api
             THEN substr(api.url, 1, length(api.url) - 1)
             ELSE api.url END url,
        trim(api.usuario) usuario,
-       trim(api.senha) senha
+       trim(zorva_mat.senha_integracao_api(api.id_integracao_api)) senha
   FROM zorva_mat.integracao_api api
  WHERE UPPER(nome) = :nome_api)SQL";
 

@@ -38,7 +38,8 @@ constexpr platform::TextConstant kApiPorNome = uR"SQL(SELECT id_integracao_api
   FROM zorva_mat.integracao_api
  WHERE nome = 'SMGEO')SQL";
 
-constexpr platform::TextConstant kCarregaParametros = uR"SQL(SELECT url, usuario, senha, dominio
+constexpr platform::TextConstant kCarregaParametros =
+    uR"SQL(SELECT url, usuario, zorva_mat.senha_integracao_api(id_integracao_api) AS senha, dominio
   FROM zorva_mat.integracao_api
  WHERE id_integracao_api = :ID_INTEGRACAO_API)SQL";
 

@@ -157,10 +157,37 @@ TEST(DatabaseSecurity, DefinerRoutinesActOnlyOnTheirOwnObjectsAndPinTheirSearchP
                                      "   and (has_function_privilege('zorva_user', p.oid, 'EXECUTE')\n"
                                      "        or has_function_privilege('public', p.oid, 'EXECUTE'))\n"
                                      " order by 1"));
-    // The manager's password reaches only a connection of the application sending to the manager,
-    // and the CSRT never leaves the database: its hash with a key is what the layout sends.
+    // The manager's and the outside APIs' passwords reach only a connection of the application
+    // that logs in to them, and the CSRT never leaves the database: its hash with a key is what the
+    // layout sends.
     EXPECT_EQ(callable, QStringList({"hash_csrt", "id_sessao", "pkg_zorva__habilita_conexao", "senha_gerenciador_edoc",
-                                     "sessao_habilitada"}));
+                                     "senha_integracao_api", "sessao_habilitada"}));
+}
+
+// An outside API's password is written into its row as the ERP writes it, but no role reads it
+// from a table: the column stays empty, the row that keeps it is closed to the application role,
+// and only a connection that passed the role check gets it through its function (the clients'
+// logins with it are tested in tests/integration_client and tests/farm_monitoring).
+TEST(DatabaseSecurity, AnApisPasswordIsReadOnlyThroughItsFunctionOnAConnectionThatPassedTheRoleCheck)
+{
+    TestDatabase &db = TestDatabase::instance();
+    db.exec("insert into zorva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+            "values (990901, 'API DE TESTE', 'https://api.invalid', 'zorva', 'Api#Um')");
+    auto limpa = qScopeGuard([&] { db.exec("delete from zorva_mat.integracao_api where id_integracao_api = 990901"); });
+    EXPECT_EQ(db.scalar("select count(*) from zorva_mat.integracao_api where senha is not null"), "0");
+    db.exec("update zorva_mat.integracao_api set senha = 'Api#Dois' where id_integracao_api = 990901");
+    EXPECT_EQ(db.scalar("select senha from zorva_mat.integracao_api_senha where id_integracao_api = 990901"),
+              "Api#Dois");
+    // another column's change keeps the password
+    db.exec("update zorva_mat.integracao_api set usuario = 'outro' where id_integracao_api = 990901");
+
+    auto semPapel = clerk();
+    EXPECT_NE(semPapel->run("select zorva_mat.senha_integracao_api(990901)"), "");
+    auto c = clerk();
+    ASSERT_EQ(c->enableRole(rolePassword()), "");
+    EXPECT_TRUE(c->run("select * from zorva_mat.integracao_api_senha").contains(QStringLiteral("permission denied")));
+    EXPECT_EQ(c->value("select count(*) from zorva_mat.integracao_api where senha is not null"), "0");
+    EXPECT_EQ(c->value("select zorva_mat.senha_integracao_api(990901)"), "Api#Dois");
 }
 
 // The clerk's own type with an implicit cast of their own: whatever owner's routine reaches a
