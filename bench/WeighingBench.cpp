@@ -18,9 +18,11 @@
 //   default slip composed on a text document, N times: median times and the statements of each.
 //   Beside it, for the same lot and in the same run: layout G composed on the window's document,
 //   layouts I and J and the text files of the default slip and of layout G written each on a
-//   document of its own (the file in a temporary folder): median time, statements, and the
-//   ratio of each to the default slip (header, list and slip together) composed beside it, a run
-//   of each in turn.
+//   document of its own (the file in a temporary folder), layouts K and L composed from the lot's
+//   header and list, and the slaughter-slip reports of layouts H and M laid out: median time,
+//   statements (and pages), and the ratio of each to the default slip (header, list and slip
+//   together) composed beside it, a run of each in turn. The report of layout N, which lists the
+//   slaughter records, is laid out the same way on the reclassification's lot.
 // - Reclassification: "Reclassificação Pesagens" confirms lot 920206 (600 carcasses of two
 //   species with their slaughter records), one transaction per carcass, N times: median time,
 //   statements and round trips (the list read again included) and those per carcass. Beside it,
@@ -30,13 +32,17 @@
 #include "BenchSession.h"
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
+#include "OrdemCompraRomaneioAbate.h"
+#include "Pesagem.h"
 #include "RomaneioPesagem.h"
 #include "U_GeraPesagemCarcaca.h"
+#include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_ReclassificacaoPesagens.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "report/Report.h"
 #include "textprint/TextPrinter.h"
 #include "ui/Form.h"
 #include "ui/ScriptedUi.h"
@@ -213,28 +219,76 @@ std::pair<Medida, Medida> romaneio(platform::db::Database &db, platform::Id lote
     return m;
 }
 
-// One of the other slips of the lot, composed N times, each run beside a run of the default slip
-// of the same lot (header, list and slip), so that both meet the same load of the machine: the
-// median time and statements of the slip, and the median of the default slip's runs.
-std::pair<Medida, double> outro(platform::db::Database &db, platform::Id lote, int vezes,
-                                const std::function<void(platform::textprint::TextPrinter &)> &f)
+// Another printout of the lot (`corre` makes it and gives its pages), made N times, each run
+// beside a run of the default slip of the same lot (header, list and slip), so that both meet the
+// same load of the machine: the median time and statements of the printout, and the median of
+// the default slip's runs.
+std::pair<Medida, double> aoLadoDoPadrao(platform::db::Database &db, platform::Id lote, int vezes,
+                                         const std::function<int()> &corre)
 {
     std::vector<double> tempos, padrao;
     Medida m;
     for (int i = 0; i < vezes; ++i) {
         const auto [abre, imprime] = romaneio(db, lote, 1);
         padrao.push_back(abre.ms + imprime.ms);
-        platform::textprint::TextPrinter p;
         const quint64 antes = db.statementCount();
         QElapsedTimer t;
         t.start();
-        f(p);
+        m.paginas = corre();
         tempos.push_back(double(t.nsecsElapsed()) / 1e6);
         m.comandos = db.statementCount() - antes;
-        m.paginas = int(p.pages().size());
     }
     m.ms = mediana(tempos);
     return {m, mediana(padrao)};
+}
+
+// One of the other slips of the lot, composed on a text document of its own.
+std::pair<Medida, double> outro(platform::db::Database &db, platform::Id lote, int vezes,
+                                const std::function<void(platform::textprint::TextPrinter &)> &f)
+{
+    return aoLadoDoPadrao(db, lote, vezes, [&f] {
+        platform::textprint::TextPrinter p;
+        f(p);
+        return int(p.pages().size());
+    });
+}
+
+// A slip composed from the lot's header and list as the lot page opens them (layouts K and L).
+std::function<void(platform::textprint::TextPrinter &)>
+dosDados(platform::Id lote, void (*imprime)(platform::textprint::TextPrinter &, TDadosRomaneioPesagem &, int,
+                                            platform::Id &, platform::Id &))
+{
+    return [lote, imprime](platform::textprint::TextPrinter &p) {
+        TRomaneioPesagem::DefinePagina(p);
+        p.Abrir();
+        TDadosRomaneioPesagem dados;
+        dados.AbreLote(lote);
+        platform::Id ultima = 0, primeira = 0;
+        imprime(p, dados, 1, ultima, primeira);
+    };
+}
+
+// The slaughter-slip reports of layouts H and M laid out (their datasets opened), and of layout N
+// (its window's queries opened): their pages.
+int relatorioH(platform::Id lote)
+{
+    TRelatorioRomaneioAbate rel(nullptr);
+    rel.Abre(lote);
+    return rel.rbRelatorioRomaneioAbate->generate().pageCount();
+}
+
+int relatorioM(platform::Id lote)
+{
+    TRelatorioLayoutM rel(nullptr);
+    rel.Abre(lote);
+    return rel.ppLayout_M->generate().pageCount();
+}
+
+int relatorioN(platform::Id lote)
+{
+    auto w = platform::ui::make<TF_OrdemCompraDetalheRomaneioAbate>();
+    w->AbreConsultas(double(lote));
+    return w->ppReport->generate().pageCount();
 }
 
 constexpr platform::Id LoteReclassificacao = 920206;
@@ -348,6 +402,8 @@ int main(int argc, char **argv)
                  [&](platform::textprint::TextPrinter &p) { GeraRomaneioPesagemEmail(p, false, arquivo, l.lote, 1); }},
                 {"layout G file",
                  [&](platform::textprint::TextPrinter &p) { GeraRomaneioEmailLayoutG(p, false, arquivo, l.lote); }},
+                {"layout K", dosDados(l.lote, ImprimeRomaneioPesagemSemDestino)},
+                {"layout L", dosDados(l.lote, ImprimeRomaneioLayoutL)},
             };
             for (const auto &o : outros) {
                 const auto [m, aoLado] = outro(db, l.lote, vezes, o.f);
@@ -356,6 +412,23 @@ int main(int argc, char **argv)
                             o.nome, m.ms, static_cast<unsigned long long>(m.comandos), m.paginas, aoLado,
                             aoLado > 0 ? m.ms / aoLado : 0.0);
             }
+            for (const auto &[nome, relatorio] :
+                 {std::pair{"layout H report", &relatorioH}, std::pair{"layout M report", &relatorioM}}) {
+                const auto [m, aoLado] = aoLadoDoPadrao(db, l.lote, vezes, [&, f = relatorio] { return f(l.lote); });
+                std::printf("  %s: %.1f ms, %llu statements, %d pages, %.2f ms a page; the default slip beside it "
+                            "%.1f ms; ratio %.2f\n",
+                            nome, m.ms, static_cast<unsigned long long>(m.comandos), m.paginas,
+                            m.paginas > 0 ? m.ms / m.paginas : 0.0, aoLado, aoLado > 0 ? m.ms / aoLado : 0.0);
+            }
+        }
+        {
+            // Layout N lists the slaughter records, which the reclassification's lot has.
+            const auto [m, aoLado] =
+                aoLadoDoPadrao(db, LoteReclassificacao, vezes, [] { return relatorioN(LoteReclassificacao); });
+            std::printf("layout N report, 600 carcasses with their slaughter records: %.1f ms, %llu statements, "
+                        "%d pages, %.2f ms a page; the default slip beside it %.1f ms; ratio %.2f\n",
+                        m.ms, static_cast<unsigned long long>(m.comandos), m.paginas,
+                        m.paginas > 0 ? m.ms / m.paginas : 0.0, aoLado, aoLado > 0 ? m.ms / aoLado : 0.0);
         }
         std::vector<double> tJanela, tDireto;
         Medida janela, direto;

@@ -48,8 +48,16 @@ SELECT nextval('zorva_pec.sq_abate_sanitario'), l.id, 1, 24, 54, 240
   FROM generate_series(920201, 920205) l (id)
  CROSS JOIN generate_series(1, 2);
 
-INSERT INTO zorva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, sequencia_abate)
-SELECT nextval('zorva_pec.sq_registro_abate'), id_lote_abate, id_carcaca_pesagem, (carcaca1 + 1) / 2
+-- The slaughter records of lot 920206 with sex, age, carcass typification, typification and
+-- quality, as the slaughter line records them (the slaughter-slip report of layout N lists them).
+INSERT INTO zorva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, sequencia_abate,
+  sexo, id_idade, id_tipificacao_carcaca, id_tipificacao, id_qualidade)
+SELECT nextval('zorva_pec.sq_registro_abate'), id_lote_abate, id_carcaca_pesagem, (carcaca1 + 1) / 2,
+       CASE WHEN id_especie_gado = 1 THEN 'M' ELSE 'F' END,
+       (SELECT min(id_idade) FROM zorva_pec.idade),
+       (SELECT min(id_tipificacao_carcaca) FROM zorva_pec.tipificacao_carcaca),
+       (SELECT min(id_tipificacao_gado) FROM zorva_pec.tipificacao_gado),
+       (SELECT min(id_qualidade_carcaca) FROM zorva_pec.qualidade_carcaca)
   FROM zorva_pec.carcaca_pesagem
  WHERE id_lote_abate = 920206;
 
