@@ -8,6 +8,7 @@
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
@@ -356,22 +357,9 @@ TCF_FaturamentoDetalhe::TCF_FaturamentoDetalhe(QWidget *AOwner, const QString &n
 {
     setCaption(QStringLiteral("Detalhes do Faturamento de Entrada"));
 
-    auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this);
-        q->setObjectName(nome);
-        q->setSql(sql);
-        return q;
-    };
-    auto fonte = [this](const QString &nome, Query *q) {
-        auto *ds = new platform::db::DataSource(this);
-        ds->setObjectName(nome);
-        ds->setDataSet(q);
-        return ds;
-    };
-
     // The order's settlements and a settlement's invoices are read by their keys only, again after
     // every posting: planned once.
-    Q_Acerto = consulta(QStringLiteral("Q_Acerto"), SqlAcerto());
+    Q_Acerto = platform::db::novaConsulta(this, QStringLiteral("Q_Acerto"), SqlAcerto());
     Q_Acerto->setPlan(platform::db::Database::Plan::Kept);
     Q_Acerto->setCachedUpdates(true);
     Upd_Acerto = new platform::db::UpdateSQL(this);
@@ -379,34 +367,37 @@ TCF_FaturamentoDetalhe::TCF_FaturamentoDetalhe(QWidget *AOwner, const QString &n
     Upd_Acerto->insertSql = QStringList{kInsereAcerto};
     Upd_Acerto->modifySql = QStringList{kAlteraAcerto};
     Q_Acerto->setUpdateObject(Upd_Acerto);
-    DS_Acerto = fonte(QStringLiteral("DS_Acerto"), Q_Acerto);
+    DS_Acerto = platform::db::novaFonte(this, QStringLiteral("DS_Acerto"), Q_Acerto);
 
     // The company's cattle parameters; the computed columns come first, so they answer by name.
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTCFFaturamentoDetalhe);
-    Q_FormaPagamentoOC = consulta(QStringLiteral("Q_FormaPagamentoOC"), kTCFFaturamentoDetalhe2);
-    Q_NotaEntrada = consulta(QStringLiteral("Q_NotaEntrada"), kTCFFaturamentoDetalhe3);
+    Q_Parametros = platform::db::novaConsulta(this, QStringLiteral("Q_Parametros"), kTCFFaturamentoDetalhe);
+    Q_FormaPagamentoOC =
+        platform::db::novaConsulta(this, QStringLiteral("Q_FormaPagamentoOC"), kTCFFaturamentoDetalhe2);
+    Q_NotaEntrada = platform::db::novaConsulta(this, QStringLiteral("Q_NotaEntrada"), kTCFFaturamentoDetalhe3);
     Q_NotaEntrada->setCachedUpdates(true);
     Upd_NotaEntrada = new platform::db::UpdateSQL(this);
     Upd_NotaEntrada->setObjectName(QStringLiteral("Upd_NotaEntrada"));
     Upd_NotaEntrada->modifySql = QStringList{kAlteraNotaEntrada};
     Q_NotaEntrada->setUpdateObject(Upd_NotaEntrada);
-    DS_NotaEntrada = fonte(QStringLiteral("DS_NotaEntrada"), Q_NotaEntrada);
-    Q_NotaEntradaParametro = consulta(QStringLiteral("Q_NotaEntradaParametro"), kTCFFaturamentoDetalhe4);
-    Q_Entidade = consulta(QStringLiteral("Q_Entidade"), kTCFFaturamentoDetalhe5);
-    Q_CodSEFAZ = consulta(QStringLiteral("Q_CodSEFAZ"), kTCFFaturamentoDetalhe6);
+    DS_NotaEntrada = platform::db::novaFonte(this, QStringLiteral("DS_NotaEntrada"), Q_NotaEntrada);
+    Q_NotaEntradaParametro =
+        platform::db::novaConsulta(this, QStringLiteral("Q_NotaEntradaParametro"), kTCFFaturamentoDetalhe4);
+    Q_Entidade = platform::db::novaConsulta(this, QStringLiteral("Q_Entidade"), kTCFFaturamentoDetalhe5);
+    Q_CodSEFAZ = platform::db::novaConsulta(this, QStringLiteral("Q_CodSEFAZ"), kTCFFaturamentoDetalhe6);
     Q_CodSEFAZ->setCachedUpdates(true);
     Upd_CodSEFAZ = new platform::db::UpdateSQL(this); // no statements: the edits stay in memory
     Upd_CodSEFAZ->setObjectName(QStringLiteral("Upd_CodSEFAZ"));
     Q_CodSEFAZ->setUpdateObject(Upd_CodSEFAZ);
-    DS_CodSEFAZ = fonte(QStringLiteral("DS_CodSEFAZ"), Q_CodSEFAZ);
-    Q_PgtoSEFAZ = consulta(QStringLiteral("Q_PgtoSEFAZ"), kTCFFaturamentoDetalhe7);
-    DS_PgtoSEFAZ = fonte(QStringLiteral("DS_PgtoSEFAZ"), Q_PgtoSEFAZ);
-    Q_Parametro = consulta(QStringLiteral("Q_Parametro"), kTCFFaturamentoDetalhe8);
-    Q_VenParametros = consulta(QStringLiteral("Q_VenParametros"), kTCFFaturamentoDetalhe9);
-    SP_DESCRICAO_SITUACAO_TELAS = consulta(QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"), kTCFFaturamentoDetalhe10);
-    Q_ExibeNF = consulta(QStringLiteral("Q_ExibeNF"), SqlExibeNF());
+    DS_CodSEFAZ = platform::db::novaFonte(this, QStringLiteral("DS_CodSEFAZ"), Q_CodSEFAZ);
+    Q_PgtoSEFAZ = platform::db::novaConsulta(this, QStringLiteral("Q_PgtoSEFAZ"), kTCFFaturamentoDetalhe7);
+    DS_PgtoSEFAZ = platform::db::novaFonte(this, QStringLiteral("DS_PgtoSEFAZ"), Q_PgtoSEFAZ);
+    Q_Parametro = platform::db::novaConsulta(this, QStringLiteral("Q_Parametro"), kTCFFaturamentoDetalhe8);
+    Q_VenParametros = platform::db::novaConsulta(this, QStringLiteral("Q_VenParametros"), kTCFFaturamentoDetalhe9);
+    SP_DESCRICAO_SITUACAO_TELAS =
+        platform::db::novaConsulta(this, QStringLiteral("SP_DESCRICAO_SITUACAO_TELAS"), kTCFFaturamentoDetalhe10);
+    Q_ExibeNF = platform::db::novaConsulta(this, QStringLiteral("Q_ExibeNF"), SqlExibeNF());
     Q_ExibeNF->setPlan(platform::db::Database::Plan::Kept);
-    DsExibeNF = fonte(QStringLiteral("DsExibeNF"), Q_ExibeNF);
+    DsExibeNF = platform::db::novaFonte(this, QStringLiteral("DsExibeNF"), Q_ExibeNF);
 
     // Tool bar: "&Novo" hidden, the save button opens the order's detail.
     B_Novo->setVisible(false);

@@ -9,6 +9,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
@@ -285,22 +286,6 @@ using platform::db::Query;
 
 namespace {
 
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(sql);
-    return q;
-}
-
-DataSource *fonte(QObject *dono, const char *nome, Query *q)
-{
-    auto *ds = new DataSource(dono);
-    ds->setObjectName(QString::fromLatin1(nome));
-    ds->setDataSet(q);
-    return ds;
-}
-
 // Runs a handler (guarded) when a control receives one kind of event.
 class AoEvento : public QObject {
 public:
@@ -331,20 +316,20 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     DS_Acerto = new DataSource(this);
     DS_Acerto->setObjectName(QStringLiteral("DS_Acerto"));
 
-    Q_Parametros = consulta(this, "Q_Parametros", kParametros);
-    Q_LotesAbatidos = consulta(this, "Q_LotesAbatidos", kLotesAbatidos);
-    DS_LotesAbatidos = fonte(this, "DS_LotesAbatidos", Q_LotesAbatidos);
-    Q_TipoEntidade = consulta(this, "Q_TipoEntidade", kTipoEntidade);
-    Q_Entidade = consulta(this, "Q_Entidade", kEntidade);
-    Q_ContaEntidade = consulta(this, "Q_ContaEntidade", kContaEntidade);
-    Q_ContaPropriedade = consulta(this, "Q_ContaPropriedade", kContaPropriedade);
-    Q_ContaLotes = consulta(this, "Q_ContaLotes", kContaLotes);
-    Q_ContaLotesAbatidos = consulta(this, "Q_ContaLotesAbatidos", kContaLotesAbatidos);
-    Q_Estado = consulta(this, "Q_Estado", kEstado);
-    Q_Adiantamentos = consulta(this, "Q_Adiantamentos", kAdiantamentos);
+    Q_Parametros = platform::db::novaConsulta(this, "Q_Parametros", kParametros);
+    Q_LotesAbatidos = platform::db::novaConsulta(this, "Q_LotesAbatidos", kLotesAbatidos);
+    DS_LotesAbatidos = platform::db::novaFonte(this, "DS_LotesAbatidos", Q_LotesAbatidos);
+    Q_TipoEntidade = platform::db::novaConsulta(this, "Q_TipoEntidade", kTipoEntidade);
+    Q_Entidade = platform::db::novaConsulta(this, "Q_Entidade", kEntidade);
+    Q_ContaEntidade = platform::db::novaConsulta(this, "Q_ContaEntidade", kContaEntidade);
+    Q_ContaPropriedade = platform::db::novaConsulta(this, "Q_ContaPropriedade", kContaPropriedade);
+    Q_ContaLotes = platform::db::novaConsulta(this, "Q_ContaLotes", kContaLotes);
+    Q_ContaLotesAbatidos = platform::db::novaConsulta(this, "Q_ContaLotesAbatidos", kContaLotesAbatidos);
+    Q_Estado = platform::db::novaConsulta(this, "Q_Estado", kEstado);
+    Q_Adiantamentos = platform::db::novaConsulta(this, "Q_Adiantamentos", kAdiantamentos);
     // The payment lines "C" of the settlement's invoice. A line without its title species,
     // accounting item or payment form is not listed.
-    Q_FormaPagamento = consulta(this, "Q_FormaPagamento", kFormaPagamento);
+    Q_FormaPagamento = platform::db::novaConsulta(this, "Q_FormaPagamento", kFormaPagamento);
     Q_FormaPagamento->setCachedUpdates(true);
     // An inserted line stores no advance or occurrence share: a later change or the posting
     // writes them.
@@ -355,13 +340,14 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     Upd_FormaPagamento->deleteSql = {kExcluiFormaPagamento};
     Q_FormaPagamento->setUpdateObject(Upd_FormaPagamento);
     // The stored value of the lines of a settlement's entry invoice.
-    Q_ValorTotal = consulta(this, "Q_ValorTotal", kValorTotal);
+    Q_ValorTotal = platform::db::novaConsulta(this, "Q_ValorTotal", kValorTotal);
     // The business day of the company on or after a date.
-    DS_FormaPagamento = fonte(this, "DS_FormaPagamento", Q_FormaPagamento);
-    Q_TempAdiantamentoNotaEntrada = consulta(this, "Q_TempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada);
+    DS_FormaPagamento = platform::db::novaFonte(this, "DS_FormaPagamento", Q_FormaPagamento);
+    Q_TempAdiantamentoNotaEntrada =
+        platform::db::novaConsulta(this, "Q_TempAdiantamentoNotaEntrada", kTempAdiantamentoNotaEntrada);
     // The advances of the selected invoice's entry invoice: by title, by order advance, financial.
     Q_AdiantamentosNotaEntrada =
-        consulta(this, "Q_AdiantamentosNotaEntrada", adiantamentos_acerto::SqlAdiantamentosNota());
+        platform::db::novaConsulta(this, "Q_AdiantamentosNotaEntrada", adiantamentos_acerto::SqlAdiantamentosNota());
     Q_AdiantamentosNotaEntrada->setCachedUpdates(true);
     UPD_AdiantamentosNotaEntrada = new platform::db::UpdateSQL(this);
     UPD_AdiantamentosNotaEntrada->setObjectName(QStringLiteral("UPD_AdiantamentosNotaEntrada"));
@@ -369,8 +355,9 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     UPD_AdiantamentosNotaEntrada->modifySql = {kAlteraAdiantamentoNotaEntrada};
     UPD_AdiantamentosNotaEntrada->deleteSql = {kExcluiAdiantamentoNotaEntrada};
     Q_AdiantamentosNotaEntrada->setUpdateObject(UPD_AdiantamentosNotaEntrada);
-    DS_AdiantamentosNotaEntrada = fonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
-    Q_OcorrenciaAcerto = consulta(this, "Q_OcorrenciaAcerto", kOcorrenciaAcerto);
+    DS_AdiantamentosNotaEntrada =
+        platform::db::novaFonte(this, "DS_AdiantamentosNotaEntrada", Q_AdiantamentosNotaEntrada);
+    Q_OcorrenciaAcerto = platform::db::novaConsulta(this, "Q_OcorrenciaAcerto", kOcorrenciaAcerto);
     Q_OcorrenciaAcerto->setCachedUpdates(true);
     UPD_OcorrenciaAcerto = new platform::db::UpdateSQL(this);
     UPD_OcorrenciaAcerto->setObjectName(QStringLiteral("UPD_OcorrenciaAcerto"));
@@ -378,13 +365,15 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     UPD_OcorrenciaAcerto->modifySql = {kAlteraOcorrenciaAcerto};
     UPD_OcorrenciaAcerto->deleteSql = {kExcluiOcorrenciaAcerto};
     Q_OcorrenciaAcerto->setUpdateObject(UPD_OcorrenciaAcerto);
-    DsOcorrenciaAcerto = fonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
+    DsOcorrenciaAcerto = platform::db::novaFonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
     DsOcorrenciaAcerto->setAutoEdit(false);
-    Q_Devolucao = consulta(this, "Q_Devolucao", kDevolucao);
-    DS_Devolucao = fonte(this, "DS_Devolucao", Q_Devolucao);
-    Q_DevolucaoFinanceiraDefault = consulta(this, "Q_DevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault);
-    DS_DevolucaoFinanceiraDefault = fonte(this, "DS_DevolucaoFinanceiraDefault", Q_DevolucaoFinanceiraDefault);
-    Q_AcertoNotaFiscal = consulta(this, "Q_AcertoNotaFiscal", kAcertoNotaFiscal);
+    Q_Devolucao = platform::db::novaConsulta(this, "Q_Devolucao", kDevolucao);
+    DS_Devolucao = platform::db::novaFonte(this, "DS_Devolucao", Q_Devolucao);
+    Q_DevolucaoFinanceiraDefault =
+        platform::db::novaConsulta(this, "Q_DevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault);
+    DS_DevolucaoFinanceiraDefault =
+        platform::db::novaFonte(this, "DS_DevolucaoFinanceiraDefault", Q_DevolucaoFinanceiraDefault);
+    Q_AcertoNotaFiscal = platform::db::novaConsulta(this, "Q_AcertoNotaFiscal", kAcertoNotaFiscal);
     Q_AcertoNotaFiscal->setCachedUpdates(true);
     UPD_AcertoNotaFiscal = new platform::db::UpdateSQL(this);
     UPD_AcertoNotaFiscal->setObjectName(QStringLiteral("UPD_AcertoNotaFiscal"));
@@ -392,10 +381,10 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     UPD_AcertoNotaFiscal->modifySql = {kAlteraAcertoNotaFiscal};
     UPD_AcertoNotaFiscal->deleteSql = {kExcluiAcertoNotaFiscal};
     Q_AcertoNotaFiscal->setUpdateObject(UPD_AcertoNotaFiscal);
-    DS_AcertoNotaFiscal = fonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
-    Q_NotaFiscalProdutor = consulta(this, "Q_NotaFiscalProdutor", kNotaFiscalProdutor);
-    DS_NotaFiscalProdutor = fonte(this, "DS_NotaFiscalProdutor", Q_NotaFiscalProdutor);
-    Q_NotaEntrada = consulta(this, "Q_NotaEntrada", kNotaEntrada);
+    DS_AcertoNotaFiscal = platform::db::novaFonte(this, "DS_AcertoNotaFiscal", Q_AcertoNotaFiscal);
+    Q_NotaFiscalProdutor = platform::db::novaConsulta(this, "Q_NotaFiscalProdutor", kNotaFiscalProdutor);
+    DS_NotaFiscalProdutor = platform::db::novaFonte(this, "DS_NotaFiscalProdutor", Q_NotaFiscalProdutor);
+    Q_NotaEntrada = platform::db::novaConsulta(this, "Q_NotaEntrada", kNotaEntrada);
 
     using namespace platform::ui::layout;
     using namespace platform::controls;

@@ -5,6 +5,7 @@
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
@@ -231,34 +232,22 @@ TCF_OrdemCompra::TCF_OrdemCompra(QWidget *AOwner, const QString &name) : TF_Entr
 {
     setCaption(QStringLiteral("Ordens de Compra de Gado"));
 
-    auto consulta = [this](const QString &nome, const QString &sql = {}) {
-        auto *q = new Query(this);
-        q->setObjectName(nome);
-        if (!sql.isEmpty())
-            q->setSql(sql);
-        return q;
-    };
-    auto fonte = [this](const QString &nome, Query *q) {
-        auto *ds = new platform::db::DataSource(this);
-        ds->setObjectName(nome);
-        ds->setDataSet(q);
-        return ds;
-    };
     // The list's design text runs once when the window is shown, with no values: no rows.
     // The design text, which the base form's show step opens: no rows and next to nothing to
     // plan. The list itself always runs from the template kept in MainTableOld.
     MainTable->setSql(kMainTable);
-    MainTableOld = consulta(QStringLiteral("MainTableOld"), SqlListaOrdens());
-    Q_TotalOrdemCompra = consulta(QStringLiteral("Q_TotalOrdemCompra"));
-    Q_TotalOrdemCompraOld = consulta(QStringLiteral("Q_TotalOrdemCompraOld"), SqlTotalOrdemCompra());
-    DS_TotalOrdemCompra = fonte(QStringLiteral("DS_TotalOrdemCompra"), Q_TotalOrdemCompra);
-    Q_TotalGeral = consulta(QStringLiteral("Q_TotalGeral"));
-    Q_TotalGeralOld = consulta(QStringLiteral("Q_TotalGeralOld"), SqlTotalGeral());
-    DS_TotalGeral = fonte(QStringLiteral("DS_TotalGeral"), Q_TotalGeral);
-    Q_Empresa = consulta(QStringLiteral("Q_Empresa"), SqlEmpresas());
-    DS_Empresa = fonte(QStringLiteral("DS_Empresa"), Q_Empresa);
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTCFOrdemCompra);
-    Q_ParametrosMateriais = consulta(QStringLiteral("Q_ParametrosMateriais"), kTCFOrdemCompra2);
+    MainTableOld = platform::db::novaConsulta(this, QStringLiteral("MainTableOld"), SqlListaOrdens());
+    Q_TotalOrdemCompra = platform::db::novaConsulta(this, QStringLiteral("Q_TotalOrdemCompra"));
+    Q_TotalOrdemCompraOld =
+        platform::db::novaConsulta(this, QStringLiteral("Q_TotalOrdemCompraOld"), SqlTotalOrdemCompra());
+    DS_TotalOrdemCompra = platform::db::novaFonte(this, QStringLiteral("DS_TotalOrdemCompra"), Q_TotalOrdemCompra);
+    Q_TotalGeral = platform::db::novaConsulta(this, QStringLiteral("Q_TotalGeral"));
+    Q_TotalGeralOld = platform::db::novaConsulta(this, QStringLiteral("Q_TotalGeralOld"), SqlTotalGeral());
+    DS_TotalGeral = platform::db::novaFonte(this, QStringLiteral("DS_TotalGeral"), Q_TotalGeral);
+    Q_Empresa = platform::db::novaConsulta(this, QStringLiteral("Q_Empresa"), SqlEmpresas());
+    DS_Empresa = platform::db::novaFonte(this, QStringLiteral("DS_Empresa"), Q_Empresa);
+    Q_Parametros = platform::db::novaConsulta(this, QStringLiteral("Q_Parametros"), kTCFOrdemCompra);
+    Q_ParametrosMateriais = platform::db::novaConsulta(this, QStringLiteral("Q_ParametrosMateriais"), kTCFOrdemCompra2);
 
     // The list is read-only: its update object has no statements.
     B_Altera->setText(QStringLiteral("&Detalhe"));

@@ -5,6 +5,7 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "textprint/TextPrinter.h"
 #include "ui/Guard.h"
@@ -605,60 +606,55 @@ TCF_NotaEntrada::TCF_NotaEntrada(QWidget *AOwner, const QString &name) : TF_Entr
 {
     setCaption(QStringLiteral("Nota Fiscal de Entrada"));
 
-    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
-        membro = new Query(this);
-        membro->setObjectName(QString::fromLatin1(nome));
-        membro->setSql(sql);
-    };
-
     MainTable->setSql(SqlListaNotas(true));
     MainTable->setCachedUpdates(true);
     UPD_MainTable->insertSql = QStringList{SqlGravaNota(true)};
     UPD_MainTable->modifySql = QStringList{SqlGravaNota(false)};
     UPD_MainTable->deleteSql = QStringList{SqlExcluiNota()};
     MainTable->setUpdateObject(UPD_MainTable);
-    consulta(Q_BacMainTable, "Q_BacMainTable", SqlListaNotas(false));
+    Q_BacMainTable = platform::db::novaConsulta(this, "Q_BacMainTable", SqlListaNotas(false));
 
-    consulta(Q_Empresa, "Q_Empresa", kEmpresa);
+    Q_Empresa = platform::db::novaConsulta(this, "Q_Empresa", kEmpresa);
     DS_Empresa = new platform::db::DataSource(this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
     DS_Empresa->setDataSet(Q_Empresa);
-    consulta(Q_Parametros, "Q_Parametros", kParametros);
-    consulta(Q_ParametroVendas, "Q_ParametroVendas", kParametroVendas);
-    consulta(Q_UFEmpresa, "Q_UFEmpresa", kUFEmpresa);
-    consulta(Q_Impressao_Nota, "Q_Impressao_Nota", kImpressaoNota);
-    consulta(Q_ItemNota, "Q_ItemNota", kItemNota);
-    consulta(Q_ItemDescricaoNota, "Q_ItemDescricaoNota", kItemDescricaoNota);
-    consulta(Q_Acerto, "Q_Acerto", kAcerto);
+    Q_Parametros = platform::db::novaConsulta(this, "Q_Parametros", kParametros);
+    Q_ParametroVendas = platform::db::novaConsulta(this, "Q_ParametroVendas", kParametroVendas);
+    Q_UFEmpresa = platform::db::novaConsulta(this, "Q_UFEmpresa", kUFEmpresa);
+    Q_Impressao_Nota = platform::db::novaConsulta(this, "Q_Impressao_Nota", kImpressaoNota);
+    Q_ItemNota = platform::db::novaConsulta(this, "Q_ItemNota", kItemNota);
+    Q_ItemDescricaoNota = platform::db::novaConsulta(this, "Q_ItemDescricaoNota", kItemDescricaoNota);
+    Q_Acerto = platform::db::novaConsulta(this, "Q_Acerto", kAcerto);
 
-    consulta(Q_AcertoFormaPagamento, "Q_AcertoFormaPagamento", sqlQ_AcertoFormaPagamento());
-    consulta(Q_ImprimeTitulo, "Q_ImprimeTitulo", sqlQ_ImprimeTitulo());
-    consulta(Q_UpdateTitulo, "Q_UpdateTitulo", kUpdateTitulo);
-    consulta(Q_TranspOC, "Q_TranspOC", kTranspOC);
-    consulta(Q_NotaFiscalProdutor, "Q_NotaFiscalProdutor", sqlQ_NotaFiscalProdutor());
-    consulta(Q_NFPAcerto, "Q_NFPAcerto", sqlQ_NFPAcerto());
-    consulta(Q_NotaFiscalProdutorEspecie, "Q_NotaFiscalProdutorEspecie", sqlQ_NotaFiscalProdutorEspecie());
-    consulta(Q_NFPEspecieAcerto, "Q_NFPEspecieAcerto", sqlQ_NFPEspecieAcerto());
-    consulta(Q_PautaGado, "Q_PautaGado", sqlQ_PautaGado());
-    consulta(Q_PautaGadoAcerto, "Q_PautaGadoAcerto", sqlQ_PautaGadoAcerto());
-    consulta(Q_PautaGadoDevolucao, "Q_PautaGadoDevolucao", sqlQ_PautaGadoDevolucao());
-    consulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
-    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
-    consulta(Q_Fatura, "Q_Fatura", kFatura);
-    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar", sqlQ_Titulo_Pagar());
-    consulta(Q_TituloPagarGeral, "Q_TituloPagarGeral", sqlQ_TituloPagarGeral());
-    consulta(Q_Icm, "Q_Icm", sqlQ_Icm());
-    consulta(Q_Ipi, "Q_Ipi", sqlQ_Ipi());
-    consulta(Q_Tributacao, "Q_Tributacao", kTributacao);
-    consulta(Q_ImpostoRenda, "Q_ImpostoRenda", kImpostoRenda);
-    consulta(Q_Transportadora, "Q_Transportadora", kTransportadora);
-    consulta(Q_TranspAvulsa, "Q_TranspAvulsa", kTranspAvulsa);
-    consulta(Q_GrupoICMS, "Q_GrupoICMS", kGrupoICMS);
-    consulta(Q_SomaPesoNotas, "Q_SomaPesoNotas", kSomaPesoNotas);
-    consulta(Q_ContaContabil, "Q_ContaContabil", kContaContabil);
-    consulta(Q_NumeroNFe, "Q_NumeroNFe", numeracao_nota_entrada::SqlNumeroNFe());
-    consulta(Q_Sequencia, "Q_Sequencia", numeracao_nota_entrada::SqlSequencia());
-    consulta(Q_Exportacao_Frete_Korumi, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
+    Q_AcertoFormaPagamento = platform::db::novaConsulta(this, "Q_AcertoFormaPagamento", sqlQ_AcertoFormaPagamento());
+    Q_ImprimeTitulo = platform::db::novaConsulta(this, "Q_ImprimeTitulo", sqlQ_ImprimeTitulo());
+    Q_UpdateTitulo = platform::db::novaConsulta(this, "Q_UpdateTitulo", kUpdateTitulo);
+    Q_TranspOC = platform::db::novaConsulta(this, "Q_TranspOC", kTranspOC);
+    Q_NotaFiscalProdutor = platform::db::novaConsulta(this, "Q_NotaFiscalProdutor", sqlQ_NotaFiscalProdutor());
+    Q_NFPAcerto = platform::db::novaConsulta(this, "Q_NFPAcerto", sqlQ_NFPAcerto());
+    Q_NotaFiscalProdutorEspecie =
+        platform::db::novaConsulta(this, "Q_NotaFiscalProdutorEspecie", sqlQ_NotaFiscalProdutorEspecie());
+    Q_NFPEspecieAcerto = platform::db::novaConsulta(this, "Q_NFPEspecieAcerto", sqlQ_NFPEspecieAcerto());
+    Q_PautaGado = platform::db::novaConsulta(this, "Q_PautaGado", sqlQ_PautaGado());
+    Q_PautaGadoAcerto = platform::db::novaConsulta(this, "Q_PautaGadoAcerto", sqlQ_PautaGadoAcerto());
+    Q_PautaGadoDevolucao = platform::db::novaConsulta(this, "Q_PautaGadoDevolucao", sqlQ_PautaGadoDevolucao());
+    Q_LoteAbate = platform::db::novaConsulta(this, "Q_LoteAbate", kLoteAbate);
+    Q_LoteAbatePreco = platform::db::novaConsulta(this, "Q_LoteAbatePreco", kLoteAbatePreco);
+    Q_Fatura = platform::db::novaConsulta(this, "Q_Fatura", kFatura);
+    Q_Titulo_Pagar = platform::db::novaConsulta(this, "Q_Titulo_Pagar", sqlQ_Titulo_Pagar());
+    Q_TituloPagarGeral = platform::db::novaConsulta(this, "Q_TituloPagarGeral", sqlQ_TituloPagarGeral());
+    Q_Icm = platform::db::novaConsulta(this, "Q_Icm", sqlQ_Icm());
+    Q_Ipi = platform::db::novaConsulta(this, "Q_Ipi", sqlQ_Ipi());
+    Q_Tributacao = platform::db::novaConsulta(this, "Q_Tributacao", kTributacao);
+    Q_ImpostoRenda = platform::db::novaConsulta(this, "Q_ImpostoRenda", kImpostoRenda);
+    Q_Transportadora = platform::db::novaConsulta(this, "Q_Transportadora", kTransportadora);
+    Q_TranspAvulsa = platform::db::novaConsulta(this, "Q_TranspAvulsa", kTranspAvulsa);
+    Q_GrupoICMS = platform::db::novaConsulta(this, "Q_GrupoICMS", kGrupoICMS);
+    Q_SomaPesoNotas = platform::db::novaConsulta(this, "Q_SomaPesoNotas", kSomaPesoNotas);
+    Q_ContaContabil = platform::db::novaConsulta(this, "Q_ContaContabil", kContaContabil);
+    Q_NumeroNFe = platform::db::novaConsulta(this, "Q_NumeroNFe", numeracao_nota_entrada::SqlNumeroNFe());
+    Q_Sequencia = platform::db::novaConsulta(this, "Q_Sequencia", numeracao_nota_entrada::SqlSequencia());
+    Q_Exportacao_Frete_Korumi = platform::db::novaConsulta(this, "Q_Exportacao_Frete_Korumi", SqlExportacaoFrete());
 
     RDprint = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint"));
     // Spooled off the window's thread.

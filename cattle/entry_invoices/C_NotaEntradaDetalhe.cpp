@@ -11,6 +11,7 @@
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
@@ -78,30 +79,20 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     Lista = qobject_cast<TCF_NotaEntrada *>(AOwner);
     platform::db::DataSource *const fonte = Lista ? Lista->DS_MainTable : nullptr;
 
-    auto consulta = [this](Query *&membro, const char *nome, const QString &sql) {
-        membro = new Query(this);
-        membro->setObjectName(QString::fromLatin1(nome));
-        membro->setSql(sql);
-    };
-    auto origem = [this](platform::db::DataSource *&membro, const char *nome, Query *q) {
-        membro = new platform::db::DataSource(this);
-        membro->setObjectName(QString::fromLatin1(nome));
-        membro->setDataSet(q);
-    };
-    consulta(Q_ItemNota, "Q_ItemNota", kItemNota);
-    consulta(Q_ItemEspecieNota, "Q_ItemEspecieNota", kItemEspecieNota);
-    consulta(Q_Tributacao, "Q_Tributacao", SqlTributacao());
-    consulta(Q_Outra_Tributacao, "Q_Outra_Tributacao", SqlOutraTributacao());
-    consulta(Q_Titulo_Pagar, "Q_Titulo_Pagar", SqlTituloPagar());
-    consulta(Q_Acerto, "Q_Acerto", kAcerto);
-    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
-    consulta(Q_Parametros, "Q_Parametros", kParametros);
-    origem(DS_ItemNota, "DS_ItemNota", Q_ItemNota);
-    origem(DS_ItemEspecieNota, "DS_ItemEspecieNota", Q_ItemEspecieNota);
-    origem(DS_Tributacao, "DS_Tributacao", Q_Tributacao);
-    origem(DS_Outra_Tributacao, "DS_Outra_Tributacao", Q_Outra_Tributacao);
-    origem(DS_Titulo_Pagar, "DS_Titulo_Pagar", Q_Titulo_Pagar);
-    origem(DS_Acerto, "DS_Acerto", Q_Acerto);
+    Q_ItemNota = platform::db::novaConsulta(this, "Q_ItemNota", kItemNota);
+    Q_ItemEspecieNota = platform::db::novaConsulta(this, "Q_ItemEspecieNota", kItemEspecieNota);
+    Q_Tributacao = platform::db::novaConsulta(this, "Q_Tributacao", SqlTributacao());
+    Q_Outra_Tributacao = platform::db::novaConsulta(this, "Q_Outra_Tributacao", SqlOutraTributacao());
+    Q_Titulo_Pagar = platform::db::novaConsulta(this, "Q_Titulo_Pagar", SqlTituloPagar());
+    Q_Acerto = platform::db::novaConsulta(this, "Q_Acerto", kAcerto);
+    Q_Consulta_Acerto = platform::db::novaConsulta(this, "Q_Consulta_Acerto", kConsultaAcerto);
+    Q_Parametros = platform::db::novaConsulta(this, "Q_Parametros", kParametros);
+    DS_ItemNota = platform::db::novaFonte(this, "DS_ItemNota", Q_ItemNota);
+    DS_ItemEspecieNota = platform::db::novaFonte(this, "DS_ItemEspecieNota", Q_ItemEspecieNota);
+    DS_Tributacao = platform::db::novaFonte(this, "DS_Tributacao", Q_Tributacao);
+    DS_Outra_Tributacao = platform::db::novaFonte(this, "DS_Outra_Tributacao", Q_Outra_Tributacao);
+    DS_Titulo_Pagar = platform::db::novaFonte(this, "DS_Titulo_Pagar", Q_Titulo_Pagar);
+    DS_Acerto = platform::db::novaFonte(this, "DS_Acerto", Q_Acerto);
 
     using namespace platform::ui::layout;
     auto liga = [fonte](const char *campo) { return bind(fonte, QString::fromLatin1(campo)); };

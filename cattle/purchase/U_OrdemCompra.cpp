@@ -12,6 +12,7 @@
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
@@ -374,23 +375,17 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     setCaption(QStringLiteral("Ordens de Compra de Matéria Prima"));
     if (!F_OrdemCompra)
         F_OrdemCompra = this;
-    auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this);
-        q->setObjectName(nome);
-        q->setSql(sql);
-        return q;
-    };
     MainTable->setSql(SqlOrdens());
     UPD_MainTable->insertSql = {SqlInsereOrdem()};
     UPD_MainTable->modifySql = {SqlAlteraOrdem()};
     UPD_MainTable->deleteSql = {kExcluiUPDMainTable};
-    Q_Empresa = consulta(QStringLiteral("Q_Empresa"), SqlEmpresa());
+    Q_Empresa = platform::db::novaConsulta(this, QStringLiteral("Q_Empresa"), SqlEmpresa());
     DS_Linha = new platform::db::DataSource(this);
     DS_Linha->setObjectName(QStringLiteral("DS_Linha"));
     DS_Linha->setDataSet(Q_Empresa);
-    Q_Parametro_Compra = consulta(QStringLiteral("Q_Parametro_Compra"), kTFOrdemCompra);
-    Q_Parametros = consulta(QStringLiteral("Q_Parametros"), kTFOrdemCompra2);
-    Q_Permissao = consulta(QStringLiteral("Q_Permissao"), kTFOrdemCompra3);
+    Q_Parametro_Compra = platform::db::novaConsulta(this, QStringLiteral("Q_Parametro_Compra"), kTFOrdemCompra);
+    Q_Parametros = platform::db::novaConsulta(this, QStringLiteral("Q_Parametros"), kTFOrdemCompra2);
+    Q_Permissao = platform::db::novaConsulta(this, QStringLiteral("Q_Permissao"), kTFOrdemCompra3);
 
     B_Pesquisa_Principal->setVisible(false);
     b_enviar = ToolBar1->addButton(QStringLiteral("&Enviar"), QStringLiteral("b_enviar"));

@@ -15,6 +15,7 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/SqlRegistry.h"
@@ -141,22 +142,6 @@ bool ativo(const Query *q)
     return q->active() && !q->isEmpty();
 }
 
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(dono, Conexao());
-    q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(sql);
-    return q;
-}
-
-platform::db::DataSource *fonte(QObject *dono, const char *nome, Query *q)
-{
-    auto *ds = new platform::db::DataSource(dono);
-    ds->setObjectName(QString::fromLatin1(nome));
-    ds->setDataSet(q);
-    return ds;
-}
-
 // Net weight of a lot-price row as the divergence search expects it (kilograms, 3 decimals).
 const char *const kPesoLiquidoEsperado =
     "round((p.peso - p.desconto_peso - p.peso * coalesce(p.desconto, 0) / 100) * p.percentual_aproveitamento / 100, 3)";
@@ -170,12 +155,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     if (!F_OrdemCompraDetalhe)
         F_OrdemCompraDetalhe = this;
 
-    Q_Parametros = consulta(this, "Q_Parametros", kParametros);
-    Q_Funcionario = consulta(this, "Q_Funcionario", kFuncionario);
-    Q_Roteiro = consulta(this, "Q_Roteiro", kRoteiro);
-    DS_Roteiro = fonte(this, "DS_Roteiro", Q_Roteiro);
-    Q_GuiaRecolhimento = consulta(this, "Q_GuiaRecolhimento", kGuiaRecolhimento);
-    DS_GuiaRecolhimento = fonte(this, "DS_GuiaRecolhimento", Q_GuiaRecolhimento);
+    Q_Parametros = platform::db::novaConsulta(this, "Q_Parametros", kParametros);
+    Q_Funcionario = platform::db::novaConsulta(this, "Q_Funcionario", kFuncionario);
+    Q_Roteiro = platform::db::novaConsulta(this, "Q_Roteiro", kRoteiro);
+    DS_Roteiro = platform::db::novaFonte(this, "DS_Roteiro", Q_Roteiro);
+    Q_GuiaRecolhimento = platform::db::novaConsulta(this, "Q_GuiaRecolhimento", kGuiaRecolhimento);
+    DS_GuiaRecolhimento = platform::db::novaFonte(this, "DS_GuiaRecolhimento", Q_GuiaRecolhimento);
     Q_GuiaRecolhimento->afterOpen = [this](platform::db::Dataset &) {
         for (const char *c : {"Valor ICMS", "Valor Pagamento", "Frete", "ICMS Pauta", "Taxa", "Aproveitamento"})
             Q_GuiaRecolhimento->fieldByName(QString::fromUtf8(c)).setDisplayFormat(QStringLiteral("##,###,##0.00"));

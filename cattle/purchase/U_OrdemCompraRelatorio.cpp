@@ -8,6 +8,7 @@
 #include "U_Preview.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
+#include "db/Componentes.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 #include "report/Output.h"
@@ -457,16 +458,11 @@ private:
 
 void TF_OrdemCompra::CriaRelatorios()
 {
-    auto consulta = [this](const QString &nome, const QString &sql) {
-        auto *q = new Query(this);
-        q->setObjectName(nome);
-        q->setSql(sql);
-        return q;
-    };
-    Q_Relatorio = consulta(QStringLiteral("Q_Relatorio"), sqlRelatorio());
-    Q_RelatorioAdiantamento = consulta(QStringLiteral("Q_RelatorioAdiantamento"), sqlAdiantamento());
-    QNegociacaoEspecie = consulta(QStringLiteral("QNegociacaoEspecie"), sqlNegociacao());
-    Q_Forma_Pagamento = consulta(QStringLiteral("Q_Forma_Pagamento"), sqlFormaPagamento());
+    Q_Relatorio = platform::db::novaConsulta(this, QStringLiteral("Q_Relatorio"), sqlRelatorio());
+    Q_RelatorioAdiantamento =
+        platform::db::novaConsulta(this, QStringLiteral("Q_RelatorioAdiantamento"), sqlAdiantamento());
+    QNegociacaoEspecie = platform::db::novaConsulta(this, QStringLiteral("QNegociacaoEspecie"), sqlNegociacao());
+    Q_Forma_Pagamento = platform::db::novaConsulta(this, QStringLiteral("Q_Forma_Pagamento"), sqlFormaPagamento());
 
     for (bool anexo : {false, true}) {
         auto *r =

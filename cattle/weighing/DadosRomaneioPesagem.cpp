@@ -3,6 +3,7 @@
 #include "Pesagem.h"
 #include "U_ZORVA.h"
 #include "core/TextConstant.h"
+#include "db/Componentes.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
@@ -123,14 +124,6 @@ constexpr platform::TextConstant kTotalLayoutD = uR"SQL(SELECT /*PRG# 3362*/
 using platform::db::Query;
 
 namespace {
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(sql);
-    return q;
-}
-
 // The weighings of the lot in the printed range, of one species or (0) all.
 const char *const FiltroPesagens = R"SQL(c.id_lote_abate = :ID_LOTE_ABATE
    AND (:ID_ESPECIE_GADO = 0 OR c.id_especie_gado = :ID_ESPECIE_GADO)
@@ -262,29 +255,29 @@ TDadosRomaneioPesagem::TDadosRomaneioPesagem(QObject *parent) : QObject(parent)
 {
     // Rancher and property: those of the lot's settlement invoice when there is one, else those
     // of the receiving whose items are penned in the lot.
-    Q_PesagemCarcaca = consulta(this, "Q_PesagemCarcaca", kPesagemCarcaca);
+    Q_PesagemCarcaca = platform::db::novaConsulta(this, "Q_PesagemCarcaca", kPesagemCarcaca);
 
-    Q_Principal = consulta(this, "Q_Principal", sqlPrincipal(false));
+    Q_Principal = platform::db::novaConsulta(this, "Q_Principal", sqlPrincipal(false));
 
-    Q_TotalEspecie = consulta(this, "Q_TotalEspecie", kTotalEspecie);
+    Q_TotalEspecie = platform::db::novaConsulta(this, "Q_TotalEspecie", kTotalEspecie);
 
-    Q_Totalizacao = consulta(
+    Q_Totalizacao = platform::db::novaConsulta(
         this, "Q_Totalizacao",
         comFiltros(kTDadosRomaneioPesagem).replace(QStringLiteral(":ID_LOTE_ABATE"), QStringLiteral(":LOTE_ABATE")));
 
-    Q_CalcTotalClassif = consulta(this, "Q_CalcTotalClassif", comFiltros(kTDadosRomaneioPesagem2));
+    Q_CalcTotalClassif = platform::db::novaConsulta(this, "Q_CalcTotalClassif", comFiltros(kTDadosRomaneioPesagem2));
 
     // Each side is half a head with its own typification (quality); a sanitary head is one.
-    Q_TotalTipificacao = consulta(
+    Q_TotalTipificacao = platform::db::novaConsulta(
         this, "Q_TotalTipificacao",
         comFiltros(kPorLado).arg(QStringLiteral("id_tipificacao_gado"), QStringLiteral("tipificacao_gado"), QString()));
-    Q_TotalQualidade = consulta(
+    Q_TotalQualidade = platform::db::novaConsulta(
         this, "Q_TotalQualidade",
         comFiltros(kPorLado).arg(QStringLiteral("id_qualidade_carcaca"), QStringLiteral("qualidade_carcaca"),
                                  QStringLiteral(",\n       round(sum(x.peso) / sum(x.quantidade), 2) AS \"Média\"")));
 
     // Both sides take the quality of side A; a total of exactly half a head divides by 1.
-    Q_TotalLayout_D = consulta(this, "Q_TotalLayout_D", kTotalLayoutD);
+    Q_TotalLayout_D = platform::db::novaConsulta(this, "Q_TotalLayout_D", kTotalLayoutD);
 }
 
 void TDadosRomaneioPesagem::AbreLote(platform::Id idLoteAbate)

@@ -4,6 +4,7 @@
 #include "U_ZORVA.h"
 #include "Webhooks.API.Conn.h"
 #include "core/Errors.h"
+#include "db/Componentes.h"
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 
@@ -16,14 +17,6 @@ namespace {
 const char *const kApi = "MorlentaWebhooks";
 const char *const kRecurso = "OrdemCompraAnimais";
 
-Query *consulta(QObject *dono, platform::db::Database &db, const char *nome, const QString &sql)
-{
-    auto *q = new Query(dono, db);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->setSql(sql);
-    return q;
-}
-
 } // namespace
 
 TOrdemCompraAnimais::TOrdemCompraAnimais(QObject *AOwner) : TOrdemCompraAnimais(BaseDados(), AOwner) {}
@@ -31,9 +24,10 @@ TOrdemCompraAnimais::TOrdemCompraAnimais(QObject *AOwner) : TOrdemCompraAnimais(
 TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::Database &db, QObject *AOwner) : QObject(AOwner)
 {
     setObjectName(QStringLiteral("OrdemCompraAnimais"));
-    TDadosOrdemCompraAnimais = consulta(this, db, "TDadosOrdemCompraAnimais", SqlDados());
-    TFormaPagamentoOrdemCompraAnimais = consulta(this, db, "TFormaPagamentoOrdemCompraAnimais", SqlFormaPagamento());
-    TItemOrdemCompraAnimal = consulta(this, db, "TItemOrdemCompraAnimal", SqlItens());
+    TDadosOrdemCompraAnimais = platform::db::novaConsulta(this, db, "TDadosOrdemCompraAnimais", SqlDados());
+    TFormaPagamentoOrdemCompraAnimais =
+        platform::db::novaConsulta(this, db, "TFormaPagamentoOrdemCompraAnimais", SqlFormaPagamento());
+    TItemOrdemCompraAnimal = platform::db::novaConsulta(this, db, "TItemOrdemCompraAnimal", SqlItens());
 }
 
 TOrdemCompraAnimais::~TOrdemCompraAnimais()
