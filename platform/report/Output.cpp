@@ -6,6 +6,7 @@
 #include "textprint/ImpressaoEmSegundoPlano.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -309,7 +310,8 @@ void Report::print()
         return;
     case DeviceType::Printer:
         generate();
-        printToPrinter(showPrintDialog);
+        // spooled off the window's thread, over the window the clerk works in
+        printToPrinter(showPrintDialog, QApplication::activeWindow());
         return;
     case DeviceType::PdfFile:
         if (outputFileName.trimmed().isEmpty())

@@ -9,6 +9,7 @@
 #include "slip/SlipLayout.h"
 #include "ui/UiSeam.h"
 
+#include <QApplication>
 #include <QBuffer>
 
 namespace platform::slip {
@@ -43,7 +44,7 @@ QString Titulo::GerarPDF(const QString &Operacao, const QString &OrigemGeracao, 
             relatorio.device = report::DeviceType::Screen;
             relatorio.print();
         } else {
-            relatorio.printToPrinter(true);
+            relatorio.printToPrinter(true, QApplication::activeWindow());
         }
     }
     return caminho;

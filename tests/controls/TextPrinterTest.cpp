@@ -3,16 +3,21 @@
 #include "textprint/TextPrinter.h"
 #include "PrintQueue.h"
 #include "core/Errors.h"
+#include "report/DirectPrint.h"
+#include "report/PrintDialog.h"
+#include "report/Report.h"
 #include "textprint/ImpressaoEmSegundoPlano.h"
 #include "textprint/TextPreview.h"
 #include "ui/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -351,6 +356,50 @@ TEST_F(PrinterQueue, AWindowsRawJobIsSpooledOffItsThreadAndCanBeCancelled)
     qputenv("PATH", caminho);
     EXPECT_LT(t.elapsed(), 15000);
     EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastMessage()); // cancelled: no failure to report
+}
+
+// Painted pages printed straight to a printer with a driver while a window is in use (a report
+// printed without its preview, a slip printed by the component without a dialog) go to the queue
+// as one PDF job spooled off the window's thread, as the preview's printing does.
+TEST_F(PrinterQueue, PaintedPagesPrintedOverAWindowAreSpooledOffItsThreadAsOnePdfJob)
+{
+    QWidget janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_EQ(QApplication::activeWindow(), &janela);
+    platform::report::Document documento;
+    documento.title = QStringLiteral("Relatório de teste");
+    platform::report::Page pagina;
+    pagina.number = 1;
+    pagina.size = QSizeF(210, 297);
+    platform::report::PageItem texto;
+    texto.rect = QRectF(20, 20, 100, 10);
+    texto.lines = QStringList{QStringLiteral("Romaneio de teste")};
+    texto.lineHeight = 5;
+    pagina.items << texto;
+    documento.pages << pagina;
+
+    platform::report::Report relatorio;
+    relatorio.setLaidOut(documento);
+    relatorio.device = platform::report::DeviceType::Printer;
+    relatorio.showPrintDialog = false;
+    relatorio.printer().setPrinterName(testing_support::PrintQueue::pagesName());
+    relatorio.print();
+    EXPECT_EQ(rawJobsInProgress(), 1) << "printed on the window's thread";
+    ASSERT_TRUE(waitForRawJobs(20000));
+    EXPECT_TRUE(printed().startsWith("%PDF"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastMessage());
+
+    queue->clear();
+    QApplication::setActiveWindow(&janela); // the first job's "Aguarde" took the activation
+    ASSERT_EQ(QApplication::activeWindow(), &janela);
+    const QString anterior = platform::report::systemPrinter().printerName();
+    platform::report::systemPrinter().setPrinterName(testing_support::PrintQueue::pagesName());
+    platform::report::printWithoutDialog(documento, QStringLiteral("Boleto 1"));
+    platform::report::systemPrinter().setPrinterName(anterior);
+    EXPECT_EQ(rawJobsInProgress(), 1) << "printed on the window's thread";
+    ASSERT_TRUE(waitForRawJobs(20000));
+    EXPECT_TRUE(printed().startsWith("%PDF"));
 }
 
 TEST_F(PrinterQueue, PrintManagerPaintsPagesForADriverAndSendsARawQueueThePrintersOwnBytes)
