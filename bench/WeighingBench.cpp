@@ -287,7 +287,7 @@ int relatorioM(platform::Id lote)
 int relatorioN(platform::Id lote)
 {
     auto w = platform::ui::make<TF_OrdemCompraDetalheRomaneioAbate>();
-    w->AbreConsultas(double(lote));
+    w->AbreConsultas(lote);
     return w->ppReport->generate().pageCount();
 }
 

@@ -188,16 +188,16 @@ QColor TF_FaturamentoEntrada::CorDaLinha(int linha, QString *legenda) const
 {
     auto valor = [&](const char *campo) {
         const platform::db::Field *f = MainTable->findField(QString::fromUtf8(campo));
-        return f ? MainTable->valueAt(linha, *f).toDouble() : 0.0;
+        return f ? MainTable->valueAt(linha, *f).toLongLong() : qint64(0);
     };
-    const double ordens = valor("ORDENS_COMPRA");
+    const qint64 ordens = valor("ORDENS_COMPRA");
     // The net amount is compared exactly.
     const platform::db::Field *vl = MainTable->findField(QStringLiteral("VL_LIQUIDO"));
     const platform::Currency liquido =
         vl ? platform::db::variantToCurrency(MainTable->valueAt(linha, *vl)) : platform::Currency();
-    const double lotes = valor("QTD_LT_ABATE");
-    const double impressa = valor("IMPRESSA");
-    const double cancelada = valor("CANCELADA");
+    const qint64 lotes = valor("QTD_LT_ABATE");
+    const qint64 impressa = valor("IMPRESSA");
+    const qint64 cancelada = valor("CANCELADA");
     auto resultado = [&](int cor, const char *nome) {
         if (legenda)
             *legenda = QString::fromUtf8(nome);

@@ -117,7 +117,7 @@ QString TF_ItemFaturamentoDetalheNotasFiscais::SqlPesquisaNotaProdutor()
         "                    WHERE anf.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor)");
 }
 
-QString TF_ItemFaturamentoDetalheNotasFiscais::qPesquisaCategoriaEntrada(double sequencial_categoria)
+QString TF_ItemFaturamentoDetalheNotasFiscais::qPesquisaCategoriaEntrada(platform::Id sequencial_categoria)
 {
     QString sql =
         QStringLiteral("SELECT /*PRG# 3331*/ c.sequencial_categoria_entrada AS \"Código\",\n"
@@ -130,7 +130,7 @@ QString TF_ItemFaturamentoDetalheNotasFiscais::qPesquisaCategoriaEntrada(double 
     return sql;
 }
 
-QString TF_ItemFaturamentoDetalheNotasFiscais::qPesquisaCategoriaComplemento(double sequencial_categoria)
+QString TF_ItemFaturamentoDetalheNotasFiscais::qPesquisaCategoriaComplemento(platform::Id sequencial_categoria)
 {
     QString sql = QStringLiteral("SELECT /*PRG# 3331*/ c.sequencial_categoria_entrada AS \"Código\",\n"
                                  "       c.descricao AS \"Descrição\"\n"
@@ -501,11 +501,11 @@ void TF_ItemFaturamentoDetalheNotasFiscais::b_NumeroNotaClick(QObject *)
 {
     if (tipoNota() != QLatin1String("J") || !Acerto)
         return;
-    const double ordem = Acerto->idOrdemCompra;
+    const platform::Id ordem = Acerto->idOrdemCompra;
     const QVariant v = TF_ItemFaturamentoDetalhe::PesquisaNotasProdutor(
         Acerto->codigoEmpresa, QStringLiteral("Nota Fiscal      "), SqlPesquisaNotaProdutor(), 8, 3,
         QStringLiteral("Espécie"),
-        [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem); });
+        [&](Query &q) { q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem); });
     if (MainTable->state() == DatasetState::Browse)
         MainTable->edit();
     if (v.isNull()) {
@@ -580,13 +580,13 @@ void TF_ItemFaturamentoDetalheNotasFiscais::ValorEnter(QObject *Sender)
 void TF_ItemFaturamentoDetalheNotasFiscais::DescricaoCategoria(const char *codigo, const char *descricao,
                                                                bool complemento)
 {
-    const double c = campo(codigo).asFloat();
+    const platform::Id c = campo(codigo).isNull() ? 0 : campo(codigo).asId();
     if (c == 0)
         return;
     const QString sql = complemento ? qPesquisaCategoriaComplemento(c) : qPesquisaCategoriaEntrada(c);
     Query q(nullptr, BaseDados());
     q.setSql(sql);
-    q.paramByName(QStringLiteral("CODIGO")).setAsFloat(c);
+    q.paramByName(QStringLiteral("CODIGO")).setAsInteger(c);
     q.open();
     campo(descricao).setValue(q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("Descrição")).value());
 }

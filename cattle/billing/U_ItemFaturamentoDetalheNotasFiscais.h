@@ -11,6 +11,7 @@
 // is open); the number is taken when the row is stored, and the dialog then shows it.
 #include "C_DetailGrid5.h"
 #include "core/Currency.h"
+#include "core/Id.h"
 
 #include <QLabel>
 
@@ -112,8 +113,8 @@ public:
 
     // The lookups (static, so the statement check reaches them).
     static QString SqlPesquisaNotaProdutor();
-    static QString qPesquisaCategoriaEntrada(double sequencial_categoria);
-    static QString qPesquisaCategoriaComplemento(double sequencial_categoria);
+    static QString qPesquisaCategoriaEntrada(platform::Id sequencial_categoria);
+    static QString qPesquisaCategoriaComplemento(platform::Id sequencial_categoria);
 
 protected:
     explicit TF_ItemFaturamentoDetalheNotasFiscais(QWidget *AOwner = nullptr);

@@ -65,7 +65,7 @@ constexpr platform::TextConstant kMascaraNumeroDocumento = uR"SQL(SELECT /*PRG# 
   FROM zorva_mat.nota_entrada_parametros
  WHERE codigo_empresa = :CODIGO_EMPRESA)SQL";
 
-QString mascaraNumero(double codigoEmpresa)
+QString mascaraNumero(int codigoEmpresa)
 {
     if (LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != 5860)
         return {};
@@ -120,7 +120,7 @@ QVariant TF_ItemFaturamentoDetalhe::PesquisaNotasProdutor(Id codigoEmpresa, cons
         if (platform::db::Field *f = q.findField(colunaNumero))
             mascara(*f, {});
     });
-    const QString m = mascaraNumero(double(codigoEmpresa));
+    const QString m = mascaraNumero(int(codigoEmpresa));
     q.afterOpen = [original, colunaNumero, m](Dataset &d) {
         if (original)
             original(d);
@@ -210,7 +210,7 @@ void TF_ItemFaturamentoDetalhe::Q_AcertoNotaFiscalAfterInsert(Dataset &DataSet)
 {
     DataSet.fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL"))
         .setValue(ProximoSequencial(QStringLiteral("ZORVA_PEC.SQ_ACERTO_NOTA_FISCAL")));
-    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto());
     DataSet.fieldByName(QStringLiteral("TIPO_NOTA")).setValue(QStringLiteral("J"));
     DataSet.fieldByName(QStringLiteral("NUMERO_NOTA")).setValue(0);
     DataSet.fieldByName(QStringLiteral("SERIE")).clear();
@@ -323,7 +323,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton17Click(QObject *)
     }
     // 6. The list on the stored row.
     reabre(*Q_AcertoNotaFiscal,
-           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
     if (!chave.isNull())
         Q_AcertoNotaFiscal->locate(QStringLiteral("ID_ACERTO_NOTA_FISCAL"), chave);
     // 7.
@@ -384,14 +384,14 @@ void TF_ItemFaturamentoDetalhe::SpeedButton19Click(QObject *)
             CalculaFundesa();
         });
         reabre(*Q_AcertoNotaFiscal,
-               [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+               [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
         throw;
     }
     CalculaFundepec();
     CalculaFundeinfra();
     CalculaFundesa();
     reabre(*Q_AcertoNotaFiscal,
-           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+           [this](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
     if (recusa)
         mostra(*recusa);
 }
@@ -408,20 +408,21 @@ void TF_ItemFaturamentoDetalhe::SpeedButton18Click(QObject *)
     }
     if (!Q_Estado->active())
         reabre(*Q_Estado, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(campo("ID_PROPRIEDADE_RURAL").asFloat());
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(campo("ID_PROPRIEDADE_RURAL").asId());
         });
-    const double ordem = Acerto->idOrdemCompra;
-    const double propriedade = campo("ID_PROPRIEDADE_RURAL").asFloat();
+    const platform::Id ordem = Acerto->idOrdemCompra;
+    const platform::Id propriedade = campo("ID_PROPRIEDADE_RURAL").asId();
     const QVariant entidade = campo("CODIGO_ENTIDADE").value();
     const QVariant v = PesquisaNotasProdutor(
         Acerto->codigoEmpresa, QStringLiteral("Nota"), SqlPesquisaNotaProdutorAcerto(), 8, 1, {}, [&](Query &q) {
-            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem);
-            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(propriedade);
+            q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
+            q.paramByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(propriedade);
             q.paramByName(QStringLiteral("CODIGO_ENTIDADE")).setValue(entidade);
         });
     if (v.isNull())
         return;
-    VinculaNotaFiscalProdutor(propriedade, v.toDouble(), id_acerto(), ordem);
+    VinculaNotaFiscalProdutor(propriedade, platform::db::variantToDecimal(v).toInteger(platform::Rounding::TowardZero),
+                              id_acerto(), ordem);
 }
 
 void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *)
@@ -442,7 +443,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton20Click(QObject *)
         Id(id_acerto()));
     t.commit();
     reabre(*Q_NotaFiscalProdutor,
-           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsFloat(id_acerto()); });
+           [&](Query &q) { q.paramByName(QStringLiteral("id_acerto")).setAsInteger(id_acerto()); });
 }
 
 // The occurrences ------------------------------------------------------------------------------
@@ -457,8 +458,8 @@ void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoAfterInsert(Dataset &DataSet)
 {
     DataSet.fieldByName(QStringLiteral("ID_OCORRENCIA_ACERTO"))
         .setValue(ProximoSequencial(QStringLiteral("Zorva_Pec.Sq_ocorrencia_acerto")));
-    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsFloat(id_acerto());
-    DataSet.fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsFloat(notaFiscalAtual());
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto());
+    DataSet.fieldByName(QStringLiteral("ID_ACERTO_NOTA_FISCAL")).setAsInteger(notaFiscalAtual());
     DataSet.fieldByName(QStringLiteral("ORIGEM")).setValue(QStringLiteral("M"));
 }
 
@@ -633,16 +634,16 @@ void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *)
                        ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::mrYes)
         return;
     const QString situacao = situacao_acerto;
-    const double notaEntrada =
-        Q_AcertoNotaFiscal->isEmpty()
+    const platform::Id notaEntrada =
+        Q_AcertoNotaFiscal->isEmpty() || Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).isNull()
             ? 0
-            : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat();
+            : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
     const bool ultima = Q_OcorrenciaAcerto->recordCount() == 1;
     try {
         // The titles of the invoice (with its last occurrence), then the row, in one transaction.
         platform::db::Transaction t(BaseDados());
-        if (ultima && notaEntrada != 0 && notas_acerto::ExisteTituloNotaEntrada(BaseDados(), Id(notaEntrada)))
-            notas_acerto::ExcluiTitulosNotaEntrada(BaseDados(), Id(notaEntrada));
+        if (ultima && notaEntrada != 0 && notas_acerto::ExisteTituloNotaEntrada(BaseDados(), notaEntrada))
+            notas_acerto::ExcluiTitulosNotaEntrada(BaseDados(), notaEntrada);
         Q_OcorrenciaAcerto->deleteRecord();
         situacao_acerto.clear();
         Q_OcorrenciaAcerto->applyUpdates();

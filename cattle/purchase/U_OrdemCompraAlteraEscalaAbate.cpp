@@ -126,7 +126,7 @@ void TF_OrdemCompraAlteraEscalaAbate::RegraExportacao()
 
 void TF_OrdemCompraAlteraEscalaAbate::B_NovoClick(QObject *)
 {
-    if (Detalhe && !Detalhe->LancarLoteAbatePreco(double(IdOrdemCompra)))
+    if (Detalhe && !Detalhe->LancarLoteAbatePreco(IdOrdemCompra))
         return;
     platform::db::Transaction t(BaseDados());
     const auto r = servico::LancaLote(BaseDados(), IdOrdemCompra, {Data(), Empresa(), Linha()});

@@ -379,7 +379,7 @@ public:
     void btnDetalheLoteClick(QObject *Sender);
     // Whether a first lot may be made for the order here (neither received cattle nor a lot);
     // otherwise its box, titled "Atenção", says why.
-    bool LancarLoteAbatePreco(double v_idOrdemCompraGado);
+    bool LancarLoteAbatePreco(platform::Id v_idOrdemCompraGado);
     // The production line of an order, which its slaughter schedule shows.
     platform::Id LinhaProducaoOrdem(platform::Id idOrdemCompra);
     // The order's lots read again (the schedule deleted one).

@@ -553,9 +553,9 @@ void TF_OrdemCompraDetalhe::btnDetalheLoteClick(QObject *)
                           Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime().date());
 }
 
-bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(double v_idOrdemCompraGado)
+bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(platform::Id v_idOrdemCompraGado)
 {
-    const auto recusa = escala_abate::VerificaLancamento(BaseDados(), platform::Id(v_idOrdemCompraGado));
+    const auto recusa = escala_abate::VerificaLancamento(BaseDados(), v_idOrdemCompraGado);
     if (!recusa)
         return true;
     ui::messageBox(TextoRecusaEscala(*recusa), QStringLiteral("Atenção"), ui::MB_OK | ui::MB_ICONWARNING);

@@ -421,9 +421,9 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
     };
 }
 
-void TF_OrdemCompraDetalheRomaneioAbate::AbreConsultas(double id_lote_abate)
+void TF_OrdemCompraDetalheRomaneioAbate::AbreConsultas(platform::Id id_lote_abate)
 {
-    const qint64 lote = std::llround(id_lote_abate);
+    const qint64 lote = id_lote_abate;
     for (Query *q : {QRelatorio, Q_Ocorrencias, Q_ResumoAbate, Q_Negociacao}) {
         q->close();
         q->paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsInteger(lote);
@@ -431,7 +431,7 @@ void TF_OrdemCompraDetalheRomaneioAbate::AbreConsultas(double id_lote_abate)
     }
 }
 
-void TF_OrdemCompraDetalheRomaneioAbate::visualizarRomaneio(double id_lote_abate)
+void TF_OrdemCompraDetalheRomaneioAbate::visualizarRomaneio(platform::Id id_lote_abate)
 {
     AbreConsultas(id_lote_abate);
     ppReport->device = DeviceType::Screen;
@@ -446,7 +446,7 @@ void VisualizaRomaneioAbateLayoutN(QWidget *dono, platform::Id idLoteAbate)
     auto janela = platform::ui::make<TF_OrdemCompraDetalheRomaneioAbate>(dono);
     F_OrdemCompraDetalheRomaneioAbate = janela.get();
     auto solta = qScopeGuard([] { F_OrdemCompraDetalheRomaneioAbate = nullptr; });
-    janela->visualizarRomaneio(double(idLoteAbate));
+    janela->visualizarRomaneio(idLoteAbate);
 }
 
 ZORVA_SQL_UNIT(

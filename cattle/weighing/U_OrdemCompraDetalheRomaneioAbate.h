@@ -7,6 +7,7 @@
 // price). The order detail creates it, calls visualizarRomaneio and releases it; the window
 // itself is never shown, its report opens in the preview.
 #include "C_Print_Form5.h"
+#include "core/Id.h"
 
 namespace platform::db {
 class Query;
@@ -26,9 +27,9 @@ public:
     platform::report::Report *ppReport;
 
     // Opens the four queries for the lot and shows the report in the preview (released after).
-    void visualizarRomaneio(double id_lote_abate);
+    void visualizarRomaneio(platform::Id id_lote_abate);
     // Opens the four queries for the lot (what the preview then lays out).
-    void AbreConsultas(double id_lote_abate);
+    void AbreConsultas(platform::Id id_lote_abate);
 
     static QString SqlRelatorio();
     static QString SqlOcorrencias();

@@ -284,7 +284,7 @@ protected:
     const Document &romaneio(std::unique_ptr<TF_OrdemCompraDetalheRomaneioAbate> &w)
     {
         w = platform::ui::make<TF_OrdemCompraDetalheRomaneioAbate>();
-        w->AbreConsultas(double(lote));
+        w->AbreConsultas(lote);
         return w->ppReport->generate();
     }
 };
