@@ -2,10 +2,8 @@
 
 #include "report/Output.h"
 #include "report/PrintDialog.h"
-#include "textprint/ImpressaoEmSegundoPlano.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QPrinter>
 
 namespace platform::report {
@@ -25,17 +23,8 @@ void printWithoutDialog(const Document &document, const QString &jobName)
         return;
     }
     QPrinter &printer = systemPrinter();
-    // A printer of the system gets the pages as one PDF job, spooled off the window's thread.
-    if (QWidget *janela = QApplication::activeWindow();
-        janela && printer.outputFormat() == QPrinter::NativeFormat && !document.isEmpty()) {
-        QBuffer pdf;
-        pdf.open(QIODevice::WriteOnly);
-        writePdf(document, pdf);
-        textprint::sendDocumentInBackground(janela, printer.printerName(), pdf.data(), jobName, printer.copyCount());
-        return;
-    }
     printer.setDocName(jobName);
-    printDocument(document, printer);
+    printDocument(document, printer, QApplication::activeWindow(), jobName);
 }
 
 void setDirectPrintHook(DirectPrintHook h)

@@ -270,16 +270,25 @@ void writePdf(const Document &document, QIODevice &device)
     paintPdf(document, writer, document.title);
 }
 
-void printDocument(const Document &document, QPrinter &printer)
+namespace {
+// The pages in the printer's range (all when it has none), first and last, 1-based.
+std::pair<int, int> paginasEscolhidas(const Document &document, const QPrinter &printer)
 {
-    if (document.isEmpty())
-        return;
-    printer.setFullPage(true);
     int from = 1, to = document.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = qMax(1, printer.fromPage());
         to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
+    return {from, to};
+}
+} // namespace
+
+void printDocument(const Document &document, QPrinter &printer)
+{
+    if (document.isEmpty())
+        return;
+    printer.setFullPage(true);
+    const auto [from, to] = paginasEscolhidas(document, printer);
     if (from > to)
         return;
     printer.setDocName(document.title);
@@ -297,6 +306,26 @@ void printDocument(const Document &document, QPrinter &printer)
         renderPage(painter, page, printer.resolution() / 25.4);
     }
     painter.end();
+}
+
+void printDocument(const Document &document, QPrinter &printer, QWidget *window, const QString &jobName)
+{
+    if (!window || printer.outputFormat() != QPrinter::NativeFormat || document.isEmpty()) {
+        printDocument(document, printer);
+        return;
+    }
+    const auto [from, to] = paginasEscolhidas(document, printer);
+    if (from > to)
+        return;
+    Document escolhidas;
+    escolhidas.title = document.title;
+    for (int n = from; n <= to; ++n)
+        escolhidas.pages.append(document.pages.at(n - 1));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    writePdf(escolhidas, pdf);
+    textprint::sendDocumentInBackground(window, printer.printerName(), pdf.data(),
+                                        jobName.isEmpty() ? document.title : jobName, printer.copyCount());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,26 +365,7 @@ bool Report::printToPrinter(bool withDialog, QWidget *window)
         if (ui::seam().execModal(dialog) != ui::mrOk)
             return false;
     }
-    if (window && pr.outputFormat() == QPrinter::NativeFormat && !m_document.isEmpty()) {
-        Document chosen;
-        chosen.title = m_document.title;
-        int from = 1, to = m_document.pageCount();
-        if (pr.printRange() == QPrinter::PageRange && pr.fromPage() > 0) {
-            from = qMax(1, pr.fromPage());
-            to = qMin(to, pr.toPage() > 0 ? pr.toPage() : to);
-        }
-        for (int n = from; n <= to; ++n)
-            chosen.pages.append(m_document.pages.at(n - 1));
-        if (chosen.isEmpty())
-            return true;
-        QBuffer pdf;
-        pdf.open(QIODevice::WriteOnly);
-        writePdf(chosen, pdf);
-        textprint::sendDocumentInBackground(window, pr.printerName(), pdf.data(),
-                                            title.isEmpty() ? m_document.title : title, pr.copyCount());
-        return true;
-    }
-    printDocument(m_document, pr);
+    printDocument(m_document, pr, window, title);
     return true;
 }
 

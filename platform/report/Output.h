@@ -5,6 +5,7 @@
 class QPainter;
 class QIODevice;
 class QPrinter;
+class QWidget;
 
 namespace platform::report {
 
@@ -20,5 +21,9 @@ void writePdf(const Document &document, QIODevice &device);
 // Prints the pages in the printer's page range (all when it has none) on the printer as set.
 // Raises when the printer cannot be used.
 void printDocument(const Document &document, QPrinter &printer);
+// The same while a window is in use: a printer of the system gets the pages in its range as one
+// PDF job (named `jobName`, the document's title when empty), spooled off the window's thread with
+// "Aguarde" over the window; any other printer, or no window, prints here.
+void printDocument(const Document &document, QPrinter &printer, QWidget *window, const QString &jobName = {});
 
 } // namespace platform::report
