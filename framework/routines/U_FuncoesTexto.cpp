@@ -55,6 +55,14 @@ const QHash<char16_t, QChar> &tabelaAcentos()
 const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
+const char *const kDias[31] = {"Um",           "Dois",         "Três",         "Quatro",         "Cinco",
+                               "Seis",         "Sete",         "Oito",         "Nove",           "Dez",
+                               "Onze",         "Doze",         "Treze",        "Quatorze",       "Quinze",
+                               "Dezesseis",    "Dezessete",    "Dezoito",      "Dezenove",       "Vinte",
+                               "Vinte e Um",   "Vinte e Dois", "Vinte e Três", "Vinte e Quatro", "Vinte e Cinco",
+                               "Vinte e Seis", "Vinte e Sete", "Vinte e Oito", "Vinte e Nove",   "Trinta",
+                               "Trinta e Um"};
+
 } // namespace
 
 QString TrimEsquerdaBrancos(const QString &texto)
@@ -289,6 +297,13 @@ QString MesExtenso(int mes)
 QString NomeMes(int mes)
 {
     return MesExtenso(mes);
+}
+
+QString DiaExtenso(int dia)
+{
+    if (dia < 1 || dia > 31)
+        return {};
+    return QString::fromUtf8(kDias[dia - 1]);
 }
 
 TDataHoraDecodificada DecodificaDataHora(const QDateTime &valor)

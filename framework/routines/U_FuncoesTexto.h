@@ -44,6 +44,9 @@ double TextoParaValor(const QString &texto, double padrao);
 double Arredonda(int decimais, double valor);
 QString MesExtenso(int mes); // empty outside 1 to 12
 QString NomeMes(int mes);
+// The day of the month in words, as the promissory notes write it ("Um" ... "Trinta e Um"); empty
+// outside 1 to 31.
+QString DiaExtenso(int dia);
 
 struct TDataHoraDecodificada {
     quint16 ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, milissegundo = 0;

@@ -38,6 +38,9 @@ constexpr platform::TextConstant kRamoAtividade = u"SELECT RAMO_ATIVIDADE FROM Z
 constexpr platform::TextConstant kMensagemPacote = u"select zorva.pkg_erro__MENSAGEM_PKG(:mensagem) mensagem";
 // A column of the installation's configuration row (the column is a checked name).
 constexpr platform::TextConstant kConfiguracao = u"SELECT %1 FROM ZORVA.CONFIG_ZORVA";
+// An amount in words in the currency of an index.
+constexpr platform::TextConstant kValorPorExtenso =
+    u"SELECT zorva.extenso(CAST(:VALOR AS numeric), CAST(:INDICE AS integer)) AS extenso";
 constexpr platform::TextConstant kProximoSequencial = u"SELECT nextval(:nome::regclass) SEQUENCIAL";
 // The next numbers of a series; %1 is the key's array of parameters.
 constexpr platform::TextConstant kProximoNumero =
@@ -70,9 +73,10 @@ QString sqlConsultaChave(const QString &tabela, const QString &colunas, const QS
 
 } // namespace
 
-ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kCodigoUsuario", kCodigoUsuario}, {"kEmpresaAtual", kEmpresaAtual},
-               {"kDataHoraServidor", kDataHoraServidor}, {"kNomeInstalacao", kNomeInstalacao},
-               {"kNomeEmpresa", kNomeEmpresa}, {"kRamoAtividade", kRamoAtividade}, {"kMensagemPacote", kMensagemPacote},
+ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kValorPorExtenso", kValorPorExtenso}, {"kCodigoUsuario", kCodigoUsuario},
+               {"kEmpresaAtual", kEmpresaAtual}, {"kDataHoraServidor", kDataHoraServidor},
+               {"kNomeInstalacao", kNomeInstalacao}, {"kNomeEmpresa", kNomeEmpresa}, {"kRamoAtividade", kRamoAtividade},
+               {"kMensagemPacote", kMensagemPacote},
                {"kConfiguracao", [] { return QString(kConfiguracao).arg(QStringLiteral("plano_contas_unificado")); }},
                {"kProximoSequencial", kProximoSequencial},
                {"kProximoNumero(0)", [] { return QString(kProximoNumero).arg(chaveDaSerie(0)); }},
@@ -264,6 +268,12 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
 QVariant LeConfiguracao(const QString &coluna)
 {
     return selectValue(BaseDados(), QString(kConfiguracao).arg(NomeBanco(coluna, false)));
+}
+
+QString ValorPorExtenso(const platform::Decimal &valor, int indice)
+{
+    return selectValue(BaseDados(), kValorPorExtenso, {{"VALOR", platform::toVariant(valor)}, {"INDICE", indice}})
+        .toString();
 }
 
 platform::Id ProximoSequencial(const QString &nomeSequencia)

@@ -1,6 +1,7 @@
 #pragma once
 // Database helper routines every window calls: single values, sequence numbers, the server's
 // clock, the session's company, key lists for IN clauses, optional SQL blocks, the audit log.
+#include "core/Decimal.h"
 #include "core/Id.h"
 #include "db/Params.h"
 #include "db/Query.h"
@@ -46,6 +47,10 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
                                                     const QString &colunaChave, const QVariant &valorChave,
                                                     const QString &condicao = {});
 QVariant LeConfiguracao(const QString &coluna);
+// An amount in words in the currency of an index (1: the real, "real"/"reais"/"centavo"/
+// "centavos"), as the database writes it (zorva.extenso): the one source of the printouts' amounts
+// in words. Empty for an amount the database gives none for.
+QString ValorPorExtenso(const platform::Decimal &valor, int indice = 1);
 platform::Id ProximoSequencial(const QString &nomeSequencia);
 // The next number of a series (invoice, title, lot, slip...), never the same for two sessions
 // (zorva.proximo_numero). `serie` names what is numbered; `chave` is the key the series runs

@@ -11,6 +11,8 @@
 #include "U_Acerto.h"
 #include "U_AcertoDetalhe.h"
 #include "U_AcertoDetalheItem.h"
+#include "U_AcrescimoPauta.h"
+#include "U_AcrescimoPautaDetalhe.h"
 #include "U_AdicionaDEPARA.h"
 #include "U_AutenticaSenha.h"
 #include "U_Bonus.h"
@@ -55,6 +57,7 @@
 #include "U_OrdemCompraJustificativaPreco.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_RCalculoFaturamentoEntrada.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
 #include "U_TabelaDescontoDetalhe.h"
@@ -179,6 +182,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
             }),
         janela<TF_AcertoDetalheItem>("TF_AcertoDetalheItem"),
         janela<TF_Bonus>("TF_Bonus"),
+        janela<TF_AcrescimoPauta>("TF_AcrescimoPauta"),
+        janela<TF_AcrescimoPautaDetalhe>("TF_AcrescimoPautaDetalhe"),
+        janela<TF_RCalculoFaturamentoEntrada>("TF_RCalculoFaturamentoEntrada"),
         janela<TF_BonusDetalhe>(
             "TF_BonusDetalhe",
             [](QObject &) {
