@@ -180,7 +180,7 @@ BEGIN
        AND format('%I.%I', n.nspname, c.relname) <> ALL (ARRAY[
              'zorva_fis.empresa', 'zorva_fis.filial', 'zorva_fis.conta_contabil', 'zorva.empresa_usuario',
              'zorva.senha_email_lembrada', 'zorva_ven.categoria_pedido_empresa',
-             'zorva_fin.especie_cobranca_ct_cartao'])
+             'zorva_fin.especie_cobranca_ct_cartao', 'zorva_fin.conta_corrente'])
   LOOP
     v_condicao := 'zorva.empresas_da_conexao() IS NULL OR codigo_empresa = ANY (zorva.empresas_da_conexao())';
     IF NOT r.attnotnull THEN

@@ -710,9 +710,10 @@ TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)
             "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, valor, valor_recebido, codigo_banco, "
             "  sequencial_conta_corrente, seq_conta_correspondente, codigo_empresa_local, sequencial_especie_titulo, "
             "  codigo_empenho, codigo_cliente, codigo_cliente_emitente, codigo_representante, codigo_indice, origem, "
-            "  data_baixa, usuario_criacao, data_vencimento_original) "
+            "  data_baixa, usuario_criacao, data_vencimento_original, multa, mora_diaria, desconto, data_desconto, "
+            "  abatimento, numero_titulo_banco) "
             "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, "
-            "  $22, $7)",
+            "  $22, $7, $23, $24, $25, $26, $27, $28)",
             {n(m_sequencial),
              chave(empresa),
              chave(d.especieCobranca),
@@ -734,7 +735,13 @@ TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)
              chave(d.indice),
              d.origem,
              data(d.baixa),
-             d.usuarioCriacao});
+             d.usuarioCriacao,
+             d.multa,
+             d.moraDiaria,
+             d.desconto,
+             data(d.dataDesconto),
+             d.abatimento,
+             d.numeroBanco});
 }
 
 TituloReceber::~TituloReceber()
@@ -743,6 +750,10 @@ TituloReceber::~TituloReceber()
            QStringLiteral("delete from zorva_fin.relacionamento_titulo_receber where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receb_inconsistencia where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.work_recebimento_dados where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.movimento_bancario where origem = 'R' and id_movimento_bancario in "
+                          "  (select id_movimento_bancario from zorva_fin.recebimento_titulo "
+                          "    where sequencial_titulo_receber = %1);"
                           "delete from zorva_fin.recebimento_titulo where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.link_recebimento_cheque where id_recebimento_titulo_cheque in "
                           "  (select id_recebimento_titulo_cheque from zorva_fin.recebimento_titulo_cheque "
@@ -752,6 +763,34 @@ TituloReceber::~TituloReceber()
                           "delete from zorva_ger.recebimento_fatura_wf where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
                .arg(m_sequencial));
+}
+
+TipoBaixa::TipoBaixa(const TipoBaixaDados &d)
+{
+    static qint64 ultimo = 900;
+    m_codigo = d.codigo ? d.codigo : int(proximoCodigo(ultimo, "zorva_fin.tipo_baixa", "codigo_tipo_baixa"));
+    executa("insert into zorva_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo, pagar, receber, "
+            "  sequencial_conta_corrente, permite_alterar_conta, codigo_historico_bancario, permite_alterar_historico) "
+            "values ($1, $2, $3, 0, $4, $5, $6, $7, $8)",
+            {n(m_codigo), d.descricao, d.tipo, n(d.receber), chave(d.contaCorrente),
+             d.permiteAlterarConta ? QStringLiteral("1") : QStringLiteral("0"), chave(d.historico),
+             d.permiteAlterarHistorico ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+TipoBaixa::~TipoBaixa()
+{
+    remove(QStringLiteral("settlement type ") + n(m_codigo),
+           QStringLiteral(
+               "delete from zorva_fin.work_recebimento_dados where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.movimento_bancario where origem = 'R' and id_movimento_bancario in "
+               "  (select id_movimento_bancario from zorva_fin.recebimento_titulo where codigo_tipo_baixa = %1);"
+               "delete from zorva_fin.recebimento_titulo where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.recebimento_fatura where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.tipo_baixa_usuario where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.tipo_baixa_conta_corrente where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.tipo_baixa_especie_cobranca where codigo_tipo_baixa = %1;"
+               "delete from zorva_fin.tipo_baixa where codigo_tipo_baixa = %1")
+               .arg(m_codigo));
 }
 
 CarcacaPesagem::CarcacaPesagem(qint64 idLoteAbate, const CarcacaPesagemDados &d)

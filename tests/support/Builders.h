@@ -581,6 +581,15 @@ struct TituloReceberDados {
     QString origem = QStringLiteral("D");
     std::optional<QDate> baixa; // settled on
     QString usuarioCriacao = QStringLiteral("FATURISTA");
+    // What a settlement reads beside the value: the fine (an amount once overdue), the daily
+    // interest, the early-payment discount (a percentage) until its date, the rebate, the bank's
+    // number of the slip.
+    QString multa = QStringLiteral("0");
+    QString moraDiaria = QStringLiteral("0");
+    QString desconto = QStringLiteral("0");
+    std::optional<QDate> dataDesconto;
+    QString abatimento = QStringLiteral("0");
+    QString numeroBanco;
 };
 
 class TituloReceber {
@@ -597,6 +606,32 @@ public:
 
 private:
     qint64 m_sequencial = 0;
+};
+
+// A settlement type (ZORVA_FIN.TIPO_BAIXA) usable for receivables, with its default bank account
+// and history; removed with its permissions, the settlements recorded with it (bank movements
+// included) and the work rows prepared with it.
+struct TipoBaixaDados {
+    int codigo = 0; // 0: the next free code
+    QString descricao = QStringLiteral("BAIXA DE TESTE");
+    QString tipo = QStringLiteral("B");
+    int receber = 1;
+    qint64 contaCorrente = 0; // ZORVA_FIN.CONTA_CORRENTE, 0: none
+    bool permiteAlterarConta = false;
+    int historico = 0; // ZORVA_FIN.HISTORICO_BANCARIO, 0: none
+    bool permiteAlterarHistorico = false;
+};
+
+class TipoBaixa {
+public:
+    explicit TipoBaixa(const TipoBaixaDados &dados = {});
+    ~TipoBaixa();
+    TipoBaixa(const TipoBaixa &) = delete;
+    TipoBaixa &operator=(const TipoBaixa &) = delete;
+    int codigo() const { return m_codigo; }
+
+private:
+    int m_codigo = 0;
 };
 
 // A weighed carcass of a slaughter lot (ZORVA_PEC.CARCACA_PESAGEM): its two sides' numbers and
