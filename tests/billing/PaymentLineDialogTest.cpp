@@ -507,13 +507,13 @@ TEST_F(PaymentLineDialogTest, TheLedgerAccountCheckRefusesWhatTheUnifiedChartDoe
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
         unificado(k.unificado);
-        EXPECT_EQ(conta_contabil::Aceita(BaseDados(), {double(empresa->codigo()), k.empenho}), k.aceito);
+        EXPECT_EQ(conta_contabil::Aceita(BaseDados(), {empresa->codigo(), k.empenho}), k.aceito);
     }
     unificado(1);
     EXPECT_TRUE(conta_contabil::Aceita(BaseDados(), {kCabeca, 99007})) << "the head office books its own";
     EXPECT_FALSE(conta_contabil::Aceita(BaseDados(), {kCabeca, 99001})) << "not its branch's";
     ui.clear();
-    EXPECT_FALSE(conta_contabil::Aceita(BaseDados(), {double(empresa->codigo()), 99006}));
+    EXPECT_FALSE(conta_contabil::Aceita(BaseDados(), {empresa->codigo(), 99006}));
     EXPECT_TRUE(ui.messages.isEmpty()) << "the check asks and shows nothing";
 }
 

@@ -195,7 +195,7 @@ TEST_F(Emission, TheWriterGivesOneLinePerFilledColumnButTheKey)
 // published rule (check digit modulo 11 of the 43 digits).
 TEST_F(Emission, TheTextOfANoteOnEachLayout)
 {
-    for (const QString versao : {QStringLiteral("4.00"), QStringLiteral("3.10")}) {
+    for (const QString &versao : {QStringLiteral("4.00"), QStringLiteral("3.10")}) {
         SCOPED_TRACE(versao.toStdString());
         NotaParaEmitir n(manager.http.port(), versao, 2);
         VencimentoNota v1(n.nota.sequencial(), {1, QDate(2027, 1, 18), QStringLiteral("4000.00")});

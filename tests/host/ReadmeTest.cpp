@@ -74,8 +74,9 @@ TEST(ReadmeTest, TheHostCommandsOfTheReadmeRunAsWritten)
         const QString erros = QString::fromUtf8(shell.readAllStandardError());
         EXPECT_EQ(shell.exitCode(), 0) << (saida + erros).toStdString();
         EXPECT_FALSE(erros.contains(QLatin1String("zorvahost:"))) << erros.toStdString();
-        if (impressao)
+        if (impressao) {
             EXPECT_TRUE(saida.contains(QLatin1String("page 1 of"))) << saida.toStdString();
+        }
     }
 }
 

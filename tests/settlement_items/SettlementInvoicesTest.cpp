@@ -157,8 +157,9 @@ TEST_F(SettlementInvoicesTest, StoringRulesRefuseAnInvoiceInTheirOrder)
         c.muda(x);
         const auto r = verifica(x);
         EXPECT_EQ(texto(r), c.texto);
-        if (r)
+        if (r) {
             EXPECT_EQ(r->caixa, c.caixa);
+        }
     }
 }
 

@@ -107,10 +107,12 @@ inline void verificaReferencias(const XsUnit &u)
             const void *named = member.cls  ? static_cast<const void *>(member.cls)
                                 : member.en ? static_cast<const void *>(member.en)
                                             : static_cast<const void *>(member.arr);
-            if (named)
+            if (named) {
                 EXPECT_TRUE(types.type(named)) << cls->name << "." << member.name;
-            if (member.arr && member.arr->itemClass)
+            }
+            if (member.arr && member.arr->itemClass) {
                 EXPECT_TRUE(types.type(member.arr->itemClass)) << cls->name << "." << member.name;
+            }
         }
     }
     QMap<QString, QList<const TypeInfo *>> porNome;
@@ -130,11 +132,14 @@ inline void verificaReferencias(const XsUnit &u)
     for (const TypeInfo *t : registrosDa(u))
         nomes << t->name;
     for (const auto &op : itf.operations) {
-        if (op.resultClass)
+        if (op.resultClass) {
             EXPECT_TRUE(types.type(op.resultClass)) << op.name.toStdString();
-        for (const auto &p : op.params)
-            if (p.kind == XsKind::Class || p.kind == XsKind::Array || p.kind == XsKind::Enumeration)
+        }
+        for (const auto &p : op.params) {
+            if (p.kind == XsKind::Class || p.kind == XsKind::Array || p.kind == XsKind::Enumeration) {
                 EXPECT_TRUE(nomes.contains(p.type)) << op.name.toStdString() << "." << p.name.toStdString();
+            }
+        }
     }
 }
 

@@ -64,8 +64,9 @@ TEST(Registros, InterfaceDeCargas)
     QString anterior;
     for (qsizetype i = 0; i < itf.paramRecords.size(); ++i) {
         const auto &r = itf.paramRecords[i];
-        if (i + 1 == itf.paramRecords.size() || itf.paramRecords[i + 1].operation != r.operation)
+        if (i + 1 == itf.paramRecords.size() || itf.paramRecords[i + 1].operation != r.operation) {
             EXPECT_EQ(r.name, r.operation + QStringLiteral("Result"));
+        }
     }
     // Parameter records by the type rules, with the named exceptions.
     const registros::Parametro casos[] = {

@@ -335,9 +335,10 @@ TEST_F(SlaughterReportN, TheNegotiationFollowsTheCompanysGroupingAndPurchaseUnit
         const Document &d = romaneio(w);
         EXPECT_EQ(textos(d, QStringLiteral("ppDBTextNegociacao8")), c.bruto) << c.agrupar << c.unidade;
         EXPECT_EQ(textos(d, QStringLiteral("ppLabelNegociacao7")), c.titulo) << c.agrupar << c.unidade;
-        if (c.agrupar)
+        if (c.agrupar) {
             EXPECT_EQ(textos(d, QStringLiteral("ppLabelTituloNegociacao")),
                       QStringList{QStringLiteral("Negociação Peso de Carcaça (Morto)")});
+        }
     }
 }
 
