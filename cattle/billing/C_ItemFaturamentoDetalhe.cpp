@@ -1,6 +1,7 @@
 #include "C_ItemFaturamentoDetalhe.h"
 
 #include "AdiantamentosAcerto.h"
+#include "LinhasDevolucao.h"
 #include "U_PesquisaBase.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -214,12 +215,22 @@ constexpr platform::TextConstant kAlteraOcorrenciaAcerto = uR"SQL(UPDATE /*PRG# 
    AND id_acerto_nota_fiscal IS NOT DISTINCT FROM :OLD_ID_ACERTO_NOTA_FISCAL)SQL";
 constexpr platform::TextConstant kExcluiOcorrenciaAcerto = uR"SQL(DELETE /*PRG# 3331*/ FROM zorva_pec.ocorrencia_acerto
  WHERE id_ocorrencia_acerto = :OLD_ID_OCORRENCIA_ACERTO)SQL";
-constexpr platform::TextConstant kDevolucao = uR"SQL(SELECT /*PRG# 3331*/ d.*, e.descricao AS descricao_especie,
+// The settlement's returned-animal lines, with the description of the company's entry-invoice unit
+// ("Cabeças" without one) and the returned value of all of them.
+constexpr platform::TextConstant kDevolucao = uR"SQL(SELECT /*PRG# 3331*/ d.id_acerto_devolucao, d.id_acerto, d.tipo,
+       d.id_especie_gado, d.quantidade, d.valor_unitario, d.valor_total, e.descricao AS descricao_especie,
+       coalesce(um.descricao, 'Cabeças') AS descricao_unidade_medida,
        CASE d.tipo WHEN 'C' THEN 'Unidade' ELSE 'Valor' END AS descricao_tipo,
        sum(d.valor_total) OVER () AS total_devolucao
   FROM zorva_pec.acerto_devolucao d
+  JOIN zorva_pec.acerto a ON a.id_acerto = d.id_acerto
+  JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+  LEFT JOIN zorva_pec.parametros p ON p.codigo_empresa = o.codigo_empresa
+  LEFT JOIN zorva_mat.unidade_medida um ON um.codigo_unidade_medida = p.unidade_medida_nota_entrada
   LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = d.id_especie_gado
- WHERE d.id_acerto = :ID_ACERTO)SQL";
+ WHERE d.id_acerto = :ID_ACERTO
+/* Clausula ORDER BY */
+ ORDER BY d.id_acerto_devolucao)SQL";
 constexpr platform::TextConstant kDevolucaoFinanceiraDefault = uR"SQL(SELECT /*PRG# 3331*/ v.codigo, v.descricao
   FROM zorva_mat.v_devolucao_financeira_default v
  WHERE v.codigo_empresa = :CODIGO_EMPRESA
@@ -367,8 +378,28 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     Q_OcorrenciaAcerto->setUpdateObject(UPD_OcorrenciaAcerto);
     DsOcorrenciaAcerto = platform::db::novaFonte(this, "DsOcorrenciaAcerto", Q_OcorrenciaAcerto);
     DsOcorrenciaAcerto->setAutoEdit(false);
+    // Each line stored is written by the returned-animal service with the update object's
+    // statements, in the action that posts the settlement; the grid never edits by itself.
     Q_Devolucao = platform::db::novaConsulta(this, "Q_Devolucao", kDevolucao);
+    Q_Devolucao->setCachedUpdates(true);
+    UPD_Devolucao = new platform::db::UpdateSQL(this);
+    UPD_Devolucao->setObjectName(QStringLiteral("UPD_Devolucao"));
+    UPD_Devolucao->insertSql = {linhas_devolucao::SqlInsereLinha()};
+    UPD_Devolucao->modifySql = {linhas_devolucao::SqlAlteraLinha()};
+    UPD_Devolucao->deleteSql = {linhas_devolucao::SqlExcluiLinha()};
+    Q_Devolucao->setUpdateObject(UPD_Devolucao);
     DS_Devolucao = platform::db::novaFonte(this, "DS_Devolucao", Q_Devolucao);
+    DS_Devolucao->setAutoEdit(false);
+    Q_TipoDevolucao = new platform::db::MemoryDataset(this);
+    Q_TipoDevolucao->setObjectName(QStringLiteral("Q_TipoDevolucao"));
+    Q_TipoDevolucao->addFieldDef(QStringLiteral("DESCRICAO"), 10);
+    Q_TipoDevolucao->createDataSet();
+    for (const char *tipo : {"Unidade", "Valor"}) {
+        Q_TipoDevolucao->append();
+        Q_TipoDevolucao->fieldByName(QStringLiteral("DESCRICAO")).setValue(QString::fromLatin1(tipo));
+        Q_TipoDevolucao->post();
+    }
+    DS_TipoDevolucao = platform::db::novaFonte(this, "DS_TipoDevolucao", Q_TipoDevolucao);
     Q_DevolucaoFinanceiraDefault =
         platform::db::novaConsulta(this, "Q_DevolucaoFinanceiraDefault", kDevolucaoFinanceiraDefault);
     DS_DevolucaoFinanceiraDefault =
@@ -518,7 +549,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
                                           botao(SpeedButton13, "SpeedButton13", "Inclui Devolução"),
                                           botao(SpeedButton15, "SpeedButton15", "Altera Devolução"),
                                           botao(SpeedButton14, "SpeedButton14", "Exclui Devolução"), stretch()},
-                                      grow(make(DBGrid5, "DBGrid5", dataSource(DS_Devolucao), readOnly()))})}}),
+                                      grow(make(DBGrid5, "DBGrid5", dataSource(DS_Devolucao)))})}}),
                     make(pnlDesabilitaFinanceiro, "pnlDesabilitaFinanceiro",
                          text("Operação configurada para não gerar Financeiro"), bold(), textColor(Qt::red), hidden()),
                     panel(make(GroupBox5, "GroupBox5", title("Demonstrativo de ICMS")),
@@ -590,11 +621,13 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid4, "DESCRICAO_TIPO", "Tipo", 70},
         {DBGrid4, "OBSERVACAO", "Observação", 185},
         {DBGrid4, "VALOR", "Valor", 75},
-        {DBGrid5, "DESCRICAO_TIPO", "Tipo", 70},
-        {DBGrid5, "DESCRICAO_ESPECIE", "Espécie", 150},
-        {DBGrid5, "QUANTIDADE", "Quantidade", 80},
-        {DBGrid5, "VALOR_UNITARIO", "Valor Unitário", 100},
-        {DBGrid5, "VALOR_TOTAL", "Valor Total", 100},
+        {DBGrid5, "descricao_tipo", "Tipo", 80},
+        {DBGrid5, "id_especie_gado", "Espécie", 70},
+        {DBGrid5, "descricao_especie", "Descrição", 200},
+        {DBGrid5, "descricao_unidade_medida", "Un. Medida", 90},
+        {DBGrid5, "quantidade", "Quantidade", 80},
+        {DBGrid5, "valor_unitario", "Valor Un.", 100},
+        {DBGrid5, "valor_total", "Total", 100},
     };
     for (const auto &c : colunas)
         c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
@@ -647,6 +680,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
     clique(btnFundepec, &TCF_ItemFaturamentoDetalhe::btnFundepecClick);
     clique(btnDisponibilidadeCaixa, &TCF_ItemFaturamentoDetalhe::btnDisponibilidadeCaixaClick);
     SpeedButton11->setVisible(false);
+    SpeedButton15->setVisible(false);
     AdicionaLote1->onClick = [this](QObject *s) { SpeedButton4Click(s); };
     ExcluiLote1->onClick = [this](QObject *s) { SpeedButton6Click(s); };
     Atalhos1->onClick = [this](QObject *s) { Atalhos1Click(s); };

@@ -4,6 +4,7 @@
 // The header, the totals and the ICMS group are bound to the settlement record the settlement
 // form hands over (the base's MainTable), through DS_Acerto.
 #include "C_DetailGrid5.h"
+#include "db/MemoryDataset.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -53,8 +54,12 @@ public:
     platform::db::Query *Q_OcorrenciaAcerto;
     platform::db::UpdateSQL *UPD_OcorrenciaAcerto;
     platform::db::DataSource *DsOcorrenciaAcerto;
+    // The returned-animal lines; the line types of the grid's pick list.
     platform::db::Query *Q_Devolucao;
+    platform::db::UpdateSQL *UPD_Devolucao;
     platform::db::DataSource *DS_Devolucao;
+    platform::db::MemoryDataset *Q_TipoDevolucao;
+    platform::db::DataSource *DS_TipoDevolucao;
     platform::db::Query *Q_DevolucaoFinanceiraDefault;
     platform::db::DataSource *DS_DevolucaoFinanceiraDefault;
     platform::db::Query *Q_AcertoNotaFiscal;

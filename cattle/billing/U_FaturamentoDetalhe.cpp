@@ -39,8 +39,6 @@ constexpr platform::TextConstant kValidaCategoriaEntrada =
     u"SELECT /*PRG# 3321*/ coalesce(imprime_nota_devolucao, 0) AS imprime_nota_devolucao\n"
     u"  FROM zorva_mat.categoria_nota_entrada\n"
     u" WHERE sequencial_categoria_entrada = :CATEGORIA";
-constexpr platform::TextConstant kDesligaDevolucao =
-    u"UPDATE /*PRG# 3321*/ zorva_pec.acerto SET %1 = NULL WHERE id_acerto = :ID_ACERTO";
 constexpr platform::TextConstant kMaiorTextoNotas = u"SELECT /*PRG# 3321*/ max(%1) FROM zorva_mat.nota_entrada";
 constexpr platform::TextConstant kFormClose = u"DELETE /*PRG# 3321*/ FROM zorva_pec.temp_adiantamento_nota_entrada";
 constexpr platform::TextConstant kSpeedButton4Click =
@@ -120,27 +118,6 @@ constexpr platform::TextConstant kValorOcorrenciaNFComplementoDebito =
  WHERE oa.id_acerto = :ID_ACERTO
    AND o.gera_nota_complemento = 1
    AND o.tipo = 'D')SQL";
-constexpr platform::TextConstant kExcluiNotaDevolucaoSaida =
-    u"SELECT /*PRG# 3321*/ ns.sequencial_nota_saida, ns.situacao\n"
-    u"  FROM zorva_pec.acerto a\n"
-    u"  LEFT JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao\n"
-    u" WHERE a.id_acerto = :ID_ACERTO";
-constexpr platform::TextConstant kExcluiNotaDevolucaoSaida2 =
-    u"DELETE /*PRG# 3321*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA";
-constexpr platform::TextConstant kExcluiNotaDevolucaoSaida3 =
-    u"DELETE /*PRG# 3321*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA";
-constexpr platform::TextConstant kExcluiNotaDevolucaoSaida4 =
-    u"DELETE /*PRG# 3321*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA";
-constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada =
-    u"SELECT /*PRG# 3321*/ ne.sequencial_nota_entrada,\n"
-    u"       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao\n"
-    u"  FROM zorva_pec.acerto a\n"
-    u"  LEFT JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao\n"
-    u" WHERE a.id_acerto = :ID_ACERTO";
-constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada2 =
-    u"DELETE /*PRG# 3321*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA";
-constexpr platform::TextConstant kExcluiNotaDevolucaoEntrada3 =
-    u"DELETE /*PRG# 3321*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA";
 } // namespace
 
 using namespace platform::controls;
@@ -763,6 +740,7 @@ void TF_FaturamentoDetalhe::AbreItensAcerto(bool novo)
     a.TituloBaixadoAcerto = [this](platform::Id id) { return TituloBaixadoAcerto(id, true); };
     a.Parametros = [this](QWidget *dono) { AbreParametros(dono); };
     a.AcertoPostado = [this](const postagem_acerto::Resultado &r) { AcertoPostado(r); };
+    a.AtualizaNotas = [this] { AbreNotasAcerto(); };
     TF_ItemFaturamentoDetalhe *itens = F_ItemFaturamentoDetalhe;
     itens->Acerto = &a;
     auto solta = qScopeGuard([this, itens] {
@@ -785,6 +763,8 @@ void TF_FaturamentoDetalhe::GeraDevolucao()
     e.dataEntrada = formulario.dataEntrada;
     ::GeraDevolucao(
         AcertoAtual(), Empresa().toLongLong(), [this] { ExcluiNotaDevolucao(); }, e);
+    // the invoice grid lists them as they now are
+    AbreNotasAcerto();
 }
 
 void TF_FaturamentoDetalhe::Q_AcertoBeforePost(Dataset &DataSet)
@@ -1182,78 +1162,23 @@ void TF_FaturamentoDetalhe::DBGridDevolucoesDrawColumnCell(int Row, const DBGrid
 
 void TF_FaturamentoDetalhe::ExcluiNotaDevolucao()
 {
-    // An authorised return invoice must be cancelled first.
-    auto notas = platform::db::selectRows(BaseDados(), Q_ExibeNF->sqlText(), {{"ID_ACERTO", AcertoAtual()}});
-    for (platform::db::RecordWalk w(*notas); w.next();) {
-        if (notas->fieldByName(QStringLiteral("TIPO_NOTA")).asString() == QLatin1String("D") &&
-            notas->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
-            ui::messageBox(QStringLiteral("A NF de Devolução (") +
-                               notas->fieldByName(QStringLiteral("NOTA")).asString() +
-                               QStringLiteral(") já foi impressa, portanto não pode ser excluída.\r"
-                                              "Caso deseje excluí-la, por favor cancele-a primeiro"),
-                           kAtencao, ui::MB_ICONWARNING);
-            throw platform::Abort();
-        }
+    // Both invoices or, when one refuses, what was removed before it (joins the caller's
+    // transaction when there is one).
+    std::optional<QString> recusa;
+    {
+        platform::db::Transaction transacao(BaseDados());
+        recusa = devolucao_acerto::RemoveNotas(BaseDados(), AcertoAtual());
+        transacao.commit();
     }
-    ExcluiNotaDevolucaoSaida();
-    ExcluiNotaDevolucaoEntrada();
-}
-
-namespace {
-
-// Removes a return invoice of a settlement: printed ('I') it stays and the action stops;
-// cancelled or denied it is only unlinked; otherwise it is unlinked and deleted with its rows.
-void removeDevolucao(platform::Id acerto, const QString &situacao, const QVariant &nota, const QString &impressa,
-                     const QString &vinculo, const QStringList &remocoes)
-{
-    if (situacao == QLatin1String("I")) {
-        ui::messageBox(impressa, kAtencao, ui::MB_ICONWARNING);
+    AbreNotasAcerto();
+    if (recusa) {
+        ui::messageBox(*recusa, kAtencao, ui::MB_ICONWARNING);
         throw platform::Abort();
     }
-    platform::db::Transaction transacao(BaseDados());
-    platform::db::executeSql(BaseDados(), QString(kDesligaDevolucao).arg(vinculo), {{"ID_ACERTO", acerto}});
-    if (situacao != QLatin1String("C") && situacao != QLatin1String("R"))
-        for (const QString &sql : remocoes)
-            platform::db::executeSql(BaseDados(), sql, {{"NOTA", nota}});
-    transacao.commit();
-}
-
-} // namespace
-
-void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoSaida()
-{
-    auto q = platform::db::selectRows(BaseDados(), kExcluiNotaDevolucaoSaida, {{"ID_ACERTO", AcertoAtual()}});
-    const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
-    const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value();
-    removeDevolucao(
-        AcertoAtual(), situacao, nota,
-        QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser excluída!.\r"
-                       "Para prosseguir, cancele e depois exclua a Nota de Devolução (Saída) do Acerto."),
-        QStringLiteral("seq_nota_saida_devolucao"),
-        {kExcluiNotaDevolucaoSaida2, kExcluiNotaDevolucaoSaida3, kExcluiNotaDevolucaoSaida4});
-    AbreNotasAcerto();
-}
-
-void TF_FaturamentoDetalhe::ExcluiNotaDevolucaoEntrada()
-{
-    auto q = platform::db::selectRows(BaseDados(), kExcluiNotaDevolucaoEntrada, {{"ID_ACERTO", AcertoAtual()}});
-    const QString situacao = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("SITUACAO")).asString();
-    const QVariant nota = q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
-    removeDevolucao(
-        AcertoAtual(), situacao, nota,
-        QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser excluída!.\r"
-                       "Para prosseguir, cancele e depois exclua a Nota de Devolução (Entrada) do Acerto."),
-        QStringLiteral("seq_nota_entrada_devolucao"),
-        {kExcluiNotaDevolucaoEntrada2, kExcluiNotaDevolucaoEntrada3, kExcluiAcertoAtual12});
-    AbreNotasAcerto();
 }
 
 // The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"kDesligaDevolucao saida",
-                [] { return QString(kDesligaDevolucao).arg(QStringLiteral("seq_nota_saida_devolucao")); }},
-               {"kDesligaDevolucao entrada",
-                [] { return QString(kDesligaDevolucao).arg(QStringLiteral("seq_nota_entrada_devolucao")); }},
-               {"kMaiorTextoNotas", [] { return QString(kMaiorTextoNotas).arg(QStringLiteral("observacoes")); }},
+ZORVA_SQL_UNIT({"kMaiorTextoNotas", [] { return QString(kMaiorTextoNotas).arg(QStringLiteral("observacoes")); }},
                {"comandosExcluiAcertos 1", [] { return comandosExcluiAcertos()[0]; }},
                {"comandosExcluiAcertos 2", [] { return comandosExcluiAcertos()[1]; }},
                {"comandosExcluiAcertos 3", [] { return comandosExcluiAcertos()[2]; }},
@@ -1280,11 +1205,4 @@ ZORVA_SQL_UNIT({"kDesligaDevolucao saida",
                {"kFormaPagamentoSefazNota", kFormaPagamentoSefazNota}, {"kCategoriaContabiliza", kCategoriaContabiliza},
                {"kTituloBaixadoAcerto", kTituloBaixadoAcerto}, {"kValorDevolucaoAcerto", kValorDevolucaoAcerto},
                {"kValorOcorrenciaNFComplementoDebito", kValorOcorrenciaNFComplementoDebito},
-               {"kExcluiNotaDevolucaoSaida", kExcluiNotaDevolucaoSaida},
-               {"kExcluiNotaDevolucaoSaida2", kExcluiNotaDevolucaoSaida2},
-               {"kExcluiNotaDevolucaoSaida3", kExcluiNotaDevolucaoSaida3},
-               {"kExcluiNotaDevolucaoSaida4", kExcluiNotaDevolucaoSaida4},
-               {"kExcluiNotaDevolucaoEntrada", kExcluiNotaDevolucaoEntrada},
-               {"kExcluiNotaDevolucaoEntrada2", kExcluiNotaDevolucaoEntrada2},
-               {"kExcluiNotaDevolucaoEntrada3", kExcluiNotaDevolucaoEntrada3},
                {"kSpeedButton1Click", kSpeedButton1Click}, {"kValidaCategoriaEntrada", kValidaCategoriaEntrada});

@@ -77,8 +77,6 @@ public:
     // After the returned animals of the current settlement changed: its return invoices removed
     // when it has no returns of value, generated otherwise.
     void GeraDevolucao();
-    void ExcluiNotaDevolucaoSaida();
-    void ExcluiNotaDevolucaoEntrada();
 
     // The legend label of a document situation letter.
     QLabel *LegendaSituacao(const QString &situacao) const;

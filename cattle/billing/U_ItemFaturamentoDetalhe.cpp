@@ -91,6 +91,7 @@ TF_ItemFaturamentoDetalhe::TF_ItemFaturamentoDetalhe(QWidget *AOwner) : TCF_Item
     Q_AdiantamentosNotaEntrada->afterOpen = [this](Dataset &d) { Q_AdiantamentosNotaEntradaAfterOpen(d); };
     Q_AdiantamentosNotaEntrada->afterDelete = [this](Dataset &d) { Q_AdiantamentosNotaEntradaAfterDelete(d); };
     LigaNotasEOcorrencias();
+    LigaDevolucoes();
 }
 
 TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
@@ -99,6 +100,7 @@ TF_ItemFaturamentoDetalhe::~TF_ItemFaturamentoDetalhe()
     Q_AdiantamentosNotaEntrada->afterOpen = nullptr;
     Q_AdiantamentosNotaEntrada->afterDelete = nullptr;
     DesligaNotasEOcorrencias();
+    DesligaDevolucoes();
     if (F_ItemFaturamentoDetalhe == this)
         F_ItemFaturamentoDetalhe = nullptr;
 }
@@ -751,15 +753,6 @@ void TF_ItemFaturamentoDetalhe::Atalhos1Click(QObject *)
     F_FaturamentoEntradaAtalhos->Habilita(false, false, true, true);
     F_FaturamentoEntradaAtalhos->show();
     F_FaturamentoEntradaAtalhos->raise();
-}
-
-void TF_ItemFaturamentoDetalhe::SpeedButton13Click(QObject *)
-{
-    FuncaoIndisponivel();
-}
-void TF_ItemFaturamentoDetalhe::SpeedButton14Click(QObject *)
-{
-    FuncaoIndisponivel();
 }
 
 // Leaving ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // refresh after a posting among them). The window keeps the posting state of the settlement it
 // works on itself and never writes the form's members.
 #include "C_ItemFaturamentoDetalhe.h"
+#include "LinhasDevolucao.h"
 #include "LotesAcerto.h"
 #include "PostagemAcerto.h"
 #include "U_RegrasAcerto.h"
@@ -65,6 +66,8 @@ struct TFormularioAcerto {
     std::function<void(QWidget *dono)> Parametros;
     // The form follows a posting of the settlement (its invoice and mode, its list read again).
     std::function<void(const postagem_acerto::Resultado &)> AcertoPostado;
+    // The form's invoice grid read again (the return invoices changed).
+    std::function<void()> AtualizaNotas;
 };
 
 // What the payment-line dialog holds of the line being stored, read by the storing rules while
@@ -232,6 +235,17 @@ public:
     void Q_AdiantamentosNotaEntradaAfterDelete(platform::db::Dataset &DataSet);
     bool VerificaAdiantamentosPendentes();
 
+    // The tab "Devoluções" (U_ItemFaturamentoDevolucoes.cpp): the list's handlers, the grid's
+    // column exits and its species lookup.
+    void Q_DevolucaoAfterOpen(platform::db::Dataset &DataSet);
+    void Q_DevolucaoAfterInsert(platform::db::Dataset &DataSet);
+    void Q_DevolucaoBeforePost(platform::db::Dataset &DataSet);
+    void Q_DevolucaoAfterPost(platform::db::Dataset &DataSet);
+    void DBGrid5ColExit(platform::controls::DBGridColumn *Column);
+    void DBGrid5Exit();
+    void PesquisaEspecieDevolucao();
+    static QString SqlPesquisaEspecieDevolucao();
+
     // The invoice boxes of a legal entity's settlement, as typed (read by the save checks).
     TNotaPessoaJuridica NotaPessoaJuridica() const;
     // The advance the settlement's entry invoices already hold (only the invoice
@@ -243,6 +257,17 @@ protected:
     explicit TF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
 
 private:
+    // The returned-animal tab wired and cleared, its list read again, the inputs of its service,
+    // the columns a line's type opens, and the "Financeiro" box locked while lines exist.
+    void LigaDevolucoes();
+    void DesligaDevolucoes();
+    void AbreDevolucoes();
+    linhas_devolucao::Contexto ContextoDevolucao() const;
+    linhas_devolucao::Linha LinhaDevolucao() const;
+    void ColunasDevolucao(bool valor);
+    void HabilitaDevolucaoFinanceira();
+    // The state-fund fees computed again, a failure of theirs shown without hiding the action's.
+    void RecalculaTaxas();
     // The invoices' and occurrences' handlers wired and cleared (U_ItemFaturamentoNotas.cpp).
     void LigaNotasEOcorrencias();
     void DesligaNotasEOcorrencias();

@@ -123,13 +123,6 @@ constexpr platform::TextConstant kVerificaDescontoAdiantamento2 =
     u"  JOIN zorva_pec.acerto_nota_fiscal anf ON anf.sequencial_nota_entrada = ane.sequencial_nota_entrada\n"
     u"  JOIN zorva_pec.acerto a ON a.id_acerto = anf.id_acerto\n"
     u" WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
-constexpr platform::TextConstant kGeraDevolucao =
-    u"SELECT /*PRG# 3321*/ serie_materia_prima, especie_materia_prima, controla_numeracao_nota\n"
-    u"  FROM zorva_ven.parametros\n"
-    u" WHERE codigo_empresa = :CODIGO_EMPRESA";
-constexpr platform::TextConstant kGeraDevolucao2 = u"SELECT /*PRG# 3331*/ SUM(valor_total) AS total_devolucao\n"
-                                                   u"  FROM zorva_pec.acerto_devolucao\n"
-                                                   u" WHERE id_acerto = :ID_ACERTO";
 } // namespace
 
 using platform::Currency;
@@ -530,23 +523,16 @@ bool VerificaDescontoAdiantamento(platform::Id idOrdemCompra, platform::Id codig
 void GeraDevolucao(platform::Id id_acerto, platform::Id codigoEmpresa, const std::function<void()> &removeNotas,
                    const devolucao_acerto::Entrada &entrada)
 {
-    Query parametros(nullptr, kAlias);
-    abre(parametros, kGeraDevolucao,
-         [&](Query &q) { q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa); });
-    const Currency total = somaCurrency(
-        kGeraDevolucao2, [&](Query &q) { q.paramByName(QStringLiteral("ID_ACERTO")).setAsInteger(id_acerto); });
-    if (total.isZero()) {
-        if (removeNotas)
-            removeNotas();
-        return;
-    }
     devolucao_acerto::Entrada e = entrada;
     e.idAcerto = id_acerto;
     e.codigoEmpresa = codigoEmpresa;
     // Both invoices or nothing new (a savepoint inside the caller's action).
     platform::db::Transaction t(BaseDados());
-    devolucao_acerto::Gera(BaseDados(), e);
+    const devolucao_acerto::Resultado r = devolucao_acerto::Gera(BaseDados(), e);
     t.commit();
+    // No return row, or none of value.
+    if (r.semDevolucao && removeNotas)
+        removeNotas();
 }
 
 // The unit's statements, which the statement check prepares.
@@ -560,5 +546,4 @@ ZORVA_SQL_UNIT(
     {"kVerificaGravacaoAcerto", kVerificaGravacaoAcerto}, {"kVerificaGravacaoAcerto2", kVerificaGravacaoAcerto2},
     {"kVerificaGravacaoAcerto3", kVerificaGravacaoAcerto3}, {"kNotasProdutorDivergentes", kNotasProdutorDivergentes},
     {"kVerificaDescontoAdiantamento", kVerificaDescontoAdiantamento},
-    {"kVerificaDescontoAdiantamento2", kVerificaDescontoAdiantamento2}, {"kGeraDevolucao", kGeraDevolucao},
-    {"kGeraDevolucao2", kGeraDevolucao2});
+    {"kVerificaDescontoAdiantamento2", kVerificaDescontoAdiantamento2});

@@ -48,16 +48,18 @@ constexpr platform::TextConstant kAcerto = uR"SQL(SELECT /*PRG# 3331*/ a.id_acer
  WHERE a.id_acerto = :ID_ACERTO
    FOR UPDATE OF a)SQL";
 
-// The returned value, the head count (value-only lines count none) and the first line's kind.
-constexpr platform::TextConstant kTotais = uR"SQL(SELECT /*PRG# 3331*/
-       round(coalesce(sum(CASE d.tipo WHEN 'C' THEN d.quantidade * d.valor_unitario WHEN 'V' THEN d.valor_total END),
-                      0), 2) AS total_devolucao,
-       coalesce(sum(CASE WHEN d.tipo = 'V' THEN 0 ELSE d.quantidade END), 0) AS quantidade,
-       (SELECT f.tipo FROM zorva_pec.acerto_devolucao f WHERE f.id_acerto = :ID_ACERTO
-         ORDER BY f.id_acerto_devolucao LIMIT 1) AS tipo_primeira,
-       count(*) AS linhas
-  FROM zorva_pec.acerto_devolucao d
- WHERE d.id_acerto = :ID_ACERTO)SQL";
+// Q_Devolucoes: the return rows in their order, each with its value (heads times unit value, or
+// the value returned), the returned value of all rows (at the invoices' 2 decimals) and the
+// returned head count (value-only rows count none).
+constexpr platform::TextConstant kDevolucoes = uR"SQL(SELECT /*PRG# 3331*/ x.*,
+       round(sum(x.total) OVER (), 2) AS total_devolucao,
+       sum(CASE WHEN x.tipo = 'V' THEN 0 ELSE coalesce(x.quantidade, 0) END) OVER () AS quantidade_devolvida
+  FROM (SELECT d.*, e.descricao AS descricao_especie,
+               CASE d.tipo WHEN 'C' THEN d.quantidade * d.valor_unitario WHEN 'V' THEN d.valor_total END AS total
+          FROM zorva_pec.acerto_devolucao d
+          LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = d.id_especie_gado
+         WHERE d.id_acerto = :ID_ACERTO) x
+ ORDER BY x.id_acerto_devolucao)SQL";
 
 // BuscaDadosTributacaoDevolucao: the tax data of the first item of the settlement's own entry
 // invoices (complements aside), the IPI situation reversed where a reversal is defined.
@@ -228,6 +230,51 @@ constexpr platform::TextConstant kSomaDevolucao = uR"SQL(SELECT /*PRG# 3331*/ co
    AND p.soma_devolucao_nota_entrada = 1
    AND coalesce(a.acerto_pessoa_juridica, 0) = 0)SQL";
 
+// The return invoices and the situations their checks compare.
+constexpr platform::TextConstant kNotasDevolucao = uR"SQL(SELECT /*PRG# 3331*/ 1 AS ordem, ns.nota_saida AS nota,
+       coalesce(nf.situacao, CASE ns.situacao WHEN 'I' THEN 'A' WHEN 'R' THEN 'G' ELSE 'D' END) AS situacao
+  FROM zorva_pec.acerto a
+  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao
+  LEFT JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
+ WHERE a.id_acerto = :ID_ACERTO
+UNION ALL
+SELECT 2, ne.nota_entrada,
+       coalesce(nf.situacao, CASE CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END
+                               WHEN 'I' THEN 'A' WHEN 'C' THEN 'C' WHEN 'R' THEN 'G' ELSE 'D' END)
+  FROM zorva_pec.acerto a
+  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao
+  LEFT JOIN zorva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+ WHERE a.id_acerto = :ID_ACERTO
+ ORDER BY 1)SQL";
+// The removal: each invoice's own situation, the link cleared, the invoice's rows deleted.
+constexpr platform::TextConstant kSituacaoSaida = uR"SQL(SELECT /*PRG# 3331*/ ns.sequencial_nota_saida AS nota,
+       ns.situacao
+  FROM zorva_pec.acerto a
+  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = a.seq_nota_saida_devolucao
+ WHERE a.id_acerto = :ID_ACERTO)SQL";
+constexpr platform::TextConstant kSituacaoEntrada = uR"SQL(SELECT /*PRG# 3331*/ ne.sequencial_nota_entrada AS nota,
+       CASE WHEN ne.situacao IN ('C', 'R') THEN ne.situacao ELSE ne.uso_interno END AS situacao
+  FROM zorva_pec.acerto a
+  JOIN zorva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao
+ WHERE a.id_acerto = :ID_ACERTO)SQL";
+constexpr platform::TextConstant kDesligaSaida =
+    u"UPDATE /*PRG# 3331*/ zorva_pec.acerto SET seq_nota_saida_devolucao = NULL WHERE id_acerto = :ID_ACERTO";
+constexpr platform::TextConstant kDesligaEntrada =
+    u"UPDATE /*PRG# 3331*/ zorva_pec.acerto SET seq_nota_entrada_devolucao = NULL WHERE id_acerto = :ID_ACERTO";
+// An invoice's tax rows, items and header, in that order.
+constexpr platform::TextConstant kExcluiTributosSaida =
+    u"DELETE /*PRG# 3331*/ FROM zorva_fis.tributacao_saida WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiItensSaidaRemocao =
+    u"DELETE /*PRG# 3331*/ FROM zorva_mat.item_nota_servico WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiSaida =
+    u"DELETE /*PRG# 3331*/ FROM zorva_mat.nota_saida WHERE sequencial_nota_saida = :NOTA";
+constexpr platform::TextConstant kExcluiTributosEntrada =
+    u"DELETE /*PRG# 3331*/ FROM zorva_mat.tributacao_entrada WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiItensEntradaRemocao =
+    u"DELETE /*PRG# 3331*/ FROM zorva_pec.item_descricao_nota WHERE sequencial_nota_entrada = :NOTA";
+constexpr platform::TextConstant kExcluiEntrada =
+    u"DELETE /*PRG# 3331*/ FROM zorva_mat.nota_entrada WHERE sequencial_nota_entrada = :NOTA";
+
 QString texto(const platform::db::Row &r, const char *c)
 {
     return r[QString::fromLatin1(c)].asString();
@@ -378,8 +425,9 @@ Id GeraNotaSaidaDevolucao(Database &db, const Entrada &e, const platform::db::Ro
 {
     platform::db::executeSql(db, kTravaEntradas);
     const bool kg = texto(a, "UNIDADE_MEDIDA_NOTA_ENTRADA").trimmed() == QLatin1String("KG");
-    const bool valorPrimeiro = texto(totais, "TIPO_PRIMEIRA") == QLatin1String("V");
-    const QVariant quantidade = valor(totais, "QUANTIDADE");
+    // the first row's kind; the head count of all rows
+    const bool valorPrimeiro = texto(totais, "TIPO").trimmed() == QLatin1String("V");
+    const QVariant quantidade = valor(totais, "QUANTIDADE_DEVOLVIDA");
     const QVariant existente = valor(a, "SEQ_NOTA_SAIDA_DEVOLUCAO");
     Id nota = existente.isNull() ? 0 : existente.toLongLong();
     if (nota != 0) {
@@ -447,7 +495,7 @@ Id GeraNotaSaidaDevolucao(Database &db, const Entrada &e, const platform::db::Ro
 
 } // namespace
 
-ZORVA_SQL_UNIT({"kAcerto", kAcerto}, {"kTotais", kTotais}, {"kTributacao", kTributacao},
+ZORVA_SQL_UNIT({"kAcerto", kAcerto}, {"kDevolucoes", kDevolucoes}, {"kTributacao", kTributacao},
                {"kAtualizaEntrada", kAtualizaEntrada}, {"kInsereEntrada", kInsereEntrada},
                {"kProximaNotaEntrada", kProximaNotaEntrada}, {"kExcluiItensEntrada", kExcluiItensEntrada},
                {"kInsereItensEntrada", kInsereItensEntrada}, {"kTributaEntrada", kTributaEntrada},
@@ -457,7 +505,57 @@ ZORVA_SQL_UNIT({"kAcerto", kAcerto}, {"kTotais", kTotais}, {"kTributacao", kTrib
                {"kInsereItensSaida", kInsereItensSaida}, {"kFinalizaSaida", kFinalizaSaida},
                {"kAtualizaItensSaida", kAtualizaItensSaida}, {"kTributaSaida", kTributaSaida},
                {"kAbatimento", kAbatimento}, {"kNumeroNfe", kNumeroNfe}, {"kProximoEspecieSerie", kProximoEspecieSerie},
-               {"kProximoSemControle", kProximoSemControle}, {"kSomaDevolucao", kSomaDevolucao});
+               {"kProximoSemControle", kProximoSemControle}, {"kSomaDevolucao", kSomaDevolucao},
+               {"kNotasDevolucao", kNotasDevolucao}, {"kSituacaoSaida", kSituacaoSaida},
+               {"kSituacaoEntrada", kSituacaoEntrada}, {"kDesligaSaida", kDesligaSaida},
+               {"kDesligaEntrada", kDesligaEntrada}, {"kExcluiTributosSaida", kExcluiTributosSaida},
+               {"kExcluiItensSaidaRemocao", kExcluiItensSaidaRemocao}, {"kExcluiSaida", kExcluiSaida},
+               {"kExcluiTributosEntrada", kExcluiTributosEntrada},
+               {"kExcluiItensEntradaRemocao", kExcluiItensEntradaRemocao}, {"kExcluiEntrada", kExcluiEntrada});
+
+QList<NotaDevolucao> NotasDevolucao(Database &db, Id idAcerto)
+{
+    QList<NotaDevolucao> notas;
+    const auto q = platform::db::selectRows(db, kNotasDevolucao, {{"ID_ACERTO", idAcerto}});
+    for (platform::db::RecordWalk w(*q); w.next();)
+        notas.append({q->fieldByName(QStringLiteral("NOTA")).asString(),
+                      q->fieldByName(QStringLiteral("SITUACAO")).asString().trimmed()});
+    return notas;
+}
+
+std::optional<QString> RemoveNotas(Database &db, Id idAcerto)
+{
+    // An authorised return invoice must be cancelled first.
+    for (const NotaDevolucao &n : NotasDevolucao(db, idAcerto))
+        if (n.situacao == QLatin1String("A"))
+            return QStringLiteral("A NF de Devolução (") + n.numero +
+                   QStringLiteral(") já foi impressa, portanto não pode ser excluída.\r"
+                                  "Caso deseje excluí-la, por favor cancele-a primeiro");
+    // Printed ('I') it stays; cancelled or denied it is only unlinked; otherwise deleted.
+    const auto remove = [&](const QString &situacaoSql, const QString &desliga, const QStringList &exclui,
+                            const QString &impressa) -> std::optional<QString> {
+        const platform::db::Row r = platform::db::selectRow(db, situacaoSql, {{"ID_ACERTO", idAcerto}});
+        const QString situacao = r ? r[QStringLiteral("SITUACAO")].asString().trimmed() : QString();
+        if (situacao == QLatin1String("I"))
+            return impressa;
+        platform::db::executeSql(db, desliga, {{"ID_ACERTO", idAcerto}});
+        if (r && situacao != QLatin1String("C") && situacao != QLatin1String("R"))
+            for (const QString &sql : exclui)
+                platform::db::executeSql(db, sql, {{"NOTA", r[QStringLiteral("NOTA")].value()}});
+        return std::nullopt;
+    };
+    if (auto recusa =
+            remove(kSituacaoSaida, kDesligaSaida, {kExcluiTributosSaida, kExcluiItensSaidaRemocao, kExcluiSaida},
+                   QStringLiteral("Atenção! A Nota de Devolução (Saída) está impressa, portanto não poderá ser "
+                                  "excluída!.\rPara prosseguir, cancele e depois exclua a Nota de Devolução "
+                                  "(Saída) do Acerto.")))
+        return recusa;
+    return remove(kSituacaoEntrada, kDesligaEntrada,
+                  {kExcluiTributosEntrada, kExcluiItensEntradaRemocao, kExcluiEntrada},
+                  QStringLiteral("Atenção! A Nota de Devolução (Entrada) está impressa, portanto não pode ser "
+                                 "excluída!.\rPara prosseguir, cancele e depois exclua a Nota de Devolução "
+                                 "(Entrada) do Acerto."));
+}
 
 bool SomarQuantidadeDevolvidaNotaEntrada(Database &db, Id idAcerto)
 {
@@ -500,9 +598,10 @@ NumeroSaida ProximoNumeroNFSaida(Database &db, const Entrada &e, Id sequencialNo
 Resultado Gera(Database &db, const Entrada &e)
 {
     Resultado r;
-    const platform::db::Row totais = platform::db::selectRow(db, kTotais, {{"ID_ACERTO", e.idAcerto}});
-    r.total = totais[QStringLiteral("TOTAL_DEVOLUCAO")].asCurrency();
-    if (totais[QStringLiteral("LINHAS")].asInteger() == 0 || r.total.isZero()) {
+    // Q_Devolucoes on its first row.
+    const platform::db::Row totais = platform::db::selectRow(db, kDevolucoes, {{"ID_ACERTO", e.idAcerto}});
+    r.total = totais ? totais[QStringLiteral("TOTAL_DEVOLUCAO")].asCurrency() : Currency();
+    if (!totais || r.total.isZero()) {
         r.semDevolucao = true;
         return r;
     }

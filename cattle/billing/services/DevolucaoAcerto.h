@@ -12,7 +12,9 @@
 #include "core/Id.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace platform::db {
 class Database;
@@ -48,6 +50,25 @@ struct NumeroSaida {
     qint64 numero = 0;
 };
 NumeroSaida ProximoNumeroNFSaida(platform::db::Database &db, const Entrada &e, platform::Id sequencialNotaSaida);
+
+// The return invoices of the settlement with their numbers and the situation letters the checks
+// of the returned-animal lines compare ("A" authorised or printed, "P" in processing, "C"
+// cancelled, "G" and "R" denied, "D" typed): the e-invoice's situation, else the outgoing
+// invoice's own ('I' printed, 'R' denied) and, for the entry return, its situation when cancelled
+// or denied and otherwise its internal use ('I' printed) -- an entry return the generation has
+// just made (situation 'F', not printed) is typed, not authorised.
+struct NotaDevolucao {
+    QString numero;
+    QString situacao;
+};
+QList<NotaDevolucao> NotasDevolucao(platform::db::Database &db, platform::Id idAcerto);
+
+// Removes both return invoices of a settlement without returns, in the caller's transaction: an
+// authorised one refuses (the text names it), a printed one refuses with its own text, a
+// cancelled or denied one is only unlinked, any other is unlinked and deleted with its items and
+// tax rows. Returns the refusal's text (an outgoing invoice removed before the entry return
+// refused stays removed in the caller's transaction), none when both were removed.
+std::optional<QString> RemoveNotas(platform::db::Database &db, platform::Id idAcerto);
 
 // The company sums the returned heads into the settlement's own entry invoice (natural person).
 bool SomarQuantidadeDevolvidaNotaEntrada(platform::db::Database &db, platform::Id idAcerto);
