@@ -256,3 +256,36 @@ TEST_F(ReturnInvoicesTest, AFailingStepLeavesNoReturnInvoice)
                          .arg(n(acerto.id()))),
               QStringLiteral("-/-"));
 }
+
+// Demo settlement 14's return invoices, as the demo script writes them, are what a generation
+// makes of its returned line: regenerated, they keep their numbers, totals, volumes and items.
+TEST(ReturnInvoicesDemoTest, TheDemoReturnInvoicesAreWhatTheGenerationMakes)
+{
+    testing_support::attachLibrary();
+    const QString consulta = QStringLiteral(
+        "select concat_ws('|', ns.especie, ns.serie, ns.nota_saida, ns.valor_total, ns.quantidade_volumes, "
+        "  ns.especie_volumes, ns.situacao, ns.codigo_cliente, ns.id_propriedade_rural, "
+        "  (select string_agg(concat_ws('/', i.descricao, i.quantidade, i.peso, i.valor_unitario, i.valor_total, "
+        "     i.codigo_unidade_medida, i.codigo_natureza_operacao, i.codigo_situacao_tributaria, i.icms, "
+        "     i.tipo_devolucao), ',') from zorva_mat.item_nota_servico i "
+        "    where i.sequencial_nota_saida = ns.sequencial_nota_saida), "
+        "  ne.especie, ne.serie, ne.nota_entrada, ne.valor_total, ne.tipo, ne.situacao, "
+        "  (select string_agg(concat_ws('/', d.descricao, d.quantidade, d.valor_total_item, d.codigo_unidade_medida, "
+        "     d.codigo_situacao_tributaria, d.id_classificacao_fiscal), ',') from zorva_pec.item_descricao_nota d "
+        "    where d.sequencial_nota_entrada = ne.sequencial_nota_entrada), "
+        "  (select string_agg(valor_abatimento_dev::text, ',') from zorva_pec.acerto_forma_pagamento "
+        "    where id_acerto = a.id_acerto)) "
+        "from zorva_pec.acerto a "
+        "join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = a.seq_nota_saida_devolucao "
+        "join zorva_mat.nota_entrada ne on ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
+        "where a.id_acerto = 14");
+    const QString antes = scalar(consulta);
+    ASSERT_FALSE(antes.isEmpty());
+    devolucao_acerto::Entrada e;
+    e.idAcerto = 14;
+    e.codigoEmpresa = 2;
+    platform::db::Transaction t(db());
+    devolucao_acerto::Gera(db(), e);
+    t.commit();
+    EXPECT_EQ(scalar(consulta), antes);
+}

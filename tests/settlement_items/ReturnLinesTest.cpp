@@ -370,3 +370,74 @@ TEST_F(ReturnLinesTest, TwoClerksStoringAtOnceBothRaiseTheValues)
                          .arg(n(acerto.id()))),
               QStringLiteral("300.00"));
 }
+
+// Deleting a line: a return invoice printed or in processing, cancelled or denied refuses it
+// (checked again under the settlement's lock), and the line stays.
+TEST_F(ReturnLinesTest, DeletingRefusesWhileAReturnInvoiceIsPrintedCancelledOrDenied)
+{
+    const ld::Linha l = linha("Unidade", "2", "100");
+    ASSERT_EQ(texto(grava(l)), QStringLiteral("(gravada)"));
+    const QString numero = scalar(QStringLiteral("select ns.nota_saida from zorva_mat.nota_saida ns join "
+                                                 "zorva_pec.acerto a on a.seq_nota_saida_devolucao = "
+                                                 "ns.sequencial_nota_saida where a.id_acerto = %1")
+                                      .arg(n(acerto.id())));
+    const QString inicio = QStringLiteral("A NF de Devolução (") + numero + QStringLiteral(") ");
+    const struct {
+        const char *nfe; // the e-invoice's situation
+        QString texto;
+    } casos[] = {
+        {"A", inicio + "já foi impressa, portanto não pode ser excluída."},
+        {"P", inicio + "já foi impressa, portanto não pode ser excluída."},
+        {"C", inicio + "está cancelada, portanto não pode ser excluída."},
+        {"R", inicio + "está denegada, portanto não pode ser excluída."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nfe);
+        platform::db::Transaction t(db());
+        platform::db::executeSql(
+            db(), QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (996600, '%1')")
+                      .arg(QLatin1String(c.nfe)));
+        platform::db::executeSql(db(), QStringLiteral("update zorva_mat.nota_saida set id_nota_fiscal = 996600 where "
+                                                      "sequencial_nota_saida = (select seq_nota_saida_devolucao from "
+                                                      "zorva_pec.acerto where id_acerto = %1)")
+                                           .arg(n(acerto.id())));
+        const auto antes = ld::VerificaExclusao(db(), acerto.id());
+        ASSERT_TRUE(antes.has_value());
+        EXPECT_EQ(antes->texto, c.texto);
+        EXPECT_EQ(texto(ld::Exclui(db(), l.id, contexto())), c.texto);
+        EXPECT_EQ(linhas(), QStringLiteral("1"));
+    }
+    EXPECT_FALSE(ld::VerificaExclusao(db(), acerto.id()).has_value()) << "typed: the line can go";
+}
+
+// The return invoice printed by another clerk while this one waited for the settlement: the
+// line is refused on what the lock let it read, not on what the window saw.
+TEST_F(ReturnLinesTest, AReturnInvoicePrintedWhileTheClerkWaitedRefusesTheLine)
+{
+    ASSERT_EQ(texto(grava(linha("Unidade", "2", "100"))), QStringLiteral("(gravada)"));
+    PGconn *c = testing_support::TestDatabase::instance().openHostSession();
+    auto fecha = qScopeGuard([c] { PQfinish(c); });
+    platform::db::Database outro(QStringLiteral("SegundoFaturista"));
+    outro.attach(c);
+    const ld::Linha segunda = linha("Unidade", "1", "100");
+    ld::Linha vista = segunda;
+    EXPECT_FALSE(ld::VerificaGravacao(outro, vista, contexto(), QStringLiteral("AB")).has_value())
+        << "the window's own check passes";
+    std::variant<ld::Resultado, ld::Recusa> r;
+    {
+        platform::db::Transaction t(db());
+        platform::db::selectValue(
+            db(), QStringLiteral("select 1 from zorva_pec.acerto where id_acerto = %1 for update").arg(n(acerto.id())));
+        platform::db::executeSql(db(), QStringLiteral("update zorva_mat.nota_saida set situacao = 'I' where "
+                                                      "sequencial_nota_saida = (select seq_nota_saida_devolucao from "
+                                                      "zorva_pec.acerto where id_acerto = %1)")
+                                           .arg(n(acerto.id())));
+        std::thread clerk([&] { r = grava(segunda, outro); });
+        EXPECT_TRUE(testing_support::aguardaBloqueio(PQbackendPID(c)));
+        t.commit();
+        clerk.join();
+    }
+    EXPECT_TRUE(texto(r).endsWith(QStringLiteral("já foi impressa, portanto não pode ser alterada.")))
+        << texto(r).toStdString();
+    EXPECT_EQ(linhas(), QStringLiteral("1"));
+}
