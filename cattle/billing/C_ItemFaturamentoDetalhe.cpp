@@ -621,13 +621,13 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
         {DBGrid4, "DESCRICAO_TIPO", "Tipo", 70},
         {DBGrid4, "OBSERVACAO", "Observação", 185},
         {DBGrid4, "VALOR", "Valor", 75},
-        {DBGrid5, "descricao_tipo", "Tipo", 80},
-        {DBGrid5, "id_especie_gado", "Espécie", 70},
-        {DBGrid5, "descricao_especie", "Descrição", 200},
-        {DBGrid5, "descricao_unidade_medida", "Un. Medida", 90},
-        {DBGrid5, "quantidade", "Quantidade", 80},
-        {DBGrid5, "valor_unitario", "Valor Un.", 100},
-        {DBGrid5, "valor_total", "Total", 100},
+        {DBGrid5, "descricao_tipo", "Tipo", 70},
+        {DBGrid5, "id_especie_gado", "Espécie", 55},
+        {DBGrid5, "descricao_especie", "Descrição", 140},
+        {DBGrid5, "descricao_unidade_medida", "Un. Medida", 75},
+        {DBGrid5, "quantidade", "Quantidade", 70},
+        {DBGrid5, "valor_unitario", "Valor Un.", 85},
+        {DBGrid5, "valor_total", "Total", 85},
     };
     for (const auto &c : colunas)
         c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);

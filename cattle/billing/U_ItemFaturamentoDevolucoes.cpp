@@ -175,11 +175,9 @@ void TF_ItemFaturamentoDetalhe::HabilitaDevolucaoFinanceira()
 {
     // The choice changes only while the settlement has no line.
     const bool comLinhas = Q_Devolucao->active() && !Q_Devolucao->isEmpty();
+    // grey as a closed box is
     cmbDevolucaoFinanceiraDefault->setReadOnly(comLinhas);
-    QPalette p = cmbDevolucaoFinanceiraDefault->palette();
-    p.setColor(QPalette::Base, comLinhas ? QColor(240, 240, 240) : QColor(Qt::white));
-    p.setColor(QPalette::Button, comLinhas ? QColor(240, 240, 240) : QColor(Qt::white));
-    cmbDevolucaoFinanceiraDefault->setPalette(p);
+    cmbDevolucaoFinanceiraDefault->setEnabled(!comLinhas);
 }
 
 void TF_ItemFaturamentoDetalhe::ColunasDevolucao(bool valor)

@@ -11,7 +11,8 @@ INSERT INTO zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, id_espec
 VALUES (2, 14, 1, 'C', 2, 3100, 6200.00, 'Dois animais devolvidos na recepção')
 ON CONFLICT DO NOTHING;
 
--- The outgoing return invoice.
+-- The outgoing return invoice, under a key of the demo's own outgoing invoices (the sequence keeps
+-- its keys from 900000 for the invoices the system makes).
 INSERT INTO zorva_mat.nota_saida (sequencial_nota_saida, especie, serie, nota_saida, origem, data_emissao, data_saida,
                                   codigo_empresa, tipo_frete, situacao, total_produtos, valor_total, peso_liquido,
                                   peso_bruto, nota_manual, aliquota_frete, valor_ipi, codigo_indice, codigo_cliente,
@@ -20,13 +21,13 @@ INSERT INTO zorva_mat.nota_saida (sequencial_nota_saida, especie, serie, nota_sa
 SELECT s.seq, 'NFe', '9', s.seq, 'M', date_trunc('day', a.data), date_trunc('day', a.data), o.codigo_empresa,
        o.tipo_frete, 'G', 6200.00, 6200.00, 0, 0, 0, 0, 0, 1, e.codigo_entidade, 4, a.id_propriedade_rural, 2,
        'BOVINOS'
-  FROM (SELECT nextval('zorva_mat.sq_nota_saida') AS seq) s,
+  FROM (SELECT 95101 AS seq) s,
        zorva_pec.acerto a
   JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
   JOIN zorva_pec.propriedade_rural p ON p.id_propriedade_rural = a.id_propriedade_rural
   JOIN zorva_ven.entidade e ON e.id_entidade = p.id_entidade
  WHERE a.id_acerto = 14 AND a.seq_nota_saida_devolucao IS NULL;
-UPDATE zorva_pec.acerto SET seq_nota_saida_devolucao = currval('zorva_mat.sq_nota_saida')
+UPDATE zorva_pec.acerto SET seq_nota_saida_devolucao = 95101
  WHERE id_acerto = 14 AND seq_nota_saida_devolucao IS NULL;
 INSERT INTO zorva_mat.item_nota_servico (sequencial_item_nota_servico, sequencial_nota_saida, descricao, quantidade,
                                          valor_unitario, valor_total, inss, irrf, ipi, icms, peso,
