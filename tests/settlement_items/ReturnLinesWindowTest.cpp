@@ -10,6 +10,7 @@
 #include "db/Database.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 
 using namespace settlement_test;
 using testing_support::Acerto;
@@ -142,4 +143,51 @@ TEST_F(ReturnLinesWindow, ALegalEntitysValueLineTakesWhatIsLeftToReturn)
         EXPECT_FALSE(w->DBGrid5->columnByField(QStringLiteral("valor_total"))->readOnly);
         w->Q_Devolucao->cancel();
     });
+}
+
+// A line whose return invoice fails while it is stored: the error goes on to the clerk with the
+// step's message, the list and the settlement are as stored before, and the fees are computed again.
+TEST_F(ReturnLinesWindow, AFailingStoreLeavesTheListAndTheSettlementAsStored)
+{
+    sql(QStringLiteral(
+            "update zorva_pec.parametros set categoria_devolucao_entrada = 6, categoria_devolucao_saida = 1, "
+            "  natureza_dev_dentro_estado = 1202, natureza_dev_fora_estado = 2202, "
+            "  unidade_medida_nota_entrada = 'CB', soma_devolucao_nota_entrada = 1 where codigo_empresa = %1;"
+            "update zorva_pec.acerto set devolucao_financeira = 'AB' where id_acerto = %2")
+            .arg(n(empresa.codigo()), n(acerto.id())));
+    notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
+    const QString antes = scalar(QStringLiteral("select concat_ws('/', valor_bruto, valor_liquido) from "
+                                                "zorva_pec.acerto where id_acerto = %1")
+                                     .arg(n(acerto.id())));
+    QStringList taxas;
+    db().beforeExecute = [&taxas](const QString &texto, const QList<platform::db::BoundValue> &) {
+        if (texto.contains(QLatin1String("pkg_acerto__calcular_fundepec")))
+            taxas << QStringLiteral("fundepec");
+        if (texto.contains(QLatin1String("gera_tributacao_devolucao_gado")))
+            throw platform::DatabaseError(QStringLiteral("falha provocada"));
+    };
+    auto solta = qScopeGuard([] { db().beforeExecute = nullptr; });
+    janela([&] {
+        w->Q_Devolucao->append();
+        campo("ID_ESPECIE_GADO").setValue(1);
+        campo("QUANTIDADE").setValue(2);
+        campo("VALOR_UNITARIO").setValue(QStringLiteral("600"));
+        try {
+            w->Q_Devolucao->post();
+            ADD_FAILURE() << "no failure";
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Erro ao gerar a Nota de Saída: \rfalha provocada"));
+        }
+        EXPECT_TRUE(w->Q_Devolucao->isEmpty()) << "the list shows what is stored";
+        EXPECT_FALSE(w->Q_Devolucao->updatesPending());
+    });
+    EXPECT_EQ(taxas, QStringList{QStringLiteral("fundepec")}) << "the fees computed again";
+    EXPECT_EQ(
+        scalar(
+            QStringLiteral("select count(*) from zorva_pec.acerto_devolucao where id_acerto = %1").arg(n(acerto.id()))),
+        QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('/', valor_bruto, valor_liquido) from zorva_pec.acerto "
+                                    "where id_acerto = %1")
+                         .arg(n(acerto.id()))),
+              antes);
 }
