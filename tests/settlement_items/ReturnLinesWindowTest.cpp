@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "QStringPrinter.h"
 #include "U_ItemFaturamentoDetalhe.h"
+#include "controls/DBComboBox.h"
 #include "controls/DBGrid.h"
 #include "core/Errors.h"
 #include "db/Database.h"
@@ -190,4 +191,28 @@ TEST_F(ReturnLinesWindow, AFailingStoreLeavesTheListAndTheSettlementAsStored)
                                     "where id_acerto = %1")
                          .arg(n(acerto.id()))),
               antes);
+}
+
+// The lines are listed in the order they were stored, with the unit's description, and a title
+// sorts them by its column.
+TEST_F(ReturnLinesWindow, TheListShowsTheUnitAndSortsByItsTitles)
+{
+    sql(QStringLiteral("insert into zorva_pec.acerto_devolucao (id_acerto_devolucao, id_acerto, id_especie_gado, "
+                       "tipo, quantidade, valor_unitario, valor_total) values "
+                       "(nextval('zorva_pec.sq_acerto_devolucao'), %1, 2, 'C', 1, 100, 100),"
+                       "(nextval('zorva_pec.sq_acerto_devolucao'), %1, 1, 'C', 2, 100, 200);"
+                       "update zorva_pec.parametros set unidade_medida_nota_entrada = 'CB' where codigo_empresa = %2")
+            .arg(n(acerto.id()), n(empresa.codigo())));
+    janela([&] {
+        const auto primeira = [&] { return campo("DESCRICAO_ESPECIE").asString(); };
+        w->Q_Devolucao->first();
+        EXPECT_EQ(primeira(), QStringLiteral("Vaca Gorda"));
+        EXPECT_EQ(campo("DESCRICAO_UNIDADE_MEDIDA").asString(), QStringLiteral("Cabeças"));
+        EXPECT_EQ(campo("DESCRICAO_TIPO").asString(), QStringLiteral("Unidade"));
+        EXPECT_FALSE(w->cmbDevolucaoFinanceiraDefault->isEnabled()) << "no other choice while lines exist";
+        w->DBGrid5->onTitleClick(w->DBGrid5->columnByField(QStringLiteral("descricao_especie")));
+        w->Q_Devolucao->first();
+        EXPECT_EQ(primeira(), QStringLiteral("Boi Gordo"));
+        EXPECT_EQ(w->Q_Devolucao->recordCount(), 2);
+    });
 }
