@@ -478,10 +478,8 @@ TEST_F(ReceivableTitleList, SlipMarksAreCountedAndNeverStored)
     ASSERT_TRUE(l.posiciona(c.vencido.sequencial()));
     l.w.InverteSelecao();
     EXPECT_EQ(l.w.ContaSelecionados(), 0);
-    l.q.edit();
-    l.q.fieldByName(QStringLiteral("check")).setValue(1);
-    l.q.post();
-    EXPECT_EQ(l.w.ContaSelecionados(), 1);
+    l.w.InverteSelecao();
+    EXPECT_EQ(l.w.ContaSelecionados(), 3);
     l.w.MarcaTodos(false);
     EXPECT_EQ(l.w.ContaSelecionados(), 0);
     EXPECT_EQ(l.q.fieldByName(QStringLiteral("CHAVE")).asId(), c.vencido.sequencial()) << "the cursor stays";

@@ -692,15 +692,48 @@ ClienteFinanceiro::ClienteFinanceiro(const ClienteFinanceiroDados &d)
 {
     static qint64 ultimo = 8500000;
     m_codigo = proximoCodigo(ultimo, "zorva_fin.cliente", "codigo_cliente");
-    executa("insert into zorva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, cgc, cep, tipo_pessoa) "
-            "values ($1, $2, $3, $4, $5, 'J')",
-            {n(m_codigo), d.razaoSocial, d.nomeFantasia, d.cgc, d.cep});
+    QString entidade;
+    if (d.entidadeAtiva) {
+        static qint64 ultimaEntidade = 8500000;
+        entidade = n(proximoCodigo(ultimaEntidade, "zorva_ven.entidade", "id_entidade"));
+        executa("insert into zorva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) "
+                "values ($1, $1, $2, 'J', $3, $4)",
+                {entidade, d.razaoSocial, d.cgc, *d.entidadeAtiva ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    executa("insert into zorva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, cgc, cep, tipo_pessoa, "
+            "  id_entidade) values ($1, $2, $3, $4, $5, 'J', $6)",
+            {n(m_codigo), d.razaoSocial, d.nomeFantasia, d.cgc, d.cep, entidade});
 }
 
 ClienteFinanceiro::~ClienteFinanceiro()
 {
     remove(QStringLiteral("client ") + n(m_codigo),
-           QStringLiteral("delete from zorva_fin.cliente where codigo_cliente = %1").arg(m_codigo));
+           QStringLiteral("delete from zorva_ven.entidade where id_entidade = "
+                          "  (select id_entidade from zorva_fin.cliente where codigo_cliente = %1);"
+                          "delete from zorva_fin.cliente where codigo_cliente = %1")
+               .arg(m_codigo));
+}
+
+ContaCorrente::ContaCorrente(const ContaCorrenteDados &d)
+{
+    static qint64 ultimo = 8600000;
+    m_sequencial = proximoCodigo(ultimo, "zorva_fin.conta_corrente", "sequencial_conta_corrente");
+    executa("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, digito, nome) "
+            "values ($1, $2, '9001', '0', 'AGÊNCIA DE TESTE')",
+            {n(m_sequencial), n(d.banco)});
+    executa("insert into zorva_fin.conta_corrente (sequencial_conta_corrente, codigo_banco, numero_conta, digito, "
+            "  sequencial_agencia, nome, codigo_empresa, ativa, seq_conta_correspondente) "
+            "values ($1, $2, $3, $4, $1, $5, $6, $7, $8)",
+            {n(m_sequencial), n(d.banco), d.numero, d.digito, d.nome, chave(d.empresa),
+             d.ativa ? QStringLiteral("S") : QStringLiteral("N"), chave(d.correspondente)});
+}
+
+ContaCorrente::~ContaCorrente()
+{
+    remove(QStringLiteral("bank account ") + n(m_sequencial),
+           QStringLiteral("delete from zorva_fin.conta_corrente where sequencial_conta_corrente = %1;"
+                          "delete from zorva_fin.agencia where sequencial_agencia = %1")
+               .arg(m_sequencial));
 }
 
 TituloReceber::TituloReceber(int empresa, const TituloReceberDados &d)

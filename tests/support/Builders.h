@@ -62,6 +62,8 @@ struct PecuaristaDados {
     QString propriedade = QStringLiteral("Fazenda de Teste");
     QString inscricaoProdutor = QStringLiteral("28.123.456-7");
     QString cep; // a postal code of the registry, or none
+    // With an entity of the register (ZORVA_VEN.ENTIDADE), active or not; none by default.
+    std::optional<bool> entidadeAtiva;
 };
 
 class Pecuarista {
@@ -542,6 +544,8 @@ struct ClienteFinanceiroDados {
     QString nomeFantasia = QStringLiteral("CLIENTE TESTE");
     QString cgc = QStringLiteral("45.210.338/0001-91");
     QString cep; // a postal code of the registry, or none
+    // With an entity of the register (ZORVA_VEN.ENTIDADE), active or not; none by default.
+    std::optional<bool> entidadeAtiva;
 };
 
 class ClienteFinanceiro {
@@ -554,6 +558,31 @@ public:
 
 private:
     qint64 m_codigo = 0;
+};
+
+// A bank account (ZORVA_FIN.CONTA_CORRENTE) of a bank, in an agency of its own, of a company,
+// active ('S') unless told otherwise, collecting through a correspondent account when one is
+// named; removed with its agency.
+struct ContaCorrenteDados {
+    int banco = 237;
+    QString numero = QStringLiteral("70001");
+    QString digito = QStringLiteral("1");
+    QString nome = QStringLiteral("CONTA DE TESTE");
+    int empresa = 0; // none
+    bool ativa = true;
+    qint64 correspondente = 0; // SEQ_CONTA_CORRESPONDENTE (none when 0)
+};
+
+class ContaCorrente {
+public:
+    explicit ContaCorrente(const ContaCorrenteDados &dados = {});
+    ~ContaCorrente();
+    ContaCorrente(const ContaCorrente &) = delete;
+    ContaCorrente &operator=(const ContaCorrente &) = delete;
+    qint64 sequencial() const { return m_sequencial; }
+
+private:
+    qint64 m_sequencial = 0;
 };
 
 // A receivable title (ZORVA_FIN.TITULO_RECEBER) of a company (0: none); removed with its links

@@ -1,5 +1,6 @@
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 
+#include "ContaTituloReceber.h"
 #include "GravacaoTituloReceber.h"
 #include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
@@ -21,6 +22,7 @@
 #include "db/Statements.h"
 #include "db/Transaction.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +36,7 @@ using namespace platform::ui::layout;
 using platform::db::DatasetState;
 using platform::db::DataSource;
 using platform::db::Query;
+namespace ui = platform::ui;
 
 TF_Titulo_Receber_Novo_Detalhe *F_Titulo_Receber_Novo_Detalhe = nullptr;
 
@@ -55,13 +58,16 @@ constexpr platform::TextConstant kConfiguracao = uR"SQL(SELECT /*PRG #4050*/
        coalesce(c.conta_corrente_titulo_receber, 0) AS conta_corrente_titulo_receber
   FROM zorva.config_zorva c)SQL";
 
+constexpr platform::TextConstant kRazaoSocialEmpresa = uR"SQL(SELECT /*PRG #4050*/ e.razao_social
+  FROM zorva_fis.empresa e
+ WHERE e.codigo_empresa = :CODIGO_EMPRESA)SQL";
 // The document the title belongs to, by its relations.
 constexpr platform::TextConstant kDocumento = uR"SQL(SELECT /*PRG #4050*/ v.numero_documento
   FROM zorva_fin.v_relacionamento_titulo_receb v
  WHERE v.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
 // The company's receivable settings.
 constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG #4050*/ p.codigo_especie_cobranca, p.juros_mora,
-       p.obrig_aprov_receber_manuais
+       p.obrig_aprov_receber_manuais, p.obrigatorio_objeto_custo
   FROM zorva_fin.parametros p
  WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
 // Every receipt of the title: by bank movement, by cheque, on an invoice (approved, or awaiting
@@ -173,7 +179,7 @@ constexpr platform::TextConstant kDadosConta = uR"SQL(SELECT /*PRG #4050*/ cc.no
 ZORVA_SQL_UNIT({"kBordero", kBordero}, {"kClienteCnpj", kClienteCnpj}, {"kConfiguracao", kConfiguracao},
                {"kDocumento", kDocumento}, {"kParametros", kParametros}, {"kBaixa", kBaixa},
                {"kReleTitulo", kReleTitulo}, {"kValorAtualizado", kValorAtualizado}, {"kResarcimento", kResarcimento},
-               {"kDadosConta", kDadosConta});
+               {"kDadosConta", kDadosConta}, {"kRazaoSocialEmpresa", kRazaoSocialEmpresa});
 
 QString u(const char *texto)
 {
@@ -492,6 +498,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
         // The lookups and exit checks come with the title-entry work.
         botao->onClick = [](QObject *) { FuncaoIndisponivel(); };
     }
+    DBEdit_Local->onExit = [this](QObject *) { SaidaEmpresaLocal(); };
+    DBEdit_Empresa->onExit = [this](QObject *) { SaidaEmpresaTitulo(); };
     b_parcela->onClick = [this](QObject *s) { b_parcelaClick(s); };
     b_EnviarAprovacao->onClick = [this](QObject *s) { b_EnviarAprovacaoClick(s); };
     connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -939,4 +947,137 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject *)
 void TF_Titulo_Receber_Novo_Detalhe::b_EnviarAprovacaoClick(QObject *)
 {
     FuncaoIndisponivel();
+}
+
+// ---- checks the save rules share ------------------------------------------------------------------
+
+namespace {
+
+qint64 codigoDe(const platform::db::Field &f)
+{
+    return f.isNull() ? 0 : f.asDecimal().toInteger(platform::Rounding::HalfEven);
+}
+
+// An edit shown read-only in a colour of the palette (the window's when it is typed into).
+void Pinta(QWidget *w, QPalette::ColorRole papel)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(papel));
+    w->setPalette(p);
+}
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::SaidaEmpresaLocal()
+{
+    if (!EmEdicao(MainTable))
+        return;
+    Query &t = *MainTable;
+    t.fieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA_ORIGEM"))
+        .setValue(platform::db::selectValue(
+            BaseDados(), kRazaoSocialEmpresa,
+            {{"CODIGO_EMPRESA", t.fieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).value()}}));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::SaidaEmpresaTitulo()
+{
+    if (!MainTable || !MainTable->active())
+        return;
+    Query &t = *MainTable;
+    const QVariant empresa = t.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    if (EmEdicao(MainTable))
+        t.fieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
+            .setValue(platform::db::selectValue(BaseDados(), kRazaoSocialEmpresa, {{"CODIGO_EMPRESA", empresa}}));
+    // In any state: the company's parameters, and the cost object when the company demands one.
+    ReabreParametros(empresa);
+    if (!Q_Parametros->isEmpty() &&
+        Q_Parametros->fieldByName(QStringLiteral("OBRIGATORIO_OBJETO_CUSTO")).asInteger() == 1)
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{Label_ObjetoCusto, DBEdit_ObjetoCusto, b_ObjetoCusto, DBText_ObjetoCusto})
+            w->setVisible(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ReabreParametros(const QVariant &empresa)
+{
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    Q_Parametros->open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
+{
+    if (!MainTable || !MainTable->active())
+        return;
+    Query &t = *MainTable;
+    const auto campo = [&t](const char *nome) -> platform::db::Field & {
+        return t.fieldByName(QString::fromLatin1(nome));
+    };
+    // 1.
+    new_banco = codigoDe(campo("CODIGO_BANCO"));
+    new_conta = codigoDe(campo("SEQUENCIAL_CONTA_CORRENTE"));
+    conta_titulo_receber::Entrada e;
+    e.baixado = !campo("DATA_BAIXA").isNull();
+    e.numeroConta = campo("NUMERO_CONTA").asString();
+    e.conta = new_conta;
+    e.banco = new_banco;
+    e.bancoCorrespondente = codigoDe(campo("BANCO_CORRESPONDENTE"));
+    e.empresaLocal = int(codigoDe(campo("CODIGO_EMPRESA_LOCAL")));
+    e.utilizaEmpresaLocal = nUtilizaEmpresaLocal == 1;
+    e.bancoAnterior = old_banco;
+    e.contaAnterior = old_conta;
+    const auto r = conta_titulo_receber::Valida(BaseDados(), e);
+    const bool edita = EmEdicao(MainTable);
+    if (const auto *recusa = std::get_if<conta_titulo_receber::Recusa>(&r)) {
+        PesquisarConta = true;
+        ui::messageDlg(conta_titulo_receber::TextoRecusa(*recusa),
+                       *recusa == conta_titulo_receber::Recusa::Inativa ? ui::MsgType::Warning : ui::MsgType::Error,
+                       ui::mbOK);
+        if (edita) {
+            campo("SEQUENCIAL_CONTA_CORRENTE").clear();
+            if (*recusa != conta_titulo_receber::Recusa::Inativa)
+                campo("NOME_CONTA_CORRENTE").clear();
+        }
+        if (PodeReceberFoco(DBEdit_Conta))
+            DBEdit_Conta->setFocus();
+        platform::abortSilently();
+    }
+    const auto &resultado = std::get<conta_titulo_receber::Resultado>(r);
+    if (edita && resultado.conta) {
+        // 3.
+        const conta_titulo_receber::Conta &c = *resultado.conta;
+        const auto chave = [](qint64 v) { return v ? QVariant(v) : QVariant(); };
+        campo("NOME_CONTA_CORRENTE").setValue(c.nomeConta);
+        campo("SEQUENCIAL_CONTA_CORRENTE").setValue(chave(c.conta));
+        campo("SEQ_CONTA_CORRESPONDENTE").setValue(chave(c.seqCorrespondente));
+        campo("BANCO_CORRESPONDENTE").setValue(chave(c.bancoCorrespondente));
+        if (c.seqCorrespondente) {
+            campo("CODIGO_BANCO").setValue(c.banco);
+            campo("NUMERO_CONTA").setValue(c.numeroConta);
+            campo("NUMERO_CONTA_CORRES").setValue(c.numeroCorrespondente);
+            campo("NOME_BANCO_CORRESPONDENTE").setValue(c.nomeBancoCorrespondente);
+            campo("NOME_CONTA_CORRES").setValue(c.nomeContaCorrespondente);
+        }
+    }
+    // 5.
+    if (edita && resultado.vazia)
+        for (const char *c :
+             {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE", "NOME_BANCO_CORRESPONDENTE", "NOME_CONTA_CORRES",
+              "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
+            campo(c).clear();
+    // 6.
+    old_banco = codigoDe(campo("CODIGO_BANCO"));
+    old_conta = codigoDe(campo("SEQUENCIAL_CONTA_CORRENTE"));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaDataEmissao()
+{
+    DBDateEdit_Emissao->setReadOnly(true);
+    Pinta(DBDateEdit_Emissao, QPalette::Button);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa()
+{
+    DBEdit_Empresa->setReadOnly(true);
+    Pinta(DBEdit_Empresa, QPalette::Button);
+    b_Empresa->setEnabled(false);
 }

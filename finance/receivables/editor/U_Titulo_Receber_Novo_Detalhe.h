@@ -122,6 +122,17 @@ public:
     // runs for the title (RecarregaTitulo is the same, for the instruction editor).
     void AtualizaTituloReceber();
     void RecarregaTitulo() { AtualizaTituloReceber(); }
+    // Checks the list's save rules run as well. The local company's and the company's names
+    // (the company also reopens its parameters and shows the cost object the company demands);
+    // the company's parameters; the title's bank account (conta_titulo_receber: a refusal shows
+    // its text, empties the account, focuses its field and aborts silently); the emission date
+    // and the company locked once checked.
+    void SaidaEmpresaLocal();
+    void SaidaEmpresaTitulo();
+    void ReabreParametros(const QVariant &empresa);
+    void ValidaContaCorrente();
+    void TravaDataEmissao();
+    void TravaEmpresa();
     // False when the account has no account, agency and bank; else its name into the row.
     bool BuscarDadosConta(qint64 SEQUENCIAL_CONTA_CORRENTE);
     // Every data control owned by the component closed, edits and memos greyed.

@@ -1,5 +1,7 @@
 #include "U_Titulo_Receber_Novo.h"
 
+#include "NotasManuais.h"
+#include "RegrasTituloReceber.h"
 #include "U_PesquisaBase.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "U_ZORVA.h"
@@ -7,6 +9,7 @@
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
+#include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
 #include "core/DateTime.h"
 #include "core/Encoding.h"
@@ -19,6 +22,9 @@
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
+
+#include <QRadioButton>
+#include <utility>
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -40,7 +46,72 @@ constexpr platform::TextConstant kPlanoContasUnificado =
     uR"SQL(SELECT /*PRG #4049*/ coalesce(c.plano_contas_unificado, 0)
   FROM zorva.config_zorva c)SQL";
 
-ZORVA_SQL_UNIT({"kRestringeUsuario", kRestringeUsuario}, {"kPlanoContasUnificado", kPlanoContasUnificado});
+// The defaults of a new title.
+constexpr platform::TextConstant kProximaChave = u"SELECT /*PRG #4049*/ nextval('zorva_fin.sq_titulo_receber')";
+constexpr platform::TextConstant kIndiceEmpresa = uR"SQL(SELECT /*PRG #4049*/ e.codigo_indice
+  FROM zorva_fis.empresa e
+ WHERE e.codigo_empresa = :CODIGO_EMPRESA)SQL";
+constexpr platform::TextConstant kMaiorEspecie = uR"SQL(SELECT /*PRG #4049*/ e.codigo_especie, e.descricao
+  FROM zorva_fin.especie_titulo e
+ WHERE e.codigo_especie = (SELECT MAX(Codigo_especie) FROM zorva_fin.especie_titulo))SQL";
+constexpr platform::TextConstant kCifraMoedaNacional = uR"SQL(SELECT /*PRG #4049*/ i.cifra
+  FROM zorva.config_zorva c
+  JOIN zorva_fin.indice i ON i.codigo_indice = c.moeda_nacional)SQL";
+// The links of a saved title: to the invoiced note and its order, to the manual invoice, to the
+// freight bill.
+constexpr platform::TextConstant kAtualizaVinculoNota =
+    uR"SQL(UPDATE /*PRG #4049*/ zorva_fin.relacionamento_titulo_receber
+   SET sequencial_pedido = :SEQUENCIAL_PEDIDO
+ WHERE sequencial_nota_saida = :SEQUENCIAL_NOTA_SAIDA
+   AND sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
+constexpr platform::TextConstant kExisteVinculoNota = uR"SQL(SELECT /*PRG #4049*/ 1
+  FROM zorva_fin.relacionamento_titulo_receber r
+ WHERE r.sequencial_nota_saida = :SEQUENCIAL_NOTA_SAIDA
+   AND r.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
+constexpr platform::TextConstant kInsereVinculoNota =
+    uR"SQL(INSERT /*PRG #4049*/ INTO zorva_fin.relacionamento_titulo_receber
+  (id_relacionamento_titulo_receb, sequencial_titulo_receber, sequencial_pedido, sequencial_nota_saida)
+VALUES
+  (nextval('zorva_fin.sq_relacionamento_titulo_receb'), :SEQUENCIAL_TITULO_RECEBER, :SEQUENCIAL_PEDIDO,
+   :SEQUENCIAL_NOTA_SAIDA))SQL";
+constexpr platform::TextConstant kVinculaCte = uR"SQL(INSERT /*PRG #4049*/ INTO zorva_fis.cte_titulo_receber
+  (id_cte_titulo_receber, sequencial_titulo_receber, id_cte)
+SELECT nextval('zorva_fis.sq_cte_titulo_receber'), :SEQUENCIAL_TITULO_RECEBER, :ID_CTE
+ WHERE NOT EXISTS (SELECT 1 FROM zorva_fis.cte_titulo_receber c
+                    WHERE c.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER
+                      AND c.id_cte = :ID_CTE))SQL";
+constexpr platform::TextConstant kVencimentoProrrogado =
+    u"SELECT /*PRG #4049*/ zorva_fin.pkg_financeiro__vencimento_prorrogado(:CODIGO_EMPRESA_LOCAL, :DATA_VENCIMENTO)";
+// The instalments the generator recorded under a key, linked to the invoice and its order in one
+// statement: the links that exist take the order, the others are made.
+constexpr platform::TextConstant kVinculaTitulosNota = uR"SQL(WITH titulos AS (
+  SELECT DISTINCT c.numero AS sequencial_titulo_receber
+    FROM zorva.clausula_in c
+   WHERE c.chave = :CHAVE
+     AND c.numero IS NOT NULL
+), atualizados AS (
+  UPDATE /*PRG #4049*/ zorva_fin.relacionamento_titulo_receber r
+     SET sequencial_pedido = :SEQUENCIAL_PEDIDO
+    FROM titulos t
+   WHERE r.sequencial_nota_saida = :SEQUENCIAL_NOTA_SAIDA
+     AND r.sequencial_titulo_receber = t.sequencial_titulo_receber
+  RETURNING r.sequencial_titulo_receber
+)
+INSERT INTO zorva_fin.relacionamento_titulo_receber
+  (id_relacionamento_titulo_receb, sequencial_titulo_receber, sequencial_pedido, sequencial_nota_saida)
+SELECT nextval('zorva_fin.sq_relacionamento_titulo_receb'), t.sequencial_titulo_receber, :SEQUENCIAL_PEDIDO,
+       :SEQUENCIAL_NOTA_SAIDA
+  FROM titulos t
+ WHERE NOT EXISTS (SELECT 1 FROM zorva_fin.relacionamento_titulo_receber r
+                    WHERE r.sequencial_nota_saida = :SEQUENCIAL_NOTA_SAIDA
+                      AND r.sequencial_titulo_receber = t.sequencial_titulo_receber))SQL";
+
+ZORVA_SQL_UNIT({"kRestringeUsuario", kRestringeUsuario}, {"kPlanoContasUnificado", kPlanoContasUnificado},
+               {"kProximaChave", kProximaChave}, {"kIndiceEmpresa", kIndiceEmpresa}, {"kMaiorEspecie", kMaiorEspecie},
+               {"kCifraMoedaNacional", kCifraMoedaNacional}, {"kAtualizaVinculoNota", kAtualizaVinculoNota},
+               {"kExisteVinculoNota", kExisteVinculoNota}, {"kInsereVinculoNota", kInsereVinculoNota},
+               {"kVinculaCte", kVinculaCte}, {"kVencimentoProrrogado", kVencimentoProrrogado},
+               {"kVinculaTitulosNota", kVinculaTitulosNota});
 
 // The fields of the criterion: the item of ComboBox1, its parameter and how the typed text is read.
 enum class Conversao { Texto, Numero, NumeroOuZero, Data, TextoSemCaixa, Periodo };
@@ -345,6 +416,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
     Q_Titulo_Receber->beforeOpen = [this](Dataset &ds) { Q_Titulo_ReceberBeforeOpen(ds); };
     Q_Titulo_Receber->afterOpen = [this](Dataset &ds) { Q_Titulo_ReceberAfterOpen(ds); };
     Q_Titulo_Receber->afterInsert = [this](Dataset &ds) { Q_Titulo_ReceberAfterInsert(ds); };
+    Q_Titulo_Receber->beforePost = [this](Dataset &ds) { Q_Titulo_ReceberBeforePost(ds); };
+    Q_Titulo_Receber->afterPost = [this](Dataset &ds) { Q_Titulo_ReceberAfterPost(ds); };
+    Q_Titulo_Receber->afterEdit = [this](Dataset &ds) { Q_Titulo_ReceberAfterEdit(ds); };
     // A mark is posted into the cache only: the save rules stay idle while it changes.
     Q_Titulo_Receber->beforeEdit = [this](Dataset &) {
         if (grd_TituloReceber->hasFocus() && grd_TituloReceber->selectedColumn() &&
@@ -387,6 +461,9 @@ TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
     Q_Titulo_Receber->beforeOpen = nullptr;
     Q_Titulo_Receber->afterOpen = nullptr;
     Q_Titulo_Receber->afterInsert = nullptr;
+    Q_Titulo_Receber->beforePost = nullptr;
+    Q_Titulo_Receber->afterPost = nullptr;
+    Q_Titulo_Receber->afterEdit = nullptr;
     Q_Titulo_Receber->beforeEdit = nullptr;
     grd_TituloReceber->onDrawCell = nullptr;
     if (F_Titulo_Receber_Novo == this)
@@ -447,6 +524,9 @@ void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)
 {
+    // The instalments of a manual invoice are linked to it as the list goes.
+    if (vSeqNotaSaida > 0)
+        VinculaTitulosNota(vSeqNotaSaida, vSeqPedido, 33);
     TF_EntryGrid2::FormDestroy(Sender);
     if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->parent() == this) {
         delete F_Titulo_Receber_Novo_Detalhe;
@@ -643,7 +723,238 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(Dataset &DataSet)
             f->setDisplayFormat(QStringLiteral(",0.0000"));
 }
 
-void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset &) {}
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset &DataSet)
+{
+    const auto campo = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    // 1. The key, which the row's stored key takes as well (the update finds the title by it).
+    const QVariant chave = platform::db::selectValue(BaseDados(), kProximaChave);
+    campo("CHAVE").setValue(chave);
+    campo("SEQUENCIAL_TITULO_RECEBER").setValue(chave);
+    // 2. The company of the combo, else the session's.
+    const int escolhida = DBLookupComboBox1->keyValue().toInt();
+    const QVariant empresa = escolhida != 0 ? QVariant(escolhida) : EmpresaAtual();
+    campo("CODIGO_EMPRESA").setValue(empresa);
+    campo("CODIGO_EMPRESA_LOCAL").setValue(empresa);
+    // 3. The local company's name, unless a window that fills it made the title.
+    if (!F_Nota_Faturada && !AdiantamentoFornecedorDetalhe && F_Titulo_Receber_Novo_Detalhe)
+        F_Titulo_Receber_Novo_Detalhe->SaidaEmpresaLocal();
+    // 4.
+    campo("ORIGEM").setValue(QStringLiteral("D"));
+    campo("MANUAL").setValue(1);
+    campo("SITUACAO_APROVACAO").setValue(QStringLiteral("P"));
+    campo("DESCRICAO_SITUACAO_APROVACAO").setValue(QStringLiteral("Pendente"));
+    // 5. The company's currency.
+    campo("CODIGO_INDICE")
+        .setValue(platform::db::selectValue(BaseDados(), kIndiceEmpresa, {{"CODIGO_EMPRESA", empresa}}));
+    // 6. The workstation's day.
+    campo("DATA_EMISSAO").setValue(platform::makeDateTime(ui::seam().now().date()));
+    // 7. The greatest species.
+    if (const platform::db::Row e = platform::db::selectRow(BaseDados(), kMaiorEspecie)) {
+        campo("CODIGO_ESPECIE").setValue(e["CODIGO_ESPECIE"].value());
+        campo("DESCRICAO_ESPECIE_TITULO").setValue(e["DESCRICAO"].value());
+    }
+    // 8. No exchange closing; the national currency's symbol when there is one.
+    campo("VALOR_FECHAMENTO_CAMBIO").setValue(0);
+    const QVariant cifra = platform::db::selectValue(BaseDados(), kCifraMoedaNacional);
+    if (!cifra.isNull())
+        campo("CIFRA_MOEDA_NACIONAL").setValue(cifra);
+    // 9. The bank's number comes later.
+    campo("NUMERO_TITULO_BANCO").setValue(QStringLiteral("."));
+}
+
+bool TF_Titulo_Receber_Novo::habilitarDataEmissao(Dataset &dataSet)
+{
+    return regras_titulo_receber::HabilitaDataEmissao(dataSet.state() == DatasetState::Insert,
+                                                      dataSet.fieldByName(QStringLiteral("ORIGEM")).asString(),
+                                                      regras_titulo_receber::DiasEmissaoTituloAvulso(BaseDados()));
+}
+
+namespace {
+
+// A refusal of the save rules: its box, then the silent abort that keeps the row in its state.
+[[noreturn]] void recusa(const regras_titulo_receber::Recusa &r)
+{
+    using regras_titulo_receber::Aviso;
+    if (!r.titulo.isEmpty())
+        ui::messageBox(r.texto, r.titulo, ui::MB_OK | ui::MB_ICONWARNING);
+    else
+        ui::messageDlg(r.texto,
+                       r.aviso == Aviso::Erro         ? ui::MsgType::Error
+                       : r.aviso == Aviso::Informacao ? ui::MsgType::Information
+                                                      : ui::MsgType::Warning,
+                       ui::mbOK);
+    platform::abortSilently();
+}
+
+qint64 codigo(const platform::db::Field &f)
+{
+    return f.isNull() ? 0 : f.asDecimal().toInteger(platform::Rounding::HalfEven);
+}
+
+} // namespace
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(Dataset &DataSet)
+{
+    // Only a new row, or one whose mark changed, and never while marks are being posted.
+    const platform::db::Field &marca = DataSet.fieldByName(QStringLiteral("check"));
+    const bool marcaMudou = marca.isNull() || marca.asString() != DataSet.fieldOldValue(marca).toString();
+    if (!marcaMudou || vSelecao)
+        return;
+    const auto campo = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    TF_Titulo_Receber_Novo_Detalhe *editor = F_Titulo_Receber_Novo_Detalhe;
+    regras_titulo_receber::Titulo t;
+    t.chave = codigo(campo("CHAVE"));
+    t.insercao = DataSet.state() == DatasetState::Insert;
+    t.origem = campo("ORIGEM").asString();
+    t.empresa = int(codigo(campo("CODIGO_EMPRESA")));
+    t.codigoEspecie = campo("CODIGO_ESPECIE").asString();
+    t.cliente = codigo(campo("CODIGO_CLIENTE"));
+    t.razaoSocialCliente = campo("RAZAO_SOCIAL_CLIENTE").asString();
+    t.emitente = codigo(campo("CODIGO_CLIENTE_EMITENTE"));
+    t.nomeEmitente = campo("EMITENTE").asString();
+    t.agente = codigo(campo("CODIGO_REPRESENTANTE"));
+    t.razaoSocialAgente = campo("RAZAO_SOCIAL_REPRESENTANTE").asString();
+    t.empenho = codigo(campo("CODIGO_EMPENHO"));
+    t.objetoCusto = codigo(campo("CODIGO_OBJETO_CUSTO"));
+    t.especieCobranca = codigo(campo("ID_ESPECIE_COBRANCA"));
+    t.valor = campo("VALOR").isNull() ? platform::Decimal() : campo("VALOR").asDecimal();
+    t.emissao = campo("DATA_EMISSAO").isNull() ? QDate() : campo("DATA_EMISSAO").asDateTime().date();
+    t.usuarioAprova = campo("USUARIO_APROVA").asString();
+    t.usuarioCriacao = campo("USUARIO_CRIACAO").asString();
+    t.dataAprova = campo("DATA_APROVA").isNull() ? QDateTime() : campo("DATA_APROVA").asDateTime();
+    t.dataCriacao = campo("DATA_CRIACAO").isNull() ? QDateTime() : campo("DATA_CRIACAO").asDateTime();
+    regras_titulo_receber::Contexto c;
+    c.faturamentoNotaSaidaAberto = F_Faturamento_Nota_Saida != nullptr;
+    c.adiantamentoFornecedor = id_adiantamento_fornecedor;
+    c.telaAdiantamentoFornecedor = telaAdiantamentoFornecedor;
+    c.hoje = ui::seam().now().date();
+
+    // 1. to 8.
+    const auto antes = regras_titulo_receber::Antes(BaseDados(), t, c);
+    if (const auto *r = std::get_if<regras_titulo_receber::Recusa>(&antes))
+        recusa(*r);
+    const auto &d = std::get<regras_titulo_receber::Derivados>(antes);
+    if (t.insercao)
+        campo("MANUAL").setValue(d.manual);
+    campo("SEQUENCIAL_ESPECIE_TITULO").setValue(d.especieTitulo ? QVariant(*d.especieTitulo) : QVariant());
+    if (editor)
+        editor->ReabreParametros(campo("CODIGO_EMPRESA").value());
+    campo("DESCRICAO_TITULO").setValue(d.descricaoTitulo);
+    if (d.planoContasUnificado == 1 && d.limpaObjetoCusto)
+        campo("CODIGO_OBJETO_CUSTO").clear();
+    campo("TIPO_COBRANCA").setValue(d.tipoCobranca);
+    // 9. The bank account, as the editor checks it.
+    if (editor) {
+        editor->ValidaContaCorrente();
+        editor->Panel_Correspondente->setVisible(!campo("SEQ_CONTA_CORRESPONDENTE").isNull());
+    }
+    // 10. to 13.
+    const auto depois = regras_titulo_receber::Depois(BaseDados(), t, c);
+    if (const auto *r = std::get_if<regras_titulo_receber::Recusa>(&depois))
+        recusa(*r);
+    const auto &f = std::get<regras_titulo_receber::Finais>(depois);
+    id_adiantamento_fornecedor = f.adiantamentoFornecedor;
+    if (f.emissaoConferida && editor)
+        editor->TravaDataEmissao();
+    if (t.origem != QLatin1String("F")) {
+        campo("USUARIO_APROVA").setValue(f.usuarioAprova);
+        campo("DATA_APROVA").setValue(f.dataAprova.isValid() ? QVariant(f.dataAprova) : QVariant());
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(Dataset &DataSet)
+{
+    // 8. Whatever happens below, the marks are no longer being posted.
+    const bool selecao = std::exchange(vSelecao, false);
+    if (selecao)
+        return;
+    const auto campo = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    const QVariant titulo = campo("CHAVE").value();
+    // 1.
+    id_adiantamento_fornecedor = 0;
+    // 2. The invoiced note and its order: the link's order updated, else the link made.
+    if (F_Nota_Faturada && !avulsa) {
+        const QVariant nota = F_Nota_Faturada->sequencial_nota_saida();
+        const QVariant pedido = F_Nota_Faturada->sequencial_pedido();
+        if (platform::db::executeSql(BaseDados(), kAtualizaVinculoNota,
+                                     {{"SEQUENCIAL_PEDIDO", pedido},
+                                      {"SEQUENCIAL_NOTA_SAIDA", nota},
+                                      {"SEQUENCIAL_TITULO_RECEBER", titulo}}) == 0)
+            platform::db::executeSql(BaseDados(), kInsereVinculoNota,
+                                     {{"SEQUENCIAL_TITULO_RECEBER", titulo},
+                                      {"SEQUENCIAL_PEDIDO", pedido},
+                                      {"SEQUENCIAL_NOTA_SAIDA", nota}});
+    }
+    // 3. The manual invoice, with no order: kept when it exists.
+    if (F_Nota_Avulsa && avulsa) {
+        const QVariant nota = F_Nota_Avulsa->sequencial_nota_saida();
+        if (!platform::db::rowExists(BaseDados(), kExisteVinculoNota,
+                                     {{"SEQUENCIAL_NOTA_SAIDA", nota}, {"SEQUENCIAL_TITULO_RECEBER", titulo}}))
+            platform::db::executeSql(BaseDados(), kInsereVinculoNota,
+                                     {{"SEQUENCIAL_TITULO_RECEBER", titulo},
+                                      {"SEQUENCIAL_PEDIDO", QVariant()},
+                                      {"SEQUENCIAL_NOTA_SAIDA", nota}});
+    }
+    // 4. The freight bill.
+    if (cte && id_cte > 0)
+        platform::db::executeSql(BaseDados(), kVinculaCte, {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"ID_CTE", id_cte}});
+    TF_Titulo_Receber_Novo_Detalhe *editor = F_Titulo_Receber_Novo_Detalhe;
+    // 5. and 6.
+    if (editor) {
+        if (LeConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS")).toInt() == 1 &&
+            !campo("CODIGO_EMPRESA").isNull())
+            editor->TravaEmpresa();
+        editor->old_banco = codigo(campo("CODIGO_BANCO"));
+        editor->old_conta = codigo(campo("SEQUENCIAL_CONTA_CORRENTE"));
+    }
+    // 7. A due date the local company does not work on moves to its next business day: the row is
+    // posted again with it (the rules run once more for a new row, the links are kept).
+    const platform::db::Field &vencimento = campo("DATA_VENCIMENTO");
+    if (vencimento.isNull())
+        return;
+    const QVariant prorrogado = platform::db::selectValue(
+        BaseDados(), kVencimentoProrrogado,
+        {{"CODIGO_EMPRESA_LOCAL", campo("CODIGO_EMPRESA_LOCAL").value()}, {"DATA_VENCIMENTO", vencimento.value()}});
+    if (prorrogado.isNull() || prorrogado.toDateTime() == vencimento.asDateTime())
+        return;
+    DataSet.edit();
+    campo("DATA_VENCIMENTO").setValue(prorrogado);
+    DataSet.post();
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit(Dataset &DataSet)
+{
+    TF_Titulo_Receber_Novo_Detalhe *editor = F_Titulo_Receber_Novo_Detalhe;
+    if (!editor)
+        return;
+    DBRadioGroup *origem = editor->RevizuDBRadioGroup1;
+    const auto desliga = [origem](int i) {
+        if (QRadioButton *b = origem->button(i))
+            b->setEnabled(false);
+    };
+    if (editor->isVisible() && DataSet.fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("F")) {
+        desliga(0);
+        desliga(1);
+        if (LeConfiguracao(QStringLiteral("UTILIZA_ACADEMICO")).toInt() == 1)
+            desliga(6);
+    }
+    for (int i = 2; i <= 5; ++i)
+        desliga(i);
+}
+
+void TF_Titulo_Receber_Novo::VinculaTitulosNota(qint64 SeqNotaSaida, qint64 SeqPedido, int Chave)
+{
+    platform::db::executeSql(BaseDados(), kVinculaTitulosNota,
+                             {{"CHAVE", Chave},
+                              {"SEQUENCIAL_PEDIDO", SeqPedido == 0 ? QVariant() : QVariant(SeqPedido)},
+                              {"SEQUENCIAL_NOTA_SAIDA", SeqNotaSaida}});
+}
 
 // ---- ordering ----------------------------------------------------------------------------------
 
@@ -776,8 +1087,9 @@ void TF_Titulo_Receber_Novo::EstiloDaCelula(int Row, const DBGridColumn &, CellS
 
 void TF_Titulo_Receber_Novo::B_NovoClick(QObject *)
 {
-    // The defaults and the save rules of a new title come with the title-entry work.
-    FuncaoIndisponivel();
+    F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
+    F_Titulo_Receber_Novo_Detalhe->b_parcela->setEnabled(true);
+    F_Titulo_Receber_Novo_Detalhe->NovoRegistro(*Q_Titulo_Receber);
 }
 
 void TF_Titulo_Receber_Novo::AbreEditor(bool Altera)

@@ -118,10 +118,23 @@ public:
     virtual void b_BoletoClick(QObject *Sender);
     virtual void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset &DataSet);
     virtual void Q_Titulo_ReceberAfterOpen(platform::db::Dataset &DataSet);
-    // The published after-insert: a caller that replaced the query's after-insert calls it with
-    // the list's query first. Its defaults come with the title-entry work; until then it leaves
-    // the row as inserted.
+    // The published after-insert: the defaults of a new title (its key, company, origin "D",
+    // currency, emission today, the greatest species). A caller that replaced the query's
+    // after-insert calls it with the list's query first; the row stays in insert state.
     virtual void Q_Titulo_ReceberAfterInsert(platform::db::Dataset &DataSet);
+    // The save rules of a title (regras_titulo_receber), run while the row is posted in the
+    // save's transaction: only for a new row or one whose mark changed, never while marks are
+    // posted. A refusal shows its text and aborts the post silently.
+    virtual void Q_Titulo_ReceberBeforePost(platform::db::Dataset &DataSet);
+    // The links of a posted title to the invoiced note, the manual invoice or the freight bill,
+    // and its due date moved to the local company's next business day; written in the caller's
+    // transaction (the editor's save), so that a failure leaves neither title nor links.
+    virtual void Q_Titulo_ReceberAfterPost(platform::db::Dataset &DataSet);
+    // A title entering edit keeps its origin among the choices it may have.
+    virtual void Q_Titulo_ReceberAfterEdit(platform::db::Dataset &DataSet);
+    // Whether the editor's emission date is typed: a new title of origin "D" with an emission
+    // window.
+    bool habilitarDataEmissao(platform::db::Dataset &dataSet);
 
     // The statements, for the statement check.
     static QString SqlTituloReceber();
@@ -140,6 +153,8 @@ public:
 
 private:
     bool RestringeTitulosUsuario();
+    // The instalments the generator recorded under key 33 linked to the invoice and order.
+    void VinculaTitulosNota(qint64 SeqNotaSaida, qint64 SeqPedido, int Chave);
     int EmpresaEscolhida();
     void AbreConsulta();
     // A title opened in the editor for a change or a view.
