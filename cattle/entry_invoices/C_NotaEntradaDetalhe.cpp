@@ -15,21 +15,56 @@
 #include "db/SqlRegistry.h"
 #include "ui/LayoutBuilder.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 namespace {
 // The unit's statements.
-constexpr platform::TextConstant kItemNota = uR"SQL(SELECT /*PRG# 3337*/ i.*
+// The typed items with their derived columns: "Valor Total" by the unit ("KG" or none: by
+// weight), rounded as VALOR_TOTAL_ITEM stores it.
+constexpr platform::TextConstant kItemNota = uR"SQL(SELECT /*PRG# 3337*/ i.*, u.descricao AS descricao_unidade_medida,
+       substr(i.descricao, 1, 250) AS descricao_item,
+       (SELECT sum(t.quantidade) FROM zorva_pec.item_descricao_nota t
+         WHERE t.sequencial_nota_entrada = i.sequencial_nota_entrada) AS quantidade_total,
+       round(CASE WHEN coalesce(i.codigo_unidade_medida, '') <> '' AND i.codigo_unidade_medida <> 'KG'
+                  THEN coalesce(i.valor_unitario, 0) * coalesce(i.quantidade, 0)
+                  ELSE coalesce(i.valor_unitario, 0) * coalesce(i.peso, 0) END, 2) AS "Valor Total",
+       st.descricao AS descricao_situacao_tributaria, si.descricao AS descricao_situacao_ipi,
+       bc.descricao AS descricao_base_credito, tc.descricao AS descricao_tipo_credito,
+       sp.descricao AS descricao_situacao_pis_cofins, cf.codigo_classificacao AS codigo_classificacao_fiscal,
+       substr(cf.descricao, 1, 254) AS descricao_classificacao_fiscal
   FROM zorva_pec.item_descricao_nota i
+  LEFT JOIN zorva_mat.unidade_medida u ON u.codigo_unidade_medida = i.codigo_unidade_medida
+  LEFT JOIN zorva_fis.situacao_tributaria st ON st.codigo_situacao_tributaria = i.codigo_situacao_tributaria
+  LEFT JOIN zorva_fis.situacao_tributaria_ipi si ON si.codigo_situacao_ipi = i.situacao_tributaria_ipi
+  LEFT JOIN zorva_fis.base_credito_pis_cofins bc ON bc.codigo_credito = i.codigo_base_credito_piscofins
+  LEFT JOIN zorva_fis.tipo_credito_pis_cofins tc ON tc.codigo_credito = i.codigo_tipo_credito_piscofins
+  LEFT JOIN zorva_fis.situacao_tributaria_pis_cofins sp
+         ON sp.codigo_situacao_pis_cofins = CASE WHEN i.situacao_tributaria_pis ~ '^[0-9]+$'
+                                                 THEN CAST(i.situacao_tributaria_pis AS numeric) END
+  LEFT JOIN zorva_fis.classificacao_fiscal cf ON cf.id_classificacao_fiscal = i.id_classificacao_fiscal
  WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
  ORDER BY i.id_item_descricao_nota)SQL";
-constexpr platform::TextConstant kItemEspecieNota = uR"SQL(SELECT /*PRG# 3337*/ i.*, e.descricao
+// The species items; the list is shown by item (the order in which they were entered).
+constexpr platform::TextConstant kItemEspecieNota = uR"SQL(SELECT /*PRG# 3337*/ i.*, e.descricao,
+       round(coalesce(i.quantidade, 0) * coalesce(i.valor_unitario, 0), 2) AS "TOTAL DOS PRODUTOS",
+       st.descricao AS descricao_situacao_tributaria, si.descricao AS descricao_situacao_ipi,
+       u.descricao AS desc_unidade_medida, bc.descricao AS descricao_base_credito,
+       tc.descricao AS descricao_tipo_credito, sp.descricao AS descricao_situacao_pis_cofins
   FROM zorva_pec.item_especie_nota i
-  LEFT JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+  JOIN zorva_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado
+  LEFT JOIN zorva_mat.unidade_medida u ON u.codigo_unidade_medida = i.codigo_unidade_medida
+  LEFT JOIN zorva_fis.situacao_tributaria st ON st.codigo_situacao_tributaria = i.codigo_situacao_tributaria
+  LEFT JOIN zorva_fis.situacao_tributaria_ipi si ON si.codigo_situacao_ipi = i.situacao_tributaria_ipi
+  LEFT JOIN zorva_fis.base_credito_pis_cofins bc ON bc.codigo_credito = i.codigo_base_credito_piscofins
+  LEFT JOIN zorva_fis.tipo_credito_pis_cofins tc ON tc.codigo_credito = i.codigo_tipo_credito_piscofins
+  LEFT JOIN zorva_fis.situacao_tributaria_pis_cofins sp
+         ON sp.codigo_situacao_pis_cofins = CASE WHEN i.situacao_tributaria_pis ~ '^[0-9]+$'
+                                                 THEN CAST(i.situacao_tributaria_pis AS numeric) END
  WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
  ORDER BY i.id_item_especie_nota)SQL";
 constexpr platform::TextConstant kAcerto = uR"SQL(SELECT /*PRG# 3337*/ a.id_acerto, a.data, a.valor_bruto,
-       a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
+       a.icms_origem, a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
   FROM zorva_pec.acerto a
  WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
    AND a.situacao_acerto = 'C')SQL";
@@ -50,17 +85,23 @@ QString TCF_NotaEntradaDetalhe::SqlTributacao()
        CASE v.tipo_imposto WHEN 1 THEN 'ICMS' ELSE 'IPI' END AS imposto
   FROM zorva_mat.v_tributacao_entrada v
  WHERE v.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
+   AND v.tipo_imposto IN (1, 2)
+   AND v.tipo_tributacao BETWEEN 1 AND 5
  ORDER BY v.tipo_imposto, v.tipo_tributacao)SQL");
 }
 
 QString TCF_NotaEntradaDetalhe::SqlOutraTributacao()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.*
+    // In Brazil (country 55) ICMS and IPI have a tab of their own.
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.*, ti.descricao AS nome_imposto,
+       n.nome AS descricao_natureza_operacao, sum(t.imposto_creditado) OVER () AS total_impostos
   FROM zorva_mat.tributacao_entrada t
+  LEFT JOIN zorva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.tipo_imposto
+  LEFT JOIN zorva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao
  WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND t.tipo_imposto NOT IN (1, 2)
-   AND CAST(:CODIGO_PAIS AS numeric) IS NOT NULL
- ORDER BY t.tipo_imposto, t.tipo_tributacao)SQL");
+   AND t.tipo_tributacao = 1
+   AND (coalesce(CAST(:CODIGO_PAIS AS numeric), 55) <> 55 OR t.tipo_imposto NOT IN (1, 2))
+ ORDER BY t.tipo_imposto)SQL");
 }
 
 QString TCF_NotaEntradaDetalhe::SqlTituloPagar()
@@ -243,22 +284,38 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
                                botao(B_AlteraItem, "B_AlteraItem", QStringLiteral("Modifica")),
                                botao(B_ExcluiItem, "B_ExcluiItem", QStringLiteral("Exclui")), stretch()}})},
              {QStringLiteral("Itens"),
-              panel(make(TabSheet5, "TabSheet5"), Column{grow(make(DBGrid_ItensEspecie, "DBGrid_ItensEspecie",
-                                                                   dataSource(DS_ItemEspecieNota), readOnly()))})},
+              panel(make(TabSheet5, "TabSheet5"),
+                    Column{grow(make(DBGrid_ItensEspecie, "DBGrid_ItensEspecie", dataSource(DS_ItemEspecieNota),
+                                     readOnly())),
+                           Row{botao(SpeedButton6, "SpeedButton6", QStringLiteral("Adiciona")),
+                               botao(SpeedButton9, "SpeedButton9", QStringLiteral("Modifica")),
+                               botao(SpeedButton23, "SpeedButton23", QStringLiteral("Exclui")), stretch()}})},
              {QStringLiteral("Tributação ICMS/IPI"),
               panel(make(TabSheet3, "TabSheet3"),
-                    Column{grow(make(DBGrid_Tributacao, "DBGrid_Tributacao", dataSource(DS_Tributacao), readOnly())),
+                    Column{Row{make<QLabel>("Label_Natureza", text(QStringLiteral("Natureza Operação"))),
+                               make(Edit1, "Edit1", fixedWidth(110),
+                                    [](QComboBox *c) {
+                                        c->setEditable(true);
+                                        c->setInsertPolicy(QComboBox::NoInsert);
+                                    }),
+                               busca(SpeedButton7, "SpeedButton7", QStringLiteral("Consulta Natureza Operação")),
+                               grow(make(Label_NomeNatureza, "Label_NomeNatureza", bold()))},
+                           grow(make(DBGrid_Tributacao, "DBGrid_Tributacao", dataSource(DS_Tributacao), readOnly())),
                            Row{botao(B_AdicionaTributacao, "B_AdicionaTributacao", QStringLiteral("Adiciona")),
                                botao(B_AlteraTributacao, "B_AlteraTributacao", QStringLiteral("Modifica")),
                                botao(B_ExcluiTributacao, "B_ExcluiTributacao", QStringLiteral("Exclui")),
                                botao(B_GeraTributacao, "B_GeraTributacao", QStringLiteral("Gera Tributação")),
                                stretch()}})},
              {QStringLiteral("Outras Tributações"),
-              panel(make(TabSheet4, "TabSheet4"), Column{grow(make(DBGrid_OutraTributacao, "DBGrid_OutraTributacao",
-                                                                   dataSource(DS_Outra_Tributacao), readOnly())),
-                                                         Row{botao(B_GeraTributacaoINAC, "B_GeraTributacaoINAC",
-                                                                   QStringLiteral("Gera Tributação INAC")),
-                                                             stretch()}})},
+              panel(make(TabSheet4, "TabSheet4"),
+                    Column{
+                        grow(make(DBGrid_OutraTributacao, "DBGrid_OutraTributacao", dataSource(DS_Outra_Tributacao),
+                                  readOnly())),
+                        Row{botao(SpeedButton20, "SpeedButton20", QStringLiteral("Adiciona")),
+                            botao(SpeedButton21, "SpeedButton21", QStringLiteral("Modifica")),
+                            botao(SpeedButton22, "SpeedButton22", QStringLiteral("Exclui")),
+                            botao(B_GeraTributacaoINAC, "B_GeraTributacaoINAC", QStringLiteral("Gera Tributação INAC")),
+                            stretch()}})},
              {QStringLiteral("Acerto"),
               panel(make(TabSheet6, "TabSheet6"),
                     Column{grow(make(DBGrid_Acerto, "DBGrid_Acerto", dataSource(DS_Acerto), readOnly())),
@@ -282,23 +339,33 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
         DBGrid *grade;
         const char *campo, *titulo;
         int largura;
-    } colunas[] = {{DBGrid_Tributacao, "imposto", "Imposto", 60},
-                   {DBGrid_Tributacao, "tipo_tributacao", "Tributação", 70},
-                   {DBGrid_Tributacao, "codigo_natureza_operacao", "Natureza", 70},
-                   {DBGrid_Tributacao, "base_calculo", "Base Cálculo", 100},
-                   {DBGrid_Tributacao, "aliquota", "Alíquota", 70},
-                   {DBGrid_Tributacao, "imposto_creditado", "Imposto Creditado", 110},
-                   {DBGrid_Itens, "descricao", "Descrição", 260},
-                   {DBGrid_Itens, "quantidade", "Quantidade", 80},
+    } colunas[] = {{DBGrid_Tributacao, "imposto", "Tipo  Imposto", 80},
+                   {DBGrid_Tributacao, "descricao_natureza_operacao", "Natureza", 200},
+                   {DBGrid_Tributacao, "base_calculo", "Base Cálculo", 110},
+                   {DBGrid_Tributacao, "tributacao", "Tipo", 150},
+                   {DBGrid_Tributacao, "aliquota", "Alíquota", 80},
+                   {DBGrid_Tributacao, "imposto_creditado", "Valor Imposto", 110},
+                   {DBGrid_Tributacao, "observacoes", "Observação", 200},
+                   {DBGrid_OutraTributacao, "nome_imposto", "Imposto", 220},
+                   {DBGrid_OutraTributacao, "base_calculo", "Base Cálculo", 110},
+                   {DBGrid_OutraTributacao, "aliquota", "Alíquota", 80},
+                   {DBGrid_OutraTributacao, "imposto_creditado", "Valor", 110},
+                   {DBGrid_Itens, "descricao_item", "Produto", 300},
+                   {DBGrid_Itens, "codigo_unidade_medida", "Unid", 50},
+                   {DBGrid_Itens, "peso", "Peso", 90},
+                   {DBGrid_Itens, "quantidade", "Quantidade", 90},
                    {DBGrid_Itens, "valor_unitario", "Valor Unitário", 100},
-                   {DBGrid_Itens, "valor_total", "Valor Total", 100},
+                   {DBGrid_Itens, "Valor Total", "Valor Total", 100},
                    {DBGrid_Itens, "aliquota_icms", "Alíquota ICMS", 90},
-                   {DBGrid_ItensEspecie, "descricao", "Espécie", 200},
-                   {DBGrid_ItensEspecie, "quantidade", "Quantidade", 80},
+                   {DBGrid_Itens, "reducao_icms", "Redução ICMS", 90},
+                   {DBGrid_ItensEspecie, "descricao", "Produto", 250},
+                   {DBGrid_ItensEspecie, "codigo_unidade_medida", "Unid", 50},
+                   {DBGrid_ItensEspecie, "quantidade", "Quantidade", 90},
                    {DBGrid_ItensEspecie, "valor_unitario", "Valor Unitário", 100},
-                   {DBGrid_ItensEspecie, "valor_total", "Valor Total", 100}};
+                   {DBGrid_ItensEspecie, "valor_total", "Valor Total", 100},
+                   {DBGrid_ItensEspecie, "aliquota_icms", "Alíquota ICMS", 90}};
     for (const auto &c : colunas)
-        c.grade->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+        c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
     DBGrid_Vencimentos->addColumn(QStringLiteral("numero_titulo"), QStringLiteral("Título"), 80);
     DBGrid_Vencimentos->addColumn(QStringLiteral("data_vencimento"), QStringLiteral("Vencimento"), 80);
     DBGrid_Vencimentos->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90);
@@ -328,6 +395,12 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     for (const char *item : {"&Adiciona", "&Modifica", "&Exclui"})
         MenusDasAbas[0]->addItem(QString::fromUtf8(item),
                                  QStringLiteral("Item") + QString::fromLatin1(item).mid(1) + u'1');
+    for (const char *item : {"&Adiciona", "&Modifica", "&Exclui"})
+        MenusDasAbas[4]->addItem(QString::fromUtf8(item),
+                                 QStringLiteral("Especie") + QString::fromLatin1(item).mid(1) + u'1');
+    for (const char *item : {"&Adiciona", "&Modifica", "&Exclui"})
+        MenusDasAbas[2]->addItem(QString::fromUtf8(item),
+                                 QStringLiteral("Outra") + QString::fromLatin1(item).mid(1) + u'1');
     defineTamanhoCliente(900, 600);
     FirstTabField = DBEdit1;
 
@@ -375,7 +448,8 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     DBCheckBox5->onChange = [this](QObject *s) { DBCheckBox5Click(s); };
     for (SpeedButton *b :
          {B_Vencimentos, B_NotaPromissoria, B_PromissoriaRural, B_AdicionaItem, B_AlteraItem, B_ExcluiItem,
-          B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao, B_GeraTributacaoINAC, B_Acerto})
+          B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao, B_GeraTributacaoINAC, B_Acerto, SpeedButton6,
+          SpeedButton9, SpeedButton23, SpeedButton20, SpeedButton21, SpeedButton22})
         b->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     B_GeraTributacao->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     for (MenuItem *i : {AdicionaTributacao1, AlteraTributacao1, ExcluiTributacao1, GeraTributacao1})

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+class QComboBox;
 class QTabWidget;
 class TCF_NotaEntrada;
 
@@ -71,6 +72,13 @@ public:
         *DBGrid_Acerto;
     platform::controls::SpeedButton *B_AdicionaItem, *B_AlteraItem, *B_ExcluiItem, *B_AdicionaTributacao,
         *B_AlteraTributacao, *B_ExcluiTributacao, *B_GeraTributacao, *B_GeraTributacaoINAC, *B_Acerto;
+    // The species items' and the other taxes' add, change and delete.
+    platform::controls::SpeedButton *SpeedButton6, *SpeedButton9, *SpeedButton23, *SpeedButton20, *SpeedButton21,
+        *SpeedButton22;
+    // The operation nature of the ICMS/IPI rows and of new other-tax rows, its lookup and its name.
+    QComboBox *Edit1;
+    platform::controls::SpeedButton *SpeedButton7;
+    QLabel *Label_NomeNatureza;
     // The menus of the tabs' grids (items, ICMS/IPI, other taxes, due dates, species items, settlement).
     QList<platform::controls::PopupMenu *> MenusDasAbas;
     platform::controls::MenuItem *AdicionaTributacao1, *AlteraTributacao1, *ExcluiTributacao1, *GeraTributacao1;

@@ -6,6 +6,7 @@
 // invoice's taxes in the same transaction.
 #include "C_NotaEntradaDetalhe.h"
 #include "NumeracaoNotaEntrada.h"
+#include "TotaisNotaEntrada.h"
 #include "core/Id.h"
 
 class TF_NotaEntrada;
@@ -36,6 +37,33 @@ public:
     void GravaEContinua();
     // Writes the invoice's ICMS and IPI rows again: 1 for a billed invoice, 0 for a typed one.
     void GerarTributacao(int NotaAutomatica);
+    // Rebuilds the products value, the invoice value, the expenses and the weights of the record
+    // from the items, the settlement and the taxes (nothing in a mode whose totals are fixed).
+    void CalculaValores();
+    // The invoice value again after an amount of the header changed (their exits).
+    void Valor_Total(QObject *Sender);
+    // Items: the category is locked while the invoice has any.
+    void HabilitarCategoria();
+    // Refuses (with its message) an item whose PIS/Cofins data is incomplete.
+    void ValidaPisCofinsItem(platform::db::Dataset &Itens);
+    // The typed items' and the species items' add, change and delete (buttons, menus, double click).
+    void ItemDigitadoClick(QObject *Sender);
+    void ItemEspecieClick(QObject *Sender);
+    // Taxes: the states of the company and of the supplier, the nature box and its check, the tab
+    // change, the ICMS/IPI and other-tax commands, the other and the Uruguayan taxes.
+    QString RetornaUFEmpresa(platform::Id codigo_empresa);
+    QString RetornaUFFornecedor(platform::Id id_entidade, platform::Id id_propriedade_rural);
+    // Shows the nature's message and gives false when the box's nature cannot be used.
+    bool ValidaNaturezaOperacao();
+    void SpeedButton7Click(QObject *Sender);
+    void Edit1Exit(QObject *Sender);
+    void Lista_Natureza(QObject *Sender);
+    void PageControl1Change(QObject *Sender);
+    void TributacaoClick(QObject *Sender);
+    void OutraTributacaoClick(QObject *Sender);
+    void calcula_outras_tributacoes(platform::Id sequencial_nota_entrada);
+    // The Uruguayan taxes of the INAC integration (only onto an empty other-taxes list when asked).
+    void GeraTributacaoUruguai(bool SomenteSemLinhas);
     // Proposes the number when species or series changed.
     void SugereNumeroNota();
     // Every control read-only but exit and the promissory prints.
@@ -86,12 +114,40 @@ private:
                   int Resultado, int Coluna, int Operador, bool PorPalavra, const QString &Campo,
                   std::initializer_list<std::pair<const char *, QVariant>> Valores = {});
     bool EmEdicaoOuInsercao() const;
+    // Whether the totals may change now (the list's mode and the settlement's state).
+    bool TotaisLivres();
+    totais_nota_entrada::Modo ModoTotais();
+    // The sum of the other-taxes list (total_impostos), 0 when it has no rows.
+    platform::Currency TotalOutrasTributacoes();
     void Escreve(const char *Campo, const QVariant &Valor);
     QVariant Valor(const char *Campo) const;
     void GuardaInicio();
     // Writes the edited record through the list's update statement as a change.
     void UPD_Grava(platform::db::Database &db);
     numeracao_nota_entrada::Proposta PropostaInicial;
+    // The company's country code, as the other-taxes list is opened with it.
+    QVariant CodigoPais;
+
+    // Items (NotaEntradaDetalheItens.cpp).
+    platform::db::UpdateSQL *Upd_ItemNota = nullptr, *Upd_ItemEspecieNota = nullptr;
+    void LigaItens();
+    void NovoItem(platform::db::Query &Itens, bool Especie);
+    void Q_ItemNotaBeforePost();
+    void Q_ItemEspecieNotaBeforePost();
+    // Inside an item's save: the invoice under its lock, its taxes and totals.
+    void AposGravarItem(bool Especie);
+    template <class D>
+    bool ComandoItem(platform::db::Query &Itens, int Acao, bool Especie);
+    void ReabreItens();
+
+    // Taxes (NotaEntradaDetalheTributacao.cpp).
+    void LigaTributacao();
+    void GeraTributacaoClick();
+    void Q_Outra_TributacaoAfterScroll();
+    // Runs the action in one transaction on the invoice read under its lock.
+    void EmTransacaoDaNota(const std::function<void()> &passo);
+    // The totals recomputed and the header that holds them written in the action's transaction.
+    void GravaTotaisNaTransacao();
 
 protected:
     explicit TF_NotaEntradaDetalhe(QWidget *AOwner = nullptr);
