@@ -172,6 +172,9 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("documents"),
                    QStringLiteral("The documents of ex_gerenciador_edoc: note:ID, order:ID or load-lists:N[,N...]."),
                    QStringLiteral("kind:numbers")});
+    cli.addOption({QStringLiteral("invoice"),
+                   QStringLiteral("The entry invoice (SEQUENCIAL_NOTA_ENTRADA) of ex_titulo_adiantamento_nota."),
+                   QStringLiteral("id")});
     cli.addOption({QStringLiteral("order"),
                    QStringLiteral("The purchase order (its id) of ex_monitoramento_propriedade."),
                    QStringLiteral("id")});
@@ -223,6 +226,12 @@ int main(int argc, char **argv)
         (monitoramento && !wholeNumber(cli.value(QStringLiteral("order")), 1, 999999999, orderId)))
         return fail(QStringLiteral("--order (a purchase order id) is the argument of the stand-in entry "
                                    "ex_monitoramento_propriedade, and it needs one"));
+    const bool tituloAdiantamento = standIn && standIn->contexto == zorva::TipoContexto::TituloAdiantamentoNota;
+    int invoiceId = 0;
+    if (tituloAdiantamento != cli.isSet(QStringLiteral("invoice")) ||
+        (tituloAdiantamento && !wholeNumber(cli.value(QStringLiteral("invoice")), 1, 999999999, invoiceId)))
+        return fail(QStringLiteral("--invoice (an entry invoice id) is the argument of the stand-in entry "
+                                   "ex_titulo_adiantamento_nota, and it needs one"));
     if (standIn && freight)
         return fail(QStringLiteral("--freight-bills is for a freight-bill print export, not for the stand-in entry ") +
                     QString::fromUtf8(entryName));
@@ -266,6 +275,7 @@ int main(int argc, char **argv)
                                        "with positive whole numbers"));
     }
     zorva::ContextoMonitoramento monitoramentoOrdem{companyCode, orderId};
+    zorva::ContextoTituloAdiantamentoNota tituloAdiantamentoNota{companyCode, invoiceId};
     if (consultas) {
         const QString query = cli.value(QStringLiteral("query"));
         const QString document = cli.value(QStringLiteral("document")).trimmed();
@@ -289,7 +299,8 @@ int main(int argc, char **argv)
                     : standIn->contexto == zorva::TipoContexto::ContasReceber ? static_cast<void *>(&contasReceber)
                     : documentos                                              ? static_cast<void *>(&eDoc)
                     : standIn->contexto == zorva::TipoContexto::Monitoramento ? static_cast<void *>(&monitoramentoOrdem)
-                                                                              : static_cast<void *>(&consulta);
+                    : tituloAdiantamento ? static_cast<void *>(&tituloAdiantamentoNota)
+                                         : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;
     if (cli.isSet(QStringLiteral("script"))) {

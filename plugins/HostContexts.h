@@ -62,6 +62,13 @@ struct ContextoMonitoramento {
     long long ordem = 0;
 };
 
+// The entry-invoice detail's due dates ("Título Adiantamento"): the advance titles an entry
+// invoice (its SEQUENCIAL_NOTA_ENTRADA) may take from its supplier.
+struct ContextoTituloAdiantamentoNota {
+    int empresa = 0;
+    long long nota = 0;
+};
+
 enum class TipoContexto {
     Compras,
     NotasEntrada,
@@ -69,7 +76,8 @@ enum class TipoContexto {
     ContasPagar,
     ContasReceber,
     DocumentosEletronicos,
-    Monitoramento
+    Monitoramento,
+    TituloAdiantamentoNota
 };
 
 struct EntradaSubstituta {
@@ -95,6 +103,8 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
      "the settlement form's \"e&Doc\", the load invoicing list"},
     {"cattlebilling", "ex_monitoramento_propriedade", TipoContexto::Monitoramento,
      "the purchase-order detail's \"Solicitar Monitoramento\""},
+    {"cattlebilling", "ex_titulo_adiantamento_nota", TipoContexto::TituloAdiantamentoNota,
+     "the entry-invoice detail's due dates (\"Título Adiantamento\")"},
 };
 
 // The stand-in entry of that name, or null.

@@ -5,8 +5,16 @@
 #include "NumeracaoNotaEntrada.h"
 #include "core/Id.h"
 
+#include <functional>
+
 class QWidget;
 
 // The billing's way to one invoice: a hidden list on the invoice's company, filtered on the
 // invoice, opens it in the detail window.
 void AbreNotaEntrada(QWidget *Owner, platform::Id CodigoEmpresa, platform::Id SequencialNotaEntrada);
+
+// The invoice's due dates' "Título Adiantamento": the open advance and contract titles of the
+// invoice supplier's family, shown only when there is any; `AoVincular` runs after titles were
+// linked to the invoice.
+void AbreTitulosAdiantamentoNota(QWidget *Owner, platform::Id SequencialNotaEntrada,
+                                 const std::function<void()> &AoVincular = {});

@@ -1,6 +1,7 @@
 #include "U_NotaEntradaDetalhe.h"
 
 #include "ItemNotaEntradaComum.h"
+#include "NotasEntrada.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "ConsultaComValores.h"
@@ -437,6 +438,16 @@ void TF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *Sender)
     // The due dates, the settlement and the promissory notes have dialogs of their own, not built
     // yet.
     FuncaoIndisponivel();
+}
+
+void TF_NotaEntradaDetalhe::TituloAdiantamento()
+{
+    if (!MainTable)
+        return;
+    const QVariant seq = Valor("SEQUENCIAL_NOTA_ENTRADA");
+    AbreTitulosAdiantamentoNota(this, seq.toLongLong(), [this, seq] {
+        ReabreComValores(Q_Titulo_Pagar, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"empresa", Valor("CODIGO_EMPRESA")}});
+    });
 }
 
 // ---- totals ------------------------------------------------------------------------------------

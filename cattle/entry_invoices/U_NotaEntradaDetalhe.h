@@ -64,6 +64,9 @@ public:
     void calcula_outras_tributacoes(platform::Id sequencial_nota_entrada);
     // The Uruguayan taxes of the INAC integration (only onto an empty other-taxes list when asked).
     void GeraTributacaoUruguai(bool SomenteSemLinhas);
+    // The due dates' "Título Adiantamento": the supplier's open advance titles the invoice may take;
+    // the payable titles are read again after a link.
+    void TituloAdiantamento();
     // Proposes the number when species or series changed.
     void SugereNumeroNota();
     // Every control read-only but exit and the promissory prints.

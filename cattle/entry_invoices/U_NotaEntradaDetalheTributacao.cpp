@@ -98,8 +98,6 @@ void TF_NotaEntradaDetalheTributacao::AplicaRegra()
         return;
     const tn::Habilitacao h =
         tn::RegraTributacao(Campo("TIPO_IMPOSTO").asInteger(), Campo("TIPO_TRIBUTACAO").asInteger());
-    if (QRadioButton *st = cx2->button(4))
-        st->setEnabled(h.substituicaoHabilitada);
     const bool edita = Editando(MainTable);
     if (edita && h.tipoTributacao != Campo("TIPO_TRIBUTACAO").asInteger())
         Campo("TIPO_TRIBUTACAO").setValue(h.tipoTributacao);
@@ -116,6 +114,9 @@ void TF_NotaEntradaDetalheTributacao::AplicaRegra()
         else if (estado == tn::Estado::DesabilitadoLimpo)
             e->field()->setValue(QVariant());
     }
+    // last: a value written above shows the record again, buttons and all
+    if (QRadioButton *st = cx2->button(4))
+        st->setEnabled(h.substituicaoHabilitada && cx2->canModify());
 }
 
 void TF_NotaEntradaDetalheTributacao::DBEdit2Exit(QObject *)

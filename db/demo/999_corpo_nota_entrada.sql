@@ -60,7 +60,7 @@ UPDATE zorva_mat.natureza_operacao n
  WHERE n.codigo_natureza_operacao = v.codigo;
 
 -- The regions of the states an item's ICMS situation is chosen by.
-UPDATE zorva_mat.estado SET codigo_regiao_uf = 'CO' WHERE uf IN ('MS', 'MT', 'GO') AND codigo_regiao_uf IS NULL;
+UPDATE zorva_mat.estado SET codigo_regiao_uf = 'CO' WHERE uf IN ('MS', 'MT') AND codigo_regiao_uf IS NULL;
 UPDATE zorva_mat.estado SET codigo_regiao_uf = 'SE' WHERE uf IN ('SP', 'MG', 'RJ', 'ES') AND codigo_regiao_uf IS NULL;
 UPDATE zorva_mat.estado SET codigo_regiao_uf = 'SU' WHERE uf IN ('PR', 'SC', 'RS') AND codigo_regiao_uf IS NULL;
 
@@ -83,3 +83,16 @@ UPDATE zorva_pec.item_descricao_nota
        base_calculo_cofins = valor_total, aliquota_percentual_pis = 0, aliquota_percentual_cofins = 0,
        valor_pis_nfe = 0, valor_cofins_nfe = 0, cred_presumido_piscofins = 0, reducao_icms = 0
  WHERE sequencial_nota_entrada IN (2001, 2002, 2003, 2004);
+
+-- Open advance and contract titles of a supplier family (5102 and its branch 5103, whose head
+-- office is 5102's CNPJ), which the typed invoice 2002 of 5102 may take into its due dates.
+INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, origem, numero_titulo,
+                                    data_emissao, data_vencimento, valor)
+VALUES
+  (8101, 1, 5102, 'A', 'AD-8101', date_trunc('day', localtimestamp) - interval '20 days',
+   date_trunc('day', localtimestamp) + interval '10 days', 5000.00),
+  (8102, 1, 5103, 'T', 'CT-8102', date_trunc('day', localtimestamp) - interval '15 days',
+   date_trunc('day', localtimestamp) + interval '25 days', 3200.00),
+  (8103, 1, 5102, 'A', 'AD-8103', date_trunc('day', localtimestamp) - interval '5 days',
+   date_trunc('day', localtimestamp) + interval '40 days', 1250.50)
+ON CONFLICT DO NOTHING;

@@ -137,3 +137,14 @@ BEGIN
   END IF;
 END
 $$;
+
+-- PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO: what the supplier has paid back of an advance,
+-- the received part of its refund titles.
+CREATE OR REPLACE FUNCTION zorva_fin.pkg_adiantamento_fornecedor__valor_ressarcimento(
+  p_sequencial_adiantamento_fornecedor numeric)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT coalesce(sum(t.valor - zorva_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber)), 0)
+    FROM zorva_fin.adiantamento_resarcimento r
+    JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber
+   WHERE r.sequencial_adiantamento_fornecedor = p_sequencial_adiantamento_fornecedor
+$$;

@@ -4,6 +4,7 @@
 #include "../HostContexts.h"
 
 #include "MonitoramentoDaOrdem.h"
+#include "NotasEntrada.h"
 #include "Transporte.h"
 #include "U_CEP.h"
 #include "U_DataModule_Library.h"
@@ -71,6 +72,15 @@ ZORVA_EXPORT void ex_nota_entrada(const zorva::ContextoNotasEntrada *contexto, l
     if (contexto)
         defineEmpresa(contexto->empresa);
     exibe(F_NotaEntrada, zorvaModal(modal));
+}
+
+ZORVA_EXPORT void ex_titulo_adiantamento_nota(const zorva::ContextoTituloAdiantamentoNota *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    // The due dates' advance titles of one invoice.
+    AbreTitulosAdiantamentoNota(nullptr, contexto->nota);
 }
 
 ZORVA_EXPORT void ex_consultas(const zorva::ContextoConsultas *contexto, long modal)
