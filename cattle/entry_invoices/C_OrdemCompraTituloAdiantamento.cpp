@@ -22,9 +22,9 @@ TCF_OrdemCompraTituloAdiantamento::TCF_OrdemCompraTituloAdiantamento(QWidget *AO
         .attachTo(ClientArea);
     DBGrid1->setMultiSelect(true);
     const std::pair<const char *, int> colunas[] = {
-        {"Empresa", 60},          {"Data Emissão", 90},  {"Número Título", 100}, {"Origem", 100},
-        {"Vencimento", 90},       {"Valor Título", 100}, {"Valor Aberto", 100},  {"Ressarcimento em Aberto", 150},
-        {"Data Liquidação", 100}, {"Fornecedor", 80},    {"Razão Social", 240}};
+        {"Empresa", 52},         {"Data Emissão", 70}, {"Número Título", 75}, {"Origem", 75},
+        {"Vencimento", 70},      {"Valor Título", 75}, {"Valor Aberto", 75},  {"Ressarcimento em Aberto", 125},
+        {"Data Liquidação", 80}, {"Fornecedor", 60},   {"Razão Social", 148}};
     for (const auto &[c, largura] : colunas)
         DBGrid1->addColumn(QString::fromUtf8(c), QString::fromUtf8(c), largura);
     defineTamanhoCliente(1180, 420);
