@@ -1,5 +1,5 @@
 -- The fiscal tables the item and tax dialogs of entry invoices check their codes against: ICMS,
--- IPI and PIS/Cofins situations with a taxed, an exempt and a zero-rate one; units of measure;
+-- IPI and PIS/Cofins situations with a taxed, an exempt and a zero-rate one; more units of measure;
 -- PIS/Cofins credit kinds; the entry taxes of Brazil and Uruguay; entry natures inside and
 -- outside the state and of import; the companies' natures and the ICMS situation of their group.
 
@@ -34,8 +34,9 @@ INSERT INTO zorva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES
   (6, 'Presumido da agroindústria')
 ON CONFLICT DO NOTHING;
 
+-- The units of the typed invoices' items besides those of 999_unidades_medida.sql.
 INSERT INTO zorva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES
-  ('CB', 'Cabeça'), ('KG', 'Quilograma'), ('UN', 'Unidade'), ('CX', 'Caixa'), ('SC', 'Saco'), ('SV', 'Serviço')
+  ('CX', 'Caixa'), ('SC', 'Saco'), ('SV', 'Serviço')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO zorva_fis.tipo_imposto (codigo_tipo_imposto, descricao, entrada) VALUES

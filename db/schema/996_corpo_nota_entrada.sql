@@ -30,13 +30,6 @@ CREATE TABLE IF NOT EXISTS zorva_fis.tipo_credito_pis_cofins (
   descricao      varchar(200)
 );
 
--- Units of measure.
-CREATE TABLE IF NOT EXISTS zorva_mat.unidade_medida (
-  codigo_unidade_medida varchar(6) PRIMARY KEY
-);
-ALTER TABLE zorva_mat.unidade_medida
-  ADD COLUMN IF NOT EXISTS descricao varchar(60);
-
 -- Tax types (1 ICMS, 2 IPI, 5 IRRF, 6 INSS, 7 Funrural, 11 CSLL...); ENTRADA 1: an entry tax.
 CREATE TABLE IF NOT EXISTS zorva_fis.tipo_imposto (
   codigo_tipo_imposto numeric(3) PRIMARY KEY
