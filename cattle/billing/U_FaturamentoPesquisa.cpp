@@ -14,14 +14,6 @@
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
-namespace {
-// The unit's statements.
-constexpr platform::TextConstant kRelacao = u"SELECT /*3320*/ count(*) AS quantidade\n"
-                                            u"  FROM zorva_ven.relacionamento_entidade\n"
-                                            u" WHERE id_entidade = :ID_ENTIDADE\n"
-                                            u"   AND id_tipo_entidade = :ID_TIPO_ENTIDADE";
-} // namespace
-
 using namespace platform::controls;
 using platform::db::FieldType;
 using platform::db::Query;
@@ -39,19 +31,13 @@ platform::Id codigoDe(const DBNumericEdit *caixa)
 TF_FaturamentoPesquisa::TF_FaturamentoPesquisa(QWidget *AOwner)
     : TCF_OrdemCompraPesquisa(AOwner, QStringLiteral("F_FaturamentoPesquisa"))
 {
-    // F3 in a code box opens its lookup.
-    AoPressionarTecla(NumEdit4, [this](int &key) {
-        if (key == Qt::Key_F3) {
-            key = 0;
-            SpeedButton2->performClick();
-        }
-    });
-    AoPressionarTecla(NumEdit5, [this](int &key) {
-        if (key == Qt::Key_F3) {
-            key = 0;
-            SpeedButton3->performClick();
-        }
-    });
+    PesquisaComF3(NumEdit4, SpeedButton2);
+    PesquisaComF3(NumEdit5, SpeedButton3);
+    // Only the received orders are billed: the other situations are shown, off and fixed.
+    for (QCheckBox *c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6}) {
+        c->setChecked(c == CheckBox3);
+        c->setEnabled(c == CheckBox3);
+    }
 }
 
 TF_FaturamentoPesquisa::~TF_FaturamentoPesquisa()
@@ -75,19 +61,6 @@ void TF_FaturamentoPesquisa::FormCreate(QObject *)
     DateEdit2->setDate(hoje);
 }
 
-void TF_FaturamentoPesquisa::Prepara()
-{
-    Q_Tipo_Entidade->close();
-    Q_Tipo_Entidade->paramByName(QStringLiteral("CODIGO_TIPO_ASSESSOR")).setAsInteger(6);
-    Q_Tipo_Entidade->paramByName(QStringLiteral("CODIGO_TIPO_PECUARISTA")).setAsInteger(5);
-    Q_Tipo_Entidade->open();
-    Q_EspecieGado->close();
-    Q_EspecieGado->open();
-    const QDate hoje = ui::now().date();
-    DateEdit1->setDate(hoje);
-    DateEdit2->setDate(hoje);
-}
-
 void TF_FaturamentoPesquisa::FormShow(QObject *)
 {
     DBLookupComboBox1->setKeyValue(0);
@@ -95,57 +68,6 @@ void TF_FaturamentoPesquisa::FormShow(QObject *)
     NumEdit5->setValue(0);
     Edit_Assessor->clear();
     Edit_Pecuarista->clear();
-}
-
-void TF_FaturamentoPesquisa::CheckBox7Click(QObject *)
-{
-    const bool marcado = CheckBox7->isChecked();
-    RadioGroup1->setEnabled(marcado);
-    DateEdit1->setEnabled(marcado);
-    DateEdit2->setEnabled(marcado);
-    if (marcado) {
-        const QDate hoje = ui::now().date();
-        DateEdit1->setDate(hoje);
-        DateEdit2->setDate(hoje);
-    } else {
-        DateEdit1->clearDate();
-        DateEdit2->clearDate();
-    }
-}
-
-void TF_FaturamentoPesquisa::SaiCodigoEntidade(DBNumericEdit *caixa, QLineEdit *nome, platform::Id &id,
-                                               const QString &tipo, const QString &mensagem)
-{
-    const platform::Id codigo = codigoDe(caixa);
-    if (codigo == 0) {
-        nome->setText(QStringLiteral("<Todos>"));
-        return;
-    }
-    nome->setText(BuscaValor(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("NOME"),
-                             QStringLiteral("CODIGO_ENTIDADE"), codigo)
-                      .toString());
-    Q_Entidade->close();
-    Q_Entidade->paramByName(QStringLiteral("CODIGO_ENTIDADE")).setAsInteger(codigo);
-    Q_Entidade->open();
-    id = Q_Entidade->isEmpty() ? 0 : Q_Entidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asId();
-    Q_Entidade->close();
-
-    if (!Q_Tipo_Entidade->active())
-        Prepara();
-    Query relacao(nullptr);
-    relacao.setSql(kRelacao);
-    relacao.paramByName(QStringLiteral("ID_ENTIDADE")).setAsInteger(id);
-    relacao.paramByName(QStringLiteral("ID_TIPO_ENTIDADE")).setAsInteger(Q_Tipo_Entidade->fieldByName(tipo).asId());
-    relacao.open();
-    if (relacao.fieldByName(QStringLiteral("quantidade")).asInteger() > 0)
-        return;
-    ui::messageDlg(mensagem, ui::MsgType::Information, ui::mbOK);
-    caixa->setValue(std::nullopt);
-    nome->clear();
-    id = 0;
-    caixa->setFocus(Qt::OtherFocusReason);
-    // The focus stays in the box.
-    platform::abortSilently();
 }
 
 void TF_FaturamentoPesquisa::NumEdit4Exit(QObject *)
@@ -158,35 +80,6 @@ void TF_FaturamentoPesquisa::NumEdit5Exit(QObject *)
 {
     SaiCodigoEntidade(NumEdit5, Edit_Pecuarista, IdProprietario, QStringLiteral("Pecuarista"),
                       QStringLiteral("O Código selecionado não é um pecuarista válido! "));
-}
-
-void TF_FaturamentoPesquisa::PesquisaEntidade(DBNumericEdit *caixa, const QString &tipo)
-{
-    caixa->setFocus(Qt::OtherFocusReason);
-    if (!Q_Tipo_Entidade->active())
-        Prepara();
-    // The type id comes from the database, never from the user.
-    const qint64 idTipo = Q_Tipo_Entidade->fieldByName(tipo).asLargeInt();
-    std::unique_ptr<TF_PesquisaGlobal5> propria;
-    TF_PesquisaGlobal5 *pesquisa = F_PesquisaGlobal5;
-    if (!pesquisa) {
-        propria = ui::make<TF_PesquisaGlobal5>();
-        pesquisa = propria.get();
-    }
-    const QVariant v = pesquisa->Open(SqlPesquisaEntidade(idTipo), 1, 2, 1, pgWordSearch);
-    if (v.isNull())
-        return;
-    caixa->setValue(v);
-    if (caixa->onExit)
-        caixa->onExit(caixa);
-}
-
-QString TF_FaturamentoPesquisa::SqlPesquisaEntidade(qint64 idTipo)
-{
-    return QStringLiteral(
-               " Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ \"CPF_CNPJ\"  from zorva_ven.entidade e, "
-               "zorva_ven.relacionamento_entidade r  where e.id_entidade = r.id_entidade and r.id_tipo_entidade = ") +
-           QString::number(idTipo);
 }
 
 void TF_FaturamentoPesquisa::FiltraComNotasProdutor(Query &q)
@@ -285,7 +178,3 @@ void TF_FaturamentoPesquisa::Sair1Click(QObject *)
 {
     closeForm();
 }
-
-// The unit's statements, which the statement check prepares.
-ZORVA_SQL_UNIT({"SqlPesquisaEntidade", [] { return TF_FaturamentoPesquisa::SqlPesquisaEntidade(1); }},
-               {"kRelacao", kRelacao});

@@ -25,27 +25,16 @@ public:
     void SpeedButton3Click(QObject *Sender) override; // owner lookup
     void NumEdit4Exit(QObject *Sender) override;
     void NumEdit5Exit(QObject *Sender) override;
-    void CheckBox7Click(QObject *Sender) override;
     void TrazerTudo1Click(QObject *Sender) override;
     void Localizar1Click(QObject *Sender) override;
     void Sair1Click(QObject *Sender) override;
 
-    // Opens the auxiliary queries and sets both dates to today (the list does it when shown).
-    void Prepara();
-
-    // The lookup of the entities related as the type `idTipo` (an id read from the database).
-    static QString SqlPesquisaEntidade(qint64 idTipo);
     // Puts into the markers of a list query the filter of orders with producer invoices and of
     // settlements entered in the settlement form (the search without "all").
     static void FiltraComNotasProdutor(platform::db::Query &q);
 
 private:
     TF_FaturamentoEntrada *Lista() const;
-    // The exit step of an entity code box: the name, the entity id, and the check that the
-    // entity has the relationship of `tipo` ("Assessor" or "Pecuarista" of Q_Tipo_Entidade).
-    void SaiCodigoEntidade(platform::controls::DBNumericEdit *caixa, QLineEdit *nome, platform::Id &id,
-                           const QString &tipo, const QString &mensagem);
-    void PesquisaEntidade(platform::controls::DBNumericEdit *caixa, const QString &tipo);
 
 protected:
     explicit TF_FaturamentoPesquisa(QWidget *AOwner = nullptr);

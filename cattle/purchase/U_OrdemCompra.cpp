@@ -3,6 +3,9 @@
 #include "Compra.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraFecharPrevisaoEscala.h"
+#include "U_OrdemCompraPesquisa.h"
+#include "U_OrdemCompraReprogramar.h"
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
@@ -387,7 +390,9 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *AOwner) : TF_EntryGrid5(AOwner, QStringL
     Q_Parametros = platform::db::novaConsulta(this, QStringLiteral("Q_Parametros"), kTFOrdemCompra2);
     Q_Permissao = platform::db::novaConsulta(this, QStringLiteral("Q_Permissao"), kTFOrdemCompra3);
 
-    B_Pesquisa_Principal->setVisible(false);
+    // The framework hides the search button; here it is the road to the search.
+    B_Pesquisa_Principal->setVisible(true);
+    B_Pesquisa_Principal->onClick = [this](QObject *s) { B_Pesquisa_PrincipalClick(s); };
     b_enviar = ToolBar1->addButton(QStringLiteral("&Enviar"), QStringLiteral("b_enviar"));
     btnReprogramar = ToolBar1->addButton(QStringLiteral("&Reprogramar"), QStringLiteral("btnReprogramar"),
                                          QStringLiteral("Reprogramar ordem de compra para outra data de abate"));
@@ -483,6 +488,8 @@ void TF_OrdemCompra::FormCreate(QObject *Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
     ParametrosPadrao(0, 0);
+    // The search lives as long as the list (its child).
+    F_Pesquisa = ui::create<TF_OrdemCompraPesquisa>(this);
 }
 
 void TF_OrdemCompra::ParametrosPadrao(const QVariant &empresa, const QVariant &linha)
@@ -747,21 +754,39 @@ void TF_OrdemCompra::DBPlanner2ItemMove(const PlannerItem &, const QDate &, cons
         {}, false, [] {});
 }
 
-void TF_OrdemCompra::AindaNaoDisponivel(QObject *)
+void TF_OrdemCompra::B_Pesquisa_PrincipalClick(QObject *)
 {
-    ui::showMessage(QStringLiteral("Função ainda não disponível."));
+    if (!F_Pesquisa)
+        return;
+    F_Pesquisa->show();
+    F_Pesquisa->raise();
 }
 
-void TF_OrdemCompra::btnReprogramarClick(QObject *Sender)
+void TF_OrdemCompra::btnReprogramarClick(QObject *)
 {
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
     auto atualiza = qScopeGuard([this] { B_LocalizaClick(B_Localiza); });
-    AindaNaoDisponivel(Sender);
+    const auto dialogo = ui::make<TF_OrdemCompraReprogramar>(
+        this, MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asId());
+    F_OrdemCompraReprogramar = dialogo.get();
+    auto libera = qScopeGuard([] { F_OrdemCompraReprogramar = nullptr; });
+    dialogo->showModal();
 }
 
-void TF_OrdemCompra::btnFecharPrevisaoClick(QObject *Sender)
+void TF_OrdemCompra::btnFecharPrevisaoClick(QObject *)
 {
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
     auto atualiza = qScopeGuard([this] { B_LocalizaClick(B_Localiza); });
-    AindaNaoDisponivel(Sender);
+    const auto dialogo = ui::make<TF_OrdemCompraFecharPrevisaoEscala>(this);
+    F_OrdemCompraFecharPrevisaoEscala = dialogo.get();
+    auto libera = qScopeGuard([] { F_OrdemCompraFecharPrevisaoEscala = nullptr; });
+    dialogo->vDataAbate = MainTable->fieldByName(QStringLiteral("Data Abate")).asDateTime().date();
+    dialogo->vIdLinhaProducao = MainTable->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asId();
+    dialogo->btnFechar->setText(btnFecharPrevisao->text());
+    dialogo->btnFechar->setToolTip(btnFecharPrevisao->toolTip());
+    dialogo->showModal();
 }
 
 void TF_OrdemCompra::ExecutaAcao(int acao)

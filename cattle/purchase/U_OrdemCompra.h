@@ -24,6 +24,7 @@ namespace platform::report {
 class Report;
 }
 class TF_OrdemCompraDetalhe;
+class TF_OrdemCompraPesquisa;
 
 class TF_OrdemCompra : public TF_EntryGrid5 {
     Q_OBJECT
@@ -142,7 +143,9 @@ public:
     virtual void DBPeriodSource1FieldsToItem(platform::controls::PlannerItem &Item, int row);
     virtual void DBPlanner2ItemDblClick(const platform::controls::PlannerItem &Item);
     virtual void DBPlanner2ItemMove(const platform::controls::PlannerItem &Item, const QDate &de, const QDate &para);
-    virtual void AindaNaoDisponivel(QObject *Sender);
+    // The search (created and freed with the list), shown without waiting.
+    TF_OrdemCompraPesquisa *F_Pesquisa = nullptr;
+    virtual void B_Pesquisa_PrincipalClick(QObject *Sender);
     // The reprogramming and forecast dialogs; the calendar is refreshed after either, also after
     // an error.
     virtual void btnReprogramarClick(QObject *Sender);

@@ -166,3 +166,89 @@ close
 }
 
 } // namespace
+
+namespace {
+
+// The list's search narrows the calendar to the demo's closed order 31 (the day after tomorrow on
+// line 1), the forecast of its day is closed, and the order is moved to another day.
+TEST(OrderListDrivenTest, TheListsSearchForecastCloseAndReprogrammingThroughTheMenuEntry)
+{
+    demoWeekToToday();
+    auto &db = testing_support::TestDatabase::instance();
+    auto restaura = qScopeGuard([&] {
+        db.exec(QStringLiteral("delete from zorva_pec.escala_abate_previsao where id_linha_producao = 1 "
+                               "and data_abate = current_date + 2;"
+                               "update zorva_pec.ordem_compra_gado set data_abate = current_date + 2, "
+                               "data_embarque = current_date + 1 where id_ordem_compra_gado = 31"));
+    });
+    const QString novo = QDate::currentDate().addDays(5).toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir dir;
+    const HostRun r =
+        runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_ordem_compra"), QStringLiteral(R"(
+window "Ordens de Compra de Matéria Prima"
+click B_Pesquisa_Principal
+window "Pesquisa Ordem de Compra"
+select PageControl1 Período
+click CheckBox7 8 8
+select PageControl1 Detalhes
+focus NumEdit6
+type 31
+click SpeedButton1
+grab F_OrdemCompraPesquisa %1/pesquisa.png
+visible F_OrdemCompraPesquisa
+close
+window "Ordens de Compra de Matéria Prima"
+text btnFecharPrevisao
+grab F_OrdemCompra %1/lista.png
+click btnFecharPrevisao
+window "Fechar Previsão de Abate"
+text edtDataAbate
+grab F_OrdemCompraFecharPrevisaoEscala %1/previsao.png
+click btnFechar
+message
+answer Sim
+closed F_OrdemCompraFecharPrevisaoEscala
+window "Ordens de Compra de Matéria Prima"
+click B_Pesquisa_Principal
+window "Pesquisa Ordem de Compra"
+click SpeedButton1
+close
+window "Ordens de Compra de Matéria Prima"
+text btnFecharPrevisao
+click btnReprogramar
+window "Reprogramar para Nova Data de Abate"
+focus edtDataAbate
+type %2
+focus edtDataEmbarque
+type %2
+grab F_OrdemCompraReprogramar %1/reprogramar.png
+click btnReprogramar
+message
+answer Sim
+closed F_OrdemCompraReprogramar
+window "Ordens de Compra de Matéria Prima"
+close
+)")
+                                                                                             .arg(dir.path(), novo));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.result(11).toBool());
+    EXPECT_EQ(r.result(14).toString(), QStringLiteral("Fechar Previsão Abate"));
+    EXPECT_EQ(r.result(18).toString(), QDate::currentDate().addDays(2).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(r.result(21)[QStringLiteral("text")].toString(),
+              QStringLiteral("Deseja Fechar a Previsão da Escala de Abate?"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select situacao from zorva_pec.escala_abate_previsao "
+                                       "where id_linha_producao = 1 and data_abate = current_date + 2")),
+              QStringLiteral("F"));
+    // the list read again: the order's day is closed now
+    EXPECT_EQ(r.result(30).toString(), QStringLiteral("Reabrir Previsão Abate"));
+    EXPECT_EQ(r.result(39)[QStringLiteral("text")].toString(),
+              QStringLiteral("Deseja mover a ordem de compra para nova data informada?"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select data_abate::date = current_date + 5 and data_embarque::date = "
+                                       "current_date + 5 from zorva_pec.ordem_compra_gado "
+                                       "where id_ordem_compra_gado = 31")),
+              QStringLiteral("t"));
+    for (const char *f : {"pesquisa.png", "lista.png", "previsao.png", "reprogramar.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(f))).isNull()) << f;
+}
+
+} // namespace

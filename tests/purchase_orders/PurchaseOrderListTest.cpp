@@ -266,12 +266,19 @@ TEST_F(PurchaseOrderList, ReprogrammingAndForecastRefreshTheCalendarAfterwards)
     c.ordem(QStringLiteral("PE"), 0);
     Lista l(c.linha);
     ASSERT_EQ(l.w.DBPlanner2->items().size(), 1);
-    for (SpeedButton *b : {l.w.btnReprogramar, l.w.btnFecharPrevisao}) {
-        SCOPED_TRACE(b->objectName().toStdString());
+    const struct {
+        SpeedButton *botao;
+        const char *janela;
+    } casos[] = {{l.w.btnReprogramar, "F_OrdemCompraReprogramar"},
+                 {l.w.btnFecharPrevisao, "F_OrdemCompraFecharPrevisaoEscala"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.janela);
         const qint64 nova = c.ordem(QStringLiteral("PE"), 1);
         l.ui.clear();
-        b->performClick();
-        EXPECT_EQ(l.ui.lastMessage(), QStringLiteral("Função ainda não disponível."));
+        l.ui.onModal([](QDialog &) -> int { throw platform::DatabaseError(QStringLiteral("queda da conexão")); });
+        l.w.MainTable->first();
+        EXPECT_THROW(k.botao->performClick(), platform::DatabaseError);
+        EXPECT_EQ(l.ui.modalWindows, QStringList{QString::fromLatin1(k.janela)});
         EXPECT_NE(l.item(nova), nullptr);
     }
 }

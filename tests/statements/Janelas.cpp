@@ -139,7 +139,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_FaturamentoPesquisa>("TF_FaturamentoPesquisa",
                                        [](QObject &) {
                                            return QList<Declaracao>{{QStringLiteral("entity lookup"),
-                                                                     TF_FaturamentoPesquisa::SqlPesquisaEntidade(5)}};
+                                                                     TF_FaturamentoPesquisa::SqlPesquisaEntidade()}};
                                        }),
         janela<TF_ConsultaCarcacas>("TF_ConsultaCarcacas"),
         janela<TF_GeraPesagemCarcaca>("TF_GeraPesagemCarcaca"),
