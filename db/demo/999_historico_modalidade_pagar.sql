@@ -146,6 +146,30 @@ INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_p
                                         id_titulo_pagar_modalidade, codigo_tipo_baixa, data_pagamento, valor,
                                         valor_liquido, moeda_pagamento, usuario, data_criacao)
 VALUES (60301, 9, NULL, 603, 1, current_date - 1, 3300.00, 3300.00, 1, 'FATURISTA', current_date - 1 + time '13:00');
+-- Paying banks with tabs of their own: a branch network with its branches, a bank of tax
+-- payments by GPS; a cheque line of title 19 to be drawn at the Belo Horizonte branch, an
+-- administrative credit of title 20 through the HSBC tab and a GPS of title 21 through Unibanco's.
+INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, leiaute_pagfor) VALUES
+  (409, 'Banco União do Comércio S.A.', 'PAGFOR', 'CNAB 240'),
+  (745, 'Banco Metrópole Internacional S.A.', 'PAGFOR', 'CNAB 240')
+ON CONFLICT (codigo_banco) DO UPDATE SET remessa_pagamento_eletronico = excluded.remessa_pagamento_eletronico,
+                                         leiaute_pagfor = excluded.leiaute_pagfor;
+INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
+                                               modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade,
+                                               razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido,
+                                               codigo_banco_fornecedor, codigo_agencia_fornecedor,
+                                               digito_agencia_fornecedor, conta_corrente_fornecedor,
+                                               digito_conta_fornecedor, finalidade_doc, tipo_conta, codigo_compensacao,
+                                               codigo_filial, codigo_indice, valor_receita_bruta_acumulada,
+                                               pagamento_fgts, valor_outras_entidades, tipo_documento,
+                                               codigo_receita_tributo, tipo_contribuinte, exercicio)
+VALUES (617, 19, 3000.00, '073', 'Cheque administrativo', 745, 'Posto Cerrado Combustíveis Ltda', 'J',
+        '23456789000195', 745, '0091', NULL, NULL, NULL, NULL, '1', NULL, '009', 1, 0, 0, 0, NULL, NULL, NULL, NULL),
+       (618, 20, 4300.00, '02', 'Crédito Administrativo', 399, 'Laboratório Veterinário Vida Animal Ltda', 'J',
+        '67890123000116', 399, '0077', '3', NULL, NULL, '20', '1', NULL, NULL, 1, 0, 0, 0, NULL, NULL, NULL, NULL),
+       (619, 21, 2500.00, '07', 'Tributo - GPS (Guia da Previdência Social)', 409, 'Posto Cerrado Combustíveis Ltda',
+        'J', '23456789000195', NULL, NULL, NULL, NULL, NULL, '6', '1', '5', NULL, 1, 0, 0, 0, '3', '2100', '1',
+        '112026');
 -- The wallets of the open titles with lines: what their lines do not cover yet.
 UPDATE zorva_fin.titulo_pagar t
    SET valor_carteira = greatest(t.valor - coalesce((SELECT sum(m.valor) FROM zorva_fin.titulo_pagar_modalidade m

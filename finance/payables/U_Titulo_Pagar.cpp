@@ -718,6 +718,9 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject *Sender)
         F_Titulo_Pagar_Detalhe->MainTable = &q;
         F_Titulo_Pagar_Detalhe->showModal();
     }
+    // The advance's balance of the title the list stands on.
+    if (q.active() && !q.isEmpty())
+        F_Titulo_Pagar_Detalhe->ReabreTotal(q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asId());
 }
 
 void TF_Titulo_Pagar::B_ExcluiClick(QObject *Sender)

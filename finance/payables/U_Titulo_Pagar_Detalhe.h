@@ -192,6 +192,8 @@ public:
     // Opens the history tabs in their order (the showing's first part) and the conversion,
     // advance-title and cancelled-settlement tabs (its second part).
     void AbreHistorico();
+    // The advance's totals (Q_Total) reopened for a title.
+    void ReabreTotal(qint64 chave);
     void AbreHistoricoFinal();
     // The payment history with its own text, for the title's key and the server's date.
     void ReabreBaixa();

@@ -677,6 +677,11 @@ void TF_Titulo_Pagar_Detalhe::ReabreBaixa()
     Q_Baixa->open();
 }
 
+void TF_Titulo_Pagar_Detalhe::ReabreTotal(qint64 chave)
+{
+    reabre(Q_Total, chave);
+}
+
 void TF_Titulo_Pagar_Detalhe::AbreHistorico()
 {
     const qint64 chave = campo("SEQUENCIAL_TITULO_PAGAR").asId();

@@ -22,6 +22,7 @@
 #include "ui/UiSeam.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -212,7 +213,8 @@ ZORVA_SQL_UNIT({"kBancoPagador", kBancoPagador}, {"kBancoProposto", kBancoPropos
                {"kCompTipoServicoPagto", kCompTipoServicoPagto}, {"kFinalidadeTedPagto", kFinalidadeTedPagto},
                {"SqlTipoDocUnb", &TF_Titulo_Pagar_Detalhe_Modalidade::SqlTipoDocUnb},
                {"SqlFilialCitiBank", &TF_Titulo_Pagar_Detalhe_Modalidade::SqlFilialCitiBank},
-               {"SqlBoleto", &TF_Titulo_Pagar_Detalhe_Modalidade::SqlBoleto});
+               {"SqlBoleto", &TF_Titulo_Pagar_Detalhe_Modalidade::SqlBoleto},
+               {"SqlFilialCitiBankPorCodigo", &TF_Titulo_Pagar_Detalhe_Modalidade::SqlFilialCitiBankPorCodigo});
 
 QString TF_Titulo_Pagar_Detalhe_Modalidade::SqlTipoDocUnb()
 {
@@ -235,6 +237,13 @@ QString TF_Titulo_Pagar_Detalhe_Modalidade::SqlFilialCitiBank()
         selects << QStringLiteral("%1 AS \"Código\", %2 AS \"Filial\"")
                        .arg(literal(QString::fromLatin1(codigo)), literal(QString::fromUtf16(filial)));
     return QStringLiteral(" SELECT /*PRG #6018 */ ") + selects.join(QStringLiteral("\n UNION ALL SELECT "));
+}
+
+// One branch of the list by its code.
+QString TF_Titulo_Pagar_Detalhe_Modalidade::SqlFilialCitiBankPorCodigo()
+{
+    return QStringLiteral("SELECT /*PRG #6018 */ x.\"Filial\" FROM (") + SqlFilialCitiBank() +
+           QStringLiteral(") x\n WHERE x.\"Código\" = :CODIGO_FILIAL");
 }
 
 QString TF_Titulo_Pagar_Detalhe_Modalidade::SqlBoleto()
@@ -332,6 +341,30 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     });
     if (dbFormaLancamento)
         dbFormaLancamento->onChange = [this](QObject *s) { dbFormaLancamentoChange(s); };
+    // The payee and slip banks, the DOC holder, the Citibank branch, the GPS lists of Unibanco.
+    auto saida = [this](const char *nome, void (TF_Titulo_Pagar_Detalhe_Modalidade::*h)(QObject *)) {
+        if (auto *e = qobject_cast<DBEdit *>(Controle(QString::fromLatin1(nome))))
+            e->onExit = [this, h](QObject *s) { (this->*h)(s); };
+    };
+    saida("DBEdit19", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit);
+    saida("DBEdit13", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit);
+    saida("edBanco", &TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit);
+    saida("dbeFilialCitiBank", &TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit);
+    auto clique = [this](const char *nome, void (TF_Titulo_Pagar_Detalhe_Modalidade::*h)(QObject *)) {
+        if (auto *b = qobject_cast<SpeedButton *>(Controle(QString::fromLatin1(nome))))
+            b->onClick = [this, h](QObject *s) { (this->*h)(s); };
+    };
+    clique("psqFilialCitiBank", &TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick);
+    clique("psqCodPagGPSUnb", &TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick);
+    clique("psqTipoDocUnb", &TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick);
+    AoPressionarTecla(Controle(QStringLiteral("dbeFilialCitiBank")), [this](int &key) {
+        if (key == Qt::Key_F3) {
+            key = 0;
+            psqFilialCitiBankClick(nullptr);
+        }
+    });
+    if (auto *g = qobject_cast<DBRadioGroup *>(Controle(QStringLiteral("RevizuRadioGroup2"))))
+        g->onChange = [this](QObject *s) { RevizuRadioGroup2Click(s); };
     // The PIX keys: Itaú's memo and Bradesco CNAB 240's.
     for (const char *memo : {"memoChave", "DBM_chave_pix"})
         if (auto *m = qobject_cast<DBMemo *>(Controle(QString::fromLatin1(memo)))) {
@@ -458,10 +491,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco()
         q->paramByName(QStringLiteral("CODIGO_BANCO")).setValue(bancoModalidade());
         q->open();
     }
-    for (const char *c :
-         {"cmbBanrisulModalidade", "cmbSafraModalidade", "cmbSofisaModalidade", "DBLkC_ModalidadeSicoob"})
-        if (auto *l = qobject_cast<DBLookupComboBox *>(Controle(QString::fromLatin1(c))))
-            l->reloadList();
+    // The forms of posting, purposes, service complements and TED purposes of the tab.
+    for (DBLookupComboBox *l : PageControl1->findChildren<DBLookupComboBox *>())
+        l->reloadList();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject *)
@@ -551,6 +583,98 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(QObject *)
     FuncaoIndisponivel();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit(QObject *)
+{
+    // The name of the payee's bank, empty when there is none; a failed read changes nothing.
+    if (!MainTable || !MainTable->active())
+        return;
+    const DatasetState estado = linha().state();
+    if (estado != DatasetState::Insert && estado != DatasetState::Edit)
+        return;
+    try {
+        const Field &banco = campo("CODIGO_BANCO_FORNECEDOR");
+        const QString nome =
+            banco.isBlank()
+                ? QString()
+                : platform::db::selectValue(BaseDados(), kNomeBanco, {{"CODIGO_BANCO", banco.value()}}).toString();
+        // Written only when it changes, so that showing a line does not count as changing it.
+        if (campo("BANCO_CREDITO").asString() != nome)
+            campo("BANCO_CREDITO").setValue(nome.isEmpty() ? QVariant() : QVariant(nome));
+    } catch (const platform::DatabaseError &) {
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit(QObject *) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit(QObject *) {}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::RevizuRadioGroup2Click(QObject *)
+{
+    auto *titularidade = qobject_cast<DBRadioGroup *>(Controle(QStringLiteral("RevizuRadioGroup2")));
+    const bool mesma = titularidade && titularidade->value() == QLatin1String("D");
+    if (QWidget *g = Controle(QStringLiteral("RevizuRadioGroup3")))
+        g->setVisible(!mesma);
+    if (QWidget *g = Controle(QStringLiteral("RevizuRadioGroup4")))
+        g->setVisible(mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaLista(const QString &foco, const QString &sql, int resultado,
+                                                       const char *coluna)
+{
+    // A lookup over one of the form's fixed lists, without word search; the choice as text.
+    FocaControle(Controle(foco));
+    if (!F_PesquisaGlobal)
+        return;
+    F_PesquisaGlobal->Query->close();
+    F_PesquisaGlobal->Query->setSql(sql);
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = false;
+    const QVariant escolhido = F_PesquisaGlobal->Open();
+    if (!escolhido.isNull())
+        campo(coluna).setValue(escolhido.toString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(QObject *)
+{
+    PesquisaLista(QStringLiteral("dbeFilialCitiBank"), SQL_FilialCitiBank, 1, "CODIGO_FILIAL");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(QObject *)
+{
+    auto *rotulo = qobject_cast<QLabel *>(Controle(QStringLiteral("lblFilialCitiBank")));
+    if (!rotulo)
+        return;
+    if (!MainTable || !MainTable->active()) {
+        rotulo->clear();
+        return;
+    }
+    const QString codigo = campo("CODIGO_FILIAL").asString().trimmed();
+    rotulo->setText(codigo.isEmpty() ? QString()
+                                     : platform::db::selectValue(BaseDados(), SqlFilialCitiBankPorCodigo(),
+                                                                 {{"CODIGO_FILIAL", codigo}})
+                                           .toString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick(QObject *)
+{
+    PesquisaLista(QStringLiteral("dbeCodReceitaUnb"), SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(QObject *)
+{
+    PesquisaLista(QStringLiteral("dbeTipoDocUnb"), SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
+}
+
+// ---- hooks of the view-driven banks ---------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaBanrisul() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoBanrisul() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSafra() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSafra() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSofisa() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSofisa() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSicoob() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSicoob() {}
+
 // ---- hooks of the barcode entry -----------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}
@@ -575,18 +699,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArranjaBradescoNaAbertura()
     if (!pg)
         return;
     pg->setVisible(true);
+    // code, page, caption, document type shown, value read-only, balance-check time shown.
     struct Linha {
         const char *codigo;
         const char *pagina;
         const char16_t *titulo;
+        bool valorSomenteLeitura;
+        bool hora;
     };
-    static constexpr Linha linhas[] = {{"01", "TabSheet_cc", u"Crédito em Conta Corrente"},
-                                       {"02", "TabSheet_ChequeOp", nullptr},
-                                       {"03", "TabSheet_doc", u"DOC - Documento de Ordem de Crédito"},
-                                       {"05", "TabSheet_cc", u"Crédito em Conta Corrente Real Time"},
-                                       {"07", "TabSheet_doc", u"TED CIP"},
-                                       {"08", "TabSheet_doc", u"TED STR"},
-                                       {"31", "TabSheet_terceiro", nullptr}};
+    static constexpr Linha linhas[] = {{"01", "TabSheet_cc", u"Crédito em Conta Corrente", false, false},
+                                       {"02", "TabSheet_ChequeOp", nullptr, true, false},
+                                       {"03", "TabSheet_doc", u"DOC - Documento de Ordem de Crédito", false, false},
+                                       {"05", "TabSheet_cc", u"Crédito em Conta Corrente Real Time", false, true},
+                                       {"07", "TabSheet_doc", u"TED CIP", true, true},
+                                       {"08", "TabSheet_doc", u"TED STR", false, true},
+                                       {"31", "TabSheet_terceiro", nullptr, true, false}};
     const QString codigo = modalidade();
     for (const Linha &l : linhas) {
         if (codigo != QLatin1String(l.codigo))
@@ -599,10 +726,33 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArranjaBradescoNaAbertura()
         if (l.titulo)
             pg->setTabText(pg->indexOf(p), QString::fromUtf16(l.titulo));
         if (DBEdit1)
-            DBEdit1->setReadOnly(codigo == QLatin1String("02") || codigo == QLatin1String("07") ||
-                                 codigo == QLatin1String("31"));
-        if (codigo == QLatin1String("01") && inserindo())
-            campo("TIPO_DOCUMENTO").setValue(QStringLiteral("05"));
+            DBEdit1->setReadOnly(l.valorSomenteLeitura);
+        const bool credito = QLatin1String(l.pagina) == QLatin1String("TabSheet_cc");
+        const bool doc = QLatin1String(l.pagina) == QLatin1String("TabSheet_doc");
+        if (credito) {
+            const bool um = codigo == QLatin1String("01");
+            if (um && (linha().state() == DatasetState::Insert || linha().state() == DatasetState::Edit))
+                campo("INSTRUCAO").clear();
+            for (const char *c : {"Label45", "RevizuRadioGroup5"})
+                if (QWidget *w = Controle(QString::fromLatin1(c)))
+                    w->setVisible(um);
+            for (const char *c : {"Label3", "RevizuDBDateTimeEdit1"})
+                if (QWidget *w = Controle(QString::fromLatin1(c)))
+                    w->setVisible(l.hora);
+            if (um && inserindo())
+                campo("TIPO_DOCUMENTO").setValue(QStringLiteral("05"));
+        }
+        if (doc) {
+            for (const char *c : {"RevizuRadioGroup2", "RevizuRadioGroup3", "RevizuRadioGroup4"})
+                if (QWidget *w = Controle(QString::fromLatin1(c)))
+                    w->setEnabled(true);
+            RevizuRadioGroup2Click(Controle(QStringLiteral("RevizuRadioGroup2")));
+            for (const char *c : {"Label2", "RevizuDBDateTimeEdit4"})
+                if (QWidget *w = Controle(QString::fromLatin1(c)))
+                    w->setVisible(l.hora);
+        }
+        if (codigo == QLatin1String("31") && campo("CODIGO_BANCO_FORNECEDOR").asLargeInt() > 0)
+            edBancoExit(Controle(QStringLiteral("edBanco")));
     }
 }
 
@@ -611,19 +761,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArranjaHSBCNaAbertura()
     auto *pg = qobject_cast<QTabWidget *>(Controle(QStringLiteral("PageControl3")));
     if (!pg)
         return;
+    // Each credit control's state by form of posting: editable, read-only, or left as it is.
+    enum Ed { E, L, X };
     struct Linha {
         const char *codigo;
         const char *pagina;
         const char16_t *titulo;
+        Ed servico, agencia, conta, valor;
+        bool gps;
     };
-    static constexpr Linha linhas[] = {{"01", "TabSheet1", u"Crédito em Conta Corrente"},
-                                       {"02", "TabSheet1", u"Crédito Administrativo"},
-                                       {"03", "TabSheet1", u"DOC - Documento de Ordem de Crédito"},
-                                       {"05", "TabSheet1", u"Crédito em Conta Poupança"},
-                                       {"07", "TabSheet1", u"Emissão de Cheque Salário"},
-                                       {"34", "TabSheet1", u"Arrecadação de Tributos Federeais"},
-                                       {"30", "TabSheet2", u"Liquidação de Títulos em Carteira de Cobrança no HSBC"},
-                                       {"31", "TabSheet2", u"Liquidação de Títulos em Carteira em outros Bancos"}};
+    static constexpr Linha linhas[] = {
+        {"01", "TabSheet1", u"Crédito em Conta Corrente", E, E, E, E, false},
+        {"02", "TabSheet1", u"Crédito Administrativo", E, E, L, E, false},
+        {"03", "TabSheet1", u"DOC - Documento de Ordem de Crédito", E, E, E, E, false},
+        {"05", "TabSheet1", u"Crédito em Conta Poupança", E, L, E, E, false},
+        {"07", "TabSheet1", u"Emissão de Cheque Salário", E, L, L, X, false},
+        {"34", "TabSheet1", u"Arrecadação de Tributos Federeais", L, L, L, X, true},
+        {"30", "TabSheet2", u"Liquidação de Títulos em Carteira de Cobrança no HSBC", X, X, X, X, false},
+        {"31", "TabSheet2", u"Liquidação de Títulos em Carteira em outros Bancos", X, X, X, X, false}};
+    auto aplica = [this](std::initializer_list<const char *> nomes, Ed estado) {
+        if (estado == X)
+            return;
+        for (const char *n : nomes) {
+            QWidget *w = Controle(QString::fromLatin1(n));
+            if (auto *e = qobject_cast<DBEdit *>(w)) {
+                e->setReadOnly(estado == L);
+                PintaFundo(e, estado == L ? kCorMenu : kCorJanela);
+            } else if (auto *g = qobject_cast<DBRadioGroup *>(w)) {
+                g->setReadOnly(estado == L);
+            }
+        }
+    };
     const QString codigo = modalidade();
     for (const Linha &l : linhas) {
         if (codigo != QLatin1String(l.codigo))
@@ -634,6 +802,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArranjaHSBCNaAbertura()
         pg->setCurrentWidget(p);
         pg->setTabText(pg->indexOf(p), QString::fromUtf16(l.titulo));
         pg->setVisible(true);
+        if (QLatin1String(l.pagina) == QLatin1String("TabSheet1")) {
+            aplica({"RevizuDBRadioGroup12"}, l.servico);
+            aplica({"DBEdit7", "DBEdit9"}, l.agencia);
+            aplica({"DBEdit8", "DBEdit10"}, l.conta);
+            aplica({"DBEdit3"}, l.valor);
+            for (const char *c : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"})
+                if (QWidget *w = Controle(QString::fromLatin1(c)))
+                    w->setVisible(l.gps);
+        } else if (campo("CODIGO_BANCO_FORNECEDOR").asLargeInt() > 0) {
+            DBEdit13Exit(Controle(QStringLiteral("DBEdit13")));
+        }
     }
 }
 
@@ -654,15 +833,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid->close();
+    // 5. The name of Bradesco's payee bank.
+    if (modalidade() != QLatin1String("45") && modalidade() != QLatin1String("47"))
+        if (auto *e = qobject_cast<DBEdit *>(Controle(QStringLiteral("DBEdit19"))); e && !e->text().trimmed().isEmpty())
+            DBEdit19Exit(e);
     // 6. The barcode edits empty, the layouts on the barcode.
     for (const char *e : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb",
                           "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander", "edtCodBarBradesco"})
         if (auto *l = qobject_cast<QLineEdit *>(Controle(QString::fromLatin1(e))))
             l->clear();
-    for (auto *g : findChildren<DBRadioGroup *>())
-        if (g->objectName().startsWith(QLatin1String("rgTipoLayout")) ||
-            g->objectName() == QLatin1String("rg_Linha_Barra"))
-            g->setItemIndex(0);
+    for (const char *g : {"rg_Linha_Barra", "rgTipoLayoutHSBC", "rgTipoLayoutBB", "rgTipoLayoutReal", "rgTipoLayoutUnb",
+                          "rgTipoLayoutCtb", "rgTipoLayoutItau", "rgTipoLayoutSantander", "rgTipoLayoutBradesco",
+                          "RdGTipoLayoutSicoob", "RdGTipoLayoutTributosSicoob",
+                          "rgTipoLayoutSantanderCtaTriComCodigoBarra", "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
+        if (auto *r = qobject_cast<DBRadioGroup *>(Controle(QString::fromLatin1(g))))
+            r->setItemIndex(0);
     // 7.
     if (QWidget *b = Controle(QStringLiteral("TabBradesco"));
         b && PageControl1->isTabVisible(PageControl1->indexOf(b)) && leiaute_pagfor != QLatin1String("CNAB 240"))

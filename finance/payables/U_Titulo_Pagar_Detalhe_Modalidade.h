@@ -71,6 +71,16 @@ public:
     // The Bradesco (PAGFOR) and HSBC arrangement the showing makes.
     void ArranjaBradescoNaAbertura();
     void ArranjaHSBCNaAbertura();
+    // The arrangement and the defaults of a new line of the banks whose forms of posting come from
+    // the database views (their bodies come with those tabs' handlers).
+    void AjustaAbaBanrisul();
+    void PadraoInclusaoBanrisul();
+    void AjustaAbaSafra();
+    void PadraoInclusaoSafra();
+    void AjustaAbaSofisa();
+    void PadraoInclusaoSofisa();
+    void AjustaAbaSicoob();
+    void PadraoInclusaoSicoob();
 
     void Grava() override;
     void FormCreate(QObject *Sender) override;
@@ -83,6 +93,20 @@ public:
     virtual void dbFormaLancamentoChange(QObject *Sender);
     virtual void B_AtualizaCadFornClick(QObject *Sender);
     virtual void B_LeitorClick(QObject *Sender);
+    // The payee bank of Bradesco PAGFOR's credit page: its name beside it.
+    virtual void DBEdit19Exit(QObject *Sender);
+    // The slip banks of HSBC (DBEdit13) and Bradesco PAGFOR's third-party slip (edBanco); their
+    // bodies come with the slip handlers.
+    virtual void DBEdit13Exit(QObject *Sender);
+    virtual void edBancoExit(QObject *Sender);
+    // Bradesco's DOC/TED holder: the line's purpose for another holder, the title's for the same.
+    virtual void RevizuRadioGroup2Click(QObject *Sender);
+    // The Citibank branch: its lookup and its name beside the code.
+    virtual void psqFilialCitiBankClick(QObject *Sender);
+    virtual void dbeFilialCitiBankExit(QObject *Sender);
+    // The GPS code lists of Unibanco's tax page: the revenue code and the document type.
+    virtual void psqCodPagGPSUnbClick(QObject *Sender);
+    virtual void psqTipoDocUnbClick(QObject *Sender);
     // The PIX key of Itaú (memoChave beside cxTipoChave) and of Bradesco CNAB 240 (DBM_chave_pix):
     // the key typed and the key left.
     bool ChavePixTecla(const QString &memo, QChar &Key);
@@ -95,6 +119,7 @@ public:
     static QString SqlTipoDocUnb();
     static QString SqlFilialCitiBank();
     static QString SqlBoleto();
+    static QString SqlFilialCitiBankPorCodigo();
 
 private:
     platform::db::Query &linha() const;
@@ -106,6 +131,9 @@ private:
     void PadroesFavorecido();
     // The PIX key of a memo left beside its key type: refused with its message, or upper-cased.
     void SaiDaChavePix(const QString &memo, const QString &tipoChave);
+    // A lookup over a fixed list of the form (`sql`): column `resultado` of the chosen row into
+    // `coluna`, after the focus goes to `foco`.
+    void PesquisaLista(const QString &foco, const QString &sql, int resultado, const char *coluna);
     QString modalidade() const;
     qint64 bancoModalidade() const;
     platform::db::DataSource *m_linha = nullptr;  // the detail's DS_Titulo_Modalidade

@@ -8,6 +8,7 @@
 
 #include "U_ConstrucaoDetalhe.h"
 #include "U_ZORVA_Interface.h"
+#include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
 #include "controls/DBMemo.h"
@@ -40,6 +41,8 @@ struct SubAba {
     const char *nome;
     const char16_t *titulo;
     Tipo tipo;
+    // Names of the sub-tab that follow no pattern: the tab's name -> the sub-tab's own.
+    std::vector<std::pair<const char *, const char *>> nomes = {};
 };
 
 struct Forma {
@@ -134,28 +137,55 @@ const std::vector<Banco> &Bancos()
          "cmbBanrisulModalidade",
          true,
          {},
-         "pgBanrisul",
+         "pgcBanrisulTipoDocumentos",
          {{"tabBanrisulContaCorrente", u"Conta Corrente", Tipo::Credito},
           {"tabBanrisulTT", u"Liquidação de Títulos", Tipo::Boleto},
           {"tabBanrisulContasTributosComCodigoBarras", u"Contas e Tributos com Código de Barras", Tipo::ContasTributos},
           {"tabBanrisulTributo", u"Tributos", Tipo::Tributo}},
-         {{"pnlFavorecidoBanrisul", "PnlBanrisulFavorecido"}}},
+         {{"pnlFavorecidoBanrisul", "PnlBanrisulFavorecido"},
+          {"dbeCodBancoFornBanrisul", "edtBanrisulBancoFornecedor"},
+          {"psqBancoBanrisul1", "btnBanrisulBancoFornecedor"},
+          {"dbAgFornBanrisul", "edtBanrisulAgenciaFornecedor"},
+          {"dbDigAgFornBanrisul", "edtBanrisulDigitoAgenciaFornecedor"},
+          {"dbCcFornBanrisul", "edtBanrisulContaCorrenteFornecedor"},
+          {"dbDigCcFornBanrisul", "edtBanrisulDigitoContaCorrenteFornecedor"},
+          {"dbtCodBancoFornBanrisul", "edtBanrisulBancoFornecedorTT"},
+          {"psqBancoBanrisul", "btnBanrisulBancoTT"},
+          {"lblBancoFornBanrisul", "LblBancoFornBanrisul"},
+          {"dbtTipoCodBarBanrisul", "edtBanrisulTipoCodBarraTT"},
+          {"psqTipoCodBarBanrisul", "btnBanrisulTipoCodigoBarra"},
+          {"edtCodBarBanrisul", "edtBanrisulCodBarraTT"},
+          {"rgTipoLayoutBanrisul", "rgpBanrisulTipoLayout"},
+          {"rgTipoLayoutContasTributosBanrisul", "RdGTipoLayoutTributosBanrisul"},
+          {"ckPagFGTSContasTributosBanrisul", "cxDBCheckBox2"},
+          {"rgCamaraCompensacaoBanrisul", "rgpBanrisulCamaraCompensacao"}}},
         {237,
          0,
          "TabBradesco",
          u"Bradesco",
-         "Bradesco",
+         "Pagfor",
          "DBComboBox1",
          false,
          {},
          "PageControl2",
          {{"TabSheet_cc", u"Crédito em Conta Corrente", Tipo::Credito},
-          {"TabSheet_doc", u"DOC - Documento de Ordem de Crédito", Tipo::Doc},
+          {"TabSheet_doc",
+           u"DOC - Documento de Ordem de Crédito",
+           Tipo::Doc,
+           {{"DBEdit19", "DBEdit26"}, {"SpeedButton2", "SpeedButton3"}}},
           {"TabSheet_terceiro", u"Título de Terceiro", Tipo::Terceiro},
           {"TabSheet_ChequeOp", u"Cheque OP", Tipo::ChequeOp},
           {"TabDDA", u"Rastreamento de Titulos (DDA)", Tipo::Dda}},
-         {{"pnlFavorecidoBradesco", "pnlFavorecidoPagfor"},
-          {"pnlDadosFavorecidoBradesco", "pnlDadosFavorecidoPagfor"}}},
+         {{"dbeCodBancoFornPagfor", "DBEdit19"},
+          {"psqBancoPagfor1", "SpeedButton2"},
+          {"dbtCodBancoFornPagfor", "edBanco"},
+          {"psqBancoPagfor", "B_Banco_Pagfor"},
+          {"lblBancoFornPagfor", "lbbanco"},
+          {"dbtTipoCodBarPagfor", "dbtTipoCodBar"},
+          {"psqTipoCodBarPagfor", "psqTipoCodBar"},
+          {"edtCodBarPagfor", "ed_Codigo_Barra"},
+          {"rgTipoLayoutPagfor", "rg_Linha_Barra"},
+          {"lblCodBarPagfor", "lb_Linha_Barra"}}},
         {237,
          1,
          "TabBradescoCNAB240",
@@ -203,7 +233,9 @@ const std::vector<Banco> &Bancos()
           {"TabIpvaBradeco", u"IPVA", Tipo::Ipva},
           {"TabContasTributosComCodigoBarras", u"Contas e Tributos com Código de Barras", Tipo::ContasTributos},
           {"TabPix", u"PIX", Tipo::Pix}},
-         {{"rgTipoLayoutContasTributosBradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra"}}},
+         {{"rgTipoLayoutContasTributosBradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra"},
+          {"psqBancoBradesco1", "psqBancoBradesco"},
+          {"psqBancoBradesco", "psqBancoBradescoTT"}}},
         {341,
          -1,
          "TabItau",
@@ -269,7 +301,18 @@ const std::vector<Banco> &Bancos()
          "PageControl3",
          {{"TabSheet1", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabSheet2", u"Liquidação de Títulos", Tipo::Boleto}},
-         {}},
+         {{"dbeCodBancoFornHSBC", "DBEdit6"},
+          {"psqBancoHSBC1", "SpeedButton8"},
+          {"dbAgFornHSBC", "DBEdit7"},
+          {"dbDigAgFornHSBC", "DBEdit9"},
+          {"dbCcFornHSBC", "DBEdit8"},
+          {"dbDigCcFornHSBC", "DBEdit10"},
+          {"rgTipoServicoHSBC", "RevizuDBRadioGroup12"},
+          {"dbeValorHSBC", "DBEdit3"},
+          {"dbtCodBancoFornHSBC", "DBEdit13"},
+          {"psqBancoHSBC", "SpeedButton10"},
+          {"lblBancoFornHSBC", "Label21"},
+          {"lblCodBarHSBC", "Label20"}}},
         {409,
          -1,
          "TabUnibanco",
@@ -282,7 +325,7 @@ const std::vector<Banco> &Bancos()
          {{"TabCreditoCCUnb", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaUnb", u"Liquidação de Títulos", Tipo::Boleto},
           {"TabTributoUnb", u"Tributos e Impostos", Tipo::Tributo}},
-         {}},
+         {{"dbeReceitaTributoUnb", "dbeCodReceitaUnb"}, {"dbeTipoDocumentoTribUnb", "dbeTipoDocUnb"}}},
         {422,
          -1,
          "tabSafra",
@@ -291,10 +334,20 @@ const std::vector<Banco> &Bancos()
          "cmbSafraModalidade",
          true,
          {},
-         "pgSafra",
+         "pgcSafraTipoDocumentos",
          {{"tabSafraContaCorrente", u"Conta Corrente", Tipo::Credito},
           {"tabSafraTitulo", u"Liquidação de Títulos", Tipo::Boleto}},
-         {{"pnlFavorecidoSafra", "PnlSafraFavorecido"}}},
+         {{"pnlFavorecidoSafra", "PnlSafraFavorecido"},
+          {"dbeCodBancoFornSafra", "edtSafraBancoFornecedor"},
+          {"psqBancoSafra1", "btnSafraBancoFornecedor"},
+          {"dbtCodBancoFornSafra", "edtSafraBancoFornecedorTT"},
+          {"psqBancoSafra", "btnSafraBancoTT"},
+          {"lblBancoFornSafra", "LblBancoFornSafra"},
+          {"dbtTipoCodBarSafra", "edtSafraTipoCodBarraTT"},
+          {"psqTipoCodBarSafra", "btnSafraTipoCodigoBarra"},
+          {"edtCodBarSafra", "edtSafraCodBarraTT"},
+          {"rgTipoLayoutSafra", "rgpSafraTipoLayout"},
+          {"rgCamaraCompensacaoSafra", "rgpSafraCamaraCompensacao"}}},
         {637,
          -1,
          "tabSofisa",
@@ -303,13 +356,28 @@ const std::vector<Banco> &Bancos()
          "cmbSofisaModalidade",
          true,
          {},
-         "pgSofisa",
+         "pgcSofisaTipoDocumentos",
          {{"tabSofisaContaCorrente", u"Conta Corrente", Tipo::Credito},
           {"tabSofisaTT", u"Liquidação de Títulos", Tipo::Boleto},
           {"tabSofisaContasTributosComCodigoBarras", u"Contas e Tributos com Código de Barras", Tipo::ContasTributos},
           {"tabSofisaTributo", u"Tributos", Tipo::Tributo},
           {"tabSofisaPIX", u"PIX", Tipo::Pix}},
-         {}},
+         {{"pnlFavorecidoSofisa", "pnlSofisaFavorecido"},
+          {"dbeCodBancoFornSofisa", "edtSofisaBancoFornecedor"},
+          {"psqBancoSofisa1", "btnSofisaBancoFornecedor"},
+          {"dbtCodBancoFornSofisa", "edtSofisaBancoFornecedorTT"},
+          {"psqBancoSofisa", "btnSofisaBancoTT"},
+          {"lblBancoFornSofisa", "LblBancoFornSofisa"},
+          {"dbtTipoCodBarSofisa", "edtSofisaTipoCodBarraTT"},
+          {"psqTipoCodBarSofisa", "btnSofisaTipoCodigoBarra"},
+          {"edtCodBarSofisa", "edtSofisaCodBarraTT"},
+          {"rgTipoLayoutSofisa", "rgpSofisaTipoLayout"},
+          {"rgTipoLayoutContasTributosSofisa", "RdGTipoLayoutTributosSofisa"},
+          {"ckPagFGTSContasTributosSofisa", "cxDBCheckBox1"},
+          {"rgCamaraCompensacaoSofisa", "rgpSofisaCamaraCompensacao"},
+          {"DBM_pix_qrcodeSofisa", "edt_sofisa_pix_qrcode"},
+          {"DBM_chave_pixSofisa", "edt_sofisa_chave_pix"},
+          {"cxDBRG_tipo_chave_pixSofisa", "ckb_sofisa_tipo_chave_pix"}}},
         {745,
          -1,
          "TabCitibank",
@@ -325,7 +393,9 @@ const std::vector<Banco> &Bancos()
          "pgCitibank",
          {{"TabCreditoCCCtb", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaCtb", u"Liquidação de Títulos", Tipo::Boleto}},
-         {}},
+         {{"dbeFilialCtb", "dbeFilialCitiBank"},
+          {"psqFilialCtb", "psqFilialCitiBank"},
+          {"lblFilialCtb", "lblFilialCitiBank"}}},
         {756,
          -1,
          "TbSSicoob",
@@ -334,12 +404,25 @@ const std::vector<Banco> &Bancos()
          "DBLkC_ModalidadeSicoob",
          true,
          {},
-         "pgSicoob",
+         "PgCSicoob",
          {{"TbSCreditoCCSicoob", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TbSDupBancariaSicoob", u"Liquidação de Títulos", Tipo::Boleto},
           {"TbSContasTributosComCodigoBarrasSicoob", u"Contas e Tributos com Código de Barras", Tipo::ContasTributos},
           {"TbSTributoSicoob", u"Tributos", Tipo::Tributo}},
-         {{"pnlFavorecidoSicoob", "PnlFavorecidoSicoob"}, {"pnlDadosFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob"}}},
+         {{"pnlFavorecidoSicoob", "PnlFavorecidoSicoob"},
+          {"pnlDadosFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob"},
+          {"dbeCodBancoFornSicoob", "DBEdit156"},
+          {"psqBancoSicoob1", "SpeedButton29"},
+          {"dbtCodBancoFornSicoob", "DBEdtCodBancoFornSicoob"},
+          {"psqBancoSicoob", "SpBBancoFornSicoob"},
+          {"lblBancoFornSicoob", "LblBancoFornSicoob"},
+          {"dbtTipoCodBarSicoob", "DBEdTipoCodBarSicoob"},
+          {"psqTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob"},
+          {"edtCodBarSicoob", "EdtCodBarraSicoob"},
+          {"rgTipoLayoutSicoob", "RdGTipoLayoutSicoob"},
+          {"rgTipoLayoutContasTributosSicoob", "RdGTipoLayoutTributosSicoob"},
+          {"ckPagFGTSContasTributosSicoob", "CkBPgtoFGTSSicoob"},
+          {"rgCamaraCompensacaoSicoob", "cxDBRadioGroup28"}}},
     };
     return bancos;
 }
@@ -369,6 +452,109 @@ Row campoLinha(DataSource *ds, const QString &nome, const char *rotulo, const ch
 Item painel(const QString &nome, const Layout &conteudo)
 {
     return panel(make<QWidget>(nome), conteudo);
+}
+
+// A data radio group of fixed choices: (stored value, caption) pairs.
+using Escolhas = std::vector<std::pair<const char *, const char16_t *>>;
+Item grupo(const QString &nome, const char *titulo, DataSource *ds, const char *coluna, const Escolhas &escolhas,
+           int colunas)
+{
+    return make<DBRadioGroup>(nome, title(QString::fromUtf8(titulo)), construcao_detalhe::Liga(ds, coluna),
+                              [escolhas, colunas](DBRadioGroup *g) {
+                                  QStringList itens, valores;
+                                  for (const auto &[valor, texto] : escolhas) {
+                                      valores << QString::fromLatin1(valor);
+                                      itens << QString::fromUtf16(texto);
+                                  }
+                                  g->setItems(itens);
+                                  g->setValues(valores);
+                                  g->setColumns(colunas);
+                              });
+}
+
+// The service types of a bank's credit sub-tab (FINALIDADE_DOC).
+struct TipoServico {
+    Escolhas itens;
+    int colunas;
+};
+const TipoServico &TipoServicoDoBanco(const Banco &b)
+{
+    static const TipoServico comum{{{"20", u"Pagamento Fornecedor"}, {"30", u"Pagamento Salário"}, {"98", u"Diversos"}},
+                                   3};
+    // Itaú's service types of the payment remittance.
+    static const TipoServico itau{{{"10", u"Dividendos"},
+                                   {"15", u"Debêntures"},
+                                   {"20", u"Fornecedores"},
+                                   {"22", u"Tributos"},
+                                   {"30", u"Salários"},
+                                   {"40", u"Fundos de Investimento"},
+                                   {"50", u"Sinistros de Seguros"},
+                                   {"60", u"Despesas Viajante em Trânsito"},
+                                   {"80", u"Representantes Autorizados"}},
+                                  5};
+    static const TipoServico bradesco{{{"01", u"01"},
+                                       {"02", u"02"},
+                                       {"03", u"03"},
+                                       {"04", u"04"},
+                                       {"05", u"05"},
+                                       {"06", u"06"},
+                                       {"07", u"07"},
+                                       {"08", u"08"},
+                                       {"09", u"09"}},
+                                      9};
+    static const TipoServico unibanco{{{"1", u"1"},
+                                       {"2", u"2"},
+                                       {"3", u"3"},
+                                       {"4", u"4"},
+                                       {"7", u"7 - Ordem de Pagamento"},
+                                       {"8", u"8 - Cheque Administrativo"}},
+                                      6};
+    if (b.codigo == 341)
+        return itau;
+    if (b.codigo == 237 && b.leiaute == 1)
+        return bradesco;
+    if (b.codigo == 409)
+        return unibanco;
+    return comum;
+}
+
+// The clearing chamber (CODIGO_COMPENSACAO) of a credit sub-tab: a choice of the bank's chambers,
+// or the code typed where the bank lists none.
+Layout camara(const Banco &b, DataSource *ds, const QString &grupoNome, const QString &edicao)
+{
+    static const Escolhas docTed{{"700", u"DOC"}, {"018", u"TED"}};
+    static const Escolhas banrisul{{"700", u"DOC"}, {"018", u"TED"}, {"009", u"PIX"}};
+    static const Escolhas safra{{"01", u"DOC"}, {"02", u"TED"}, {"03", u"CC"}};
+    static const Escolhas unibanco{{"5", u"DOC"}, {"7", u"TED"}, {"8", u"TED Especial"}};
+    const Escolhas *e = b.codigo == 41                         ? &banrisul
+                        : b.codigo == 422                      ? &safra
+                        : b.codigo == 409                      ? &unibanco
+                        : (b.codigo == 637 || b.codigo == 756) ? &docTed
+                                                               : nullptr;
+    if (!e)
+        return campoLinha(ds, edicao, "Câmara Compensação", "CODIGO_COMPENSACAO", 50);
+    return Row{noMargins(), grupo(grupoNome, "Câmara de Compensação", ds, "CODIGO_COMPENSACAO", *e, int(e->size())),
+               stretch()};
+}
+
+// A lookup combo of a column of the line over one of the bank's lists (key and shown text).
+Item lista(DataSource *ds, const QString &nome, const char *coluna, DataSource *fonte, const char *texto)
+{
+    return make<DBLookupComboBox>(
+        nome,
+        [=](DBLookupComboBox *c) {
+            c->bind(ds, QString::fromLatin1(coluna));
+            c->setListSource(fonte);
+            c->setKeyField(QString::fromLatin1(coluna));
+            c->setListField(QString::fromLatin1(texto));
+        },
+        fixedWidth(190));
+}
+
+// Whether the bank's forms of posting and lists come from the database views.
+bool porVisao(const Banco &b)
+{
+    return b.codigo == 41 || b.codigo == 422 || b.codigo == 637 || b.codigo == 756;
 }
 
 } // namespace
@@ -451,36 +637,48 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Banco do Fornecedor", 150),
                         make<DBEdit>(b.codigo == 1 ? QStringLiteral("dbeCodBancoForn") : n("dbeCodBancoForn"),
                                      construcao_detalhe::Liga(ds, "CODIGO_BANCO_FORNECEDOR"), fixedWidth(60)),
-                        make<SpeedButton>(n("psqBanco") + QStringLiteral("1"), glyph(QStyle::SP_FileDialogContentsView),
-                                          fixedWidth(24)),
+                        make<SpeedButton>(Nome(b, QStringLiteral("psqBanco") + s + QStringLiteral("1")),
+                                          glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
                         grow(make<DBText>(n("dbtBancoCredito"), construcao_detalhe::Liga(ds, "BANCO_CREDITO")))},
-                    Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Agência", 150),
+                    Row{noMargins(), spacing(4),
+                        make<QLabel>(n("lblAgForn"), text(QStringLiteral("Agência")), fixedWidth(150)),
                         make<DBEdit>(n("dbAgForn"), construcao_detalhe::Liga(ds, "CODIGO_AGENCIA_FORNECEDOR"),
                                      fixedWidth(80)),
+                        make<QLabel>(n("lblDigAgForn"), text(QStringLiteral("DV"))),
                         make<DBEdit>(n("dbDigAgForn"), construcao_detalhe::Liga(ds, "DIGITO_AGENCIA_FORNECEDOR"),
                                      fixedWidth(30)),
-                        construcao_detalhe::Rotulo("", "Conta Corrente"),
+                        make<QLabel>(n("lblContaForn"), text(QStringLiteral("Conta Corrente"))),
                         make<DBEdit>(n("dbCcForn"), construcao_detalhe::Liga(ds, "CONTA_CORRENTE_FORNECEDOR"),
                                      fixedWidth(110)),
+                        make<QLabel>(n("lblDigContaForn"), text(QStringLiteral("DV"))),
                         make<DBEdit>(n("dbDigCcForn"), construcao_detalhe::Liga(ds, "DIGITO_CONTA_FORNECEDOR"),
                                      fixedWidth(30)),
                         stretch()},
                     painel(n("pnlTipoServPag"),
                            Row{noMargins(),
-                               make<DBRadioGroup>(
-                                   n("rgTipoServico"), title(QStringLiteral("Tipo de Serviço")),
-                                   construcao_detalhe::Liga(ds, "FINALIDADE_DOC"),
-                                   [](DBRadioGroup *g) {
-                                       g->setItems({QStringLiteral("Pagamento Fornecedor"),
-                                                    QStringLiteral("Pagamento Salário"), QStringLiteral("Diversos")});
-                                       g->setValues({QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("98")});
-                                       g->setColumns(3);
-                                   }),
+                               make<DBRadioGroup>(n("rgTipoServico"), title(QStringLiteral("Tipo de Serviço")),
+                                                  construcao_detalhe::Liga(ds, "FINALIDADE_DOC"),
+                                                  [&b](DBRadioGroup *g) {
+                                                      const TipoServico &t = TipoServicoDoBanco(b);
+                                                      QStringList itens, valores;
+                                                      for (const auto &[valor, texto] : t.itens) {
+                                                          valores << QString::fromLatin1(valor);
+                                                          itens << QString::fromUtf16(texto);
+                                                      }
+                                                      g->setItems(itens);
+                                                      g->setValues(valores);
+                                                      g->setColumns(t.colunas);
+                                                  }),
                                stretch()}),
                     painel(n("pnlTipoConta"), campoLinha(ds, n("dbeTipoConta"), "Tipo de Conta", "TIPO_CONTA", 40)),
                     painel(n("pnlCamaraCompensacao"),
-                           campoLinha(ds, n("dbeCamaraCompensacao"), "Câmara Compensação", "CODIGO_COMPENSACAO", 50)),
-                    painel(n("pnlFilialCC"), campoLinha(ds, n("dbeFilial"), "Filial", "CODIGO_FILIAL", 50)),
+                           camara(b, ds, n("rgCamaraCompensacao"), n("dbeCamaraCompensacao"))),
+                    painel(
+                        n("pnlFilialCC"),
+                        Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Código Filial", 150),
+                            make<DBEdit>(n("dbeFilial"), construcao_detalhe::Liga(ds, "CODIGO_FILIAL"), fixedWidth(50)),
+                            make<SpeedButton>(n("psqFilial"), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
+                            grow(make<QLabel>(n("lblFilial")))}),
                     stretch()}
                     .attachTo(p);
                 // Two columns of the title itself: Santander's observation for the electronic payment
@@ -494,21 +692,196 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                                         fixedHeight(48)))})}
                         .appendTo(p);
                 if (sa.tipo == Tipo::Doc)
+                    // Bradesco's DOC/TED: the holder, the line's purpose (another holder) or the
+                    // title's (the same holder), the account type and the balance-check time.
                     Column{noMargins(),
-                           make<DBRadioGroup>(QStringLiteral("rgFinalidadeDocTitulo"),
-                                              title(QStringLiteral("Finalidade do DOC")),
-                                              construcao_detalhe::Liga(m_titulo, "FINALIDADE_DOC"),
-                                              [](DBRadioGroup *g) {
-                                                  g->setItems({QStringLiteral("Crédito em Conta Corrente"),
-                                                               QStringLiteral("DOC para Depósito Judicial")});
-                                                  g->setValues({QStringLiteral("1"), QStringLiteral("12")});
-                                                  g->setColumns(2);
-                                              })}
+                           spacing(3),
+                           Row{noMargins(), spacing(4),
+                               grupo(QStringLiteral("RevizuRadioGroup2"), "Tipo DOC/TED", ds, "CAMPO_LIVRE",
+                                     {{"C", u"C (Outra Titularidade)"}, {"D", u"D (Mesma Titularidade)"}}, 2),
+                               grupo(QStringLiteral("RevizuDBRadioGroup1"), "Tipo Conta", ds, "TIPO_CONTA",
+                                     {{"01", u"01"},
+                                      {"02", u"02"},
+                                      {"03", u"03"},
+                                      {"11", u"11"},
+                                      {"12", u"12"},
+                                      {"13", u"13"}},
+                                     6),
+                               stretch()},
+                           grupo(QStringLiteral("RevizuRadioGroup3"), "Finalidade", ds, "FINALIDADE_DOC",
+                                 {{"1", u"01 - Crédito em Conta Corrente"},
+                                  {"2", u"02 - Pagamento de Aluguel/Condomínio"},
+                                  {"3", u"03 - Pagamento de Duplicatas/Títulos"},
+                                  {"4", u"04 - Pagamento de Dividendos"},
+                                  {"5", u"05 - Pagamento de Mensalidades Escolares"},
+                                  {"6", u"06 - Pagamento de Salários"},
+                                  {"7", u"07 - Pagamento a Fornecedores/Honorários"},
+                                  {"8", u"08 - Operações de Câmbio/Fundos/Bolsa de Valores"},
+                                  {"9", u"09 - Repasse de Arrecadação/Pagamento de Tributos"},
+                                  {"10", u"10 - Transferência Internacional em Reais"},
+                                  {"11", u"11 - DOC para Poupança"},
+                                  {"12", u"12 - DOC para Depósito Judicial"},
+                                  {"13", u"13 - Pensão Alimentícia"}},
+                                 3),
+                           grupo(QStringLiteral("RevizuRadioGroup4"), "Finalidade", m_titulo, "FINALIDADE_DOC",
+                                 {{"1", u"Crédito em Conta Corrente"}, {"12", u"DOC para Depósito Judicial"}}, 2),
+                           Row{noMargins(), spacing(4),
+                               make<QLabel>(QStringLiteral("Label2"), text(QStringLiteral("Hora Consulta Saldo")),
+                                            fixedWidth(150)),
+                               make<DBEdit>(QStringLiteral("RevizuDBDateTimeEdit4"),
+                                            construcao_detalhe::Liga(ds, "HORA_CONSULTA_SALDO"), fixedWidth(80)),
+                               stretch()}}
                         .appendTo(p);
+                if (b.codigo == 237 && b.leiaute == 0 && sa.tipo == Tipo::Credito)
+                    Column{noMargins(), spacing(3),
+                           Row{noMargins(), spacing(4),
+                               make<QLabel>(QStringLiteral("Label45"), text(QStringLiteral("Tipo de Documento")),
+                                            fixedWidth(150)),
+                               grupo(QStringLiteral("RevizuRadioGroup5"), "", ds, "TIPO_DOCUMENTO",
+                                     {{"01", u"Nota Fiscal / Fatura"},
+                                      {"02", u"Fatura"},
+                                      {"03", u"Nota Fiscal"},
+                                      {"04", u"Duplicata"},
+                                      {"05", u"Outros"}},
+                                     5),
+                               stretch()},
+                           Row{noMargins(), spacing(4),
+                               make<QLabel>(QStringLiteral("Label3"), text(QStringLiteral("Hora Consulta Saldo")),
+                                            fixedWidth(150)),
+                               make<DBEdit>(QStringLiteral("RevizuDBDateTimeEdit1"),
+                                            construcao_detalhe::Liga(ds, "HORA_CONSULTA_SALDO"), fixedWidth(80)),
+                               stretch()}}
+                        .appendTo(p);
+                if (b.codigo == 399)
+                    // HSBC's GPS payment code.
+                    Column{noMargins(),
+                           Row{noMargins(), spacing(4),
+                               make<QLabel>(QStringLiteral("Label17"), text(QStringLiteral("Código Pagamento INSS")),
+                                            fixedWidth(150)),
+                               make<DBEdit>(QStringLiteral("DBEdit11"),
+                                            construcao_detalhe::Liga(ds, "CODIGO_PARAMETRO_PAG_INSS"), fixedWidth(60)),
+                               make<SpeedButton>(QStringLiteral("SpeedButton9"),
+                                                 glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
+                               grow(make<DBText>(QStringLiteral("DBText4"),
+                                                 construcao_detalhe::Liga(ds, "DESCRICAO_PARAMETRO_PAG_INSS")))}}
+                        .appendTo(p);
+                if (porVisao(b) && b.codigo != 422)
+                    // The purpose, service complement and TED purpose from the bank's lists.
+                    Column{noMargins(),
+                           Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Finalidade DOC", 150),
+                               lista(ds, n("cmbFinalidadeDoc"), "FINALIDADE_DOC", DS_FinalidadeDocPagto,
+                                     "DESCRICAO_FINALIDADE_DOC"),
+                               construcao_detalhe::Rotulo("", "Compl. Serviço"),
+                               lista(ds, n("cmbCompTipoServico"), "COMP_TIPO_SERVICO", DS_CompTipoServicoPagto,
+                                     "DESCRICAO_COMP_TIPO_SERVICO"),
+                               construcao_detalhe::Rotulo("", "Finalidade TED"),
+                               lista(ds, n("cmbFinalidadeTed"), "FINALIDADE_TED", DS_FinalidadeTedPagto,
+                                     "DESCRICAO_FINALIDADE_TED"),
+                               stretch()}}
+                        .appendTo(p);
+                if (b.codigo == 41)
+                    // Banrisul's PIX transfer, on its credit sub-tab.
+                    Column{
+                        noMargins(),
+                        painel(
+                            QStringLiteral("pnlBanrisulPix"),
+                            Column{
+                                noMargins(), spacing(3),
+                                Row{noMargins(), spacing(4),
+                                    grupo(QStringLiteral("ckb_Banrisul_tipo_chave_pix"), "Tipo PIX", ds, "TIPO_CHAVE",
+                                          {{"01", u"Telefone"},
+                                           {"02", u"E-mail"},
+                                           {"03", u"CPF/CNPJ"},
+                                           {"04", u"Chave Aleatória"},
+                                           {"05", u"Dados Bancários"}},
+                                          5),
+                                    grupo(QStringLiteral("ckb_Banrisul_tipo_conta_pix"), "Tipo Conta", ds, "TIPO_CONTA",
+                                          {{"01", u"Conta Corrente"},
+                                           {"02", u"Conta Pagamento"},
+                                           {"03", u"Conta Poupança"}},
+                                          3),
+                                    stretch()},
+                                Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "CHAVE PIX", 150),
+                                    grow(make<DBMemo>(QStringLiteral("edt_Banrisul_chave_pix"),
+                                                      construcao_detalhe::Liga(ds, "CHAVE_PIX"), fixedHeight(40)))}})}
+                        .appendTo(p);
+                {
+                    // Panels only some banks have: the branch at Citibank, the service type where
+                    // the bank's lists do not give it.
+                    auto tira = [&](const QString &nome) {
+                        if (QWidget *w = p->findChild<QWidget *>(nome)) {
+                            w->hide();
+                            w->setObjectName(QString());
+                        }
+                    };
+                    if (b.codigo != 745)
+                        tira(n("pnlFilialCC"));
+                    if (porVisao(b))
+                        tira(n("pnlTipoServPag"));
+                }
+                break;
+            case Tipo::Dda:
+                // The tracking of a registered slip: the slip's bank and the payee's account, the
+                // tracking code and, for a slip of another bank, its barcode pieces.
+                Column{margins(6, 6, 6, 6),
+                       spacing(3),
+                       Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Banco", 150),
+                           make<DBEdit>(QStringLiteral("DBEdit115"),
+                                        construcao_detalhe::Liga(ds, "CODIGO_BANCO_FORNECEDOR"), fixedWidth(60)),
+                           make<SpeedButton>(QStringLiteral("SpeedButton4"), glyph(QStyle::SP_FileDialogContentsView),
+                                             fixedWidth(24)),
+                           grow(make<DBText>(QStringLiteral("lblBancoDDA"),
+                                             construcao_detalhe::Liga(ds, "BANCO_CREDITO")))},
+                       Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Agência", 150),
+                           make<DBEdit>(QStringLiteral("dbAgFornDDA"),
+                                        construcao_detalhe::Liga(ds, "CODIGO_AGENCIA_FORNECEDOR"), fixedWidth(80)),
+                           make<DBEdit>(QStringLiteral("dbDigAgFornDDA"),
+                                        construcao_detalhe::Liga(ds, "DIGITO_AGENCIA_FORNECEDOR"), fixedWidth(30)),
+                           construcao_detalhe::Rotulo("", "Conta Corrente"),
+                           make<DBEdit>(QStringLiteral("dbCcFornDDA"),
+                                        construcao_detalhe::Liga(ds, "CONTA_CORRENTE_FORNECEDOR"), fixedWidth(110)),
+                           make<DBEdit>(QStringLiteral("dbDigCcFornDDA"),
+                                        construcao_detalhe::Liga(ds, "DIGITO_CONTA_FORNECEDOR"), fixedWidth(30)),
+                           stretch()},
+                       Row{noMargins(), spacing(4),
+                           grupo(QStringLiteral("cxDBRadioGroup10"), "Tipo Conta", ds, "TIPO_CONTA",
+                                 {{"1", u"Conta Corrente"}, {"2", u"Poupança"}}, 2),
+                           grupo(QStringLiteral("cxDBRadioGroup18"), "Tipo de Documento", ds, "TIPO_DOCUMENTO",
+                                 {{"01", u"Nota Fiscal / Fatura"},
+                                  {"02", u"Fatura"},
+                                  {"03", u"Nota Fiscal"},
+                                  {"04", u"Duplicata"},
+                                  {"05", u"Outros"}},
+                                 5),
+                           stretch()},
+                       campoLinha(ds, QStringLiteral("dbeCodigoRastreamento"), "Código Rastreamento",
+                                  "CODIGO_RASTREAMENTO", 260),
+                       painel(QStringLiteral("Panel14"),
+                              Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Moeda", 150),
+                                  make<DBEdit>(QStringLiteral("dbeMoedaDDA"), construcao_detalhe::Liga(ds, "MOEDA"),
+                                               fixedWidth(30), [](DBEdit *e) { e->setMaxLengthSetting(1); }),
+                                  construcao_detalhe::Rotulo("", "Campo Livre"),
+                                  make<DBEdit>(QStringLiteral("dbeCampoLivreDDA"),
+                                               construcao_detalhe::Liga(ds, "CAMPO_LIVRE"), fixedWidth(220),
+                                               [](DBEdit *e) { e->setMaxLengthSetting(25); }),
+                                  construcao_detalhe::Rotulo("", "DV"),
+                                  make<DBEdit>(QStringLiteral("dbeDigitoCodBarDDA"),
+                                               construcao_detalhe::Liga(ds, "DIGITO_CODIGO_BARRA"), fixedWidth(30),
+                                               [](DBEdit *e) { e->setMaxLengthSetting(1); }),
+                                  construcao_detalhe::Rotulo("", "Reconh. Dívida"),
+                                  make<DBEdit>(QStringLiteral("dbeReconhecimentoDivida"),
+                                               construcao_detalhe::Liga(ds, "RECONHECIMENTO_DIVIDA"), fixedWidth(40),
+                                               [](DBEdit *e) { e->setMaxLengthSetting(2); }),
+                                  construcao_detalhe::Rotulo("", "Motivo Alegação"),
+                                  make<DBEdit>(QStringLiteral("dbeMotivoAlegacao"),
+                                               construcao_detalhe::Liga(ds, "CODIGO_MOTIVO_ALEGACAO"), fixedWidth(50),
+                                               [](DBEdit *e) { e->setMaxLengthSetting(4); }),
+                                  stretch()}),
+                       stretch()}
+                    .attachTo(p);
                 break;
             case Tipo::Boleto:
             case Tipo::Terceiro:
-            case Tipo::Dda:
                 Column{
                     margins(6, 6, 6, 6),
                     spacing(3),
@@ -594,8 +967,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                make<DBEdit>(n("dbeReferenciaTributo"),
                                             construcao_detalhe::Liga(ds, "NUMERO_REFERENCIA_TRIBUTO"), fixedWidth(140)),
                                stretch()}),
-                    painel(n("pnlTipoDocumentoTrib"),
-                           campoLinha(ds, n("dbeTipoDocumentoTrib"), "Tipo Documento", "TIPO_DOCUMENTO", 40)),
+                    painel(
+                        n("pnlTipoDocumentoTrib"),
+                        Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Tipo Documento", 150),
+                            make<DBEdit>(n("dbeTipoDocumentoTrib"), construcao_detalhe::Liga(ds, "TIPO_DOCUMENTO"),
+                                         fixedWidth(40)),
+                            make<SpeedButton>(n("psqTipoDoc"), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24),
+                                              tooltip(QStringLiteral("Tipo de documento da GPS"))),
+                            make<SpeedButton>(n("psqCodPagGPS"), glyph(QStyle::SP_FileDialogDetailedView),
+                                              fixedWidth(24), tooltip(QStringLiteral("Códigos de pagamento da GPS"))),
+                            stretch()}),
                     painel(n("pnlTipoServicoTributo"),
                            campoLinha(ds, n("dbeTipoServicoTributo"), "Tipo de Serviço", "FINALIDADE_DOC", 40)),
                     stretch()}
@@ -659,6 +1040,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                        campoLinha(ds, n("dbePagamentoBoleto"), "Data Pagamento", "DATA_PAGAMENTO_BOLETO"),
                        stretch()}
                     .attachTo(p);
+                if (porVisao(b))
+                    Column{noMargins(),
+                           Row{noMargins(),
+                               make<DBCheckBox>(n("ckPagFGTSContasTributos"), text(QStringLiteral("Pagamento de FGTS")),
+                                                [ds](DBCheckBox *c) {
+                                                    c->setValueChecked(QStringLiteral("1"));
+                                                    c->setValueUnchecked(QStringLiteral("0"));
+                                                    if (ds)
+                                                        c->bind(ds, QStringLiteral("PAGAMENTO_FGTS"));
+                                                }),
+                               stretch()}}
+                        .appendTo(p);
                 break;
             case Tipo::Pix:
                 Column{margins(6, 6, 6, 6),
@@ -687,6 +1080,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     .attachTo(p);
                 break;
             }
+            for (const auto &[de, para] : sa.nomes)
+                if (QWidget *w = p->findChild<QWidget *>(QString::fromLatin1(de)))
+                    w->setObjectName(QString::fromLatin1(para));
         }
     }
     // The lookups and registry buttons of the tabs come with the bank tabs' handler families.
@@ -1044,7 +1440,15 @@ const std::vector<Regra> &RegrasDoBanco(qint64 banco, bool cnab240)
          .titulos = {{"TabSheet_doc", u"TED CIP"}},
          .padroesNovo = {{"CAMPO_LIVRE", "C"}}},
         {.codigos = {"08"}, .subaba = "TabSheet_doc", .titulos = {{"TabSheet_doc", u"TED STR"}}},
-        {.codigos = {"30"}, .subaba = "TabDDA", .titulos = {{"TabDDA", u"Rastreamento de Titulos (DDA)"}}},
+        {.codigos = {"30"},
+         .subaba = "TabDDA",
+         .titulos = {{"TabDDA", u"Rastreamento de Titulos (DDA)"}},
+         .extra =
+             [](Form &f) {
+                 // The barcode pieces only for a slip of another bank.
+                 const platform::db::Field &banco = f.MainTable->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+                 mostra(f, "Panel14", !banco.isBlank() && banco.asString().trimmed() != QLatin1String("237"));
+             }},
         {.codigos = {"31"},
          .subaba = "TabSheet_terceiro",
          .ativa = false,
@@ -1148,18 +1552,33 @@ const std::vector<Regra> &RegrasDoBanco(qint64 banco, bool cnab240)
             g.titulos = {{"lblExercicioUnb", exercicio}};
             return g;
         };
-        return std::vector<Regra>{{.codigos = {"01", "02", "03", "04"},
-                                   .subaba = "TabCreditoCCUnb",
-                                   .nome = Estado::Mostra,
-                                   .dados = Estado::Mostra},
-                                  {.codigos = {"30", "31"},
-                                   .subaba = "TabDupBancariaUnb",
-                                   .nome = Estado::Mostra,
-                                   .dados = Estado::Mostra,
-                                   .extra = [](Form &f) { f.MontaGradeCamposBoleto(); }},
-                                  tributo("05", true, false, false, u"Exercício (AAAAMMDD)"),
-                                  tributo("06", false, false, true, u"Exercício (AAAAMMDD)"),
-                                  tributo("07", false, true, true, u"Exercício (AAAAMM)")};
+        return std::vector<Regra>{
+            {.codigos = {"01", "02", "03", "04"},
+             .subaba = "TabCreditoCCUnb",
+             .nome = Estado::Mostra,
+             .dados = Estado::Mostra},
+            {.codigos = {"30", "31"},
+             .subaba = "TabDupBancariaUnb",
+             .nome = Estado::Mostra,
+             .dados = Estado::Mostra,
+             .extra = [](Form &f) { f.MontaGradeCamposBoleto(); }},
+            tributo("05", true, false, false, u"Exercício (AAAAMMDD)"),
+            tributo("06", false, false, true, u"Exercício (AAAAMMDD)"),
+            tributo("07", false, true, true, u"Exercício (AAAAMM)"),
+            // Then for every code: the revenue only for "05", the GPS codes only
+            // for "07", TED Especial only for "01", the service types by code.
+            {.codigos = {"05"}, .exceto = true, .esconde = {"pnlReceitaTributoUnb"}},
+            {.codigos = {"07"}, .mostra = {"psqCodPagGPSUnb"}},
+            {.codigos = {"07"}, .exceto = true, .esconde = {"psqCodPagGPSUnb"}},
+            {.codigos = {"01"}, .habilita = {"rgCamaraCompensacaoUnb:2"}},
+            {.codigos = {"01"}, .exceto = true, .desabilita = {"rgCamaraCompensacaoUnb:2"}},
+            {.codigos = {"01", "02"},
+             .habilita = {"rgTipoServicoUnb:0", "rgTipoServicoUnb:1", "rgTipoServicoUnb:2", "rgTipoServicoUnb:3"}},
+            {.codigos = {"01", "02"},
+             .exceto = true,
+             .desabilita = {"rgTipoServicoUnb:0", "rgTipoServicoUnb:1", "rgTipoServicoUnb:2", "rgTipoServicoUnb:3"}},
+            {.codigos = {"04", ""}, .habilita = {"rgTipoServicoUnb:4", "rgTipoServicoUnb:5"}},
+            {.codigos = {"04", ""}, .exceto = true, .desabilita = {"rgTipoServicoUnb:4", "rgTipoServicoUnb:5"}}};
     }();
     switch (banco) {
     case 1: return brasil;
@@ -1180,6 +1599,12 @@ const std::vector<Escolha> &EscolhasPorCodigo(qint64 banco)
         {"rgTipoServicoBradesco", 0, {"01", "02", "03", "05", "10", "41"}},
         {"rgTipoServicoBradesco", 1, {"01", "02", "03", "10", "41"}},
         {"rgTipoServicoBradesco", 2, {"01", "02", "03", "05", "10", "30", "31", "41", "43"}},
+        {"rgTipoServicoBradesco", 3, {"16", "17", "18", "19", "21", "22", "25", "27"}},
+        {"rgTipoServicoBradesco", 4, {"01", "02", "03", "04", "10", "41"}},
+        {"rgTipoServicoBradesco", 5, {"01", "02", "03", "05", "10", "41"}},
+        {"rgTipoServicoBradesco", 6, {"01", "02", "03", "10", "41"}},
+        {"rgTipoServicoBradesco", 7, {"01", "02", "03", "10", "41"}},
+        {"rgTipoServicoBradesco", 8, {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}},
         {"rgTipoServicoDupBradesco", 0, {"30", "31"}},
         {"rgTipoServicoDupBradesco", 1, {"13", "30", "31"}},
         {"rgTipoServicoDupBradesco", 2, {"19", "28"}}};
@@ -1187,6 +1612,12 @@ const std::vector<Escolha> &EscolhasPorCodigo(qint64 banco)
         {"rgTipoServicoItau", 0, {"01", "02", "03", "05", "10", "41"}},
         {"rgTipoServicoItau", 1, {"01", "02", "03", "10", "41"}},
         {"rgTipoServicoItau", 2, {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}},
+        {"rgTipoServicoItau", 3, {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"}},
+        {"rgTipoServicoItau", 4, {"01", "02", "03", "10", "41", "60"}},
+        {"rgTipoServicoItau", 5, {"01", "02", "03", "05", "10", "41"}},
+        {"rgTipoServicoItau", 6, {"01", "02", "03", "10", "41"}},
+        {"rgTipoServicoItau", 7, {"01", "02", "03", "10", "41"}},
+        {"rgTipoServicoItau", 8, {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}},
         {"rgTipoServicoDupItau", 0, {"13", "30", "31"}},
         {"rgTipoServicoDupItau", 1, {"13", "30", "31"}},
         {"rgTipoServicoDupItau", 2, {"19", "28"}}};
@@ -1204,8 +1635,7 @@ void habilita(Form &f, const char *alvo, bool sim)
         return;
     if (dois >= 0) {
         if (auto *g = qobject_cast<DBRadioGroup *>(w))
-            if (QRadioButton *b = g->button(t.mid(dois + 1).toInt()))
-                b->setEnabled(sim);
+            g->setItemEnabled(t.mid(dois + 1).toInt(), sim);
         return;
     }
     w->setEnabled(sim);
@@ -1235,7 +1665,9 @@ QTabWidget *paginasDe(QWidget *subaba)
 
 } // namespace
 
-// Whether a control counts as visible for the rules: a tab by its tab, a panel by its own flag.
+// Whether a control counts as visible for the rules: a tab by its tab, a panel by its own flag
+// and the tab it lies on, so that a panel of another bank's tab, which the clerk does not see,
+// counts as hidden.
 static bool visivel(Form &f, const char *nome)
 {
     QWidget *w = f.Controle(QString::fromLatin1(nome));
@@ -1243,7 +1675,12 @@ static bool visivel(Form &f, const char *nome)
         return false;
     if (QTabWidget *pg = paginasDe(w); pg && pg->indexOf(w) >= 0)
         return pg->isTabVisible(pg->indexOf(w));
-    return !w->isHidden();
+    if (w->isHidden())
+        return false;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (QTabWidget *pg = paginasDe(p); pg && pg->indexOf(p) >= 0 && !pg->isTabVisible(pg->indexOf(p)))
+            return false;
+    return true;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaineisModalidade()
@@ -1261,8 +1698,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaineisModalidade()
     for (const Banco &x : Bancos())
         if (x.codigo == banco && (x.leiaute < 0 || (x.leiaute == 1) == cnab240))
             b = &x;
-    if (b) {
-        // The forms of posting of the view-driven banks come with their own arrangement routines.
+    // The view-driven banks arrange their tabs and fill a new line's defaults in routines of their own.
+    if (b && porVisao(*b)) {
+        switch (banco) {
+        case 41: AjustaAbaBanrisul(), PadraoInclusaoBanrisul(); break;
+        case 422: AjustaAbaSafra(), PadraoInclusaoSafra(); break;
+        case 637: AjustaAbaSofisa(), PadraoInclusaoSofisa(); break;
+        case 756: AjustaAbaSicoob(), PadraoInclusaoSicoob(); break;
+        }
+    } else if (b) {
         bool arranjou = false;
         for (const Regra &r : RegrasDoBanco(banco, cnab240)) {
             if (contem(r.codigos, codigo) == r.exceto)
@@ -1309,14 +1753,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaineisModalidade()
         }
         for (const Escolha &e : EscolhasPorCodigo(banco))
             if (auto *g = qobject_cast<DBRadioGroup *>(Controle(QString::fromLatin1(e.grupo))))
-                if (QRadioButton *rb = g->button(e.item))
-                    rb->setEnabled(contem(e.codigos, codigo));
-        if (banco == 237 && cnab240)
-            for (const char *c : {"dbAgFornBradesco", "dbDigAgFornBradesco", "dbCcFornBradesco", "dbDigCcFornBradesco"})
-                habilita(*this, c, codigo != QLatin1String("02") && codigo != QLatin1String("10"));
-        if (banco == 341)
-            for (const char *c : {"dbAgFornItau", "dbDigAgFornItau", "dbCcFornItau", "dbDigCcFornItau"})
-                habilita(*this, c, codigo != QLatin1String("02") && codigo != QLatin1String("10"));
+                g->setItemEnabled(e.item, contem(e.codigos, codigo));
+        if ((banco == 237 && cnab240) || banco == 341) {
+            // The payee's branch and account with their captions, unless the form needs none.
+            const QString sfx = QString::fromLatin1(b->sufixo);
+            for (const char *c : {"dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn", "lblAgForn", "lblDigAgForn",
+                                  "lblContaForn", "lblDigContaForn"})
+                habilita(*this, (QString::fromLatin1(c) + sfx).toLatin1().constData(),
+                         codigo != QLatin1String("02") && codigo != QLatin1String("10"));
+            for (const char *g : {"rgTipoServico", "rgTipoServicoDup"})
+                if (QWidget *w = Controle(QString::fromLatin1(g) + sfx))
+                    w->update();
+        }
+        if (banco == 745 && visivel(*this, "TabCreditoCCCtb"))
+            dbeFilialCitiBankExit(Controle(QStringLiteral("dbeFilialCitiBank")));
         if (banco == 33) {
             // The sub-tab takes the form's text; on the tax sub-tabs behind their common caption.
             auto *combo = qobject_cast<QComboBox *>(Controle(QStringLiteral("dbFormaLancamentoSantander")));

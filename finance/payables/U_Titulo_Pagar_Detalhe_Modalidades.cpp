@@ -267,11 +267,11 @@ void TF_Titulo_Pagar_Detalhe::ConstroiModalidades()
     };
     for (const Coluna &c :
          {Coluna{"CODIGO_BANCO_MODALIDADE", u"Banco", 50}, Coluna{"MODALIDADE_PAGAMENTO", u"Modalidade", 70},
-          Coluna{"DESCRICAO_MODALIDADE", u"Descrição", 260}, Coluna{"VALOR", u"Valor", 100},
-          Coluna{"CODIGO_BANCO_FORNECEDOR", u"Banco Fornecedor", 110},
-          Coluna{"CODIGO_AGENCIA_FORNECEDOR", u"Agencia Fornecedor", 120},
+          Coluna{"DESCRICAO_MODALIDADE", u"Descrição", 190}, Coluna{"VALOR", u"Valor", 100},
+          Coluna{"CODIGO_BANCO_FORNECEDOR", u"Banco Fornecedor", 100},
+          Coluna{"CODIGO_AGENCIA_FORNECEDOR", u"Agencia Fornecedor", 105},
           Coluna{"DIGITO_AGENCIA_FORNECEDOR", u"Dígito", 45},
-          Coluna{"CONTA_CORRENTE_FORNECEDOR", u"CC Fornecedor", 110}, Coluna{"DIGITO_CONTA_FORNECEDOR", u"Dígito", 45}})
+          Coluna{"CONTA_CORRENTE_FORNECEDOR", u"CC Fornecedor", 100}, Coluna{"DIGITO_CONTA_FORNECEDOR", u"Dígito", 45}})
         DBGrid3->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
     PopupMenu3 = new PopupMenu(this, QStringLiteral("PopupMenu3"));
     Adiciona3 =

@@ -50,7 +50,7 @@ void DBRadioGroup::rebuild()
         auto *b = new QRadioButton(m_items[i], this);
         b->setObjectName(objectName() + QStringLiteral("_") + QString::number(i));
         b->installEventFilter(this);
-        b->setEnabled(m_editable || !isBound());
+        b->setEnabled((m_editable || !isBound()) && !m_itemsOff.contains(i));
         m_group->addButton(b, i);
         m_layout->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
         m_buttons << b;
@@ -121,8 +121,18 @@ void DBRadioGroup::writeField(db::Field &field)
 void DBRadioGroup::setEditable(bool editable)
 {
     m_editable = editable;
-    for (QRadioButton *b : m_buttons)
-        b->setEnabled(editable || !isBound());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setEnabled((editable || !isBound()) && !m_itemsOff.contains(i));
+}
+
+void DBRadioGroup::setItemEnabled(int index, bool on)
+{
+    if (on)
+        m_itemsOff.remove(index);
+    else
+        m_itemsOff.insert(index);
+    if (QRadioButton *b = button(index))
+        b->setEnabled((m_editable || !isBound()) && on);
 }
 
 bool DBRadioGroup::eventFilter(QObject *watched, QEvent *e)

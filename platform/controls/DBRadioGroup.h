@@ -4,6 +4,7 @@
 #include "controls/DataControl.h"
 
 #include <QGroupBox>
+#include <QSet>
 #include <QStringList>
 
 class QButtonGroup;
@@ -31,6 +32,10 @@ public:
     // The stored value of the chosen button ("" when none is chosen).
     QString value() const;
     QRadioButton *button(int index) const;
+    // One choice offered or not; the group's own enabling (read-only, the dataset's state)
+    // keeps a choice turned off.
+    void setItemEnabled(int index, bool on);
+    bool isItemEnabled(int index) const { return !m_itemsOff.contains(index); }
 
 protected:
     void showField(db::Field *field) override;
@@ -47,6 +52,7 @@ private:
     QButtonGroup *m_group;
     QGridLayout *m_layout;
     QList<QRadioButton *> m_buttons;
+    QSet<int> m_itemsOff;
 };
 
 } // namespace platform::controls

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,48 @@ close F_Titulo_Pagar_Detalhe
     db.exec(
         QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 14;"
                        "update zorva_fin.titulo_pagar set valor_carteira = null where sequencial_titulo_pagar = 14"));
+}
+
+// The demo's title 19 is paid by a cheque to be drawn at a branch of its paying bank: the grid
+// shows every column of its line whole, and the line opens on its bank's credit page with the
+// branch named beside its code.
+TEST(PayableTitleDrivenTest, AModalityLineOpensOnItsBanksPageWithTheBranchNamed)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "19"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 "Modalidade Pagamento"
+cells DBGrid3
+click SpeedButton2
+window "Modalidade de Pagamento"
+items PageControl1
+items pgCitibank
+text lblFilialCitiBank
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/citibank.png
+close F_Titulo_Pagar_Detalhe_Modalidade
+closed F_Titulo_Pagar_Detalhe_Modalidade
+window "Título Pagar Detalhe"
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    const QJsonValue grade = r.result(9);
+    EXPECT_EQ(rowsOf(grade).value(0).value(1), QStringLiteral("073")) << r.log();
+    EXPECT_TRUE(grade[QStringLiteral("cut")].toArray().isEmpty()) << r.log();
+    EXPECT_TRUE(grade[QStringLiteral("cutTitles")].toArray().isEmpty()) << r.log();
+    EXPECT_EQ(r.result(12).toVariant().toStringList(), QStringList{QStringLiteral("CitiBank")}) << r.log();
+    EXPECT_EQ(r.result(13).toVariant().toStringList(), QStringList{QStringLiteral("Crédito em Conta Corrente")})
+        << r.log();
+    EXPECT_EQ(r.result(14).toString(), QStringLiteral("BELO HORIZONTE")) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("citibank.png"))).isNull());
 }
 
 } // namespace

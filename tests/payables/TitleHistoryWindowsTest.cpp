@@ -8,6 +8,7 @@
 #include "PayablesFixture.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace payables_tests;
@@ -471,6 +473,9 @@ TEST_F(TitleHistoryWindows, EachBankAndFormOfPostingShowsItsSubTabsAndPanels)
         const char *paginas, *ativa;
         std::vector<const char *> mostra, esconde;
         const char *rotulo, *titulo;
+        // Controls (a radio choice as "group:item") enabled and disabled, and the payee's bank.
+        std::vector<const char *> habilitados = {}, desabilitados = {};
+        const char *bancoFornecedor = nullptr;
     };
     const Caso casos[] = {
         {1,
@@ -567,6 +572,80 @@ TEST_F(TitleHistoryWindows, EachBankAndFormOfPostingShowsItsSubTabsAndPanels)
          nullptr,
          nullptr},
         {745, "", {"081"}, 0, "pgCitibank", "TabDupBancariaCtb", {}, {"TabCreditoCCCtb"}, nullptr, nullptr},
+        {409,
+         "",
+         {"01"},
+         0,
+         "pgUnibanco",
+         "TabCreditoCCUnb",
+         {},
+         {"psqCodPagGPSUnb", "TabTributoUnb"},
+         nullptr,
+         nullptr,
+         {"rgCamaraCompensacaoUnb:2", "rgTipoServicoUnb:0", "rgTipoServicoUnb:3"},
+         {"rgTipoServicoUnb:4", "rgTipoServicoUnb:5"}},
+        {409,
+         "",
+         {"04"},
+         0,
+         "pgUnibanco",
+         "TabCreditoCCUnb",
+         {},
+         {},
+         nullptr,
+         nullptr,
+         {"rgTipoServicoUnb:4", "rgTipoServicoUnb:5"},
+         {"rgCamaraCompensacaoUnb:2", "rgTipoServicoUnb:0"}},
+        {409,
+         "",
+         {"07"},
+         0,
+         "pgUnibanco",
+         "TabTributoUnb",
+         {"psqCodPagGPSUnb", "psqTipoDocUnb"},
+         {"pnlReceitaTributoUnb"},
+         nullptr,
+         nullptr,
+         {},
+         {"rgCamaraCompensacaoUnb:2", "rgTipoServicoUnb:1"}},
+        {237, "", {"30"}, 0, "PageControl2", "TabDDA", {"Panel14"}, {"TabSheet_cc"}, nullptr, nullptr, {}, {}, "341"},
+        {237, "", {"30"}, 0, "PageControl2", "TabDDA", {}, {"Panel14"}, nullptr, nullptr, {}, {}, "237"},
+        {237,
+         "CNAB 240",
+         {"16"},
+         0,
+         "pgFormaLancBradesco",
+         "TabTributoBradesco",
+         {"pnlCodigoPagamentoBradesco"},
+         {},
+         nullptr,
+         nullptr,
+         {"rgTipoServicoBradesco:3"},
+         {"rgTipoServicoBradesco:0", "rgTipoServicoBradesco:8"}},
+        {237,
+         "CNAB 240",
+         {"02"},
+         0,
+         "pgFormaLancBradesco",
+         "TabCreditoCCBradesco",
+         {},
+         {},
+         nullptr,
+         nullptr,
+         {"rgTipoServicoBradesco:1", "rgTipoServicoBradesco:4"},
+         {"dbAgFornBradesco", "lblAgFornBradesco", "dbDigCcFornBradesco", "rgTipoServicoBradesco:3"}},
+        {341,
+         "",
+         {"60"},
+         0,
+         "pgItau",
+         "TabCreditoCCItau",
+         {},
+         {},
+         nullptr,
+         nullptr,
+         {"rgTipoServicoItau:4", "dbAgFornItau", "lblContaFornItau"},
+         {"rgTipoServicoItau:0", "rgTipoServicoItau:8"}},
     };
     ui::ScriptedUi roteiro;
     roteiro.onModal([&](QDialog &d) {
@@ -588,10 +667,21 @@ TEST_F(TitleHistoryWindows, EachBankAndFormOfPostingShowsItsSubTabsAndPanels)
                     return t->isTabVisible(t->indexOf(w));
             return !w->isHidden();
         };
+        auto habilitado = [&f](const char *alvo) {
+            const QString t = QString::fromLatin1(alvo);
+            const qsizetype dois = t.indexOf(QLatin1Char(':'));
+            QWidget *w = f.Controle(dois < 0 ? t : t.left(dois));
+            if (auto *g = qobject_cast<platform::controls::DBRadioGroup *>(w); g && dois >= 0)
+                w = g->button(t.mid(dois + 1).toInt());
+            EXPECT_NE(w, nullptr) << alvo;
+            return w && w->isEnabled();
+        };
         for (const Caso &k : casos) {
             const std::string nome = std::to_string(k.banco) + " " + k.codigos.back();
             l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(k.banco);
             l.fieldByName(QStringLiteral("PAGAMENTO_FGTS")).setValue(k.fgts);
+            l.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))
+                .setValue(k.bancoFornecedor ? QVariant(QString::fromLatin1(k.bancoFornecedor)) : QVariant());
             f.leiaute_pagfor = QString::fromLatin1(k.leiaute);
             for (const char *codigo : k.codigos) {
                 l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QString::fromLatin1(codigo));
@@ -614,7 +704,103 @@ TEST_F(TitleHistoryWindows, EachBankAndFormOfPostingShowsItsSubTabsAndPanels)
                           QString::fromUtf8(k.titulo))
                     << nome;
             }
+            for (const char *h : k.habilitados)
+                EXPECT_TRUE(habilitado(h)) << nome << " enables " << h;
+            for (const char *d : k.desabilitados)
+                EXPECT_FALSE(habilitado(d)) << nome << " disables " << d;
         }
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+}
+
+// What the showing arranges once for Bradesco with its own layout and for HSBC (the page, its
+// caption, the controls editable or read-only in their colours, the GPS code row), and the
+// Citibank branch named beside its code.
+TEST_F(TitleHistoryWindows, TheOpeningArrangesBradescoAndHsbcAndCitibankNamesItsBranch)
+{
+    Cenario c;
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto &f = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+        platform::db::Query &l = *f.MainTable;
+        auto pagina = [&f](const char *paginas) {
+            return qobject_cast<QTabWidget *>(f.Controle(QString::fromLatin1(paginas)));
+        };
+        auto somenteLeitura = [&f](const char *nome) {
+            auto *e = qobject_cast<platform::controls::DBEdit *>(f.Controle(QString::fromLatin1(nome)));
+            EXPECT_NE(e, nullptr) << nome;
+            return e && e->isReadOnly();
+        };
+        // HSBC: each credit form with its caption and its editable and read-only controls.
+        struct Hsbc {
+            const char *codigo, *titulo;
+            bool agencia, conta, gps;
+        };
+        for (const Hsbc &h : {Hsbc{"02", "Crédito Administrativo", false, true, false},
+                              Hsbc{"05", "Crédito em Conta Poupança", true, false, false},
+                              Hsbc{"34", "Arrecadação de Tributos Federeais", true, true, true}}) {
+            l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QString::fromLatin1(h.codigo));
+            ui::guarded([&] { f.ArranjaHSBCNaAbertura(); });
+            QTabWidget *pg = pagina("PageControl3");
+            EXPECT_EQ(pg->currentWidget()->objectName(), QStringLiteral("TabSheet1")) << h.codigo;
+            EXPECT_FALSE(pg->isTabVisible(pg->indexOf(f.Controle(QStringLiteral("TabSheet2"))))) << h.codigo;
+            EXPECT_EQ(pg->tabText(pg->currentIndex()), QString::fromUtf8(h.titulo));
+            EXPECT_EQ(somenteLeitura("DBEdit7"), h.agencia) << h.codigo;
+            EXPECT_EQ(somenteLeitura("DBEdit10"), h.conta) << h.codigo;
+            EXPECT_EQ(f.Controle(QStringLiteral("DBEdit8"))->palette().color(QPalette::Base),
+                      QColor::fromRgb(h.conta ? kCorMenu : kCorJanela))
+                << h.codigo;
+            EXPECT_EQ(!f.Controle(QStringLiteral("Label17"))->isHidden(), h.gps) << h.codigo;
+        }
+        // Bradesco with its own layout: the page, its caption, the document type and the time.
+        struct Bradesco {
+            const char *codigo, *pagina, *titulo;
+            bool documento, hora, valorSomenteLeitura;
+        };
+        for (const Bradesco &b :
+             {Bradesco{"01", "TabSheet_cc", "Crédito em Conta Corrente", true, false, false},
+              Bradesco{"05", "TabSheet_cc", "Crédito em Conta Corrente Real Time", false, true, false},
+              Bradesco{"07", "TabSheet_doc", "TED CIP", false, true, true}}) {
+            l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QString::fromLatin1(b.codigo));
+            ui::guarded([&] { f.ArranjaBradescoNaAbertura(); });
+            QTabWidget *pg = pagina("PageControl2");
+            EXPECT_EQ(pg->currentWidget()->objectName(), QString::fromLatin1(b.pagina)) << b.codigo;
+            EXPECT_EQ(pg->tabText(pg->currentIndex()), QString::fromUtf8(b.titulo));
+            if (QLatin1String(b.pagina) == QLatin1String("TabSheet_cc")) {
+                EXPECT_EQ(!f.Controle(QStringLiteral("RevizuRadioGroup5"))->isHidden(), b.documento) << b.codigo;
+                EXPECT_EQ(!f.Controle(QStringLiteral("Label3"))->isHidden(), b.hora) << b.codigo;
+            } else {
+                EXPECT_EQ(!f.Controle(QStringLiteral("Label2"))->isHidden(), b.hora) << b.codigo;
+            }
+            EXPECT_EQ(f.DBEdit1->isReadOnly(), b.valorSomenteLeitura) << b.codigo;
+        }
+        EXPECT_EQ(l.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).asString(), QStringLiteral("05"));
+        // The DOC holder: another holder shows the line's purpose, the same holder the title's.
+        l.fieldByName(QStringLiteral("CAMPO_LIVRE")).setValue(QStringLiteral("D"));
+        ui::guarded([&] { f.RevizuRadioGroup2Click(nullptr); });
+        EXPECT_TRUE(f.Controle(QStringLiteral("RevizuRadioGroup3"))->isHidden());
+        EXPECT_FALSE(f.Controle(QStringLiteral("RevizuRadioGroup4"))->isHidden());
+        // Citibank's branch by its code, and none for a code not in the list.
+        auto *filial = qobject_cast<QLabel *>(f.Controle(QStringLiteral("lblFilialCitiBank")));
+        EXPECT_NE(filial, nullptr);
+        if (!filial)
+            return ui::mrCancel;
+        l.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(745);
+        l.fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QStringLiteral("073"));
+        l.fieldByName(QStringLiteral("CODIGO_FILIAL")).setValue(QStringLiteral("009"));
+        ui::guarded([&] { f.MostraTabBanco(); });
+        EXPECT_EQ(filial->text(), QStringLiteral("BELO HORIZONTE"));
+        l.fieldByName(QStringLiteral("CODIGO_FILIAL")).setValue(QStringLiteral("099"));
+        ui::guarded([&] { f.dbeFilialCitiBankExit(nullptr); });
+        EXPECT_EQ(filial->text(), QString());
         roteiro.answer(ui::mrNo);
         return ui::mrCancel;
     });

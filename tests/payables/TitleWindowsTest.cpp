@@ -565,3 +565,22 @@ TEST_F(PayableTitleWindows, TheReturnsWizardStoresItsTitleInItsOwnTransaction)
               QStringLiteral("0"))
         << "the wizard's rollback leaves nothing";
 }
+
+// Whether the title was changed or only viewed, the list's row gets its advance totals afresh
+// when the detail closes.
+TEST_F(PayableTitleWindows, ChangingOrViewingReopensTheAdvanceTotalsOfTheRow)
+{
+    Cenario c;
+    Lista l;
+    l.estados(true, true, true);
+    l.pesquisa();
+    ASSERT_TRUE(l.posiciona(c.liquidado.sequencial()));
+    l.roteiro.onModal([&](QDialog &) {
+        F_Titulo_Pagar_Detalhe->Q_Total->close();
+        return ui::mrCancel;
+    });
+    ui::guarded([&] { l.w.B_AlteraClick(l.w.B_Altera); });
+    platform::db::Query &total = *F_Titulo_Pagar_Detalhe->Q_Total;
+    ASSERT_TRUE(total.active()) << l.roteiro.lastMessage().toStdString();
+    EXPECT_EQ(total.paramByName(QStringLiteral("SEQUENCIAL")).value().toLongLong(), c.liquidado.sequencial());
+}
