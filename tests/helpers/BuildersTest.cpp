@@ -1,10 +1,18 @@
 // The builders of business rows: a chain a window can work on, with the values its defaults
 // promise, gone with everything hanging on it when the builders go.
 #include "Builders.h"
+#include "PapelLogin.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <latch>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -245,6 +253,38 @@ TEST(Builders, PaymentRowsHangOnTheChainAndGoWithTheirBuilders)
     };
     for (const QString &sql : restos)
         EXPECT_EQ(TestDatabase::instance().scalar(sql), "0") << sql.toStdString();
+}
+
+// Test programs running at once write the same login role of the cluster together; each writing
+// takes its turn, so none fails and the role ends as asked.
+TEST(Builders, LoginRolesWrittenByManyProgramsAtOnceAllSucceed)
+{
+    const QString papel = QStringLiteral("papel_concorrente_%1").arg(getpid());
+    auto remove =
+        qScopeGuard([&] { TestDatabase::instance().exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel)); });
+    constexpr int kVezes = 8;
+    std::latch largada(kVezes);
+    std::vector<std::string> falhas(kVezes);
+    std::vector<std::thread> vezes;
+    for (int i = 0; i < kVezes; ++i)
+        vezes.emplace_back([&, i] {
+            largada.arrive_and_wait();
+            try {
+                criaPapelLogin(papel, QStringLiteral("Campo.Aberto%1").arg(i));
+            } catch (const std::exception &e) {
+                falhas[size_t(i)] = e.what();
+            }
+        });
+    for (std::thread &t : vezes)
+        t.join();
+    for (const std::string &f : falhas)
+        EXPECT_EQ(f, std::string());
+    EXPECT_EQ(TestDatabase::instance().scalar(
+                  QStringLiteral("select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
+                                 "join pg_roles g on g.oid = m.roleid where r.rolname = '%1' and r.rolcanlogin "
+                                 "and g.rolname = 'zorva_usuarios'")
+                      .arg(papel)),
+              "1");
 }
 
 } // namespace
