@@ -650,7 +650,7 @@ TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
             [this](const QPoint &p) { PopupMenu3->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     Atalhos1 = new MenuItem(QStringLiteral("Atalhos"), PopupMenu1, QStringLiteral("Atalhos1"));
     Atalhos1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
-    Atalhos1->setVisible(false);
+    // In no menu, but visible: the key of a hidden action does nothing.
     addAction(Atalhos1);
 
     // Wiring of the template's components.

@@ -2,6 +2,7 @@
 
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
+#include "U_ItemFaturamentoDetalhe.h"
 #include "U_ZORVA_Interface.h"
 #include "core/TextConstant.h"
 #include "db/Query.h"
@@ -121,8 +122,9 @@ void TF_FaturamentoEntradaAtalhos::SpeedButton5Click(QObject *)
 
 void TF_FaturamentoEntradaAtalhos::SpeedButton2Click(QObject *)
 {
-    // The recalculation of the current lot on the price list.
-    FuncaoIndisponivel();
+    // The recalculation of the items window's settlement and lot on the price list.
+    if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible())
+        F_ItemFaturamentoDetalhe->RecalculaSobrePauta();
 }
 
 void TF_FaturamentoEntradaAtalhos::SpeedButton4Click(QObject *)

@@ -21,6 +21,8 @@
 
 // A producer invoice the window linked to a settlement it created, with the settlement it was
 // linked to before (null: none): deleting that settlement gives it back.
+struct TContextoCalculoPauta;
+
 struct VinculoProdutor {
     QVariant notaProdutor;
     QVariant acertoAnterior;
@@ -132,6 +134,11 @@ public:
     static void QueryAfterOpenOriginal(platform::db::Dataset &DataSet);
     void VinculaNotaFiscalProdutor(platform::Id propriedade, platform::Id notaProdutor, platform::Id idAcerto,
                                    platform::Id ordem);
+
+    // Opens "Calculo do Faturamento de Entrada" (the shortcuts' recalculation on the price list)
+    // on this window's settlement and its current slaughtered lot; closing it brings this
+    // window's payment lines and the settlement form's list back (U_ItemFaturamentoPagamento.cpp).
+    void RecalculaSobrePauta();
 
     // Handlers.
     void FormShow(QObject *Sender) override;

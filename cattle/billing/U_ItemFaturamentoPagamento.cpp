@@ -6,6 +6,7 @@
 
 #include "Compra.h"
 #include "ContaContabil.h"
+#include "U_CalculoFaturamentoEntrada.h"
 #include "U_DetalheAcertoFormaPagamento.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
@@ -320,3 +321,22 @@ void TF_ItemFaturamentoDetalhe::VerificaContaPagamento(Dataset &DataSet, const T
 
 // The unit's statements, which the statement check prepares.
 ZORVA_SQL_UNIT({"kSoma", kSoma});
+
+void TF_ItemFaturamentoDetalhe::RecalculaSobrePauta()
+{
+    TContextoCalculoPauta c;
+    c.idAcerto = id_acerto();
+    c.idOrdemCompra = campo("ID_ORDEM_COMPRA_GADO").asId();
+    c.codigoEmpresa = Acerto ? Acerto->codigoEmpresa : 0;
+    c.notaEntrada = campo("SEQUENCIAL_NOTA_ENTRADA").asId();
+    c.notaLinhas = notaEntradaAtual();
+    c.lote = Q_LotesAbatidos->active() && !Q_LotesAbatidos->isEmpty()
+                 ? Q_LotesAbatidos->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId()
+                 : 0;
+    c.aoFechar = [this] {
+        AbreFormaPagamento();
+        if (Acerto && Acerto->AtivaQueryAcerto)
+            Acerto->AtivaQueryAcerto();
+    };
+    AbreCalculoFaturamentoEntrada(this, c);
+}

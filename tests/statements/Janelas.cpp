@@ -18,6 +18,8 @@
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
 #include "U_CEP.h"
+#include "U_CalculoDetalheAcertoFormaPagamento.h"
+#include "U_CalculoFaturamentoEntrada.h"
 #include "U_Categoria_Nota_Entrada.h"
 #include "U_Categoria_Nota_Entrada_Detalhe.h"
 #include "U_Categoria_Pedido.h"
@@ -185,6 +187,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_AcrescimoPauta>("TF_AcrescimoPauta"),
         janela<TF_AcrescimoPautaDetalhe>("TF_AcrescimoPautaDetalhe"),
         janela<TF_RCalculoFaturamentoEntrada>("TF_RCalculoFaturamentoEntrada"),
+        janela<TF_CalculoFaturamentoEntrada>("TF_CalculoFaturamentoEntrada"),
+        janela<TF_CalculoDetalheAcertoFormaPagamento>("TF_CalculoDetalheAcertoFormaPagamento"),
         janela<TF_BonusDetalhe>(
             "TF_BonusDetalhe",
             [](QObject &) {
