@@ -1,8 +1,66 @@
 #include "ItemNotaEntradaComum.h"
 
+#include "U_ConstrucaoDetalhe.h"
+#include "controls/DBEdit.h"
 #include "db/SqlRegistry.h"
+#include "ui/LayoutBuilder.h"
 
 namespace item_nota_entrada {
+
+void MontaPaginaPisCofins(QWidget *pagina, platform::db::DataSource *ds, const PaginaPisCofins &p)
+{
+    using namespace platform::ui::layout;
+    using construcao_detalhe::Busca;
+    using construcao_detalhe::Liga;
+    using construcao_detalhe::Nome;
+    using construcao_detalhe::Rotulo;
+    auto edit = [ds](platform::controls::DBEdit *&e, const char *nome, const char *campo, int largura = 90) {
+        return make(e, QString::fromLatin1(nome), Liga(ds, campo), fixedWidth(largura));
+    };
+    Cells{margins(6, 6, 6, 6),
+          columnStretch(3, 1),
+          Rotulo("Label_BaseCredito", "Base de Crédito"),
+          edit(p.baseCredito, p.nomes[0], "CODIGO_BASE_CREDITO_PISCOFINS", 70),
+          Busca(p.bBaseCredito, "b_base_credito", "Consulta Base de Crédito"),
+          span(1, 3, Nome(p.nomeBaseCredito, "DBText14", ds, "DESCRICAO_BASE_CREDITO")),
+          br(),
+          Rotulo("Label_TipoCredito", "Tipo de Crédito"),
+          edit(p.tipoCredito, p.nomes[1], "CODIGO_TIPO_CREDITO_PISCOFINS", 70),
+          Busca(p.bTipoCredito, "b_tipo_credito", "Consulta Tipo de Crédito"),
+          span(1, 3, Nome(p.nomeTipoCredito, "DBText15", ds, "DESCRICAO_TIPO_CREDITO")),
+          br(),
+          Rotulo("Label_SituacaoPis", "Situação Tributária"),
+          edit(p.situacao, p.nomes[2], "SITUACAO_TRIBUTARIA_PIS", 70),
+          Busca(p.bSituacao, "b_sit_pis_cofins", "Consulta Situação Tributária PIS/COFINS"),
+          span(1, 3, Nome(p.nomeSituacao, "DBText16", ds, "DESCRICAO_SITUACAO_PIS_COFINS")),
+          br(),
+          Rotulo("Label_BasePis", "Base Cálculo"),
+          edit(p.base, p.nomes[3], "BASE_CALCULO_PIS"),
+          empty(),
+          Rotulo("Label_CreditoPresumido", "Crédito Presumido"),
+          edit(p.creditoPresumido, p.nomes[4], "CRED_PRESUMIDO_PISCOFINS"),
+          empty(),
+          br(),
+          Rotulo("Label_AliquotaPis", "Alíquota PIS"),
+          edit(p.aliquotaPis, p.nomes[5], "ALIQUOTA_PERCENTUAL_PIS"),
+          empty(),
+          Rotulo("Label_AliquotaCofins", "Alíquota COFINS"),
+          edit(p.aliquotaCofins, p.nomes[6], "ALIQUOTA_PERCENTUAL_COFINS"),
+          empty(),
+          br(),
+          Rotulo("Label_ValorPis", "Valor PIS"),
+          edit(p.valorPis, p.nomes[7], "VALOR_PIS_NFE"),
+          empty(),
+          Rotulo("Label_ValorCofins", "Valor COFINS"),
+          edit(p.valorCofins, p.nomes[8], "VALOR_COFINS_NFE"),
+          empty(),
+          br(),
+          rowStretch(6, 1)}
+        .attachTo(pagina);
+    for (platform::controls::DBEdit *e :
+         {p.base, p.creditoPresumido, p.aliquotaPis, p.aliquotaCofins, p.valorPis, p.valorCofins})
+        e->setAlignment(Qt::AlignRight);
+}
 
 QString SqlPesquisaUnidade()
 {

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+#include <array>
 
 namespace item_nota_entrada {
 
@@ -44,6 +45,29 @@ inline void Libera(QWidget *w, bool livre, bool bordaInativa = false)
                livre ? QColor(Qt::white) : (bordaInativa ? QColor(0xD4, 0xD0, 0xC8) : QColor(0xF0, 0xF0, 0xF0)));
     w->setPalette(p);
 }
+
+} // namespace item_nota_entrada
+
+namespace platform::controls {
+class DBEdit;
+class DBText;
+class SpeedButton;
+} // namespace platform::controls
+
+namespace item_nota_entrada {
+
+// The PIS/COFINS page of both item dialogs, each with its own object names: the credit base, the
+// credit kind and the situation with their lookups and names, the base and the presumed credit,
+// the two rates and the two values.
+struct PaginaPisCofins {
+    platform::controls::DBEdit *&baseCredito, *&tipoCredito, *&situacao, *&base, *&creditoPresumido, *&aliquotaPis,
+        *&aliquotaCofins, *&valorPis, *&valorCofins;
+    platform::controls::SpeedButton *&bBaseCredito, *&bTipoCredito, *&bSituacao;
+    platform::controls::DBText *&nomeBaseCredito, *&nomeTipoCredito, *&nomeSituacao;
+    // The object names of the nine edits, in the order above.
+    std::array<const char *, 9> nomes;
+};
+void MontaPaginaPisCofins(QWidget *pagina, platform::db::DataSource *ds, const PaginaPisCofins &p);
 
 // The statements of the lookups of the fiscal codes.
 QString SqlPesquisaUnidade();

@@ -82,46 +82,24 @@ TF_NotaEntradaDetalheItem::TF_NotaEntradaDetalheItem(QWidget *AOwner)
           br(),
           rowStretch(2, 1)}
         .attachTo(TabSheet_IPI);
-    Cells{margins(6, 6, 6, 6),
-          columnStretch(3, 1),
-          Rotulo("Label_BaseCredito", "Base de Crédito"),
-          edit(DBEdit49, "DBEdit49", "CODIGO_BASE_CREDITO_PISCOFINS", 70),
-          Busca(b_base_credito, "b_base_credito", "Consulta Base de Crédito"),
-          span(1, 3, Nome(DBText14, "DBText14", ds, "DESCRICAO_BASE_CREDITO")),
-          br(),
-          Rotulo("Label_TipoCredito", "Tipo de Crédito"),
-          edit(DBEdit50, "DBEdit50", "CODIGO_TIPO_CREDITO_PISCOFINS", 70),
-          Busca(b_tipo_credito, "b_tipo_credito", "Consulta Tipo de Crédito"),
-          span(1, 3, Nome(DBText15, "DBText15", ds, "DESCRICAO_TIPO_CREDITO")),
-          br(),
-          Rotulo("Label_SituacaoPis", "Situação Tributária"),
-          edit(DBEdit51, "DBEdit51", "SITUACAO_TRIBUTARIA_PIS", 70),
-          Busca(b_sit_pis_cofins, "b_sit_pis_cofins", "Consulta Situação Tributária PIS/COFINS"),
-          span(1, 3, Nome(DBText16, "DBText16", ds, "DESCRICAO_SITUACAO_PIS_COFINS")),
-          br(),
-          Rotulo("Label_BasePis", "Base Cálculo"),
-          edit(DBEdit52, "DBEdit52", "BASE_CALCULO_PIS"),
-          empty(),
-          Rotulo("Label_CreditoPresumido", "Crédito Presumido"),
-          edit(DBEdit55, "DBEdit55", "CRED_PRESUMIDO_PISCOFINS"),
-          empty(),
-          br(),
-          Rotulo("Label_AliquotaPis", "Alíquota PIS"),
-          edit(DBEdit53, "DBEdit53", "ALIQUOTA_PERCENTUAL_PIS"),
-          empty(),
-          Rotulo("Label_AliquotaCofins", "Alíquota COFINS"),
-          edit(DBEdit54, "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS"),
-          empty(),
-          br(),
-          Rotulo("Label_ValorPis", "Valor PIS"),
-          edit(DBEdit56, "DBEdit56", "VALOR_PIS_NFE"),
-          empty(),
-          Rotulo("Label_ValorCofins", "Valor COFINS"),
-          edit(DBEdit57, "DBEdit57", "VALOR_COFINS_NFE"),
-          empty(),
-          br(),
-          rowStretch(6, 1)}
-        .attachTo(TabSheet_PisCofins);
+    MontaPaginaPisCofins(
+        TabSheet_PisCofins, ds,
+        {DBEdit49,
+         DBEdit50,
+         DBEdit51,
+         DBEdit52,
+         DBEdit55,
+         DBEdit53,
+         DBEdit54,
+         DBEdit56,
+         DBEdit57,
+         b_base_credito,
+         b_tipo_credito,
+         b_sit_pis_cofins,
+         DBText14,
+         DBText15,
+         DBText16,
+         {"DBEdit49", "DBEdit50", "DBEdit51", "DBEdit52", "DBEdit55", "DBEdit53", "DBEdit54", "DBEdit56", "DBEdit57"}});
     if (ds) {
         DBEdit2->bind(ds, QStringLiteral("QUANTIDADE"));
         DBEdit3->bind(ds, QStringLiteral("VALOR_UNITARIO"));
@@ -131,7 +109,7 @@ TF_NotaEntradaDetalheItem::TF_NotaEntradaDetalheItem(QWidget *AOwner)
         DBText1->bind(ds, QStringLiteral("Valor Total"));
     }
     DBMemo1->setMaxLength(480);
-    for (DBEdit *e : {DBEdit7, DBEdit8, DBEdit12, DBEdit52, DBEdit53, DBEdit54, DBEdit55, DBEdit56, DBEdit57})
+    for (DBEdit *e : {DBEdit7, DBEdit8, DBEdit12})
         e->setAlignment(Qt::AlignRight);
     FirstTabField = DBMemo1;
     defineTamanhoCliente(640, 430);

@@ -73,46 +73,24 @@ TF_NotaEntradaDetalheItemEspecie::TF_NotaEntradaDetalheItemEspecie(QWidget *AOwn
           br(),
           rowStretch(2, 1)}
         .attachTo(TabSheet_IPI);
-    Cells{margins(6, 6, 6, 6),
-          columnStretch(3, 1),
-          Rotulo("Label_BaseCredito", "Base de Crédito"),
-          edit(dbeBaseCredito, "dbeBaseCredito", "CODIGO_BASE_CREDITO_PISCOFINS", 70),
-          Busca(b_base_credito, "b_base_credito", "Consulta Base de Crédito"),
-          span(1, 3, Nome(DBText14, "DBText14", ds, "DESCRICAO_BASE_CREDITO")),
-          br(),
-          Rotulo("Label_TipoCredito", "Tipo de Crédito"),
-          edit(dbeTipoCredito, "dbeTipoCredito", "CODIGO_TIPO_CREDITO_PISCOFINS", 70),
-          Busca(b_tipo_credito, "b_tipo_credito", "Consulta Tipo de Crédito"),
-          span(1, 3, Nome(DBText15, "DBText15", ds, "DESCRICAO_TIPO_CREDITO")),
-          br(),
-          Rotulo("Label_SituacaoPis", "Situação Tributária"),
-          edit(dbeSituacaoPis, "dbeSituacaoPis", "SITUACAO_TRIBUTARIA_PIS", 70),
-          Busca(b_sit_pis_cofins, "b_sit_pis_cofins", "Consulta Situação Tributária PIS/COFINS"),
-          span(1, 3, Nome(DBText16, "DBText16", ds, "DESCRICAO_SITUACAO_PIS_COFINS")),
-          br(),
-          Rotulo("Label_BasePis", "Base Cálculo"),
-          edit(dbeBasePis, "dbeBasePis", "BASE_CALCULO_PIS"),
-          empty(),
-          Rotulo("Label_CreditoPresumido", "Crédito Presumido"),
-          edit(dbeCreditoPresumido, "dbeCreditoPresumido", "CRED_PRESUMIDO_PISCOFINS"),
-          empty(),
-          br(),
-          Rotulo("Label_AliquotaPis", "Alíquota PIS"),
-          edit(dbeAliquotaPis, "dbeAliquotaPis", "ALIQUOTA_PERCENTUAL_PIS"),
-          empty(),
-          Rotulo("Label_AliquotaCofins", "Alíquota COFINS"),
-          edit(dbeAliquotaCofins, "dbeAliquotaCofins", "ALIQUOTA_PERCENTUAL_COFINS"),
-          empty(),
-          br(),
-          Rotulo("Label_ValorPis", "Valor PIS"),
-          edit(dbeValorPis, "dbeValorPis", "VALOR_PIS_NFE"),
-          empty(),
-          Rotulo("Label_ValorCofins", "Valor COFINS"),
-          edit(dbeValorCofins, "dbeValorCofins", "VALOR_COFINS_NFE"),
-          empty(),
-          br(),
-          rowStretch(6, 1)}
-        .attachTo(TabSheet_PisCofins);
+    MontaPaginaPisCofins(TabSheet_PisCofins, ds,
+                         {dbeBaseCredito,
+                          dbeTipoCredito,
+                          dbeSituacaoPis,
+                          dbeBasePis,
+                          dbeCreditoPresumido,
+                          dbeAliquotaPis,
+                          dbeAliquotaCofins,
+                          dbeValorPis,
+                          dbeValorCofins,
+                          b_base_credito,
+                          b_tipo_credito,
+                          b_sit_pis_cofins,
+                          DBText14,
+                          DBText15,
+                          DBText16,
+                          {"dbeBaseCredito", "dbeTipoCredito", "dbeSituacaoPis", "dbeBasePis", "dbeCreditoPresumido",
+                           "dbeAliquotaPis", "dbeAliquotaCofins", "dbeValorPis", "dbeValorCofins"}});
     if (ds) {
         DBEdit1->bind(ds, QStringLiteral("ID_ESPECIE_GADO"));
         DBEdit2->bind(ds, QStringLiteral("QUANTIDADE"));
@@ -130,8 +108,7 @@ TF_NotaEntradaDetalheItemEspecie::TF_NotaEntradaDetalheItemEspecie(QWidget *AOwn
     // the IPI codes come with the species item
     for (DBEdit *e : {dbeSituacaoIPI, dbeAliquotaIPI})
         e->setReadOnly(true);
-    for (DBEdit *e : {dbeAliquota, dbeReducao, dbeBasePis, dbeAliquotaPis, dbeAliquotaCofins, dbeCreditoPresumido,
-                      dbeValorPis, dbeValorCofins})
+    for (DBEdit *e : {dbeAliquota, dbeReducao})
         e->setAlignment(Qt::AlignRight);
     FirstTabField = DBEdit1;
     defineTamanhoCliente(640, 400);
