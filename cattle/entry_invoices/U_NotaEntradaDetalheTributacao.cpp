@@ -9,8 +9,6 @@
 #include "controls/DBRadioGroup.h"
 #include "ui/LayoutBuilder.h"
 
-#include <QRadioButton>
-
 using namespace platform::controls;
 namespace tn = tributacao_nota_entrada;
 using item_nota_entrada::Editando;
@@ -114,9 +112,7 @@ void TF_NotaEntradaDetalheTributacao::AplicaRegra()
         else if (estado == tn::Estado::DesabilitadoLimpo)
             e->field()->setValue(QVariant());
     }
-    // last: a value written above shows the record again, buttons and all
-    if (QRadioButton *st = cx2->button(4))
-        st->setEnabled(h.substituicaoHabilitada && cx2->canModify());
+    cx2->setItemEnabled(4, h.substituicaoHabilitada);
 }
 
 void TF_NotaEntradaDetalheTributacao::DBEdit2Exit(QObject *)
