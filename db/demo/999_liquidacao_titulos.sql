@@ -20,8 +20,10 @@ INSERT INTO zorva_fin.tipo_baixa_usuario (codigo_tipo_baixa, username) VALUES (7
 INSERT INTO zorva_fin.tipo_baixa_especie_cobranca (codigo_tipo_baixa, id_especie_cobranca) VALUES (8, 1);
 
 -- Bank accounts: the plant's, the second company's, a closed one and the branch's.
-UPDATE zorva_fin.conta_corrente SET ativa = 'S', codigo_empresa = 1 WHERE sequencial_conta_corrente = 601;
-UPDATE zorva_fin.conta_corrente SET ativa = 'S', codigo_empresa = 2 WHERE sequencial_conta_corrente = 602;
+UPDATE zorva_fin.conta_corrente SET ativa = 'S', codigo_empresa = 1, nome = coalesce(nome, 'Conta Movimento Sicredi')
+ WHERE sequencial_conta_corrente = 601;
+UPDATE zorva_fin.conta_corrente SET ativa = 'S', codigo_empresa = 2, nome = coalesce(nome, 'Conta Cobrança Itaú')
+ WHERE sequencial_conta_corrente = 602;
 INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, codigo_banco, numero_conta, digito,
                                       sequencial_agencia, nome, ativa, codigo_empresa)
 VALUES (603, 748, '100900', '1', 601, 'Conta Antiga (encerrada)', 'N', 1),

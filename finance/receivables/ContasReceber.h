@@ -8,9 +8,50 @@
 
 #include <QtGlobal>
 
+class QString;
 class QWidget;
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace contas_receber {
+
+// The open returns window ("Devolução de Produtos") as the settlement and instruction windows
+// read it while they run in return mode. The returns window implements it and publishes itself
+// while it is open (PublicaDevolucaoAberta(this), and nullptr when it closes); the contract is
+// in docs/receivables-returns.md.
+class DevolucaoAberta {
+public:
+    virtual ~DevolucaoAberta() = default;
+    // The kind of return (0 "Devolução", 1 "Refaturamento", 2 "Instruções", 3 "Bonificação",
+    // 4 "Retorno de Bonificação", 5 "Devolução Rejeitada", 6 "Classificação", 7 "Devolução com
+    // Título a Pagar", 8 "Devolução com Abatimento Outra Venda") and its extent (0 "Parcial",
+    // 1 "Integral").
+    virtual int tipo() const = 0;
+    virtual int extensao() const = 0;
+    virtual bool quebraPeso() const = 0;
+    virtual qint64 pedido() const = 0;  // the returned order
+    virtual qint64 cliente() const = 0; // the client of the return
+    virtual bool pedidoAgrupado() const = 0;
+    virtual qint64 idDevolucaoPedido() const = 0;
+    // The statement of its open titles (a text its unit registers): the open-titles view with
+    // VALOR_MULTA, VALOR_MORA and VALOR_ATUALIZADO for :DATA_BASE, :EMPRESA and :LOCAL each 0 for
+    // any, and the company permission.
+    virtual QString sqlTituloAberto() const = 0;
+    // Its datasets: Q_Representante, Q_WorkItemPedido, Q_Parametros, Q_InstrucaoTitulo.
+    virtual platform::db::Dataset *representante() = 0;
+    virtual platform::db::Dataset *workItemPedido() = 0;
+    virtual platform::db::Dataset *parametros() = 0;
+    virtual platform::db::Dataset *instrucaoTitulo() = 0;
+};
+void PublicaDevolucaoAberta(DevolucaoAberta *devolucao);
+DevolucaoAberta *DevolucaoAbertaAtual();
+
+// "Liquidação de Títulos" in return mode, as "&Baixa Título" of the returns wizard opens it for
+// the published returns window: the return's client, every company and local, today, the filters
+// locked; a whole "Devolução" or "Refaturamento" settles directly with zero amounts. Modal.
+void AbreLiquidacaoDevolucao(QWidget *dono);
 
 // Shows one title of a company read-only in the editor, every control closed but "Sair" (the
 // "Detalhes" of a settlement window). False when the list finds no such title for the user.

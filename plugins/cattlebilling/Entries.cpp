@@ -12,6 +12,7 @@
 #include "U_Frame.h"
 #include "U_NotaEntrada.h"
 #include "U_OrdemCompra.h"
+#include "U_Recebimento_Titulo.h"
 #include "U_SEFAZ.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Receber_Novo.h"
@@ -114,6 +115,15 @@ ZORVA_EXPORT void ex_titulo_receber(const zorva::ContextoContasReceber *contexto
     if (contexto)
         defineEmpresa(contexto->empresa);
     exibe(F_Titulo_Receber_Novo, zorvaModal(modal));
+}
+
+// "Liquidação de Títulos" on the company of the host window, in normal mode (the ERP's returns
+// wizard opens it in return mode, contas_receber::AbreLiquidacaoDevolucao).
+ZORVA_EXPORT void ex_liquidacao_titulos(const zorva::ContextoContasReceber *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_Recebimento_Titulo, zorvaModal(modal));
 }
 
 // The e-document manager console on the notes its caller hands over: one note, a purchase

@@ -60,6 +60,9 @@
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RCalculoFaturamentoEntrada.h"
+#include "U_Recebimento_Titulo.h"
+#include "U_Recebimento_Titulo_Banco.h"
+#include "U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
 #include "U_TabelaDescontoDetalhe.h"
@@ -110,6 +113,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Pagar_Detalhe_Modalidade>("TF_Titulo_Pagar_Detalhe_Modalidade"),
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
+        janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
+        janela<TF_Recebimento_Titulo_Banco>("TF_Recebimento_Titulo_Banco"),
+        janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),
