@@ -385,8 +385,8 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject *)
         return;
     }
     t.commit();
-    if (F_Recebimento_Titulo)
-        F_Recebimento_Titulo->Reativa_Sql(this);
+    // The settlement window reads its list again as this window closes (b_baixarClick): reading
+    // it here as well would read the whole list twice.
     TFilter::B_OKClick(this);
 }
 

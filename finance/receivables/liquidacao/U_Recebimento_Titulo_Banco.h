@@ -4,8 +4,8 @@
 // history with its species, the document (the movement's own number when the installation
 // draws it), the date the titles are settled on, and the prepared titles, each changed or left
 // out through the item detail before "OK". "OK" records the movement and one receipt per title
-// in one transaction (liquidacao_titulos::RegistraMovimento), refreshes the settlement window's
-// list and closes; a refusal (a title settled meanwhile by another clerk, a used document)
+// in one transaction (liquidacao_titulos::RegistraMovimento) and closes, and the settlement
+// window reads its list again; a refusal (a title settled meanwhile by another clerk, a used document)
 // keeps the window open with nothing written.
 #include "C_Filter.h"
 #include "core/Id.h"
