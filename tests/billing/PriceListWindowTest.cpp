@@ -11,6 +11,7 @@
 #include "U_CalculoFaturamentoEntrada.h"
 #include "controls/DBEdit.h"
 #include "controls/DBNumericEdit.h"
+#include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "db/Field.h"
@@ -194,6 +195,63 @@ TEST_F(PriceListWindowTest, TheNewRLineTakesTheDifferenceAndItsItemIsChecked)
         EXPECT_EQ(valor, esperado.normalized().toString());
         EXPECT_EQ(recusa, QString(kContaContabilInvalidaEmpresa));
         EXPECT_EQ(w.Q_AcertoFormaPagamento->recordCount(), 0) << "nothing stored";
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The "R" line's dialog of this window: the due date from the server's date and the form's days,
+// no default accounting item, its description kept but not shown; the spreading's write-back adds
+// the line of the NP, and a line is deleted after the question.
+TEST_F(PriceListWindowTest, TheSpreadingAddsTheLineOfTheNoteWhichIsChangedAndDeletedThroughItsDialog)
+{
+    mostra([&](TF_CalculoFaturamentoEntrada &w) {
+        w.CheckBox1->click();
+        w.NumEdit1->setValue(qint64(10));
+        w.SpeedButton1->performClick();
+        ASSERT_TRUE(w.ValoresCalculo.has_value()) << ui.lastMessage().toStdString();
+        QString valor;
+        ui.onModal([&](QDialog &janela) {
+            auto &d = static_cast<TF_CalculoDetalheAcertoFormaPagamento &>(janela);
+            valor = d.MainTable->fieldByName(QStringLiteral("VALOR")).asString();
+            d.Grava();
+            return int(ui::mrCancel);
+        });
+        w.SpeedButton2->performClick();
+        EXPECT_EQ(valor, w.ValoresCalculo->np.normalized().toString());
+        ASSERT_EQ(w.Q_AcertoFormaPagamento->recordCount(), 1);
+        EXPECT_TRUE(w.SpeedButton5->isEnabled());
+
+        QString vencimento, empenho;
+        bool descricaoVisivel = true;
+        ui.onModal([&](QDialog &janela) {
+            auto &d = static_cast<TF_CalculoDetalheAcertoFormaPagamento &>(janela);
+            d.MainTable->fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(3); // 30 days
+            d.DBEdit1Exit(d.DBEdit1);
+            vencimento = d.MainTable->fieldByName(QStringLiteral("DATA")).asString();
+            empenho = d.MainTable->fieldByName(QStringLiteral("CODIGO_EMPENHO")).asString();
+            descricaoVisivel = d.DBText2->isVisibleTo(&d);
+            d.Grava();
+            return int(ui::mrCancel);
+        });
+        w.SpeedButton5->performClick();
+        EXPECT_EQ(vencimento,
+                  TestDatabase::instance().scalar(QStringLiteral("select to_char(current_date + 30, 'DD/MM/YYYY')")));
+        EXPECT_EQ(empenho, "") << "no default accounting item";
+        EXPECT_FALSE(descricaoVisivel);
+        EXPECT_EQ(TestDatabase::instance().scalar(
+                      QStringLiteral(
+                          "select codigo_forma_pagamento from zorva_pec.acerto_forma_pagamento where id_acerto = %1 "
+                          "and situacao_pagamento = 'R'")
+                          .arg(acerto.id())),
+                  "3");
+
+        ui.answer(ui::mrYes);
+        w.SpeedButton3->performClick();
+        EXPECT_EQ(w.Q_AcertoFormaPagamento->recordCount(), 0);
+        EXPECT_FALSE(w.SpeedButton5->isEnabled());
     });
 }
 
