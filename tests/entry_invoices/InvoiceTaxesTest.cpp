@@ -3,6 +3,7 @@
 // types through their services; the nature box, the ICMS/IPI and other-tax dialogs, the NF-e locks
 // and the Uruguayan taxes through the detail window; and the advance titles an invoice takes from
 // its supplier's family, linked all at once under their locks.
+#include "C_PesquisaGlobal5.h"
 #include "ConsultaComValores.h"
 #include "EntryInvoiceFixture.h"
 #include "NotasEntrada.h"
@@ -500,4 +501,56 @@ TEST_F(InvoiceTaxes, TheChosenAdvanceTitlesOfTheSuppliersFamilyAreLinkedAllAtOnc
                      platform::Exception);
     }
     EXPECT_EQ(vinculados(), QString());
+}
+
+TEST_F(InvoiceTaxes, TheIcmsRowsAreLookedUpChangedDeletedAndGeneratedAgainThroughTheirCommands)
+{
+    Naturezas naturezas;
+    Cenario c;
+    NotaEntradaAvulsa nota(c.empresa, c.fornecedor, c.nota(740));
+    const QString seq = QString::number(nota.sequencial());
+    auto icms = [&seq] {
+        return sql(
+            QStringLiteral("select string_agg(base_calculo || ':' || coalesce(codigo_natureza_operacao::text, '-') "
+                           "|| ':' || coalesce(observacoes, '-'), ' ') from zorva_mat.tributacao_entrada where "
+                           "sequencial_nota_entrada = %1 and tipo_imposto = 1")
+                .arg(seq));
+    };
+    Lista l(c);
+    ASSERT_TRUE(l.q.locate(QStringLiteral("NOTA_ENTRADA"), 740));
+    naDetalhe(l, [&](TF_NotaEntradaDetalhe &det) {
+        // the lookup offers the entry natures of the states' kind, and the one chosen fills the box
+        l.ui.onModal([&](QDialog &) {
+            platform::db::Query &q = *F_PesquisaGlobal5->Query;
+            EXPECT_TRUE(q.locate(QStringLiteral("Código Natureza"), 9801));
+            return ui::mrOk;
+        });
+        det.SpeedButton7Click(det.SpeedButton7);
+        EXPECT_EQ(det.Edit1->currentText(), QStringLiteral("9801"));
+        EXPECT_EQ(det.Label_NomeNatureza->text(), QStringLiteral("Entrada de teste no estado"));
+
+        // changed: saved with the box's nature
+        ASSERT_TRUE(det.B_AlteraTributacao->isEnabled());
+        l.ui.onModal([&](QDialog &d) {
+            auto &dlg = static_cast<TF_NotaEntradaDetalheTributacao &>(d);
+            dlg.MainTable->fieldByName(QStringLiteral("OBSERVACOES")).setValue(QStringLiteral("Conferido"));
+            dlg.B_Grava->performClick();
+            return ui::mrOk;
+        });
+        det.TributacaoClick(det.B_AlteraTributacao);
+        EXPECT_EQ(icms(), QStringLiteral("100.00:9801.0:Conferido"));
+
+        // deleted, asked first
+        l.ui.clear();
+        l.ui.answer(ui::mrYes);
+        det.TributacaoClick(det.ExcluiTributacao1);
+        EXPECT_EQ(l.ui.messages.value(0).text, QStringLiteral("Deseja excluir registro?"));
+        EXPECT_EQ(icms(), QString());
+        EXPECT_TRUE(det.Q_Tributacao->isEmpty());
+
+        // generated again by the routine
+        det.TributacaoClick(det.B_GeraTributacao);
+        EXPECT_EQ(icms(), QStringLiteral("100.00:1101.0:-"));
+        EXPECT_EQ(det.Q_Tributacao->recordCount(), 1);
+    });
 }
