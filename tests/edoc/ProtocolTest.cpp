@@ -76,6 +76,18 @@ TEST(ManagerReply, KeyFieldsAndTheFieldsInOrder)
                   QStringLiteral("Autorizada"), QStringLiteral("S"), QStringLiteral("a@b.example"), QString(),
                   QStringLiteral("05/12/2026 10:11:12"), QStringLiteral("1234"), QStringLiteral("1"), QString()}));
     EXPECT_EQ(r.id_documento, 7);
+    // The document's key is a whole number kept exactly, also beyond what a double holds.
+    constexpr platform::Id kChaveGrande = 9007199254740993;
+    EXPECT_EQ(lerRetornoManager(linha({QStringLiteral("1"), k, QStringLiteral("100")}), QStringLiteral("|"),
+                                kChaveGrande, {}, descricao)
+                  .id_documento,
+              kChaveGrande);
+    EXPECT_EQ(interpretarRetornoContingencia(kChaveGrande, QStringLiteral("Normal"),
+                                             linha({QStringLiteral("1"), k, QStringLiteral("100"),
+                                                    QStringLiteral("Autorizado"), QStringLiteral("Autorizada")}),
+                                             QStringLiteral("|"), {}, descricao)
+                  .id_documento,
+              kChaveGrande);
     EXPECT_EQ(r.protocolo, u"135260000001");
     EXPECT_EQ(r.chaveAcesso, k);
     EXPECT_EQ(r.digitoChaveAcesso, u"3");

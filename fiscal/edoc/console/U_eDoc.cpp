@@ -700,7 +700,7 @@ TNFe TF_eDoc::resultadoNFe()
 {
     TNFe resultado;
     if (Q_NFe->active() && !Q_NFe->isEmpty()) {
-        resultado.id_nota = Q_NFe->fieldByName(QStringLiteral("ID_NOTA_FISCAL")).asFloat();
+        resultado.id_nota = Q_NFe->fieldByName(QStringLiteral("ID_NOTA_FISCAL")).asId();
         resultado.situacao = Q_NFe->fieldByName(QStringLiteral("SITUACAO")).asString();
         resultado.descricao_situacao = Q_NFe->fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString();
     }
@@ -1037,14 +1037,14 @@ void TF_eDoc::validaException(const QString &retorno) const
     protocolo_edoc::validaException(retorno, delimitador);
 }
 
-TRetornoManager TF_eDoc::lerRetornoManager(const QString &linha, double id_documento)
+TRetornoManager TF_eDoc::lerRetornoManager(const QString &linha, platform::Id id_documento)
 {
     const protocolo_edoc::Visao v = visao();
     return protocolo_edoc::lerRetornoManager(linha, delimitador, id_documento, v,
                                              protocolo_edoc::DescricaoDoBanco(BaseDados(), v));
 }
 
-TRetornoManager TF_eDoc::consultarNFe(const QString &chave, double id_documento)
+TRetornoManager TF_eDoc::consultarNFe(const QString &chave, platform::Id id_documento)
 {
     const QString retorno = m_cliente.envia(protocolo_edoc::ConsultaChave(chave));
     validaException(retorno);

@@ -101,8 +101,8 @@ public:
     void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
 
     // The manager's reply readings, over this console's settings and tab.
-    TRetornoManager lerRetornoManager(const QString &linha, double id_documento);
-    TRetornoManager consultarNFe(const QString &chave, double id_documento);
+    TRetornoManager lerRetornoManager(const QString &linha, platform::Id id_documento);
+    TRetornoManager consultarNFe(const QString &chave, platform::Id id_documento);
     void descartarNFe(const QString &chave);
     void validaException(const QString &retorno) const;
     ClienteManager &cliente() { return m_cliente; }

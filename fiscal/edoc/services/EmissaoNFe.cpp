@@ -248,7 +248,7 @@ TRetornoManager aplicaResultado(Emissor &e, const Lote &lote, bool reenviarEPEC,
                 nota = &n;
         if (!nota)
             continue; // a line of no note of the batch
-        ultimo = protocolo_edoc::interpretarRetornoContingencia(double(nota->id_nota), e.modo.descricao, linha,
+        ultimo = protocolo_edoc::interpretarRetornoContingencia(nota->id_nota, e.modo.descricao, linha,
                                                                 e.cliente.delimitador(), e.visao, descricoes(e));
         AplicaRetorno(e, ultimo, reenviarEPEC);
         ExibeRetorno(e.registro, ultimo, QStringLiteral("NFe"));
@@ -336,7 +336,7 @@ TRetornoManager EnviaIgnorandoModo(Emissor &e, platform::Id id, const QString &c
 
 void AplicaRetorno(Emissor &e, const TRetornoManager &r, bool reenviarEPEC)
 {
-    const platform::Id id = platform::Id(r.id_documento);
+    const platform::Id id = r.id_documento;
     if (r.situacao == u"A") {
         SetaAutorizada(e.db, r);
         GravaXML(e, r);
@@ -398,8 +398,8 @@ TRetornoManager ResolveNota(Emissor &e, platform::Id id, const QString &chave)
         e.registro.log(QStringLiteral("Consultando NFe ..."), Cor::Preto);
         {
             const QString retorno = chama(e, protocolo_edoc::ConsultaChave(chave));
-            r = protocolo_edoc::lerRetornoManager(retorno.section(u'\n', 0, 0).trimmed(), e.cliente.delimitador(),
-                                                  double(id), e.visao, descricoes(e));
+            r = protocolo_edoc::lerRetornoManager(retorno.section(u'\n', 0, 0).trimmed(), e.cliente.delimitador(), id,
+                                                  e.visao, descricoes(e));
         }
         // 2.
         const QString s = r.situacao.toUpper();
@@ -420,11 +420,10 @@ TRetornoManager ResolveNota(Emissor &e, platform::Id id, const QString &chave)
                 throw;
             }
             r = protocolo_edoc::interpretarRetornoContingencia(
-                double(id), QString(), resposta, e.cliente.delimitador(), e.visao, descricoes(e), [&] {
+                id, QString(), resposta, e.cliente.delimitador(), e.visao, descricoes(e), [&] {
                     const QString retorno = chama(e, protocolo_edoc::ConsultaChave(chave));
                     return protocolo_edoc::lerRetornoManager(retorno.section(u'\n', 0, 0).trimmed(),
-                                                             e.cliente.delimitador(), double(id), e.visao,
-                                                             descricoes(e));
+                                                             e.cliente.delimitador(), id, e.visao, descricoes(e));
                 });
         }
         // 3.
@@ -452,7 +451,7 @@ void SetaAutorizada(Database &db, const TRetornoManager &r)
                    {{"DATA_AUTORIZACAO",
                      r.dataAutorizacao.trimmed().isEmpty() ? QVariant() : QVariant(r.dataAutorizacao.trimmed())},
                     {"PROTOCOLO", r.protocolo},
-                    {"ID_NOTA", platform::Id(r.id_documento)}});
+                    {"ID_NOTA", r.id_documento}});
     });
 }
 
@@ -474,7 +473,7 @@ void SetaCancelada(Database &db, const TRetornoManager &r)
                     {"PROTOCOLO", r.protocoloCancelamento},
                     {"DATA_CANCELAMENTO",
                      r.dataCancelamento.trimmed().isEmpty() ? QVariant() : QVariant(r.dataCancelamento.trimmed())},
-                    {"ID_NOTA", platform::Id(r.id_documento)}});
+                    {"ID_NOTA", r.id_documento}});
     });
 }
 
@@ -496,7 +495,7 @@ void GravaXML(Emissor &e, const TRetornoManager &r)
     if (xml.toUpper().contains(QLatin1String("EXCEPTION")))
         xml = QStringLiteral("  ");
     gravaJa(e.db, kPrefixoAutorizada, [&] {
-        executeSql(e.db, kGravaXML, {{"ARQUIVO_NFE", xml}, {"ID_NOTA", platform::Id(r.id_documento)}});
+        executeSql(e.db, kGravaXML, {{"ARQUIVO_NFE", xml}, {"ID_NOTA", r.id_documento}});
     });
 }
 

@@ -329,7 +329,7 @@ DescricaoSituacao DescricaoDoBanco(Database &db, const Visao &visao)
     };
 }
 
-TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitador, double idDocumento,
+TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitador, platform::Id idDocumento,
                                   const Visao &visao, const DescricaoSituacao &descricao)
 {
     try {
@@ -404,7 +404,7 @@ TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitad
     }
 }
 
-TRetornoManager interpretarRetornoContingencia(double idDocumento, const QString &modo, const QString &linha,
+TRetornoManager interpretarRetornoContingencia(platform::Id idDocumento, const QString &modo, const QString &linha,
                                                const QString &delimitador, const Visao &visao,
                                                const DescricaoSituacao &descricao,
                                                const std::function<TRetornoManager()> &consultaPorChave)

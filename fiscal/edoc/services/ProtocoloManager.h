@@ -26,7 +26,7 @@ enum class TOrigemEnvio_Log { oePDV, oeGerenciadoreDOC, oeThreadEnvio };
 
 // One reply line of a "consulta", read. Fields in the order of the manager's record.
 struct TRetornoManager {
-    double id_documento = 0;
+    platform::Id id_documento = 0;
     QString protocolo;
     QString chaveAcesso;
     QString digitoChaveAcesso;
@@ -52,7 +52,7 @@ struct TRetornoManager {
 };
 
 struct TNFe {
-    double id_nota = 0;
+    platform::Id id_nota = 0;
     QStringList NFe;
     QString chave_acesso;
     QString descricaoFormaEmissao;
@@ -60,17 +60,17 @@ struct TNFe {
     QString descricao_situacao;
 };
 struct TCTe {
-    double id_cte = 0;
+    platform::Id id_cte = 0;
     QStringList CTe;
     QString chave_acesso, descricaoFormaEmissao, situacao, descricao_situacao;
 };
 struct TMDFe {
-    double id_mdfe = 0;
+    platform::Id id_mdfe = 0;
     QStringList MDFe;
     QString chave_acesso, descricaoFormaEmissao, situacao, descricao_situacao, retorno_completo;
 };
 struct TNFCe {
-    double id_NFCe = 0;
+    platform::Id id_NFCe = 0;
     QStringList NFCe;
     QString chave_acesso, situacao, descricao_situacao;
     TTipoEnvioNFCe TipoEnvio = TTipoEnvioNFCe::teNFCE;
@@ -192,7 +192,7 @@ DescricaoSituacao DescricaoDoBanco(platform::db::Database &db, const Visao &visa
 
 // One line of a consult reply. Raises "Atenção! O Manager eDoc encontrou problemas com este
 // documento! Verifique! " + a line break + the reason.
-TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitador, double idDocumento,
+TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitador, platform::Id idDocumento,
                                   const Visao &visao, const DescricaoSituacao &descricao);
 
 // The contingency reading of a document's reply in emission mode `modo` ("FS-DA",
@@ -200,7 +200,7 @@ TRetornoManager lerRetornoManager(const QString &linha, const QString &delimitad
 // (given: porChave); else `linha` is read. The parsed record's EPEC flag is carried over.
 // Raises "Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! " + a line break
 // + the reason.
-TRetornoManager interpretarRetornoContingencia(double idDocumento, const QString &modo, const QString &linha,
+TRetornoManager interpretarRetornoContingencia(platform::Id idDocumento, const QString &modo, const QString &linha,
                                                const QString &delimitador, const Visao &visao,
                                                const DescricaoSituacao &descricao,
                                                const std::function<TRetornoManager()> &consultaPorChave = {});
