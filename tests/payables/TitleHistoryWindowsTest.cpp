@@ -806,3 +806,39 @@ TEST_F(TitleHistoryWindows, TheOpeningArrangesBradescoAndHsbcAndCitibankNamesIts
     });
     ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
 }
+
+// A title paid to a favoured third party takes the payee's account from the title: every payee
+// bank lookup of the tabs is off and every payee edit read-only, "&Atualizar Fornecedor" too.
+TEST_F(TitleHistoryWindows, AFavouredThirdPartyLocksThePayeeAccountOfEveryTab)
+{
+    Cenario c;
+    Pecuarista favorecido;
+    exec(QStringLiteral("update zorva_fin.titulo_pagar set codigo_favorecido = %1 where sequencial_titulo_pagar = %2")
+             .arg(favorecido.codigoFornecedor())
+             .arg(c.chave()));
+    ui::ScriptedUi roteiro;
+    roteiro.onModal([&](QDialog &d) {
+        auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+        ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    roteiro.onModal([&](QDialog &d) {
+        auto &f = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+        for (const char *b :
+             {"SpeedButton29", "SpeedButton2", "SpeedButton8", "psqBancoBB1", "psqBancoReal1", "psqBancoUnb1",
+              "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco"}) {
+            QWidget *w = f.Controle(QString::fromLatin1(b));
+            EXPECT_TRUE(w && !w->isEnabled()) << b;
+        }
+        for (const char *e : {"DBEdit19", "DBEdit6", "DBEdit156", "DBEdit7", "edtBanrisulContaCorrenteFornecedor",
+                              "dbAgFornBradesco", "dbeCnpjCpfFavorecidoItau"}) {
+            auto *w = qobject_cast<platform::controls::DBEdit *>(f.Controle(QString::fromLatin1(e)));
+            EXPECT_TRUE(w && w->isReadOnly()) << e;
+        }
+        EXPECT_FALSE(f.B_AtualizaCadForn->isEnabled());
+        roteiro.answer(ui::mrNo);
+        return ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.chave(), false));
+}
