@@ -495,9 +495,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
             key = 0;
             b->performClick();
         });
-        // The lookups and exit checks come with the title-entry work.
-        botao->onClick = [](QObject *) { FuncaoIndisponivel(); };
     }
+    LigaPesquisas();
     DBEdit_Local->onExit = [this](QObject *) { SaidaEmpresaLocal(); };
     DBEdit_Empresa->onExit = [this](QObject *) { SaidaEmpresaTitulo(); };
     b_parcela->onClick = [this](QObject *s) { b_parcelaClick(s); };

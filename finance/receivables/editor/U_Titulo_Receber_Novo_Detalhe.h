@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QGroupBox;
@@ -133,6 +134,30 @@ public:
     void ValidaContaCorrente();
     void TravaDataEmissao();
     void TravaEmpresa();
+    // The coded fields (U_Titulo_Receber_Novo_Detalhe_Campos.cpp): each lookup focuses its field,
+    // puts the choice into it and runs the field's exit; each exit fills the names beside the
+    // codes and refuses (message, focus kept, silent abort) what campos_titulo_receber refuses.
+    void DBEdit_ClienteExit();
+    void DBEdit_CedenteExit();
+    void DBEdit_EmitenteExit();
+    void DBEdit_AgenteExit();
+    void DBEdit_EspecieExit();
+    void DBEdit_MoedaExit();
+    void DBEdit_EspecieCobrancaExit();
+    void DBEdit_BancoEnter();
+    void DBEdit_BancoExit();
+    void DBEdit_ContaChange();
+    void DBEdit_ContaExit();
+    void DBEdit_EmpenhoExit();
+    void DBEdit_ObjetoCustoExit();
+    void b_ContaClick();
+    void PesquisaObjetoCusto();
+    // The chosen column of the accounts of the title's bank (Null when cancelled).
+    QVariant pesquisaContaCorrente(int colunaRetorno);
+    // The cost object the accounting account of the ledger account allows: one filled and locked,
+    // several editable, none cleared and locked.
+    void verifica_conta_contabil(qint64 codigo_empenho);
+    void LimpaContaCorrente();
     // False when the account has no account, agency and bank; else its name into the row.
     bool BuscarDadosConta(qint64 SEQUENCIAL_CONTA_CORRENTE);
     // Every data control owned by the component closed, edits and memos greyed.
@@ -160,16 +185,16 @@ protected:
     // The steps of the preparation and of saving that other work fills, at their place in
     // FormShow (by its step), B_GravaClick, FormClose and PageControl1Change; each does nothing
     // until then.
-    virtual void VerificaContaContabil() {}                // 7: the cost object of the ledger account
+    virtual void VerificaContaContabil();                  // 7: the cost object of the ledger account
     virtual void AbreInstrucoesEObservacoes() {}           // 10: Q_Instrucao and Q_Observacao
     virtual void AbreResumoRecebido() {}                   // 11: Q_ConfigZorva and Q_Resumo
-    virtual void SaidasDosCamposDoCabecalho() {}           // 13: ledger account, bank and company checks
+    virtual void SaidasDosCamposDoCabecalho();             // 13: ledger account, bank and company checks
     virtual void AplicaAcessoDosCampos() {}                // 16: discount locks, field access by mode
     virtual void BancoPelaEspecieCobranca() {}             // 17: the bank of the collection kind
     virtual void NumeroEditavelIntegrado() {}              // 19: billing method C
     virtual void EmitentePelaConfiguracao() {}             // 20: the issuer of a "Diversos" title
     virtual void ApresentaMoeda() {}                       // 22: quotation label, currency panels
-    virtual void SaidaDaEmpresa() {}                       // 23: company name, cost-object need
+    virtual void SaidaDaEmpresa();                         // 23: company name, cost-object need
     virtual void OrigensPermitidas() {}                    // 26: origins, local company by instructions
     virtual void FocaPrimeiroCampoLivre() {}               // 27: the first writable field
     virtual void AbreBoletosEParametrosVenda() {}          // 28: slips, national symbols, sales settings
@@ -184,6 +209,14 @@ protected:
     virtual void RestauraRotulosResumo() {}                // close 4: "Liquidado", "Moeda Nacional"
 
 private:
+    platform::db::Field &Campo(const char *nome) const;
+    void PoeValor(platform::controls::DBEdit *e, const char *campo, const QVariant &v);
+    QVariant Pesquisa(const QString &sql, int coluna, bool palavra,
+                      const std::function<void(platform::db::Query &)> &parametros = {});
+    void PesquisaCodigo(platform::controls::DBEdit *e, const char *campo, const QString &sql, int coluna, bool palavra,
+                        const std::function<void(platform::db::Query &)> &parametros = {});
+    void LigaPesquisas();
+    void SaidaDaParte(platform::controls::DBEdit *e, const char *campoCodigo, const char *campoNome, int parte);
     // The controls a show closed for the title it showed (a load's, an advance reimbursement's
     // client): opened again before the next title is shown.
     std::vector<QPointer<QWidget>> m_fechadosPeloTitulo;

@@ -1,5 +1,7 @@
 #include "RegrasTituloReceber.h"
 
+#include "CamposTituloReceber.h"
+
 #include "core/Format.h"
 #include "core/TextConstant.h"
 #include "db/Database.h"
@@ -32,19 +34,6 @@ constexpr platform::TextConstant kGrupoEmpenho = uR"SQL(SELECT /*PRG #4050*/ 1
  WHERE e.codigo_grupo_empenho = g.codigo_grupo_empenho
    AND g.tipo in ('R','I')
    AND e.codigo_empenho = :CODIGO_EMPENHO)SQL";
-// The accounting account of the ledger account in the company or a company it is a branch of,
-// with its cost centre flag and the number of its cost objects.
-constexpr platform::TextConstant kContaContabil = uR"SQL(SELECT /*PRG #4050*/ cc.codigo_conta_contabil,
-       coalesce(cc.possui_centro_custo, 0) AS possui_centro_custo,
-       (SELECT count(*) FROM zorva_fis.conta_contabil_objeto_custo co
-         WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) AS possui_objeto_custo
-  FROM zorva_fis.conta_contabil cc
- WHERE cc.conta = :CODIGO_EMPENHO
-   AND (cc.codigo_empresa = :CODIGO_EMPRESA
-        OR cc.codigo_empresa IN (SELECT f.codigo_empresa
-                                   FROM zorva_fis.filial f
-                                  WHERE f.codigo_empresa_filial = :CODIGO_EMPRESA))
- ORDER BY cc.codigo_conta_contabil)SQL";
 constexpr platform::TextConstant kObjetoCustoPermitido = uR"SQL(SELECT /*PRG #4050*/ 1
   FROM zorva_ger.objeto_custo o, zorva_fis.conta_contabil_objeto_custo co
  WHERE o.codigo_objeto_custo = co.codigo_objeto_custo
@@ -100,8 +89,8 @@ constexpr platform::TextConstant kDiasEmissao = uR"SQL(SELECT /*PRG #4050*/ p.va
 ZORVA_SQL_UNIT({"kConfiguracao", kConfiguracao}, {"kEspecieTitulo", kEspecieTitulo},
                {"kObrigatorioObjetoCusto", kObrigatorioObjetoCusto}, {"kRazaoSocialCliente", kRazaoSocialCliente},
                {"kDescricaoEmpenho", kDescricaoEmpenho}, {"kGrupoEmpenho", kGrupoEmpenho},
-               {"kContaContabil", kContaContabil}, {"kObjetoCustoPermitido", kObjetoCustoPermitido},
-               {"kContaValida", kContaValida}, {"kTipoCobranca", kTipoCobranca}, {"kResarcimento", kResarcimento},
+               {"kObjetoCustoPermitido", kObjetoCustoPermitido}, {"kContaValida", kContaValida},
+               {"kTipoCobranca", kTipoCobranca}, {"kResarcimento", kResarcimento},
                {"kTravaAdiantamento", kTravaAdiantamento}, {"kAdiantamento", kAdiantamento},
                {"kEntidadeCliente", kEntidadeCliente}, {"kEntidadeAgente", kEntidadeAgente},
                {"kDiasEmissao", kDiasEmissao});
@@ -183,19 +172,18 @@ std::variant<Derivados, Recusa> Antes(platform::db::Database &db, const Titulo &
         return std::nullopt;
     };
     if (d.planoContasUnificado == 1) {
-        const platform::db::Row conta =
-            selectRow(db, kContaContabil, {{"CODIGO_EMPENHO", chave(t.empenho)}, {"CODIGO_EMPRESA", t.empresa}});
-        const int objetos = conta ? conta["POSSUI_OBJETO_CUSTO"].asInteger() : 0;
-        if (objetos >= 1) {
+        const campos_titulo_receber::ContaContabil conta =
+            campos_titulo_receber::LeContaContabil(db, t.empenho, t.empresa);
+        if (conta.possuiObjetoCusto >= 1) {
             if (auto r = objetoObrigatorio())
                 return *r;
             if (!rowExists(db, kObjetoCustoPermitido,
-                           {{"CODIGO_CONTA_CONTABIL", conta["CODIGO_CONTA_CONTABIL"].value()},
+                           {{"CODIGO_CONTA_CONTABIL", conta.codigoContaContabil},
                             {"CODIGO_OBJETO_CUSTO", chave(t.objetoCusto)}}))
                 return erro(QStringLiteral(
                     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
         }
-        d.limpaObjetoCusto = !conta || conta["POSSUI_CENTRO_CUSTO"].asInteger() == 0;
+        d.limpaObjetoCusto = conta.possuiCentroCusto == 0;
         if (t.empenho && !rowExists(db, kContaValida, {{"CODIGO_EMPENHO", t.empenho}, {"CODIGO_EMPRESA", t.empresa}}))
             return erro(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
                                        "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
