@@ -90,11 +90,11 @@ TEST_F(BillingListTest, SearchKeepsOnlyTheOrdersItsConditionsSelect)
         {"view-all: also orders without producer invoices",
          [](Lista &l) { l.w.CheckBox1->setChecked(true); },
          {1, 2, 3, 4, 5, 6, 7}},
-        {"no date", [](Lista &l) { l.p.CheckBox7->click(); }, {1, 2, 3, 4, 5, 6, 9, 10, 11}},
-        {"purchase date", [](Lista &l) { periodo(l.p, 0, -7, -6); }, {9, 10}},
-        {"slaughter date", [](Lista &l) { periodo(l.p, 1, -2, -1); }, {9, 10, 11}},
-        {"closing date", [](Lista &l) { periodo(l.p, 2, -6, -5); }, {9, 10}},
-        {"issue date", [](Lista &l) { periodo(l.p, 3, -8, -7); }, {9, 10, 11}},
+        {"no date", [](Lista &l) { l.p.CheckBox7->click(); }, {1, 2, 3, 4, 5, 6, 9, 10, 11, 60}},
+        {"purchase date", [](Lista &l) { periodo(l.p, 0, -7, -6); }, {9, 10, 60}},
+        {"slaughter date", [](Lista &l) { periodo(l.p, 1, -2, -1); }, {9, 10, 11, 60}},
+        {"closing date", [](Lista &l) { periodo(l.p, 2, -6, -5); }, {9, 10, 60}},
+        {"issue date", [](Lista &l) { periodo(l.p, 3, -8, -7); }, {9, 10, 11, 60}},
         {"adviser",
          [](Lista &l) {
              l.p.NumEdit4->setValue(2001);

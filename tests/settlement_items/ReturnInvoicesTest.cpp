@@ -257,35 +257,71 @@ TEST_F(ReturnInvoicesTest, AFailingStepLeavesNoReturnInvoice)
               QStringLiteral("-/-"));
 }
 
-// Demo settlement 14's return invoices, as the demo script writes them, are what a generation
-// makes of its returned line: regenerated, they keep their numbers, totals, volumes and items.
+// The demo settlements' return invoices, as the demo scripts write them, are what a generation
+// makes of their returned lines: regenerated, they keep their numbers, totals, volumes, body text
+// and items. Settlement 14 is a natural person's returned heads (both return invoices); the
+// legal entity "Agropecuária Vale do Taboco Ltda" returns a value (only the outgoing invoice).
 TEST(ReturnInvoicesDemoTest, TheDemoReturnInvoicesAreWhatTheGenerationMakes)
 {
     testing_support::attachLibrary();
-    const QString consulta = QStringLiteral(
-        "select concat_ws('|', ns.especie, ns.serie, ns.nota_saida, ns.valor_total, ns.quantidade_volumes, "
-        "  ns.especie_volumes, ns.situacao, ns.codigo_cliente, ns.id_propriedade_rural, "
-        "  (select string_agg(concat_ws('/', i.descricao, i.quantidade, i.peso, i.valor_unitario, i.valor_total, "
-        "     i.codigo_unidade_medida, i.codigo_natureza_operacao, i.codigo_situacao_tributaria, i.icms, "
-        "     i.tipo_devolucao), ',') from zorva_mat.item_nota_servico i "
-        "    where i.sequencial_nota_saida = ns.sequencial_nota_saida), "
-        "  ne.especie, ne.serie, ne.nota_entrada, ne.valor_total, ne.tipo, ne.situacao, "
-        "  (select string_agg(concat_ws('/', d.descricao, d.quantidade, d.valor_total_item, d.codigo_unidade_medida, "
-        "     d.codigo_situacao_tributaria, d.id_classificacao_fiscal), ',') from zorva_pec.item_descricao_nota d "
-        "    where d.sequencial_nota_entrada = ne.sequencial_nota_entrada), "
-        "  (select string_agg(valor_abatimento_dev::text, ',') from zorva_pec.acerto_forma_pagamento "
-        "    where id_acerto = a.id_acerto)) "
-        "from zorva_pec.acerto a "
-        "join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = a.seq_nota_saida_devolucao "
-        "join zorva_mat.nota_entrada ne on ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
-        "where a.id_acerto = 14");
-    const QString antes = scalar(consulta);
-    ASSERT_FALSE(antes.isEmpty());
-    devolucao_acerto::Entrada e;
-    e.idAcerto = 14;
-    e.codigoEmpresa = 2;
-    platform::db::Transaction t(db());
-    devolucao_acerto::Gera(db(), e);
-    t.commit();
-    EXPECT_EQ(scalar(consulta), antes);
+    struct Caso {
+        const char *nome;
+        QString acerto; // how the settlement is found
+        bool entradaDevolucao;
+    };
+    const Caso casos[] = {
+        {"natural person, heads returned", QStringLiteral("14"), true},
+        {"legal entity, value returned",
+         QStringLiteral("(select a.id_acerto from zorva_pec.acerto a "
+                        "join zorva_pec.propriedade_rural p on p.id_propriedade_rural = a.id_propriedade_rural "
+                        "join zorva_ven.entidade e on e.id_entidade = p.id_entidade "
+                        "where e.cpf_cnpj = '62.417.338/0001-09')"),
+         false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString consulta =
+            QStringLiteral(
+                "select concat_ws('|', ns.especie, ns.serie, ns.nota_saida, ns.valor_total, ns.quantidade_volumes, "
+                "  ns.especie_volumes, ns.situacao, ns.codigo_cliente, coalesce(ns.id_propriedade_rural::text, '-'), "
+                "  ns.finalidade_emissao, ns.observacoes_corpo, "
+                "  (select string_agg(concat_ws('/', i.descricao, i.quantidade, i.peso, i.valor_unitario, "
+                "     i.valor_total, i.codigo_unidade_medida, i.codigo_natureza_operacao, "
+                "     i.codigo_situacao_tributaria, i.icms, i.tipo_devolucao), ',') from zorva_mat.item_nota_servico i "
+                "    where i.sequencial_nota_saida = ns.sequencial_nota_saida), "
+                "  coalesce(ne.especie, '-'), ne.serie, ne.nota_entrada, ne.valor_total, ne.tipo, ne.situacao, "
+                "  (select string_agg(concat_ws('/', d.descricao, d.quantidade, d.valor_total_item, "
+                "     d.codigo_unidade_medida, d.codigo_situacao_tributaria, d.id_classificacao_fiscal), ',') "
+                "    from zorva_pec.item_descricao_nota d where d.sequencial_nota_entrada = ne.sequencial_nota_entrada), "
+                "  (select string_agg(valor_abatimento_dev::text, ',') from zorva_pec.acerto_forma_pagamento "
+                "    where id_acerto = a.id_acerto)) "
+                "from zorva_pec.acerto a "
+                "join zorva_mat.nota_saida ns on ns.sequencial_nota_saida = a.seq_nota_saida_devolucao "
+                "left join zorva_mat.nota_entrada ne on ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
+                "where a.id_acerto = %1")
+                .arg(c.acerto);
+        const QString antes = scalar(consulta);
+        ASSERT_FALSE(antes.isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("select seq_nota_entrada_devolucao is not null from zorva_pec.acerto "
+                                        "where id_acerto = %1")
+                             .arg(c.acerto)),
+                  c.entradaDevolucao ? QStringLiteral("t") : QStringLiteral("f"));
+        devolucao_acerto::Entrada e;
+        e.idAcerto = scalar(QStringLiteral("select %1").arg(c.acerto)).toLongLong();
+        e.codigoEmpresa = scalar(QStringLiteral("select o.codigo_empresa from zorva_pec.acerto a "
+                                                "join zorva_pec.ordem_compra_gado o "
+                                                "on o.id_ordem_compra_gado = a.id_ordem_compra_gado "
+                                                "where a.id_acerto = %1")
+                                     .arg(c.acerto))
+                              .toLongLong();
+        e.numeroNotaProdutor = scalar(QStringLiteral("select nota_fiscal_produtor from zorva_pec.acerto "
+                                                     "where id_acerto = %1")
+                                          .arg(c.acerto));
+        e.serieNotaProdutor = QStringLiteral("1");
+        platform::db::Transaction t(db());
+        const devolucao_acerto::Resultado r = devolucao_acerto::Gera(db(), e);
+        t.commit();
+        EXPECT_FALSE(r.semDevolucao);
+        EXPECT_EQ(scalar(consulta), antes);
+    }
 }
