@@ -65,7 +65,8 @@ VALUES (8101, 8202);
 INSERT INTO zorva_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, campo_modificacao)
 VALUES (3, 'Conceder desconto até o vencimento', 'T'),
        (4, 'Transferir para outra unidade', 'L');
-INSERT INTO zorva_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca)
+INSERT INTO zorva_fin.instrucao_titulo (sequencial_instrucao_receber, sequencial_titulo_receber,
+                                        codigo_instrucao_cobranca)
 SELECT nextval('zorva_fin.sq_instrucao_titulo'), t.sequencial_titulo_receber, k.codigo
   FROM zorva_fin.titulo_receber t, (VALUES (3), (4)) k(codigo)
  WHERE t.numero_titulo = 'D-0420';

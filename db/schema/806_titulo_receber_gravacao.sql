@@ -45,7 +45,7 @@ CREATE INDEX IF NOT EXISTS adiantamento_resarcimento_titulo
 ALTER TABLE zorva_fin.instrucao_cobranca
   ADD COLUMN IF NOT EXISTS campo_modificacao char(1);
 CREATE TABLE IF NOT EXISTS zorva_fin.instrucao_titulo (
-  id_instrucao_titulo       numeric(12) PRIMARY KEY,
+  sequencial_instrucao_receber numeric(12) PRIMARY KEY,
   sequencial_titulo_receber numeric(12) NOT NULL,
   codigo_instrucao_cobranca numeric(10) NOT NULL
 );

@@ -1,0 +1,169 @@
+#include "InstrucaoTitulo.h"
+
+#include "core/TextConstant.h"
+#include "db/Database.h"
+#include "db/Field.h"
+#include "db/Params.h"
+#include "db/Query.h"
+#include "db/SqlRegistry.h"
+#include "db/Statements.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <set>
+
+namespace instrucao_titulo {
+
+using platform::Decimal;
+using platform::Id;
+using platform::Rounding;
+using platform::db::Database;
+
+namespace {
+
+// The titles locked in key order. What the checks need is read in the statement after, so that a
+// clerk who waited here sees what the other one wrote.
+constexpr platform::TextConstant kTravaTitulos = uR"SQL(SELECT t.sequencial_titulo_receber
+  FROM zorva_fin.titulo_receber t
+ WHERE t.sequencial_titulo_receber = ANY (CAST(:TITULOS AS numeric[]))
+ ORDER BY t.sequencial_titulo_receber
+   FOR UPDATE)SQL";
+
+// The titles that are no longer open (settled, nothing left to receive), by number; a key that
+// finds no title (deleted, or of a company the login may not use) by its key.
+constexpr platform::TextConstant kTitulosFechados = uR"SQL(SELECT
+       coalesce(t.numero_titulo, k.chave::text) AS numero
+  FROM unnest(CAST(:TITULOS AS numeric[])) AS k (chave)
+  LEFT JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = k.chave
+ WHERE t.sequencial_titulo_receber IS NULL
+    OR t.data_baixa IS NOT NULL
+    OR zorva_fin.valor_a_liquidar_titulo_receber(t.valor, t.valor_recebido, t.valor_cancelado) <= 0
+ ORDER BY k.chave)SQL";
+
+constexpr platform::TextConstant kInstrucao = uR"SQL(SELECT i.descricao, i.campo_modificacao,
+       zorva_fin.pkg_instrucao_cobranca__permissao_usuario(i.codigo_instrucao_cobranca) AS permitida
+  FROM zorva_fin.instrucao_cobranca i
+ WHERE i.codigo_instrucao_cobranca = :CODIGO_INSTRUCAO_COBRANCA)SQL";
+
+// USUARIO is the numeric id of the database user.
+constexpr platform::TextConstant kInsere = uR"SQL(INSERT INTO zorva_fin.instrucao_titulo
+  (sequencial_instrucao_receber, codigo_instrucao_cobranca, sequencial_titulo_receber, data, usuario, complemento,
+   observacao, seq_conta_corrente)
+VALUES (nextval('zorva_fin.sq_instrucao_titulo'), :CODIGO_INSTRUCAO_COBRANCA, :SEQUENCIAL_TITULO_RECEBER,
+        CAST(:DATA AS date), (SELECT CAST(r.oid AS bigint) FROM pg_roles r WHERE r.rolname = session_user), :COMPLEMENTO, :OBSERVACAO,
+        nullif(CAST(:SEQ_CONTA_CORRENTE AS numeric), 0))
+RETURNING sequencial_instrucao_receber)SQL";
+
+// A change of collection type on a title of origin "D" whose bank differs from the type's ("CO"):
+// the fine and daily interest from the type, by "CALCULO_MULTA" and "CALCULO_MORA" ("METODO_C":
+// the fine a percentage of the value, the interest the type's percentage; otherwise the fine the
+// type's amount, the interest a percentage of the value), rounded at their columns' scales.
+constexpr platform::TextConstant kRecalculaEncargos = uR"SQL(WITH cfg AS (
+  SELECT coalesce((SELECT upper(btrim(c.calculo_mora)) FROM zorva.config_zorva c LIMIT 1), '') AS mora,
+         coalesce((SELECT upper(btrim(c.calculo_multa)) FROM zorva.config_zorva c LIMIT 1), '') AS multa)
+UPDATE zorva_fin.titulo_receber t
+   SET mora_diaria = CASE WHEN cfg.mora = 'METODO_C' THEN e.percentual_mora_diaria
+                          ELSE round(e.percentual_mora_diaria * t.valor / 100, 4) END,
+       multa = CASE WHEN cfg.multa = 'METODO_C' THEN round(e.multa * t.valor / 100, 2) ELSE e.multa END
+  FROM zorva_fin.especie_cobranca e, cfg
+ WHERE e.id_especie_cobranca = :ID_ESPECIE_COBRANCA
+   AND t.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER
+   AND t.origem = 'D'
+   AND e.tipo = 'CO'
+   AND t.codigo_banco IS DISTINCT FROM e.codigo_banco)SQL";
+
+QVariant chaves(const QList<Pendente> &pendentes)
+{
+    std::set<qint64> unicas;
+    for (const Pendente &p : pendentes)
+        unicas.insert(p.titulo);
+    return platform::db::arrayValue(QList<qint64>(unicas.begin(), unicas.end()));
+}
+
+} // namespace
+
+ZORVA_SQL_UNIT({"kTravaTitulos", kTravaTitulos}, {"kTitulosFechados", kTitulosFechados}, {"kInstrucao", kInstrucao},
+               {"kInsere", kInsere}, {"kRecalculaEncargos", kRecalculaEncargos});
+
+QString TextoRecusa(const Recusa &r, const QString &usuario)
+{
+    switch (r.motivo) {
+    case Recusa::Motivo::SemPendentes: return QStringLiteral("Nenhuma instrução a confirmar.");
+    case Recusa::Motivo::TitulosFechados:
+        return QStringLiteral("Título(s) liquidado(s) ou excluído(s) por outro usuário: ") + r.detalhe +
+               QStringLiteral(".\nNada foi gravado.");
+    case Recusa::Motivo::InstrucaoInvalida: return QStringLiteral("Instrução cobrança inválida !");
+    case Recusa::Motivo::SemPermissao:
+        return QStringLiteral("Operação não permitida! Usuário: \"") + usuario +
+               QStringLiteral("\", não tem permissão na instrução de cobrança: \"") + r.detalhe +
+               QStringLiteral("\".  Por favor, verifique");
+    case Recusa::Motivo::SemEspecieCobranca: return QStringLiteral("É necessário selecionar uma Espécie Cobrança!");
+    }
+    return {};
+}
+
+std::variant<Confirmacao, Recusa> Confirma(Database &db, const QList<Pendente> &pendentes)
+{
+    if (pendentes.isEmpty())
+        return Recusa{Recusa::Motivo::SemPendentes, {}};
+    const QVariant titulos = chaves(pendentes);
+    platform::db::selectRows(db, kTravaTitulos, {{"TITULOS", titulos}});
+    {
+        QStringList fechados;
+        for (auto q = platform::db::selectRows(db, kTitulosFechados, {{"TITULOS", titulos}}); !q->eof(); q->next())
+            fechados << q->fieldByName(QStringLiteral("NUMERO")).asString().trimmed();
+        if (!fechados.isEmpty())
+            return Recusa{Recusa::Motivo::TitulosFechados, fechados.join(QStringLiteral(", "))};
+    }
+    std::set<int> conferidas;
+    for (const Pendente &p : pendentes) {
+        if (!conferidas.insert(p.instrucao).second)
+            continue;
+        const platform::db::Row i =
+            platform::db::selectRow(db, kInstrucao, {{"CODIGO_INSTRUCAO_COBRANCA", p.instrucao}});
+        if (!i)
+            return Recusa{Recusa::Motivo::InstrucaoInvalida, {}};
+        if (i["PERMITIDA"].asInteger() != 1)
+            return Recusa{Recusa::Motivo::SemPermissao, i["DESCRICAO"].asString()};
+        if (i["CAMPO_MODIFICACAO"].asString().trimmed() == QLatin1String("I")) {
+            const bool semEspecie = std::any_of(pendentes.begin(), pendentes.end(), [&p](const Pendente &o) {
+                return o.instrucao == p.instrucao && o.especieCobranca == 0;
+            });
+            if (semEspecie)
+                return Recusa{Recusa::Motivo::SemEspecieCobranca, {}};
+        }
+    }
+    Confirmacao c;
+    for (const Pendente &p : pendentes) {
+        c.instrucoes << platform::db::selectValue(db, kInsere,
+                                                  {{"CODIGO_INSTRUCAO_COBRANCA", p.instrucao},
+                                                   {"SEQUENCIAL_TITULO_RECEBER", p.titulo},
+                                                   {"DATA", p.data},
+                                                   {"COMPLEMENTO", p.complemento},
+                                                   {"OBSERVACAO", p.observacao},
+                                                   {"SEQ_CONTA_CORRENTE", p.contaCorrente}})
+                            .toLongLong();
+    }
+    for (const Pendente &p : pendentes) {
+        if (p.especieCobranca != 0)
+            c.titulosRecalculados += platform::db::executeSql(
+                db, kRecalculaEncargos,
+                {{"ID_ESPECIE_COBRANCA", p.especieCobranca}, {"SEQUENCIAL_TITULO_RECEBER", p.titulo}});
+    }
+    return c;
+}
+
+Decimal Truncar(const Decimal &v)
+{
+    const auto parteInteira = [](const Decimal &d) { return d.rounded(0, Rounding::TowardZero); };
+    const Decimal inteiro = parteInteira(v);
+    const Decimal s = (v - inteiro) * Decimal(100) + Decimal::fromText(u"0.0001");
+    const Decimal centavos = parteInteira(s);
+    const Decimal seguinte = parteInteira((s - centavos) * Decimal(10));
+    Decimal r = inteiro + divide(centavos, Decimal(100), 2, Rounding::TowardZero);
+    if (seguinte >= Decimal(5))
+        r += Decimal::fromText(u"0.01");
+    return r.rounded(2, Rounding::TowardZero);
+}
+
+} // namespace instrucao_titulo
