@@ -343,6 +343,7 @@ public:
     // The order's settlements.
     virtual void btnAcertoClick(QObject *Sender);
     void PostaEdicoesLote();
+    void btnImprimeAcertoClick(QObject *Sender);
     virtual void PageControl1Change(int index);
     virtual void PageControl2Change(int index);
 

@@ -2,6 +2,7 @@
 // the layout the installation configured, the generation of carcass weighings (hidden until the
 // company's key "Visualizar Tudo" and a billing login show it), the reclassification of the
 // weighings and the order's settlements.
+#include "Acertos.h"
 #include "Compra.h"
 #include "OrdemCompraDetalheApoio.h"
 #include "OrdemCompraRomaneioAbate.h"
@@ -10,6 +11,7 @@
 #include "U_OrdemCompraDetalhe.h"
 #include "U_Preview.h"
 #include "U_ZORVA.h"
+#include "controls/DBGrid.h"
 #include "controls/Menu.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
@@ -24,8 +26,6 @@ namespace ui = platform::ui;
 using ordem_compra_detalhe::Ativo;
 
 namespace {
-
-const char *const kFuncaoIndisponivel = "Função ainda não disponível.";
 
 // The weighing slips by the configured value, compared in this order: the first match decides.
 // `colunas` is the page this window sets before it opens the document (0: the entry sets its
@@ -133,12 +133,8 @@ void TF_OrdemCompraDetalhe::LigaBotoesLote()
     btnGeraPesagem->onClick = [this](QObject *s) { btnGeraPesagemClick(s); };
     btnReclassificacao->setToolTip(QStringLiteral("Alterar Classificação"));
     btnReclassificacao->onClick = [this](QObject *s) { btnReclassificacaoClick(s); };
-    // The settlement printout ("Imprimir Acerto") is not part of this version.
     btnImprimeAcerto->setToolTip(QStringLiteral("Imprimir Acerto"));
-    btnImprimeAcerto->onClick = [this](QObject *) {
-        PostaEdicoesLote();
-        ui::showMessage(QString::fromUtf8(kFuncaoIndisponivel));
-    };
+    btnImprimeAcerto->onClick = [this](QObject *s) { btnImprimeAcertoClick(s); };
     btnAcerto->setToolTip(QStringLiteral("Acerto"));
     btnAcerto->setEnabled(false);
     btnAcerto->onClick = [this](QObject *s) { btnAcertoClick(s); };
@@ -191,6 +187,44 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
     });
     layout.imprime(*this, empresa, lote);
     impresso = RDprint1->Setup();
+}
+
+void TF_OrdemCompraDetalhe::btnImprimeAcertoClick(QObject *)
+{
+    PostaEdicoesLote();
+    const bool reciboUnico = CB_ReciboUnico->isChecked();
+    // The lots considered: with a single receipt the rows selected (two or more) or every lot
+    // of the order, otherwise the focused lot.
+    QList<platform::Id> considerados;
+    platform::Id clicado = 0;
+    if (Ativo(Q_LoteAbate)) {
+        const platform::db::Field &id = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE"));
+        clicado = id.asId();
+        if (reciboUnico) {
+            const QList<platform::db::Bookmark> marcados = DBGrid_Lotes->selectedRows();
+            if (marcados.size() >= 2) {
+                for (const platform::db::Bookmark &b : marcados)
+                    considerados << Q_LoteAbate->valueAt(Q_LoteAbate->rowOfBookmark(b), id).toLongLong();
+            } else {
+                for (int linha = 0; linha < Q_LoteAbate->recordCount(); ++linha)
+                    considerados << Q_LoteAbate->valueAt(linha, id).toLongLong();
+            }
+        } else {
+            considerados << clicado;
+        }
+    }
+    const QList<platform::Id> lotes = lotes_relatorio_acerto::LotesDoAcerto(BaseDados(), considerados);
+    LimpaClausulaIn(1);
+    for (platform::Id lote : lotes)
+        GravaClausulaIn(1, lote);
+    if (reciboUnico && clicado)
+        Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), clicado);
+    FunruralDetalheAberto funrural;
+    funrural.aberto = true;
+    funrural.aliquota = v_aliquota_funrural;
+    funrural.textoRotulo = Label_AliquotaFunrural->text();
+    AbreRelatorioAcertoLotes(this, Ordem().fieldByName(QStringLiteral("Número Ordem Compra")).asId(), reciboUnico,
+                             funrural);
 }
 
 void TF_OrdemCompraDetalhe::btnGeraPesagemClick(QObject *)

@@ -202,7 +202,7 @@ BEGIN
                  'zorva_pec.ordem_compra_aprov_modificacao', 'zorva_pec.ordem_compra_gado_contrato',
                  'zorva_pec.ordem_compra_guia_rec_icms', 'zorva_pec.ordem_compra_monitoramento',
                  'zorva_pec.ordem_compra_tabela_desconto', 'zorva_pec.preco_originacao_item_oc',
-                 'zorva_pec.transporte_animal']),
+                 'zorva_pec.transporte_animal', 'zorva_pec.acerto_conta_bancaria']),
               ('zorva_pec.acerto', 'id_acerto', ARRAY[
                  'zorva_pec.acerto_forma_pagamento', 'zorva_pec.acerto_lote', 'zorva_pec.acerto_nota_fiscal',
                  'zorva_pec.acerto_devolucao', 'zorva_pec.acerto_nota_cancelada', 'zorva_pec.ocorrencia_acerto',
@@ -211,7 +211,7 @@ BEGIN
                  'zorva_pec.lote_abate_preco', 'zorva_pec.carcaca_pesagem', 'zorva_pec.abate_sanitario',
                  'zorva_pec.lote_abate_curral', 'zorva_pec.registro_abate', 'zorva_pec.balancao_lote']),
               ('zorva_pec.registro_abate', 'id_registro_abate', ARRAY[
-                 'zorva_pec.registro_abate_ocorrencia']),
+                 'zorva_pec.registro_abate_ocorrencia', 'zorva_pec.pesagem_feto']),
               ('zorva_pec.carcaca_pesagem', 'id_carcaca_pesagem', ARRAY[
                  'zorva_pec.registro_abate_dif']),
               ('zorva_pec.lote_abate_preco', 'id_lote_abate_preco', ARRAY[
@@ -223,7 +223,7 @@ BEGIN
               ('zorva_pec.nota_fiscal_produtor', 'id_nota_fiscal_produtor', ARRAY[
                  'zorva_pec.item_nota_fiscal_produtor']),
               ('zorva_pec.recebimento_gado', 'id_recebimento_gado', ARRAY[
-                 'zorva_pec.item_recebimento_gado']),
+                 'zorva_pec.item_recebimento_gado', 'zorva_pec.gta']),
               ('zorva_pec.preco_originacao', 'id_preco_originacao', ARRAY[
                  'zorva_pec.preco_originacao_item']),
               ('zorva_pcp.linha_producao', 'id_linha_producao', ARRAY[

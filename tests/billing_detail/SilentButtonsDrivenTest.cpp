@@ -1,6 +1,6 @@
 // Every control a clerk can use on the settlement road does something or says why not: closing
-// needs a settlement, the lot page's settlement printout says it is not part of this version,
-// and the deductions' amount boxes take numbers only.
+// needs a settlement, the lot page's settlement printout opens its report window, and the
+// deductions' amount boxes take numbers only.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
 
@@ -11,7 +11,7 @@ using testing_support::HostRun;
 
 namespace {
 
-TEST(SilentButtonsDrivenTest, ClosingNeedsASettlementAndTheSettlementPrintoutSaysItIsNotThere)
+TEST(SilentButtonsDrivenTest, ClosingNeedsASettlementAndTheSettlementPrintoutOpensItsReport)
 {
     demoWeekToToday();
     // Demo order 1 (the first row) has no settlement yet.
@@ -28,8 +28,8 @@ click B_Grava
 window "Detalhe das Ordens de Compra de Matéria Prima"
 select PageControl1 "Lotes Abate"
 click btnImprimeAcerto
-message
-answer OK
+window F_OrdemCompraDetalheRelAdiantamento
+close
 window "Detalhe das Ordens de Compra de Matéria Prima"
 click B_Sair
 closed F_OrdemCompraDetalhe
@@ -41,7 +41,8 @@ window "Faturamento de Entrada"
     EXPECT_FALSE(r.result(2).toBool()) << "the list's \"Novo\" has no action";
     EXPECT_FALSE(r.result(7).toBool()) << "nothing to close";
     EXPECT_FALSE(r.result(8).toBool()) << "the header's lookups have no action";
-    EXPECT_EQ(r.result(13)[QStringLiteral("text")].toString(), QStringLiteral("Função ainda não disponível."));
+    EXPECT_EQ(r.result(13)[QStringLiteral("title")].toString(), QStringLiteral("Relatório de Acerto"));
+    EXPECT_EQ(r.result(13)[QStringLiteral("owner")].toString(), QStringLiteral("F_OrdemCompraDetalhe"));
 }
 
 TEST(SilentButtonsDrivenTest, TheDeductionsAmountBoxesTakeNumbersOnly)
