@@ -221,7 +221,7 @@ QString TextoItemOrdem(const QString &statusMonitoramento, const QString &numero
         cor = QStringLiteral("#008000");
     else if (status == QLatin1String("Bloqueado"))
         cor = QStringLiteral("#FF0000");
-    else if (status == QLatin1String("Em Análise"))
+    else if (status == QStringLiteral("Em Análise"))
         cor = QStringLiteral("#0000FF");
     else
         status = QStringLiteral("Não Solicitado");

@@ -26,11 +26,11 @@ TEST_F(PurchaseOrderList, CalendarShowsTheLinesOrdersWithin14DaysAsColouredCards
                  ca = c.ordem(QStringLiteral("CA"), 14), ap = c.ordem(QStringLiteral("AP"), -14),
                  fora = c.ordem(QStringLiteral("PE"), 15), outra = c.ordem(QStringLiteral("RE"), 1, c.outraLinha);
     TestDatabase::instance().exec(
-        QStringLiteral(
-            "update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
-            "situacao_negociacao_m_futuro = 'A' where id_ordem_compra_gado = %1;"
-            "insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
-            "id_ordem_compra_gado, status) values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %2, 'B')")
+        QStringLiteral("update zorva_pec.ordem_compra_gado set negociacao_mercado_futuro = 1, "
+                       "situacao_negociacao_m_futuro = 'A' where id_ordem_compra_gado = %1;"
+                       "insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
+                       "id_ordem_compra_gado, situacao_solicitacao, situacao_monitoramento) "
+                       "values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %2, 2, 3)")
             .arg(fe)
             .arg(pe));
     Lista l(c.linha);
@@ -63,6 +63,35 @@ TEST_F(PurchaseOrderList, CalendarShowsTheLinesOrdersWithin14DaysAsColouredCards
     EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("Não Solicitado")));
     EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("#9EBD79")));
     EXPECT_TRUE(l.item(fe)->text.contains(QStringLiteral("Pec: Pecuarista de Teste")));
+}
+
+// The banner of a card follows the order's newest monitoring request: its verdict once answered.
+TEST_F(PurchaseOrderList, CardBannerFollowsTheNewestRequestAndItsVerdict)
+{
+    Calendario c;
+    const qint64 id = c.ordem(QStringLiteral("PE"), 0);
+    const struct {
+        const char *solicitacao, *verdito, *banner;
+    } casos[] = {
+        {"0", "null", "Em Análise"},    {"1", "0", "Em Análise"},     {"2", "1", "Liberado"},
+        {"2", "3", "Bloqueado"},        {"2", "2", "Não Solicitado"}, // "Alerta": not one of the banner's own texts
+        {"3", "null", "Não Solicitado"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.banner);
+        sql(QStringLiteral("insert into zorva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, "
+                           "id_ordem_compra_gado, data_solicitacao, situacao_solicitacao, situacao_monitoramento) "
+                           "values (nextval('zorva_pec.sq_ordem_compra_monitoramento'), %1, localtimestamp, %2, %3)")
+                .arg(id)
+                .arg(QString::fromLatin1(k.solicitacao), QString::fromLatin1(k.verdito)));
+        Lista l(c.linha);
+        ASSERT_NE(l.item(id), nullptr);
+        EXPECT_TRUE(l.item(id)->text.contains(QString::fromUtf8(k.banner)));
+        if (QString::fromUtf8(k.banner) == QStringLiteral("Em Análise"))
+            EXPECT_TRUE(l.item(id)->text.contains(QStringLiteral("#0000FF"))); // in blue
+    }
+    EXPECT_EQ(
+        scalar(QStringLiteral("select zorva_pec.pkg_ordem_compra_monitoramento__status_monitoramento(%1)").arg(id)),
+        QStringLiteral("Dados Insuficientes"));
 }
 
 TEST_F(PurchaseOrderList, ItemTextCutsNamesAndPicksBannerColours)
