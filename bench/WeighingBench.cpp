@@ -33,6 +33,7 @@
 #include "DadosRomaneioPesagem.h"
 #include "ImprimeRomaneioPesagem.h"
 #include "OrdemCompraRomaneioAbate.h"
+#include "RomaneioAbateLayoutH.h"
 #include "Pesagem.h"
 #include "RomaneioPesagem.h"
 #include "U_GeraPesagemCarcaca.h"

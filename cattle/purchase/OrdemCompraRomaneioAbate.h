@@ -1,13 +1,10 @@
 #pragma once
-// The slaughter-slip reports of a lot that the order detail holds and previews from the lot page
-// (the slip button, by the configured slip layout):
-// - layout H, "Romaneio de Abate": a line per carcass with its two sides numbered as bands and
-//   its weight-class range, the weight totals, a summary by species, typification and class
-//   (kept together per species) and one by species; A4 in two passes (page n of m);
+// The slaughter-slip report of layout M of a lot that the order detail holds and previews from the
+// lot page (the slip button, by the configured slip layout; layout H is the weighing's):
 // - layout M: the carcasses grouped by species in kilograms and arrobas, the lot's totals, per
 //   species the tables by class (at the lot's prices), typification and quality, the lot's value
 //   per species and the condemned carcasses; Letter, one pass.
-// Both read the lot as stored, write nothing and reopen their summaries with the main dataset.
+// It reads the lot as stored, writes nothing and reopens its tables with the main dataset.
 #include "core/Id.h"
 
 #include <QImage>
@@ -21,27 +18,6 @@ class Report;
 class Image;
 class Label;
 } // namespace platform::report
-
-class TRelatorioRomaneioAbate : public QObject {
-    Q_OBJECT
-public:
-    explicit TRelatorioRomaneioAbate(QObject *owner);
-
-    platform::db::Query *Q_RomaneioAbate;        // ID_LOTE_ABATE
-    platform::db::Query *Q_ResumoRomaneioAbate;  // ID_LOTE_ABATE
-    platform::db::Query *Q_ResumoRomaneioAbate2; // ID_LOTE_ABATE
-    platform::report::Report *rbRelatorioRomaneioAbate;
-
-    // Opens the lot's carcasses (and with them the summaries); false when there is none.
-    bool Abre(platform::Id idLoteAbate);
-
-    static QString SqlRomaneioAbate();
-    static QString SqlResumo();
-    static QString SqlResumo2();
-
-private:
-    QImage m_logotipo; // read as the report is laid out, given to each page header
-};
 
 class TRelatorioLayoutM : public QObject {
     Q_OBJECT

@@ -157,10 +157,10 @@ void TF_OrdemCompraDetalhe::btnImprimeRomaneioClick(QObject *)
         const platform::Id lote =
             Ativo(Q_LoteAbate) ? Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId() : 0;
         if (!RelatorioRomaneioAbate)
-            RelatorioRomaneioAbate = new TRelatorioRomaneioAbate(this);
-        if (!RelatorioRomaneioAbate->Abre(lote))
+            RelatorioRomaneioAbate = CriaRelatorioRomaneioAbate(this);
+        if (!AbreRomaneioAbate(*RelatorioRomaneioAbate, lote))
             return SemDados();
-        Visualiza(*this, *RelatorioRomaneioAbate->rbRelatorioRomaneioAbate);
+        Visualiza(*this, RelatorioDoRomaneioAbate(*RelatorioRomaneioAbate));
         return;
     }
     data_abate = Ordem().fieldByName(QStringLiteral("Data Abate")).asDateTime();

@@ -301,10 +301,10 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraRomaneiosAcerto(const QList<platf
     const QString ordem = QString::number(vORDEM_COMPRA);
     if (valor == QLatin1String("LAYOUT_H")) {
         nomeArquivoRomaneio = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral(".PDF");
-        Q_UNUSED(lotes);
-        Q_UNUSED(pasta);
-        throw platform::Exception(QStringLiteral("O romaneio de abate no layout H (\"Romaneo de Faena\") ainda não "
-                                                 "é anexado ao e-mail do acerto."));
+        // One slip over the lots of the e-mail; none when they have no carcass.
+        if (!GravaRomaneioAbateOrdemPDF(vORDEM_COMPRA, vFILTRA_LOTE_ABATE == 1, Caminho(pasta, nomeArquivoRomaneio)))
+            nomeArquivoRomaneio.clear();
+        return;
     }
     const int empresa =
         Q_Parametros->isEmpty() ? 0 : Q_Parametros->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();

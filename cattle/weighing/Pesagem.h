@@ -10,9 +10,13 @@
 class QObject;
 class QWidget;
 class TDadosRomaneioPesagem;
+class TRelatorioRomaneioAbate;
 
 namespace platform::textprint {
 class TextPrinter;
+}
+namespace platform::report {
+class Report;
 }
 
 // The weighing data a slip is printed from, owned by `dono` (the order detail keeps one).
@@ -64,6 +68,16 @@ void ImprimeRomaneioLayoutI(platform::textprint::TextPrinter &impressora, bool c
 CabecalhoLayoutI CabecalhoDoLote(const TDadosRomaneioPesagem &dados);
 void ImprimeRomaneioLayoutJ(platform::textprint::TextPrinter &impressora, bool comSetup, const QString &nomeArquivo,
                             platform::Id idLoteAbate);
+
+// The slaughter slip of layout H ("Romaneio de Abate") of a lot, owned by `dono`: opened for lot
+// `idLoteAbate` (false when it has no carcass), then laid out as its report.
+TRelatorioRomaneioAbate *CriaRelatorioRomaneioAbate(QObject *dono);
+bool AbreRomaneioAbate(TRelatorioRomaneioAbate &relatorio, platform::Id idLoteAbate);
+platform::report::Report &RelatorioDoRomaneioAbate(TRelatorioRomaneioAbate &relatorio);
+// The same slip over the lots of order `idOrdemCompra` (only those of key list 1 when
+// `filtraLotes`), "Romaneo de Faena" with its summaries over the same carcasses, written as the
+// PDF file `arquivo`; false, with nothing written, when those lots have no carcass.
+bool GravaRomaneioAbateOrdemPDF(platform::Id idOrdemCompra, bool filtraLotes, const QString &arquivo);
 
 // The slaughter slip of layout N ("Romaneio Abate") of lot `idLoteAbate` in the report preview,
 // over a window owned by `dono` and released afterwards.

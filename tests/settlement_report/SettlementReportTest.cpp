@@ -4,6 +4,7 @@
 // with its attachments written at once or not at all, its refusals, and no file left behind.
 #include "Acertos.h"
 #include "Builders.h"
+#include "RomaneioAbateLayoutH.h"
 #include "TestDatabase.h"
 #include "U_OrdemCompraDetalheRelAdiantamento.h"
 #include "U_ZORVA.h"
@@ -437,4 +438,56 @@ TEST_F(SettlementReport, TheBillingRoadHidesThePrintButtonsAndTheAdvance)
     EXPECT_FALSE(j->B_Envia->isHidden());
     EXPECT_EQ(j->chkRomaneioDoAbate->pos(), QPoint(94, 100));
     EXPECT_EQ(j.a("TOTAL_GERAL"), QStringLiteral("108000.0000"));
+}
+
+// In slip layout H the e-mail attaches one "Romaneo de Faena" PDF over the lots of the e-mail,
+// whose summaries count the same carcasses; key list 1 narrows both.
+TEST_F(SettlementReport, LayoutHAttachesOnePdfSlipOverTheLotsOfTheEmail)
+{
+    Cenario s(QStringLiteral("A"), 2);
+    const QList<qint64> l = s.ordem->lotes();
+    CarcacaPesagem c1(l[0], {.carcaca1 = 1,
+                             .carcaca2 = 2,
+                             .peso1 = QStringLiteral("140.000"),
+                             .peso2 = QStringLiteral("141.000"),
+                             .classificacao = 112});
+    CarcacaPesagem c2(l[1], {.carcaca1 = 3,
+                             .carcaca2 = 4,
+                             .peso1 = QStringLiteral("150.000"),
+                             .peso2 = QStringLiteral("151.000"),
+                             .classificacao = 112});
+    sql(QStringLiteral("update zorva_pec.carcaca_pesagem set id_tipificacao_gado = 54, id_qualidade_carcaca = 21 "
+                       "where id_lote_abate in (%1, %2);"
+                       "update zorva.config_zorva set layout_romaneio_ordem_compra = 'LAYOUT_H'")
+            .arg(l[0])
+            .arg(l[1]));
+    auto limpa = qScopeGuard([] {
+        sql(QStringLiteral("update zorva.config_zorva set layout_romaneio_ordem_compra = null;"
+                           "delete from zorva.notificacao where tabela = 'ZORVA_PEC.LOTE_ABATE'"));
+    });
+    TRelatorioRomaneioAbate rel(nullptr, TRelatorioRomaneioAbate::Alcance::LotesDaOrdem);
+    ASSERT_TRUE(rel.AbreOrdem(s.id(), false));
+    EXPECT_EQ(rel.Q_RomaneioAbate->recordCount(), 2);
+    EXPECT_EQ(rel.Q_ResumoRomaneioAbate2->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asString(),
+              QStringLiteral("2"));
+    EXPECT_EQ(rel.Q_ResumoRomaneioAbate2->fieldByName(QStringLiteral("PESO_TOTAL")).asDecimal().toString(),
+              QStringLiteral("582.000"));
+    LimpaClausulaIn(1);
+    GravaClausulaIn(1, l[1]);
+    ASSERT_TRUE(rel.AbreOrdem(s.id(), true));
+    EXPECT_EQ(rel.Q_RomaneioAbate->recordCount(), 1);
+    EXPECT_EQ(rel.Q_ResumoRomaneioAbate2->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asString(),
+              QStringLiteral("1"));
+
+    Janela j(s.id(), {}, 0);
+    j->chkRomaneioDoAbate->setChecked(true);
+    u.answer(ui::mrYes);
+    j->EnviarEmail();
+    const QString id = scalar(QStringLiteral("select max(id_notificacao) from zorva.notificacao "
+                                             "where tabela = 'ZORVA_PEC.LOTE_ABATE'"));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(nome_arquivo || ':' || substr(encode(anexo, 'escape'), 1, 5), "
+                                    "',' order by id_notificacao_anexo) from zorva.notificacao_anexo "
+                                    "where id_notificacao = %1")
+                         .arg(id)),
+              QStringLiteral("ACERTO_OC%1.PDF:%PDF-,ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF:%PDF-").arg(s.id()));
 }

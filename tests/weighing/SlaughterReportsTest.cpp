@@ -4,6 +4,7 @@
 // once) and layout N (farm and plant weights, yields, negotiation by unit, headings).
 #include "Builders.h"
 #include "OrdemCompraRomaneioAbate.h"
+#include "RomaneioAbateLayoutH.h"
 #include "TestDatabase.h"
 #include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_ZORVA.h"

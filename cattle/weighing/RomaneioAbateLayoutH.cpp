@@ -1,5 +1,8 @@
-// Layout H of the slaughter slip: "Romaneio de Abate" of one lot (OrdemCompraRomaneioAbate.h).
-#include "OrdemCompraRomaneioAbate.h"
+// Layout H of the slaughter slip (RomaneioAbateLayoutH.h), and the weighing facade's entries to it.
+#include "RomaneioAbateLayoutH.h"
+
+#include "Pesagem.h"
+#include "report/Output.h"
 
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -14,10 +17,11 @@ using platform::db::Query;
 
 namespace {
 
-// The lot's weighings that have their species, class, quality and typification, of an order with
-// a property and a currency index; the species ordered by their Spanish names first.
-constexpr platform::TextConstant kPesagensDoLote = uR"SQL(pesagens AS (
-  SELECT c.id_carcaca_pesagem, c.carcaca1, c.id_especie_gado, e.descricao AS descricao_especie,
+// The weighings (of one lot, or of an order's lots) that have their species, class, quality and
+// typification, of an order with a property and a currency index; the species ordered by their
+// Spanish names first.
+constexpr platform::TextConstant kPesagens = uR"SQL(pesagens AS (
+  SELECT c.id_carcaca_pesagem, c.id_lote_abate, c.carcaca1, c.id_especie_gado, e.descricao AS descricao_especie,
          CASE e.descricao WHEN 'NOVILLOS' THEN 1 WHEN 'TOROS' THEN 2 WHEN 'VAQUILLAS' THEN 3
                           WHEN 'VACAS' THEN 4 ELSE 5 END AS ordem_especie,
          c.peso1, c.peso2, coalesce(c.peso1, 0) + coalesce(c.peso2, 0) AS total,
@@ -34,11 +38,16 @@ constexpr platform::TextConstant kPesagensDoLote = uR"SQL(pesagens AS (
     JOIN zorva_pec.classificacao_pesagem k ON k.id_classificacao_pesagem = c.id_classificacao_pesagem
     JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = c.id_qualidade_carcaca
     JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
-   WHERE c.id_lote_abate = :ID_LOTE_ABATE))SQL";
+   WHERE %1))SQL";
+constexpr platform::TextConstant kDoLote = u"c.id_lote_abate = :ID_LOTE_ABATE";
+constexpr platform::TextConstant kDosLotesDaOrdem =
+    u"l.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO\n"
+    u"     AND (CAST(:FILTRA_LOTE_ABATE AS integer) <> 1\n"
+    u"          OR l.id_lote_abate IN (SELECT k.numero FROM zorva.clausula_in k WHERE k.chave = 1))";
 
 constexpr platform::TextConstant kRomaneioAbate = uR"SQL(WITH /*PRG# 3362*/ %1,
 lote AS (
-  SELECT CASE o.codigo_empresa WHEN 50 THEN 'CENTRAL' WHEN 54 THEN 'PLANTA 4' WHEN 55 THEN 'PLANTA 5'
+  SELECT l.id_lote_abate, CASE o.codigo_empresa WHEN 50 THEN 'CENTRAL' WHEN 54 THEN 'PLANTA 4' WHEN 55 THEN 'PLANTA 5'
                                WHEN 56 THEN 'PLANTA 35' END AS estabelecimento,
          coalesce(zorva_pec.pkg_lote_abate__nome_pecuarista_lote(l.id_lote_abate),
                   zorva_pec.pkg_lote_abate__nome_pecuarista(o.id_ordem_compra_gado), ass.nome) AS pecuarista,
@@ -52,7 +61,7 @@ lote AS (
     LEFT JOIN zorva_ven.entidade ass ON ass.id_entidade = o.id_entidade_acessor
     LEFT JOIN zorva_fin.cep cep ON cep.cep = pr.cep
     LEFT JOIN zorva_fin.cidade cid ON cid.id_cidade = cep.codigo_cidade
-   WHERE l.id_lote_abate = :ID_LOTE_ABATE),
+   WHERE l.id_lote_abate IN (SELECT DISTINCT p.id_lote_abate FROM pesagens p)),
 numeradas AS (
   SELECT p.*, row_number() OVER (ORDER BY p.id_carcaca_pesagem, p.carcaca1) AS n FROM pesagens p)
 SELECT lote.estabelecimento, lote.pecuarista, lote.propriedade, lote.endereco, lote.cidade, lote.data_abate,
@@ -65,7 +74,7 @@ SELECT lote.estabelecimento, lote.pecuarista, lote.propriedade, lote.endereco, l
        sum(c.peso1) OVER () AS peso_total1, sum(c.peso2) OVER () AS peso_total2,
        sum(c.total) OVER () AS total_geral
   FROM numeradas c
- CROSS JOIN lote
+  JOIN lote ON lote.id_lote_abate = c.id_lote_abate
  ORDER BY c.id_carcaca_pesagem, c.carcaca1)SQL";
 
 // Per species, typification, class and quality: a carcass is one head with both sides, or with
@@ -78,7 +87,7 @@ modo AS (
     FROM zorva_pec.lote_abate l
     JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
     LEFT JOIN zorva_pec.parametros par ON par.codigo_empresa = o.codigo_empresa
-   WHERE l.id_lote_abate = :ID_LOTE_ABATE),
+   WHERE l.id_lote_abate IN (SELECT DISTINCT p.id_lote_abate FROM pesagens p)),
 partes AS (
   SELECT p.id_especie_gado, p.descricao_especie, p.ordem_especie, p.id_classificacao_pesagem,
          p.id_tipificacao_gado, p.id_qualidade_carcaca, 1.0 AS cabecas, p.total AS peso
@@ -138,25 +147,42 @@ struct Coluna {
 constexpr Coluna kCategoria{0, 40}, kCG{40, 30}, kBanda1{70, 18}, kKilos1{88, 20}, kBanda2{110, 18}, kKilos2{128, 20},
     kTotal{150, 21}, kDesde{172, 12}, kAte{185, 12.3};
 
+// A text over the weighings that `onde` picks.
+QString sobre(const QString &texto, const QString &onde)
+{
+    return texto.arg(QString(kPesagens).arg(onde));
+}
+
 } // namespace
 
 QString TRelatorioRomaneioAbate::SqlRomaneioAbate()
 {
-    return QString(kRomaneioAbate).arg(QString(kPesagensDoLote));
+    return sobre(kRomaneioAbate, kDoLote);
 }
-
 QString TRelatorioRomaneioAbate::SqlResumo()
 {
-    return QString(kResumo).arg(QString(kPesagensDoLote));
+    return sobre(kResumo, kDoLote);
 }
-
 QString TRelatorioRomaneioAbate::SqlResumo2()
 {
-    return QString(kResumo2).arg(QString(kPesagensDoLote));
+    return sobre(kResumo2, kDoLote);
+}
+QString TRelatorioRomaneioAbate::SqlRomaneioAbateOrdem()
+{
+    return sobre(kRomaneioAbate, kDosLotesDaOrdem);
+}
+QString TRelatorioRomaneioAbate::SqlResumoOrdem()
+{
+    return sobre(kResumo, kDosLotesDaOrdem);
+}
+QString TRelatorioRomaneioAbate::SqlResumo2Ordem()
+{
+    return sobre(kResumo2, kDosLotesDaOrdem);
 }
 
-TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner)
+TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner, Alcance alcance) : QObject(owner)
 {
+    const bool ordem = alcance == Alcance::LotesDaOrdem;
     setObjectName(QStringLiteral("RelatorioRomaneioAbate"));
     const auto consulta = [this](const char *nome, const QString &sql) {
         auto *q = new Query(this);
@@ -164,20 +190,25 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
         q->setSql(sql);
         return q;
     };
-    Q_RomaneioAbate = consulta("Q_RomaneioAbate", SqlRomaneioAbate());
-    Q_ResumoRomaneioAbate = consulta("Q_ResumoRomaneioAbate", SqlResumo());
-    Q_ResumoRomaneioAbate2 = consulta("Q_ResumoRomaneioAbate2", SqlResumo2());
-    Q_RomaneioAbate->afterOpen = [this](platform::db::Dataset &) {
+    Q_RomaneioAbate = consulta("Q_RomaneioAbate", ordem ? SqlRomaneioAbateOrdem() : SqlRomaneioAbate());
+    Q_ResumoRomaneioAbate = consulta("Q_ResumoRomaneioAbate", ordem ? SqlResumoOrdem() : SqlResumo());
+    Q_ResumoRomaneioAbate2 = consulta("Q_ResumoRomaneioAbate2", ordem ? SqlResumo2Ordem() : SqlResumo2());
+    // The summaries cover the carcasses of the list.
+    const QStringList parametros =
+        ordem ? QStringList{QStringLiteral("ID_ORDEM_COMPRA_GADO"), QStringLiteral("FILTRA_LOTE_ABATE")}
+              : QStringList{QStringLiteral("ID_LOTE_ABATE")};
+    Q_RomaneioAbate->afterOpen = [this, parametros](platform::db::Dataset &) {
         for (Query *q : {Q_ResumoRomaneioAbate, Q_ResumoRomaneioAbate2}) {
             q->close();
-            q->paramByName(QStringLiteral("ID_LOTE_ABATE"))
-                .setAsInteger(Q_RomaneioAbate->paramByName(QStringLiteral("ID_LOTE_ABATE")).asInteger());
+            for (const QString &p : parametros)
+                q->paramByName(p).setAsInteger(Q_RomaneioAbate->paramByName(p).asInteger());
             q->open();
         }
     };
+    const QString tituloRelatorio = ordem ? QStringLiteral("Romaneo de Faena") : QStringLiteral("Romaneio de Abate");
 
     auto *r = rbRelatorioRomaneioAbate = new Report(this, QStringLiteral("rbRelatorioRomaneioAbate"));
-    r->title = QStringLiteral("Romaneio de Abate");
+    r->title = tituloRelatorio;
     r->page.setMargins(6.35);
     r->dataset = Q_RomaneioAbate;
     const double largura = r->page.printableWidth();
@@ -191,7 +222,7 @@ TRelatorioRomaneioAbate::TRelatorioRomaneioAbate(QObject *owner) : QObject(owner
     logo->keepAspect = true;
     // Each page header receives the company logo, read once per layout of the report.
     h->beforePrint = [this, logo](Band &) { logo->picture = m_logotipo; };
-    rotulo(h, QStringLiteral("ppLabelTitulo"), QStringLiteral("Romaneio de Abate"), 60, 3, largura - 60,
+    rotulo(h, QStringLiteral("ppLabelTitulo"), tituloRelatorio, 60, 3, largura - 60,
            {16, true, false, Qt::AlignRight, 8});
     regua(h, QStringLiteral("ppLine1"), 0, 17, largura);
     const Estilo rotuloItalico{8, false, true, Qt::AlignRight};
@@ -404,6 +435,42 @@ bool TRelatorioRomaneioAbate::Abre(platform::Id idLoteAbate)
     return !Q_RomaneioAbate->isEmpty();
 }
 
+bool TRelatorioRomaneioAbate::AbreOrdem(platform::Id idOrdemCompra, bool filtraLotes)
+{
+    Q_RomaneioAbate->close();
+    Q_RomaneioAbate->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(idOrdemCompra);
+    Q_RomaneioAbate->paramByName(QStringLiteral("FILTRA_LOTE_ABATE")).setAsInteger(filtraLotes ? 1 : 0);
+    Q_RomaneioAbate->open();
+    return !Q_RomaneioAbate->isEmpty();
+}
+
+TRelatorioRomaneioAbate *CriaRelatorioRomaneioAbate(QObject *dono)
+{
+    return new TRelatorioRomaneioAbate(dono);
+}
+
+bool AbreRomaneioAbate(TRelatorioRomaneioAbate &relatorio, platform::Id idLoteAbate)
+{
+    return relatorio.Abre(idLoteAbate);
+}
+
+platform::report::Report &RelatorioDoRomaneioAbate(TRelatorioRomaneioAbate &relatorio)
+{
+    return *relatorio.rbRelatorioRomaneioAbate;
+}
+
+bool GravaRomaneioAbateOrdemPDF(platform::Id idOrdemCompra, bool filtraLotes, const QString &arquivo)
+{
+    TRelatorioRomaneioAbate relatorio(nullptr, TRelatorioRomaneioAbate::Alcance::LotesDaOrdem);
+    if (!relatorio.AbreOrdem(idOrdemCompra, filtraLotes))
+        return false;
+    platform::report::writePdf(relatorio.rbRelatorioRomaneioAbate->generate(), arquivo);
+    return true;
+}
+
 ZORVA_SQL_UNIT({"TRelatorioRomaneioAbate::SqlRomaneioAbate", &TRelatorioRomaneioAbate::SqlRomaneioAbate},
                {"TRelatorioRomaneioAbate::SqlResumo", &TRelatorioRomaneioAbate::SqlResumo},
-               {"TRelatorioRomaneioAbate::SqlResumo2", &TRelatorioRomaneioAbate::SqlResumo2});
+               {"TRelatorioRomaneioAbate::SqlResumo2", &TRelatorioRomaneioAbate::SqlResumo2},
+               {"TRelatorioRomaneioAbate::SqlRomaneioAbateOrdem", &TRelatorioRomaneioAbate::SqlRomaneioAbateOrdem},
+               {"TRelatorioRomaneioAbate::SqlResumoOrdem", &TRelatorioRomaneioAbate::SqlResumoOrdem},
+               {"TRelatorioRomaneioAbate::SqlResumo2Ordem", &TRelatorioRomaneioAbate::SqlResumo2Ordem});
