@@ -94,15 +94,16 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
     edtValorAdiantamento->setToolTip(QStringLiteral("Informe o Valor do Adiantamento"));
     edtValorAdiantamento->setGeometry(210, 11, 150, 24);
     edtValorAdiantamento->setReadOnly(true);
-    caixa(chkRomaneioDoAbate, "chkRomaneioDoAbate", QStringLiteral("Enviar o Romaneio do Abate por e-mail"), 12, 44,
-          360);
-    caixa(ckbImprimirGraxaria, "ckbImprimirGraxaria", QStringLiteral("Imprimir Graxaria"), 12, 70, 200);
+    // The slip box is last: the billing's road moves it up beside the others (top 100, left 94).
+    caixa(ckbImprimirGraxaria, "ckbImprimirGraxaria", QStringLiteral("Imprimir Graxaria"), 12, 44, 200);
     caixa(ckbImprimirContasBancarias, "ckbImprimirContasBancarias",
-          QStringLiteral("Imprimir Contas Bancárias do Pecuarista no Cabeçalho"), 12, 96, 400);
+          QStringLiteral("Imprimir Contas Bancárias do Pecuarista no Cabeçalho"), 12, 70, 400);
+    caixa(chkRomaneioDoAbate, "chkRomaneioDoAbate", QStringLiteral("Enviar o Romaneio do Abate por e-mail"), 12, 126,
+          360);
     connect(ckbInformaValorAdiantamento, &QCheckBox::clicked, this, [this] { ckbInformaValorAdiantamentoClick(); });
     connect(edtValorAdiantamento, &QLineEdit::textChanged, this,
             [this] { vVALOR_ADIANTAMENTO = edtValorAdiantamento->value().value_or(Decimal()); });
-    defineTamanhoCliente(430, 130);
+    defineTamanhoCliente(430, 156);
 
     const auto consulta = [this](const char *nome, const QString &sql) {
         return platform::db::novaConsulta(this, QLatin1String(nome), sql);
