@@ -225,7 +225,7 @@ void TF_OrdemCompraDetalhe::LigaFormasPagamento()
                 DBGrid_FormaPagamento->setSelectedIndex(DBGrid_FormaPagamento->visibleIndexOf(QStringLiteral("Data")));
             }
         } else if (anterior->fieldName == QLatin1String("Percentual") ||
-                   anterior->fieldName == QLatin1String("Código")) {
+                   anterior->fieldName == QStringLiteral("Código")) {
             AtualizaCaixaParcela();
         }
     };

@@ -214,8 +214,19 @@ TEST_F(OrderPaymentDiscount, DueDateFollowsTheSlaughterDayAndTheWorkingDayWithTh
         EXPECT_TRUE(w.DBGrid_FormaPagamento->columnByField(QStringLiteral("Data"))->readOnly);
         celula(w, "ESPECIE_TITULO", QStringLiteral("TST"));
         celula(w, "Percentual", QStringLiteral("100"));
+        // leaving the term's cell reads the day's cash again
+        sql(QStringLiteral("insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, "
+                           "  data, caixa_disponivel) values (990201, %1, date '%2', 1234.5)")
+                .arg(p.empresa)
+                .arg(segunda.toString(Qt::ISODate)));
+        w.DBGrid_FormaPagamento->setSelectedIndex(w.DBGrid_FormaPagamento->visibleIndexOf(QStringLiteral("Código")));
+        w.DBGrid_FormaPagamento->setSelectedIndex(
+            w.DBGrid_FormaPagamento->visibleIndexOf(QStringLiteral("Percentual")));
+        EXPECT_EQ(w.Q_FormaPagamento->fieldByName(QStringLiteral("CAIXA_DISPONIVEL")).asCurrency(),
+                  platform::Currency::fromUnits(12345000));
         EXPECT_EQ(grava(w, u), QString());
     });
+    sql(QStringLiteral("delete from zorva_pec.alcada_compra_diaria where id_alcada_compra_diaria = 990201"));
     EXPECT_EQ(p.formas(), QStringLiteral("30:100.00:%1").arg(segunda.toString(Qt::ISODate)));
 }
 
