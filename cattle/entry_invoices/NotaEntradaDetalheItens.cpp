@@ -11,7 +11,7 @@
 #include "U_NotaEntrada.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_NotaEntradaDetalheItem.h"
-#include "U_NotaEntradaDetalheItemEspecie.h"
+#include "U_NotaEntradaDetalheItemGado.h"
 #include "U_ZORVA.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"

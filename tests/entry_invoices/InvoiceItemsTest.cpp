@@ -9,7 +9,7 @@
 #include "QStringPrinter.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_NotaEntradaDetalheItem.h"
-#include "U_NotaEntradaDetalheItemEspecie.h"
+#include "U_NotaEntradaDetalheItemGado.h"
 #include "U_ZORVA.h"
 #include "controls/DBEdit.h"
 #include "controls/Menu.h"

@@ -1,4 +1,4 @@
-#include "U_NotaEntradaDetalheItemEspecie.h"
+#include "U_NotaEntradaDetalheItemGado.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "ItemNotaEntradaComum.h"
