@@ -89,11 +89,6 @@ constexpr platform::TextConstant kRetardaAbate = uR"SQL(SELECT /*PRG# 3359*/ zor
 constexpr platform::TextConstant kAdiantaAbate = uR"SQL(SELECT /*PRG# 3359*/ zorva_pec.pkg_lote_abate__adianta_abate(
          :ID_LOTE_ABATE, :DATA, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO))SQL";
 
-QDateTime Meianoite(const QDate &d)
-{
-    return platform::makeDateTime(d, QTime(0, 0));
-}
-
 } // namespace
 
 ZORVA_SQL_UNIT({"kFechamentoEscala", kFechamentoEscala}, {"kAbatidos", kAbatidos}, {"kUsuarioInac", kUsuarioInac},
@@ -111,15 +106,16 @@ Estado LeEstado(Database &db, const Dia &dia)
 {
     Estado e;
     e.fechamentoEscala = FechamentoEscala(db, dia.codigoEmpresa);
-    e.abatidos =
-        platform::db::selectValue(db, kAbatidos, {{"DATA", Meianoite(dia.data)}, {"CODIGO_EMPRESA", dia.codigoEmpresa}})
-            .toLongLong();
+    e.abatidos = platform::db::selectValue(
+                     db, kAbatidos, {{"DATA", platform::makeDateTime(dia.data)}, {"CODIGO_EMPRESA", dia.codigoEmpresa}})
+                     .toLongLong();
     e.usuarioInac = platform::db::selectValue(db, kUsuarioInac).toLongLong() > 0;
     // The export table is read only where the institute's user exists.
     if (e.usuarioInac)
-        e.exportada = platform::db::selectValue(db, kExportada,
-                                                {{"DATA", Meianoite(dia.data)}, {"CODIGO_EMPRESA", dia.codigoEmpresa}})
-                          .toLongLong() > 0;
+        e.exportada =
+            platform::db::selectValue(
+                db, kExportada, {{"DATA", platform::makeDateTime(dia.data)}, {"CODIGO_EMPRESA", dia.codigoEmpresa}})
+                .toLongLong() > 0;
     return e;
 }
 
@@ -142,16 +138,16 @@ std::variant<NovoLote, Recusa> LancaLote(Database &db, Id idOrdemCompra, const D
     if (LeEstado(db, dia).bloqueadaPelaExportacao())
         return Recusa::EscalaExportada;
     NovoLote n;
-    n.sequencia =
-        platform::db::selectValue(
-            db, kProximaSequencia,
-            {{"DATA", Meianoite(dia.data)}, {"CODIGO_EMPRESA", dia.codigoEmpresa}, {"ID_LINHA_PRODUCAO", dia.linha}})
-            .toLongLong();
-    n.idLoteAbate =
-        platform::db::selectValue(
-            db, kInsereLote,
-            {{"SEQUENCIA", n.sequencia}, {"DATA", Meianoite(dia.data)}, {"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
-            .toLongLong();
+    n.sequencia = platform::db::selectValue(db, kProximaSequencia,
+                                            {{"DATA", platform::makeDateTime(dia.data)},
+                                             {"CODIGO_EMPRESA", dia.codigoEmpresa},
+                                             {"ID_LINHA_PRODUCAO", dia.linha}})
+                      .toLongLong();
+    n.idLoteAbate = platform::db::selectValue(db, kInsereLote,
+                                              {{"SEQUENCIA", n.sequencia},
+                                               {"DATA", platform::makeDateTime(dia.data)},
+                                               {"ID_ORDEM_COMPRA_GADO", idOrdemCompra}})
+                        .toLongLong();
     return n;
 }
 
@@ -176,7 +172,7 @@ std::optional<Recusa> Movimenta(Database &db, Id idLoteAbate, const Dia &dia, Mo
     // The package locks the day's lots of the line and refuses a lot that is not among them.
     platform::db::selectValue(db, movimento == Movimento::Retarda ? kRetardaAbate : kAdiantaAbate,
                               {{"ID_LOTE_ABATE", idLoteAbate},
-                               {"DATA", Meianoite(dia.data)},
+                               {"DATA", platform::makeDateTime(dia.data)},
                                {"CODIGO_EMPRESA", dia.codigoEmpresa},
                                {"ID_LINHA_PRODUCAO", dia.linha}});
     return std::nullopt;

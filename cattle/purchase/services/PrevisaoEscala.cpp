@@ -53,7 +53,7 @@ struct Contagem {
 
 Contagem OrdensDoDia(Database &db, const Dia &dia)
 {
-    const QDateTime data = platform::makeDateTime(dia.data, QTime(0, 0));
+    const QDateTime data = platform::makeDateTime(dia.data);
     platform::db::selectRows(db, kBloqueiaOrdens, {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", data}});
     const platform::db::Row r =
         platform::db::selectRow(db, kSituacoes, {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", data}});
@@ -73,16 +73,15 @@ std::optional<Recusa> Fecha(Database &db, const Dia &dia)
         return Recusa::SemOrdens;
     if (c.emAberto > 0)
         return Recusa::OrdemEmAberto;
-    platform::db::selectValue(
-        db, kFecharPrevisao,
-        {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", platform::makeDateTime(dia.data, QTime(0, 0))}});
+    platform::db::selectValue(db, kFecharPrevisao,
+                              {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", platform::makeDateTime(dia.data)}});
     return std::nullopt;
 }
 
 std::optional<Recusa> Reabre(Database &db, const Dia &dia)
 {
     const Contagem c = OrdensDoDia(db, dia);
-    const QDateTime data = platform::makeDateTime(dia.data, QTime(0, 0));
+    const QDateTime data = platform::makeDateTime(dia.data);
     platform::db::selectRows(db, kBloqueiaLotes, {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", data}});
     if (platform::db::selectValue(db, kLotesFechados, {{"ID_LINHA_PRODUCAO", dia.linha}, {"DATA_ABATE", data}})
             .toLongLong() > 0)

@@ -99,11 +99,6 @@ constexpr platform::TextConstant kModoReplicacaoDesliga =
 constexpr platform::TextConstant kAjustaSaldo =
     uR"SQL(SELECT /*PRG# 3356*/ zorva_pec.pkg_alcada_compra_diaria__ajusta_saldo_na_data(:CODIGO_EMPRESA, :DATA))SQL";
 
-QDateTime Meianoite(const QDate &d)
-{
-    return platform::makeDateTime(d, QTime(0, 0));
-}
-
 std::optional<Recusa> VerificaDatas(const Entrada &e)
 {
     if (!e.dataAbate.isValid())
@@ -178,12 +173,13 @@ std::variant<Resultado, Recusa, SemCaixa> Reprograma(Database &db, const Entrada
     if (alcada) {
         const auto parcelas = platform::db::selectRows(
             db, kFormaPagamento,
-            {{"ID_ORDEM_COMPRA_GADO", e.idOrdemCompraGado}, {"DATA_ABATE", Meianoite(e.dataAbate)}});
+            {{"ID_ORDEM_COMPRA_GADO", e.idOrdemCompraGado}, {"DATA_ABATE", platform::makeDateTime(e.dataAbate)}});
         for (; !parcelas->eof(); parcelas->next()) {
             const QDate dia = parcelas->fieldByName(QStringLiteral("NOVA_DATA")).asDateTime().date();
-            platform::db::selectRows(db, kBloqueiaCaixa, {{"CODIGO_EMPRESA", empresa}, {"DATA", Meianoite(dia)}});
-            const platform::db::Row caixa =
-                platform::db::selectRow(db, kCaixaDisponivel, {{"CODIGO_EMPRESA", empresa}, {"DATA", Meianoite(dia)}});
+            platform::db::selectRows(db, kBloqueiaCaixa,
+                                     {{"CODIGO_EMPRESA", empresa}, {"DATA", platform::makeDateTime(dia)}});
+            const platform::db::Row caixa = platform::db::selectRow(
+                db, kCaixaDisponivel, {{"CODIGO_EMPRESA", empresa}, {"DATA", platform::makeDateTime(dia)}});
             if (!caixa || caixa["CAIXA_DISPONIVEL"].asCurrency() <
                               parcelas->fieldByName(QStringLiteral("VALOR_PARCELA")).asCurrency())
                 return SemCaixa{dia};
@@ -194,11 +190,11 @@ std::variant<Resultado, Recusa, SemCaixa> Reprograma(Database &db, const Entrada
     platform::db::selectValue(db, kModoReplicacaoLiga);
     platform::db::executeSql(db, kAlteraOrdem,
                              {{"ID_ORDEM_COMPRA_GADO", e.idOrdemCompraGado},
-                              {"DATA_ABATE", Meianoite(e.dataAbate)},
-                              {"DATA_EMBARQUE", Meianoite(e.dataEmbarque)}});
+                              {"DATA_ABATE", platform::makeDateTime(e.dataAbate)},
+                              {"DATA_EMBARQUE", platform::makeDateTime(e.dataEmbarque)}});
     platform::db::executeSql(db, kAlteraFormasPagamento,
                              {{"ID_ORDEM_COMPRA_GADO", e.idOrdemCompraGado},
-                              {"DATA_ABATE", Meianoite(e.dataAbate)},
+                              {"DATA_ABATE", platform::makeDateTime(e.dataAbate)},
                               {"ATIVA_ALCADA_COMPRA", alcada ? 1 : 0}});
     platform::db::selectValue(db, kModoReplicacaoDesliga);
 
@@ -206,7 +202,8 @@ std::variant<Resultado, Recusa, SemCaixa> Reprograma(Database &db, const Entrada
         resultado.datasNovas = Datas(db, e.idOrdemCompraGado);
         for (const QList<QDate> *dias : {&resultado.datasAntigas, &resultado.datasNovas})
             for (const QDate &d : *dias)
-                platform::db::selectValue(db, kAjustaSaldo, {{"CODIGO_EMPRESA", empresa}, {"DATA", Meianoite(d)}});
+                platform::db::selectValue(db, kAjustaSaldo,
+                                          {{"CODIGO_EMPRESA", empresa}, {"DATA", platform::makeDateTime(d)}});
     }
     return resultado;
 }
