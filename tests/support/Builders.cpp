@@ -830,10 +830,12 @@ CarcacaPesagem::CarcacaPesagem(qint64 idLoteAbate, const CarcacaPesagemDados &d)
     : m_id(proximo("zorva_pec.sq_carcaca_pesagem"))
 {
     executa("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, carcaca1, "
-            "  carcaca2, peso1, peso2, id_classificacao_pesagem, data_pesagem) "
-            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            "  carcaca2, peso1, peso2, id_classificacao_pesagem, data_pesagem, id_tipificacao_gado, "
+            "  id_qualidade_carcaca, id_tipificacao_gado_b, percentual_desconto_peso, origem) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
             {n(m_id), n(idLoteAbate), n(d.especie), chave(d.carcaca1), chave(d.carcaca2), d.peso1, d.peso2,
-             chave(d.classificacao), d.dataPesagem ? d.dataPesagem->toString(Qt::ISODate) : QString()});
+             chave(d.classificacao), d.dataPesagem ? d.dataPesagem->toString(Qt::ISODate) : QString(),
+             chave(d.tipificacao), chave(d.qualidade), chave(d.tipificacaoB), d.percentualDesconto, d.origem});
 }
 
 CarcacaPesagem::~CarcacaPesagem()

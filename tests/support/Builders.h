@@ -673,6 +673,11 @@ struct CarcacaPesagemDados {
     QString peso2;
     qint64 classificacao = 0;
     std::optional<QDateTime> dataPesagem;
+    qint64 tipificacao = 0; // side A's typing and quality, then side B's typing (0: none)
+    qint64 qualidade = 0;
+    qint64 tipificacaoB = 0;
+    QString percentualDesconto; // weight discount in percent ("": none)
+    QString origem;             // "B" balance, "M" manual ("": none)
 };
 
 class CarcacaPesagem {

@@ -23,7 +23,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace testing_support;
 using platform::Decimal;
@@ -232,21 +234,26 @@ TEST_F(CarcassGeneration, TheLightestThirtyPercentBySideBGetTheOtherQualities)
             .arg(lote)
             .arg(ordem.id()));
     const int n = int(outras.size()) + 2;
-    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                       "carcaca1, carcaca2, peso1, peso2, origem) select nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
-                       "990, 2 * g - 1, 2 * g, 100, g, 'B' from generate_series(1, %2) g")
-            .arg(lote)
-            .arg(n));
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas;
+    for (int g = 1; g <= n; ++g)
+        pesadas.push_back(std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.especie = 990,
+                                                                                     .carcaca1 = 2 * g - 1,
+                                                                                     .carcaca2 = 2 * g,
+                                                                                     .peso1 = QStringLiteral("100"),
+                                                                                     .peso2 = QString::number(g),
+                                                                                     .origem = QStringLiteral("B")}));
     gera(QString::number(n * 10 / 3 + 1), u"150");
     EXPECT_EQ(scalar(porPeso).split(u' ').mid(0, n), outras + QStringList(2, outras.last()));
 }
 
 TEST_F(CarcassGeneration, AppendContinuesAfterTheLotsHighestSidesAndOverwriteRenumbersInPlace)
 {
-    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                       "carcaca1, carcaca2, peso1, peso2, origem) values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
-                       "990, 7, 8, 100, 100, 'B')")
-            .arg(lote));
+    CarcacaPesagem balanca(lote, {.especie = 990,
+                                  .carcaca1 = 7,
+                                  .carcaca2 = 8,
+                                  .peso1 = QStringLiteral("100"),
+                                  .peso2 = QStringLiteral("100"),
+                                  .origem = QStringLiteral("B")});
     Respostas acrescenta;
     gera(entrada(u"2", u"100"), acrescenta);
     EXPECT_EQ(acrescenta.perguntas, (QStringList{QStringLiteral("gera"), QStringLiteral("substitui")}));
@@ -270,10 +277,11 @@ TEST_F(CarcassGeneration, AppendContinuesAfterTheLotsHighestSidesAndOverwriteRen
     EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12 13/14"));
 
     // Undo of one head deletes the newest row, not an overwritten one; other species stay.
-    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                       "carcaca1, carcaca2, peso1, peso2, origem) values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, "
-                       "1, 15, 16, 100, 100, 'B')")
-            .arg(lote));
+    CarcacaPesagem outraEspecie(lote, {.carcaca1 = 15,
+                                       .carcaca2 = 16,
+                                       .peso1 = QStringLiteral("100"),
+                                       .peso2 = QStringLiteral("100"),
+                                       .origem = QStringLiteral("B")});
     desfaz(u"1");
     EXPECT_EQ(numeros(), QStringLiteral("7/8 9/10 11/12 15/16"));
 }

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 using platform::textprint::TextPrinter;
@@ -47,25 +49,23 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     qint64 lote = ordem.lotes().first();
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // the lot's weighed carcasses
 
     // A carcass of the lot: side numbers, weights, class, typification (side B's when given),
     // quality.
     void carcaca(int especie, int c1, const char *p1, const char *p2, int classe, int tipificacao, int qualidade,
-                 const char *tipificacaoB = "null")
+                 int tipificacaoB = 0)
     {
-        sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                           "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_tipificacao_gado, "
-                           "id_qualidade_carcaca, id_tipificacao_gado_b, origem) values "
-                           "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, 'M')")
-                .arg(lote)
-                .arg(especie)
-                .arg(c1)
-                .arg(c1 + 1)
-                .arg(QString::fromLatin1(p1), QString::fromLatin1(p2))
-                .arg(classe)
-                .arg(tipificacao)
-                .arg(qualidade)
-                .arg(QString::fromLatin1(tipificacaoB)));
+        pesadas.push_back(std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.especie = especie,
+                                                                                     .carcaca1 = c1,
+                                                                                     .carcaca2 = c1 + 1,
+                                                                                     .peso1 = QString::fromLatin1(p1),
+                                                                                     .peso2 = QString::fromLatin1(p2),
+                                                                                     .classificacao = classe,
+                                                                                     .tipificacao = tipificacao,
+                                                                                     .qualidade = qualidade,
+                                                                                     .tipificacaoB = tipificacaoB,
+                                                                                     .origem = QStringLiteral("M")}));
     }
 
     void layout(const char *v)
@@ -119,7 +119,7 @@ protected:
         sql(QStringLiteral("update zorva_pec.lote_abate set data_inicio = '2026-12-16 07:45', observacoes = "
                            "'Chegada com atraso' where id_lote_abate = %1")
                 .arg(lote));
-        carcaca(1, 1, "120.5", "121", 111, 54, 24, "55");
+        carcaca(1, 1, "120.5", "121", 111, 54, 24, 55);
         carcaca(1, 3, "135", "136.5", 112, 55, 23);
         carcaca(5, 5, "160", "162", 151, 54, 24);
         sql(QStringLiteral("insert into zorva_pec.abate_sanitario (id_abate_sanitario, id_lote_abate, id_especie_gado, "

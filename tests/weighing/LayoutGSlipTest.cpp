@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 using platform::textprint::TextPrinter;
@@ -52,6 +54,7 @@ protected:
                           return d;
                       }()};
     qint64 lote = ordem.lotes().first();
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // the lot's weighed carcasses
 
     void SetUp() override
     {
@@ -64,16 +67,16 @@ protected:
     // next one a kilogram less on side A.
     void carcacas(int n, int qualidade, int tipificacao, int p1 = 120, int p2 = 121)
     {
-        sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                           "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_tipificacao_gado, "
-                           "id_qualidade_carcaca, origem) select nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1, "
-                           "2 * g - 1, 2 * g, %2 - g + 1, %3, 111, %4, %5, 'M' from generate_series(1, %6) g")
-                .arg(lote)
-                .arg(p1)
-                .arg(p2)
-                .arg(tipificacao)
-                .arg(qualidade)
-                .arg(n));
+        for (int g = 1; g <= n; ++g)
+            pesadas.push_back(
+                std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.carcaca1 = 2 * g - 1,
+                                                                           .carcaca2 = 2 * g,
+                                                                           .peso1 = QString::number(p1 - g + 1),
+                                                                           .peso2 = QString::number(p2),
+                                                                           .classificacao = 111,
+                                                                           .tipificacao = tipificacao,
+                                                                           .qualidade = qualidade,
+                                                                           .origem = QStringLiteral("M")}));
     }
 
     QStringList imprime()

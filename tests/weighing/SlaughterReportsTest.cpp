@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 using platform::report::Document;
@@ -67,6 +69,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     qint64 lote = ordem.lotes().first();
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // the lot's weighed carcasses
 
     void SetUp() override
     {
@@ -77,20 +80,16 @@ protected:
     qint64 carcaca(int especie, const char *p1, const char *p2, int classe, int tipificacao = 9121,
                    int qualidade = 9131)
     {
-        const QString q = qualidade ? QString::number(qualidade) : QStringLiteral("null");
-        return TestDatabase::instance()
-            .scalar(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, "
-                                   "id_especie_gado, carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, "
-                                   "id_tipificacao_gado, id_qualidade_carcaca, origem) values "
-                                   "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, %2, 1, 2, %3, %4, %5, %6, %7, 'M') "
-                                   "returning id_carcaca_pesagem")
-                        .arg(lote)
-                        .arg(especie)
-                        .arg(QLatin1String(p1), QLatin1String(p2))
-                        .arg(classe)
-                        .arg(tipificacao)
-                        .arg(q))
-            .toLongLong();
+        pesadas.push_back(std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.especie = especie,
+                                                                                     .carcaca1 = 1,
+                                                                                     .carcaca2 = 2,
+                                                                                     .peso1 = QLatin1String(p1),
+                                                                                     .peso2 = QLatin1String(p2),
+                                                                                     .classificacao = classe,
+                                                                                     .tipificacao = tipificacao,
+                                                                                     .qualidade = qualidade,
+                                                                                     .origem = QStringLiteral("M")}));
+        return pesadas.back()->id();
     }
     void preco(int classe, int tipificacao, const char *quantidade, const char *peso, const char *valor,
                int especieNota)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 using platform::textprint::TextPrinter;
@@ -58,27 +60,30 @@ protected:
                           return d;
                       }()};
     qint64 lote = ordem.lotes().first();
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // the lot's weighed carcasses
     TextPrinter p;
 
     // A carcass of the lot with its slaughter sequence (0: no slaughter record) and weight
-    // discount (null: none).
-    void carcaca(int sequencia, const char *p1, const char *p2, const char *desconto = "null", int classe = 111,
+    // discount (none when null).
+    void carcaca(int sequencia, const char *p1, const char *p2, const char *desconto = nullptr, int classe = 111,
                  int tipificacao = 54)
     {
-        sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                           "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_tipificacao_gado, "
-                           "id_qualidade_carcaca, percentual_desconto_peso, origem) values "
-                           "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1, 1, 2, %2, %3, %4, %5, 24, %6, 'M')")
-                .arg(lote)
-                .arg(QString::fromLatin1(p1), QString::fromLatin1(p2))
-                .arg(classe)
-                .arg(tipificacao)
-                .arg(QString::fromLatin1(desconto)));
+        pesadas.push_back(std::make_unique<CarcacaPesagem>(
+            lote, CarcacaPesagemDados{.carcaca1 = 1,
+                                      .carcaca2 = 2,
+                                      .peso1 = QString::fromLatin1(p1),
+                                      .peso2 = QString::fromLatin1(p2),
+                                      .classificacao = classe,
+                                      .tipificacao = tipificacao,
+                                      .qualidade = 24,
+                                      .percentualDesconto = desconto ? QString::fromLatin1(desconto) : QString(),
+                                      .origem = QStringLiteral("M")}));
         if (sequencia > 0)
             sql(QStringLiteral("insert into zorva_pec.registro_abate (id_registro_abate, id_lote_abate, "
                                "id_carcaca_pesagem, sequencia_abate) values (nextval('zorva_pec.sq_registro_abate'), "
-                               "%1, currval('zorva_pec.sq_carcaca_pesagem'), %2)")
+                               "%1, %2, %3)")
                     .arg(lote)
+                    .arg(pesadas.back()->id())
                     .arg(sequencia));
     }
 
@@ -87,8 +92,8 @@ protected:
     void loteDeTres()
     {
         carcaca(2, "120", "121", "2.5");
-        carcaca(0, "110", "112.5", "null", 111, 55);
-        carcaca(1, "130.5", "129.5", "null", 112);
+        carcaca(0, "110", "112.5", nullptr, 111, 55);
+        carcaca(1, "130.5", "129.5", nullptr, 112);
     }
 
     // Lines 1 to 7 as both layouts print them.

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 using platform::textprint::TextPrinter;
@@ -39,20 +41,24 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     qint64 lote = ordem.lotes().first();
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // the lot's weighed carcasses
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC1LOTE_1.txt"));
 
     // `n` carcasses whose side A is bruised (typification 55, "CT") and side B is not.
     void carcacas(int n, int qualidade = 24)
     {
-        sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, "
-                           "carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, id_tipificacao_gado, "
-                           "id_qualidade_carcaca, id_tipificacao_gado_b, origem) select "
-                           "nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1, 2 * g - 1, 2 * g, 120, 121, 111, 55, %2, "
-                           "54, 'M' from generate_series(1, %3) g")
-                .arg(lote)
-                .arg(qualidade)
-                .arg(n));
+        for (int g = 1; g <= n; ++g)
+            pesadas.push_back(
+                std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.carcaca1 = 2 * g - 1,
+                                                                           .carcaca2 = 2 * g,
+                                                                           .peso1 = QStringLiteral("120"),
+                                                                           .peso2 = QStringLiteral("121"),
+                                                                           .classificacao = 111,
+                                                                           .tipificacao = 55,
+                                                                           .qualidade = qualidade,
+                                                                           .tipificacaoB = 54,
+                                                                           .origem = QStringLiteral("M")}));
     }
 
     // The window's default slip of the lot, as the lot page composes it.
