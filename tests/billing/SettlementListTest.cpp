@@ -1,10 +1,10 @@
 // The settlements of a purchase order as its detail lists them, and one settlement's detail with
 // its payment lines.
 #include "Builders.h"
+#include "ContaContabil.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "U_Acerto.h"
-#include "ContaContabil.h"
 #include "U_AcertoDetalhe.h"
 #include "U_AcertoDetalheItem.h"
 #include "U_DataModule_Library.h"
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace testing_support;
 namespace ui = platform::ui;
@@ -60,19 +61,26 @@ struct Referencias {
     }
 };
 
-// A payment line of a settlement; empty texts leave the column null.
-qint64 linha(qint64 acerto, const QString &forma, const QString &especie, const QString &empenho,
-             const QString &valor = QStringLiteral("1000.00"), const QString &situacao = QStringLiteral("C"))
-{
-    auto nulo = [](const QString &v) { return v.isEmpty() ? QStringLiteral("null") : v; };
-    return sql(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                              "  codigo_forma_pagamento, sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, "
-                              "  situacao_pagamento) values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, "
-                              "  timestamp '2027-01-17', 50, %5, %4, '%6') returning id_acerto_forma_pagamento")
-                   .arg(acerto)
-                   .arg(nulo(forma), nulo(especie), nulo(empenho), valor, situacao))
-        .toLongLong();
-}
+// Payment lines of a settlement on 17/01/2027 at 50 %, kept while the case runs; zero keys
+// leave the column null.
+struct Linhas {
+    const Acerto &acerto;
+    std::vector<std::unique_ptr<FormaPagamentoAcerto>> linhas;
+
+    qint64 operator()(qint64 forma, qint64 especie, qint64 empenho, const QString &valor = QStringLiteral("1000.00"),
+                      const QString &situacao = QStringLiteral("C"))
+    {
+        linhas.push_back(std::make_unique<FormaPagamentoAcerto>(
+            acerto, FormaPagamentoAcertoDados{.codigoFormaPagamento = forma,
+                                              .especieTitulo = especie,
+                                              .empenho = empenho,
+                                              .data = QDate(2027, 1, 17),
+                                              .percentagem = QStringLiteral("50"),
+                                              .valor = valor,
+                                              .situacao = situacao}));
+        return linhas.back()->id();
+    }
+};
 
 // The list of an order, shown as the order's detail shows it.
 struct Lista {
@@ -116,10 +124,7 @@ TEST_F(SettlementListTest, OrderWithoutPostedSettlementsListsNothing)
     Pecuarista p;
     OrdemCompra o(e, p);
     // A real settlement is not one of the list's.
-    exec(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, situacao_acerto) "
-                        "values (nextval('zorva_pec.sq_acerto'), %1, %2, 'R')")
-             .arg(o.id())
-             .arg(o.idPropriedadeRural()));
+    const Acerto real(o, {.situacao = QStringLiteral("R"), .comLotes = false});
     Lista l(o.id());
     EXPECT_TRUE(l.w->MainTable->isEmpty());
     EXPECT_FALSE(l.w->B_Altera->isEnabled());
@@ -139,21 +144,17 @@ TEST_F(SettlementListTest, ListsTheOrdersSettlementsWithTheirInvoiceTaxesAndPara
     Acerto deOutraOrdem(outra);
     NotaEntrada nota(comLotes);
     // A settlement without lots: a return.
-    const qint64 semLotes =
-        sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, "
-                           "  situacao_acerto, valor_liquido) values (nextval('zorva_pec.sq_acerto'), %1, %2, "
-                           "  timestamp '2099-01-01', 'C', 10) returning id_acerto")
-                .arg(o.id())
-                .arg(o.idPropriedadeRural()))
-            .toLongLong();
-    exec(QStringLiteral("insert into zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, "
-                        "  id_propriedade_rural, numero_nota_fiscal_produtor, serie, data_emissao, valor_total) "
-                        "values (nextval('zorva_pec.sq_nota_fiscal_produtor'), %1, %2, 4711, '1', date '2026-01-05', 1000);"
-                        "update zorva_pec.parametros set empenho_transferencia = 4242 where codigo_empresa = %3;"
-                        "update zorva_pec.acerto set documento_icms = repeat('x', 500) where id_acerto = %4;"
-                        // Income tax withheld; the social contribution only as another kind of taxation.
-                        "insert into zorva_mat.tributacao_entrada (sequencial_nota_entrada, tipo_imposto, tipo_tributacao, "
-                        "  imposto_creditado) values (%5, 5, 1, 123.45), (%5, 11, 2, 99.99)")
+    const Acerto devolucao(o, {.data = QDate(2099, 1, 1), .comLotes = false, .valorLiquido = QStringLiteral("10")});
+    const qint64 semLotes = devolucao.id();
+    exec(QStringLiteral(
+             "insert into zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, "
+             "  id_propriedade_rural, numero_nota_fiscal_produtor, serie, data_emissao, valor_total) "
+             "values (nextval('zorva_pec.sq_nota_fiscal_produtor'), %1, %2, 4711, '1', date '2026-01-05', 1000);"
+             "update zorva_pec.parametros set empenho_transferencia = 4242 where codigo_empresa = %3;"
+             "update zorva_pec.acerto set documento_icms = repeat('x', 500) where id_acerto = %4;"
+             // Income tax withheld; the social contribution only as another kind of taxation.
+             "insert into zorva_mat.tributacao_entrada (sequencial_nota_entrada, tipo_imposto, tipo_tributacao, "
+             "  imposto_creditado) values (%5, 5, 1, 123.45), (%5, 11, 2, 99.99)")
              .arg(o.id())
              .arg(o.idPropriedadeRural())
              .arg(e.codigo())
@@ -178,10 +179,12 @@ TEST_F(SettlementListTest, ListsTheOrdersSettlementsWithTheirInvoiceTaxesAndPara
     EXPECT_EQ(l.w->MainTable->fieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).displayText(), QStringLiteral("1,5000"));
     // The parameters of the first row's company.
     ASSERT_FALSE(l.w->Q_Parametros->isEmpty());
-    EXPECT_EQ(l.w->Q_Parametros->fieldByName(QStringLiteral("EMPENHO_TRANSFERENCIA")).asString(), QStringLiteral("4242"));
+    EXPECT_EQ(l.w->Q_Parametros->fieldByName(QStringLiteral("EMPENHO_TRANSFERENCIA")).asString(),
+              QStringLiteral("4242"));
     EXPECT_TRUE(l.w->B_Altera->isEnabled());
 
-    exec(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1").arg(nota.sequencial()));
+    exec(QStringLiteral("delete from zorva_mat.tributacao_entrada where sequencial_nota_entrada = %1")
+             .arg(nota.sequencial()));
 }
 
 TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPaymentLines)
@@ -191,13 +194,13 @@ TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPayment
     Pecuarista p;
     OrdemCompra o(e, p);
     Acerto a(o);
-    const QString forma = QString::number(r.kForma), especie = QString::number(r.kEspecie),
-                  empenho = QString::number(r.kEmpenho);
-    const qint64 completa = linha(a.id(), forma, especie, empenho, QStringLiteral("1234.5"));
-    linha(a.id(), forma, especie, {});                                       // no accounting item
-    linha(a.id(), forma, {}, empenho);                                       // no species
-    linha(a.id(), {}, especie, empenho);                                     // no payment form
-    linha(a.id(), forma, especie, empenho, QStringLiteral("10"), QStringLiteral("R")); // a promissory note
+    const qint64 forma = r.kForma, especie = r.kEspecie, empenho = r.kEmpenho;
+    Linhas linha{a};
+    const qint64 completa = linha(forma, especie, empenho, QStringLiteral("1234.5"));
+    linha(forma, especie, 0);                                                  // no accounting item
+    linha(forma, 0, empenho);                                                  // no species
+    linha(0, especie, empenho);                                                // no payment form
+    linha(forma, especie, empenho, QStringLiteral("10"), QStringLiteral("R")); // a promissory note
 
     Lista l(o.id());
     l.detalhe([&](TF_AcertoDetalhe &d) {
@@ -206,7 +209,8 @@ TEST_F(SettlementListTest, DetailShowsTheRowReadOnlyAndOnlyCompletePostedPayment
                   QString::number(completa));
         EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("DATA")).asString(), QStringLiteral("17/01/2027"));
         EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("VALOR")).displayText(), QStringLiteral("1.234,50"));
-        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("Forma Pagamento")).asString(), QStringLiteral("30 DIAS TESTE"));
+        EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("Forma Pagamento")).asString(),
+                  QStringLiteral("30 DIAS TESTE"));
         EXPECT_EQ(d.Q_FormaPagamento->fieldByName(QStringLiteral("Especie Titulo")).asString(), QStringLiteral("DT"));
         // The header is the list's row, for reading.
         EXPECT_EQ(d.MainTable, l.w->MainTable);
@@ -270,10 +274,11 @@ TEST_F(SettlementListTest, PaymentLinesAreAddedChangedAndDeletedThroughTheDialog
     OrdemCompra o(e, p);
     Acerto a(o);
     auto linhas = [&] {
-        return sql(QStringLiteral("select coalesce(string_agg(concat_ws('|', to_char(data, 'DD/MM/YYYY'), percentagem, valor, "
-                                  "  codigo_empenho, situacao_pagamento), ';' order by id_acerto_forma_pagamento), '') "
-                                  "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
-                       .arg(a.id()));
+        return sql(
+            QStringLiteral("select coalesce(string_agg(concat_ws('|', to_char(data, 'DD/MM/YYYY'), percentagem, valor, "
+                           "  codigo_empenho, situacao_pagamento), ';' order by id_acerto_forma_pagamento), '') "
+                           "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                .arg(a.id()));
     };
 
     Lista l(o.id());
@@ -315,7 +320,8 @@ TEST_F(SettlementListTest, LedgerAccountOfAnotherCompanyIsRefusedOnlyWithTheUnif
     Pecuarista p;
     OrdemCompra o(e, p);
     Acerto a(o);
-    const QString antes = sql(QStringLiteral("select coalesce(plano_contas_unificado::text, '') from zorva.config_zorva"));
+    const QString antes =
+        sql(QStringLiteral("select coalesce(plano_contas_unificado::text, '') from zorva.config_zorva"));
     struct Caso {
         int unificado;
         bool daEmpresa;
@@ -323,12 +329,14 @@ TEST_F(SettlementListTest, LedgerAccountOfAnotherCompanyIsRefusedOnlyWithTheUnif
     } casos[] = {{1, false, false}, {0, false, true}, {1, true, true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "unified " << c.unificado << ", own company " << c.daEmpresa);
-        exec(QStringLiteral("update zorva.config_zorva set plano_contas_unificado = %1;"
-                            "insert into zorva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, ativa) "
-                            "values (97301, %2, %3, 'Compra de gado', 1)")
-                 .arg(c.unificado)
-                 .arg(c.daEmpresa ? e.codigo() : outra.codigo())
-                 .arg(r.kEmpenho));
+        exec(
+            QStringLiteral(
+                "update zorva.config_zorva set plano_contas_unificado = %1;"
+                "insert into zorva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, ativa) "
+                "values (97301, %2, %3, 'Compra de gado', 1)")
+                .arg(c.unificado)
+                .arg(c.daEmpresa ? e.codigo() : outra.codigo())
+                .arg(r.kEmpenho));
         Lista l(o.id());
         l.detalhe([&](TF_AcertoDetalhe &d) {
             botao(l, d, d.SpeedButton1, [&](TF_AcertoDetalheItem &dlg) {
@@ -339,7 +347,8 @@ TEST_F(SettlementListTest, LedgerAccountOfAnotherCompanyIsRefusedOnlyWithTheUnif
                 }
             });
         });
-        EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(a.id())),
+        EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                          .arg(a.id())),
                   c.gravada ? QStringLiteral("1") : QStringLiteral("0"));
         exec(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1;"
                             "delete from zorva_fis.conta_contabil where codigo_conta_contabil = 97301")

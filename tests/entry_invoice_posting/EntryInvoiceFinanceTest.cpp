@@ -14,6 +14,8 @@
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace gera_nota_entrada_financeiro;
 using testing_support::TestDatabase;
@@ -249,12 +251,13 @@ TEST_F(EntryInvoiceFinance, AdvancesOfTheWorkingSetGoToTheInvoiceOnlyWhenItGener
 {
     formas({{"100", 99101, "VI", 11}});
     // a financial title, an order advance with its title, an order advance without one
-    sql(QStringLiteral(
-            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, valor) "
-            "values (990101, %1, 100), (990102, %1, 200);"
-            "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-            "  sequencial_titulo_pagar, valor) values (990102, %2, 990102, 200), (990103, %2, null, 50)")
-            .arg(e, o));
+    using testing_support::TituloPagar;
+    const TituloPagar financeiro(empresa, {.sequencial = 990101, .valor = QStringLiteral("100")});
+    const TituloPagar doAdiantamento(empresa, {.sequencial = 990102, .valor = QStringLiteral("200")});
+    sql(QStringLiteral("insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "
+                       "  id_ordem_compra_gado, sequencial_titulo_pagar, valor) "
+                       "values (990102, %1, 990102, 200), (990103, %1, null, 50)")
+            .arg(o));
     for (const int g : {1, 0}) {
         SCOPED_TRACE(g);
         sql(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1;"
@@ -346,14 +349,25 @@ TEST_F(EntryInvoiceFinance, RoundingDifferenceAndOccurrenceBalanceGoIntoTheLineO
     const auto credito = ocorrencia(99201, "20.00");
     posta(postagem(true));
     // the titles of the lines, the lowest one on the last line
-    sql(QStringLiteral("with l as (select id_acerto_forma_pagamento id, valor, "
-                       "                  990204 - row_number() over (order by id_acerto_forma_pagamento) titulo "
-                       "             from zorva_pec.acerto_forma_pagamento where id_acerto = %3), "
-                       "     t as (insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                       "             sequencial_nota_entrada, valor) select titulo, %1, %2, valor from l) "
-                       "update zorva_pec.acerto_forma_pagamento f set sequencial_titulo_pagar = l.titulo "
-                       "  from l where f.id_acerto_forma_pagamento = l.id")
-            .arg(e, n, a));
+    using testing_support::TituloPagar;
+    std::vector<std::unique_ptr<TituloPagar>> titulos;
+    const QStringList linhasDoAcerto =
+        scalar(QStringLiteral("select string_agg(id_acerto_forma_pagamento || '=' || valor, ' ' "
+                              "  order by id_acerto_forma_pagamento) "
+                              "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")
+                   .arg(a))
+            .split(u' ');
+    for (const QString &linha : linhasDoAcerto) {
+        const QStringList idValor = linha.split(u'=');
+        titulos.push_back(std::make_unique<TituloPagar>(
+            empresa, testing_support::TituloPagarDados{.sequencial = 990203 - qint64(titulos.size()),
+                                                       .notaEntrada = nota.sequencial(),
+                                                       .valor = idValor.value(1)}));
+        sql(QStringLiteral("update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = %1 "
+                           " where id_acerto_forma_pagamento = %2")
+                .arg(titulos.back()->sequencial())
+                .arg(idValor.value(0)));
+    }
     const QString valores = QStringLiteral("select string_agg(sequencial_titulo_pagar || '=' || valor, ',' "
                                            "  order by id_acerto_forma_pagamento) "
                                            "from zorva_pec.acerto_forma_pagamento where id_acerto = %1")

@@ -9,6 +9,8 @@
 #include "db/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace gera_nota_entrada;
 using platform::Currency;
@@ -96,7 +98,7 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
     testing_support::NotaEntrada nota{acerto};
     testing_support::NotaEntrada vizinha{outro};
     const QString i = QString::number(nota.sequencial()), v = QString::number(vizinha.sequencial()),
-                  o = QString::number(ordem.id()), e = QString::number(empresa.codigo());
+                  o = QString::number(ordem.id());
     // rows the builders do not know, removed before them
     struct Limpeza {
         QString notas;
@@ -111,26 +113,28 @@ TEST_F(EntryInvoiceRemoval, RemovesTheInvoiceWithWhatHangsOnItAndKeepsTheAdvance
                     .arg(notas));
         }
     } limpeza{i + u',' + v};
-    for (const QString &n : {i, v})
+    std::vector<std::unique_ptr<testing_support::TituloPagar>> titulos;
+    for (const testing_support::NotaEntrada *de : {&nota, &vizinha}) {
+        titulos.push_back(std::make_unique<testing_support::TituloPagar>(
+            empresa,
+            testing_support::TituloPagarDados{.notaEntrada = de->sequencial(), .valor = QStringLiteral("10")}));
         sql(QStringLiteral(
                 "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
                 "  quantidade, valor_unitario, valor_total, codigo_unidade_medida) "
                 "values (nextval('zorva_pec.sq_item_especie_nota'), %1, 1, 1, 1, 1, 'CB');"
                 "insert into zorva_mat.tributacao_entrada (sequencial_nota_entrada, tipo_imposto, tipo_tributacao, "
                 "  base_calculo, aliquota, imposto_creditado, codigo_natureza_operacao) values (%1, 9, 1, 1, 0, 0, 1101);"
-                "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
-                "values ((select coalesce(max(sequencial_titulo_pagar), 0) + 1 from zorva_fin.titulo_pagar), %2, %1, 10);"
                 "insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada, "
                 "  valor) values ((select coalesce(max(id_adiantamento_nota_entrada), 0) + 1 "
                 "                  from zorva_pec.adiantamento_nota_entrada), %1, 5)")
-                .arg(n, e));
+                .arg(de->sequencial()));
+    }
     // an advance of the order whose payable title was linked to the invoice
-    sql(QStringLiteral(
-            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
-            "values (990001, %1, %2, 300);"
-            "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-            "  sequencial_titulo_pagar, valor) values (990001, %3, 990001, 300)")
-            .arg(e, i, o));
+    const testing_support::TituloPagar doAdiantamento(
+        empresa, {.sequencial = 990001, .notaEntrada = nota.sequencial(), .valor = QStringLiteral("300")});
+    sql(QStringLiteral("insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "
+                       "  id_ordem_compra_gado, sequencial_titulo_pagar, valor) values (990001, %1, 990001, 300)")
+            .arg(o));
 
     const QString conta = QStringLiteral(
         "select (select count(*) from zorva_mat.nota_entrada where sequencial_nota_entrada = %1) || '/' || "

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 using namespace gera_nota_entrada;
 using testing_support::Empresa;
+using testing_support::NotaEntradaAvulsa;
+using testing_support::NotaEntradaAvulsaDados;
+using testing_support::Pecuarista;
 using testing_support::TestDatabase;
 
 namespace {
@@ -49,16 +53,25 @@ protected:
                 // the shared series NFE/1: outgoing 120, incoming 118 (origin F), and a
                 // higher incoming number of origin M that does not count
                 "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, especie, serie) "
-                "select coalesce(max(sequencial_nota_saida), 0) + 1, %1, 120, 'NFE', '1' from zorva_mat.nota_saida;"
-                "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-                "  especie, serie, origem) values "
-                "(nextval('zorva_mat.sq_nota_entrada'), %1, 118, 'nfe', '1', 'F'),"
-                "(nextval('zorva_mat.sq_nota_entrada'), %1, 900, 'NFE', '1', 'M'),"
-                // the cattle series 5: invoices of any species of origin F or D
-                "(nextval('zorva_mat.sq_nota_entrada'), %1, 40, 'NF', '5', 'D'),"
-                "(nextval('zorva_mat.sq_nota_entrada'), %1, 41, 'XX', '5', 'F'),"
-                "(nextval('zorva_mat.sq_nota_entrada'), %1, 70, 'NF', '5', 'M')")
+                "select coalesce(max(sequencial_nota_saida), 0) + 1, %1, 120, 'NFE', '1' from zorva_mat.nota_saida")
                 .arg(e));
+        const struct {
+            qint64 numero;
+            const char *especie, *serie, *origem;
+        } entradas[] = {{118, "nfe", "1", "F"},
+                        {900, "NFE", "1", "M"},
+                        // the cattle series 5: invoices of any species of origin F or D
+                        {40, "NF", "5", "D"},
+                        {41, "XX", "5", "F"},
+                        {70, "NF", "5", "M"}};
+        for (const auto &n : entradas)
+            notas.push_back(
+                std::make_unique<NotaEntradaAvulsa>(empresa, fornecedor,
+                                                    NotaEntradaAvulsaDados{.numero = n.numero,
+                                                                           .especie = QString::fromLatin1(n.especie),
+                                                                           .serie = QString::fromLatin1(n.serie),
+                                                                           .origem = QString::fromLatin1(n.origem),
+                                                                           .comTributacao = false}));
     }
     void configura(const char *calculo, int controla, const char *serieGado)
     {
@@ -72,6 +85,8 @@ protected:
     static platform::db::Database &db() { return *DataModule_Library->Database1; }
 
     Empresa empresa;
+    Pecuarista fornecedor;
+    std::vector<std::unique_ptr<NotaEntradaAvulsa>> notas; // the series' invoices already there
 };
 
 TEST_F(EntryInvoiceNumbering, TheFirstRuleThatAppliesDecidesNumberSeriesAndSpecies)

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using testing_support::TestDatabase;
 using namespace testing_support;
@@ -32,8 +34,14 @@ protected:
     static void SetUpTestSuite() { attachLibrary(); }
 };
 
-void sql(const QString &texto) { TestDatabase::instance().exec(texto); }
-QString valor(const QString &texto) { return TestDatabase::instance().scalar(texto); }
+void sql(const QString &texto)
+{
+    TestDatabase::instance().exec(texto);
+}
+QString valor(const QString &texto)
+{
+    return TestDatabase::instance().scalar(texto);
+}
 
 // A pending order of today on a line of its own company, and the list shown on that line with
 // the order current.
@@ -41,11 +49,13 @@ struct Cenario {
     Empresa empresa;
     Pecuarista pecuarista;
     std::unique_ptr<OrdemCompra> ordem;
+    std::vector<std::unique_ptr<FormaPagamentoOrdem>> formas;
     qint64 linha = 0;
     ui::ScriptedUi ui;
     std::unique_ptr<TF_OrdemCompra> lista;
 
-    explicit Cenario(const QString &situacao = QStringLiteral("PE"), const QList<ItemOrdemDados> &itens = {ItemOrdemDados{}})
+    explicit Cenario(const QString &situacao = QStringLiteral("PE"),
+                     const QList<ItemOrdemDados> &itens = {ItemOrdemDados{}})
     {
         linha = 910000 + empresa.codigo();
         sql(QStringLiteral("insert into zorva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, "
@@ -57,16 +67,18 @@ struct Cenario {
         d.lotes = {};
         d.itens = itens;
         ordem = std::make_unique<OrdemCompra>(empresa, pecuarista, d);
-        sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
                 .arg(linha)
                 .arg(ordem->id()));
     }
     ~Cenario()
     {
         lista.reset();
-        sql(QStringLiteral("delete from zorva_ger.workflow_anexo where chave = '%1';"
-                           "update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1;"
-                           "delete from zorva_pcp.linha_producao where id_linha_producao = %2")
+        sql(QStringLiteral(
+                "delete from zorva_ger.workflow_anexo where chave = '%1';"
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = null where id_ordem_compra_gado = %1;"
+                "delete from zorva_pcp.linha_producao where id_linha_producao = %2")
                 .arg(ordem->id())
                 .arg(linha));
     }
@@ -84,12 +96,12 @@ struct Cenario {
     void formaPagamento(const QString &porcentagem, const QString &dias = QStringLiteral("0"),
                         const QString &valorParcela = QStringLiteral("0"), const QString &caixa = QStringLiteral("0"))
     {
-        sql(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                           "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
-                           "sequencial_especie_titulo, valor_parcela, caixa_disponivel) "
-                           "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, %2, current_date + %3, 'VI', 1, "
-                           "%4, %5)")
-                .arg(id(), porcentagem, dias, valorParcela, caixa));
+        formas.push_back(std::make_unique<FormaPagamentoOrdem>(
+            *ordem, 1,
+            FormaPagamentoOrdemDados{.porcentagem = porcentagem,
+                                     .data = QDate::currentDate().addDays(dias.toInt()),
+                                     .valorParcela = valorParcela,
+                                     .caixaDisponivel = caixa}));
     }
     // Runs an operation; true when it stopped with the silent abort.
     template <class F>
@@ -135,7 +147,9 @@ TEST_F(OrderOperations, PaymentFormsMustReach100PercentAndFitTheDaysCash)
         QString mensagem;
     } casos[] = {
         {{}, true, QStringLiteral("Percentual informado na Ordem de Compra: 0%!")},
-        {{QStringLiteral("60"), QStringLiteral("39.99")}, true, QStringLiteral("Percentual informado na Ordem de Compra: 99,99%!")},
+        {{QStringLiteral("60"), QStringLiteral("39.99")},
+         true,
+         QStringLiteral("Percentual informado na Ordem de Compra: 99,99%!")},
         {{QStringLiteral("40"), QStringLiteral("60")}, false, {}},
         {{QStringLiteral("100.5")}, false, {}},
     };
@@ -147,9 +161,9 @@ TEST_F(OrderOperations, PaymentFormsMustReach100PercentAndFitTheDaysCash)
         EXPECT_EQ(c.para([&] { l.validaFormaPagamento(c.ordem->id()); }), caso.para) << caso.mensagem.toStdString();
         if (caso.para) {
             ASSERT_EQ(c.ui.messages.size(), 1);
-            EXPECT_TRUE(c.ui.lastMessage().startsWith(
-                QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
-                               "seja igual a 100%! \r")));
+            EXPECT_TRUE(c.ui.lastMessage().startsWith(QStringLiteral(
+                "Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
+                "seja igual a 100%! \r")));
             EXPECT_TRUE(c.ui.lastMessage().endsWith(caso.mensagem)) << c.ui.lastMessage().toStdString();
         } else {
             EXPECT_TRUE(c.ui.messages.isEmpty());
@@ -160,11 +174,13 @@ TEST_F(OrderOperations, PaymentFormsMustReach100PercentAndFitTheDaysCash)
     for (int limite : {0, 1}) {
         Cenario c;
         c.formaPagamento(QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("100.00"), QStringLiteral("500"));
-        c.formaPagamento(QStringLiteral("50"), QStringLiteral("2"), QStringLiteral("12345.60"), QStringLiteral("10000"));
-        sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = %1 where codigo_empresa = %2;"
-                           "insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, "
-                           "caixa_disponivel) values (nextval('zorva_pec.sq_alcada_compra_diaria'), %2, current_date + 2, "
-                           "9876.5)")
+        c.formaPagamento(QStringLiteral("50"), QStringLiteral("2"), QStringLiteral("12345.60"),
+                         QStringLiteral("10000"));
+        sql(QStringLiteral(
+                "update zorva_pec.parametros set ativa_alcada_compra = %1 where codigo_empresa = %2;"
+                "insert into zorva_pec.alcada_compra_diaria (id_alcada_compra_diaria, codigo_empresa, data, "
+                "caixa_disponivel) values (nextval('zorva_pec.sq_alcada_compra_diaria'), %2, current_date + 2, "
+                "9876.5)")
                 .arg(limite)
                 .arg(c.empresa.codigo()));
         TF_OrdemCompra &l = c.abre();
@@ -197,9 +213,11 @@ TEST_F(OrderOperations, ClosingAboveTheTableNeedsAJustificationTypedInTheDialog)
         return ui::mrCancel;
     });
     EXPECT_TRUE(c.para([&] { l.fecharOrdemCompraGado(); }));
-    EXPECT_EQ(c.ui.lastMessage(), QStringLiteral("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"));
+    EXPECT_EQ(c.ui.lastMessage(),
+              QStringLiteral("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"));
     EXPECT_EQ(valor(QStringLiteral("select situacao || '/' || observacao from zorva_pec.ordem_compra_gado "
-                                   "where id_ordem_compra_gado = ") + c.id()),
+                                   "where id_ordem_compra_gado = ") +
+                    c.id()),
               QStringLiteral("PE/gravada antes"));
 
     // typed and closed with cancel: taken as typed
@@ -213,9 +231,11 @@ TEST_F(OrderOperations, ClosingAboveTheTableNeedsAJustificationTypedInTheDialog)
     EXPECT_EQ(l.MainTable->state(), platform::db::DatasetState::Edit);
     EXPECT_EQ(valor(QStringLiteral("select situacao || '|' || justificativa_acima_tabela || '|' || "
                                    "(data_fechamento = current_date) || '|' || usuario_fechamento "
-                                   "from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = ") + c.id()),
+                                   "from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = ") +
+                    c.id()),
               QStringLiteral("FE|  Boi de qualidade superior |true|") + UsuarioBanco());
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from zorva_pec.historico_aprovacao_compra where id_ordem_compra_gado = ") +
+    EXPECT_EQ(valor(QStringLiteral(
+                        "select count(*) from zorva_pec.historico_aprovacao_compra where id_ordem_compra_gado = ") +
                     c.id()),
               QStringLiteral("0"));
 }
@@ -223,21 +243,25 @@ TEST_F(OrderOperations, ClosingAboveTheTableNeedsAJustificationTypedInTheDialog)
 TEST_F(OrderOperations, ANegotiatedPriceAboveTableAndMarginAsksTheJustificationToo)
 {
     Cenario c;
-    sql(QStringLiteral("insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao) values (%1, %3, 'T');"
-                       "insert into zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, "
-                       "id_especie_gado, valor_base, valor_margem_negociacao) values (%1, %1, 1, 290, 5);"
-                       "update zorva_pec.ordem_compra_gado set id_preco_originacao = %1 where id_ordem_compra_gado = %2")
+    sql(QStringLiteral(
+            "insert into zorva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao) values (%1, %3, 'T');"
+            "insert into zorva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, "
+            "id_especie_gado, valor_base, valor_margem_negociacao) values (%1, %1, 1, 290, 5);"
+            "update zorva_pec.ordem_compra_gado set id_preco_originacao = %1 where id_ordem_compra_gado = %2")
             .arg(800000 + c.empresa.codigo())
             .arg(c.id())
             .arg(c.empresa.codigo()));
     TF_OrdemCompra &l = c.abre();
     l.AtualizaPrecosNegociacao();
-    EXPECT_EQ(valor(QStringLiteral("select valor_tabela || '/' || valor_negociado from zorva_pec.preco_originacao_item_oc "
-                                   "where id_ordem_compra_gado = ") + c.id()),
-              QStringLiteral("290.00/290.00"));
+    EXPECT_EQ(
+        valor(QStringLiteral("select valor_tabela || '/' || valor_negociado from zorva_pec.preco_originacao_item_oc "
+                             "where id_ordem_compra_gado = ") +
+              c.id()),
+        QStringLiteral("290.00/290.00"));
     for (const char *negociado : {"295.00", "295.01"}) {
-        sql(QStringLiteral("update zorva_pec.preco_originacao_item_oc set valor_negociado = %1 where id_ordem_compra_gado = %2;"
-                           "update zorva_pec.ordem_compra_gado set situacao = 'PE' where id_ordem_compra_gado = %2")
+        sql(QStringLiteral(
+                "update zorva_pec.preco_originacao_item_oc set valor_negociado = %1 where id_ordem_compra_gado = %2;"
+                "update zorva_pec.ordem_compra_gado set situacao = 'PE' where id_ordem_compra_gado = %2")
                 .arg(QLatin1String(negociado), c.id()));
         c.abre();
         c.ui.clear();
@@ -266,12 +290,14 @@ TEST_F(OrderOperations, WithinTableTheCompanyMayApproveAtOnceWithAHistoryRow)
         l.fecharOrdemCompraGado();
         EXPECT_TRUE(c.ui.modalWindows.isEmpty());
         EXPECT_EQ(valor(QStringLiteral("select situacao || '/' || (data_fechamento is not null) from "
-                                       "zorva_pec.ordem_compra_gado where id_ordem_compra_gado = ") + c.id()),
+                                       "zorva_pec.ordem_compra_gado where id_ordem_compra_gado = ") +
+                        c.id()),
                   automatica ? QStringLiteral("AP/false") : QStringLiteral("FE/true"));
         EXPECT_EQ(l.MainTable->fieldByName(QStringLiteral("Descrição Situação")).asString(),
                   automatica ? QStringLiteral("Aprovada") : QStringLiteral("Fechada"));
         EXPECT_EQ(valor(QStringLiteral("select string_agg(tipo, ',') from zorva_pec.historico_aprovacao_compra "
-                                       "where id_ordem_compra_gado = ") + c.id()),
+                                       "where id_ordem_compra_gado = ") +
+                        c.id()),
                   automatica ? QStringLiteral("AP") : QString());
         // the contradiction of automatic approval without order approval
         EXPECT_EQ(l.validarParametrizacaoAprovacaoPrecoAcimaTabela(), !automatica);
@@ -311,8 +337,8 @@ TEST_F(OrderOperations, MayTheOrderStillBeChanged)
         EXPECT_EQ(l.VerificaSituacao(caso.recebimento), caso.resultado) << caso.situacao;
         if (caso.mensagem) {
             ASSERT_EQ(c.ui.messages.size(), 1) << caso.situacao;
-            EXPECT_EQ(c.ui.messages[0].text, QStringLiteral("ATENÇÃO! Operação não permitida! ") +
-                                                 QString::fromUtf8(caso.mensagem));
+            EXPECT_EQ(c.ui.messages[0].text,
+                      QStringLiteral("ATENÇÃO! Operação não permitida! ") + QString::fromUtf8(caso.mensagem));
             EXPECT_EQ(c.ui.messages[0].caption, QStringLiteral("Atenção"));
             EXPECT_EQ(c.ui.messages[0].flags & 0xF0, int(ui::MB_ICONWARNING));
         } else {
@@ -329,10 +355,12 @@ TEST_F(OrderOperations, AFinishedTransportPlanKeepsAClosedOrderClosed)
                        "values (nextval('zorva_pec.sq_transporte_animal'), %1)")
             .arg(c.id()));
     EXPECT_TRUE(l.ValidaPlanejamentos());
-    sql(QStringLiteral("update zorva_pec.transporte_animal set data_encerramento = current_date where id_ordem_compra_gado = %1")
+    sql(QStringLiteral(
+            "update zorva_pec.transporte_animal set data_encerramento = current_date where id_ordem_compra_gado = %1")
             .arg(c.id()));
     EXPECT_FALSE(l.ValidaPlanejamentos());
-    EXPECT_TRUE(c.ui.lastMessage().startsWith(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra")));
+    EXPECT_TRUE(
+        c.ui.lastMessage().startsWith(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra")));
 }
 
 TEST_F(OrderOperations, TheApprovalAttachmentAndTheNegotiationDocumentAreStoredAsReadablePdfs)
@@ -396,12 +424,13 @@ TEST_F(OrderOperations, ThePrintoutShowsTheOrderItsItemsTotalsAdvancesAndTheAcce
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
     EXPECT_FALSE(t.contains(QStringLiteral("Adiantamentos")));
 
-    sql(QStringLiteral("insert into zorva_fin.banco (codigo_banco, nome) values (9748, 'Banco de Teste') on conflict do nothing;"
-                       "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
-                       "data_pagamento, valor, tipo, favorecido, codigo_banco, agencia, conta_corrente) values "
-                       "(nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, current_date, 1500.25, 'FRETE', 'Favorecido A', "
-                       "9748, '0001', '123-4'), (nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, current_date, 499.75, "
-                       "'GTA', 'Favorecido B', 9748, '0001', '123-4')")
+    sql(QStringLiteral(
+            "insert into zorva_fin.banco (codigo_banco, nome) values (9748, 'Banco de Teste') on conflict do nothing;"
+            "insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, "
+            "data_pagamento, valor, tipo, favorecido, codigo_banco, agencia, conta_corrente) values "
+            "(nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, current_date, 1500.25, 'FRETE', 'Favorecido A', "
+            "9748, '0001', '123-4'), (nextval('zorva_pec.sq_adiantamento_compra_gado'), %1, current_date, 499.75, "
+            "'GTA', 'Favorecido B', 9748, '0001', '123-4')")
             .arg(c.id()));
     t = textos(l.ppReport1->generate());
     EXPECT_TRUE(t.contains(QStringLiteral("Adiantamentos")));

@@ -67,14 +67,11 @@ QString registrosDoLog()
     return scalar(QStringLiteral("select count(*) from zorva_mat.integracao_log"));
 }
 
-void formaPagamento(qint64 id, const char *porcentagem)
+// A cash payment form of the order due on 20/12/2026, title species 3.
+FormaPagamentoOrdem formaPagamento(const OrdemCompra &ordem, const char *porcentagem)
 {
-    sql(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                       "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
-                       "sequencial_especie_titulo) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, %2, "
-                       "date '2026-12-20', 'VI', 3)")
-            .arg(id)
-            .arg(QString::fromLatin1(porcentagem)));
+    return FormaPagamentoOrdem(
+        ordem, 1, {.porcentagem = QString::fromLatin1(porcentagem), .data = QDate(2026, 12, 20), .especieTitulo = 3});
 }
 
 void monitoramento(qint64 id, const char *numero)
@@ -135,8 +132,7 @@ TEST_F(OrderWebhook, ApprovalSendsTheOrderWithItsPaymentFormsAndItemsAndItsUndoT
     sql(QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2")
             .arg(c.linha)
             .arg(id));
-    formaPagamento(id, "60");
-    formaPagamento(id, "40");
+    const FormaPagamentoOrdem sessenta = formaPagamento(ordem, "60"), quarenta = formaPagamento(ordem, "40");
     monitoramento(id, "TAC-9");
     auto texto = [id](const char *expressao) {
         return scalar(QStringLiteral("select %1 from zorva_pec.ordem_compra_gado c left join zorva_ven.entidade e "

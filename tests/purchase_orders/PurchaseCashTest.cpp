@@ -69,16 +69,19 @@ TEST_F(PurchaseCash, ASaturdayListsTheNextSevenWorkingDaysOnceWithZerosWhereTheC
                        "(nextval('zorva.sq_feriado'), %1, '%2', 'Feriado municipal')")
             .arg(e.codigo())
             .arg(s.addDays(4).toString(Qt::ISODate)));
-    auto tira = qScopeGuard([&] { sql(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1").arg(e.codigo())); });
-    alcada(e, s.addDays(1), "9", "9", "9", "9");               // Sunday: no working day
+    auto tira = qScopeGuard(
+        [&] { sql(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1").arg(e.codigo())); });
+    alcada(e, s.addDays(1), "9", "9", "9", "9"); // Sunday: no working day
     alcada(e, s.addDays(2), "1000.50", "200", "100.25", "700.25");
-    alcada(e, s.addDays(4), "9", "9", "9", "9");               // the company's holiday
+    alcada(e, s.addDays(4), "9", "9", "9", "9"); // the company's holiday
     alcada(e, s.addDays(5), "2000", "0", "null", "2000");
-    alcada(e, s.addDays(16), "500", "50", "50", "400");        // beyond the seven days, among the first rows
+    alcada(e, s.addDays(16), "500", "50", "50", "400"); // beyond the seven days, among the first rows
     auto w = abre(e, s);
-    auto dia = [&](int n, const char *total) { return s.addDays(n).toString(Qt::ISODate) + QLatin1Char(' ') + QString::fromLatin1(total); };
-    EXPECT_EQ(linhas(*w), (QStringList{dia(2, "300,25"), dia(3, "0,00"), dia(5, "0,00"), dia(6, "0,00"),
-                                       dia(9, "0,00"), dia(10, "0,00"), dia(11, "0,00"), dia(16, "100,00")}));
+    auto dia = [&](int n, const char *total) {
+        return s.addDays(n).toString(Qt::ISODate) + QLatin1Char(' ') + QString::fromLatin1(total);
+    };
+    EXPECT_EQ(linhas(*w), (QStringList{dia(2, "300,25"), dia(3, "0,00"), dia(5, "0,00"), dia(6, "0,00"), dia(9, "0,00"),
+                                       dia(10, "0,00"), dia(11, "0,00"), dia(16, "100,00")}));
     EXPECT_EQ(w->cxGrid1->footerText(QStringLiteral("CAIXA_PREVISTO")), QStringLiteral("3.500,50"));
     EXPECT_EQ(w->cxGrid1->footerText(QStringLiteral("VALOR_FATURADO")), QStringLiteral("150,25"));
     EXPECT_EQ(w->cxGrid1->footerText(QStringLiteral("VALOR_TOTAL")), QStringLiteral("400,25"));
@@ -136,14 +139,9 @@ TEST_F(PurchaseCash, ThePaymentFormOpensItOnItsDueDateAndTheOrdersCompany)
     Calendario c;
     const qint64 id = c.ordem(QStringLiteral("PE"), 0);
     const QDate vencimento = proximoSabado().addDays(3);
-    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1;"
-                       "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                       "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
-                       "sequencial_especie_titulo) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %2, 1, 100, "
-                       "'%3', 'VI', 1)")
-            .arg(c.empresa.codigo())
-            .arg(id)
-            .arg(vencimento.toString(Qt::ISODate)));
+    sql(QStringLiteral("update zorva_pec.parametros set ativa_alcada_compra = 1 where codigo_empresa = %1")
+            .arg(c.empresa.codigo()));
+    const FormaPagamentoOrdem aVista(id, 1, {.data = vencimento});
     alcada(c.empresa, vencimento, "800", "100", "0", "700");
     Lista l(c.linha);
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));

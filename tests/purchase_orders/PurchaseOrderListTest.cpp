@@ -86,8 +86,9 @@ TEST_F(PurchaseOrderList, CardBannerFollowsTheNewestRequestAndItsVerdict)
         Lista l(c.linha);
         ASSERT_NE(l.item(id), nullptr);
         EXPECT_TRUE(l.item(id)->text.contains(QString::fromUtf8(k.banner)));
-        if (QString::fromUtf8(k.banner) == QStringLiteral("Em Análise"))
+        if (QString::fromUtf8(k.banner) == QStringLiteral("Em Análise")) {
             EXPECT_TRUE(l.item(id)->text.contains(QStringLiteral("#0000FF"))); // in blue
+        }
     }
     EXPECT_EQ(
         scalar(QStringLiteral("select zorva_pec.pkg_ordem_compra_monitoramento__status_monitoramento(%1)").arg(id)),
@@ -353,17 +354,13 @@ TEST_F(PurchaseOrderList, StateButtonsCheckThePaymentFormsBeforeTheCloseAndLeave
 {
     Calendario c;
     const qint64 pe = c.ordem(QStringLiteral("PE"), 0);
-    auto &db = TestDatabase::instance();
     Lista l(c.linha);
     // closing asks for the payment forms first
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), pe));
     EXPECT_THROW(l.w.SpeedButton1->performClick(), platform::Abort);
     EXPECT_TRUE(l.ui.lastMessage().startsWith(QStringLiteral("Somente é permitido fazer o fechamento")));
     EXPECT_EQ(naOrdemDaLista(pe), QStringLiteral("PE-"));
-    db.exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                           "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento) "
-                           "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %1, 1, 100, current_date, 'VI')")
-                .arg(pe));
+    const FormaPagamentoOrdem aVista(pe, 1, {.data = QDate::currentDate(), .especieTitulo = 0});
     l.w.SpeedButton1->performClick();
     EXPECT_EQ(naOrdemDaLista(pe).left(2), QStringLiteral("FE"));
     EXPECT_EQ(l.w.MainTable->state(), platform::db::DatasetState::Browse);

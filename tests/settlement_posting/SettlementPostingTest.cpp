@@ -21,13 +21,20 @@
 #include <QScopeGuard>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace settlement_test;
 using platform::Currency;
 using testing_support::Acerto;
+using testing_support::AcertoDados;
 using testing_support::aguardaBloqueio;
+using testing_support::CarcacaPesagem;
 using testing_support::Empresa;
+using testing_support::FormaPagamentoOrdem;
+using testing_support::Ocorrencia;
+using testing_support::OcorrenciaAcerto;
 using testing_support::OrdemCompra;
 using testing_support::OrdemCompraDados;
 using testing_support::Pecuarista;
@@ -64,19 +71,11 @@ struct Pedido {
           }())
     {
         const QString o = QString::number(ordem.id());
-        if (comLotes) {
-            acerto = std::make_unique<Acerto>(ordem);
-            idAcerto = acerto->id();
-        } else {
-            idAcerto = sql(QStringLiteral(
-                               "insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
-                               "  data, usuario, situacao_acerto, aliquota_funrural) "
-                               "select nextval('zorva_pec.sq_acerto'), %1, id_propriedade_rural, current_date, "
-                               "  'faturista', 'C', 0 from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %1 "
-                               "returning id_acerto")
-                               .arg(o))
-                           .toLongLong();
-        }
+        acerto = std::make_unique<Acerto>(ordem, comLotes ? AcertoDados{}
+                                                          : AcertoDados{.aliquotaFunrural = QStringLiteral("0"),
+                                                                        .data = QDate::currentDate(),
+                                                                        .comLotes = false});
+        idAcerto = acerto->id();
         const qint64 nota = notaProdutor(ordem);
         exec(QStringLiteral(
                  "update zorva_pec.nota_fiscal_produtor set id_acerto = %1, id_entidade = %2, aliquota_icms = 12, "
@@ -94,18 +93,18 @@ struct Pedido {
                             "  id_propriedade_rural) values (%1, %2, %3)")
                  .arg(recebimento, o)
                  .arg(pecuarista.idPropriedadeRural()));
-        for (qint64 lote : ordem.lotes())
+        for (qint64 lote : ordem.lotes()) {
             exec(
                 QStringLiteral(
                     "insert into zorva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, "
                     "  id_especie_gado, quantidade) values (nextval('zorva_pec.sq_item_recebimento_gado'), %1, 1, 20);"
                     "insert into zorva_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, "
                     "  id_item_recebimento_gado, numero_curral, quantidade) values (nextval('zorva_pec.sq_lote_abate_curral'), "
-                    "  %2, currval('zorva_pec.sq_item_recebimento_gado'), '1', 20);"
-                    "insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
-                    "values (nextval('zorva_pec.sq_carcaca_pesagem'), %2, 1)")
+                    "  %2, currval('zorva_pec.sq_item_recebimento_gado'), '1', 20)")
                     .arg(recebimento)
                     .arg(lote));
+            pesadas.push_back(std::make_unique<CarcacaPesagem>(lote));
+        }
     }
     ~Pedido()
     {
@@ -200,6 +199,7 @@ struct Pedido {
     OrdemCompra ordem;
     std::unique_ptr<Acerto> acerto;
     qint64 idAcerto = 0;
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // one registered carcass per lot
 };
 
 // Every table the lot action and its posting write, as one text per table.
@@ -370,12 +370,9 @@ TEST_F(SettlementPosting, ModeABringsTheInvoiceUpToDateUnderItsNumber)
     const QString numero = sql(
         QStringLiteral("select nota_entrada from zorva_mat.nota_entrada where sequencial_nota_entrada = %1").arg(seq));
     // a complement debit of 100 on the settlement, and the settlement's net value changed
-    exec(QStringLiteral(
-             "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo, gera_nota_complemento) "
-             "values (9301, 'DEBITO COMPLEMENTO', 'D', 1) on conflict do nothing;"
-             "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-             "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 9301, 100)")
-             .arg(p.idAcerto));
+    Ocorrencia complemento(
+        {.descricao = QStringLiteral("DEBITO COMPLEMENTO"), .tipo = QStringLiteral("D"), .geraNotaComplemento = true});
+    OcorrenciaAcerto debito(*p.acerto, complemento, {.valor = QStringLiteral("100"), .origem = QString()});
     const postagem_acerto::Resultado r = p.posta("A", true, p.ordem.lotes().first());
     EXPECT_EQ(p.nota(), seq);
     EXPECT_EQ(sql(QStringLiteral("select nota_entrada || '/' || valor_total || '/' || total_produtos "
@@ -393,7 +390,6 @@ TEST_F(SettlementPosting, ModeABringsTheInvoiceUpToDateUnderItsNumber)
                 .arg(seq)),
         QStringLiteral("106280.00"));
     EXPECT_TRUE(r.concluida);
-    exec(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(p.idAcerto));
 }
 
 // The payment lines the posting makes fall due by the payment lines' rule: with the company's
@@ -414,24 +410,19 @@ TEST_F(SettlementPosting, PaymentLinesDueOnASundayOrAHolidayFallOnTheBusinessDay
         exec(QStringLiteral("update zorva_pec.parametros set forma_calculo_vencimento = 'A', ativa_alcada_compra = %3 "
                             " where codigo_empresa = %1;"
                             "update zorva_pec.ordem_compra_gado set data_abate = '2026-11-22' "
-                            " where id_ordem_compra_gado = %2;"
-                            "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                            "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, "
-                            "  sequencial_especie_titulo) "
-                            "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %2, 1, 100, 'VI', 1)")
+                            " where id_ordem_compra_gado = %2")
                  .arg(e, o)
                  .arg(k.controle));
+        FormaPagamentoOrdem aVista(p.ordem, 1);
         if (k.feriado)
             exec(QStringLiteral("insert into zorva.feriado (id_feriado, codigo_empresa, data, descricao) values "
                                 "(nextval('zorva.sq_feriado'), %1, date '2026-11-23', 'Feriado de teste')")
                      .arg(e));
         auto tira = qScopeGuard([&] {
             exec(QStringLiteral("delete from zorva.feriado where codigo_empresa = %1;"
-                                "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %2;"
-                                "delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %3")
+                                "delete from zorva_pec.acerto_forma_pagamento where id_acerto = %2")
                      .arg(e)
-                     .arg(p.idAcerto)
-                     .arg(o));
+                     .arg(p.idAcerto));
         });
         p.posta("N", true, p.ordem.lotes().first());
         EXPECT_EQ(sql(QStringLiteral("select string_agg(to_char(data, 'DD/MM/YYYY'), ',') "
@@ -523,13 +514,8 @@ TEST_F(SettlementPosting, TheSecondSettlementOfTheWindowNeverTouchesTheFirstOnes
         sql(QStringLiteral("select n::text from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
                 .arg(primeira));
     // a second settlement of the same order, without invoice; the window still holds the first's
-    const qint64 segunda =
-        sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
-                           "  data, usuario, situacao_acerto) select nextval('zorva_pec.sq_acerto'), %1, "
-                           "  id_propriedade_rural, current_date, 'faturista', 'C' from zorva_pec.ordem_compra_gado "
-                           " where id_ordem_compra_gado = %1 returning id_acerto")
-                .arg(p.ordem.id()))
-            .toLongLong();
+    const Acerto outro(p.ordem, {.aliquotaFunrural = QString(), .data = QDate::currentDate(), .comLotes = false});
+    const qint64 segunda = outro.id();
     p.idAcerto = segunda;
     p.posta("D", true);
     p.idAcerto = p.acerto->id();
@@ -540,7 +526,6 @@ TEST_F(SettlementPosting, TheSecondSettlementOfTheWindowNeverTouchesTheFirstOnes
         sql(QStringLiteral("select coalesce(sequencial_nota_entrada, 0) from zorva_pec.acerto where id_acerto = %1")
                 .arg(segunda)),
         QStringLiteral("0"));
-    exec(QStringLiteral("delete from zorva_pec.acerto where id_acerto = %1").arg(segunda));
 }
 
 TEST_F(SettlementPosting, AddingALotCreatesTheInvoice)

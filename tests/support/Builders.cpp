@@ -244,22 +244,25 @@ Acerto::Acerto(const OrdemCompra &ordem, const AcertoDados &d)
     const QString id = n(m_id);
     executa("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, usuario, "
             "  situacao_acerto, encerrado, aliquota_funrural, valor_adiantamento) "
-            "select $1, o.id_ordem_compra_gado, o.id_propriedade_rural, o.data_abate + interval '14 hours', "
-            "  'faturista', 'C', $3, $4, $5 "
+            "select $1, o.id_ordem_compra_gado, o.id_propriedade_rural, "
+            "  coalesce($7::timestamp, o.data_abate + interval '14 hours'), 'faturista', $6, $3, $4, $5 "
             "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = $2",
             {id, n(m_ordem), d.encerrado ? QStringLiteral("1") : QStringLiteral("0"), d.aliquotaFunrural,
-             d.valorAdiantamento});
-    executa("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
-            "select nextval('zorva_pec.sq_acerto_lote'), $1, l.id_lote_abate "
-            "  from zorva_pec.lote_abate l where l.id_ordem_compra_gado = $2 order by l.id_lote_abate",
-            {id, n(m_ordem)});
-    executa("update zorva_pec.lote_abate set id_acerto = $1 where id_ordem_compra_gado = $2", {id, n(m_ordem)});
+             d.valorAdiantamento, d.situacao, d.data ? d.data->toString(Qt::ISODate) : QString()});
+    if (d.comLotes) {
+        executa("insert into zorva_pec.acerto_lote (id_acerto_lote, id_acerto, id_lote_abate) "
+                "select nextval('zorva_pec.sq_acerto_lote'), $1, l.id_lote_abate "
+                "  from zorva_pec.lote_abate l where l.id_ordem_compra_gado = $2 order by l.id_lote_abate",
+                {id, n(m_ordem)});
+        executa("update zorva_pec.lote_abate set id_acerto = $1 where id_ordem_compra_gado = $2", {id, n(m_ordem)});
+    }
     // Gross value of the lots' carcass-weight prices by the company's purchase unit.
     executa(
         "update zorva_pec.acerto a "
         "   set valor_bruto = v.bruto, "
         "       valor_funrural = round(v.bruto * a.aliquota_funrural / 100, 2), "
-        "       valor_liquido = v.bruto - round(v.bruto * a.aliquota_funrural / 100, 2) - a.valor_adiantamento "
+        "       valor_liquido = coalesce($3::numeric, "
+        "                                v.bruto - round(v.bruto * a.aliquota_funrural / 100, 2) - a.valor_adiantamento) "
         "  from (select coalesce(round(sum(p.peso_liquido * p.valor_unitario "
         "                 / case when zorva_pec.pkg_param_ordem_compra_gado__unidade_compra(o.codigo_empresa) = '@' "
         "                        then 15 else 1 end), 2), 0) bruto "
@@ -268,7 +271,7 @@ Acerto::Acerto(const OrdemCompra &ordem, const AcertoDados &d)
         "          join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = $2 "
         "         where al.id_acerto = $1) v "
         " where a.id_acerto = $1",
-        {id, n(m_ordem)});
+        {id, n(m_ordem), d.valorLiquido});
 }
 
 Acerto::~Acerto()
@@ -555,7 +558,7 @@ OcorrenciaAcerto::~OcorrenciaAcerto()
            QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_ocorrencia_acerto = %1").arg(m_id));
 }
 
-FormaPagamentoOrdem::FormaPagamentoOrdem(const OrdemCompra &ordem, qint64 codigoFormaPagamento,
+FormaPagamentoOrdem::FormaPagamentoOrdem(qint64 idOrdemCompra, qint64 codigoFormaPagamento,
                                          const FormaPagamentoOrdemDados &d)
     : m_id(proximo("zorva_pec.sq_forma_pagamento_compra"))
 {
@@ -563,7 +566,7 @@ FormaPagamentoOrdem::FormaPagamentoOrdem(const OrdemCompra &ordem, qint64 codigo
             "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, percentual, data, forma_pagamento, "
             "  sequencial_especie_titulo, valor_parcela, caixa_disponivel) "
             "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-            {n(m_id), n(ordem.id()), n(codigoFormaPagamento), d.porcentagem, d.percentual, data(d.data),
+            {n(m_id), n(idOrdemCompra), n(codigoFormaPagamento), d.porcentagem, d.percentual, data(d.data),
              d.formaPagamento, chave(d.especieTitulo), d.valorParcela, d.caixaDisponivel});
 }
 

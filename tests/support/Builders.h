@@ -125,10 +125,15 @@ struct AcertoDados {
     QString aliquotaFunrural = QStringLiteral("1.5000");
     QString valorAdiantamento = QStringLiteral("0");
     bool encerrado = false;
+    QString situacao = QStringLiteral("C"); // SITUACAO_ACERTO
+    std::optional<QDate> data;              // none: the order's slaughter day at 14:00
+    bool comLotes = true;                   // false: a settlement of no lot yet
+    QString valorLiquido;                   // "": the value computed from the lots
 };
 
-// A settlement of the order's rural property covering all the order's lots; its gross value
-// is the value of their carcass-weight prices, less Funrural and advance.
+// A settlement of the order's rural property covering all the order's lots (unless told
+// otherwise); its gross value is the value of their carcass-weight prices, less Funrural and
+// advance.
 class Acerto {
 public:
     explicit Acerto(const OrdemCompra &ordem, const AcertoDados &dados = {});
@@ -411,7 +416,12 @@ struct FormaPagamentoOrdemDados {
 class FormaPagamentoOrdem {
 public:
     FormaPagamentoOrdem(const OrdemCompra &ordem, qint64 codigoFormaPagamento,
-                        const FormaPagamentoOrdemDados &dados = {});
+                        const FormaPagamentoOrdemDados &dados = {})
+        : FormaPagamentoOrdem(ordem.id(), codigoFormaPagamento, dados)
+    {
+    }
+    // Of an order a window made (its key).
+    FormaPagamentoOrdem(qint64 idOrdemCompra, qint64 codigoFormaPagamento, const FormaPagamentoOrdemDados &dados = {});
     FormaPagamentoOrdem(const OrdemCompra &ordem, const FormaPagamento &forma,
                         const FormaPagamentoOrdemDados &dados = {})
         : FormaPagamentoOrdem(ordem, forma.codigo(), dados)
