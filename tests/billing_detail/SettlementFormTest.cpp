@@ -362,12 +362,11 @@ TEST_F(SettlementFormTest, DueDatesCountFromTheDateTheCompanyChooses)
     Pecuarista pecuarista;
     OrdemCompra ordem(empresa, pecuarista);
     notaProdutor(ordem);
-    exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                        "  id_ordem_compra_gado, codigo_forma_pagamento, percentual) values (%1, %1, 2, 100)")
-             .arg(ordem.id()));
-    auto limpa = qScopeGuard([&] {
-        exec(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1").arg(ordem.id()));
-    });
+    const FormaPagamentoOrdem forma(ordem, 2,
+                                    {.porcentagem = QString(),
+                                     .percentual = QStringLiteral("100"),
+                                     .formaPagamento = QString(),
+                                     .especieTitulo = 0});
     auto data = [&](const char *coluna) {
         return QDate::fromString(sql(QStringLiteral("select to_char(%1 + interval '15 days', 'DD/MM/YYYY') "
                                                     "from zorva_pec.ordem_compra_gado where id_ordem_compra_gado = %2")

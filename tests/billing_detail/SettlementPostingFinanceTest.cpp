@@ -70,23 +70,17 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
         ~Limpeza()
         {
             TestDatabase::instance().exec(
-                QStringLiteral("delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar in (990301, 990302);"
-                               "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
-                               "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1")
-                    .arg(a));
+                QStringLiteral("delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(a));
         }
     } limpeza{a};
     TestDatabase::instance().exec(
-        QStringLiteral(
-            "update zorva_pec.acerto set valor_liquido = 1000.00 where id_acerto = %1;"
-            "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %2;"
-            "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-            "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, sequencial_especie_titulo) "
-            "values (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99111, 50, 'VI', 1), "
-            "       (nextval('zorva_pec.sq_forma_pagamento_compra'), %3, 99112, 50, 'PR', 1)")
+        QStringLiteral("update zorva_pec.acerto set valor_liquido = 1000.00 where id_acerto = %1;"
+                       "update zorva_pec.parametros set forma_calculo_vencimento = 'F' where codigo_empresa = %2")
             .arg(a)
-            .arg(empresa.codigo())
-            .arg(ordem.id()));
+            .arg(empresa.codigo()));
+    const FormaPagamentoOrdem aVista(ordem, 99111, {.porcentagem = QStringLiteral("50")});
+    const FormaPagamentoOrdem aPrazo(ordem, 99112,
+                                     {.porcentagem = QStringLiteral("50"), .formaPagamento = QStringLiteral("PR")});
 
     Detalhe d(empresa.codigo(), ordem.id());
     const QDate emissao(2026, 12, 10);
@@ -118,17 +112,15 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
 
     // the titles exist (the lowest on the second line), a credit occurrence of 20 comes in: a
     // posting without a lot corrects the second line and the grid stays on it
+    const TituloPagar primeiro(0, {.sequencial = 990302, .notaEntrada = nota, .valor = QStringLiteral("500")});
+    const TituloPagar segundo(0, {.sequencial = 990301, .notaEntrada = nota, .valor = QStringLiteral("500")});
+    const OcorrenciaAcerto credito(acerto, 99211, {.valor = QStringLiteral("20.00"), .origem = QString()});
     TestDatabase::instance().exec(
         QStringLiteral(
-            "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, valor) "
-            "values (990302, %1, 500), (990301, %1, 500);"
             "update zorva_pec.acerto_forma_pagamento f set sequencial_titulo_pagar = "
             "  case when f.id_acerto_forma_pagamento = (select min(g.id_acerto_forma_pagamento) "
-            "       from zorva_pec.acerto_forma_pagamento g where g.id_acerto = %2) then 990302 else 990301 end "
-            " where f.id_acerto = %2;"
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-            "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %2, 99211, 20.00)")
-            .arg(nota)
+            "       from zorva_pec.acerto_forma_pagamento g where g.id_acerto = %1) then 990302 else 990301 end "
+            " where f.id_acerto = %1")
             .arg(a));
     grade.close();
     grade.open();
