@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace settlement_test;
 using namespace testing_support;
@@ -48,11 +51,11 @@ protected:
 // Advances of a test: payable titles and order advances, removed with everything hung on them.
 struct Adiantamentos {
     QList<qint64> ordens;
-    QList<qint64> titulos;
+    std::vector<std::unique_ptr<TituloPagar>> titulos; // removed after what hangs on them
 
     ~Adiantamentos()
     {
-        for (qint64 t : titulos)
+        for (const auto &titulo : titulos)
             exec(QStringLiteral(
                      "delete from zorva_fin.titulo_receber where sequencial_titulo_receber in "
                      "  (select ar.sequencial_titulo_receber from zorva_fin.adiantamento_resarcimento ar "
@@ -62,11 +65,9 @@ struct Adiantamentos {
                      "  (select sequencial_adiantamento_fornecedor from zorva_fin.adiantamento_fornecedor "
                      "    where sequencial_titulo_pagar = %1);"
                      "delete from zorva_fin.adiantamento_fornecedor where sequencial_titulo_pagar = %1;"
-                     "delete from zorva_fin.custo_titulo_pagar where sequencial_titulo_pagar = %1;"
                      "delete from zorva_mat.vencimentos_nota where sequencial_titulo_pagar = %1;"
-                     "delete from zorva_pec.adiantamento_nota_entrada where sequencial_titulo_pagar = %1;"
-                     "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
-                     .arg(t));
+                     "delete from zorva_pec.adiantamento_nota_entrada where sequencial_titulo_pagar = %1")
+                     .arg(titulo->sequencial()));
         for (qint64 o : ordens)
             exec(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where id_adiantamento_compra_gado in "
                                 "  (select id_adiantamento_compra_gado from zorva_pec.adiantamento_compra_gado "
@@ -79,21 +80,17 @@ struct Adiantamentos {
     qint64 titulo(qint64 fornecedor, int empresa, const QString &valor, bool baixa, int vencimento = 10,
                   const QString &origem = QStringLiteral("A"))
     {
-        const qint64 t =
-            sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                               "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, data_baixa, "
-                               "  valor, origem) "
-                               "values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2, 'T-' || currval("
-                               "  'zorva_fin.sq_titulo_pagar'), current_date, current_date + %3, %4, %5, '%6') "
-                               "returning sequencial_titulo_pagar")
-                    .arg(empresa)
-                    .arg(fornecedor)
-                    .arg(vencimento)
-                    .arg(baixa ? QStringLiteral("current_date") : QStringLiteral("null"))
-                    .arg(valor)
-                    .arg(origem))
-                .toLongLong();
-        titulos << t;
+        const qint64 t = sql(QStringLiteral("select nextval('zorva_fin.sq_titulo_pagar')")).toLongLong();
+        const QDate hoje = QDate::currentDate();
+        titulos.push_back(std::make_unique<TituloPagar>(
+            empresa, TituloPagarDados{.sequencial = t,
+                                      .fornecedor = fornecedor,
+                                      .numero = QStringLiteral("T-%1").arg(t),
+                                      .emissao = hoje,
+                                      .vencimento = hoje.addDays(vencimento),
+                                      .baixa = baixa ? std::optional<QDate>(hoje) : std::nullopt,
+                                      .valor = valor,
+                                      .origem = origem}));
         return t;
     }
 
@@ -570,6 +567,8 @@ struct Postado : Cenario {
     qint64 nota = notaEntrada(acerto.id());
     qint64 pago = a.titulo(fornecedor(), empresa.codigo(), QStringLiteral("1000.00"), true);
     qint64 linhaAntiga = 0;
+    std::vector<std::unique_ptr<FormaPagamentoOrdem>> formas;
+    std::unique_ptr<FormaPagamentoAcerto> antiga;
 
     Postado()
     {
@@ -578,22 +577,18 @@ struct Postado : Cenario {
             "values (99311, 'VISTA TESTE', 0), (99312, '30 DIAS TESTE', 30), (99313, '60 DIAS TESTE', 60) "
             "on conflict do nothing"));
         a.daOrdem(ordem.id(), QStringLiteral("1000.00"), QStringLiteral("COMPRA"), pago);
-        exec(
-            QStringLiteral(
-                "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                "  id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, forma_pagamento, sequencial_especie_titulo) "
-                "select nextval('zorva_pec.sq_forma_pagamento_compra'), %1, f, p, 'PR', 1 "
-                "  from (values (99311, 33.33), (99312, 33.33), (99313, 33.34)) v (f, p) order by f")
-                .arg(ordem.id()));
-        linhaAntiga =
-            sql(QStringLiteral(
-                    "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                    "  codigo_forma_pagamento, percentagem, valor, situacao_pagamento, sequencial_nota_entrada) "
-                    "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 99311, 100, 999.99, 'C', %2) "
-                    "returning id_acerto_forma_pagamento")
-                    .arg(acerto.id())
-                    .arg(nota))
-                .toLongLong();
+        for (const auto &[forma, parte] : {std::pair{99311, "33.33"}, {99312, "33.33"}, {99313, "33.34"}})
+            formas.push_back(std::make_unique<FormaPagamentoOrdem>(
+                ordem, forma,
+                FormaPagamentoOrdemDados{.porcentagem = QString::fromLatin1(parte),
+                                         .formaPagamento = QStringLiteral("PR")}));
+        antiga = std::make_unique<FormaPagamentoAcerto>(acerto, FormaPagamentoAcertoDados{
+                                                                    .notaEntrada = nota,
+                                                                    .codigoFormaPagamento = 99311,
+                                                                    .percentagem = QStringLiteral("100"),
+                                                                    .valor = QStringLiteral("999.99"),
+                                                                });
+        linhaAntiga = antiga->id();
         d->w->AtivaQueryAcerto();
     }
     ~Postado()
