@@ -124,7 +124,7 @@ TEST_F(SettlementListTest, OrderWithoutPostedSettlementsListsNothing)
     Pecuarista p;
     OrdemCompra o(e, p);
     // A real settlement is not one of the list's.
-    const Acerto real(o, {.situacao = QStringLiteral("R"), .comLotes = false});
+    const Acerto real(o, {.aliquotaFunrural = QStringLiteral("0"), .situacao = QStringLiteral("R"), .comLotes = false});
     Lista l(o.id());
     EXPECT_TRUE(l.w->MainTable->isEmpty());
     EXPECT_FALSE(l.w->B_Altera->isEnabled());
@@ -144,7 +144,10 @@ TEST_F(SettlementListTest, ListsTheOrdersSettlementsWithTheirInvoiceTaxesAndPara
     Acerto deOutraOrdem(outra);
     NotaEntrada nota(comLotes);
     // A settlement without lots: a return.
-    const Acerto devolucao(o, {.data = QDate(2099, 1, 1), .comLotes = false, .valorLiquido = QStringLiteral("10")});
+    const Acerto devolucao(o, {.aliquotaFunrural = QStringLiteral("0"),
+                               .data = QDate(2099, 1, 1),
+                               .comLotes = false,
+                               .valorLiquido = QStringLiteral("10")});
     const qint64 semLotes = devolucao.id();
     exec(QStringLiteral(
              "insert into zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, "

@@ -7,9 +7,14 @@
 #include "core/Errors.h"
 
 #include <QDialog>
+#include <memory>
+#include <vector>
 
 using namespace settlement_test;
 using platform::Currency;
+using testing_support::Acerto;
+using testing_support::AcertoDados;
+using testing_support::CarcacaPesagem;
 using testing_support::Empresa;
 using testing_support::OrdemCompra;
 using testing_support::Pecuarista;
@@ -42,11 +47,10 @@ protected:
     // A settlement of the property saved without lots, its producer invoice linked.
     void novoAcerto()
     {
-        idAcerto = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto')")).toLongLong();
-        sql(QStringLiteral(
-                "insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, data, usuario) "
-                "values (%1, %2, %3, current_date, 'faturista')")
-                .arg(n(idAcerto), n(ordem.id()), n(pecuarista.idPropriedadeRural())));
+        salvo = std::make_unique<Acerto>(ordem, AcertoDados{.aliquotaFunrural = QStringLiteral("0"),
+                                                            .data = QDate::currentDate(),
+                                                            .comLotes = false});
+        idAcerto = salvo->id();
         const qint64 nota = notaProdutor(ordem, pecuarista, pecuarista.idPropriedadeRural());
         sql(QStringLiteral(
                 "update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
@@ -94,6 +98,8 @@ protected:
     Empresa empresa;
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
+    std::unique_ptr<Acerto> salvo; // the settlement the window works on
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas;
     qint64 idAcerto = 0;
     std::unique_ptr<TFormularioAcerto> a;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = ui::make<TF_ItemFaturamentoDetalhe>();
@@ -184,10 +190,7 @@ TEST_F(LotActions, FunruralRateOfTheLots)
                     return int(ui::mrOk);
                 });
             }
-            sql(QStringLiteral(
-                    "insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
-                    "values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1) on conflict do nothing")
-                    .arg(ordem.lotes().first()));
+            pesadas.push_back(std::make_unique<CarcacaPesagem>(ordem.lotes().first()));
             j.SpeedButton4Click(j.SpeedButton4);
             EXPECT_EQ(j.ValorCalculado, c(k.esperada)) << k.nome;
             EXPECT_EQ(j.aliquota_funrural, c(k.esperada)) << k.nome;
@@ -204,9 +207,7 @@ TEST_F(LotActions, CancelledLookupStillFinishesAndTheLookupOffersOnlyFreeWeighed
                        "  data_liberacao_fat, situacao_lote, integral) "
                        "values (nextval('zorva_pec.sq_lote_abate'), %1, 99, current_date, current_date, 'C', 1)")
             .arg(ordem.id()));
-    sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
-                       "values (nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1)")
-            .arg(lotes.first()));
+    pesadas.push_back(std::make_unique<CarcacaPesagem>(lotes.first()));
     sql(QStringLiteral(
             "update zorva_mat.parametro_materiais set devolucao_financeira_default = 'OC' where codigo_empresa = %1")
             .arg(empresa.codigo()));
@@ -234,10 +235,7 @@ TEST_F(LotActions, RemovingTheOnlyLotClearsValuesOccurrencesAndTheSettlementOnCl
     abre([&](TF_ItemFaturamentoDetalhe &j) {
         j.SpeedButton4Click(j.SpeedButton4);
         ASSERT_EQ(links(), QStringLiteral("1"));
-        sql(QStringLiteral(
-                "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) "
-                "values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, 78, 10)")
-                .arg(idAcerto));
+        const testing_support::OcorrenciaAcerto frete(*salvo, 78, {.valor = QStringLiteral("10"), .origem = QString()});
         j.SpeedButton6Click(j.SpeedButton6);
         EXPECT_EQ(links(), QStringLiteral("0"));
         EXPECT_TRUE(j.Q_LotesAbatidos->isEmpty());

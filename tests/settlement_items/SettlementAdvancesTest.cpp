@@ -14,7 +14,10 @@
 
 #include <QScopeGuard>
 #include <libpq-fe.h>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace settlement_test;
 using platform::Currency;
@@ -72,18 +75,22 @@ protected:
                 .arg(n(acerto.id())));
     }
     // A payable title of the rancher, issued `dias` days from the slaughter; settled when `pago`.
-    qint64 titulo(const QString &valor, bool pago = true, int dias = -5) const
+    qint64 titulo(const QString &valor, bool pago = true, int dias = -5)
     {
-        return scalar(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                                     "  codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, data_baixa, "
-                                     "  valor, origem) "
-                                     "select nextval('zorva_fin.sq_titulo_pagar'), o.codigo_empresa, %2, 'AD', "
-                                     "  o.data_abate + %3 * interval '1 day', o.data_abate, %4, %5, 'A' "
-                                     "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = %1 "
-                                     "returning sequencial_titulo_pagar")
-                          .arg(n(ordem.id()), n(pecuarista.codigoFornecedor()), QString::number(dias),
-                               pago ? QStringLiteral("o.data_abate") : QStringLiteral("null"), valor))
-            .toLongLong();
+        const QDate abate = QDate::fromString(
+            scalar(QStringLiteral("select to_char(data_abate, 'YYYY-MM-DD') from zorva_pec.ordem_compra_gado "
+                                  " where id_ordem_compra_gado = %1")
+                       .arg(n(ordem.id()))),
+            Qt::ISODate);
+        titulos.push_back(std::make_unique<testing_support::TituloPagar>(
+            empresa, testing_support::TituloPagarDados{.fornecedor = pecuarista.codigoFornecedor(),
+                                                       .numero = QStringLiteral("AD"),
+                                                       .emissao = abate.addDays(dias),
+                                                       .vencimento = abate,
+                                                       .baixa = pago ? std::optional<QDate>(abate) : std::nullopt,
+                                                       .valor = valor,
+                                                       .origem = QStringLiteral("A")}));
+        return titulos.back()->sequencial();
     }
     // An advance of an order, by its payable title when `tit` is not 0.
     qint64 adiantamento(qint64 idOrdem, const QString &valor, qint64 tit = 0) const
@@ -96,7 +103,7 @@ protected:
             .toLongLong();
     }
     // A financial advance title: a supplier advance of the company.
-    qint64 financeiro(const QString &valor, bool pago = true) const
+    qint64 financeiro(const QString &valor, bool pago = true)
     {
         const qint64 t = titulo(valor, pago);
         sql(QStringLiteral("insert into zorva_fin.adiantamento_fornecedor (sequencial_adiantamento_fornecedor, "
@@ -167,6 +174,7 @@ protected:
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
     qint64 nota = 0, entrada = 0;
+    std::vector<std::unique_ptr<testing_support::TituloPagar>> titulos; // the rancher's advance titles
 };
 
 } // namespace

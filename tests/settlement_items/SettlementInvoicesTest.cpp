@@ -364,11 +364,9 @@ TEST_F(SettlementInvoicesTest, OccurrencesKeepTheInvoicesBalanceAtOrAboveZero)
     sql(QStringLiteral(
             "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values "
             "(99101, 'DEBITO TESTE', 'D'), (99102, 'CREDITO TESTE', 'C'), (99103, 'DEMONSTRATIVO TESTE', 'M') "
-            "on conflict do nothing;"
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, id_acerto_nota_fiscal, "
-            "codigo_ocorrencia, valor, origem) values (nextval('zorva_pec.sq_ocorrencia_acerto'), %1, %2, "
-            "99101, 600.00, 'M')")
-            .arg(n(acerto.id()), n(nota)));
+            "on conflict do nothing"));
+    const testing_support::OcorrenciaAcerto debito(acerto, 99101,
+                                                   {.valor = QStringLiteral("600.00"), .idAcertoNotaFiscal = nota});
     struct Caso {
         const char *tipo;
         const char *valor;

@@ -421,12 +421,10 @@ TEST_F(SettlementItemsWindow, ReturnsAndIvaOccurrencesGuardTheirTabs)
 {
     Acerto acerto(ordem);
     sql(QStringLiteral(
-            "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (9905, 'Retencao IVA', 'D') "
-            "on conflict do nothing;"
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
-            "  id_retencao_iva) values ((select coalesce(max(id_ocorrencia_acerto), 0) + 1 from "
-            "  zorva_pec.ocorrencia_acerto), %1, 9905, 10, 77)")
-            .arg(acerto.id()));
+        "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (9905, 'Retencao IVA', 'D') "
+        "on conflict do nothing"));
+    const testing_support::OcorrenciaAcerto retencao(
+        acerto, 9905, {.valor = QStringLiteral("10"), .idRetencaoIva = 77, .origem = QString()});
     const QString pais =
         scalar(QStringLiteral("select coalesce(codigo_pais_empresa::text, 'null') from zorva.config_zorva"));
     abre(false, [&](TF_ItemFaturamentoDetalhe &j) {

@@ -9,12 +9,18 @@
 #include "core/Errors.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace settlement_test;
 using platform::Currency;
 using testing_support::Acerto;
 using testing_support::AcertoDados;
 using testing_support::Empresa;
+using testing_support::FormaPagamentoAcerto;
+using testing_support::OcorrenciaAcerto;
+using testing_support::OcorrenciaAcertoDados;
 using testing_support::OrdemCompra;
 using testing_support::OrdemCompraDados;
 using testing_support::Pecuarista;
@@ -113,12 +119,11 @@ TEST_F(SettlementRules, OccurrenceBalanceAndPayableTitles)
         "(9901, 'Credito', 'C', 0), (9902, 'Debito', 'D', 0), (9903, 'Credito complemento', 'C', 1),"
         "(9904, 'Demonstrativo', 'M', 0) on conflict do nothing"));
     EXPECT_EQ(ValorOcorrencia(acerto.id()), Currency());
-    sql(QStringLiteral(
-            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor) values "
-            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 100.10), (nextval('zorva_pec.sq_acerto_lote'), %1, 9901, 50),"
-            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9902, 30.05), (nextval('zorva_pec.sq_acerto_lote'), %1, 9903, 999),"
-            "(nextval('zorva_pec.sq_acerto_lote'), %1, 9904, 77)")
-            .arg(id));
+    std::vector<std::unique_ptr<OcorrenciaAcerto>> ocorrencias;
+    for (const auto &[codigo, valor] :
+         {std::pair{9901, "100.10"}, {9901, "50"}, {9902, "30.05"}, {9903, "999"}, {9904, "77"}})
+        ocorrencias.push_back(std::make_unique<OcorrenciaAcerto>(
+            acerto, codigo, OcorrenciaAcertoDados{.valor = QString::fromLatin1(valor), .origem = QString()}));
     EXPECT_EQ(ValorOcorrencia(acerto.id()), c("120.05"));
 
     // Titles + debits (30.05) + returns against the net value; the category decides.
@@ -145,11 +150,8 @@ TEST_F(SettlementRules, OccurrenceBalanceAndPayableTitles)
         {"no financial titles", "0", "F", 77, true, 0, true, ""},
     };
     for (const auto &k : casos) {
-        sql(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1;"
-                           "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, valor,"
-                           "  situacao_pagamento) values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, 'C'),"
-                           "  (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 5000, 'R')")
-                .arg(id, QString::fromLatin1(k.titulos)));
+        const FormaPagamentoAcerto aPagar(acerto, {.valor = QString::fromLatin1(k.titulos)});
+        const FormaPagamentoAcerto pago(acerto, {.valor = QStringLiteral("5000"), .situacao = QStringLiteral("R")});
         ui.clear();
         if (k.resposta > 0)
             ui.answer(k.resposta);
@@ -167,9 +169,8 @@ TEST_F(SettlementRules, OccurrenceBalanceAndPayableTitles)
     ui.clear();
     EXPECT_TRUE(ValidaValorTitulosPagar(acerto.id(), false, QStringLiteral("F"), empresa.codigo(), 0, c("1000")));
     EXPECT_TRUE(ui.messages.isEmpty());
-    sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
-                       "delete from zorva_pec.parametros_natureza_operacao where codigo_empresa = %2")
-            .arg(id, n(empresa.codigo())));
+    sql(QStringLiteral("delete from zorva_pec.parametros_natureza_operacao where codigo_empresa = %1")
+            .arg(n(empresa.codigo())));
 }
 
 TEST_F(SettlementRules, TransferCommitmentMustBeOfAnExpenseGroup)

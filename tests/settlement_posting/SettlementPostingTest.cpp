@@ -514,7 +514,7 @@ TEST_F(SettlementPosting, TheSecondSettlementOfTheWindowNeverTouchesTheFirstOnes
         sql(QStringLiteral("select n::text from zorva_mat.nota_entrada n where sequencial_nota_entrada = %1")
                 .arg(primeira));
     // a second settlement of the same order, without invoice; the window still holds the first's
-    const Acerto outro(p.ordem, {.aliquotaFunrural = QString(), .data = QDate::currentDate(), .comLotes = false});
+    const Acerto outro(p.ordem, {.aliquotaFunrural = QStringLiteral("0"), .data = QDate::currentDate(), .comLotes = false});
     const qint64 segunda = outro.id();
     p.idAcerto = segunda;
     p.posta("D", true);

@@ -547,9 +547,10 @@ OcorrenciaAcerto::OcorrenciaAcerto(const Acerto &acerto, int codigoOcorrencia, c
     : m_id(proximo("zorva_pec.sq_ocorrencia_acerto"))
 {
     executa("insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, codigo_ocorrencia, valor, "
-            "  sequencial_nota_entrada, id_retencao_iva, origem) values ($1, $2, $3, $4, $5, $6, $7)",
+            "  sequencial_nota_entrada, id_retencao_iva, origem, id_acerto_nota_fiscal) "
+            "values ($1, $2, $3, $4, $5, $6, $7, $8)",
             {n(m_id), n(acerto.id()), chave(codigoOcorrencia), d.valor, chave(d.notaEntrada), chave(d.idRetencaoIva),
-             d.origem});
+             d.origem, chave(d.idAcertoNotaFiscal)});
 }
 
 OcorrenciaAcerto::~OcorrenciaAcerto()

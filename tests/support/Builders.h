@@ -381,6 +381,7 @@ struct OcorrenciaAcertoDados {
     qint64 notaEntrada = 0;   // SEQUENCIAL_NOTA_ENTRADA (none when 0)
     qint64 idRetencaoIva = 0; // ID_RETENCAO_IVA (none when 0)
     QString origem = QStringLiteral("M");
+    qint64 idAcertoNotaFiscal = 0; // the settlement's invoice it is typed on (none when 0)
 };
 
 class OcorrenciaAcerto {
