@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <libpq-fe.h>
+#include <memory>
+#include <vector>
 
 using namespace purchase_test;
 using platform::textprint::TextPrinter;
@@ -36,6 +38,7 @@ protected:
     Calendario c;
     qint64 id = 0;
     QList<qint64> lotes;
+    std::vector<std::unique_ptr<CarcacaPesagem>> pesadas; // gone before the calendar's orders
 
     // A received order on the calendar's line with `n` lots of one price row each (20 heads).
     void ordem(int n)
@@ -60,16 +63,15 @@ protected:
     QString carcacas(qint64 lote)
     {
         for (int n : {1, 3})
-            sql(QStringLiteral("insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, "
-                               "id_especie_gado, carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, "
-                               "id_tipificacao_gado, id_qualidade_carcaca, origem) values "
-                               "(nextval('zorva_pec.sq_carcaca_pesagem'), %1, 1, %2, %3, 120.5, 121, 111, 54, 24, 'M')")
-                    .arg(lote)
-                    .arg(n)
-                    .arg(n + 1));
-        return scalar(QStringLiteral("select max(id_carcaca_pesagem) from zorva_pec.carcaca_pesagem "
-                                     "where id_lote_abate = %1")
-                          .arg(lote));
+            pesadas.push_back(std::make_unique<CarcacaPesagem>(lote, CarcacaPesagemDados{.carcaca1 = n,
+                                                                                      .carcaca2 = n + 1,
+                                                                                      .peso1 = QStringLiteral("120.5"),
+                                                                                      .peso2 = QStringLiteral("121"),
+                                                                                      .classificacao = 111,
+                                                                                      .tipificacao = 54,
+                                                                                      .qualidade = 24,
+                                                                                      .origem = QStringLiteral("M")}));
+        return QString::number(pesadas.back()->id());
     }
 
     void configura(const QString &valor)

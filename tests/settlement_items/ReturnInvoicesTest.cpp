@@ -228,10 +228,11 @@ TEST_F(ReturnInvoicesTest, OutgoingNumbersFollowTheirBranch)
             .arg(n(empresa.codigo())));
     EXPECT_EQ(numero(5), 1000001) << "production: the NF-e number of returns";
     sql(QStringLiteral("update zorva_ven.parametros set utiliza_nfe = 0, controla_numeracao_nota = 0 "
-                       "where codigo_empresa = %1;"
-                       "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-                       "especie, serie, origem) values (nextval('zorva_mat.sq_nota_entrada'), %1, 41, 'NF', '3', 'F')")
+                       "where codigo_empresa = %1")
             .arg(n(empresa.codigo())));
+    const testing_support::NotaEntradaAvulsa faturada(
+        empresa, pecuarista,
+        {.numero = 41, .especie = QStringLiteral("NF"), .serie = QStringLiteral("3"), .comTributacao = false});
     EXPECT_EQ(numero(5), 42) << "no control: after the greatest 'NF' outgoing or billed entry invoice of the company";
 }
 

@@ -18,6 +18,8 @@ using platform::Currency;
 using testing_support::Acerto;
 using testing_support::AcertoDados;
 using testing_support::Empresa;
+using testing_support::NotaEntradaAvulsa;
+using testing_support::NotaEntradaAvulsaDados;
 using testing_support::FormaPagamentoAcerto;
 using testing_support::OcorrenciaAcerto;
 using testing_support::OcorrenciaAcertoDados;
@@ -259,6 +261,16 @@ struct Gravacao {
         q->edit();
     }
     platform::db::Field &f(const char *nome) { return q->fieldByName(QString::fromLatin1(nome)); }
+    // An invoice of the company issued yesterday, in `situacao`.
+    void notaAnterior(const QString &situacao)
+    {
+        notas.push_back(std::make_unique<NotaEntradaAvulsa>(
+            empresa, pecuarista,
+            NotaEntradaAvulsaDados{.situacao = situacao,
+                                   .emissao = QDate::currentDate().addDays(-1),
+                                   .comTributacao = false}));
+    }
+    std::vector<std::unique_ptr<NotaEntradaAvulsa>> notas;
     // True when the save went on.
     bool verifica()
     {
@@ -275,7 +287,6 @@ struct Gravacao {
 
 TEST_F(SettlementRules, ChecksBeforeASaveStopInTheirOrder)
 {
-    const QString ontem = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
     const struct {
         const char *nome;
         std::function<void(Gravacao &)> prepara;
@@ -293,10 +304,7 @@ TEST_F(SettlementRules, ChecksBeforeASaveStopInTheirOrder)
          [&](Gravacao &g) {
              g.g.dataEmissao = QDate::currentDate().addDays(-2);
              g.g.textoDataEmissao = g.g.dataEmissao.toString(QStringLiteral("dd/MM/yyyy"));
-             sql(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
-                                "  data_emissao, origem, situacao) values (nextval('zorva_mat.sq_nota_entrada'), %1, "
-                                "  '%2', 'F', 'F')")
-                     .arg(n(g.empresa.codigo()), ontem));
+             g.notaAnterior(QStringLiteral("F"));
          },
          "Data de Faturamento não permitida!  Já existem notas emitidas com data superior a "},
         {"billing date future, no later invoice",
@@ -304,20 +312,14 @@ TEST_F(SettlementRules, ChecksBeforeASaveStopInTheirOrder)
         {"billing date past, later invoice cancelled",
          [&](Gravacao &g) {
              g.g.dataEmissao = QDate::currentDate().addDays(-2);
-             sql(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
-                                "  data_emissao, origem, situacao) values (nextval('zorva_mat.sq_nota_entrada'), %1, "
-                                "  '%2', 'F', 'C')")
-                     .arg(n(g.empresa.codigo()), ontem));
+             g.notaAnterior(QStringLiteral("C"));
          },
          ""},
         {"billing date past, legal entity",
          [&](Gravacao &g) {
              g.g.dataEmissao = QDate::currentDate().addDays(-2);
              g.f("ACERTO_PESSOA_JURIDICA").setValue(1);
-             sql(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
-                                "  data_emissao, origem, situacao) values (nextval('zorva_mat.sq_nota_entrada'), %1, "
-                                "  '%2', 'F', 'F')")
-                     .arg(n(g.empresa.codigo()), ontem));
+             g.notaAnterior(QStringLiteral("F"));
          },
          ""},
         {"advance, two open lots, no expenses",
