@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 using namespace settlement_test;
 using namespace testing_support;
@@ -210,37 +212,37 @@ struct Exclusao {
     Empresa empresa;
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
+    std::unique_ptr<Acerto> registro;
+    std::unique_ptr<TituloPagar> daNota;
+    std::unique_ptr<FormaPagamentoAcerto> linha;
+    std::unique_ptr<VencimentoNota> vencimento;
+    std::unique_ptr<OcorrenciaAcerto> ocorrencia;
     qint64 acerto = 0, nota = 0, titulo = 0;
     Exclusao(bool encerrado = false, bool tituloBaixado = false)
     {
         notaProdutor(ordem);
         // A settlement of a category and without lots: the checks before a delete let it through.
-        acerto = sql(QStringLiteral("insert into zorva_pec.acerto (id_acerto, id_ordem_compra_gado, id_propriedade_rural, "
-                                    "  data, usuario, encerrado, sequencial_categoria_entrada) "
-                                    "values (nextval('zorva_pec.sq_acerto'), %1, %2, date '2026-01-06', 'faturista', %3, 9101) "
-                                    "returning id_acerto")
-                         .arg(ordem.id())
-                         .arg(ordem.idPropriedadeRural())
-                         .arg(encerrado ? 1 : 0))
-                     .toLongLong();
+        registro = std::make_unique<Acerto>(ordem, AcertoDados{.aliquotaFunrural = QStringLiteral("0"),
+                                                               .encerrado = encerrado,
+                                                               .data = QDate(2026, 1, 6),
+                                                               .comLotes = false});
+        acerto = registro->id();
+        exec(QStringLiteral("update zorva_pec.acerto set sequencial_categoria_entrada = 9101 where id_acerto = %1")
+                 .arg(acerto));
         nota = notaEntrada(acerto);
-        titulo = sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
-                                    "  sequencial_nota_entrada, data_baixa, valor) "
-                                    "values ((select coalesce(max(sequencial_titulo_pagar), 0) + 1 from zorva_fin.titulo_pagar), "
-                                    "  -%1, %2, %3, 500) returning sequencial_titulo_pagar")
-                         .arg(ordem.id())
-                         .arg(nota)
-                         .arg(tituloBaixado ? QStringLiteral("date '2026-02-03'") : QStringLiteral("null")))
-                     .toLongLong();
-        exec(QStringLiteral("insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                            "  sequencial_nota_entrada, sequencial_titulo_pagar, valor) "
-                            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, 500);"
-                            "insert into zorva_mat.vencimentos_nota (sequencial_nota_entrada, parcela, valor) values (%2, 1, 500);"
-                            "insert into zorva_pec.ocorrencia_acerto (id_ocorrencia_acerto, id_acerto, valor) "
-                            "values ((select coalesce(max(id_ocorrencia_acerto), 0) + 1 from zorva_pec.ocorrencia_acerto), %1, 10)")
-                 .arg(acerto)
-                 .arg(nota)
-                 .arg(titulo));
+        daNota = std::make_unique<TituloPagar>(
+            0, TituloPagarDados{.fornecedor = -ordem.id(),
+                                .notaEntrada = nota,
+                                .baixa = tituloBaixado ? std::optional<QDate>(QDate(2026, 2, 3)) : std::nullopt,
+                                .valor = QStringLiteral("500")});
+        titulo = daNota->sequencial();
+        linha = std::make_unique<FormaPagamentoAcerto>(
+            *registro, FormaPagamentoAcertoDados{.notaEntrada = nota,
+                                                 .valor = QStringLiteral("500"),
+                                                 .tituloPagar = titulo});
+        vencimento = std::make_unique<VencimentoNota>(nota, VencimentoNotaDados{.valor = QStringLiteral("500")});
+        ocorrencia = std::make_unique<OcorrenciaAcerto>(*registro, 0, OcorrenciaAcertoDados{.valor = QStringLiteral("10"),
+                                                                                             .origem = QString()});
     }
     ~Exclusao() { limpaAcertos(ordem.id()); }
     // The rows the deletion touches, as one text.
