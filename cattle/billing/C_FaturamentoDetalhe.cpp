@@ -666,6 +666,32 @@ TCF_FaturamentoDetalhe::~TCF_FaturamentoDetalhe()
     DBLKPgtoSEFAZ->onChange = nullptr;
 }
 
+void TCF_FaturamentoDetalhe::VinculaCabecalhoOrdem(platform::db::DataSource *ds)
+{
+    const std::pair<DBEdit *, const char *> campos[] = {{DBEdit_Numero, "Número Ordem Compra"},
+                                                        {DBEdit_CodigoAssessor, "Código Assessor"},
+                                                        {DBEdit_Assessor, "Assessor Pecuário"},
+                                                        {DBEdit_CodigoPecuarista, "Código Pecuarista"},
+                                                        {DBEdit_Pecuarista, "Pecuarista"},
+                                                        {DBEdit_CodigoPropriedade, "ID_PROPRIEDADE_RURAL"},
+                                                        {DBEdit_Propriedade, "Propriedade Rural"},
+                                                        {DBEdit_Cidade, "Cidade"},
+                                                        {DBEdit_UF, "UF"},
+                                                        {DBEdit_KmAsfalto, "Distância Asfalto"},
+                                                        {DBEdit_KmTerra, "Distância Terra"},
+                                                        {DBEdit_KmTotal, "Distância Total"},
+                                                        {DBEdit_Abertura, "Data"},
+                                                        {DBEdit_DataFechamento, "DATA_FECHAMENTO"},
+                                                        {DBEdit_UsuarioFechamento, "USUARIO_FECHAMENTO"},
+                                                        {DBEdit_Situacao, "Descrição Situação"},
+                                                        {DBEdit_DataAprovacao, "DATA_APROVACAO"},
+                                                        {DBEdit_UsuarioAprovacao, "USUARIO_APROVACAO"},
+                                                        {DBEdit_Comprador, "Comprador"},
+                                                        {DBEdit_Previdencia, "PREVIDENCIA"}};
+    for (const auto &[edit, campo] : campos)
+        edit->bind(ds, QString::fromUtf8(campo));
+}
+
 void TCF_FaturamentoDetalhe::Q_AcertoAfterOpen(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoNewRecord(platform::db::Dataset &) {}
 void TCF_FaturamentoDetalhe::Q_AcertoAfterInsert(platform::db::Dataset &) {}

@@ -146,10 +146,14 @@ public:
     virtual void spbCategoriaEntradaClick(QObject *Sender);
     virtual void DBLKPgtoSEFAZExit(QObject *Sender);
 
+    // The order header bound to the billing list's rows (`ds`, its main data source).
+    void VinculaCabecalhoOrdem(platform::db::DataSource *ds);
+
     // Texts of the queries.
     static QString SqlAcerto();
     static QString SqlExibeNF();
 
 protected:
-    explicit TCF_FaturamentoDetalhe(QWidget *AOwner = nullptr, const QString &name = QStringLiteral("CF_FaturamentoDetalhe"));
+    explicit TCF_FaturamentoDetalhe(QWidget *AOwner = nullptr,
+                                    const QString &name = QStringLiteral("CF_FaturamentoDetalhe"));
 };

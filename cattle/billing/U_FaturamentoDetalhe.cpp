@@ -200,31 +200,8 @@ void TF_FaturamentoDetalhe::FormCreate(QObject *Sender)
     TCF_FaturamentoDetalhe::FormCreate(Sender);
 
     // The order header reads the billing list's current row.
-    if (F_FaturamentoEntrada) {
-        platform::db::DataSource *ds = F_FaturamentoEntrada->DS_MainTable;
-        const std::pair<DBEdit *, const char *> campos[] = {{DBEdit_Numero, "Número Ordem Compra"},
-                                                            {DBEdit_CodigoAssessor, "Código Assessor"},
-                                                            {DBEdit_Assessor, "Assessor Pecuário"},
-                                                            {DBEdit_CodigoPecuarista, "Código Pecuarista"},
-                                                            {DBEdit_Pecuarista, "Pecuarista"},
-                                                            {DBEdit_CodigoPropriedade, "ID_PROPRIEDADE_RURAL"},
-                                                            {DBEdit_Propriedade, "Propriedade Rural"},
-                                                            {DBEdit_Cidade, "Cidade"},
-                                                            {DBEdit_UF, "UF"},
-                                                            {DBEdit_KmAsfalto, "Distância Asfalto"},
-                                                            {DBEdit_KmTerra, "Distância Terra"},
-                                                            {DBEdit_KmTotal, "Distância Total"},
-                                                            {DBEdit_Abertura, "Data"},
-                                                            {DBEdit_DataFechamento, "DATA_FECHAMENTO"},
-                                                            {DBEdit_UsuarioFechamento, "USUARIO_FECHAMENTO"},
-                                                            {DBEdit_Situacao, "Descrição Situação"},
-                                                            {DBEdit_DataAprovacao, "DATA_APROVACAO"},
-                                                            {DBEdit_UsuarioAprovacao, "USUARIO_APROVACAO"},
-                                                            {DBEdit_Comprador, "Comprador"},
-                                                            {DBEdit_Previdencia, "PREVIDENCIA"}};
-        for (const auto &[edit, campo] : campos)
-            edit->bind(ds, QString::fromUtf8(campo));
-    }
+    if (F_FaturamentoEntrada)
+        VinculaCabecalhoOrdem(F_FaturamentoEntrada->DS_MainTable);
 
     Q_Parametros->close();
     defineParametro(*Q_Parametros, "CODIGO_EMPRESA", Empresa());

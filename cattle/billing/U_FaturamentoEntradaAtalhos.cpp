@@ -1,5 +1,6 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 
+#include "U_FaturamentoDetalheSituacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_ItemFaturamentoDetalhe.h"
@@ -11,6 +12,7 @@
 #include "ui/UiSeam.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 
 namespace {
 // The unit's statements.
@@ -116,8 +118,13 @@ void TF_FaturamentoEntradaAtalhos::SpeedButton3Click(QObject *)
 
 void TF_FaturamentoEntradaAtalhos::SpeedButton5Click(QObject *)
 {
-    // The real settlement of an order without producer invoices.
-    FuncaoIndisponivel();
+    // The real settlements of the billing list's order (one without producer invoices).
+    F_FaturamentoDetalheSituacao = platform::ui::create<TF_FaturamentoDetalheSituacao>(this);
+    auto libera = qScopeGuard([] {
+        delete F_FaturamentoDetalheSituacao;
+        F_FaturamentoDetalheSituacao = nullptr;
+    });
+    F_FaturamentoDetalheSituacao->showModal();
 }
 
 void TF_FaturamentoEntradaAtalhos::SpeedButton2Click(QObject *)

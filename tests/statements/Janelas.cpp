@@ -32,6 +32,7 @@
 #include "U_FaturamentoDetalhe.h"
 #include "U_FaturamentoDetalheDesconto.h"
 #include "U_FaturamentoDetalheObservacao.h"
+#include "U_FaturamentoDetalheSituacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
@@ -171,6 +172,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
             "TF_ItemFaturamentoDetalheNotasFiscaisEspecieComplemento"),
         // Its closing's statements and the settlement's document are registered by their units.
         janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
+        janela<TF_FaturamentoDetalheSituacao>("TF_FaturamentoDetalheSituacao"),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Acerto>("TF_Acerto"),

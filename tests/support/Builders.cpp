@@ -220,9 +220,9 @@ OrdemCompra::OrdemCompra(const Empresa &empresa, const Pecuarista &pecuarista, c
         ++numero;
         executa("insert into zorva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data, "
                 "  data_liberacao_fat, situacao, situacao_lote, integral) "
-                "select $1, $2, $3, $3, o.data_abate, o.data_liberacao_fat, 'A', 'C', 1 "
+                "select $1, $2, $3, $3, o.data_abate, o.data_liberacao_fat, 'A', $4, 1 "
                 "  from zorva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = $2",
-                {n(lote), id, n(numero)});
+                {n(lote), id, n(numero), d.situacaoLote});
         executa(
             "insert into zorva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, quantidade, "
             "  quantidade_acerto, peso, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota) "
@@ -281,6 +281,7 @@ Acerto::~Acerto()
            QStringLiteral("update zorva_pec.lote_abate set id_acerto = null where id_acerto = %1;"
                           "update zorva_pec.nota_fiscal_produtor set id_acerto = null where id_acerto = %1;"
                           "delete from zorva_pec.ocorrencia_acerto where id_acerto = %1;"
+                          "delete from zorva_pec.adiantamento_nota_entrada where id_acerto = %1;"
                           "delete from zorva_pec.acerto where id_acerto = %1")
                .arg(id));
 }

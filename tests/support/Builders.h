@@ -101,6 +101,7 @@ struct OrdemCompraDados {
     bool liberadaFaturamento = true;
     QList<ItemOrdemDados> itens = {ItemOrdemDados{}};
     QList<LoteDados> lotes = {LoteDados{}};
+    QString situacaoLote = QStringLiteral("C"); // SITUACAO_LOTE of its lots ('R': lots of real settlements)
 };
 
 class OrdemCompra {

@@ -1,0 +1,2 @@
+# The windows of the cattle billing library.
+set(TEST_LINKS cattlebilling_windows)
