@@ -3,6 +3,7 @@
 #include "DemoWeek.h"
 #include "PapelLogin.h"
 #include "TestDatabase.h"
+#include "U_FaturamentoDetalheSituacao.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
@@ -75,8 +76,9 @@ TEST_F(PermissionShortcutsTest, TheRightPasswordGrantsAndNamesTheUser)
     const Resposta r = pedePermissao(sui, kUsuario.toUpper(), kSenha);
     EXPECT_EQ(r.conectou, 1);
     EXPECT_EQ(r.userShown, TestDatabase::instance().scalar(QStringLiteral("select upper(session_user::text)"), true));
-    EXPECT_EQ(QString::number(r.codigo),
-              TestDatabase::instance().scalar(QStringLiteral("select oid from pg_roles where rolname = '%1'").arg(kUsuario)));
+    EXPECT_EQ(
+        QString::number(r.codigo),
+        TestDatabase::instance().scalar(QStringLiteral("select oid from pg_roles where rolname = '%1'").arg(kUsuario)));
     EXPECT_TRUE(r.senhaLimpa);
     EXPECT_FALSE(r.segundaConexaoAberta);
     EXPECT_TRUE(sui.messages.isEmpty());
@@ -122,13 +124,16 @@ struct Lista {
     TF_FaturamentoEntrada &w = *w_;
     TF_FaturamentoEntradaAtalhos &a;
     Lista() : a(*F_FaturamentoEntradaAtalhos) { w.show(); }
-    void permite() { ui.onModal([](QDialog &d) {
-        auto &login = static_cast<TF_LoginFaturamento &>(d);
-        login.Edit1->setText(kUsuario);
-        login.Edit2->setText(kSenha);
-        login.Ok1->trigger();
-        return login.modalResult();
-    }); }
+    void permite()
+    {
+        ui.onModal([](QDialog &d) {
+            auto &login = static_cast<TF_LoginFaturamento &>(d);
+            login.Edit1->setText(kUsuario);
+            login.Edit2->setText(kSenha);
+            login.Ok1->trigger();
+            return login.modalResult();
+        });
+    }
     QList<bool> estados() const
     {
         return {a.SpeedButton3->isEnabled(), a.SpeedButton5->isEnabled(), a.SpeedButton2->isEnabled(),
@@ -178,12 +183,13 @@ TEST_F(PermissionShortcutsTest, MenuKeysActOnlyWhileTheirButtonIsEnabled)
     EXPECT_TRUE(l.ui.messages.isEmpty());
 
     l.a.Habilita(true, true, true, true);
-    l.a.InsereAcertoReal1->trigger(); // Ctrl+R: a window of a later version
-    EXPECT_EQ(l.ui.lastMessage(), "Função ainda não disponível.");
+    l.a.InsereAcertoReal1->trigger(); // Ctrl+R: the real settlements of the order, released afterwards
+    EXPECT_EQ(l.ui.modalWindows.last(), QStringLiteral("F_FaturamentoDetalheSituacao"));
+    EXPECT_EQ(F_FaturamentoDetalheSituacao, nullptr);
     l.a.AliquotaFunruralAcerto = [] { return QStringLiteral("1,5"); };
     l.a.VisualizaAliquota1->trigger();
-    EXPECT_EQ(l.ui.lastMessage(), "Alíquota " + l.a.Q_Parametros->fieldByName(QStringLiteral("DESCRICAO_FUNRURAL")).asString() +
-                                      ": 1,5");
+    EXPECT_EQ(l.ui.lastMessage(),
+              "Alíquota " + l.a.Q_Parametros->fieldByName(QStringLiteral("DESCRICAO_FUNRURAL")).asString() + ": 1,5");
 }
 
 TEST_F(PermissionShortcutsTest, ViewAllTogglesTheListSwitchAndSearchesAgain)
