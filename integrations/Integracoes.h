@@ -31,6 +31,11 @@ struct EscolhaPrioridadeMonitoramento {
     platform::Id idPropriedadeRural = 0;
 };
 EscolhaPrioridadeMonitoramento EscolhePrioridadeMonitoramento(QWidget *dono, const QString &prioridade);
+// The purchase-order detail makes its own instance of that dialog with itself and releases it
+// when it goes (F_OrdemCompraDetalhePrioridadeMonitoramento); while it exists,
+// EscolhePrioridadeMonitoramento shows that one instead of making one for the request.
+void CriaPrioridadeMonitoramento(QWidget *dono);
+void LiberaPrioridadeMonitoramento();
 
 namespace solicitacao_monitoramento {
 

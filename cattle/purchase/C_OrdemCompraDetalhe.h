@@ -93,6 +93,14 @@ public:
     platform::controls::DBEdit *edtPropriedadeReceb;
     platform::controls::SpeedButton *btnPropriedadeReceb;
     platform::controls::DBText *DBText_PropriedadeReceb;
+    // The monitoring (TAC) numbers of the order's property ("Geral") and of the receiving
+    // property, each with its request button; shown with the monitoring integration.
+    QWidget *pnlMonitoramentoTac;
+    platform::controls::DBEdit *edtNumeroMonitoramentoTac;
+    platform::controls::SpeedButton *btnIntegracaoNicePlanet;
+    QWidget *pnlMonitoramentoTacReceb;
+    platform::controls::DBEdit *edtNumeroMonitTacReceb;
+    platform::controls::SpeedButton *btnSolicitacaoReceb;
     platform::controls::DBDateEdit *DBDateEdit_Embarque;
     platform::controls::DBDateEdit *DBDateEdit_Abate;
     platform::controls::DBRadioGroup *RG_TipoAbate;
@@ -192,6 +200,11 @@ public:
     platform::controls::DBMemo *DBMemo_ObservacaoRecebimento;
     platform::controls::DBMemo *DBMemo_ObservacaoTransporte;
     platform::controls::DBGrid *DBGrid_GuiaIcms;
+    // "Monitoramento": the requests of the order's properties and the monitoring of the current one.
+    platform::controls::SpeedButton *bNovaSolicitacao;
+    platform::controls::SpeedButton *btnAtualizaSolicitacao;
+    platform::controls::DBGrid *DBGrid_Solicitacao;
+    platform::controls::DBGrid *DBGrid_Monitoramento;
 
 protected:
     explicit TCF_OrdemCompraDetalhe(QWidget *AOwner = nullptr,

@@ -1,5 +1,6 @@
 #include "U_OrdemCompraDetalhe.h"
 
+#include "Integracoes.h"
 #include "U_EdicaoRegistro.h"
 #include "U_OrdemCompra.h"
 #include "U_ZORVA.h"
@@ -187,6 +188,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     LigaItens();
     LigaFormasPagamento();
     LigaTabelaDesconto();
+    LigaMonitoramento();
     MontaLotes();
     MontaPrecos();
     MontaNegociacao();
@@ -291,6 +293,7 @@ void TF_OrdemCompraDetalhe::FormCreate(QObject *Sender)
 {
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     PreencheComprador();
+    CriaPrioridadeMonitoramento(this);
 }
 
 void TF_OrdemCompraDetalhe::PreencheComprador()
@@ -315,6 +318,7 @@ void TF_OrdemCompraDetalhe::PreencheComprador()
 
 void TF_OrdemCompraDetalhe::FormDestroy(QObject *Sender)
 {
+    LiberaPrioridadeMonitoramento();
     TCF_OrdemCompraDetalhe::FormDestroy(Sender);
 }
 
@@ -380,6 +384,7 @@ void TF_OrdemCompraDetalhe::ChavesDeLeitura(bool libera)
 void TF_OrdemCompraDetalhe::FormShow(QObject *)
 {
     m_mostrando = true;
+    m_solicitacoesLidas.clear();
     auto fim = qScopeGuard([this] { m_mostrando = false; });
     Query &ordem = Ordem();
     auto campo = [&ordem](const char *nome) -> platform::db::Field & {
@@ -1005,8 +1010,6 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 // ---- the order's other parts -----------------------------------------------------------------------
 
-void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::Ativa_Adiantamento() {}
 void TF_OrdemCompraDetalhe::AbreContasBancarias() {}
 void TF_OrdemCompraDetalhe::AbrePrecoOriginacao() {}

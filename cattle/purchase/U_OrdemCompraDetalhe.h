@@ -176,7 +176,10 @@ public:
     void RegraTipoFrete();
     void AtualizaResponsavelAbate();
     void VerificaCartaoAssinatura();
+    // The monitoring integration (OrdemCompraDetalheMonitoramento.cpp): the TAC panels, the page
+    // "Monitoramento" and its requests by the company's parameter, the TAC edits open only in PE.
     void AtivaMonitoramento();
+    // The captions of the two request buttons by the current request.
     void AtualizaBotoesMonitoramento();
     void AtivaQuery();
     void DigitaValorComissao();
@@ -215,6 +218,23 @@ public:
     bool EntidadeDoTipo(const QVariant &idEntidade, int codigoTipo);
     // Every item of the order takes the price-list value of the order's state and its species.
     void AtualizaValorPauta();
+
+    // ---- Socio-environmental monitoring of the order's properties --------------------------------
+    // The order's requests (and those made outside an order for its properties), newest first,
+    // and the monitoring rows sharing the current request's TAC number (read while the page shows).
+    platform::db::Query *Q_OrdemCompraMonitoramento = nullptr;
+    platform::db::DataSource *DS_OrdemCompraMonitoramento = nullptr;
+    platform::db::Query *Q_Monitoramento = nullptr;
+    platform::db::DataSource *DS_Monitoramento = nullptr;
+    // The request handler of btnIntegracaoNicePlanet, btnSolicitacaoReceb and bNovaSolicitacao:
+    // the newest open request of the button's property is consulted, otherwise a new one is asked
+    // with the priority dialog. The service is called after the commit, off the window's thread;
+    // its answer is stored when it comes and the page shows it.
+    virtual void btnIntegracaoNicePlanetClick(QObject *Sender);
+    // Consults the current request, and its TAC number goes into the order.
+    virtual void btnAtualizaSolicitacaoClick(QObject *Sender);
+    // True while a request of this window waits for the service's answer.
+    bool SolicitacaoEmAndamento() const { return m_solicitacaoEmAndamento; }
 
     // ---- What is bought, how it is paid and the order's carcass discounts ----------------------
     // The items ("&Itens"): one row per species bought; the dialog TF_OrdemCompraItens edits them.
@@ -299,6 +319,16 @@ public:
     QString ParametroCompraTexto(const char *coluna) const;
 
 private:
+    void LigaMonitoramento();
+    void AbreSolicitacoes();
+    void AbreMonitoramentoAtual();
+    void GravaClausulaPropriedades();
+    bool PedeMonitoramento(QObject *Sender);
+    void FimSolicitacao(platform::Id manterSolicitacao);
+    void NumeroTacNaOrdem(const char *campo, const QString &numero);
+    bool m_solicitacaoEmAndamento = false;
+    // The order and properties the requests were last read for (a show reads them once).
+    QString m_solicitacoesLidas;
     void LigaItens();
     void LigaFormasPagamento();
     void LigaTabelaDesconto();

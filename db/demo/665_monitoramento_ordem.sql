@@ -3,7 +3,9 @@
 -- property, request id, clerk, message and, once answered, their TAC number; and the requests of
 -- company 2's orders 24 (received: one answered with a TAC number, one refused for insufficient
 -- data) and 26 (one open for its receiving property Fazenda Paraíso, one in analysis for its own
--- property). Fazenda Rio Claro (317, the second property of the rancher of order 25) has no CAR number.
+-- property), and one made outside an order for Fazenda Cachoeirinha (308, the property of orders 20
+-- and 24), in analysis, which order 20's page lists. Fazenda Rio Claro (317, the second property of
+-- the rancher of order 25) has no CAR number.
 UPDATE zorva_pec.ordem_compra_monitoramento m
    SET id_propriedade_rural = o.id_propriedade_rural,
        usuario_solicitacao = 'FATURISTA',
@@ -45,9 +47,16 @@ VALUES
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'Em Análise', NULL, NULL, NULL, NULL),
   (10, 26, 315, 'SOL-520010', localtimestamp(0) - interval '5 hours', 'FATURISTA', 0,
    'Solicitação recebida.', NULL, NULL, 0,
-   NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'Em Aberto', NULL, NULL, NULL, NULL);
+   NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'Em Aberto', NULL, NULL, NULL, NULL),
+  (11, NULL, 308, 'SOL-520011', localtimestamp(0) - interval '2 hours', 'FATURISTA', 1,
+   'Solicitação em análise pela equipe de geomonitoramento.', NULL, NULL, 0,
+   NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'Em Análise', NULL, NULL, NULL, NULL);
 
 UPDATE zorva_pec.ordem_compra_gado SET numero_monitoramento_tac = 'TAC-41008' WHERE id_ordem_compra_gado = 24;
 
-SELECT setval('zorva_pec.sq_ordem_compra_monitoramento', 10);
+SELECT setval('zorva_pec.sq_ordem_compra_monitoramento', 11);
 UPDATE zorva_pec.propriedade_rural SET numero_car = NULL WHERE id_propriedade_rural = 317;
+
+-- Company 2 works with the monitoring service: its order details show the TAC panels and the page
+-- "Monitoramento" with these requests.
+UPDATE zorva_pec.parametro_ordem_compra_gado SET utiliza_integracao_niceplanet = 1 WHERE codigo_empresa = 2;

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <utility>
 
 TF_OrdemCompraDetalhePrioridadeMonitoramento *F_OrdemCompraDetalhePrioridadeMonitoramento = nullptr;
 
@@ -123,16 +124,10 @@ platform::Id TF_OrdemCompraDetalhePrioridadeMonitoramento::PropriedadeEscolhida(
     return Q_Propriedade->fieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).asId();
 }
 
-EscolhaPrioridadeMonitoramento EscolhePrioridadeMonitoramento(QWidget *dono, const QString &prioridade)
+namespace {
+
+EscolhaPrioridadeMonitoramento Escolhe(TF_OrdemCompraDetalhePrioridadeMonitoramento *f, const QString &prioridade)
 {
-    // Made for this one request and freed afterwards, also after a failure.
-    const auto janela = platform::ui::make<TF_OrdemCompraDetalhePrioridadeMonitoramento>(dono);
-    TF_OrdemCompraDetalhePrioridadeMonitoramento *f = janela.get();
-    struct Global {
-        TF_OrdemCompraDetalhePrioridadeMonitoramento *antes = F_OrdemCompraDetalhePrioridadeMonitoramento;
-        ~Global() { F_OrdemCompraDetalhePrioridadeMonitoramento = antes; }
-    } global;
-    F_OrdemCompraDetalhePrioridadeMonitoramento = f;
     f->rdgPrioridade->setItemIndex(prioridade.trimmed() == QLatin1String("1") ? 1 : 0);
     f->showModal();
     EscolhaPrioridadeMonitoramento e;
@@ -141,4 +136,36 @@ EscolhaPrioridadeMonitoramento EscolhePrioridadeMonitoramento(QWidget *dono, con
     e.observacao = f->edtObservacao->toPlainText();
     e.idPropriedadeRural = f->PropriedadeEscolhida();
     return e;
+}
+
+} // namespace
+
+EscolhaPrioridadeMonitoramento EscolhePrioridadeMonitoramento(QWidget *dono, const QString &prioridade)
+{
+    if (F_OrdemCompraDetalhePrioridadeMonitoramento)
+        return Escolhe(F_OrdemCompraDetalhePrioridadeMonitoramento, prioridade);
+    // Made for this one request and freed afterwards, also after a failure.
+    const auto janela = platform::ui::make<TF_OrdemCompraDetalhePrioridadeMonitoramento>(dono);
+    struct Global {
+        ~Global() { F_OrdemCompraDetalhePrioridadeMonitoramento = nullptr; }
+    } global;
+    F_OrdemCompraDetalhePrioridadeMonitoramento = janela.get();
+    return Escolhe(janela.get(), prioridade);
+}
+
+void CriaPrioridadeMonitoramento(QWidget *dono)
+{
+    LiberaPrioridadeMonitoramento();
+    auto *f = platform::ui::create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(dono);
+    F_OrdemCompraDetalhePrioridadeMonitoramento = f;
+    // Freed with its owner too: the global never outlives it.
+    QObject::connect(f, &QObject::destroyed, [f] {
+        if (F_OrdemCompraDetalhePrioridadeMonitoramento == f)
+            F_OrdemCompraDetalhePrioridadeMonitoramento = nullptr;
+    });
+}
+
+void LiberaPrioridadeMonitoramento()
+{
+    delete std::exchange(F_OrdemCompraDetalhePrioridadeMonitoramento, nullptr);
 }
