@@ -346,11 +346,8 @@ TEST_F(EntryInvoiceList, CancellingTypedInvoicesCancelsEverySelectedRowAndDelete
     Cenario c;
     NotaEntradaAvulsa n1(c.empresa, c.fornecedor, c.nota(60)), n2(c.empresa, c.fornecedor, c.nota(61)),
         n3(c.empresa, c.fornecedor, c.nota(62));
-    for (const NotaEntradaAvulsa *n : {&n1, &n2, &n3})
-        exec(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                            "sequencial_nota_entrada, valor) values (%1, %2, %1, 100)")
-                 .arg(n->sequencial())
-                 .arg(c.empresa.codigo()));
+    const TituloPagar t1(c.empresa, {.notaEntrada = n1.sequencial()}), t2(c.empresa, {.notaEntrada = n2.sequencial()}),
+        t3(c.empresa, {.notaEntrada = n3.sequencial()});
     Lista l(c);
 
     // no row selected
