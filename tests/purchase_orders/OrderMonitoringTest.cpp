@@ -282,6 +282,28 @@ TEST_F(OrderMonitoring, APropertyWithoutCarOrAServiceDownStoresNothingAndLeavesT
     EXPECT_EQ(linhas(), QString());
 }
 
+// The receiving property's button consults its own open request: the number goes into the
+// receiving property's field, the order's own TAC number stays.
+TEST_F(OrderMonitoring, TheReceivingPropertysButtonConsultsItsRequestAndKeepsTheOrdersOwnTacNumber)
+{
+    sql(QStringLiteral("update zorva_pec.ordem_compra_gado set numero_monitoramento_tac = 'TAC-70' "
+                       "where id_ordem_compra_gado = %1")
+            .arg(ordem));
+    solicitacao(propriedade(), "7000", 2, "TAC-70");
+    solicitacao(recebimento(), "7001", 0);
+    servico.responde("/solicitacao/consulta/7001", 200, kConsultaRespondida);
+    servico.responde("/monitoramento/7001", 200, kMonitoramento);
+    naJanela([&](TF_OrdemCompraDetalhe &w, Lista &l) {
+        w.btnSolicitacaoReceb->performClick();
+        EXPECT_TRUE(l.ui.modalWindows.filter(QStringLiteral("Prioridade")).isEmpty());
+        espera(w);
+        EXPECT_EQ(w.edtNumeroMonitoramentoTac->text(), QStringLiteral("TAC-70"));
+        EXPECT_EQ(w.edtNumeroMonitTacReceb->text(), QStringLiteral("TAC-88"));
+    });
+    EXPECT_EQ(tacs(), QStringLiteral("TAC-70 TAC-88"));
+    EXPECT_EQ(linhas(), QStringLiteral("7000 2 TAC-70, 7001 2 TAC-88"));
+}
+
 // The page's consult button on a request of the receiving property made outside the order: the
 // request takes the order, and its TAC number goes into the receiving property's field.
 TEST_F(OrderMonitoring, TheConsultButtonFillsTheReceivingPropertysTacNumber)
