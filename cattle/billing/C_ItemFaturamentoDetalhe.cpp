@@ -2,18 +2,23 @@
 
 #include "AdiantamentosAcerto.h"
 #include "LinhasDevolucao.h"
+#include "OcorrenciasAcerto.h"
+#include "U_EdicaoRegistro.h"
 #include "U_PesquisaBase.h"
+#include "U_ZORVA.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBText.h"
+#include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "db/Componentes.h"
 #include "db/SqlRegistry.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/UiSeam.h"
 
 #include <QEvent>
 
@@ -320,8 +325,8 @@ private:
 
 } // namespace
 
-TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner)
-    : TF_DetailGrid5(AOwner, QStringLiteral("F_ItemFaturamentoDetalhe"))
+TCF_ItemFaturamentoDetalhe::TCF_ItemFaturamentoDetalhe(QWidget *AOwner, const QString &name)
+    : TF_DetailGrid5(AOwner, name)
 {
     setCaption(QStringLiteral("Detalhe do Acerto"));
     DS_Acerto = new DataSource(this);
@@ -764,6 +769,112 @@ QString TCF_ItemFaturamentoDetalhe::SqlPesquisaPropriedade()
         "  JOIN zorva_pec.nota_fiscal_produtor n ON n.id_propriedade_rural = pr.id_propriedade_rural\n"
         " WHERE pr.id_entidade = :ID_ENTIDADE\n"
         "   AND n.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO");
+}
+
+namespace {
+void atencaoOcorrencia(const QString &texto)
+{
+    platform::ui::messageBox(texto, QStringLiteral("Atenção"), platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+}
+} // namespace
+
+void TCF_ItemFaturamentoDetalhe::PreparaGradeOcorrencias(const std::function<void()> &pesquisa)
+{
+    DBGrid4->setReadOnly(false);
+    DBGrid4->allowInsert = false;
+    DBGrid4->allowDelete = false;
+    DBGrid4->cellNavigation = platform::controls::CellNavigation::WithinRow;
+    if (auto *c = DBGrid4->columnByField(QStringLiteral("DATA"))) {
+        c->editor = platform::controls::ColumnEditor::Date;
+        c->editMask = QStringLiteral("!99/99/9999;1;_");
+    }
+    if (auto *c = DBGrid4->columnByField(QStringLiteral("CODIGO_OCORRENCIA"))) {
+        c->editor = platform::controls::ColumnEditor::Button;
+        c->onButtonClick = [pesquisa](platform::controls::DBGridColumn &) { pesquisa(); };
+    }
+    for (const char *f : {"DESCRICAO", "DESCRICAO_TIPO"})
+        if (auto *c = DBGrid4->columnByField(QString::fromLatin1(f))) {
+            c->readOnly = true;
+            c->focusable = false;
+        }
+    if (auto *c = DBGrid4->columnByField(QStringLiteral("VALOR"))) {
+        c->editor = platform::controls::ColumnEditor::Numeric;
+        c->decimals = 2;
+    }
+    DBGrid4->columnsChanged();
+}
+
+void TCF_ItemFaturamentoDetalhe::ConfereCodigoOcorrencia(platform::controls::DBGridColumn *Column)
+{
+    if (!EmEdicao(Q_OcorrenciaAcerto) || !Column ||
+        Column->fieldName.compare(QLatin1String("CODIGO_OCORRENCIA"), Qt::CaseInsensitive) != 0)
+        return;
+    const QString codigo = Q_OcorrenciaAcerto->fieldByName(QStringLiteral("CODIGO_OCORRENCIA")).asString().trimmed();
+    if (codigo.isEmpty())
+        return;
+    const auto c = ocorrencias_acerto::LeCatalogo(BaseDados(), codigo);
+    if (!c) {
+        atencaoOcorrencia(QStringLiteral("Código da Ocorrência não cadastrado!"));
+        DBGrid4->setSelectedIndex(1);
+        DBGrid4->setFocus(Qt::OtherFocusReason);
+        throw platform::Abort();
+    }
+    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("DESCRICAO")).setValue(c->descricao);
+    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("TIPO")).setValue(c->tipo);
+    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("DESCRICAO_TIPO")).setValue(c->descricaoTipo);
+}
+
+void TCF_ItemFaturamentoDetalhe::VerificaOcorrencia(platform::db::Dataset &DataSet)
+{
+    auto f = [&DataSet](const char *nome) -> platform::db::Field & {
+        return DataSet.fieldByName(QString::fromLatin1(nome));
+    };
+    const bool semData = f("DATA").isNull() || f("DATA").asString().trimmed().isEmpty();
+    const QString codigo = f("CODIGO_OCORRENCIA").asString().trimmed();
+    const QString observacao = f("OBSERVACAO").asString().trimmed();
+    // A blank row is dropped without a word.
+    if (semData && codigo.isEmpty() && observacao.isEmpty()) {
+        DataSet.cancel();
+        throw platform::Abort();
+    }
+    if (semData) {
+        atencaoOcorrencia(QStringLiteral("Data da Ocorrência não informada!"));
+        throw platform::Abort();
+    }
+    if (codigo.isEmpty()) {
+        atencaoOcorrencia(QStringLiteral("Código da Ocorrência não informado!"));
+        throw platform::Abort();
+    }
+    if (observacao.isEmpty()) {
+        atencaoOcorrencia(QStringLiteral("Observação da Ocorrência não informada!"));
+        throw platform::Abort();
+    }
+    const auto c = ocorrencias_acerto::LeCatalogo(BaseDados(), codigo);
+    if (!c) {
+        atencaoOcorrencia(QStringLiteral("Código da Ocorrência não cadastrado!"));
+        throw platform::Abort();
+    }
+    f("DESCRICAO").setValue(c->descricao);
+    f("TIPO").setValue(c->tipo);
+    f("DESCRICAO_TIPO").setValue(c->descricaoTipo);
+}
+
+void TCF_ItemFaturamentoDetalhe::CorOcorrencia(int row, platform::controls::CellStyle &style)
+{
+    if (!Q_OcorrenciaAcerto->active() || Q_OcorrenciaAcerto->isEmpty())
+        return;
+    if (style.selected && DBGrid4->hasFocus()) {
+        style.foreground = Qt::white;
+        return;
+    }
+    const platform::db::Field *campoTipo = Q_OcorrenciaAcerto->findField(QStringLiteral("TIPO"));
+    if (!campoTipo)
+        return;
+    const QVariant tipo = Q_OcorrenciaAcerto->valueAt(row, *campoTipo);
+    if (tipo.toString() == QLatin1String("D"))
+        style.foreground = Qt::red;
+    else if (tipo.toString() == QLatin1String("C"))
+        style.foreground = Qt::blue;
 }
 
 void TCF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *) {}

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace platform::controls {
 class DBDateEdit;
 class DBEdit;
@@ -191,12 +193,23 @@ public:
     virtual void DBGrid2DrawColumnCell(int row, const platform::controls::DBGridColumn &Column,
                                        platform::controls::CellStyle &style);
 
+    // The occurrence grid as both items windows type in it (date through its mask, the code with its
+    // lookup `pesquisa`, observation, value; description and kind read-only), the code typed looked up
+    // in the catalogue (description and kind copied, an unknown code refused), the checks of a row
+    // before it is stored (a row left blank dropped without a word, date, code and observation
+    // needed, a known code) and its colours (debits red, credits blue).
+    void PreparaGradeOcorrencias(const std::function<void()> &pesquisa);
+    void ConfereCodigoOcorrencia(platform::controls::DBGridColumn *Column);
+    static void VerificaOcorrencia(platform::db::Dataset &DataSet);
+    void CorOcorrencia(int row, platform::controls::CellStyle &style);
+
     // SQL of the lookups (static, so the statement check reaches them).
     static QString SqlPesquisaPecuarista();
     static QString SqlPesquisaPropriedade();
 
 protected:
-    explicit TCF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr);
+    explicit TCF_ItemFaturamentoDetalhe(QWidget *AOwner = nullptr,
+                                        const QString &name = QStringLiteral("F_ItemFaturamentoDetalhe"));
     // Runs when the payment grid is resized.
     virtual void FormResize(QObject *Sender);
 };

@@ -1,5 +1,8 @@
 #include "C_RFaturamentoEntrada.h"
 
+#include "U_Preview.h"
+#include <QScopeGuard>
+
 #include "C_PesquisaGlobal5.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
@@ -165,6 +168,26 @@ TNotaPromissoria::Emitente TCF_RFaturamentoEntrada::Emitente() const
     return {Q_Entidade->fieldByName(QStringLiteral("NOME")).asString(),
             Q_Entidade->fieldByName(QStringLiteral("CPF_CNPJ")).asString(),
             Q_Entidade->fieldByName(QStringLiteral("ENDERECO")).asString()};
+}
+
+void TCF_RFaturamentoEntrada::ImprimeNotas(TNotaPromissoria &nota, bool impressora, const std::function<void()> &abre)
+{
+    if (impressora && !B_ConfiguraClick(B_Imprime))
+        return;
+    abre();
+    nota.emitente = Emitente();
+    nota.allowPrintToFile = true;
+    if (impressora) {
+        nota.device = platform::report::DeviceType::Printer;
+        nota.generate();
+        nota.printToPrinter(false, this);
+        return;
+    }
+    nota.device = platform::report::DeviceType::Screen;
+    auto viewer = platform::ui::make<TF_Preview>(this);
+    F_Preview = viewer.get();
+    auto solta = qScopeGuard([] { F_Preview = nullptr; });
+    viewer->Execute(nota);
 }
 
 // The unit's statements, which the statement check prepares.

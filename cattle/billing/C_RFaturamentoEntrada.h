@@ -44,6 +44,9 @@ public:
     TNotaPromissoria::Emitente Emitente() const;
     // Whether the box holds a valid issuer.
     bool TemEmitente() const;
+    // The promissory notes `nota` printed (after the printer dialog) or previewed, with the issuer of
+    // the box; `abre` opens their datasets first.
+    void ImprimeNotas(TNotaPromissoria &nota, bool impressora, const std::function<void()> &abre);
 
     static QString SqlTipoEntidade();
     static QString SqlEntidade();

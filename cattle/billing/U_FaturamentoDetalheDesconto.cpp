@@ -307,6 +307,8 @@ TF_FaturamentoDetalhe *TF_FaturamentoDetalheDesconto::detalhe() const
 
 Dataset *TF_FaturamentoDetalheDesconto::acerto() const
 {
+    if (situacao_lote == QLatin1String("R"))
+        return acertoReal && acertoReal->active() && !acertoReal->isEmpty() ? acertoReal : nullptr;
     TF_FaturamentoDetalhe *d = detalhe();
     return d && d->Q_Acerto->active() && !d->Q_Acerto->isEmpty() ? d->Q_Acerto : nullptr;
 }
@@ -326,8 +328,9 @@ Currency TF_FaturamentoDetalheDesconto::adiantamentoCompra() const
 
 platform::Id TF_FaturamentoDetalheDesconto::notaAtual() const
 {
-    // The items window's invoice group while it shows one, else the settlement's own invoice.
-    if (F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible() &&
+    // The items window's invoice group while it shows one, else the settlement's own invoice (a real
+    // settlement: its own, none).
+    if (situacao_lote != QLatin1String("R") && F_ItemFaturamentoDetalhe && F_ItemFaturamentoDetalhe->isVisible() &&
         F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->active() &&
         !F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->isEmpty())
         return F_ItemFaturamentoDetalhe->Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
@@ -557,8 +560,42 @@ void TF_FaturamentoDetalheDesconto::B_OkClick(QObject *)
     AplicaOk();
 }
 
+void TF_FaturamentoDetalheDesconto::AplicaOkReal()
+{
+    Dataset *s = acerto();
+    if (!s)
+        return;
+    if (Q_TempAdiantamento->state() == DatasetState::Insert &&
+        Q_TempAdiantamento->fieldByName(QStringLiteral("VALOR")).asCurrency().isZero())
+        Q_TempAdiantamento->cancel();
+    GravaValorPendente();
+    desconto_acerto::Entrada e;
+    e.idAcerto = s->fieldByName(QStringLiteral("ID_ACERTO")).asId();
+    e.numeroLote = numeroLoteReal;
+    e.despesa = despesa();
+    e.adiantamentoIcms = adiantamentoIcms();
+    e.adiantamentoCompra = adiantamentoCompra();
+    desconto_acerto::Resultado r;
+    {
+        platform::db::Transaction transacao(BaseDados());
+        r = desconto_acerto::AplicaReal(BaseDados(), e);
+        if (!r.aplicado)
+            return;
+        transacao.commit();
+    }
+    desconto_pf = despesa();
+    adiantamento = adiantamentoIcms();
+    adiantamento_compra = r.adiantamentoCompra;
+    okConcluido = true;
+    closeForm();
+}
+
 void TF_FaturamentoDetalheDesconto::AplicaOk()
 {
+    if (situacao_lote == QLatin1String("R")) {
+        AplicaOkReal();
+        return;
+    }
     TF_FaturamentoDetalhe *form = detalhe();
     Dataset *s = acerto();
     if (!form || !s)

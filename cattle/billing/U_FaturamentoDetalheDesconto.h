@@ -27,8 +27,11 @@ class SpeedButton;
 class TF_FaturamentoDetalheDesconto : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    // The dialog's mode: empty or "C" the settlement of the settlement form.
+    // The dialog's mode: empty or "C" the settlement of the settlement form; "R" a real settlement,
+    // the record `acertoReal` its list hands over with the lot its items window works on.
     QString situacao_lote;
+    platform::db::Dataset *acertoReal = nullptr;
+    platform::Id numeroLoteReal = 0;
     // What the opener tells: the billing company, the order and the rancher's supplier code.
     platform::Id codigoEmpresa = 0;
     platform::Id idOrdemCompra = 0;
@@ -92,6 +95,8 @@ private:
     void Q_TempAdiantamentoBeforePost();
     void Q_TempAdiantamentoAfterPost();
     void AplicaOk();
+    // "&Ok" of a real settlement.
+    void AplicaOkReal();
     bool aplicando = false;
     QMetaObject::Connection saidaDaGrade;
 };

@@ -2,7 +2,10 @@
 
 #include "AcertoReal.h"
 #include "Compra.h"
+#include "U_FaturamentoDetalheDesconto.h"
 #include "U_FaturamentoEntrada.h"
+#include "U_ItemFaturamentoDetalheSituacao.h"
+#include "U_RFaturamentoEntradaSituacao.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
@@ -21,6 +24,7 @@
 #include "ui/UiSeam.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 
 namespace {
 
@@ -103,6 +107,18 @@ constexpr platform::TextConstant kSituacaoLote = uR"SQL(SELECT /*PRG# 3321*/ id_
  WHERE id_lote_abate = :id_lote_abate)SQL";
 constexpr platform::TextConstant kEsvaziaTemporaria =
     u"DELETE /*PRG# 3323*/ FROM zorva_pec.temp_adiantamento_nota_entrada";
+constexpr platform::TextConstant kFornecedorOrdem =
+    u"SELECT /*PRG# 3323*/ min(f.codigo_fornecedor) FROM zorva_mat.fornecedor f\n"
+    u"  JOIN zorva_pec.ordem_compra_gado o ON o.id_entidade_proprietario = f.id_entidade\n"
+    u" WHERE o.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO";
+constexpr platform::TextConstant kValoresAcerto =
+    uR"SQL(SELECT /*PRG# 3323*/ valor_bruto, valor_adiantamento, valor_liquido,
+       valor_despesas, valor_funrural, adiantamento_compra, icms_origem, aliquota_funrural
+  FROM zorva_pec.acerto
+ WHERE id_acerto = :ID_ACERTO)SQL";
+constexpr platform::TextConstant kFunruralOrdem = uR"SQL(SELECT /*PRG# 3323*/ coalesce(funrural, 0)
+  FROM zorva_pec.ordem_compra_gado
+ WHERE id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO)SQL";
 
 } // namespace
 
@@ -110,7 +126,8 @@ ZORVA_SQL_UNIT({"kOutroAcerto", kOutroAcerto}, {"kInsereOutroAcerto", kInsereOut
                {"kAlteraOutroAcerto", kAlteraOutroAcerto}, {"kExcluiOutroAcerto", kExcluiOutroAcerto},
                {"kFormaPagamentoOC", kFormaPagamentoOC}, {"kIndice", kIndice}, {"kEspecieTitulo", kEspecieTitulo},
                {"kTempAdiantamento", kTempAdiantamento}, {"kSituacaoLote", kSituacaoLote},
-               {"kEsvaziaTemporaria", kEsvaziaTemporaria});
+               {"kEsvaziaTemporaria", kEsvaziaTemporaria}, {"kFunruralOrdem", kFunruralOrdem},
+               {"kFornecedorOrdem", kFornecedorOrdem}, {"kValoresAcerto", kValoresAcerto});
 
 using namespace platform::controls;
 using platform::db::Dataset;
@@ -356,6 +373,16 @@ void TF_FaturamentoDetalheSituacao::Q_OutroAcertoUpdateError()
     Q_OutroAcerto->edit();
 }
 
+void TF_FaturamentoDetalheSituacao::ReleAcerto()
+{
+    const platform::db::Row r = platform::db::selectRow(BaseDados(), kValoresAcerto, {{"ID_ACERTO", AcertoAtual()}});
+    if (!r || Q_OutroAcerto->state() == platform::db::DatasetState::Browse)
+        return;
+    for (const char *nome : {"VALOR_BRUTO", "VALOR_ADIANTAMENTO", "VALOR_LIQUIDO", "VALOR_DESPESAS", "VALOR_FUNRURAL",
+                             "ADIANTAMENTO_COMPRA", "ICMS_ORIGEM", "ALIQUOTA_FUNRURAL"})
+        Q_OutroAcerto->fieldByName(QString::fromLatin1(nome)).setValue(r[QString::fromLatin1(nome)].value());
+}
+
 void TF_FaturamentoDetalheSituacao::PosGravacao()
 {
     const platform::Id acerto = Q_OutroAcerto->fieldByName(QStringLiteral("ID_ACERTO")).asId();
@@ -383,10 +410,57 @@ void TF_FaturamentoDetalheSituacao::DBGrid1DrawColumnCell(int Row, const DBGridC
 
 // ---- the actions -------------------------------------------------------------------------------
 
-void TF_FaturamentoDetalheSituacao::SpeedButton4Click(QObject *)
+void TF_FaturamentoDetalheSituacao::SpeedButton4Click(QObject *Sender)
 {
-    // The items window of a real settlement.
-    FuncaoIndisponivel();
+    const bool novo = Sender == SpeedButton4 || Sender == Adiciona1;
+    const bool altera = Sender == SpeedButton5 || Sender == Modifica1;
+    const bool exclui = Sender == SpeedButton6 || Sender == Exclui1;
+    const bool comAcerto = Q_OutroAcerto->active() && !Q_OutroAcerto->isEmpty();
+    if (novo && Q_Entidade->isEmpty()) {
+        ui::messageDlg(QStringLiteral("É necessário cadastrar o Pecuarista como Fornecedor! "),
+                       ui::MsgType::Information, ui::mbOK);
+        return;
+    }
+    // The items window for this action, released afterwards (also after an error) and the list read
+    // again.
+    F_ItemFaturamentoDetalheSituacao = ui::create<TF_ItemFaturamentoDetalheSituacao>(this);
+    TListaAcertoReal lista;
+    auto libera = qScopeGuard([this, &lista] {
+        delete F_ItemFaturamentoDetalheSituacao;
+        F_ItemFaturamentoDetalheSituacao = nullptr;
+        desconto_pf = lista.desconto_pf;
+        adiantamento = lista.adiantamento;
+        AtivaQueryAcerto();
+    });
+    lista.codigoEmpresa = Empresa().toLongLong();
+    lista.idOrdemCompra = OrdemCompra().toLongLong();
+    lista.funruralOrdem =
+        platform::db::selectValue(BaseDados(), kFunruralOrdem, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}}).toInt();
+    lista.utilizaAliquotaDesconto =
+        Q_Parametros->isEmpty() ? 0
+                                : Q_Parametros->fieldByName(QStringLiteral("UTILIZA_ALIQUOTA_DESCONTO")).asInteger();
+    lista.desconto_pf = desconto_pf;
+    lista.adiantamento = adiantamento;
+    lista.PosGravacao = [this] { PosGravacao(); };
+    lista.Parametros = [this](QWidget *dono) { AbreParametros(dono); };
+    TF_ItemFaturamentoDetalheSituacao *itens = F_ItemFaturamentoDetalheSituacao;
+    itens->Lista = &lista;
+    const platform::Id atual = AcertoAtual();
+    itens->OnCommit = [this, atual](bool excluindo) {
+        if (excluindo)
+            acerto_real::AposExclusao(BaseDados(), atual);
+        else
+            PosGravacao();
+    };
+    if (novo) {
+        situacao_outroacerto = QStringLiteral("N");
+        itens->NovoRegistro(*Q_OutroAcerto);
+    } else if (altera && comAcerto) {
+        situacao_outroacerto = QStringLiteral("A");
+        itens->AlteraRegistro(*Q_OutroAcerto);
+    } else if (exclui && comAcerto) {
+        itens->ExcluiRegistro(*Q_OutroAcerto, true, 0);
+    }
 }
 
 void TF_FaturamentoDetalheSituacao::SpeedButton3Click(QObject *)
@@ -420,14 +494,56 @@ void TF_FaturamentoDetalheSituacao::SpeedButton3Click(QObject *)
 
 void TF_FaturamentoDetalheSituacao::SpeedButton8Click(QObject *)
 {
-    // The promissory notes of the settlement.
-    FuncaoIndisponivel();
+    // The promissory notes of the current settlement; the list read again afterwards.
+    if (AcertoAtual() == 0)
+        return;
+    F_RFaturamentoEntradaSituacao = ui::create<TF_RFaturamentoEntradaSituacao>(this);
+    auto libera = qScopeGuard([this] {
+        delete F_RFaturamentoEntradaSituacao;
+        F_RFaturamentoEntradaSituacao = nullptr;
+        AtivaQueryAcerto();
+    });
+    F_RFaturamentoEntradaSituacao->IdAcerto = AcertoAtual();
+    F_RFaturamentoEntradaSituacao->showModal();
 }
 
 void TF_FaturamentoDetalheSituacao::SpeedButton1Click(QObject *)
 {
-    // The deductions dialog of the settlement.
-    FuncaoIndisponivel();
+    // The deductions of the list's current settlement, in mode "R": its record is the list's.
+    if (AcertoAtual() == 0)
+        return;
+    if (Q_OutroAcerto->state() == platform::db::DatasetState::Browse)
+        Q_OutroAcerto->edit();
+    AbreParametros(this);
+    if (Q_OutroAcerto->state() != platform::db::DatasetState::Browse)
+        Q_OutroAcerto->cancel();
+    AtivaQueryAcerto();
+}
+
+void TF_FaturamentoDetalheSituacao::AbreParametros(QWidget *dono)
+{
+    F_FaturamentoDetalheDesconto = ui::create<TF_FaturamentoDetalheDesconto>(dono);
+    auto libera = qScopeGuard([] {
+        delete F_FaturamentoDetalheDesconto;
+        F_FaturamentoDetalheDesconto = nullptr;
+    });
+    F_FaturamentoDetalheDesconto->situacao_lote = QStringLiteral("R");
+    F_FaturamentoDetalheDesconto->acertoReal = Q_OutroAcerto;
+    F_FaturamentoDetalheDesconto->numeroLoteReal = NumeroLote;
+    F_FaturamentoDetalheDesconto->codigoEmpresa = Empresa().toLongLong();
+    F_FaturamentoDetalheDesconto->idOrdemCompra = OrdemCompra().toLongLong();
+    F_FaturamentoDetalheDesconto->codigoPecuarista =
+        platform::db::selectValue(BaseDados(), kFornecedorOrdem, {{"ID_ORDEM_COMPRA_GADO", OrdemCompra()}})
+            .toLongLong();
+    F_FaturamentoDetalheDesconto->showModal();
+    if (!F_FaturamentoDetalheDesconto->okConcluido)
+        return;
+    desconto_pf = F_FaturamentoDetalheDesconto->desconto_pf;
+    adiantamento = F_FaturamentoDetalheDesconto->adiantamento;
+    adiantamento_compra = F_FaturamentoDetalheDesconto->adiantamento_compra;
+    situacao_outroacerto = QStringLiteral("A");
+    // The record shows what "&Ok" stored.
+    ReleAcerto();
 }
 
 void TF_FaturamentoDetalheSituacao::B_GravaClick(QObject *)

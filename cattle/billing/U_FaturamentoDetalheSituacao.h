@@ -50,6 +50,10 @@ public:
     // The save's own step inside the save's transaction (the record already written); raises the
     // refusal as the clerk's message.
     void PosGravacao();
+    // "Parâmetros para o Acerto" in mode "R" on the current settlement, owned by `dono`; after its
+    // "&Ok" the record (in edit) takes the values it stored.
+    void AbreParametros(QWidget *dono);
+    void ReleAcerto();
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;

@@ -151,28 +151,7 @@ void TF_ItemFaturamentoDetalhe::LigaNotasEOcorrencias()
     Q_OcorrenciaAcerto->beforePost = [this](Dataset &d) { Q_OcorrenciaAcertoBeforePost(d); };
     Q_OcorrenciaAcerto->afterPost = [this](Dataset &d) { Q_OcorrenciaAcertoAfterPost(d); };
     // The occurrence grid: a new row is typed in it (date, code with its lookup, observation, value).
-    DBGrid4->setReadOnly(false);
-    DBGrid4->allowInsert = false;
-    DBGrid4->allowDelete = false;
-    DBGrid4->cellNavigation = platform::controls::CellNavigation::WithinRow;
-    if (auto *c = DBGrid4->columnByField(QStringLiteral("DATA"))) {
-        c->editor = platform::controls::ColumnEditor::Date;
-        c->editMask = QStringLiteral("!99/99/9999;1;_");
-    }
-    if (auto *c = DBGrid4->columnByField(QStringLiteral("CODIGO_OCORRENCIA"))) {
-        c->editor = platform::controls::ColumnEditor::Button;
-        c->onButtonClick = [this](platform::controls::DBGridColumn &) { PesquisaOcorrencia(); };
-    }
-    for (const char *f : {"DESCRICAO", "DESCRICAO_TIPO"})
-        if (auto *c = DBGrid4->columnByField(QString::fromLatin1(f))) {
-            c->readOnly = true;
-            c->focusable = false;
-        }
-    if (auto *c = DBGrid4->columnByField(QStringLiteral("VALOR"))) {
-        c->editor = platform::controls::ColumnEditor::Numeric;
-        c->decimals = 2;
-    }
-    DBGrid4->columnsChanged();
+    PreparaGradeOcorrencias([this] { PesquisaOcorrencia(); });
     DBGrid4->onFocusedColumnChanged = [this](platform::controls::DBGridColumn *anterior,
                                              platform::controls::DBGridColumn *) {
         if (anterior)
@@ -497,22 +476,7 @@ void TF_ItemFaturamentoDetalhe::SpeedButton7Click(QObject *)
 
 void TF_ItemFaturamentoDetalhe::DBGrid4ColExit(platform::controls::DBGridColumn *Column)
 {
-    if (!emEdicao(*Q_OcorrenciaAcerto) || !Column ||
-        Column->fieldName.compare(QLatin1String("CODIGO_OCORRENCIA"), Qt::CaseInsensitive) != 0)
-        return;
-    const QString codigo = Q_OcorrenciaAcerto->fieldByName(QStringLiteral("CODIGO_OCORRENCIA")).asString().trimmed();
-    if (codigo.isEmpty())
-        return;
-    const auto c = ocorrencias_acerto::LeCatalogo(BaseDados(), codigo);
-    if (!c) {
-        atencao(QStringLiteral("Código da Ocorrência não cadastrado!"));
-        DBGrid4->setSelectedIndex(1);
-        DBGrid4->setFocus(Qt::OtherFocusReason);
-        throw platform::Abort();
-    }
-    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("DESCRICAO")).setValue(c->descricao);
-    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("TIPO")).setValue(c->tipo);
-    Q_OcorrenciaAcerto->fieldByName(QStringLiteral("DESCRICAO_TIPO")).setValue(c->descricaoTipo);
+    ConfereCodigoOcorrencia(Column);
 }
 
 void TF_ItemFaturamentoDetalhe::PesquisaOcorrencia()
@@ -529,42 +493,15 @@ void TF_ItemFaturamentoDetalhe::PesquisaOcorrencia()
 
 void TF_ItemFaturamentoDetalhe::Q_OcorrenciaAcertoBeforePost(Dataset &DataSet)
 {
+    // 1.-3. The row's own checks.
+    VerificaOcorrencia(DataSet);
     auto f = [&DataSet](const char *nome) -> platform::db::Field & {
         return DataSet.fieldByName(QString::fromLatin1(nome));
     };
-    const bool semData = f("DATA").isNull() || f("DATA").asString().trimmed().isEmpty();
-    const QString codigo = f("CODIGO_OCORRENCIA").asString().trimmed();
-    const QString observacao = f("OBSERVACAO").asString().trimmed();
-    // 1. A blank row is dropped without a word.
-    if (semData && codigo.isEmpty() && observacao.isEmpty()) {
-        DataSet.cancel();
-        throw platform::Abort();
-    }
-    // 2.
-    if (semData) {
-        atencao(QStringLiteral("Data da Ocorrência não informada!"));
-        throw platform::Abort();
-    }
-    if (codigo.isEmpty()) {
-        atencao(QStringLiteral("Código da Ocorrência não informado!"));
-        throw platform::Abort();
-    }
-    if (observacao.isEmpty()) {
-        atencao(QStringLiteral("Observação da Ocorrência não informada!"));
-        throw platform::Abort();
-    }
-    // 3.
-    const auto c = ocorrencias_acerto::LeCatalogo(BaseDados(), codigo);
-    if (!c) {
-        atencao(QStringLiteral("Código da Ocorrência não cadastrado!"));
-        throw platform::Abort();
-    }
-    f("DESCRICAO").setValue(c->descricao);
-    f("TIPO").setValue(c->tipo);
-    f("DESCRICAO_TIPO").setValue(c->descricaoTipo);
     // 4. The balance of the invoice (checked again under the lock when the row is written).
     const ocorrencias_acerto::Ocorrencia o{f("ID_ACERTO").asId(), Id(notaFiscalAtual()),
-                                           f("ID_OCORRENCIA_ACERTO").asId(), c->tipo, f("VALOR").asCurrency()};
+                                           f("ID_OCORRENCIA_ACERTO").asId(), f("TIPO").asString(),
+                                           f("VALOR").asCurrency()};
     if (!ocorrencias_acerto::CabeNoSaldo(BaseDados(), o, false)) {
         atencao(ocorrencias_acerto::TextoSaldo(campo("ACERTO_PESSOA_JURIDICA").asInteger() != 0));
         throw platform::Abort();
@@ -635,7 +572,8 @@ void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *)
         return;
     const QString situacao = situacao_acerto;
     const platform::Id notaEntrada =
-        Q_AcertoNotaFiscal->isEmpty() || Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).isNull()
+        Q_AcertoNotaFiscal->isEmpty() ||
+                Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).isNull()
             ? 0
             : Q_AcertoNotaFiscal->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId();
     const bool ultima = Q_OcorrenciaAcerto->recordCount() == 1;
@@ -671,18 +609,5 @@ void TF_ItemFaturamentoDetalhe::SpeedButton10Click(QObject *)
 void TF_ItemFaturamentoDetalhe::DBGrid4DrawColumnCell(int row, const platform::controls::DBGridColumn &,
                                                       platform::controls::CellStyle &style)
 {
-    if (!Q_OcorrenciaAcerto->active() || Q_OcorrenciaAcerto->isEmpty())
-        return;
-    if (style.selected && DBGrid4->hasFocus()) {
-        style.foreground = Qt::white;
-        return;
-    }
-    const platform::db::Field *campoTipo = Q_OcorrenciaAcerto->findField(QStringLiteral("TIPO"));
-    if (!campoTipo)
-        return;
-    const QVariant tipo = Q_OcorrenciaAcerto->valueAt(row, *campoTipo);
-    if (tipo.toString() == QLatin1String("D"))
-        style.foreground = Qt::red;
-    else if (tipo.toString() == QLatin1String("C"))
-        style.foreground = Qt::blue;
+    CorOcorrencia(row, style);
 }

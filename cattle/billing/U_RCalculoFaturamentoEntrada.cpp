@@ -125,22 +125,7 @@ void TF_RCalculoFaturamentoEntrada::Imprime(bool impressora)
         NumEdit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (impressora && !B_ConfiguraClick(B_Imprime))
-        return;
-    AbreConsultas();
-    ppNotaPromissoria->emitente = Emitente();
-    ppNotaPromissoria->allowPrintToFile = true;
-    if (impressora) {
-        ppNotaPromissoria->device = platform::report::DeviceType::Printer;
-        ppNotaPromissoria->generate();
-        ppNotaPromissoria->printToPrinter(false, this);
-        return;
-    }
-    ppNotaPromissoria->device = platform::report::DeviceType::Screen;
-    auto viewer = ui::make<TF_Preview>(this);
-    F_Preview = viewer.get();
-    auto solta = qScopeGuard([] { F_Preview = nullptr; });
-    viewer->Execute(*ppNotaPromissoria);
+    ImprimeNotas(*ppNotaPromissoria, impressora, [this] { AbreConsultas(); });
 }
 
 // The unit's statements, which the statement check prepares.

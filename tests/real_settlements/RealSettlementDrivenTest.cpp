@@ -63,3 +63,58 @@ closed F_FaturamentoDetalheSituacao
     EXPECT_EQ(r.result(23).toArray().size(), 2) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("acertos_reais.png"))).isNull());
 }
+
+// In the loaded library: the demo's real settlement deleted, a new one entered: the order's only lot
+// comes by itself and the save makes its lines "R" from the order's payment forms; the list shows it.
+TEST(RealSettlementDrivenTest, ANewRealSettlementTakesTheOnlyLotAndTheListShowsIt)
+{
+    demoWeekToToday();
+    testing_support::criaPapelLogin(QStringLiteral("acerto_real_novo"), QStringLiteral("Pasto.Alto8"));
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(R"(
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+Shift+F1
+window F_LoginFaturamento
+focus Edit1
+key Ctrl+A
+type acerto_real_novo
+focus Edit2
+type Pasto.Alto8
+key Return
+window "Atalhos para o Faturamento de Entrada"
+click SpeedButton3
+window "Faturamento de Entrada"
+focus DBGrid1
+key Ctrl+End
+window "Atalhos para o Faturamento de Entrada"
+click SpeedButton5
+window F_FaturamentoDetalheSituacao
+click SpeedButton6
+message
+answer Sim
+window F_FaturamentoDetalheSituacao
+click SpeedButton4
+window F_ItemFaturamentoDetalheSituacao
+cells DBGrid1
+cells DBGrid2
+text DBText_ValorLiquido
+grab F_ItemFaturamentoDetalheSituacao %1/itens.png
+close
+closed F_ItemFaturamentoDetalheSituacao
+window F_FaturamentoDetalheSituacao
+cells DBGrid1
+grab F_FaturamentoDetalheSituacao %1/lista.png
+close
+)")
+                               .arg(dir.path());
+    const HostRun r = driveBillingList(script);
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(25)[QStringLiteral("rowCount")].toInt(), 1) << r.log();
+    EXPECT_EQ(r.result(26)[QStringLiteral("rowCount")].toInt(), 2) << r.log();
+    EXPECT_EQ(r.result(27).toString(), QStringLiteral("44.423,77")) << r.log();
+    const QJsonArray linhas = r.result(32)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(linhas.size(), 1) << r.log();
+    EXPECT_EQ(linhas[0].toArray()[3].toString(), QStringLiteral("44.423,77")) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("itens.png"))).isNull());
+}

@@ -58,6 +58,12 @@ Real::Real(const testing_support::AcertoDados &dados, bool lotesNoAcerto,
     sql(QStringLiteral("update zorva_pec.parametros set especie_nao_contabilizar = %1 where codigo_empresa = %2")
             .arg(especie.sequencial())
             .arg(empresa.codigo()));
+    // The rancher is also a supplier (entity type of code 3).
+    sql(QStringLiteral(
+            "insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
+            "  id_tipo_entidade) select nextval('zorva_ven.sq_relacionamento_entidade'), %1, t.id_tipo_entidade "
+            "  from zorva_ven.tipo_entidade t where t.codigo_tipo_entidade = 3")
+            .arg(pecuarista.idEntidade()));
     if (!lotesNoAcerto) {
         sql(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(acerto.id()));
         sql(QStringLiteral("update zorva_pec.lote_abate set id_acerto = null where id_ordem_compra_gado = %1")

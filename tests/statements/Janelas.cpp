@@ -27,6 +27,7 @@
 #include "U_ConsultaCarcacas.h"
 #include "U_DataModule_Library.h"
 #include "U_DetalheAcertoFormaPagamento.h"
+#include "U_DetalheAcertoFormaPagamentoSituacao.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
 #include "U_Erro.h"
 #include "U_FaturamentoDetalhe.h"
@@ -42,6 +43,7 @@
 #include "U_ItemFaturamentoDetalheJustificativaAdiantamento.h"
 #include "U_ItemFaturamentoDetalheNotasFiscais.h"
 #include "U_ItemFaturamentoDetalheNotasFiscaisLinhasComplemento.h"
+#include "U_ItemFaturamentoDetalheSituacao.h"
 #include "U_JustificativaOrdemCompraGado.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
@@ -173,6 +175,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         // Its closing's statements and the settlement's document are registered by their units.
         janela<TF_FaturamentoDetalhe>("TF_FaturamentoDetalhe"),
         janela<TF_FaturamentoDetalheSituacao>("TF_FaturamentoDetalheSituacao"),
+        janela<TF_ItemFaturamentoDetalheSituacao>("TF_ItemFaturamentoDetalheSituacao"),
+        janela<TF_DetalheAcertoFormaPagamentoSituacao>("TF_DetalheAcertoFormaPagamentoSituacao"),
         janela<TF_FaturamentoDetalheObservacao>("TF_FaturamentoDetalheObservacao"),
         janela<TF_FaturamentoDetalheDesconto>("TF_FaturamentoDetalheDesconto"),
         janela<TF_Acerto>("TF_Acerto"),

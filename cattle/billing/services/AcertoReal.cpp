@@ -184,11 +184,6 @@ QVariant id(Id v)
     return QVariant::fromValue(v);
 }
 
-bool travaAcerto(Database &db, Id idAcerto)
-{
-    return platform::db::rowExists(db, kTravaAcerto, {{"ID_ACERTO", id(idAcerto)}});
-}
-
 } // namespace
 
 ZORVA_SQL_UNIT({"kTravaAcerto", kTravaAcerto}, {"kCriaLinhas", kCriaLinhas},
@@ -200,9 +195,14 @@ ZORVA_SQL_UNIT({"kTravaAcerto", kTravaAcerto}, {"kCriaLinhas", kCriaLinhas},
                {"kSemAdiantamentos", kSemAdiantamentos}, {"kExcluiAdiantamentos", kExcluiAdiantamentos},
                {"kSaldoOcorrencias", kSaldoOcorrencias}, {"kSomaPorcentagens", kSomaPorcentagens});
 
+bool Trava(Database &db, Id idAcerto)
+{
+    return platform::db::rowExists(db, kTravaAcerto, {{"ID_ACERTO", id(idAcerto)}});
+}
+
 std::variant<ResultadoGravacao, Recusa> AposGravacao(Database &db, const Gravacao &g)
 {
-    if (!travaAcerto(db, g.idAcerto))
+    if (!Trava(db, g.idAcerto))
         return Recusa::AcertoInexistente;
     ResultadoGravacao r;
     if (g.novo) {
@@ -218,6 +218,11 @@ std::variant<ResultadoGravacao, Recusa> AposGravacao(Database &db, const Gravaca
     platform::db::executeSql(db, kEsvaziaTemporaria);
     platform::db::executeSql(db, kReajustaLinhas, {{"ID_ACERTO", id(g.idAcerto)}});
     return r;
+}
+
+void AposExclusao(Database &db, Id idAcerto)
+{
+    platform::db::executeSql(db, kExcluiAdiantamentos, {{"ID_ACERTO", id(idAcerto)}});
 }
 
 Liberacao Libera(Database &db, Id idAcerto)
@@ -266,7 +271,7 @@ std::optional<RecusaLote> VinculaLote(Database &db, Id idAcerto, Id lote, bool e
 
 void DesvinculaLote(Database &db, Id idAcerto, Id lote)
 {
-    travaAcerto(db, idAcerto);
+    Trava(db, idAcerto);
     platform::db::executeSql(db, kTornaIntegral, {{"ID_LOTE_ABATE", id(lote)}});
     platform::db::executeSql(db, kDesvinculaLote, {{"ID_ACERTO", id(idAcerto)}, {"ID_LOTE_ABATE", id(lote)}});
 }
@@ -280,7 +285,7 @@ Currency AliquotaLote(int utilizaAliquotaDesconto, int funruralOrdem, int sortei
 
 ValoresSemAdiantamento ExcluiAdiantamentos(Database &db, Id idAcerto)
 {
-    travaAcerto(db, idAcerto);
+    Trava(db, idAcerto);
     const platform::db::Row r = platform::db::selectRow(db, kBrutoLotes, {{"ID_ACERTO", id(idAcerto)}});
     const Decimal bruto = r[QStringLiteral("BRUTO")].asDecimal();
     const Decimal aliquota = r[QStringLiteral("ALIQUOTA_FUNRURAL")].asDecimal();
@@ -303,7 +308,7 @@ ValoresSemAdiantamento ExcluiAdiantamentos(Database &db, Id idAcerto)
 
 bool OcorrenciaCabe(Database &db, const Ocorrencia &o)
 {
-    travaAcerto(db, o.idAcerto);
+    Trava(db, o.idAcerto);
     const platform::db::Row r = platform::db::selectRow(
         db, kSaldoOcorrencias, {{"ID_ACERTO", id(o.idAcerto)}, {"ID_OCORRENCIA_ACERTO", id(o.idOcorrenciaAcerto)}});
     if (!r)

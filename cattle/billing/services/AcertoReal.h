@@ -21,6 +21,10 @@ class Database;
 
 namespace acerto_real {
 
+// The real settlement under its row lock, held until the caller's transaction ends (false: no
+// such real settlement).
+bool Trava(platform::db::Database &db, platform::Id idAcerto);
+
 // ---- the save of a real settlement ---------------------------------------------------------------
 
 struct Gravacao {
@@ -45,6 +49,9 @@ enum class Recusa {
 // tied to the settlement, the working set emptied and every line "R" given its percentage of the
 // net value as it now stands.
 std::variant<ResultadoGravacao, Recusa> AposGravacao(platform::db::Database &db, const Gravacao &g);
+
+// A deleted real settlement leaves no advance tied to it (its lines and lot links go with its row).
+void AposExclusao(platform::db::Database &db, platform::Id idAcerto);
 
 // ---- "Liberar Acerto" --------------------------------------------------------------------------
 

@@ -40,6 +40,14 @@ struct Resultado {
 // clerk reads; a refusal of the posting is raised as it is (erros_postagem::RecusaPostagem).
 Resultado Aplica(platform::db::Database &db, const Entrada &e);
 
+// "&Ok" of a real settlement (mode "R"): the same values worked out on the real settlement (its
+// expenses and advances, the advances tied to it, its rate; no FUNRURAL_LIVRE; its ICMS at origin
+// added to the gross value when there is no ICMS advance; the net value without the ICMS advance's
+// condition), the checks without rounding and the legal entity's first message only; the values
+// written and the settlement's save step run (the chosen advances tied to it, its lines at the new
+// net value). `e.notaAtual` is not read.
+Resultado AplicaReal(platform::db::Database &db, const Entrada &e);
+
 // The advances the settlement's entry invoices already hold (only the invoice `notaEntrada` unless
 // it is 0): valorAdiantamentoNotaFiscalPessoaJuridica.
 platform::Currency AdiantamentoNotasAcerto(platform::db::Database &db, platform::Id notaEntrada, platform::Id idAcerto);
