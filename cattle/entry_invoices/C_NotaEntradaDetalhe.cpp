@@ -1,7 +1,9 @@
 #include "C_NotaEntradaDetalhe.h"
 
+#include "AcertoNotaEntrada.h"
 #include "C_NotaEntrada.h"
 #include "U_PesquisaBase.h"
+#include "VencimentosNotaEntrada.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
@@ -17,6 +19,7 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <tuple>
 
 namespace {
 // The unit's statements.
@@ -63,11 +66,6 @@ constexpr platform::TextConstant kItemEspecieNota = uR"SQL(SELECT /*PRG# 3337*/ 
                                                  THEN CAST(i.situacao_tributaria_pis AS numeric) END
  WHERE i.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
  ORDER BY i.id_item_especie_nota)SQL";
-constexpr platform::TextConstant kAcerto = uR"SQL(SELECT /*PRG# 3337*/ a.id_acerto, a.data, a.valor_bruto,
-       a.icms_origem, a.valor_funrural, a.valor_adiantamento, a.valor_liquido, a.encerrado
-  FROM zorva_pec.acerto a
- WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND a.situacao_acerto = 'C')SQL";
 constexpr platform::TextConstant kConsultaAcerto = uR"SQL(SELECT /*PRG# 3337*/ a.encerrado
   FROM zorva_pec.acerto a
  WHERE a.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA)SQL";
@@ -104,16 +102,6 @@ QString TCF_NotaEntradaDetalhe::SqlOutraTributacao()
  ORDER BY t.tipo_imposto)SQL");
 }
 
-QString TCF_NotaEntradaDetalhe::SqlTituloPagar()
-{
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3337*/ t.sequencial_titulo_pagar, t.numero_titulo, t.data_vencimento,
-       t.valor, t.especie_titulo
-  FROM zorva_fin.titulo_pagar t
- WHERE t.sequencial_nota_entrada = :SEQUENCIAL_NOTA_ENTRADA
-   AND t.codigo_empresa = :empresa
- ORDER BY t.data_vencimento)SQL");
-}
-
 TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &name) : TF_DetailGrid5(AOwner, name)
 {
     setCaption(QStringLiteral("Detalhes da Nota Fiscal de Entrada"));
@@ -124,8 +112,20 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     Q_ItemEspecieNota = platform::db::novaConsulta(this, "Q_ItemEspecieNota", kItemEspecieNota);
     Q_Tributacao = platform::db::novaConsulta(this, "Q_Tributacao", SqlTributacao());
     Q_Outra_Tributacao = platform::db::novaConsulta(this, "Q_Outra_Tributacao", SqlOutraTributacao());
-    Q_Titulo_Pagar = platform::db::novaConsulta(this, "Q_Titulo_Pagar", SqlTituloPagar());
-    Q_Acerto = platform::db::novaConsulta(this, "Q_Acerto", kAcerto);
+    Q_Titulo_Pagar = platform::db::novaConsulta(this, "Q_Titulo_Pagar", vencimentos_nota_entrada::SqlVencimentos());
+    UpdateSQL1 = new platform::db::UpdateSQL(this);
+    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    UpdateSQL1->deleteSql = QStringList{vencimentos_nota_entrada::SqlExcluiTitulo()};
+    Q_Titulo_Pagar->setCachedUpdates(true);
+    Q_Titulo_Pagar->setUpdateObject(UpdateSQL1);
+    Q_Acerto = platform::db::novaConsulta(this, "Q_Acerto", acerto_nota_entrada::SqlAcertos());
+    Upd_Acerto = new platform::db::UpdateSQL(this);
+    Upd_Acerto->setObjectName(QStringLiteral("Upd_Acerto"));
+    Upd_Acerto->insertSql = QStringList{acerto_nota_entrada::SqlInsere()};
+    Upd_Acerto->modifySql = QStringList{acerto_nota_entrada::SqlAltera()};
+    Upd_Acerto->deleteSql = QStringList{acerto_nota_entrada::SqlExclui()};
+    Q_Acerto->setCachedUpdates(true);
+    Q_Acerto->setUpdateObject(Upd_Acerto);
     Q_Consulta_Acerto = platform::db::novaConsulta(this, "Q_Consulta_Acerto", kConsultaAcerto);
     Q_Parametros = platform::db::novaConsulta(this, "Q_Parametros", kParametros);
     DS_ItemNota = platform::db::novaFonte(this, "DS_ItemNota", Q_ItemNota);
@@ -152,6 +152,9 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     auto botao = [](SpeedButton *&membro, const char *objeto, const QString &texto) {
         return make(membro, QString::fromLatin1(objeto), text(texto));
     };
+    auto dica = [](SpeedButton *&membro, const char *objeto, const QString &texto, const QString &sugestao) {
+        return make(membro, QString::fromLatin1(objeto), text(texto), tooltip(sugestao));
+    };
     auto caixa = [&liga](DBCheckBox *&membro, const char *objeto, const char *campo, const QString &texto) {
         return make(membro, QString::fromLatin1(objeto), liga(campo), text(texto));
     };
@@ -164,119 +167,125 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
             {{QStringLiteral("Corpo da Nota"),
               panel(
                   make(TabSheet1, "TabSheet1"),
-                  Column{
-                      Cells{columnStretch(3, 1),
-                            rotulo(Label_Fornecedor, "Label_Fornecedor", QStringLiteral("Fornecedor")),
-                            make(DBEdit1, "DBEdit1", liga("CODIGO_FORNECEDOR"), fixedWidth(90)),
-                            busca(SpeedButton8, "SpeedButton8", QStringLiteral("Consulta Fornecedor")),
-                            nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR"),
-                            br(),
-                            rotulo(Label_Propriedade, "Label_Propriedade", QStringLiteral("Propriedade Rural")),
-                            make(DBEdit28, "DBEdit28", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(90)),
-                            busca(SpeedButton5, "SpeedButton5", QStringLiteral("Consulta Propriedade Rural")),
-                            nome(DBText_Propriedade, "DBText_Propriedade", "Propriedade Rural"),
-                            br(),
-                            rotulo(Label_Categoria, "Label_Categoria", QStringLiteral("Categoria Entrada")),
-                            make(DBEdit2, "DBEdit2", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
-                            busca(SpeedButton1, "SpeedButton1", QStringLiteral("Consulta Categoria Entrada")),
-                            nome(DBText_Categoria, "DBText_Categoria", "NOME_CATEGORIA"),
-                            br(),
-                            rotulo(Label_Empenho, "Label_Empenho", QStringLiteral("Empenho")),
-                            make(DBEdit11, "DBEdit11", liga("CODIGO_EMPENHO"), fixedWidth(90)),
-                            busca(SpeedButton3, "SpeedButton3", QStringLiteral("Consulta Empenho")),
-                            nome(DBText_Empenho, "DBText_Empenho", "DESCRICAO_EMPENHO"),
-                            br(),
-                            rotulo(Label_ObjetoCusto, "Label_ObjetoCusto", QStringLiteral("Código Objeto Custo")),
-                            make(DBEdit12, "DBEdit12", liga("CODIGO_OBJETO_CUSTO"), fixedWidth(90)),
-                            busca(SpeedButton2, "SpeedButton2", QStringLiteral("Consulta Objeto de Custo")),
-                            nome(DBText_ObjetoCusto, "DBText_ObjetoCusto", "DESCRICAO_OBJETO_CUSTO"),
-                            br(),
-                            rotulo(Label_Transportadora, "Label_Transportadora", QStringLiteral("Transportadora")),
-                            make(DBEdit27, "DBEdit27", liga("SEQUENCIAL_TRANSPORTADORA"), fixedWidth(90)),
-                            busca(SpeedButton4, "SpeedButton4", QStringLiteral("Consulta Transportadora")),
-                            nome(DBText_Transportadora, "DBText_Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"),
-                            br(),
-                            rotulo(Label_OrdemCompra, "Label_OrdemCompra", QStringLiteral("Ordem Compra")),
-                            make(DBEdit34, "DBEdit34", liga("ID_ORDEM_COMPRA_GADO"), fixedWidth(90)),
-                            busca(b_ordem_compra, "b_ordem_compra", QStringLiteral("Consulta Ordem de Compra")),
-                            nome(DBText_OrdemCompra, "DBText_OrdemCompra", "NOME_PECUARISTA_ORDEM_COMPRA"),
-                            br(),
-                            rotulo(Label_Moeda, "Label_Moeda", QStringLiteral("Moeda")),
-                            make(DBEdit35, "DBEdit35", liga("CODIGO_INDICE"), fixedWidth(90)),
-                            busca(b_moeda, "b_moeda", QStringLiteral("Consulta Moeda")),
-                            nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
-                      Row{rotulo(Label_Especie, "Label_Especie", QStringLiteral("Espécie")),
-                          make(DBEdit3, "DBEdit3", liga("ESPECIE"), fixedWidth(60)),
-                          rotulo(Label_Serie, "Label_Serie", QStringLiteral("Série")),
-                          make(DBEdit4, "DBEdit4", liga("SERIE"), fixedWidth(50)),
-                          rotulo(Label_Nota, "Label_Nota", QStringLiteral("Nota Entrada")),
-                          make(DBEdit25, "DBEdit25", liga("NOTA_ENTRADA"), fixedWidth(90)),
-                          make(DBEdit26, "DBEdit26", liga("DOCUMENTO"), fixedWidth(110)),
-                          rotulo(Label_A, "Label_A", QStringLiteral("a")),
-                          make(DBEdit33, "DBEdit33", liga("NUMERO_COMPLEMENTO"), fixedWidth(90)),
-                          panel(make(Panel_PessoaJuridica, "Panel_PessoaJuridica"),
-                                Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
-                                                       QStringLiteral("Acerto Pessoa Jurídica"))}),
-                          rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
-                          make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(115)),
-                          rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
-                          make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(115)),
-                          stretch()},
-                      Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
-                            make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
-                            make<QLabel>("Label_Frete", text(QStringLiteral("Frete"))),
-                            make<QLabel>("Label_Despesas", text(QStringLiteral("Despesas Acessórias"))),
-                            make<QLabel>("Label_IPI", text(QStringLiteral("Valor IPI"))),
-                            make<QLabel>("Label_Total", text(QStringLiteral("Valor Total"))),
-                            br(),
-                            valor(DBEdit5, "DBEdit5", "TOTAL_PRODUTOS"),
-                            valor(DBEdit6, "DBEdit6", "DESCONTOS"),
-                            valor(DBEdit7, "DBEdit7", "FRETE"),
-                            valor(DBEdit8, "DBEdit8", "DESPESAS_ACESSORIAS"),
-                            valor(DBEdit9, "DBEdit9", "VALOR_IPI"),
-                            valor(DBEdit10, "DBEdit10", "VALOR_TOTAL"),
-                            br(),
-                            make<QLabel>("Label_Volumes", text(QStringLiteral("Espécie Volumes"))),
-                            make<QLabel>("Label_PesoBruto", text(QStringLiteral("Peso Bruto"))),
-                            make<QLabel>("Label_PesoLiquido", text(QStringLiteral("Peso Líquido"))),
-                            make<QLabel>("Label_Placa", text(QStringLiteral("Placa Veículo / UF"))),
-                            empty(),
-                            empty(),
-                            br(),
-                            valor(DBEdit30, "DBEdit30", "ESPECIE_VOLUMES"),
-                            valor(DBEdit31, "DBEdit31", "PESO_BRUTO"),
-                            valor(DBEdit32, "DBEdit32", "PESO_LIQUIDO"),
-                            valor(DBEdit29, "DBEdit29", "PLACA_VEICULO"),
-                            make(DBEdit13, "DBEdit13", liga("UF_PLACA"), fixedWidth(40))},
-                      Row{make(cxDBRadioGroup1, "cxDBRadioGroup1", liga("TIPO_FRETE"),
-                               title(QStringLiteral("Frete por Conta"))),
-                          Column{caixa(DBCheckBox1, "DBCheckBox1", "COMPLEMENTO", QStringLiteral("Complementar")),
-                                 caixa(DBCheckBox2, "DBCheckBox2", "TIPO", QStringLiteral("Devolução")),
-                                 caixa(DBCheckBox3, "DBCheckBox3", "TIPO", QStringLiteral("Condenação")),
-                                 caixa(DBCheckBox4, "DBCheckBox4", "IMPRESSAO_BASE_ICMS",
-                                       QStringLiteral("Imprime Base ICMS p/ Tributação Outras"))},
-                          panel(make(GroupBox_INAC, "GroupBox_INAC", title(QStringLiteral("Integração INAC"))),
-                                Cells{make<QLabel>("Label_Lote", text(QStringLiteral("Lote"))),
-                                      make(DBEdit36, "DBEdit36", liga("NUMERO_LOTE"), fixedWidth(80)), empty(), br(),
-                                      make<QLabel>("Label_Condicao", text(QStringLiteral("Condição Pagamento"))),
-                                      make(DBEdit37, "DBEdit37", liga("CODIGO_CONDICAO_PAGAMENTO"), fixedWidth(80)),
-                                      busca(SpeedButton28, "SpeedButton28",
-                                            QStringLiteral("Consulta Condição de Pagamento")),
-                                      br(), empty(),
-                                      span(1, 2,
-                                           make(DBText_CondicaoPagamento, "DBText_CondicaoPagamento",
-                                                liga("DESC_CONDICAO_PAGAMENTO")))}),
-                          stretch()},
-                      grow(Row{grow(panel(make(GroupBox_Observacao, "GroupBox_Observacao"),
-                                          Column{grow(make(DBMemo1, "DBMemo1", liga("OBSERVACOES")))})),
-                               grow(panel(make(GroupBox_Adicionais, "GroupBox_Adicionais"),
-                                          Column{grow(make(DBMemo2, "DBMemo2", liga("OBSERVACOES_ADICIONAIS")))})),
-                               Column{grow(make(DBGrid_Vencimentos, "DBGrid_Vencimentos", dataSource(DS_Titulo_Pagar),
-                                                readOnly(), minWidth(260))),
-                                      Row{botao(B_Vencimentos, "B_Vencimentos", QStringLiteral("Vencimentos")),
-                                          botao(B_NotaPromissoria, "B_NotaPromissoria", QStringLiteral("Promissória")),
-                                          botao(B_PromissoriaRural, "B_PromissoriaRural",
-                                                QStringLiteral("Promissória Rural"))}}})})},
+                  Column{Cells{columnStretch(3, 1),
+                               rotulo(Label_Fornecedor, "Label_Fornecedor", QStringLiteral("Fornecedor")),
+                               make(DBEdit1, "DBEdit1", liga("CODIGO_FORNECEDOR"), fixedWidth(90)),
+                               busca(SpeedButton8, "SpeedButton8", QStringLiteral("Consulta Fornecedor")),
+                               nome(DBText_Fornecedor, "DBText_Fornecedor", "RAZAO_SOCIAL_FORNECEDOR"),
+                               br(),
+                               rotulo(Label_Propriedade, "Label_Propriedade", QStringLiteral("Propriedade Rural")),
+                               make(DBEdit28, "DBEdit28", liga("ID_PROPRIEDADE_RURAL"), fixedWidth(90)),
+                               busca(SpeedButton5, "SpeedButton5", QStringLiteral("Consulta Propriedade Rural")),
+                               nome(DBText_Propriedade, "DBText_Propriedade", "Propriedade Rural"),
+                               br(),
+                               rotulo(Label_Categoria, "Label_Categoria", QStringLiteral("Categoria Entrada")),
+                               make(DBEdit2, "DBEdit2", liga("SEQUENCIAL_CATEGORIA_ENTRADA"), fixedWidth(90)),
+                               busca(SpeedButton1, "SpeedButton1", QStringLiteral("Consulta Categoria Entrada")),
+                               nome(DBText_Categoria, "DBText_Categoria", "NOME_CATEGORIA"),
+                               br(),
+                               rotulo(Label_Empenho, "Label_Empenho", QStringLiteral("Empenho")),
+                               make(DBEdit11, "DBEdit11", liga("CODIGO_EMPENHO"), fixedWidth(90)),
+                               busca(SpeedButton3, "SpeedButton3", QStringLiteral("Consulta Empenho")),
+                               nome(DBText_Empenho, "DBText_Empenho", "DESCRICAO_EMPENHO"),
+                               br(),
+                               rotulo(Label_ObjetoCusto, "Label_ObjetoCusto", QStringLiteral("Código Objeto Custo")),
+                               make(DBEdit12, "DBEdit12", liga("CODIGO_OBJETO_CUSTO"), fixedWidth(90)),
+                               busca(SpeedButton2, "SpeedButton2", QStringLiteral("Consulta Objeto de Custo")),
+                               nome(DBText_ObjetoCusto, "DBText_ObjetoCusto", "DESCRICAO_OBJETO_CUSTO"),
+                               br(),
+                               rotulo(Label_Transportadora, "Label_Transportadora", QStringLiteral("Transportadora")),
+                               make(DBEdit27, "DBEdit27", liga("SEQUENCIAL_TRANSPORTADORA"), fixedWidth(90)),
+                               busca(SpeedButton4, "SpeedButton4", QStringLiteral("Consulta Transportadora")),
+                               nome(DBText_Transportadora, "DBText_Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"),
+                               br(),
+                               rotulo(Label_OrdemCompra, "Label_OrdemCompra", QStringLiteral("Ordem Compra")),
+                               make(DBEdit34, "DBEdit34", liga("ID_ORDEM_COMPRA_GADO"), fixedWidth(90)),
+                               busca(b_ordem_compra, "b_ordem_compra", QStringLiteral("Consulta Ordem de Compra")),
+                               nome(DBText_OrdemCompra, "DBText_OrdemCompra", "NOME_PECUARISTA_ORDEM_COMPRA"),
+                               br(),
+                               rotulo(Label_Moeda, "Label_Moeda", QStringLiteral("Moeda")),
+                               make(DBEdit35, "DBEdit35", liga("CODIGO_INDICE"), fixedWidth(90)),
+                               busca(b_moeda, "b_moeda", QStringLiteral("Consulta Moeda")),
+                               nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE")},
+                         Row{rotulo(Label_Especie, "Label_Especie", QStringLiteral("Espécie")),
+                             make(DBEdit3, "DBEdit3", liga("ESPECIE"), fixedWidth(60)),
+                             rotulo(Label_Serie, "Label_Serie", QStringLiteral("Série")),
+                             make(DBEdit4, "DBEdit4", liga("SERIE"), fixedWidth(50)),
+                             rotulo(Label_Nota, "Label_Nota", QStringLiteral("Nota Entrada")),
+                             make(DBEdit25, "DBEdit25", liga("NOTA_ENTRADA"), fixedWidth(90)),
+                             make(DBEdit26, "DBEdit26", liga("DOCUMENTO"), fixedWidth(110)),
+                             rotulo(Label_A, "Label_A", QStringLiteral("a")),
+                             make(DBEdit33, "DBEdit33", liga("NUMERO_COMPLEMENTO"), fixedWidth(90)),
+                             panel(make(Panel_PessoaJuridica, "Panel_PessoaJuridica"),
+                                   Row{noMargins(), caixa(DBCheckBox5, "DBCheckBox5", "ACERTO_PESSOA_JURIDICA",
+                                                          QStringLiteral("Acerto Pessoa Jurídica"))}),
+                             rotulo(Label_Emissao, "Label_Emissao", QStringLiteral("Emissão")),
+                             make(DBDateEdit_Emissao, "DBDateEdit_Emissao", liga("DATA_EMISSAO"), fixedWidth(115)),
+                             rotulo(Label_Entrada, "Label_Entrada", QStringLiteral("Entrada")),
+                             make(DBDateEdit_Entrada, "DBDateEdit_Entrada", liga("DATA_ENTRADA"), fixedWidth(115)),
+                             stretch()},
+                         Cells{make<QLabel>("Label_Produtos", text(QStringLiteral("Valor Produtos"))),
+                               make<QLabel>("Label_Descontos", text(QStringLiteral("Descontos"))),
+                               make<QLabel>("Label_Frete", text(QStringLiteral("Frete"))),
+                               make<QLabel>("Label_Despesas", text(QStringLiteral("Despesas Acessórias"))),
+                               make<QLabel>("Label_IPI", text(QStringLiteral("Valor IPI"))),
+                               make<QLabel>("Label_Total", text(QStringLiteral("Valor Total"))),
+                               br(),
+                               valor(DBEdit5, "DBEdit5", "TOTAL_PRODUTOS"),
+                               valor(DBEdit6, "DBEdit6", "DESCONTOS"),
+                               valor(DBEdit7, "DBEdit7", "FRETE"),
+                               valor(DBEdit8, "DBEdit8", "DESPESAS_ACESSORIAS"),
+                               valor(DBEdit9, "DBEdit9", "VALOR_IPI"),
+                               valor(DBEdit10, "DBEdit10", "VALOR_TOTAL"),
+                               br(),
+                               make<QLabel>("Label_Volumes", text(QStringLiteral("Espécie Volumes"))),
+                               make<QLabel>("Label_PesoBruto", text(QStringLiteral("Peso Bruto"))),
+                               make<QLabel>("Label_PesoLiquido", text(QStringLiteral("Peso Líquido"))),
+                               make<QLabel>("Label_Placa", text(QStringLiteral("Placa Veículo / UF"))),
+                               empty(),
+                               empty(),
+                               br(),
+                               valor(DBEdit30, "DBEdit30", "ESPECIE_VOLUMES"),
+                               valor(DBEdit31, "DBEdit31", "PESO_BRUTO"),
+                               valor(DBEdit32, "DBEdit32", "PESO_LIQUIDO"),
+                               valor(DBEdit29, "DBEdit29", "PLACA_VEICULO"),
+                               make(DBEdit13, "DBEdit13", liga("UF_PLACA"), fixedWidth(40))},
+                         Row{make(cxDBRadioGroup1, "cxDBRadioGroup1", liga("TIPO_FRETE"),
+                                  title(QStringLiteral("Frete por Conta"))),
+                             Column{caixa(DBCheckBox1, "DBCheckBox1", "COMPLEMENTO", QStringLiteral("Complementar")),
+                                    caixa(DBCheckBox2, "DBCheckBox2", "TIPO", QStringLiteral("Devolução")),
+                                    caixa(DBCheckBox3, "DBCheckBox3", "TIPO", QStringLiteral("Condenação")),
+                                    caixa(DBCheckBox4, "DBCheckBox4", "IMPRESSAO_BASE_ICMS",
+                                          QStringLiteral("Imprime Base ICMS p/ Tributação Outras"))},
+                             panel(make(GroupBox_INAC, "GroupBox_INAC", title(QStringLiteral("Integração INAC"))),
+                                   Cells{make<QLabel>("Label_Lote", text(QStringLiteral("Lote"))),
+                                         make(DBEdit36, "DBEdit36", liga("NUMERO_LOTE"), fixedWidth(80)), empty(), br(),
+                                         make<QLabel>("Label_Condicao", text(QStringLiteral("Condição Pagamento"))),
+                                         make(DBEdit37, "DBEdit37", liga("CODIGO_CONDICAO_PAGAMENTO"), fixedWidth(80)),
+                                         busca(SpeedButton28, "SpeedButton28",
+                                               QStringLiteral("Consulta Condição de Pagamento")),
+                                         br(), empty(),
+                                         span(1, 2,
+                                              make(DBText_CondicaoPagamento, "DBText_CondicaoPagamento",
+                                                   liga("DESC_CONDICAO_PAGAMENTO")))}),
+                             stretch()},
+                         grow(Row{grow(panel(make(GroupBox_Observacao, "GroupBox_Observacao"),
+                                             Column{grow(make(DBMemo1, "DBMemo1", liga("OBSERVACOES")))})),
+                                  grow(panel(make(GroupBox_Adicionais, "GroupBox_Adicionais"),
+                                             Column{grow(make(DBMemo2, "DBMemo2", liga("OBSERVACOES_ADICIONAIS")))})),
+                                  Column{grow(make(DBGrid_Vencimentos, "DBGrid_Vencimentos",
+                                                   dataSource(DS_Titulo_Pagar), readOnly(), minWidth(360))),
+                                         Row{dica(SpeedButton10, "SpeedButton10", QStringLiteral("Inclui"),
+                                                  QStringLiteral("Inclui Vencimento")),
+                                             dica(SpeedButton11, "SpeedButton11", QStringLiteral("Modifica"),
+                                                  QStringLiteral("Modifica Vencimento")),
+                                             dica(SpeedButton12, "SpeedButton12", QStringLiteral("Exclui"),
+                                                  QStringLiteral("Exclui Vencimento"))},
+                                         Row{dica(B_NotaPromissoria, "B_NotaPromissoria", QStringLiteral("Promissória"),
+                                                  QStringLiteral("Impressão Nota Promissória")),
+                                             dica(B_PromissoriaRural, "B_PromissoriaRural",
+                                                  QStringLiteral("Promissória Rural"),
+                                                  QStringLiteral("Impressão Nota Promissória Rural"))}}})})},
              {QStringLiteral("Itens"),
               panel(make(TabSheet2, "TabSheet2"),
                     Column{grow(make(DBGrid_Itens, "DBGrid_Itens", dataSource(DS_ItemNota), readOnly())),
@@ -319,7 +328,13 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
              {QStringLiteral("Acerto"),
               panel(make(TabSheet6, "TabSheet6"),
                     Column{grow(make(DBGrid_Acerto, "DBGrid_Acerto", dataSource(DS_Acerto), readOnly())),
-                           Row{botao(B_Acerto, "B_Acerto", QStringLiteral("Acerto")), stretch()}})}})),
+                           Row{dica(SpeedButton31, "SpeedButton31", QStringLiteral("Inclui"),
+                                    QStringLiteral("Inclui Item na Oferta")),
+                               dica(SpeedButton26, "SpeedButton26", QStringLiteral("Altera"),
+                                    QStringLiteral("Altera Item da Oferta")),
+                               dica(SpeedButton30, "SpeedButton30", QStringLiteral("Exclui"),
+                                    QStringLiteral("Exclui Item da Oferta")),
+                               stretch()}})}})),
     }
         .attachTo(ClientArea);
 
@@ -366,9 +381,14 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
                    {DBGrid_ItensEspecie, "aliquota_icms", "Alíquota ICMS", 90}};
     for (const auto &c : colunas)
         c.grade->addColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo), c.largura);
-    DBGrid_Vencimentos->addColumn(QStringLiteral("numero_titulo"), QStringLiteral("Título"), 80);
-    DBGrid_Vencimentos->addColumn(QStringLiteral("data_vencimento"), QStringLiteral("Vencimento"), 80);
-    DBGrid_Vencimentos->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90);
+    for (const auto &[campo, titulo, largura] :
+         {std::tuple{"DATA", "Data", 90}, std::tuple{"PROPRIETARIO", "Pecuarista", 260},
+          std::tuple{"INSCRICAO_PRODUTOR", "Inscrição Produtor", 130}, std::tuple{"VALOR_LIQUIDO", "Valor Total", 110},
+          std::tuple{"NOTA_ENTRADA", "Nota Entrada", 100}})
+        DBGrid_Acerto->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"), 80);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), QStringLiteral("Número"), 70);
+    DBGrid_Vencimentos->addColumn(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor"), 90);
 
     // The menus of the tabs' grids.
     const struct {
@@ -447,9 +467,11 @@ TCF_NotaEntradaDetalhe::TCF_NotaEntradaDetalhe(QWidget *AOwner, const QString &n
     DBCheckBox3->onChange = [this](QObject *s) { DBCheckBox2Click(s); };
     DBCheckBox5->onChange = [this](QObject *s) { DBCheckBox5Click(s); };
     for (SpeedButton *b :
-         {B_Vencimentos, B_NotaPromissoria, B_PromissoriaRural, B_AdicionaItem, B_AlteraItem, B_ExcluiItem,
-          B_AdicionaTributacao, B_AlteraTributacao, B_ExcluiTributacao, B_GeraTributacaoINAC, B_Acerto, SpeedButton6,
-          SpeedButton9, SpeedButton23, SpeedButton20, SpeedButton21, SpeedButton22})
+         {SpeedButton10,      SpeedButton11,        SpeedButton12, B_NotaPromissoria,    B_PromissoriaRural,
+          B_AdicionaItem,     B_AlteraItem,         B_ExcluiItem,  B_AdicionaTributacao, B_AlteraTributacao,
+          B_ExcluiTributacao, B_GeraTributacaoINAC, SpeedButton31, SpeedButton26,        SpeedButton30,
+          SpeedButton6,       SpeedButton9,         SpeedButton23, SpeedButton20,        SpeedButton21,
+          SpeedButton22})
         b->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     B_GeraTributacao->onClick = [this](QObject *s) { BotaoDeDialogoClick(s); };
     for (MenuItem *i : {AdicionaTributacao1, AlteraTributacao1, ExcluiTributacao1, GeraTributacao1})
@@ -491,7 +513,6 @@ void TCF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *) {}
 
 // The unit's statements, which the statement check prepares.
 ZORVA_SQL_UNIT({"SqlTributacao", &TCF_NotaEntradaDetalhe::SqlTributacao},
-               {"SqlOutraTributacao", &TCF_NotaEntradaDetalhe::SqlOutraTributacao},
-               {"SqlTituloPagar", &TCF_NotaEntradaDetalhe::SqlTituloPagar}, {"kItemNota", kItemNota},
-               {"kItemEspecieNota", kItemEspecieNota}, {"kAcerto", kAcerto}, {"kConsultaAcerto", kConsultaAcerto},
+               {"SqlOutraTributacao", &TCF_NotaEntradaDetalhe::SqlOutraTributacao}, {"kItemNota", kItemNota},
+               {"kItemEspecieNota", kItemEspecieNota}, {"kConsultaAcerto", kConsultaAcerto},
                {"kParametros", kParametros});

@@ -35,8 +35,12 @@ public:
     platform::db::Query *Q_ItemEspecieNota;
     platform::db::Query *Q_Tributacao;
     platform::db::Query *Q_Outra_Tributacao;
+    // The due dates (their update object only deletes a title, by its old key).
     platform::db::Query *Q_Titulo_Pagar;
+    platform::db::UpdateSQL *UpdateSQL1;
+    // The settlement posted into a billed invoice, stored through its update object.
     platform::db::Query *Q_Acerto;
+    platform::db::UpdateSQL *Upd_Acerto;
     platform::db::Query *Q_Consulta_Acerto;
     platform::db::Query *Q_Parametros;
     platform::db::DataSource *DS_ItemNota, *DS_ItemEspecieNota, *DS_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
@@ -63,15 +67,18 @@ public:
     platform::controls::DBCheckBox *DBCheckBox1, *DBCheckBox2, *DBCheckBox3, *DBCheckBox4, *DBCheckBox5;
     QGroupBox *GroupBox_INAC, *GroupBox_Observacao, *GroupBox_Adicionais;
     platform::controls::DBMemo *DBMemo1, *DBMemo2;
-    // Due dates and the two promissory-note prints.
+    // Due dates: their add, change and delete, and the two promissory-note prints.
     platform::controls::DBGrid *DBGrid_Vencimentos;
-    platform::controls::SpeedButton *B_Vencimentos, *B_PromissoriaRural, *B_NotaPromissoria;
+    platform::controls::SpeedButton *SpeedButton10, *SpeedButton11, *SpeedButton12, *B_PromissoriaRural,
+        *B_NotaPromissoria;
 
     // The other tabs: their grids and buttons.
     platform::controls::DBGrid *DBGrid_Itens, *DBGrid_ItensEspecie, *DBGrid_Tributacao, *DBGrid_OutraTributacao,
         *DBGrid_Acerto;
     platform::controls::SpeedButton *B_AdicionaItem, *B_AlteraItem, *B_ExcluiItem, *B_AdicionaTributacao,
-        *B_AlteraTributacao, *B_ExcluiTributacao, *B_GeraTributacao, *B_GeraTributacaoINAC, *B_Acerto;
+        *B_AlteraTributacao, *B_ExcluiTributacao, *B_GeraTributacao, *B_GeraTributacaoINAC;
+    // The settlement's add, change and delete.
+    platform::controls::SpeedButton *SpeedButton31, *SpeedButton26, *SpeedButton30;
     // The species items' and the other taxes' add, change and delete.
     platform::controls::SpeedButton *SpeedButton6, *SpeedButton9, *SpeedButton23, *SpeedButton20, *SpeedButton21,
         *SpeedButton22;
@@ -111,7 +118,6 @@ public:
 
     static QString SqlTributacao();
     static QString SqlOutraTributacao();
-    static QString SqlTituloPagar();
 
 protected:
     explicit TCF_NotaEntradaDetalhe(QWidget *AOwner = nullptr,

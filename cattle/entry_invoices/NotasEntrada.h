@@ -18,3 +18,8 @@ void AbreNotaEntrada(QWidget *Owner, platform::Id CodigoEmpresa, platform::Id Se
 // linked to the invoice.
 void AbreTitulosAdiantamentoNota(QWidget *Owner, platform::Id SequencialNotaEntrada,
                                  const std::function<void()> &AoVincular = {});
+
+// The billing's permission (its login dialog), asked by the settlement view of an invoice before
+// it shows the real Funrural rate and expenses; defined by the billing, which the purchase order
+// asks the same way.
+bool PermissaoFaturamento(QWidget *dono);

@@ -117,10 +117,15 @@ TF_NotaEntradaDetalhe::TF_NotaEntradaDetalhe(QWidget *AOwner)
         e->onExit = [this](QObject *s) { Valor_Total(s); };
     LigaItens();
     LigaTributacao();
+    LigaVencimentos();
+    LigaAcerto();
 }
 
 TF_NotaEntradaDetalhe::~TF_NotaEntradaDetalhe()
 {
+    // Nothing of the window runs while its queries are torn down.
+    QObject::disconnect(DS_Titulo_Pagar, nullptr, this, nullptr);
+    Q_Acerto->afterInsert = nullptr;
     if (F_NotaEntradaDetalhe == this)
         F_NotaEntradaDetalhe = nullptr;
 }
@@ -174,6 +179,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
 {
     // 1.
     TCF_NotaEntradaDetalhe::FormShow(Sender);
+    m_somenteLeitura = false;
     if (!MainTable)
         return;
     TF_NotaEntrada *lista = ListaNotas();
@@ -231,13 +237,10 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
                                     QString::number(codigoPais.toLongLong()) == QLatin1String("55"));
 
     // 8.
-    ReabreComValores(Q_Titulo_Pagar, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"empresa", empresa}});
+    ReabreVencimentos();
     ReabreComValores(Q_ItemNota, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
     ReabreComValores(Q_ItemEspecieNota, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
     ReabreComValores(Q_Acerto, {{"SEQUENCIAL_NOTA_ENTRADA", seq}});
-    const bool temVencimentos = !Q_Titulo_Pagar->isEmpty();
-    B_NotaPromissoria->setEnabled(temVencimentos);
-    B_PromissoriaRural->setEnabled(temVencimentos);
 
     // 9. (a check of the supplier shows its message; the window still opens)
     try {
@@ -317,6 +320,7 @@ void TF_NotaEntradaDetalhe::FormShow(QObject *Sender)
 
 void TF_NotaEntradaDetalhe::ModoSomenteLeitura()
 {
+    m_somenteLeitura = true;
     HabilitaControles(this, false);
     B_AdicionaTributacao->setEnabled(false);
     for (PopupMenu *m : MenusDasAbas)
@@ -435,6 +439,14 @@ void TF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *Sender)
         GeraTributacaoUruguai(false);
         return;
     }
+    if (Sender == SpeedButton10 || Sender == SpeedButton11 || Sender == SpeedButton12) {
+        VencimentoClick(Sender);
+        return;
+    }
+    if (Sender == SpeedButton31 || Sender == SpeedButton26 || Sender == SpeedButton30) {
+        AcertoClick(Sender);
+        return;
+    }
     // The due dates, the settlement and the promissory notes have dialogs of their own, not built
     // yet.
     FuncaoIndisponivel();
@@ -445,9 +457,7 @@ void TF_NotaEntradaDetalhe::TituloAdiantamento()
     if (!MainTable)
         return;
     const QVariant seq = Valor("SEQUENCIAL_NOTA_ENTRADA");
-    AbreTitulosAdiantamentoNota(this, seq.toLongLong(), [this, seq] {
-        ReabreComValores(Q_Titulo_Pagar, {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"empresa", Valor("CODIGO_EMPRESA")}});
-    });
+    AbreTitulosAdiantamentoNota(this, seq.toLongLong(), [this, seq] { ReabreVencimentos(); });
 }
 
 // ---- totals ------------------------------------------------------------------------------------

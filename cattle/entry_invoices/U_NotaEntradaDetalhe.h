@@ -67,6 +67,16 @@ public:
     // The due dates' "Título Adiantamento": the supplier's open advance titles the invoice may take;
     // the payable titles are read again after a link.
     void TituloAdiantamento();
+    // The due dates' add, change and delete (buttons and the grid's double click).
+    void VencimentoClick(QObject *Sender);
+    // The due dates read again for the invoice, the entry-date lock and the promissory prints.
+    void ReabreVencimentos();
+    // The entry date is locked while the invoice has a due date (on every state change of the
+    // due-date list, with the tab "Corpo da Nota" shown).
+    void verifica_qryTituloPagar();
+    // The settlement's add, change and delete through "Detalhes do Acerto" (buttons and the grid's
+    // double click); the list read again afterwards.
+    void AcertoClick(QObject *Sender);
     // Proposes the number when species or series changed.
     void SugereNumeroNota();
     // Every control read-only but exit and the promissory prints.
@@ -142,6 +152,12 @@ private:
     template <class D>
     bool ComandoItem(platform::db::Query &Itens, int Acao, bool Especie);
     void ReabreItens();
+
+    // Due dates (NotaEntradaDetalheVencimentos.cpp).
+    void LigaVencimentos();
+    // The settlement (NotaEntradaDetalheAcerto.cpp).
+    void LigaAcerto();
+    bool m_somenteLeitura = false;
 
     // Taxes (NotaEntradaDetalheTributacao.cpp).
     void LigaTributacao();

@@ -5,8 +5,10 @@
 // a caller prepares gets the list's own defaults first, and what the clerk saves in the detail
 // passes every check of the list. The cost shares of an entry-invoice title are generated from
 // the invoice's distribution (CustoTituloPagar.h); the net amount due today and the document's
-// rules are in ValoresTituloPagar.h.
+// rules are in ValoresTituloPagar.h; whether a title may be deleted, read under its lock, in
+// ExclusaoTituloPagar.h.
 #include "CustoTituloPagar.h"
+#include "ExclusaoTituloPagar.h"
 #include "ValoresTituloPagar.h"
 #include "core/Currency.h"
 

@@ -132,6 +132,13 @@ QVariant NovoTituloPagar(QWidget *dono, const NovoTitulo &t)
         detalhe->Novo1->setEnabled(false);
         detalhe->DBEdit7->setReadOnly(true);
     }
+    // An entry invoice's title gets its cost shares in the save's own transaction, once its row is
+    // written (the list's after-post hook runs before the new row exists).
+    if (!t.notaEntrada.isNull())
+        detalhe->OnCommit = [detalhe](bool excluindo) {
+            if (!excluindo)
+                detalhe->GeraCustoTituloPagar();
+        };
     detalhe->MainTable = &q;
     detalhe->showModal();
     return chaveGravada(chave);

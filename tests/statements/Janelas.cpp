@@ -50,6 +50,7 @@
 #include "U_LoginFaturamento.h"
 #include "U_LoginOrdemCompra.h"
 #include "U_NotaEntrada.h"
+#include "U_NotaEntradaAcerto.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
@@ -282,6 +283,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("currency lookup"), D::SqlPesquisaMoeda()},
                     {QStringLiteral("payment condition lookup"), D::SqlPesquisaCondicaoPagamento()}};
             }),
+        janela<TF_NotaEntradaAcerto>("TF_NotaEntradaAcerto"),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),

@@ -604,9 +604,10 @@ FormaPagamentoAcerto::~FormaPagamentoAcerto()
 VencimentoNota::VencimentoNota(qint64 sequencialNotaEntrada, const VencimentoNotaDados &d)
     : m_nota(sequencialNotaEntrada), m_parcela(d.parcela)
 {
-    executa("insert into zorva_mat.vencimentos_nota (sequencial_nota_entrada, parcela, data_vencimento, valor, "
-            "  sequencial_titulo_pagar) values ($1, $2, $3, $4, $5)",
-            {n(m_nota), n(m_parcela), data(d.vencimento), d.valor, chave(d.tituloPagar)});
+    executa(
+        "insert into zorva_mat.vencimentos_nota (sequencial_nota_entrada, parcela, data_vencimento, valor, "
+        "  sequencial_titulo_pagar, valor_pago, codigo_fornecedor) values ($1, $2, $3, $4, $5, $6, $7)",
+        {n(m_nota), n(m_parcela), data(d.vencimento), d.valor, chave(d.tituloPagar), d.valorPago, chave(d.fornecedor)});
 }
 
 VencimentoNota::~VencimentoNota()

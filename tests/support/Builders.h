@@ -475,6 +475,8 @@ struct VencimentoNotaDados {
     std::optional<QDate> vencimento;
     QString valor = QStringLiteral("100.00");
     qint64 tituloPagar = 0;
+    QString valorPago;     // the part of the title that pays the invoice (empty: null)
+    qint64 fornecedor = 0; // the invoice's supplier (0: none)
 };
 
 class VencimentoNota {
