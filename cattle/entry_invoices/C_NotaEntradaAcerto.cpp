@@ -130,6 +130,8 @@ TCF_NotaEntradaAcerto::TCF_NotaEntradaAcerto(QWidget *AOwner, const QString &nam
     for (DBEdit *e : {DBEdit_IcmsOrigem, DBEdit_Bruto, DBEdit_Funrural, DBEdit_Adiantamento, DBEdit_Liquido,
                       DBEdit_Aliquota, DBEdit_Despesa})
         e->setAlignment(Qt::AlignRight);
+    // The property is the invoice's: its lookup stays closed.
+    SpeedButton28->setEnabled(false);
     FirstTabField = DBEdit_Ordem;
     defineTamanhoCliente(720, 470);
 }

@@ -119,6 +119,7 @@ TF_NotaEntradaDetalhe::TF_NotaEntradaDetalhe(QWidget *AOwner)
     LigaTributacao();
     LigaVencimentos();
     LigaAcerto();
+    LigaPromissorias();
 }
 
 TF_NotaEntradaDetalhe::~TF_NotaEntradaDetalhe()
@@ -447,9 +448,14 @@ void TF_NotaEntradaDetalhe::BotaoDeDialogoClick(QObject *Sender)
         AcertoClick(Sender);
         return;
     }
-    // The due dates, the settlement and the promissory notes have dialogs of their own, not built
-    // yet.
-    FuncaoIndisponivel();
+    if (Sender == B_PromissoriaRural) {
+        PromissoriaRuralClick(Sender);
+        return;
+    }
+    if (Sender == B_NotaPromissoria) {
+        NotaPromissoriaClick(Sender);
+        return;
+    }
 }
 
 void TF_NotaEntradaDetalhe::TituloAdiantamento()

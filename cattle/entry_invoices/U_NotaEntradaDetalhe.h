@@ -9,7 +9,10 @@
 #include "TotaisNotaEntrada.h"
 #include "core/Id.h"
 
+#include <QImage>
+
 class TF_NotaEntrada;
+class TNotaPromissoriaEntrada;
 
 class TF_NotaEntradaDetalhe : public TCF_NotaEntradaDetalhe {
     Q_OBJECT
@@ -77,6 +80,12 @@ public:
     // The settlement's add, change and delete through "Detalhes do Acerto" (buttons and the grid's
     // double click); the list read again afterwards.
     void AcertoClick(QObject *Sender);
+    // The promissory notes of the current due date (the rural one after "Compra Referente"; the
+    // other after its issuer's lookup), previewed.
+    void PromissoriaRuralClick(QObject *Sender);
+    void NotaPromissoriaClick(QObject *Sender);
+    // The invoice's company and the chosen issuer, as the notes print them.
+    platform::db::Query *Q_Empresa = nullptr, *Q_Entidade = nullptr;
     // Proposes the number when species or series changed.
     void SugereNumeroNota();
     // Every control read-only but exit and the promissory prints.
@@ -157,6 +166,13 @@ private:
     void LigaVencimentos();
     // The settlement (NotaEntradaDetalheAcerto.cpp).
     void LigaAcerto();
+    // The promissory notes (NotaEntradaDetalhePromissorias.cpp).
+    void LigaPromissorias();
+    // The typed items' total and first unit, else the heads and " Cabeça(s)".
+    QString QuantidadeComprada();
+    void VisualizaPromissoria(TNotaPromissoriaEntrada &Relatorio);
+    QImage m_logotipo;
+    bool m_logotipoLido = false;
     bool m_somenteLeitura = false;
 
     // Taxes (NotaEntradaDetalheTributacao.cpp).

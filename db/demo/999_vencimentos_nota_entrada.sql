@@ -1,8 +1,8 @@
 -- The due dates of the typed invoice 2001 (1.850,00 of supplier 5101): an advance title of the
 -- supplier that pays 600,00 of it through a due date, the invoice's IRRF title and a due date of
--- 1.250,00 made for it; and the settlement posted into the billed invoice 1001 (order 2) with its
--- two producer invoices (the order's advances are those of the settlement form) and the invoice's
--- advance row.
+-- 1.250,00 made for it; and the settlements posted into the billed invoices 1001 (order 2, open,
+-- with its producer invoice and its ICMS credit statement; the order's advances are those of the
+-- settlement form) and 1004 (order 5, closed, with two producer invoices).
 UPDATE zorva_mat.parametro_materiais SET complemento_titulo = 'E' WHERE codigo_empresa = 1;
 UPDATE zorva_pec.parametros SET empenho_adiantamento = empenho_funrural WHERE codigo_empresa = 1;
 
@@ -25,21 +25,15 @@ SELECT 2001, 1, t.data_vencimento, 600.00, t.sequencial_titulo_pagar, 600.00, 51
   FROM zorva_fin.titulo_pagar t
  WHERE t.numero_titulo = 'AD-5101' AND t.codigo_fornecedor = 5101;
 
--- Order 2's second producer invoice, both at 12% of ICMS.
-INSERT INTO zorva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, id_propriedade_rural,
-                                            id_entidade, numero_nota_fiscal_produtor, serie, especie, data_emissao,
-                                            valor_total, aliquota_icms, usuario, data_cadastro)
-SELECT nextval('zorva_pec.sq_nota_fiscal_produtor'), n.id_ordem_compra_gado, n.id_propriedade_rural, n.id_entidade,
-       n.numero_nota_fiscal_produtor + 1, n.serie, n.especie, n.data_emissao, 18000.00, 12, n.usuario, n.data_cadastro
-  FROM zorva_pec.nota_fiscal_produtor n WHERE n.id_ordem_compra_gado = 2;
-INSERT INTO zorva_pec.item_nota_fiscal_produtor (id_item_nota_fiscal_produtor, id_nota_fiscal_produtor,
-                                                 id_especie_gado, quantidade, valor_unitario, valor)
-SELECT nextval('zorva_pec.sq_item_nota_fiscal_produtor'), n.id_nota_fiscal_produtor, 2, 6, 3000.000000, 18000.00
-  FROM zorva_pec.nota_fiscal_produtor n
- WHERE n.id_ordem_compra_gado = 2
-   AND NOT EXISTS (SELECT FROM zorva_pec.item_nota_fiscal_produtor i
-                    WHERE i.id_nota_fiscal_produtor = n.id_nota_fiscal_produtor);
-UPDATE zorva_pec.nota_fiscal_produtor SET aliquota_icms = 12 WHERE id_ordem_compra_gado = 2;
+-- The producer invoices at 12% of ICMS: order 2's one (settlement 1, open) and order 5's two
+-- (settlement 4 of invoice 1004, closed), each listed in its settlement.
+UPDATE zorva_pec.nota_fiscal_produtor SET aliquota_icms = 12 WHERE id_ordem_compra_gado IN (2, 5);
+UPDATE zorva_pec.acerto a
+   SET nota_fiscal_produtor = (SELECT string_agg(n.numero_nota_fiscal_produtor::text, ', '
+                                                 ORDER BY n.numero_nota_fiscal_produtor)
+                                 FROM zorva_pec.nota_fiscal_produtor n
+                                WHERE n.id_ordem_compra_gado = a.id_ordem_compra_gado)
+ WHERE a.id_acerto = 4;
 UPDATE zorva_pec.acerto
    SET nota_fiscal_produtor = (SELECT string_agg(n.numero_nota_fiscal_produtor::text, ', '
                                                  ORDER BY n.numero_nota_fiscal_produtor)
@@ -47,7 +41,3 @@ UPDATE zorva_pec.acerto
        data_icms = date_trunc('day', localtimestamp) - interval '3 days',
        especie_icms = 'BOVINOS', cidade_icms = 'Coxim'
  WHERE id_acerto = 1;
-INSERT INTO zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, sequencial_nota_entrada,
-                                                 codigo_empenho, valor, id_acerto)
-SELECT nextval('zorva_pec.sq_adiantamento_nota_entrada'), 1001, p.empenho_funrural, 5000.00, 1
-  FROM zorva_pec.parametros p WHERE p.codigo_empresa = 1;

@@ -128,7 +128,7 @@ close
     ASSERT_EQ(acertos.size(), 1) << r.log();
     EXPECT_EQ(acertos.first().value(4), QStringLiteral("4525"));
     EXPECT_FALSE(r.result(11).toBool()) << "an existing settlement keeps its advance";
-    EXPECT_EQ(r.result(12).toString(), QStringLiteral("1008, 1009"));
+    EXPECT_EQ(r.result(12).toString(), QStringLiteral("1008"));
     EXPECT_EQ(r.result(13).toString(), QStringLiteral("Alíquota Funrural"));
     EXPECT_FALSE(rowsOf(r.result(16)).isEmpty());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("acerto.png"))).isNull());

@@ -52,6 +52,7 @@
 #include "U_NotaEntrada.h"
 #include "U_NotaEntradaAcerto.h"
 #include "U_NotaEntradaDetalhe.h"
+#include "U_NotaEntradaDetalheCompraReferente.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -284,6 +285,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
                     {QStringLiteral("payment condition lookup"), D::SqlPesquisaCondicaoPagamento()}};
             }),
         janela<TF_NotaEntradaAcerto>("TF_NotaEntradaAcerto"),
+        janela<TF_NotaEntradaDetalheCompraReferente>("TF_NotaEntradaDetalheCompraReferente"),
         // cattlebilling: outside service integrations
         janela<TF_SEFAZ>("TF_SEFAZ"),
         janela<TF_CEP>("TF_CEP"),
