@@ -879,7 +879,16 @@ void TCF_ItemFaturamentoDetalhe::CorOcorrencia(int row, platform::controls::Cell
 
 void TCF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *) {}
 void TCF_ItemFaturamentoDetalhe::SpeedButton9Click(QObject *) {}
-void TCF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *) {}
+void TCF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *)
+{
+    // The rancher's name for a code other than 0.
+    const platform::db::Field &codigo = MainTable->fieldByName(QStringLiteral("CODIGO_ENTIDADE"));
+    if (codigo.isNull() || codigo.asId() == 0)
+        return;
+    MainTable->fieldByName(QStringLiteral("PROPRIETARIO"))
+        .setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
+                             QStringLiteral("codigo_entidade"), codigo.value()));
+}
 void TCF_ItemFaturamentoDetalhe::DBEdit2Exit(QObject *) {}
 void TCF_ItemFaturamentoDetalhe::SpeedButton4Click(QObject *) {}
 void TCF_ItemFaturamentoDetalhe::SpeedButton6Click(QObject *) {}

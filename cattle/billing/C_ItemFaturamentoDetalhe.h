@@ -160,6 +160,7 @@ public:
     // Handlers of the template's components, wired once here; empty, for the window to fill.
     virtual void SpeedButton12Click(QObject *Sender);
     virtual void SpeedButton9Click(QObject *Sender);
+    // Leaving the rancher's code: its name (shared by both items windows).
     virtual void DBEdit1Exit(QObject *Sender);
     virtual void DBEdit2Exit(QObject *Sender);
     virtual void SpeedButton4Click(QObject *Sender);

@@ -667,16 +667,6 @@ void TF_ItemFaturamentoDetalhe::SpeedButton12Click(QObject *)
     DBEdit1Exit(DBEdit1);
 }
 
-void TF_ItemFaturamentoDetalhe::DBEdit1Exit(QObject *)
-{
-    const platform::db::Field &codigo = campo("CODIGO_ENTIDADE");
-    if (codigo.isNull() || codigo.asId() == 0)
-        return;
-    campo("PROPRIETARIO")
-        .setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
-                             QStringLiteral("codigo_entidade"), codigo.value()));
-}
-
 void TF_ItemFaturamentoDetalhe::SpeedButton9Click(QObject *)
 {
     if (!campo("CODIGO_ENTIDADE").isNull())

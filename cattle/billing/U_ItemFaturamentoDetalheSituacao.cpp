@@ -527,16 +527,6 @@ void TF_ItemFaturamentoDetalheSituacao::SpeedButton12Click(QObject *)
     DBEdit1Exit(DBEdit1);
 }
 
-void TF_ItemFaturamentoDetalheSituacao::DBEdit1Exit(QObject *)
-{
-    const platform::db::Field &codigo = campo("CODIGO_ENTIDADE");
-    if (codigo.isNull() || codigo.asId() == 0)
-        return;
-    campo("PROPRIETARIO")
-        .setValue(BuscaValor(QStringLiteral("zorva_ven.entidade"), QStringLiteral("nome"),
-                             QStringLiteral("codigo_entidade"), codigo.value()));
-}
-
 void TF_ItemFaturamentoDetalheSituacao::SpeedButton9Click(QObject *)
 {
     reabre(*Q_Entidade, [this](Query &q) {

@@ -54,7 +54,6 @@ public:
     void B_SairClick(QObject *Sender) override;
     void SpeedButton12Click(QObject *Sender) override;
     void SpeedButton9Click(QObject *Sender) override;
-    void DBEdit1Exit(QObject *Sender) override;
     void DBEdit2Exit(QObject *Sender) override;
     void SpeedButton4Click(QObject *Sender) override;
     void SpeedButton6Click(QObject *Sender) override;

@@ -5,6 +5,7 @@
 #include "HostDriver.h"
 #include "PapelLogin.h"
 #include "QStringPrinter.h"
+#include "TestDatabase.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -117,4 +118,8 @@ close
     ASSERT_EQ(linhas.size(), 1) << r.log();
     EXPECT_EQ(linhas[0].toArray()[3].toString(), QStringLiteral("44.423,77")) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("itens.png"))).isNull());
+    // The deleted settlement left no advance tied to it.
+    EXPECT_EQ(testing_support::TestDatabase::instance().scalar(QStringLiteral(
+                  "select count(*) from zorva_pec.adiantamento_nota_entrada where id_adiantamento_compra_gado = 930")),
+              QStringLiteral("0"));
 }
