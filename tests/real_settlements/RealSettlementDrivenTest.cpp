@@ -57,7 +57,13 @@ closed F_FaturamentoDetalheSituacao
     const QJsonArray linhas = celulas[QStringLiteral("rows")].toArray();
     ASSERT_EQ(linhas.size(), 1) << r.log();
     EXPECT_FALSE(linhas[0].toArray()[1].toString().isEmpty()) << r.log();
-    EXPECT_EQ(linhas[0].toArray()[3].toString(), QStringLiteral("39.423,77")) << r.log();
+    // the value stored for the order's real settlement (the demo's, or one another case entered)
+    QString valor = linhas[0].toArray()[3].toString();
+    valor.remove(u'.').replace(u',', u'.');
+    EXPECT_EQ(valor, testing_support::TestDatabase::instance().scalar(
+                         QStringLiteral("select valor_liquido from zorva_pec.acerto where id_ordem_compra_gado = 7 "
+                                        "and situacao_acerto = 'R'")))
+        << r.log();
     EXPECT_TRUE(celulas[QStringLiteral("cut")].toArray().isEmpty()) << r.log();
     EXPECT_EQ(r.result(21).toString(), QStringLiteral("7")) << r.log();
     EXPECT_FALSE(r.result(22).toBool()) << r.log();
@@ -65,7 +71,7 @@ closed F_FaturamentoDetalheSituacao
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("acertos_reais.png"))).isNull());
 }
 
-// In the loaded library: the demo's real settlement deleted, a new one entered: the order's only lot
+// In the loaded library: the order's real settlement deleted, a new one entered: the order's only lot
 // comes by itself and the save makes its lines "R" from the order's payment forms; the list shows it.
 TEST(RealSettlementDrivenTest, ANewRealSettlementTakesTheOnlyLotAndTheListShowsIt)
 {
