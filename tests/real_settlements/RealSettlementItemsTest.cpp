@@ -321,3 +321,26 @@ TEST_F(RealSettlementItemsTest, OccurrencesEmptyRowsGoTypedOnesAreStoredAFailedD
         QStringLiteral("1"));
     sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(r.acerto.id()));
 }
+
+// A closed settlement opens with its lookups, lot and payment buttons and the menu's commands
+// disabled; "Aliquota Funrural" (Ctrl+A) tells its rate.
+TEST_F(RealSettlementItemsTest, AClosedSettlementOpensLockedAndTellsItsRate)
+{
+    Real r({.aliquotaFunrural = QStringLiteral("2.3000"), .encerrado = true});
+    Lista l(r);
+    ASSERT_TRUE(l.w->Q_OutroAcerto->locate(QStringLiteral("ID_ACERTO"), r.acerto.id()));
+    l.scripted.onModal([&](QDialog &) {
+        TF_ItemFaturamentoDetalheSituacao *itens = F_ItemFaturamentoDetalheSituacao;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 itens->SpeedButton12, itens->SpeedButton9, itens->SpeedButton4, itens->SpeedButton6,
+                 itens->SpeedButton1, itens->SpeedButton5, itens->SpeedButton2, itens->B_Grava})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        for (auto *m : {itens->Novo1, itens->Grava1, itens->Adiciona1, itens->Modifica1, itens->Exclui1})
+            EXPECT_FALSE(m->isEnabled());
+        itens->AliquotaFunrural1->trigger();
+        EXPECT_TRUE(l.scripted.lastMessage().startsWith(QStringLiteral("Alíquota Funrural: 2,3")))
+            << l.scripted.lastMessage().toStdString();
+        return int(ui::mrCancel);
+    });
+    l.w->SpeedButton5->performClick();
+}

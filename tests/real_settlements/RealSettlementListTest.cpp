@@ -117,3 +117,26 @@ TEST_F(RealSettlementListTest, TheListShowsTheSettlementsAndReleasesAClosedOne)
     w.reset();
     lista.reset();
 }
+
+// Closing the window empties this connection's working set of advances.
+TEST_F(RealSettlementListTest, ClosingTheWindowEmptiesTheConnectionsWorkingSet)
+{
+    Real r;
+    ui::ScriptedUi scripted;
+    auto lista = ui::make<TF_FaturamentoEntrada>();
+    lista->show();
+    settlement_test::posicionaLista(*lista, r.empresa.codigo(), r.ordem.id());
+    auto w = ui::make<TF_FaturamentoDetalheSituacao>();
+    w->show();
+    real_settlement_test::executaComoFaturista(
+        QStringLiteral(
+            "insert into zorva_pec.temp_adiantamento_nota_entrada (id_adiantamento_compra_gado, valor, "
+            "  valor_maximo, tipo, id_ordem_compra_gado, titulo_pagar) values (777002, 10, 10, 'FINANCEIRO', %1, 1)")
+            .arg(r.ordem.id()));
+    w->closeForm();
+    EXPECT_EQ(real_settlement_test::sqlComoFaturista(
+                  QStringLiteral("select count(*) from zorva_pec.temp_adiantamento_nota_entrada")),
+              QStringLiteral("0"));
+    w.reset();
+    lista.reset();
+}
