@@ -194,6 +194,8 @@ TEST_F(ForecastReprogramming, ForecastDialogAsksClosesAndKeepsItselfOpenOnRefusa
 struct Reprogramacao {
     Calendario c;
     std::unique_ptr<OrdemCompra> ordem;
+    std::unique_ptr<FormaPagamento> prazo;
+    std::unique_ptr<FormaPagamentoOrdem> parcela;
     qint64 codigoForma = 0;
 
     // An order closed for today, with one priced lot, dead weight, and one instalment of
@@ -203,26 +205,19 @@ struct Reprogramacao {
         OrdemCompraDados d;
         d.situacao = QStringLiteral("FE");
         ordem = std::make_unique<OrdemCompra>(c.empresa, c.pecuarista, d);
-        codigoForma = 960000 + c.empresa.codigo();
         sql(QStringLiteral("update zorva_pec.ordem_compra_gado set peso_morto = 1, id_linha_producao = %1 "
-                           "where id_ordem_compra_gado = %2;"
-                           "insert into zorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) "
-                           "values (%3, 'Prazo de teste', %4);"
-                           "insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                           "id_ordem_compra_gado, codigo_forma_pagamento, porcentagem, data, forma_pagamento, "
-                           "valor_parcela) values (nextval('zorva_pec.sq_forma_pagamento_compra'), %2, %3, 100, "
-                           "current_date, 'PR', 1000)")
+                           "where id_ordem_compra_gado = %2")
                 .arg(c.linha)
-                .arg(ordem->id())
-                .arg(codigoForma)
-                .arg(dias));
-    }
-    ~Reprogramacao()
-    {
-        sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1;"
-                           "delete from zorva_mat.forma_pagamento where codigo_forma_pagamento = %2")
-                .arg(ordem->id())
-                .arg(codigoForma));
+                .arg(ordem->id()));
+        prazo = std::make_unique<FormaPagamento>(FormaPagamentoDados{
+            .codigo = 960000 + c.empresa.codigo(), .descricao = QStringLiteral("Prazo de teste"), .dias = dias,
+            .tipo = QString()});
+        codigoForma = prazo->codigo();
+        parcela = std::make_unique<FormaPagamentoOrdem>(*ordem, *prazo,
+                                                        FormaPagamentoOrdemDados{.data = QDate::currentDate(),
+                                                                                 .formaPagamento = QStringLiteral("PR"),
+                                                                                 .especieTitulo = 0,
+                                                                                 .valorParcela = QStringLiteral("1000")});
     }
     void alcada(bool ativa)
     {
