@@ -9,9 +9,11 @@
 #include "core/TextConstant.h"
 #include "db/Componentes.h"
 #include "db/SqlRegistry.h"
+#include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QGroupBox>
+#include <QShortcut>
 #include <QTabWidget>
 
 namespace {
@@ -123,7 +125,15 @@ TCF_NotaEntradaAcerto::TCF_NotaEntradaAcerto(QWidget *AOwner, const QString &nam
         PopupMenu_Lotes->addItem(QStringLiteral("Visualiza dados Reais"), QStringLiteral("VisualizadadosReais1"),
                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     VisualizadadosReais1->setVisible(false);
-    addAction(VisualizadadosReais1);
+    // The item stays out of the menu; its key works on the whole window.
+    auto *atalho = new QShortcut(VisualizadadosReais1->shortcut(), this);
+    atalho->setObjectName(QStringLiteral("Atalho_VisualizadadosReais1"));
+    connect(atalho, &QShortcut::activated, this, [this] {
+        platform::ui::guarded([this] {
+            if (VisualizadadosReais1->onClick)
+                VisualizadadosReais1->onClick(VisualizadadosReais1);
+        });
+    });
     DBGrid_Lotes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid_Lotes, &QWidget::customContextMenuRequested, PopupMenu_Lotes,
             [this](const QPoint &p) { PopupMenu_Lotes->popup(DBGrid_Lotes->viewport()->mapToGlobal(p)); });

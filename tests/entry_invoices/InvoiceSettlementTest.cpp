@@ -17,6 +17,7 @@
 #include "core/Currency.h"
 #include "db/Transaction.h"
 
+#include <QShortcut>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -288,10 +289,17 @@ TEST_F(InvoiceSettlement, TheViewLooksUpProducerInvoicesAndLotsAndKeepsWhatAnUpd
             v.SpeedButton31Click(v.SpeedButton31);
             EXPECT_EQ(v.Q_AcertoLote->recordCount(), 2) << "linked at once";
 
-            // a cancelled login changes nothing
+            // Ctrl+Shift+F12 asks the billing's login; a cancelled login changes nothing
             const bool antes = v.DBEdit_Aliquota->isHidden();
+            const qsizetype janelas = l.ui.modalWindows.size();
             l.ui.onModal([](QDialog &) { return int(ui::mrCancel); });
-            v.VisualizadadosReais1Click(v.VisualizadadosReais1);
+            auto *atalho = v.findChild<QShortcut *>(QStringLiteral("Atalho_VisualizadadosReais1"));
+            EXPECT_NE(atalho, nullptr);
+            if (atalho) {
+                EXPECT_EQ(atalho->key(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+                emit atalho->activated();
+            }
+            EXPECT_EQ(l.ui.modalWindows.size(), janelas + 1) << "the login was asked";
             EXPECT_EQ(v.DBEdit_Aliquota->isHidden(), antes);
             ui::guarded([&] { v.B_Grava->performClick(); });
             return int(ui::mrOk);
