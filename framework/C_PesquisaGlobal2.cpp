@@ -51,6 +51,13 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     return AbreEMostra(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, QString(), {}, false);
 }
 
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const std::function<void(platform::db::Query &)> &Parametros)
+{
+    return AbreEMostra(SQL, ResultField, DefaultField, DefaultOperator, Style == pgWordSearch, QString(), Parametros,
+                       false);
+}
+
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
 {
     CursorSQL cursor;

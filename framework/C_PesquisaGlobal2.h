@@ -15,6 +15,9 @@ public:
 
     // ResultField, DefaultField and DefaultOperator count from 1.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // The same for a statement with values of its own, which `Parametros` binds.
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                  const std::function<void(platform::db::Query &)> &Parametros);
 
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);

@@ -100,6 +100,8 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
     {"cattlebilling", "ex_titulo_receber", TipoContexto::ContasReceber, "the receivables menu (\"Títulos a Receber\")"},
     {"cattlebilling", "ex_liquidacao_titulos", TipoContexto::ContasReceber,
      "the receivables menu (\"Liquidação de Títulos\")"},
+    {"cattlebilling", "ex_instrucao_titulo", TipoContexto::ContasReceber,
+     "the receivables menu (\"Instruções\": collection instructions for many titles)"},
     {"cattlebilling", "ex_gerenciador_edoc", TipoContexto::DocumentosEletronicos,
      "the windows that hand notes to the e-document manager (\"Gerenciador e-Doc\"): a manual invoice, "
      "the settlement form's \"e&Doc\", the load invoicing list"},

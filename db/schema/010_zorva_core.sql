@@ -264,7 +264,11 @@ BEGIN
               ('zorva_ven.pedido', 'sequencial_pedido', ARRAY[
                  'zorva_ven.pedido_reentrega', 'zorva_ven.container']),
               ('zorva.notificacao', 'id_notificacao', ARRAY[
-                 'zorva.notificacao_anexo'])) AS d(pai, chave, filhas)
+                 'zorva.notificacao_anexo']),
+              ('zorva_ven.romaneio', 'sequencial_romaneio', ARRAY[
+                 'zorva_ven.item_romaneio']),
+              ('zorva_fin.instrucao_titulo', 'sequencial_instrucao_receber', ARRAY[
+                 'zorva_ven.devolucao_pedido_instrucao'])) AS d(pai, chave, filhas)
       CROSS JOIN LATERAL unnest(d.filhas) AS f(filha)
       JOIN pg_attribute a ON a.attrelid = f.filha::regclass AND a.attname = d.chave
       JOIN pg_class c ON c.oid = f.filha::regclass

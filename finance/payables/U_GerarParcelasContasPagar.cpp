@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal2.h"
 #include "ParcelasTituloPagar.h"
+#include "U_FuncoesTexto.h"
 #include "U_PesquisaBase.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
@@ -49,16 +50,6 @@ ZORVA_SQL_UNIT({"kPesquisaLocal", kPesquisaLocal}, {"kNomeLocal", kNomeLocal});
 platform::db::Field &campo(const char *nome)
 {
     return F_Titulo_Pagar->Q_TituloPagar->fieldByName(QString::fromLatin1(nome));
-}
-
-// A whole number typed as text; the framework's error dialog for anything else.
-int inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw platform::Exception(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
-    return n;
 }
 
 } // namespace
@@ -208,7 +199,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject *)
     // 1.-2.
     if (Edit1->text().trimmed().isEmpty())
         recusa(Edit1, QStringLiteral("Digite a quantidade de parcelas !"), ui::MsgType::Error);
-    const int n = inteiro(Edit1->text());
+    const int n = TextoParaInteiro(Edit1->text());
     if (ui::messageDlg(QStringLiteral("Confirma a criação das parcelas?"), ui::MsgType::Information, ui::mbYesNo) !=
         ui::mrYes) {
         Edit1->setFocus(Qt::OtherFocusReason);
@@ -229,7 +220,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject *)
     // 5.
     for (int i = 1; i <= n; ++i) {
         const QDate vencimento = parcelas::Vencimento(
-            modo, inicio, corrente, modo == parcelas::Modo::ProjecaoDias ? inteiro(Edit2->text()) : 0, i);
+            modo, inicio, corrente, modo == parcelas::Modo::ProjecaoDias ? TextoParaInteiro(Edit2->text()) : 0, i);
         corrente = vencimento;
         const bool previsao = cxRadioGroup1->itemIndex() == 1;
         detalhe->Verifica_Rateio();

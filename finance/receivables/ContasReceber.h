@@ -53,6 +53,12 @@ DevolucaoAberta *DevolucaoAbertaAtual();
 // locked; a whole "Devolução" or "Refaturamento" settles directly with zero amounts. Modal.
 void AbreLiquidacaoDevolucao(QWidget *dono);
 
+// "Instruções" in return mode, as the "&Instrução" buttons of the returns wizard open it for the
+// published returns window: the open titles of `pedido`, the filters locked (the first button
+// locks the period, company and "Selecionar Todos" too), the instruction preset by the return's
+// kind and extent. Modal; the confirmed rows join the wizard's transaction.
+void AbreInstrucoesDevolucao(QWidget *dono, qint64 pedido, bool primeiraAbertura);
+
 // Shows one title of a company read-only in the editor, every control closed but "Sair" (the
 // "Detalhes" of a settlement window). False when the list finds no such title for the user.
 bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial);

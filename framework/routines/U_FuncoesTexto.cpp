@@ -1,5 +1,7 @@
 #include "U_FuncoesTexto.h"
 
+#include "core/Errors.h"
+
 #include <QHash>
 #include <QLocale>
 #include <cmath>
@@ -255,6 +257,15 @@ QString NumeroZeros15(const QString &texto)
 QChar SeparadorDecimal()
 {
     return u',';
+}
+
+int TextoParaInteiro(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::Exception(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
+    return n;
 }
 
 double TextoParaValor(const QString &texto, double padrao)

@@ -38,6 +38,9 @@ QString NumeroZeros15(const QString &texto);
 // The library's number format: "," separates decimals and "." groups thousands.
 QChar SeparadorDecimal();
 double TextoParaValor(const QString &texto, double padrao);
+// A whole number typed as text (blanks around it allowed); anything else raises the conversion
+// error the clerk sees ("'x' não é um valor inteiro válido").
+int TextoParaInteiro(const QString &texto);
 // Rounds to `decimais` places, halves to the even neighbour, as the workstation's processor
 // does: the product is formed in extended precision, so 2.345 (held in binary slightly below)
 // rounds to 2.34.

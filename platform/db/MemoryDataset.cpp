@@ -7,7 +7,17 @@ namespace platform::db {
 
 void MemoryDataset::addFieldDef(const QString &name, int size)
 {
-    m_defs.append({name.toUtf8(), size});
+    m_defs.append({name.toUtf8(), 1043 /* varchar */, size + 4});
+}
+
+void MemoryDataset::addNumericFieldDef(const QString &name, int precision, int scale)
+{
+    m_defs.append({name.toUtf8(), 1700 /* numeric */, ((precision << 16) | scale) + 4});
+}
+
+void MemoryDataset::addDateTimeFieldDef(const QString &name)
+{
+    m_defs.append({name.toUtf8(), 1114 /* timestamp */, -1});
 }
 
 void MemoryDataset::createDataSet()
@@ -22,13 +32,13 @@ ResultPtr MemoryDataset::openResult()
     std::vector<PGresAttDesc> columns(size_t(m_defs.size()));
     for (int i = 0; i < m_defs.size(); ++i) {
         PGresAttDesc &c = columns[size_t(i)];
-        c.name = m_defs[i].first.data();
+        c.name = m_defs[i].name.data();
         c.tableid = 0;
         c.columnid = 0;
         c.format = 0;
-        c.typid = 1043; // varchar
-        c.typlen = -1;
-        c.atttypmod = m_defs[i].second + 4;
+        c.typid = m_defs[i].type;
+        c.typlen = m_defs[i].type == 1114 ? 8 : -1;
+        c.atttypmod = m_defs[i].typmod;
     }
     PQsetResultAttrs(result.get(), int(columns.size()), columns.data());
     return result;

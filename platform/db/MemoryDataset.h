@@ -12,6 +12,10 @@ public:
 
     // A text field of at most `size` characters.
     void addFieldDef(const QString &name, int size);
+    // An exact number of `precision` digits, `scale` of them decimals (a NUMERIC column).
+    void addNumericFieldDef(const QString &name, int precision, int scale);
+    // A date and time (a TIMESTAMP column).
+    void addDateTimeFieldDef(const QString &name);
     // Opens the dataset again without rows.
     void createDataSet();
 
@@ -19,7 +23,12 @@ protected:
     ResultPtr openResult() override;
 
 private:
-    QList<QPair<QByteArray, int>> m_defs;
+    struct Def {
+        QByteArray name;
+        unsigned type; // the server's type oid
+        int typmod;
+    };
+    QList<Def> m_defs;
 };
 
 } // namespace platform::db

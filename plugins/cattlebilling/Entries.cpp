@@ -10,6 +10,7 @@
 #include "U_DataModule_Library.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_Frame.h"
+#include "U_Instrucao_Titulo.h"
 #include "U_NotaEntrada.h"
 #include "U_OrdemCompra.h"
 #include "U_Recebimento_Titulo.h"
@@ -124,6 +125,15 @@ ZORVA_EXPORT void ex_liquidacao_titulos(const zorva::ContextoContasReceber *cont
     if (contexto)
         defineEmpresa(contexto->empresa);
     exibe(F_Recebimento_Titulo, zorvaModal(modal));
+}
+
+// "Instruções" on the company of the host window, standalone (the ERP's returns wizard opens it in
+// return mode, contas_receber::AbreInstrucoesDevolucao).
+ZORVA_EXPORT void ex_instrucao_titulo(const zorva::ContextoContasReceber *contexto, long modal)
+{
+    if (contexto)
+        defineEmpresa(contexto->empresa);
+    exibe(F_Instrucao_Titulo, zorvaModal(modal));
 }
 
 // The e-document manager console on the notes its caller hands over: one note, a purchase

@@ -38,7 +38,10 @@
 #include "U_FaturamentoEntradaAtalhos.h"
 #include "U_FaturamentoPesquisa.h"
 #include "U_GeraPesagemCarcaca.h"
+#include "U_GerarParcelasContasReceber.h"
 #include "U_Impressao_Frete_CTRC.h"
+#include "U_Instrucao_Titulo.h"
+#include "U_Instrucao_Titulo_Detalhe.h"
 #include "U_ItemFaturamentoDetalhe.h"
 #include "U_ItemFaturamentoDetalheJustificativaAdiantamento.h"
 #include "U_ItemFaturamentoDetalheNotasFiscais.h"
@@ -81,6 +84,8 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+#include "U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "U_eDoc.h"
 #include "Webhooks.API.AcertoPecuarista.h"
 #include "Webhooks.API.OrdemCompraAnimais.h"
@@ -119,6 +124,11 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
+        janela<TF_Instrucao_Titulo>("TF_Instrucao_Titulo"),
+        janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
+        janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
+        janela<TF_GerarParcelasContasReceber>("TF_GerarParcelasContasReceber"),
         janela<TF_Recebimento_Titulo_Banco>("TF_Recebimento_Titulo_Banco"),
         janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
         janela<TF_Notify>("TF_Notify"),

@@ -800,6 +800,7 @@ TituloReceber::~TituloReceber()
                           "delete from zorva_fin.recebimento_titulo_cheque where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.recebimento_fatura where sequencial_titulo_receber = %1;"
                           "delete from zorva_ger.recebimento_fatura_wf where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.instrucao_titulo where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
                .arg(m_sequencial));
 }

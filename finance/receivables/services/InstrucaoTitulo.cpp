@@ -72,6 +72,41 @@ UPDATE zorva_fin.titulo_receber t
    AND e.tipo = 'CO'
    AND t.codigo_banco IS DISTINCT FROM e.codigo_banco)SQL";
 
+// In return mode: the row linked to the return, and its title under key 5.
+constexpr platform::TextConstant kRelacionaInstrucao =
+    uR"SQL(CALL zorva_ven.pkg_devolucao_pedido__relaciona_instrucao(CAST(:ID_DEVOLUCAO_PEDIDO AS numeric), CAST(:SEQUENCIAL_INSTRUCAO_RECEBER AS numeric)))SQL";
+constexpr platform::TextConstant kClausulaDevolucao = uR"SQL(INSERT INTO zorva.clausula_in (chave, numero)
+VALUES (5, :SEQUENCIAL_TITULO_RECEBER))SQL";
+
+constexpr platform::TextConstant kCodigosDevolucao = uR"SQL(SELECT coalesce(p.codigo_instrucao_parcial, 0) AS parcial,
+       coalesce(p.codigo_instrucao_integral, 0) AS integral,
+       coalesce(p.instrucao_parcial_deposito, 0) AS parcial_deposito,
+       coalesce(p.instrucao_integral_deposito, 0) AS integral_deposito,
+       coalesce(p.classificacao_sem_envio, 0) AS classificacao_sem_envio,
+       coalesce(p.classificacao_com_envio, 0) AS classificacao_com_envio,
+       coalesce(p.devolucao_outra_venda_c_envio, 0) AS outra_venda_c_envio,
+       coalesce(p.devolucao_outra_venda_s_envio, 0) AS outra_venda_s_envio,
+       coalesce(p.codigo_bonificacao, 0) AS bonificacao
+  FROM zorva_fin.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA
+ ORDER BY p.id_parametro
+ LIMIT 1)SQL";
+
+// The complements are plain numbers ("1234.56"); one that is not is counted as nothing.
+constexpr platform::TextConstant kSomaIntegrais = uR"SQL(SELECT coalesce(sum(CAST(i.complemento AS numeric)), 0)
+  FROM zorva_fin.instrucao_titulo i
+ WHERE i.codigo_instrucao_cobranca = :CODIGO_INSTRUCAO_COBRANCA
+   AND btrim(i.complemento) ~ '^-?[0-9]+([.][0-9]+)?$'
+   AND i.sequencial_titulo_receber IN (SELECT r.sequencial_titulo_receber
+                                         FROM zorva_fin.relacionamento_titulo_receber r
+                                        WHERE r.sequencial_pedido = :SEQUENCIAL_PEDIDO))SQL";
+
+constexpr platform::TextConstant kExcluiDaDevolucao = uR"SQL(DELETE FROM zorva_fin.instrucao_titulo i
+ WHERE i.sequencial_instrucao_receber IN (SELECT d.sequencial_instrucao_receber
+                                            FROM zorva_ven.devolucao_pedido_instrucao d
+                                           WHERE d.id_devolucao_pedido = :ID_DEVOLUCAO_PEDIDO)
+   AND i.sequencial_titulo_receber IN (SELECT c.numero FROM zorva.clausula_in c WHERE c.chave = 5))SQL";
+
 QVariant chaves(const QList<Pendente> &pendentes)
 {
     std::set<qint64> unicas;
@@ -83,7 +118,10 @@ QVariant chaves(const QList<Pendente> &pendentes)
 } // namespace
 
 ZORVA_SQL_UNIT({"kTravaTitulos", kTravaTitulos}, {"kTitulosFechados", kTitulosFechados}, {"kInstrucao", kInstrucao},
-               {"kInsere", kInsere}, {"kRecalculaEncargos", kRecalculaEncargos});
+               {"kInsere", kInsere}, {"kRecalculaEncargos", kRecalculaEncargos},
+               {"kRelacionaInstrucao", kRelacionaInstrucao}, {"kClausulaDevolucao", kClausulaDevolucao},
+               {"kCodigosDevolucao", kCodigosDevolucao}, {"kSomaIntegrais", kSomaIntegrais},
+               {"kExcluiDaDevolucao", kExcluiDaDevolucao});
 
 QString TextoRecusa(const Recusa &r, const QString &usuario)
 {
@@ -102,7 +140,8 @@ QString TextoRecusa(const Recusa &r, const QString &usuario)
     return {};
 }
 
-std::variant<Confirmacao, Recusa> Confirma(Database &db, const QList<Pendente> &pendentes)
+std::variant<Confirmacao, Recusa> Confirma(Database &db, const QList<Pendente> &pendentes,
+                                           const std::optional<Devolucao> &devolucao)
 {
     if (pendentes.isEmpty())
         return Recusa{Recusa::Motivo::SemPendentes, {}};
@@ -135,15 +174,24 @@ std::variant<Confirmacao, Recusa> Confirma(Database &db, const QList<Pendente> &
     }
     Confirmacao c;
     for (const Pendente &p : pendentes) {
-        c.instrucoes << platform::db::selectValue(db, kInsere,
-                                                  {{"CODIGO_INSTRUCAO_COBRANCA", p.instrucao},
-                                                   {"SEQUENCIAL_TITULO_RECEBER", p.titulo},
-                                                   {"DATA", p.data},
-                                                   {"COMPLEMENTO", p.complemento},
-                                                   {"OBSERVACAO", p.observacao},
-                                                   {"SEQ_CONTA_CORRENTE", p.contaCorrente}})
-                            .toLongLong();
+        const qint64 chave = platform::db::selectValue(db, kInsere,
+                                                       {{"CODIGO_INSTRUCAO_COBRANCA", p.instrucao},
+                                                        {"SEQUENCIAL_TITULO_RECEBER", p.titulo},
+                                                        {"DATA", p.data},
+                                                        {"COMPLEMENTO", p.complemento},
+                                                        {"OBSERVACAO", p.observacao},
+                                                        {"SEQ_CONTA_CORRENTE", p.contaCorrente}})
+                                 .toLongLong();
+        c.instrucoes << chave;
+        if (devolucao) {
+            platform::db::executeSql(db, kRelacionaInstrucao,
+                                     {{"ID_DEVOLUCAO_PEDIDO", qint64(devolucao->idDevolucaoPedido)},
+                                      {"SEQUENCIAL_INSTRUCAO_RECEBER", chave}});
+            platform::db::executeSql(db, kClausulaDevolucao, {{"SEQUENCIAL_TITULO_RECEBER", p.titulo}});
+        }
     }
+    if (devolucao)
+        return c;
     for (const Pendente &p : pendentes) {
         if (p.especieCobranca != 0)
             c.titulosRecalculados += platform::db::executeSql(
@@ -164,6 +212,91 @@ Decimal Truncar(const Decimal &v)
     if (seguinte >= Decimal(5))
         r += Decimal::fromText(u"0.01");
     return r.rounded(2, Rounding::TowardZero);
+}
+
+CodigosDevolucao LeCodigosDevolucao(Database &db, int empresa)
+{
+    CodigosDevolucao c;
+    if (const platform::db::Row r = platform::db::selectRow(db, kCodigosDevolucao, {{"CODIGO_EMPRESA", empresa}})) {
+        c.parcial = r["PARCIAL"].asInteger();
+        c.integral = r["INTEGRAL"].asInteger();
+        c.parcialDeposito = r["PARCIAL_DEPOSITO"].asInteger();
+        c.integralDeposito = r["INTEGRAL_DEPOSITO"].asInteger();
+        c.classificacaoSemEnvio = r["CLASSIFICACAO_SEM_ENVIO"].asInteger();
+        c.classificacaoComEnvio = r["CLASSIFICACAO_COM_ENVIO"].asInteger();
+        c.outraVendaComEnvio = r["OUTRA_VENDA_C_ENVIO"].asInteger();
+        c.outraVendaSemEnvio = r["OUTRA_VENDA_S_ENVIO"].asInteger();
+        c.bonificacao = r["BONIFICACAO"].asInteger();
+    }
+    return c;
+}
+
+int InstrucaoDaDevolucao(int tipo, int extensao, bool quebraPeso, const CodigosDevolucao &c, bool primeiraAbertura)
+{
+    const bool devolucaoOuRefaturamento = tipo == DevolucaoProdutos || tipo == Refaturamento;
+    if (primeiraAbertura) {
+        if ((tipo == DevolucaoProdutos && quebraPeso) || tipo == Classificacao)
+            return c.classificacaoSemEnvio;
+        if (devolucaoOuRefaturamento)
+            return extensao == Integral ? c.integral : c.parcial;
+        if (tipo == Bonificacao || tipo == RetornoBonificacao)
+            return c.bonificacao;
+        if (tipo == AbatimentoOutraVenda)
+            return c.outraVendaSemEnvio;
+        return 0;
+    }
+    if (devolucaoOuRefaturamento)
+        return extensao == Integral ? c.integral : c.parcial;
+    return 0;
+}
+
+std::optional<int> InstrucaoPelaCobranca(int tipo, int extensao, bool quebraPeso, bool eletronica,
+                                         const CodigosDevolucao &c)
+{
+    if ((tipo == DevolucaoProdutos && quebraPeso) || tipo == Classificacao)
+        return eletronica ? c.classificacaoComEnvio : c.classificacaoSemEnvio;
+    if (tipo == DevolucaoProdutos || tipo == Refaturamento) {
+        if (extensao == Integral)
+            return eletronica ? c.integral : c.integralDeposito;
+        return eletronica ? c.parcial : c.parcialDeposito;
+    }
+    if (tipo == AbatimentoOutraVenda)
+        return eletronica ? c.outraVendaComEnvio : c.outraVendaSemEnvio;
+    return std::nullopt;
+}
+
+Decimal ValorInstrucaoDevolucao(const QString &composicao, bool agrupado, int tipo, int extensao,
+                                const TotaisDevolucao &totais, const TituloDevolucao &titulo)
+{
+    if (composicao.trimmed() == QLatin1String("O"))
+        return Truncar(totais.descontoSobrepreco);
+    if (!agrupado) {
+        if (extensao == Integral || tipo == Bonificacao || tipo == Classificacao) {
+            const Decimal valor = totais.totalDesconto2 + totais.totalValorIcmsSt;
+            return titulo.valorAberto >= valor ? valor : titulo.valorAberto;
+        }
+        return totais.totalGeral;
+    }
+    if (titulo.valor < titulo.abatimento + totais.totalDesconto)
+        return titulo.valor - titulo.abatimento;
+    return totais.totalDesconto;
+}
+
+QString TextoComplemento(const Decimal &valor)
+{
+    return valor.rounded(2, Rounding::HalfAwayFromZero).toString();
+}
+
+Decimal SomaInstrucoesIntegrais(Database &db, qint64 pedido, int codigoIntegral)
+{
+    const QVariant v = platform::db::selectValue(
+        db, kSomaIntegrais, {{"CODIGO_INSTRUCAO_COBRANCA", codigoIntegral}, {"SEQUENCIAL_PEDIDO", pedido}});
+    return platform::isDecimal(v) ? v.value<Decimal>() : Decimal::fromText(v.toString());
+}
+
+int ExcluiInstrucoesDaDevolucao(Database &db, Id idDevolucaoPedido)
+{
+    return platform::db::executeSql(db, kExcluiDaDevolucao, {{"ID_DEVOLUCAO_PEDIDO", qint64(idDevolucaoPedido)}});
 }
 
 } // namespace instrucao_titulo
