@@ -270,6 +270,16 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
 
 // ---- entities ---------------------------------------------------------------------------------
 
+QString TF_OrdemCompraDetalhe::SqlAtivaEntidade()
+{
+    return kAtivaEntidade;
+}
+
+QString TF_OrdemCompraDetalhe::SqlAliquotaFunrural()
+{
+    return kAtualizaAliquotaFunrural;
+}
+
 void TF_OrdemCompraDetalhe::AtivaEntidade(int codigo)
 {
     m_entidade = {};

@@ -143,6 +143,14 @@ bool ativo(const Query *q)
     return q->active() && !q->isEmpty();
 }
 
+// Shows or hides a page's tab; a tab already so is left alone (each change lays the pages out again).
+void mostraPagina(QTabWidget *t, QWidget *pagina, bool visivel)
+{
+    const int i = t->indexOf(pagina);
+    if (t->isTabVisible(i) != visivel)
+        t->setTabVisible(i, visivel);
+}
+
 // Net weight of a lot-price row as the divergence search expects it (kilograms, 3 decimals).
 const char *const kPesoLiquidoEsperado =
     "round((p.peso - p.desconto_peso - p.peso * coalesce(p.desconto, 0) / 100) * p.percentual_aproveitamento / 100, 3)";
@@ -334,7 +342,7 @@ void TF_OrdemCompraDetalhe::DefineVisibilidadePaginas()
 {
     const int pesoVivo = ParametroCompraInt("VISUALIZA_NEGOCIACAO_PESO_VIVO");
     const int pesoVivoLote = ParametroCompraInt("NEGOCIACAO_PESO_VIVO_LOTE");
-    auto mostra = [](QTabWidget *t, QWidget *pagina, bool v) { t->setTabVisible(t->indexOf(pagina), v); };
+    const auto mostra = mostraPagina;
     mostra(PageControl2, TabPesoVivo, pesoVivo == 1 && pesoVivoLote == 0);
     mostra(PageControl2, TabPesoVivoLote, pesoVivo == 1 && pesoVivoLote == 1);
     mostra(PageControl2, TabPropriedadeRecebimento, ParametroCompraInt("UTILIZA_INTEGRACAO_NICEPLANET") == 1);
@@ -381,6 +389,56 @@ void TF_OrdemCompraDetalhe::ChavesDeLeitura(bool libera)
         e->setEnabled(libera);
 }
 
+QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertura()
+{
+    Query &ordem = Ordem();
+    const auto valor = [&ordem](const char *nome) { return ordem.fieldByName(QString::fromUtf8(nome)).value(); };
+    const QVariant id = valor("ID_ORDEM_COMPRA_GADO");
+    QList<platform::db::Database::Statement> leituras;
+    // a query of the window, with its parameters set as the step that opens it sets them
+    const auto componente = [&leituras](Query *q, std::initializer_list<std::pair<const char *, QVariant>> valores) {
+        if (!q)
+            return;
+        for (const auto &[nome, v] : valores)
+            q->paramByName(QString::fromLatin1(nome)).setValue(v);
+        leituras << q->statement();
+    };
+    // a statement a step runs once
+    const auto uma = [this, &leituras](const QString &sql,
+                                       std::initializer_list<std::pair<const char *, QVariant>> valores) {
+        Query q(this, Conexao());
+        q.setSql(sql);
+        for (const auto &[nome, v] : valores)
+            q.paramByName(QString::fromLatin1(nome)).setValue(v);
+        leituras << q.statement();
+    };
+    uma(kSituacaoOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
+    componente(Q_Parametros, {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
+    const QString assessor = ordem.fieldByName(QStringLiteral("Código Assessor")).asString().trimmed();
+    if (!assessor.isEmpty())
+        uma(kComissaoEspecie, {{"CODIGO_ENTIDADE", assessor}});
+    componente(ParametroCompra(), {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
+    componente(Q_Funcionario, {{"USUARIO", UsuarioBanco()}});
+    if (Modo() == QLatin1String("O"))
+        uma(kAplicaPermissaoLotes, {{"USUARIO", UsuarioBanco()}});
+    componente(Q_ItemOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
+    componente(Q_FormaPagamento, {{"CODIGO_EMPRESA", valor("Empresa")}, {"ID_ORDEM_COMPRA_GADO", id}});
+    componente(Q_ContratoVenda, {{"ID_ORDEM_COMPRA_GADO", id}});
+    componente(Q_LoteAbate, {{"ID_ORDEM_COMPRA_GADO", id}});
+    uma(SqlLoteLiberado(), {{"ID_ORDEM_COMPRA_GADO", id}});
+    uma(kFormShow, {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
+    uma(SqlAliquotaFunrural(), {{"ID_ENTIDADE", valor("ID_ENTIDADE_PROPRIETARIO")}});
+    if (const int pecuarista = ordem.fieldByName(QStringLiteral("Código Pecuarista")).asInteger()) {
+        uma(SqlAtivaEntidade(), {{"CODIGO_ENTIDADE", pecuarista}});
+        uma(kVerificaPecuarista, {{"CODIGO", pecuarista}});
+    }
+    uma(kTemAcertoAtivo, {{"ID_ORDEM_COMPRA_GADO", id}});
+    uma(kFormShow2, {{"ID_ENTIDADE_ACESSOR", valor("ID_ENTIDADE_ACESSOR")}});
+    componente(Q_Roteiro, {{"ID_PROPRIEDADE_RURAL", valor("ID_PROPRIEDADE_RURAL")}});
+    componente(Q_GuiaRecolhimento, {{"ID_ORDEM_COMPRA_GADO", id}});
+    return leituras;
+}
+
 void TF_OrdemCompraDetalhe::FormShow(QObject *)
 {
     m_mostrando = true;
@@ -390,6 +448,9 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     auto campo = [&ordem](const char *nome) -> platform::db::Field & {
         return ordem.fieldByName(QString::fromUtf8(nome));
     };
+    // The reads of the steps below go to the server together, in one round trip; a step that
+    // writes drops what is left of them, and the steps after it read again.
+    platform::db::ReadAheadScope adiante(ordem.database(), LeiturasDaAbertura());
 
     // 1. A situation changed meanwhile by another process is taken as stored.
     if (ordem.state() == platform::db::DatasetState::Edit) {
@@ -400,7 +461,8 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
             campo("SITUACAO").setValue(armazenada);
             campo("Situação").setValue(armazenada);
         }
-        if (!NO_Update) {
+        // A row that changed nothing is not saved: its save would write nothing.
+        if (!NO_Update && (RegistroAlterado(&ordem) || ordem.updatesPending())) {
             Grava();
             Altera();
         }
@@ -549,8 +611,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     // 19.
     VerificaPecuarista();
     // 20.
-    PageControl3->setTabVisible(PageControl3->indexOf(TabTabelaDescontos),
-                                ParametroCompraInt("CONTROLE_DESCONTO") == 1);
+    mostraPagina(PageControl3, TabTabelaDescontos, ParametroCompraInt("CONTROLE_DESCONTO") == 1);
     AbreTabelaDesconto();
     // The first page shown ("Preços Negociados" may have no tab).
     for (int i = 0; i < PageControl3->count(); ++i)
@@ -579,10 +640,9 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     VerificaCartaoAssinatura();
     AtualizaResponsavelAbate();
     AtivaMonitoramento();
-    PageControl1->setTabVisible(
-        PageControl1->indexOf(TabApiIntegracao),
-        Lista() && Lista()->Q_Empresa->active() && !Lista()->Q_Empresa->isEmpty() &&
-            Lista()->Q_Empresa->fieldByName(QStringLiteral("UTILIZA_INTEG_API_MORLENTA")).asInteger() == 1);
+    mostraPagina(PageControl1, TabApiIntegracao,
+                 Lista() && Lista()->Q_Empresa->active() && !Lista()->Q_Empresa->isEmpty() &&
+                     Lista()->Q_Empresa->fieldByName(QStringLiteral("UTILIZA_INTEG_API_MORLENTA")).asInteger() == 1);
     // A window opened by the billing stays on its lots.
     if (modo != QLatin1String("F"))
         PageControl1->setCurrentWidget(TabNegociacao);
@@ -626,26 +686,35 @@ void TF_OrdemCompraDetalhe::AplicaPermissaoLotes()
     q.open();
     if (q.isEmpty())
         return;
-    PageControl1->setTabVisible(PageControl1->indexOf(TabLotesAbate),
-                                q.fieldByName(QStringLiteral("PERMISSAO_ORDEM_COMPRA_GADO")).asInteger() == 1);
+    mostraPagina(PageControl1, TabLotesAbate,
+                 q.fieldByName(QStringLiteral("PERMISSAO_ORDEM_COMPRA_GADO")).asInteger() == 1);
 }
 
+// A grid's columns are laid out again only when one of them changed.
 void TF_OrdemCompraDetalhe::ColunaLote(const char *campo, bool visivel)
 {
     for (DBGrid *g : {DBGrid_Lotes, DBGrid_Precos}) {
+        bool mudou = false;
         for (DBGridColumn *c : g->columns())
-            if (c->fieldName.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0)
+            if (c->fieldName.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0 && c->visible != visivel) {
                 c->visible = visivel;
-        g->columnsChanged();
+                mudou = true;
+            }
+        if (mudou)
+            g->columnsChanged();
     }
 }
 
 void TF_OrdemCompraDetalhe::ColunaValorNegociado(bool editavel)
 {
+    bool mudou = false;
     for (DBGridColumn *c : DBGrid_Precos->columns())
-        if (c->fieldName == QLatin1String("VALOR_NEGOCIADO"))
+        if (c->fieldName == QLatin1String("VALOR_NEGOCIADO") && c->readOnly == editavel) {
             c->readOnly = !editavel;
-    DBGrid_Precos->columnsChanged();
+            mudou = true;
+        }
+    if (mudou)
+        DBGrid_Precos->columnsChanged();
 }
 
 void TF_OrdemCompraDetalhe::AplicaTravasAprovacao(const QString &situacao)

@@ -355,6 +355,12 @@ public:
     virtual void DBEdit_PrazoNegociadoExit(QObject *Sender);
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
+    // The statements the show reads, with the values it reads them with, to send ahead at once;
+    // those of the window's other units by their texts.
+    QList<platform::db::Database::Statement> LeiturasDaAbertura();
+    static QString SqlAtivaEntidade();
+    static QString SqlAliquotaFunrural();
+    static QString SqlLoteLiberado();
     void FormClose(QObject *Sender, platform::ui::CloseAction &Action) override;
     void FormDestroy(QObject *Sender) override;
     void FormKeyPress(QObject *Sender, QChar &Key) override;
@@ -472,8 +478,6 @@ private:
     } m_entidade;
     void LigaCabecalho();
     void CriaBarraEstados();
-    // A control of a later part of the window, found by its name (null while it is not there).
-    QWidget *Controle(const char *nome) const;
     // Writes `altera` into the row and saves it with the situation flag set.
     void GravaNaLinha(const std::function<void()> &altera);
     // The state moves through their service: the question, then the move and the row's situation

@@ -131,11 +131,6 @@ void TF_OrdemCompraDetalhe::CriaBarraEstados()
     btnModificar->onClick = [this](QObject *s) { btnModificarClick(s); };
 }
 
-QWidget *TF_OrdemCompraDetalhe::Controle(const char *nome) const
-{
-    return findChild<QWidget *>(QString::fromLatin1(nome));
-}
-
 // ---- the row's situation ----------------------------------------------------------------------
 
 void TF_OrdemCompraDetalhe::GravaNaLinha(const std::function<void()> &altera)
@@ -409,6 +404,11 @@ void TF_OrdemCompraDetalhe::HabilitaCabecalho(bool habilita)
         ChavesDeLeitura(habilita);
 }
 
+QString TF_OrdemCompraDetalhe::SqlLoteLiberado()
+{
+    return kLote;
+}
+
 bool TF_OrdemCompraDetalhe::LoteDaOrdemLiberado(const QVariant &ordem)
 {
     Query lote(this);
@@ -424,7 +424,7 @@ void TF_OrdemCompraDetalhe::HabilitaTabelaDescontoPorDireito()
                          Q_Funcionario->fieldByName(QStringLiteral("ALTERA_TAB_DESCONTO_GADO")).asInteger() == 1;
     const bool habilita =
         direito && !LoteDaOrdemLiberado(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
-    for (QWidget *w : {Controle("btnIncluirTabelaDesconto"), Controle("btnAlterarTabelaDesconto")})
+    for (QWidget *w : std::initializer_list<QWidget *>{btnIncluirTabelaDesconto, btnAlterarTabelaDesconto})
         if (w)
             w->setEnabled(habilita);
 }
@@ -457,8 +457,8 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
             if (w)
                 w->setEnabled(on);
     };
-    QWidget *incluiDesconto = Controle("btnIncluirTabelaDesconto");
-    QWidget *alteraDesconto = Controle("btnAlterarTabelaDesconto");
+    QWidget *incluiDesconto = btnIncluirTabelaDesconto;
+    QWidget *alteraDesconto = btnAlterarTabelaDesconto;
     auto descontos = [&](bool on) { habilita({incluiDesconto, alteraDesconto}, on); };
     auto itens = [&](bool on) {
         habilita({btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado}, on);
@@ -556,7 +556,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         descontos(false);
 
     // Block 4: the settlement button, when the company bills from its orders.
-    QWidget *acerto = Controle("btnAcerto");
+    QWidget *acerto = btnAcerto;
     if (gera_faturamento_ordem_compra != 1 || !acerto)
         return;
     Query precos(this);

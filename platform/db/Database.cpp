@@ -213,6 +213,7 @@ void Database::close()
 {
     if (!m_conn)
         return;
+    dropReadAhead();
     closeDatasets();
     forgetPrepared(m_attached);
     if (!m_attached)
@@ -260,6 +261,7 @@ void Database::rollback()
 void Database::executeDirect(const QString &sql)
 {
     ensureConnected();
+    dropReadAhead();
     ++m_statements;
     ++m_roundTrips;
     ResultPtr res(PQexec(m_conn, sql.toUtf8().constData()));
@@ -306,6 +308,46 @@ bool preparable(const QByteArray &first)
 {
     return first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
            first == "VALUES" || first == "TABLE" || first == "MERGE";
+}
+
+// Statements that only read (a read's functions are the caller's to know).
+bool reads(const QByteArray &first)
+{
+    return first == "SELECT" || first == "WITH" || first == "VALUES" || first == "TABLE";
+}
+
+bool sameValues(const QList<BoundValue> &a, const QList<BoundValue> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < int(a.size()); ++i)
+        if (a[i].typeOid != b[i].typeOid || a[i].isNull != b[i].isNull || (!a[i].isNull && a[i].text != b[i].text))
+            return false;
+    return true;
+}
+
+// The first result of a batch's next step (the others of that step are dropped).
+ResultPtr stepResult(PGconn *c)
+{
+    ResultPtr first;
+    while (PGresult *r = PQgetResult(c)) {
+        if (!first)
+            first.reset(r);
+        else
+            PQclear(r);
+    }
+    return first;
+}
+
+// Reads what is left of a batch up to its sync mark.
+void untilSync(PGconn *c)
+{
+    while (PGresult *r = PQgetResult(c)) {
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end)
+            break;
+    }
 }
 
 QByteArray sqlState(const PGresult *r)
@@ -406,22 +448,12 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     // null; the batch ends with its sync mark (or a lost connection).
     ResultPtr results[Steps];
     for (size_t i = 0; sent && i < steps.size(); ++i) {
-        while (PGresult *r = PQgetResult(m_conn)) {
-            if (!results[steps[i]])
-                results[steps[i]].reset(r);
-            else
-                PQclear(r);
-        }
+        results[steps[i]] = stepResult(m_conn);
         if (PQstatus(m_conn) == CONNECTION_BAD)
             break;
     }
     if (sent && PQstatus(m_conn) != CONNECTION_BAD)
-        while (PGresult *r = PQgetResult(m_conn)) {
-            const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-            PQclear(r);
-            if (end)
-                break;
-        }
+        untilSync(m_conn);
     const ResultPtr &first = results[steps.front()];
     // A connection lost on the way is reported as the connection's failure ("server closed the
     // connection unexpectedly"), whatever step met it.
@@ -527,6 +559,12 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
     if (beforeExecute)
         beforeExecute(sql, values);
     const QByteArray text = sql.toUtf8();
+    if (!m_readAhead.empty()) {
+        if (ResultPtr kept = takeReadAhead(text, values))
+            return kept;
+        if (!reads(firstWord(text)))
+            dropReadAhead();
+    }
     const QByteArray first = firstWord(text);
     const auto status = PQtransactionStatus(m_conn);
     const bool guarded = status == PQTRANS_INTRANS && !controlsTransaction(first);
@@ -537,6 +575,99 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
     if (!succeeded(res.get()))
         throwResultError(res.get(), m_conn);
     return res;
+}
+
+void Database::readAhead(const QList<Statement> &statements)
+{
+    dropReadAhead();
+    ensureConnected();
+    if (PQtransactionStatus(m_conn) != PQTRANS_IDLE || !readyToPrepare())
+        return;
+    struct Sent {
+        QByteArray sql, key, name;
+        QList<BoundValue> values;
+        bool parse = false;
+    };
+    std::vector<Sent> sent;
+    for (const Statement &st : statements) {
+        Sent s{st.sql.toUtf8(), {}, {}, st.values};
+        bool nul = st.sql.contains(QChar(u'\0'));
+        for (const BoundValue &v : st.values)
+            nul = nul || (!v.isNull && v.text.contains('\0'));
+        if (nul || !reads(firstWord(s.sql)))
+            continue;
+        const Parameters p(s.values);
+        s.key = Prepared::key(s.sql, p.types);
+        s.name = m_prepared->names.value(s.key);
+        for (const Sent &e : sent)
+            if (s.name.isEmpty() && e.key == s.key)
+                s.name = e.name; // prepared earlier in this batch
+        if (s.name.isEmpty() && m_prepared->names.size() + qsizetype(sent.size()) < Prepared::kMost) {
+            s.name = m_prepared->prefix + QByteArray::number(++m_prepared->made);
+            s.parse = true;
+        }
+        sent.push_back(std::move(s));
+    }
+    if (sent.empty())
+        return;
+    if (PQenterPipelineMode(m_conn) != 1)
+        return;
+    bool ok = true;
+    for (const Sent &s : sent) {
+        const Parameters p(s.values);
+        if (s.parse)
+            ok = ok && PQsendPrepare(m_conn, s.name.constData(), s.sql.constData(), p.count(), p.types.data()) == 1;
+        if (!s.name.isEmpty())
+            ok = ok &&
+                 PQsendQueryPrepared(m_conn, s.name.constData(), p.count(), p.data.data(), nullptr, nullptr, 0) == 1;
+        else
+            ok = ok && PQsendQueryParams(m_conn, s.sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
+                                         nullptr, 0) == 1;
+    }
+    ok = ok && PQpipelineSync(m_conn) == 1;
+    m_statements += quint64(sent.size());
+    ++m_roundTrips;
+    // The results in order: a preparation's, then its statement's; a failure makes the server skip
+    // the rest of the batch (those come back aborted and are not kept).
+    std::vector<ReadAhead> kept;
+    for (size_t i = 0; ok && i < sent.size(); ++i) {
+        const Sent &s = sent[i];
+        for (int step = s.parse ? 0 : 1; step < 2; ++step) {
+            ResultPtr first = stepResult(m_conn);
+            if (PQstatus(m_conn) == CONNECTION_BAD) {
+                ok = false;
+                break;
+            }
+            const bool good = first && (PQresultStatus(first.get()) == PGRES_TUPLES_OK);
+            if (step == 0) {
+                if (first && PQresultStatus(first.get()) == PGRES_COMMAND_OK)
+                    m_prepared->names.insert(s.key, s.name);
+            } else if (good)
+                kept.push_back({s.sql, s.values, std::move(first)});
+        }
+    }
+    if (ok && PQstatus(m_conn) != CONNECTION_BAD)
+        untilSync(m_conn);
+    // A batch that did not come back whole leaves the connection as the next statement finds it.
+    if (PQexitPipelineMode(m_conn) != 1 || !ok)
+        return;
+    m_readAhead = std::move(kept);
+}
+
+void Database::dropReadAhead()
+{
+    m_readAhead.clear();
+}
+
+ResultPtr Database::takeReadAhead(const QByteArray &sql, const QList<BoundValue> &values)
+{
+    for (auto i = m_readAhead.begin(); i != m_readAhead.end(); ++i)
+        if (i->sql == sql && sameValues(i->values, values)) {
+            ResultPtr r = std::move(i->result);
+            m_readAhead.erase(i);
+            return r;
+        }
+    return nullptr;
 }
 
 void Database::registerDataset(Dataset *ds)

@@ -90,6 +90,22 @@ public:
     // Runs a statement whose text has no parameters (transaction control, session settings).
     void executeDirect(const QString &sql);
 
+    // Reads that a routine is about to run one after the other, sent ahead together: one round
+    // trip for all of them (libpq's pipeline), prepared by name as execute() prepares them. Until
+    // the results are dropped, execute() of one of these texts with the same values takes its
+    // result from what came back, once, without a trip. Only outside a transaction (inside one
+    // nothing is sent ahead); a read that fails is not kept, and runs again, and fails, where the
+    // routine runs it. What is kept is dropped by the first statement that is not a read (a data
+    // change, a session setting, transaction control), and by dropReadAhead(): send ahead only
+    // what the steps in between do not change. Counted as sent when sent ahead.
+    struct Statement {
+        QString sql;
+        QList<BoundValue> values;
+    };
+    void readAhead(const QList<Statement> &statements);
+    void dropReadAhead();
+    int readAheadKept() const { return int(m_readAhead.size()); }
+
     // Datasets that opened on this connection.
     void registerDataset(Dataset *ds);
     void unregisterDataset(Dataset *ds);
@@ -121,6 +137,26 @@ private:
     quint64 m_statements = 0;
     quint64 m_roundTrips = 0;
     std::unique_ptr<Prepared> m_prepared; // the named statements of the current connection
+    struct ReadAhead {
+        QByteArray sql;
+        QList<BoundValue> values;
+        ResultPtr result;
+    };
+    std::vector<ReadAhead> m_readAhead; // results sent ahead, not yet taken
+    ResultPtr takeReadAhead(const QByteArray &sql, const QList<BoundValue> &values);
+};
+
+// The results sent ahead by Database::readAhead for the lifetime of a routine (a window's show):
+// what the routine did not take is dropped when it ends.
+class ReadAheadScope {
+public:
+    ReadAheadScope(Database &db, const QList<Database::Statement> &statements) : m_db(db) { db.readAhead(statements); }
+    ~ReadAheadScope() { m_db.dropReadAhead(); }
+    ReadAheadScope(const ReadAheadScope &) = delete;
+    ReadAheadScope &operator=(const ReadAheadScope &) = delete;
+
+private:
+    Database &m_db;
 };
 
 // The alias of the library's own database, the connection the host hands over. Code reaches

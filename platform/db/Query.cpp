@@ -128,6 +128,11 @@ ResultPtr Query::openResult()
     return res;
 }
 
+Database::Statement Query::statement() const
+{
+    return {parseParameters(sqlText()).sql, boundValues()};
+}
+
 int Query::execSQL()
 {
     close();

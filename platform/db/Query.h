@@ -48,6 +48,8 @@ public:
     Database::Plan plan() const { return m_plan; }
     // Runs a statement that returns no rows; returns the number of rows it touched.
     int execSQL();
+    // The statement open() sends with the parameters as they stand (Database::readAhead).
+    Database::Statement statement() const;
     int rowsAffected() const { return m_rowsAffected; }
 
 protected:

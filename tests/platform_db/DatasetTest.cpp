@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "db/DatasetModel.h"
 #include "db/Query.h"
+#include "db/Statements.h"
 
 #include <QScopeGuard>
 
@@ -392,6 +393,59 @@ TEST_F(DatasetTest, ATextIsPreparedOncePerConnectionAndRunsByName)
     q.open();
     EXPECT_EQ(q.fieldCount(), 7);
     q.close();
+    db().rollback();
+}
+
+// Reads sent ahead travel in one round trip and each open of the same text and values takes its
+// result once; other values, a second open, or any open after a data change go to the server; a
+// read that fails raises where it is opened; inside a transaction nothing is sent ahead.
+TEST_F(DatasetTest, ReadsSentAheadAreTakenOnceAndADataChangeDropsThem)
+{
+    const QString texto = QStringLiteral("select id, nome from public.gado_teste where id = :ID");
+    const auto consulta = [&](int id) {
+        auto q = std::make_unique<Query>(nullptr, db());
+        q->setSql(texto);
+        q->paramByName(QStringLiteral("ID")).setAsInteger(id);
+        return q;
+    };
+    const auto abre = [&](Query &q) {
+        const quint64 viagens = db().roundTripCount();
+        q.close();
+        q.open();
+        return std::make_pair(q.isEmpty() ? QStringLiteral("-") : q.fieldByName(QStringLiteral("NOME")).asString(),
+                              db().roundTripCount() - viagens);
+    };
+    auto um = consulta(1), dois = consulta(2), tres = consulta(3);
+    Query falha(nullptr, db());
+    falha.setSql(QStringLiteral("select 1 / (id - id) as x from public.gado_teste where id = :ID"));
+    falha.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    {
+        const quint64 viagens = db().roundTripCount();
+        ReadAheadScope adiante(db(), {um->statement(), dois->statement(), falha.statement(), tres->statement()});
+        EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+        // the failure skipped the read after it
+        EXPECT_EQ(db().readAheadKept(), 2);
+        EXPECT_EQ(abre(*dois), std::make_pair(QStringLiteral("Angus"), quint64(0)));
+        EXPECT_EQ(abre(*dois).second, 1u);
+        EXPECT_THROW(falha.open(), platform::DatabaseError);
+        EXPECT_EQ(abre(*tres).second, 1u);
+        // a data change drops what is left
+        executeSql(db(), QStringLiteral("update public.gado_teste set nome = 'Gir' where id = 1"), {});
+        EXPECT_EQ(db().readAheadKept(), 0);
+        EXPECT_EQ(abre(*um), std::make_pair(QStringLiteral("Gir"), quint64(1)));
+    }
+    {
+        ReadAheadScope adiante(db(), {um->statement()});
+        EXPECT_EQ(db().readAheadKept(), 1);
+    }
+    EXPECT_EQ(db().readAheadKept(), 0);
+    db().startTransaction();
+    {
+        const quint64 viagens = db().roundTripCount();
+        ReadAheadScope adiante(db(), {um->statement(), dois->statement()});
+        EXPECT_EQ(db().roundTripCount() - viagens, 0u);
+        EXPECT_EQ(db().readAheadKept(), 0);
+    }
     db().rollback();
 }
 

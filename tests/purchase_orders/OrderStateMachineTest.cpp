@@ -3,8 +3,8 @@
 // order, and the buttons each situation allows in the detail.
 #include "Ordens.h"
 #include "PapelLogin.h"
-#include "U_LoginOrdemCompra.h"
 #include "U_EdicaoRegistro.h"
+#include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
@@ -130,9 +130,9 @@ TEST_F(OrderStateMachine, ButtonsOfEachSituationFollowTheModificationAndTheRight
                 EXPECT_EQ(w.SpeedButton28->toolTip(), QString::fromUtf8(k.hintCancela));
                 EXPECT_EQ(w.SpeedButton38->toolTip(), QString::fromUtf8(k.hintAprova));
                 EXPECT_FALSE(w.btnCalcularAcerto_OLD->isVisibleTo(&w));
-                // the discount table's buttons, once the window has them
-                auto *inclui = new SpeedButton(QStringLiteral("I"), &w, QStringLiteral("btnIncluirTabelaDesconto"));
-                auto *altera = new SpeedButton(QStringLiteral("A"), &w, QStringLiteral("btnAlterarTabelaDesconto"));
+                // the discount table's buttons
+                SpeedButton *inclui = w.btnIncluirTabelaDesconto;
+                SpeedButton *altera = w.btnAlterarTabelaDesconto;
                 inclui->setEnabled(false);
                 altera->setEnabled(false);
                 w.AtivaBotoes();
@@ -203,7 +203,7 @@ TEST_F(OrderStateMachine, SettlementButtonOfACalculatedOrderFollowsItsSettlement
         nota(k.sequencial, k.encerrado);
         Lista l(c.linha);
         naJanela(l, ordem.id(), [&](TF_OrdemCompraDetalhe &w) {
-            auto *b = new SpeedButton(QStringLiteral("Acerto"), &w, QStringLiteral("btnAcerto"));
+            SpeedButton *b = w.btnAcerto;
             b->setEnabled(k.antes);
             w.gera_faturamento_ordem_compra = 1;
             w.AtivaBotoes();
@@ -214,7 +214,8 @@ TEST_F(OrderStateMachine, SettlementButtonOfACalculatedOrderFollowsItsSettlement
     sql(QStringLiteral("delete from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(acerto.id()));
     Lista l(c.linha);
     naJanela(l, ordem.id(), [&](TF_OrdemCompraDetalhe &w) {
-        auto *b = new SpeedButton(QStringLiteral("Acerto"), &w, QStringLiteral("btnAcerto"));
+        SpeedButton *b = w.btnAcerto;
+        b->setEnabled(true);
         w.gera_faturamento_ordem_compra = 1;
         w.AtivaBotoes();
         EXPECT_FALSE(b->isEnabled());

@@ -369,7 +369,8 @@ TEST_F(PurchaseOrderList, StateButtonsCheckThePaymentFormsBeforeTheCloseAndLeave
 
 // Opening the list reads the line's orders once and the company's parameters once, the login
 // once per connection, and opening an order's detail from it sends a fixed number of statements,
-// whatever the orders on the calendar; an order opened and left unchanged is not written.
+// most of them together, whatever the orders on the calendar; an order opened and left unchanged
+// is not written.
 TEST_F(PurchaseOrderList, OpeningsSendAFixedNumberOfStatementsAndAnUnchangedOrderIsNotWritten)
 {
     Calendario c;
@@ -388,6 +389,7 @@ TEST_F(PurchaseOrderList, OpeningsSendAFixedNumberOfStatementsAndAnUnchangedOrde
     };
     struct Abertura {
         int lista = 0, detalhe = 0, usuario = 0;
+        quint64 idasDetalhe = 0;
     };
     auto abre = [&](qint64 ordem) {
         Abertura a;
@@ -403,9 +405,11 @@ TEST_F(PurchaseOrderList, OpeningsSendAFixedNumberOfStatementsAndAnUnchangedOrde
         EXPECT_TRUE(w->MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem));
         enviados.clear();
         bool aberto = false;
+        const quint64 idas = db.roundTripCount();
         ui.onModal([&](QDialog &) {
             aberto = true;
             a.detalhe = int(enviados.size()) - vezes(QStringLiteral("session_user"));
+            a.idasDetalhe = db.roundTripCount() - idas;
             return ui::mrCancel;
         });
         w->B_Altera->performClick();
@@ -423,6 +427,8 @@ TEST_F(PurchaseOrderList, OpeningsSendAFixedNumberOfStatementsAndAnUnchangedOrde
     EXPECT_EQ(oitoOrdens.usuario, 0);
     EXPECT_EQ(oitoOrdens.lista, umaOrdem.lista);
     EXPECT_EQ(oitoOrdens.detalhe, umaOrdem.detalhe);
+    // the detail's reads go to the server together: far fewer round trips than statements
+    EXPECT_LT(umaOrdem.idasDetalhe * 2, quint64(umaOrdem.detalhe)) << umaOrdem.idasDetalhe << " / " << umaOrdem.detalhe;
 }
 
 } // namespace
