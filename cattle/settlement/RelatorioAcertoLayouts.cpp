@@ -391,10 +391,10 @@ void TF_OrdemCompraDetalheRelAdiantamento::MontaRelatorioA()
     s->beforePrint = [this, ds](Band &) {
         ItensA &a = *m_a;
         const auto inteiro = [ds](const char *c) { return ds->fieldByName(QLatin1String(c)).asInteger(); };
-        Q_PesagemFeto->close();
-        Q_PesagemFeto->paramByName(QStringLiteral("ID_LOTE_ABATE"))
-            .setAsInteger(ds->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId());
-        Q_PesagemFeto->open();
+        const platform::Id lote = ds->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
+        Q_PesagemFeto->paramByName(QStringLiteral("LOTES")).setValue(platform::db::arrayValue(QList<qint64>{lote}));
+        Q_PesagemFeto->forgetGroups();
+        Q_PesagemFeto->showGroup(QVariant::fromValue<qint64>(lote));
         const auto parametro = [this](const char *c) { return Q_Parametros->fieldByName(QLatin1String(c)); };
         a.despesas->text = parametro("DIGITA_FUNRURAL_ORDEM_COMPRA").asInteger() == 1 ? QStringLiteral("Descontos")
                                                                                       : QStringLiteral("Despesas");
@@ -660,8 +660,27 @@ void TF_OrdemCompraDetalheRelAdiantamento::MontaRelatorioB()
     obs->setGeometry(25, 6, largura - 25, 4);
     aplica(obs, k9);
 
-    r->beforePrint = [this](Report &) {
+    r->beforePrint = [this, ds](Report &) {
         ItensB &b = *m_b;
+        // The band lists of every group, read once: the sequences and lots the report prints.
+        QList<qint64> sequencias, lotes;
+        for (platform::db::RecordWalk w(*ds); w.next();) {
+            const qint64 sequencia = ds->fieldByName(QStringLiteral("SEQUENCIA")).asId();
+            const qint64 lote = ds->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
+            if (!sequencias.contains(sequencia))
+                sequencias << sequencia;
+            if (!lotes.contains(lote))
+                lotes << lote;
+        }
+        const platform::Id ordem = ds->isEmpty() ? 0 : ds->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asId();
+        for (platform::db::GroupedQuery *q : {Q_ResumoQualidadeB, Q_ResumoIdadeB}) {
+            q->paramByName(QStringLiteral("ORDEM_COMPRA")).setAsInteger(ordem);
+            q->paramByName(QStringLiteral("SEQUENCIAS")).setValue(platform::db::arrayValue(sequencias));
+            q->readGroups();
+        }
+        Q_PesagemFeto->paramByName(QStringLiteral("LOTES")).setValue(platform::db::arrayValue(lotes));
+        Q_PesagemFeto->readGroups();
+        Q_NotasProdutor->close();
         const bool idade = AgruparPorIdade();
         b.idadeTitulo->visible = idade;
         b.idade->visible = idade;
@@ -674,17 +693,10 @@ void TF_OrdemCompraDetalheRelAdiantamento::MontaRelatorioB()
     f->beforePrint = [this, ds](Band &) {
         ItensB &b = *m_b;
         const platform::Id ordem = ds->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asId();
-        const qint64 sequencia = ds->fieldByName(QStringLiteral("SEQUENCIA")).asId();
-        for (Query *q : {Q_ResumoQualidadeB, Q_ResumoIdadeB}) {
-            q->close();
-            q->paramByName(QStringLiteral("ORDEM_COMPRA")).setAsInteger(ordem);
-            q->paramByName(QStringLiteral("SEQUENCIA")).setAsInteger(sequencia);
-            q->open();
-        }
-        Q_PesagemFeto->close();
-        Q_PesagemFeto->paramByName(QStringLiteral("ID_LOTE_ABATE"))
-            .setAsInteger(ds->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId());
-        Q_PesagemFeto->open();
+        const QVariant sequencia = QVariant::fromValue<qint64>(ds->fieldByName(QStringLiteral("SEQUENCIA")).asId());
+        Q_ResumoQualidadeB->showGroup(sequencia);
+        Q_ResumoIdadeB->showGroup(sequencia);
+        Q_PesagemFeto->showGroup(QVariant::fromValue<qint64>(ds->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId()));
         b.fundepec->text = ds->fieldByName(QStringLiteral("VALOR_FUNDESA")).asDecimal() > platform::Decimal()
                                ? QStringLiteral("Fundesa")
                                : QStringLiteral("FundePec:");
@@ -693,11 +705,17 @@ void TF_OrdemCompraDetalheRelAdiantamento::MontaRelatorioB()
             i->visible = notas;
         if (!notas)
             return;
-        Q_NotasProdutor->close();
-        Q_NotasProdutor->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
-        Q_NotasProdutor->paramByName(QStringLiteral("VALOR_ACERTO"))
-            .setAsDecimal(ds->fieldByName(QStringLiteral("VALOR_TOTAL_BRUTO")).asDecimal());
-        Q_NotasProdutor->open();
+        // The same for every group (the order's invoices against the report's gross total): read
+        // again only when the order or the total differ.
+        const platform::Decimal bruto = ds->fieldByName(QStringLiteral("VALOR_TOTAL_BRUTO")).asDecimal();
+        if (!Q_NotasProdutor->active() ||
+            Q_NotasProdutor->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).asInteger() != ordem ||
+            Q_NotasProdutor->paramByName(QStringLiteral("VALOR_ACERTO")).asDecimal() != bruto) {
+            Q_NotasProdutor->close();
+            Q_NotasProdutor->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsInteger(ordem);
+            Q_NotasProdutor->paramByName(QStringLiteral("VALOR_ACERTO")).setAsDecimal(bruto);
+            Q_NotasProdutor->open();
+        }
         b.notas->text = Q_NotasProdutor->fieldByName(QStringLiteral("NOTAS_RECEBIDAS")).asString();
         b.valorNotas->text = Q_NotasProdutor->fieldByName(QStringLiteral("VALOR_NOTAS_RECEBIDAS")).asString();
         b.complemento->text = Q_NotasProdutor->fieldByName(QStringLiteral("COMPLEMENTO_DEVOLUCAO")).asString();

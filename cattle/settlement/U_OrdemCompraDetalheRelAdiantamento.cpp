@@ -118,10 +118,16 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
     Q_ContasBancariasEntidade = consulta("Q_ContasBancariasEntidade", consultas::SqlContasBancariasEntidade());
     Q_AllContasBancarias2 = consulta("Q_AllContasBancarias2", consultas::SqlContasBancariasEntidade());
     Q_AcertoContasBancarias = consulta("Q_AcertoContasBancarias", consultas::SqlAcertoContasBancarias());
-    Q_PesagemFeto = consulta("Q_PesagemFeto", consultas::SqlPesagemFeto());
+    const auto porGrupo = [this](const char *nome, const QString &sql, const char *grupo) {
+        auto *q = new platform::db::GroupedQuery(this, QLatin1String(grupo));
+        q->setObjectName(QLatin1String(nome));
+        q->setSql(sql);
+        return q;
+    };
+    Q_PesagemFeto = porGrupo("Q_PesagemFeto", consultas::SqlPesagemFeto(), "ID_LOTE_ABATE");
     Q_RelatorioB = consulta("Q_RelatorioB", consultas::SqlRelatorioB());
-    Q_ResumoQualidadeB = consulta("Q_ResumoQualidadeB", consultas::SqlResumoQualidadeB());
-    Q_ResumoIdadeB = consulta("Q_ResumoIdadeB", consultas::SqlResumoIdadeB());
+    Q_ResumoQualidadeB = porGrupo("Q_ResumoQualidadeB", consultas::SqlResumoQualidadeB(), "SEQUENCIA_GRUPO");
+    Q_ResumoIdadeB = porGrupo("Q_ResumoIdadeB", consultas::SqlResumoIdadeB(), "SEQUENCIA_GRUPO");
     Q_NotasProdutor = consulta("Q_NotasProdutor", consultas::SqlNotasProdutor());
 
     RDprint1 = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint1"));

@@ -12,6 +12,7 @@
 #include "C_Print_Form5.h"
 #include "core/Decimal.h"
 #include "core/Id.h"
+#include "db/GroupedQuery.h"
 
 #include <QImage>
 
@@ -64,10 +65,12 @@ public:
     platform::db::Query *Q_ContasBancariasEntidade;
     platform::db::Query *Q_AllContasBancarias2;
     platform::db::Query *Q_AcertoContasBancarias;
-    platform::db::Query *Q_PesagemFeto;
+    // The band lists read every group's rows at once and show the group being printed: the fetus
+    // weighings by lot, the summaries by lot sequence.
+    platform::db::GroupedQuery *Q_PesagemFeto;
     platform::db::Query *Q_RelatorioB;
-    platform::db::Query *Q_ResumoQualidadeB;
-    platform::db::Query *Q_ResumoIdadeB;
+    platform::db::GroupedQuery *Q_ResumoQualidadeB;
+    platform::db::GroupedQuery *Q_ResumoIdadeB;
     platform::db::Query *Q_NotasProdutor;
     platform::report::Report *ppRelatorioA;
     platform::report::Report *ppRelatorioB;

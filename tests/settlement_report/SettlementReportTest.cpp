@@ -240,6 +240,74 @@ TEST_F(SettlementReport, LayoutsBAndCGroupBySequenceOrOneReceiptAndLayoutCTakesE
     sql(QStringLiteral("delete from zorva_pec.nota_fiscal_produtor where id_ordem_compra_gado = %1").arg(s.id()));
 }
 
+// Layout B prints each lot sequence on its page with the quality and age summaries and the fetus
+// weighings of that sequence alone; the band lists are read once for every group, so laying out
+// three groups sends as many statements as two.
+TEST_F(SettlementReport, LayoutBPrintsEachSequenceItsOwnSummariesAndFetusesReadOnceForAllGroups)
+{
+    Cenario s(QStringLiteral("B"), 3);
+    const QList<qint64> lotes = s.ordem->lotes();
+    const int qualidades[] = {21, 22, 23}, idades[] = {1, 3, 2};
+    std::vector<std::unique_ptr<CarcacaPesagem>> carcacas;
+    for (int i = 0; i < 3; ++i) {
+        carcacas.push_back(std::make_unique<CarcacaPesagem>(
+            lotes[i],
+            CarcacaPesagemDados{
+                .carcaca1 = 1, .carcaca2 = 2, .peso1 = QStringLiteral("130"), .peso2 = QStringLiteral("131")}));
+        sql(QStringLiteral("update zorva_pec.lote_abate_preco set id_qualidade_carcaca = %1 where id_lote_abate = %2;"
+                           "insert into zorva_pec.registro_abate (id_registro_abate, id_lote_abate, "
+                           "  id_carcaca_pesagem, sequencia_abate, id_idade) "
+                           "values (nextval('zorva_pec.sq_registro_abate'), %2, %3, %4, %5)")
+                .arg(qualidades[i])
+                .arg(lotes[i])
+                .arg(carcacas.back()->id())
+                .arg(i + 1)
+                .arg(idades[i]));
+    }
+    sql(QStringLiteral("insert into zorva_pec.pesagem_feto (id_pesagem_feto, id_registro_abate, peso, tara) "
+                       "select nextval('zorva_pec.sq_pesagem_feto'), id_registro_abate, 12.5, 0.5 "
+                       "  from zorva_pec.registro_abate where id_lote_abate = %1")
+            .arg(lotes[1]));
+    platform::db::Database &db = BaseDados();
+    const auto enviados = [&db](Report *r) {
+        const quint64 antes = db.statementCount();
+        r->generate();
+        return db.statementCount() - antes;
+    };
+    Janela dois(s.id(), lotes.mid(0, 2));
+    const quint64 comDois = enviados(dois->RelatorioPreparado());
+    Janela tres(s.id(), lotes);
+    Report *r = tres->RelatorioPreparado();
+    EXPECT_EQ(enviados(r), comDois);
+
+    const platform::report::Document &d = r->document();
+    ASSERT_EQ(d.pageCount(), 3);
+    const QStringList nomesQualidade = {QStringLiteral("Magra - gordura ausente"), QStringLiteral("Gordura escassa"),
+                                        QStringLiteral("Gordura mediana")};
+    const QStringList nomesIdade = {QStringLiteral("Até 24 meses"), QStringLiteral("Acima de 36 meses"),
+                                    QStringLiteral("25 a 36 meses")};
+    for (int p = 0; p < 3; ++p) {
+        const QStringList textos = d.pages[p].texts();
+        for (int g = 0; g < 3; ++g) {
+            EXPECT_EQ(textos.contains(nomesQualidade[g]), g == p)
+                << "page " << p + 1 << ": " << nomesQualidade[g].toStdString();
+            EXPECT_EQ(textos.contains(nomesIdade[g]), g == p)
+                << "page " << p + 1 << ": " << nomesIdade[g].toStdString();
+        }
+        // the fetus of the second lot, 12.5 kg net and 13 kg gross, on its page only
+        EXPECT_EQ(textos.contains(QStringLiteral("Pesagem Feto")), p == 1) << "page " << p + 1;
+        EXPECT_EQ(textos.contains(QStringLiteral("13,000")), p == 1) << "page " << p + 1;
+    }
+    // One receipt: one page whose summaries cover every lot of the order.
+    tres->vIMPRIME_RECIBO_UNICO = 1;
+    const platform::report::Document &u = tres->RelatorioPreparado()->generate();
+    ASSERT_EQ(u.pageCount(), 1);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_TRUE(u.pages[0].texts().contains(nomesQualidade[g])) << nomesQualidade[g].toStdString();
+        EXPECT_TRUE(u.pages[0].texts().contains(nomesIdade[g])) << nomesIdade[g].toStdString();
+    }
+}
+
 // A typification of rendering, or one that says nothing of it, is left out of layout B unless
 // rendering is printed.
 TEST_F(SettlementReport, LayoutBLeavesRenderingAndUnknownRenderingOut)

@@ -457,22 +457,28 @@ constexpr platform::TextConstant kAcertoContasBancarias =
  WHERE a.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO
  ORDER BY a.id_acerto_conta_bancaria)SQL";
 
-constexpr platform::TextConstant kPesagemFeto = uR"SQL(SELECT /*PRG# 3362*/ r.sequencia_abate, f.peso, f.tara,
+// The fetus weighings of the lots LOTES, a lot after the other.
+constexpr platform::TextConstant kPesagemFeto =
+    uR"SQL(SELECT /*PRG# 3362*/ r.id_lote_abate, r.sequencia_abate, f.peso, f.tara,
        f.peso + coalesce(f.tara, 0) AS peso_bruto
   FROM zorva_pec.pesagem_feto f
   JOIN zorva_pec.registro_abate r ON r.id_registro_abate = f.id_registro_abate
- WHERE r.id_lote_abate = :ID_LOTE_ABATE
+ WHERE r.id_lote_abate = ANY (CAST(:LOTES AS numeric[]))
    AND f.data_estorno IS NULL
- ORDER BY r.sequencia_abate, f.id_pesagem_feto)SQL";
+ ORDER BY r.id_lote_abate, r.sequencia_abate, f.id_pesagem_feto)SQL";
 
+// The quality and age summaries of the lot sequences SEQUENCIAS of an order, a sequence after the
+// other (sequence 0: every lot of the order).
 constexpr platform::TextConstant kResumoQualidadeB =
-    uR"SQL(SELECT /*PRG# 3362*/ x.qualidade, x.quantidade, x.peso_liquido,
-       round(x.quantidade / nullif(sum(x.quantidade) OVER (), 0) * 100) AS percentual,
+    uR"SQL(SELECT /*PRG# 3362*/ x.sequencia_grupo, x.qualidade, x.quantidade, x.peso_liquido,
+       round(x.quantidade / nullif(sum(x.quantidade) OVER (PARTITION BY x.sequencia_grupo), 0) * 100) AS percentual,
        round(x.peso_liquido / nullif(x.quantidade, 0), 2) AS media_peso,
        round(x.peso_liquido / 15 / nullif(x.quantidade, 0), 2) AS media_arroba
-  FROM (SELECT q.descricao AS qualidade, sum(p.quantidade) AS quantidade, sum(p.peso_liquido) AS peso_liquido
-          FROM zorva_pec.lote_abate_preco p
-          JOIN zorva_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  FROM (SELECT s.sequencia AS sequencia_grupo, q.descricao AS qualidade, sum(p.quantidade) AS quantidade,
+               sum(p.peso_liquido) AS peso_liquido
+          FROM unnest(CAST(:SEQUENCIAS AS bigint[])) AS s(sequencia)
+          JOIN zorva_pec.lote_abate l ON s.sequencia = 0 OR l.sequencia = s.sequencia
+          JOIN zorva_pec.lote_abate_preco p ON p.id_lote_abate = l.id_lote_abate
           JOIN zorva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
           JOIN zorva_ven.entidade ent ON ent.id_entidade = o.id_entidade_proprietario
           JOIN zorva_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
@@ -483,24 +489,24 @@ constexpr platform::TextConstant kResumoQualidadeB =
           JOIN zorva_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
           JOIN zorva_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
          WHERE o.id_ordem_compra_gado = :ORDEM_COMPRA
-           AND (CAST(:SEQUENCIA AS integer) = 0 OR l.sequencia = CAST(:SEQUENCIA AS integer))
+           AND l.id_ordem_compra_gado = :ORDEM_COMPRA
            AND coalesce(t.graxaria, 0) <> 1
-         GROUP BY q.descricao) x
- ORDER BY x.qualidade)SQL";
+         GROUP BY s.sequencia, q.descricao) x
+ ORDER BY x.sequencia_grupo, x.qualidade)SQL";
 
 constexpr platform::TextConstant kResumoIdadeB =
-    uR"SQL(SELECT /*PRG# 3362*/ i.descricao AS idade, count(*) AS quantidade,
+    uR"SQL(SELECT /*PRG# 3362*/ s.sequencia AS sequencia_grupo, i.descricao AS idade, count(*) AS quantidade,
        sum(coalesce(c.peso1, 0)) + sum(coalesce(c.peso2, 0)) AS peso_liquido,
        round((sum(coalesce(c.peso1, 0)) + sum(coalesce(c.peso2, 0))) / count(*), 2) AS media_peso,
        round((sum(coalesce(c.peso1, 0)) + sum(coalesce(c.peso2, 0))) / count(*) / 15, 2) AS media_arroba
-  FROM zorva_pec.registro_abate r
-  JOIN zorva_pec.lote_abate l ON l.id_lote_abate = r.id_lote_abate
+  FROM unnest(CAST(:SEQUENCIAS AS bigint[])) AS s(sequencia)
+  JOIN zorva_pec.lote_abate l ON s.sequencia = 0 OR l.sequencia = s.sequencia
+  JOIN zorva_pec.registro_abate r ON r.id_lote_abate = l.id_lote_abate
   JOIN zorva_pec.carcaca_pesagem c ON c.id_carcaca_pesagem = r.id_carcaca_pesagem
   JOIN zorva_pec.idade i ON i.id_idade = r.id_idade
  WHERE l.id_ordem_compra_gado = :ORDEM_COMPRA
-   AND (CAST(:SEQUENCIA AS integer) = 0 OR l.sequencia = CAST(:SEQUENCIA AS integer))
- GROUP BY i.id_idade, i.descricao, i.meses_inicio
- ORDER BY i.meses_inicio, i.id_idade)SQL";
+ GROUP BY s.sequencia, i.id_idade, i.descricao, i.meses_inicio
+ ORDER BY s.sequencia, i.meses_inicio, i.id_idade)SQL";
 
 // The producer invoices against the settlement's gross value: a complement when the settlement
 // is worth at least the invoices, a return otherwise (Oracle's 'FM999G999G999D90' in the plant's

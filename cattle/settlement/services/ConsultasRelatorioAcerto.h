@@ -21,9 +21,9 @@ QString SqlRelatorioB();
 QString SqlAcertoFormaPagamento();    // ID_ORDEM_COMPRA_GADO, FILTRA_LOTE_ABATE
 QString SqlContasBancariasEntidade(); // ID_ENTIDADE
 QString SqlAcertoContasBancarias();   // ID_ORDEM_COMPRA_GADO
-QString SqlPesagemFeto();             // ID_LOTE_ABATE
-QString SqlResumoQualidadeB();        // ORDEM_COMPRA, SEQUENCIA
-QString SqlResumoIdadeB();            // ORDEM_COMPRA, SEQUENCIA
+QString SqlPesagemFeto();             // LOTES (array): rows by ID_LOTE_ABATE
+QString SqlResumoQualidadeB();        // ORDEM_COMPRA, SEQUENCIAS (array): rows by SEQUENCIA_GRUPO
+QString SqlResumoIdadeB();            // the same
 QString SqlNotasProdutor();           // ID_ORDEM_COMPRA_GADO, VALOR_ACERTO
 
 } // namespace consultas_relatorio_acerto
