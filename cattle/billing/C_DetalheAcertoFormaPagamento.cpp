@@ -1,7 +1,7 @@
 #include "C_DetalheAcertoFormaPagamento.h"
 
 #include "C_PesquisaGlobal5.h"
-#include "ContaContabil.h"
+#include "Compra.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "controls/DBComboBox.h"

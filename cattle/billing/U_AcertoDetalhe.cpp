@@ -1,6 +1,6 @@
 #include "U_AcertoDetalhe.h"
 
-#include "ContaContabil.h"
+#include "Compra.h"
 #include "U_Acerto.h"
 #include "U_AcertoDetalheItem.h"
 #include "U_ZORVA.h"

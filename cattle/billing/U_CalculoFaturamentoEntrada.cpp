@@ -1,6 +1,6 @@
 #include "U_CalculoFaturamentoEntrada.h"
 
-#include "ContaContabil.h"
+#include "Compra.h"
 #include "U_AcrescimoPauta.h"
 #include "U_CalculoDetalheAcertoFormaPagamento.h"
 #include "U_RCalculoFaturamentoEntrada.h"

@@ -2,7 +2,7 @@
 
 #include "AcertoReal.h"
 #include "C_PesquisaGlobal5.h"
-#include "ContaContabil.h"
+#include "Compra.h"
 #include "OcorrenciasAcerto.h"
 #include "U_DetalheAcertoFormaPagamentoSituacao.h"
 #include "U_EdicaoRegistro.h"

@@ -5,7 +5,6 @@
 #include "U_ItemFaturamentoDetalhe.h"
 
 #include "Compra.h"
-#include "ContaContabil.h"
 #include "U_CalculoFaturamentoEntrada.h"
 #include "U_DetalheAcertoFormaPagamento.h"
 #include "U_RegrasAcerto.h"

@@ -1,7 +1,9 @@
 #pragma once
 // The cattle purchase orders as the other subsystems see them: the windows they may open, and
 // the billing's windows the purchase orders open themselves. Every other header of this folder
-// is private to it.
+// is private to it. The check of an accounting item as a ledger account of the company, which
+// the billing's payment lines and the order's advances share, is its ContaContabil.h.
+#include "ContaContabil.h"
 #include "core/Id.h"
 
 #include <QDate>

@@ -201,6 +201,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     MontaPrecos();
     MontaNegociacao();
     LigaBotoesLote();
+    LigaAdiantamentos();
+    LigaContasBancarias();
 }
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
@@ -302,6 +304,7 @@ void TF_OrdemCompraDetalhe::FormCreate(QObject *Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     PreencheComprador();
     CriaPrioridadeMonitoramento(this);
+    CriaDialogoAdiantamento();
 }
 
 void TF_OrdemCompraDetalhe::PreencheComprador()
@@ -1079,8 +1082,6 @@ void TF_OrdemCompraDetalhe::PageControl2Change(int)
 
 // ---- the order's other parts -----------------------------------------------------------------------
 
-void TF_OrdemCompraDetalhe::Ativa_Adiantamento() {}
-void TF_OrdemCompraDetalhe::AbreContasBancarias() {}
 void TF_OrdemCompraDetalhe::AbrePrecoOriginacao() {}
 
 // The unit's statements, which the statement check prepares.

@@ -5,6 +5,7 @@
 // the list's `form` tells how it was opened: "O" from the list, "C" to consult (read-only),
 // "F" by the billing. While it is shown the lot-price package generates its rows
 // (g_gerar_registros), and closing it submits a new modification of the order for approval.
+#include "AdiantamentoOrdemCompra.h"
 #include "C_OrdemCompraDetalhe.h"
 #include "EnvioExterno.h"
 #include "MovimentoOrdemCompra.h"
@@ -445,10 +446,50 @@ public:
     void LiberaFaturamento();
     bool ValidaCotaPrecosLote();
 
+    // ---- The order's advances (OrdemCompraDetalheAdiantamentos.cpp) and the payee bank accounts
+    // (OrdemCompraDetalheContasBancarias.cpp) ----
+    platform::db::Query *Q_Adiantamento = nullptr;
+    platform::db::DataSource *DS_Adiantamento = nullptr;
+    platform::db::Query *Q_Total_Adiantamento = nullptr;
+    platform::db::DataSource *DS_Total_Adiantamento = nullptr;
+    platform::controls::DBGrid *DBGrid15 = nullptr;
+    platform::controls::DBText *DBText_TotalAdiantado = nullptr, *DBText_TotalDeduzir = nullptr;
+    platform::controls::SpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr;
+    platform::controls::SpeedButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
+    platform::controls::MenuItem *Adiciona2 = nullptr, *Modifica2 = nullptr, *Exclui2 = nullptr;
+    // Add, change and delete (the three buttons, their pop-up items and the grid's double click);
+    // the advances are read again afterwards, also after an error.
+    void AdiantamentoClick(QObject *Sender);
+    // The advance's payable title: a new one handed over to the payables, or the one it has.
+    void SpeedButton7Click(QObject *Sender);
+    // The receipt of the focused advance.
+    void SpeedButton8Click(QObject *Sender);
+    // The focused advance as its service takes it.
+    adiantamento_ordem_compra::Entrada EntradaAdiantamento(bool atualizaFornecedor, const QString &tipoFavorecido);
+    // False when the rancher's register has this account marked inactive.
+    bool ValidaContaFavorecido(const QVariant &CodEntidade, const QVariant &Banco, const QString &Agencia,
+                               const QString &Conta);
+
+    platform::db::Query *Q_AcertoContasBancarias = nullptr;
+    platform::db::DataSource *DS_AcertoContasBancarias = nullptr;
+    platform::controls::DBGrid *DBGrid_ContasBancarias = nullptr;
+    platform::controls::SpeedButton *btn_NovoContaBancaria = nullptr, *btn_ExcluiContaBancaria = nullptr;
+    void btn_NovoContaBancariaClick(QObject *Sender);
+    void btn_ExcluiContaBancariaClick(QObject *Sender);
+    // The new link's defaults (after insert).
+    void NovoVinculoConta();
+
 protected:
     explicit TF_OrdemCompraDetalhe(QWidget *AOwner = nullptr);
 
 private:
+    void LigaAdiantamentos();
+    void CriaDialogoAdiantamento();
+    void ExecutaAdiantamento(QObject *Sender);
+    void AtualizaDicaTitulo();
+    void NovoAdiantamento();
+    bool m_adiantamentoNovo = false;
+    void LigaContasBancarias();
     platform::db::Query &Ordem() const;
     platform::db::Query *ParametroCompra() const;
     int ParametroCompraInt(const char *coluna) const;

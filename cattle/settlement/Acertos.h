@@ -2,9 +2,11 @@
 // The rancher settlements as the other subsystems see them: the settlement report of an order
 // ("Relatório de Acerto") that the order's lot page and the billing open, and the lots it is
 // printed for. Every other header of this folder is private to it.
+#include "core/Currency.h"
 #include "core/Decimal.h"
 #include "core/Id.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -32,6 +34,23 @@ void AbreRelatorioAcertoLotes(QWidget *dono, platform::Id idOrdemCompra, bool re
 // print buttons and the advance hidden.
 void AbreRelatorioAcertoEmail(QWidget *dono, platform::Id idOrdemCompra, int codigoEmpresa,
                               const FunruralDetalheAberto &funrural);
+
+namespace acertos {
+
+// What the receipt of an advance prints: the company (its name, address and tax numbers are read
+// from its register), the value, and the rancher as the order shows him.
+struct ReciboAdiantamento {
+    int empresa = 0;
+    platform::Currency valor;
+    QString pecuarista, inscricao, uf, propriedade, cidade, cpfCnpj;
+    QDate emissao;
+};
+
+} // namespace acertos
+
+// The two-copy receipt the rancher signs for an advance, previewed over `dono` (printed from the
+// preview) and released when the preview closes, also after an error.
+void AbreReciboAdiantamento(QWidget *dono, const acertos::ReciboAdiantamento &recibo);
 
 namespace lotes_relatorio_acerto {
 

@@ -181,6 +181,10 @@ Pecuarista::~Pecuarista()
                                        "where id_entidade = %1)")
                             .arg(e)) +
                QStringLiteral(";delete from zorva_pec.propriedade_rural where id_entidade = %1;"
+                              "delete from zorva_pec.acerto_conta_bancaria where id_conta_corrente_entidade in "
+                              "  (select id_conta_corrente_entidade from zorva_fin.conta_corrente_entidade "
+                              "    where id_entidade = %1);"
+                              "delete from zorva_fin.conta_corrente_entidade where id_entidade = %1;"
                               "delete from zorva_pec.pecuarista where id_entidade = %1;"
                               "delete from zorva_mat.fornecedor where id_entidade = %1;"
                               "delete from zorva_ven.entidade_email where id_entidade = %1;"
@@ -632,7 +636,12 @@ TituloPagar::TituloPagar(int empresa, const TituloPagarDados &d)
 
 TituloPagar::~TituloPagar()
 {
-    remove(QStringLiteral("payable title ") + n(m_sequencial),
+    RemoveTituloPagar(m_sequencial);
+}
+
+void RemoveTituloPagar(qint64 sequencial)
+{
+    remove(QStringLiteral("payable title ") + n(sequencial),
            QStringLiteral("update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = null "
                           " where sequencial_titulo_pagar = %1;"
                           "update zorva_mat.vencimentos_nota set sequencial_titulo_pagar = null "
@@ -655,7 +664,7 @@ TituloPagar::~TituloPagar()
                           "delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = %1;"
                           "delete from zorva_fin.contrato_cambio where sequencial_titulo_pagar = %1;"
                           "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = %1")
-               .arg(m_sequencial));
+               .arg(sequencial));
 }
 
 ObjetoCusto::ObjetoCusto(const ObjetoCustoDados &d)

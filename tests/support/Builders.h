@@ -526,6 +526,9 @@ private:
     qint64 m_sequencial = 0;
 };
 
+// Removes a payable title a window stored (with what hangs on it), as TituloPagar removes its own.
+void RemoveTituloPagar(qint64 sequencial);
+
 // A cost object (ZORVA_GER.OBJETO_CUSTO), active unless told otherwise, one of the clerk's own
 // objects (ZORVA_GER.OBJETO_CUSTO_FUNCIONARIO of the employee whose login is "faturista") when
 // asked; removed with its links to expense items and ledger accounts.

@@ -57,7 +57,8 @@ constexpr platform::TextConstant kPendente = uR"SQL(SELECT /*PRG# 3362*/ count(*
 // The result's details, as the service gave them (one list for the insert and the update).
 #define ZORVA_DETALHES(X)                                                                                              \
     X(BIOMA, bioma)                                                                                                    \
-    X(LATITUDE, latitude) X(LONGITUDE, longitude) X(COORDENADAS_ALTERADAS, coordenadas_alteradas) X(PARECER, parecer)  \
+    X(LATITUDE, latitude)                                                                                              \
+    X(LONGITUDE, longitude) X(COORDENADAS_ALTERADAS, coordenadas_alteradas) X(PARECER, parecer)                        \
         X(TIPO_MONITORAMENTO, tipo_monitoramento) X(ANOTACOES, anotacoes) X(STATUS, status)                            \
             X(LATITUDE_DECIMAL, latitudeDecimal) X(LONGITUDE_DECIMAL, longitudeDecimal) X(ID_SMBA, id_smba)            \
                 X(COMERCIALIZACAO, nao_teve_comercializacao) X(USUARIO_ALTERACAO_PERTIDA, user_alteracao_partida)      \
