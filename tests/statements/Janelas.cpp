@@ -52,6 +52,7 @@
 #include "U_Listagem5.h"
 #include "U_LoginFaturamento.h"
 #include "U_LoginOrdemCompra.h"
+#include "U_MensagemNossoNumero.h"
 #include "U_NotaEntrada.h"
 #include "U_NotaEntradaAcerto.h"
 #include "U_NotaEntradaDetalhe.h"
@@ -129,6 +130,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
         janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
         janela<TF_GerarParcelasContasReceber>("TF_GerarParcelasContasReceber"),
+        janela<TF_MensagemNossoNumero>("TF_MensagemNossoNumero"),
         janela<TF_Recebimento_Titulo_Banco>("TF_Recebimento_Titulo_Banco"),
         janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
