@@ -254,6 +254,20 @@ TEST_F(InvoiceSettlement, TheViewLooksUpProducerInvoicesAndLotsAndKeepsWhatAnUpd
             EXPECT_FALSE(v.DBEdit_Propriedade->isEnabled());
             EXPECT_FALSE(v.SpeedButton28->isEnabled());
 
+            // the numbers in the field reach the lookup as values: a hostile text leaves out its number
+            // and changes nothing else
+            v.MainTable->fieldByName(QStringLiteral("NOTA_FISCAL_PRODUTOR"))
+                .setValue(QStringLiteral("123, 2); delete from zorva_pec.nota_fiscal_produtor; --"));
+            l.ui.onModal([&](QDialog &p) {
+                EXPECT_EQ(linhas(static_cast<TF_PesquisaGlobal5 &>(p), "NFP"), QStringList{QStringLiteral("456")});
+                return int(ui::mrCancel);
+            });
+            v.SpeedButton29Click(v.SpeedButton29);
+            EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_pec.nota_fiscal_produtor where "
+                                         "id_ordem_compra_gado = %1")
+                              .arg(f.ordem.id())),
+                      QStringLiteral("2"));
+
             // two lookups build "123, 456"; neither is offered again
             v.SpeedButton1Click(v.SpeedButton1);
             for (const char *numero : {"123", "456"}) {
