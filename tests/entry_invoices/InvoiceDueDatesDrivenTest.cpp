@@ -24,31 +24,39 @@ QStringList args()
                                       {QStringLiteral("--company"), QStringLiteral("1")});
 }
 
-// The keys that make the list's row of that number current (in the mode the script chose).
-QString teclasAte(const QString &modo, const QString &numero)
-{
-    const HostRun r = runHost(args(), QStringLiteral("window \"Nota Fiscal de Entrada\"\n%1cells DBGrid1\nclose\n")
-                                          .arg(modo.isEmpty() ? QString() : QStringLiteral("click %1\n").arg(modo)));
-    const QList<QStringList> linhas = rowsOf(r.result(modo.isEmpty() ? 2 : 3));
-    QString teclas = QStringLiteral("Ctrl+Home");
-    for (const QStringList &l : linhas) {
-        if (l.value(2) == numero)
-            return teclas;
-        teclas += QStringLiteral(" Down");
+// The list has no order of its own: while the case runs, the company's other invoices are shown
+// as denied (a mode of their own), so the invoice is the only row of its mode.
+class SoAsNotas {
+public:
+    explicit SoAsNotas(const QString &sequenciais)
+    {
+        TestDatabase::instance().exec(
+            QStringLiteral("create temp table situacoes_guardadas as select sequencial_nota_entrada, situacao from "
+                           "zorva_mat.nota_entrada where codigo_empresa = 1 and sequencial_nota_entrada not in (%1);"
+                           "update zorva_mat.nota_entrada n set situacao = 'R' from situacoes_guardadas g "
+                           "where g.sequencial_nota_entrada = n.sequencial_nota_entrada")
+                .arg(sequenciais));
     }
-    return {};
-}
+    ~SoAsNotas()
+    {
+        TestDatabase::instance().exec(
+            QStringLiteral("update zorva_mat.nota_entrada n set situacao = g.situacao from situacoes_guardadas g "
+                           "where g.sequencial_nota_entrada = n.sequencial_nota_entrada;"
+                           "drop table situacoes_guardadas"));
+    }
+    SoAsNotas(const SoAsNotas &) = delete;
+    SoAsNotas &operator=(const SoAsNotas &) = delete;
+};
 
 TEST(InvoiceDueDatesDrivenTest, TheDueDatesOfATypedInvoiceProposeTheOpenValueInThePayablesDetail)
 {
     auto &db = TestDatabase::instance();
-    const QString teclas = teclasAte({}, QStringLiteral("4530"));
-    ASSERT_FALSE(teclas.isEmpty());
+    SoAsNotas so(QStringLiteral("2001"));
     QTemporaryDir dir;
     const HostRun r = runHost(args(), QStringLiteral(R"(
 window "Nota Fiscal de Entrada"
 focus DBGrid1
-key %2
+key Ctrl+Home
 click B_Altera
 window "Detalhes da Nota Fiscal de Entrada"
 cells DBGrid_Vencimentos
@@ -70,7 +78,7 @@ close
 window "Nota Fiscal de Entrada"
 close
 )")
-                                          .arg(dir.path(), teclas));
+                                          .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     const QList<QStringList> vencimentos = rowsOf(r.result(6));
     ASSERT_EQ(vencimentos.size(), 3) << r.log();
@@ -96,14 +104,13 @@ close
 
 TEST(InvoiceDueDatesDrivenTest, TheSettlementOfABilledInvoiceOpensInItsView)
 {
-    const QString teclas = teclasAte(QStringLiteral("RadioButton2"), QStringLiteral("4525"));
-    ASSERT_FALSE(teclas.isEmpty());
+    SoAsNotas so(QStringLiteral("1001"));
     QTemporaryDir dir;
     const HostRun r = runHost(args(), QStringLiteral(R"(
 window "Nota Fiscal de Entrada"
 click RadioButton2
 focus DBGrid1
-key %2
+key Ctrl+Home
 click B_Altera
 window "Detalhes da Nota Fiscal de Entrada"
 select PageControl1 Acerto
@@ -122,7 +129,7 @@ close
 window "Nota Fiscal de Entrada"
 close
 )")
-                                          .arg(dir.path(), teclas));
+                                          .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     const QList<QStringList> acertos = rowsOf(r.result(8));
     ASSERT_EQ(acertos.size(), 1) << r.log();
