@@ -371,6 +371,9 @@ void TF_FaturamentoDetalhe::FormCloseQuery(QObject *Sender, bool &CanClose)
     CanClose = VerificaDescontoAdiantamento(
         OrdemCompra().toLongLong(), Empresa().toLongLong(), bruto, [this] { ExcluiAcerto(); },
         [this] { AtivaQueryAcerto(); });
+    // A legal entity's invoices that do not add up to its settlement.
+    if (CanClose)
+        CanClose = VerificarAcertoPessoaJuridica();
 }
 
 void TF_FaturamentoDetalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
@@ -924,23 +927,6 @@ void TF_FaturamentoDetalhe::AbreParametros(QWidget *dono)
         if (F_ItemFaturamentoDetalhe)
             F_ItemFaturamentoDetalhe->AbreAdiantamentosNota(nota_entrada);
     }
-}
-
-void TF_FaturamentoDetalhe::SpeedButton8Click(QObject *)
-{
-    // The financial documents of the settlement.
-    FuncaoIndisponivel();
-}
-
-void TF_FaturamentoDetalhe::SpeedButton15Click(QObject *)
-{
-    // The e-document manager on the order.
-    FuncaoIndisponivel();
-}
-
-void TF_FaturamentoDetalhe::btnEnviaEmailPecuaristaClick(QObject *)
-{
-    FuncaoIndisponivel();
 }
 
 // ---- dates ------------------------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 
 class QPushButton;
 class TF_FaturamentoDetalheObservacao;
+namespace documentos_acerto {
+struct Fechamento;
+}
 struct VinculoProdutor;
 
 // An entry invoice's number, series and species.
@@ -71,6 +74,16 @@ public:
     bool TituloBaixadoAcerto(platform::Id ID_Acerto, bool Alertar);
     platform::Currency ValorDevolucaoAcerto(platform::Id id_acerto);
     platform::Currency ValorOcorrenciaNFComplementoDebito(platform::Id ID_Acerto);
+
+    // The documents of the order (U_FaturamentoDocumentos.cpp). The checks before the current
+    // settlement's documents are issued: each refusal shows its message and ends the action
+    // silently (nothing for a closed settlement).
+    void validaDocumentos();
+    // False when a legal-entity settlement of the order needs correction: each is shown, warned
+    // about and opened for change ("Altera Acerto"), and the walk goes on to the last.
+    bool VerificarAcertoPessoaJuridica();
+    // The value a complementary invoice of the settlement would have (never negative).
+    platform::Currency vValorsugeridoNFComplemento(platform::Id id_acerto);
 
     // Return invoices of the current settlement.
     void ExcluiNotaDevolucao();
@@ -180,7 +193,11 @@ private:
     const QList<VinculoProdutor> *devolveVinculos = nullptr;
     // Closing and reopening (U_FaturamentoEncerramento.cpp).
     void CriaComponentesEncerramento();
-    void EncerraAcerto();
+    // Closes the current settlement; with `final` ("e&Doc") its last checks are made again under
+    // its lock first, and one another clerk closed meanwhile is left as it is.
+    void EncerraAcerto(const documentos_acerto::Fechamento *final = nullptr);
+    // "e&Doc" on the current settlement: its checks, work list, outside ERP and closing.
+    void EncerraAcertoEDoc();
     // Whether a switch of the company's parameters (Q_Parametros) is on.
     bool ParametroAtivo(const char *nome) const;
     // Sends a document to the webhook service off the window's thread; the answer refreshes the

@@ -6,6 +6,7 @@
 // whose answer never came); the state-fund fee after a closing committed with nothing to send.
 // Also the bonus button, the other action an employee's right allows.
 #include "Compra.h"
+#include "DocumentosAcerto.h"
 #include "EncerramentoAcerto.h"
 #include "EnvioEmSegundoPlano.h"
 #include "U_Bonus.h"
@@ -177,7 +178,7 @@ void TF_FaturamentoDetalhe::CalculaTFSA(platform::Id p_sequencial_nota_entrada, 
     bloco.commit();
 }
 
-void TF_FaturamentoDetalhe::EncerraAcerto()
+void TF_FaturamentoDetalhe::EncerraAcerto(const documentos_acerto::Fechamento *final)
 {
     encerramento_acerto::Encerrado encerrado;
     {
@@ -185,6 +186,27 @@ void TF_FaturamentoDetalhe::EncerraAcerto()
         Q_Transacao->open();
         encerramento_acerto::PublicacaoWebhook publicacao(BaseDados());
         platform::db::Transaction transacao(BaseDados());
+        if (final) {
+            std::variant<documentos_acerto::Prossegue, documentos_acerto::JaEncerrado, documentos_acerto::Recusa> v;
+            try {
+                v = documentos_acerto::VerificaSobTrava(BaseDados(), *final);
+            } catch (const platform::DatabaseError &e) {
+                // The database's validation refused the order.
+                transacao.rollback();
+                ui::messageDlg(e.message(), ui::MsgType::Error, ui::mbOK);
+                throw platform::Abort();
+            }
+            if (std::holds_alternative<documentos_acerto::JaEncerrado>(v)) {
+                transacao.rollback();
+                AtivaQueryAcerto();
+                return;
+            }
+            if (const auto *recusa = std::get_if<documentos_acerto::Recusa>(&v)) {
+                transacao.rollback();
+                ui::messageDlg(documentos_acerto::Texto(*recusa), ui::MsgType::Warning, ui::mbOK);
+                throw platform::Abort();
+            }
+        }
         const auto r =
             encerramento_acerto::Encerra(BaseDados(),
                                          {platform::Id(AcertoAtual()), platform::Id(Empresa().toLongLong()),

@@ -92,6 +92,12 @@ TEST(SettlementAdvancesDrivenTest, ALegalEntitysAdvanceIsIncludedIntoItsInvoiceA
     testing_support::LinhasPreservadas preservadas;
     preservadas.guarda(QStringLiteral("zorva_pec.acerto"), QStringLiteral("id_acerto = 7"),
                        QStringLiteral("id_acerto"));
+    // Its invoices brought up to the gross value its posting leaves (the demo keeps a producer
+    // invoice still to take), so that the settlement form closes at the end.
+    preservadas.guarda(QStringLiteral("zorva_pec.acerto_nota_fiscal"), QStringLiteral("id_acerto = 7"),
+                       QStringLiteral("id_acerto_nota_fiscal"));
+    db.exec(QStringLiteral("update zorva_pec.acerto_nota_fiscal set valor = valor + 4036.34 "
+                           "where id_acerto = 7 and tipo_nota = 'J'"));
     preservadas.guarda(QStringLiteral("zorva_pec.adiantamento_nota_entrada"),
                        QStringLiteral("sequencial_nota_entrada in (select sequencial_nota_entrada from "
                                       "zorva_pec.acerto_nota_fiscal where id_acerto = 7)"),
