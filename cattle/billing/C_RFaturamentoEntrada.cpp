@@ -1,10 +1,8 @@
 #include "C_RFaturamentoEntrada.h"
 
-#include "U_Preview.h"
-#include <QScopeGuard>
-
 #include "C_PesquisaGlobal5.h"
 #include "U_PesquisaBase.h"
+#include "U_Preview.h"
 #include "U_ZORVA.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/ToolBar.h"
@@ -18,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using platform::db::Query;
 namespace ui = platform::ui;
@@ -176,18 +175,23 @@ void TCF_RFaturamentoEntrada::ImprimeNotas(TNotaPromissoria &nota, bool impresso
         return;
     abre();
     nota.emitente = Emitente();
-    nota.allowPrintToFile = true;
+    Executa(nota, impressora);
+}
+
+void TCF_RFaturamentoEntrada::Executa(platform::report::Report &relatorio, bool impressora)
+{
+    relatorio.allowPrintToFile = true;
     if (impressora) {
-        nota.device = platform::report::DeviceType::Printer;
-        nota.generate();
-        nota.printToPrinter(false, this);
+        relatorio.device = platform::report::DeviceType::Printer;
+        relatorio.generate();
+        relatorio.printToPrinter(false, this);
         return;
     }
-    nota.device = platform::report::DeviceType::Screen;
+    relatorio.device = platform::report::DeviceType::Screen;
     auto viewer = platform::ui::make<TF_Preview>(this);
     F_Preview = viewer.get();
     auto solta = qScopeGuard([] { F_Preview = nullptr; });
-    viewer->Execute(nota);
+    viewer->Execute(relatorio);
 }
 
 // The unit's statements, which the statement check prepares.

@@ -55,6 +55,10 @@ public:
     static constexpr platform::TextConstant kEmitenteInvalido = u"O Código selecionado não é um funcionário válido! ";
 
 protected:
+    // Shows the report in a preview form made for it, or (`impressora`) sends it to the printer the
+    // print dialog chose; either may print to a file.
+    void Executa(platform::report::Report &relatorio, bool impressora);
+
     explicit TCF_RFaturamentoEntrada(QWidget *AOwner = nullptr,
                                      const QString &name = QStringLiteral("CF_RFaturamentoEntrada"));
 

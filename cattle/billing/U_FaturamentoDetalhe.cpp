@@ -188,6 +188,11 @@ QVariant TF_FaturamentoDetalhe::Empresa() const
     return campoLista("Empresa");
 }
 
+int TF_FaturamentoDetalhe::CompraTransferencia() const
+{
+    return campoLista("compra_transferencia").toInt();
+}
+
 platform::Id TF_FaturamentoDetalhe::AcertoAtual() const
 {
     return Q_Acerto->active() && !Q_Acerto->isEmpty() ? Q_Acerto->fieldByName(QStringLiteral("ID_ACERTO")).asId() : 0;

@@ -148,6 +148,8 @@ public:
     QVariant OrdemCompra() const;
     QVariant Empresa() const;
     platform::Id AcertoAtual() const;
+    // The list's order is a transfer (compra_transferencia 1).
+    int CompraTransferencia() const;
     // Whether the order has no settlement: "&Bônus" can be used only then.
     void HabilitaBonus();
 

@@ -8,6 +8,7 @@
 #include "DocumentosAcerto.h"
 #include "DocumentosEletronicos.h"
 #include "U_FaturamentoDetalhe.h"
+#include "U_RFaturamentoEntrada.h"
 #include "U_RegrasAcerto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -165,7 +166,22 @@ void TF_FaturamentoDetalhe::SpeedButton15Click(QObject *)
 
 void TF_FaturamentoDetalhe::SpeedButton8Click(QObject *)
 {
-    FuncaoIndisponivel();
+    if (!Q_Acerto->active() || Q_Acerto->isEmpty())
+        return;
+    validaDocumentos();
+    // The invoice grid follows the settlement again, also after an error.
+    auto reabre = qScopeGuard([this] { AbreNotasAcerto(); });
+    F_RFaturamentoEntrada = ui::create<TF_RFaturamentoEntrada>(this);
+    auto libera = qScopeGuard([] {
+        delete F_RFaturamentoEntrada;
+        F_RFaturamentoEntrada = nullptr;
+    });
+    F_RFaturamentoEntrada->IdAcerto = AcertoAtual();
+    F_RFaturamentoEntrada->IdOrdemCompra = OrdemCompra().toLongLong();
+    F_RFaturamentoEntrada->CodigoEmpresa = Empresa().toLongLong();
+    F_RFaturamentoEntrada->CompraTransferencia = CompraTransferencia();
+    F_RFaturamentoEntrada->ReabreAcertos = [this] { AtivaQueryAcerto(); };
+    F_RFaturamentoEntrada->showModal();
 }
 
 void TF_FaturamentoDetalhe::btnEnviaEmailPecuaristaClick(QObject *)

@@ -55,3 +55,24 @@ CREATE OR REPLACE FUNCTION zorva.formata_moeda_local(p_valor numeric)
 RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT translate(to_char(p_valor, 'FM999,999,999,990.00'), ',.', '.,')
 $$;
+
+-- The day of the month in words, as the notes write it ("Um" ... "Trinta e Um").
+CREATE OR REPLACE FUNCTION zorva_pec.dia_extenso(p_dia integer)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT (ARRAY['Um', 'Dois', 'Três', 'Quatro', 'Cinco', 'Seis', 'Sete', 'Oito', 'Nove', 'Dez', 'Onze', 'Doze',
+                'Treze', 'Quatorze', 'Quinze', 'Dezesseis', 'Dezessete', 'Dezoito', 'Dezenove', 'Vinte',
+                'Vinte e Um', 'Vinte e Dois', 'Vinte e Três', 'Vinte e Quatro', 'Vinte e Cinco', 'Vinte e Seis',
+                'Vinte e Sete', 'Vinte e Oito', 'Vinte e Nove', 'Trinta', 'Trinta e Um'])[p_dia]
+$$;
+
+-- A CPF or CNPJ written with its separators from the digits it holds: 11 digits or fewer as a CPF
+-- ("123.456.789-09"), more as a CNPJ (ZORVA.FORMATA_CNPJ).
+CREATE OR REPLACE FUNCTION zorva_pec.formata_cpf_cnpj(p_documento text)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN d = '' THEN NULL
+              WHEN length(d) <= 11
+              THEN substr(lpad(d, 11, '0'), 1, 3) || '.' || substr(lpad(d, 11, '0'), 4, 3) || '.'
+                   || substr(lpad(d, 11, '0'), 7, 3) || '-' || substr(lpad(d, 11, '0'), 10, 2)
+              ELSE zorva.formata_cnpj(d) END
+    FROM (SELECT regexp_replace(coalesce(p_documento, ''), '[^0-9]', '', 'g') AS d) x
+$$;

@@ -5,6 +5,7 @@
 #include "Builders.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
+#include "TextosImpressos.h"
 #include "U_FuncoesTexto.h"
 #include "U_RCalculoFaturamentoEntrada.h"
 #include "U_ZORVA.h"
@@ -28,15 +29,7 @@ void exec(const QString &texto)
     TestDatabase::instance().exec(texto);
 }
 
-QStringList textos(const Document &d, const QString &nome)
-{
-    QStringList out;
-    for (const auto &p : d.pages)
-        for (const auto *it : p.itemsNamed(nome))
-            if (it->kind == PageItem::Text)
-                out << it->lines.join(u' ');
-    return out;
-}
+using billing_test::textos;
 
 class PromissoryNoteTest : public testing::Test {
 protected:
