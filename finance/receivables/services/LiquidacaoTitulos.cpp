@@ -249,6 +249,40 @@ SELECT nextval('zorva_fin.sq_recebimento_titulo'), w.sequencial_movimento_bancar
  WHERE w.sequencial_movimento_bancario = :SEQUENCIAL_MOVIMENTO_BANCARIO
  ORDER BY w.sequencial_titulo_receber)SQL";
 
+// The totals of a cheque settlement in cents: the prepared titles' net amounts and the values of
+// the settlement's cheques (those of the list found in ZORVA_FIN.CHEQUE_PRE, counted).
+constexpr platform::TextConstant kTotaisCheques = uR"SQL(SELECT
+       (SELECT coalesce(sum(round(w.valor_liquido, 2)), 0) FROM zorva_fin.work_recebimento w
+         WHERE w.sequencial_movimento_bancario = 1) AS titulos,
+       coalesce(sum(round(c.valor, 2)), 0) AS cheques,
+       count(c.sequencial_cheque_pre) AS encontrados
+  FROM zorva_fin.cheque_pre c
+ WHERE c.sequencial_cheque_pre = ANY (:CHEQUES::numeric[]))SQL";
+
+// One receipt per prepared title, every value as the work row holds it and an empty account as 0.
+constexpr platform::TextConstant kInsereRecebimentosCheque =
+    uR"SQL(INSERT INTO zorva_fin.recebimento_titulo_cheque (id_recebimento_titulo_cheque,
+       sequencial_titulo_receber, conta_acrescimo1, codigo_tipo_baixa, valor, valor_liquido, acrescimo1, acrescimo2,
+       desconto1, desconto2, data_recebimento, conta_acrescimo2, conta_desconto1, conta_desconto2, usuario,
+       data_criacao)
+SELECT nextval('zorva_fin.sq_recebimento_titulo_cheque'), w.sequencial_titulo_receber, coalesce(w.conta_acrescimo1, 0),
+       w.codigo_tipo_baixa, coalesce(w.valor_bruto, 0), coalesce(w.valor_liquido, 0), coalesce(w.acrescimo1, 0),
+       coalesce(w.acrescimo2, 0), coalesce(w.desconto1, 0), coalesce(w.desconto2, 0), w.data,
+       coalesce(w.conta_acrescimo2, 0), coalesce(w.conta_desconto1, 0), coalesce(w.conta_desconto2, 0),
+       upper(session_user::text), localtimestamp(0)
+  FROM zorva_fin.work_recebimento w
+ WHERE w.sequencial_movimento_bancario = 1
+ ORDER BY w.sequencial_titulo_receber
+RETURNING id_recebimento_titulo_cheque)SQL";
+
+// One link per receipt and cheque.
+constexpr platform::TextConstant kInsereLinksCheque = uR"SQL(INSERT INTO zorva_fin.link_recebimento_cheque
+       (id_link_recebimento_cheque, id_recebimento_titulo_cheque, sequencial_cheque_pre)
+SELECT nextval('zorva_fin.sq_link_recebimento_cheque'), r.numero, c.numero
+  FROM unnest(:RECEBIMENTOS::numeric[]) WITH ORDINALITY AS r (numero, ordem)
+ CROSS JOIN unnest(:CHEQUES::numeric[]) WITH ORDINALITY AS c (numero, ordem)
+ ORDER BY r.ordem, c.ordem)SQL";
+
 ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kContaContabil", kContaContabil},
                {"kLimpaTrabalho", kLimpaTrabalho}, {"kLimpaMarcados", kLimpaMarcados},
                {"kGravaMarcados", kGravaMarcados}, {"kEspecieNaoPermite", kEspecieNaoPermite}, {"kPrepara", kPrepara},
@@ -256,7 +290,9 @@ ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kCont
                {"kConfereTitulos", kConfereTitulos}, {"kInsereFatura", kInsereFatura},
                {"kAplicaTitulos", kAplicaTitulos}, {"kConta", kConta}, {"kTravaConta", kTravaConta},
                {"kDocumentoUsado", kDocumentoUsado}, {"kInsereMovimento", kInsereMovimento},
-               {"kMarcaLinhas", kMarcaLinhas}, {"kInsereRecebimentos", kInsereRecebimentos});
+               {"kMarcaLinhas", kMarcaLinhas}, {"kInsereRecebimentos", kInsereRecebimentos},
+               {"kTotaisCheques", kTotaisCheques}, {"kInsereRecebimentosCheque", kInsereRecebimentosCheque},
+               {"kInsereLinksCheque", kInsereLinksCheque});
 
 bool um(const Row &r, const char *coluna)
 {
@@ -453,6 +489,9 @@ QString TextoRecusa(const Recusa &r)
         return QStringLiteral("Nenhum título preparado para a liquidação. Nada foi gravado.");
     case RecusaMovimento::FaltaDados: return QStringLiteral("Falta Dados !");
     case RecusaMovimento::ContaInvalida: return QStringLiteral("Número de Conta Corrente Inválido !");
+    case RecusaMovimento::ChequesDiferentes:
+        return QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
+                              "Processamento Cancelado.");
     case RecusaMovimento::DocumentoRepetido:
         return QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !");
     }
@@ -532,6 +571,31 @@ std::variant<Registrado, Recusa> RegistraMovimento(Database &db, const Movimento
     executeSql(db, kInsereRecebimentos, {{"SEQUENCIAL_MOVIMENTO_BANCARIO", qint64(r.movimento)}});
     executeSql(db, kAplicaTitulos,
                {{"SEQUENCIAL_MOVIMENTO_BANCARIO", qint64(r.movimento)}, {"SEQUENCIAL_TITULO_RECEBER", 0}});
+    return r;
+}
+
+std::variant<ChequesRegistrados, Recusa> RegistraCheques(Database &db, const std::vector<platform::Id> &cheques)
+{
+    const int linhas = linhasPreparadas(db, 0);
+    if (linhas == 0)
+        return Recusa{RecusaMovimento::SemLinhas};
+    const Row totais = selectRow(db, kTotaisCheques, {{"CHEQUES", arrayValue(lista(cheques))}});
+    if (totais[QStringLiteral("TITULOS")].asCurrency() != totais[QStringLiteral("CHEQUES")].asCurrency() ||
+        totais[QStringLiteral("ENCONTRADOS")].asInteger() != qint64(cheques.size()))
+        return Recusa{RecusaMovimento::ChequesDiferentes};
+    if (auto recusa = TravaEConfere(db, 0))
+        return Recusa{*recusa};
+    ChequesRegistrados r;
+    r.total = totais[QStringLiteral("TITULOS")].asCurrency();
+    QList<qint64> recebimentos;
+    for (auto q = selectRows(db, kInsereRecebimentosCheque, {}); !q->eof(); q->next())
+        recebimentos << q->fieldByName(QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE")).asId();
+    r.recebimentos = int(recebimentos.size());
+    if (!cheques.empty())
+        executeSql(db, kInsereLinksCheque,
+                   {{"RECEBIMENTOS", arrayValue(recebimentos)}, {"CHEQUES", arrayValue(lista(cheques))}});
+    r.links = r.recebimentos * int(cheques.size());
+    executeSql(db, kAplicaTitulos, {{"SEQUENCIAL_MOVIMENTO_BANCARIO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 0}});
     return r;
 }
 

@@ -106,6 +106,7 @@ enum class RecusaMovimento {
     FaltaDados,        // account, species, date or history missing
     ContaInvalida,     // not an active account permitted for the type (and the company)
     DocumentoRepetido, // the document is used on this account and species
+    ChequesDiferentes, // the cheques do not add up to the titles' net amounts in cents
 };
 using Recusa = std::variant<TitulosRecusados, RecusaMovimento>;
 QString TextoRecusa(const Recusa &r);
@@ -144,6 +145,19 @@ struct Registrado {
     int titulos = 0;
 };
 std::variant<Registrado, Recusa> RegistraMovimento(platform::db::Database &db, const Movimento &m);
+
+// Records every prepared work row as paid by the settlement's post-dated cheques (rows of
+// ZORVA_FIN.CHEQUE_PRE written in the same transaction): one ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE
+// per title, with the work row's amounts and accounts (an empty account as 0), and one
+// ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE per title and cheque. Refused, with nothing written, when the
+// titles' net amounts and the cheques' values differ in cents.
+struct ChequesRegistrados {
+    int recebimentos = 0;
+    int links = 0;
+    platform::Currency total;
+};
+std::variant<ChequesRegistrados, Recusa> RegistraCheques(platform::db::Database &db,
+                                                         const std::vector<platform::Id> &cheques);
 
 // Whether a movement of the account and species already has the document (trimmed).
 bool DocumentoUsado(platform::db::Database &db, platform::Id conta, const QString &especie, const QString &documento);
