@@ -259,6 +259,8 @@ BEGIN
                  'zorva_ger.recebimento_fatura_wf', 'zorva_fin.instrucao_titulo', 'zorva_fis.cte_titulo_receber']),
               ('zorva_fin.recebimento_titulo_cheque', 'id_recebimento_titulo_cheque', ARRAY[
                  'zorva_fin.link_recebimento_cheque']),
+              ('zorva_fin.recebimento_fatura', 'id_recebimento_fatura', ARRAY[
+                 'zorva_fin.movimento_contrato_cambio']),
               ('zorva_fin.adiantamento_fornecedor', 'sequencial_adiantamento_fornecedor', ARRAY[
                  'zorva_fin.adiantamento_resarcimento', 'zorva_ven.adiantamento_viagem']),
               ('zorva_ven.pedido', 'sequencial_pedido', ARRAY[

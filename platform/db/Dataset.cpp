@@ -845,6 +845,33 @@ void Dataset::cancel()
         afterCancel(*this);
 }
 
+void Dataset::reopenInsert()
+{
+    requireActive();
+    if (m_state != DatasetState::Browse || !m_cachedUpdates || m_current < 0 || m_current >= int(m_rows.size()))
+        return;
+    Row &row = m_rows[size_t(m_current)];
+    if (row.status != UpdateStatus::Inserted)
+        return;
+    for (auto it = m_log.begin(); it != m_log.end(); ++it)
+        if (it->row.id == row.id) {
+            m_log.erase(it);
+            break;
+        }
+    // The snapshot never holds a record inserted into the cache, so it still gives the state
+    // before every pending change; with none left it has nothing to give.
+    if (m_log.empty())
+        m_snapshot.reset();
+    row.status = UpdateStatus::Unmodified;
+    materialize(row);
+    m_buffer = std::make_unique<RowData>(*row.data);
+    m_buffer->blobModified.fill(false);
+    m_editRow = m_current;
+    m_modified = true;
+    m_state = DatasetState::Insert;
+    emit stateChanged();
+}
+
 void Dataset::deleteRecord()
 {
     requireActive();

@@ -80,6 +80,11 @@ public:
     void append();
     void post();
     void cancel();
+    // The current record, posted into the cache as a new one and not applied yet, back into
+    // insert state with its values and its cached insert taken back: a save that failed after the
+    // post lets the record be typed on (and cancelled) as the new record it still is. Nothing
+    // happens for any other record.
+    void reopenInsert();
     void deleteRecord();
     void checkBrowseMode(); // posts a pending edit or insert
     // Controls holding a typed value not yet written to its field: post() has each write it
@@ -146,9 +151,9 @@ public:
 
 signals:
     void stateChanged();
-    void dataChanged();      // the active record's values changed
-    void recordChanged();    // the cursor moved
-    void layoutChanged();    // opened, closed, rows inserted or removed
+    void dataChanged();   // the active record's values changed
+    void recordChanged(); // the cursor moved
+    void layoutChanged(); // opened, closed, rows inserted or removed
 
 protected:
     // Subclasses produce the rows: a result (owned) whose columns become the data fields.
@@ -158,7 +163,7 @@ protected:
 
 private:
     struct RowData {
-        QVector<QVariant> values;  // data fields then calculated fields
+        QVector<QVariant> values; // data fields then calculated fields
         QVector<QVariant> old;
         QBitArray blobModified;
     };
@@ -193,7 +198,7 @@ private:
     void insertAt(int index);
 
     ResultPtr m_result;
-    QList<Field *> m_fields;       // active fields, in column order then calculated
+    QList<Field *> m_fields; // active fields, in column order then calculated
     // The active fields by name without regard to case (the first field of a name), built when
     // the fields are bound: a lookup by name costs the same however many fields there are.
     struct FieldName {
@@ -208,7 +213,7 @@ private:
         }
     };
     QHash<FieldName, Field *> m_fieldIndex;
-    QList<Field *> m_allFields;    // every field ever created (pointers stay valid)
+    QList<Field *> m_allFields; // every field ever created (pointers stay valid)
     QList<Field *> m_calcFields;
     std::vector<Row> m_rows;
     int m_current = -1;
@@ -217,7 +222,7 @@ private:
     int m_walkRow = -1; // the record a RecordWalk is on
     int m_walks = 0;
     DatasetState m_state = DatasetState::Inactive;
-    mutable int m_calcRow = -1;        // record whose calculated fields are being computed
+    mutable int m_calcRow = -1; // record whose calculated fields are being computed
     mutable std::vector<std::unique_ptr<QVector<QVariant>>> m_calcCache;
     int m_editRow = -1;
     std::unique_ptr<RowData> m_buffer; // the record being edited or inserted
@@ -273,13 +278,21 @@ public:
     Dataset *dataSet() const { return m_dataset; }
     void setDataSet(Dataset *ds);
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool on) { m_enabled = on; emit changed(); }
+    void setEnabled(bool on)
+    {
+        m_enabled = on;
+        emit changed();
+    }
     // Typing in a control of a record in browse state puts the record into edit state.
     bool autoEdit() const { return m_autoEdit; }
-    void setAutoEdit(bool on) { m_autoEdit = on; emit changed(); }
+    void setAutoEdit(bool on)
+    {
+        m_autoEdit = on;
+        emit changed();
+    }
 
 signals:
-    void changed();         // dataset, state or record changed
+    void changed(); // dataset, state or record changed
     void datasetChanged();
 
 private:

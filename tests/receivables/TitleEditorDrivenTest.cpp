@@ -1,6 +1,7 @@
 // A receivable title as the clerk meets it in the library the host loads: the list filtered by the
 // boxes of its columns, a title with receipts opened in the editor, its receipts' tab, a change
-// saved, and the list showing what was stored.
+// saved, and the list showing what was stored; a dollar title's quotation and what was received
+// of it in each currency.
 #include "HostDriver.h"
 #include "TestDatabase.h"
 
@@ -56,9 +57,9 @@ select PageControl1 "Histórico Recebimento"
 cells grd_Baixa
 grab F_Titulo_Receber_Novo_Detalhe %1/recebimentos.png
 select PageControl1 Documento
-focus DBEdit_Numero
-key End
-type "A"
+focus DBEdit_EspecieCobranca
+key Ctrl+A
+type "2"
 click B_Grava
 closed F_Titulo_Receber_Novo_Detalhe
 window "Títulos a Receber"
@@ -76,14 +77,66 @@ close
     ASSERT_EQ(recebimentos.size(), 1) << r.log();
     EXPECT_TRUE(recebimentos[0].contains(QStringLiteral("10.000,00"))) << r.log();
     EXPECT_TRUE(recebimentos[0].contains(QStringLiteral("Aprovação"))) << r.log();
-    // Stored, and the list shows what was stored.
-    EXPECT_EQ(db.scalar(QStringLiteral("select numero_titulo from zorva_fin.titulo_receber "
-                                       "where sequencial_titulo_receber = %1")
+    // Stored (a billing title's number stays as billed; its collection kind may change), and the
+    // list shows what was stored.
+    EXPECT_EQ(db.scalar(QStringLiteral("select numero_titulo || ' ' || id_especie_cobranca "
+                                       "from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
                             .arg(chave)),
-              QStringLiteral("61213/2A"));
-    EXPECT_TRUE(algumaLinhaTem(rowsOf(r.result(27)), QStringLiteral("61213/2A"))) << r.log();
+              QStringLiteral("61213/2 2"));
+    EXPECT_TRUE(algumaLinhaTem(rowsOf(r.result(27)), QStringLiteral("CARTEIRA"))) << r.log();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("filtro.png"))).isNull());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("recebimentos.png"))).isNull());
+}
+
+TEST(ReceivableTitleEditorDrivenTest, ADollarTitleShowsItsQuotationAndWhatWasReceivedInEachCurrency)
+{
+    // The demo's dollar title EXP-2702, received in dollars and euros through the bank and on an
+    // invoice closed by an exchange contract.
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_receber",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Títulos a Receber"
+click CheckBox_Liquidados
+click CheckBox_Vencidos
+select ComboBox1 Chave
+focus Word_Search
+type "7790"
+click B_Pesquisa
+click B_Altera
+window "Detalhes do Título a Receber"
+visible Label_CotacaoDia
+visible DBText_CifraNacional
+enabled DBEdit_Moeda
+grab F_Titulo_Receber_Novo_Detalhe %1/documento.png
+select PageControl1 "Histórico Recebimento"
+cells grd_Baixa
+text Label_MoedaNacional
+text Label_LiquidadoE1
+visible Linha_LiquidadoE2
+text DBText_LiquidadoN
+text Label_CifraTitulo
+grab F_Titulo_Receber_Novo_Detalhe %1/moedas.png
+click B_Grava
+closed F_Titulo_Receber_Novo_Detalhe
+window "Títulos a Receber"
+close
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_TRUE(r.result(10).toBool()) << "the day's quotation of a foreign title; " << r.log();
+    EXPECT_TRUE(r.result(11).toBool()) << r.log();
+    EXPECT_FALSE(r.result(12).toBool()) << "a title with receipts keeps its currency; " << r.log();
+    const QList<QStringList> recebimentos = rowsOf(r.result(15));
+    EXPECT_EQ(recebimentos.size(), 3) << r.log();
+    EXPECT_TRUE(algumaLinhaTem(recebimentos, QStringLiteral("FAT"))) << r.log();
+    EXPECT_EQ(r.result(16).toString(), QStringLiteral("Moeda Nacional (R$) ")) << r.log();
+    EXPECT_EQ(r.result(17).toString(), QStringLiteral("Liquidado (US$) ")) << r.log();
+    EXPECT_TRUE(r.result(18).toBool()) << "the euro receipts' row; " << r.log();
+    // The exchange movement of 10.000,00 dollars at 5,321 in reais.
+    EXPECT_EQ(r.result(19).toString(), QStringLiteral("53.210,00")) << r.log();
+    EXPECT_EQ(r.result(20).toString(), QStringLiteral("US$")) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("moedas.png"))).isNull());
 }
 
 } // namespace

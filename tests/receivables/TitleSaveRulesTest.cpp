@@ -804,6 +804,86 @@ TEST_F(ReceivableTitleSaveRules, AFailingLinkOrDueDateLeavesNeitherTitleNorLinks
     }
 }
 
+TEST_F(ReceivableTitleSaveRules, ANewTitleIsStoredPendingApprovalByItsCreatorAndListedWithItsCurrencyAndCity)
+{
+    Cenario c;
+    const QString cep = sql(QStringLiteral("select min(cep) from zorva_fin.cep"));
+    const QString cidade = sql(QStringLiteral("select ci.descricao from zorva_fin.cep c "
+                                              "join zorva_fin.cidade ci on ci.id_cidade = c.codigo_cidade "
+                                              "where c.cep = '%1'")
+                                   .arg(cep));
+    ClienteFinanceiro cliente{{QStringLiteral("Cliente Da Cidade Ltda"), QStringLiteral("CIDADE"),
+                               QStringLiteral("11.222.333/0001-81"), cep, true}};
+    Lista l(c.empresa.codigo());
+    l.w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
+    qint64 chave = 0;
+    l.novo([&](TF_Titulo_Receber_Novo_Detalhe &e) {
+        chave = l.q.fieldByName(QStringLiteral("CHAVE")).asId();
+        preenche(l, c, diaUtil(c.hoje.addDays(30)));
+        // The client typed and left, as the clerk does.
+        l.campo("CODIGO_CLIENTE", cliente.codigo());
+        e.DBEdit_Cliente->refresh();
+        e.DBEdit_ClienteExit();
+        e.B_GravaClick(e.B_Grava);
+    });
+    EXPECT_EQ(sql(QStringLiteral("select situacao_aprovacao || ' ' || usuario_criacao "
+                                 "|| ' ' || (data_criacao is not null) from zorva_fin.titulo_receber "
+                                 "where sequencial_titulo_receber = %1")
+                      .arg(chave)),
+              QStringLiteral("P FATURISTA true"))
+        << "pending approval, as the new row was, by the clerk who typed it";
+    // The list shows what was stored, without reading it again.
+    ASSERT_TRUE(l.q.locate(QStringLiteral("CHAVE"), chave));
+    EXPECT_EQ(l.valor("CIFRA"), QStringLiteral("R$"));
+    EXPECT_EQ(l.valor("CIDADE_CLIENTE"), cidade);
+}
+
+TEST_F(ReceivableTitleSaveRules, ANewTitleWhoseSaveFailsAfterThePostStaysNewAndPassesTheNewTitlesRulesAgain)
+{
+    Cenario c;
+    JanelaEmissao janela(QStringLiteral("5"));
+    exec(QStringLiteral("create function zorva_fin.teste_falha() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'vínculo recusado'; end $$;"
+                        "create trigger teste_falha before insert on zorva_fin.relacionamento_titulo_receber "
+                        "for each row execute function zorva_fin.teste_falha()"));
+    bool quebrado = true;
+    const auto conserta = [&quebrado] {
+        if (std::exchange(quebrado, false))
+            exec(QStringLiteral("drop trigger teste_falha on zorva_fin.relacionamento_titulo_receber;"
+                                "drop function zorva_fin.teste_falha()"));
+    };
+    auto limpa = qScopeGuard(conserta);
+    NotaAvulsaAberta avulsa(8590512);
+    Lista l(c.empresa.codigo());
+    l.w.avulsa = true;
+    l.w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
+    qint64 chave = 0;
+    l.novo([&](TF_Titulo_Receber_Novo_Detalhe &e) {
+        chave = l.q.fieldByName(QStringLiteral("CHAVE")).asId();
+        preenche(l, c, diaUtil(c.hoje.addDays(20)));
+        EXPECT_THROW(e.B_GravaClick(e.B_Grava), platform::DatabaseError);
+        EXPECT_EQ(l.q.state(), DatasetState::Insert) << "still the new title it was";
+        EXPECT_FALSE(l.q.updatesPending()) << "its cached insert taken back";
+        EXPECT_TRUE(l.w.habilitarDataEmissao(l.q));
+        conserta();
+        // The emission window of a new title is checked again.
+        l.campo("DATA_EMISSAO", platform::makeDateTime(c.hoje.addDays(-6)));
+        ui::guarded([&] { e.B_GravaClick(e.B_Grava); });
+        EXPECT_TRUE(l.roteiro.lastMessage().startsWith(QStringLiteral("Data de Emissão não permitida!")))
+            << l.roteiro.lastMessage().toStdString();
+        l.campo("DATA_EMISSAO", platform::makeDateTime(c.hoje));
+        e.B_GravaClick(e.B_Grava);
+    });
+    EXPECT_EQ(sql(QStringLiteral("select count(*) || ' ' || min(manual) from zorva_fin.titulo_receber "
+                                 "where sequencial_titulo_receber = %1")
+                      .arg(chave)),
+              QStringLiteral("1 1"));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from zorva_fin.relacionamento_titulo_receber "
+                                 "where sequencial_titulo_receber = %1 and sequencial_nota_saida = 8590512")
+                      .arg(chave)),
+              QStringLiteral("1"));
+}
+
 TEST_F(ReceivableTitleSaveRules, TheInstalmentsOfAManualInvoiceAreLinkedToItAsTheListGoes)
 {
     Cenario c;

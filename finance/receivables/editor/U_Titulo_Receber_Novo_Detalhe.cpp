@@ -1,5 +1,6 @@
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 
+#include "C_EntryGrid2.h"
 #include "ContaTituloReceber.h"
 #include "GravacaoTituloReceber.h"
 #include "U_ConstrucaoDetalhe.h"
@@ -79,7 +80,7 @@ constexpr platform::TextConstant kBaixa = uR"SQL(SELECT /*PRG #4050*/ r.data_rec
        coalesce(cc.codigo_banco, 0) AS banco, CAST(coalesce(ag.codigo_agencia, '0') AS varchar(10)) AS agencia,
        CAST(coalesce(cc.numero_conta, '0') AS varchar(20)) AS conta, CAST('Aprovação' AS varchar(30)) AS situacao,
        zorva_fin.pkg_titulo_receber__codigo_transacao(r.sequencial_titulo_receber, tb.tipo) AS id_transacao_liquidacao,
-       CAST(zorva_fin.pkg_indice__cifra_moeda(r.codigo_indice) AS varchar(3)) AS cifra,
+       CAST(zorva_fin.pkg_indice__cifra_moeda(r.moeda_recebimento) AS varchar(3)) AS cifra,
        r.valor, coalesce(r.acrescimo1, 0) + coalesce(r.acrescimo2, 0) AS acrescimos,
        coalesce(r.desconto1, 0) + coalesce(r.desconto2, 0) AS descontos, r.valor_liquido, r.valor_cotacao,
        CAST(r.usuario AS varchar(30)) AS usuario, r.data_criacao,
@@ -96,7 +97,7 @@ SELECT rc.data_recebimento, CAST(NULL AS timestamp(0)), rc.codigo_tipo_baixa, CA
        CAST('PRE' AS varchar(3)), CAST(ch.numero_cheque AS varchar(40)), ch.codigo_banco,
        CAST(ch.codigo_agencia AS varchar(10)), CAST(ch.numero_conta AS varchar(20)),
        CAST('Aprovação' AS varchar(30)), ch.id_transacao_liquidacao,
-       CAST(zorva_fin.pkg_indice__cifra_moeda(rc.codigo_indice) AS varchar(3)),
+       CAST(zorva_fin.pkg_indice__cifra_moeda(rc.moeda_recebimento) AS varchar(3)),
        rc.valor, coalesce(rc.acrescimo1, 0) + coalesce(rc.acrescimo2, 0),
        coalesce(rc.desconto1, 0) + coalesce(rc.desconto2, 0), rc.valor_liquido, rc.valor_cotacao,
        CAST(rc.usuario AS varchar(30)), rc.data_criacao, ' ', NULL, ' ', ' '
@@ -213,14 +214,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     Q_ClienteCnpj = new Query(this);
     Q_ClienteCnpj->setObjectName(QStringLiteral("Q_ClienteCnpj"));
     Q_ClienteCnpj->setSql(kClienteCnpj);
-    auto consulta = [this](Query *&q, const char *nome, const QString &texto) {
-        q = new Query(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setSql(texto);
-    };
-    consulta(Q_Documento, "Q_Documento", kDocumento);
-    consulta(Q_Parametros, "Q_Parametros", kParametros);
-    consulta(Q_Baixa, "Q_Baixa", kBaixa);
+    Q_Documento = NovaConsulta("Q_Documento", kDocumento);
+    Q_Parametros = NovaConsulta("Q_Parametros", kParametros);
+    Q_Baixa = NovaConsulta("Q_Baixa", kBaixa);
     DS_Documento = new DataSource(this);
     DS_Documento->setObjectName(QStringLiteral("DS_Documento"));
     DS_Documento->setDataSet(Q_Documento);
@@ -392,10 +388,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
         Row{Rotulo("Label_Abatimento", "Abatimento", D),
             texto(DBText_Abatimento, "DBText_Abatimento", "ABATIMENTO", 110), space(16),
             Rotulo("Label_ValorAtualizado", "Valor Atualizado", D),
+            texto(DBText_CifraNacional, "DBText_CifraNacional", "CIFRA_MOEDA_NACIONAL", 30),
             make(DBText_ValorAtualizado, "DBText_ValorAtualizado", liga("VALOR_ATUALIZADO"), fixedWidth(110), bold()),
             stretch()},
         Row{Rotulo("Label_Moeda", "Moeda", D), edita(DBEdit_Moeda, "DBEdit_Moeda", "CODIGO_INDICE", 60),
-            nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE"), Rotulo("Label_CotacaoDia", "Cotação Dia"),
+            nome(DBText_Moeda, "DBText_Moeda", "DESCRICAO_INDICE"),
+            make(Label_CotacaoDia, "Label_CotacaoDia", text(u("Cotação Dia"))),
             texto(DBText_CotacaoDia, "DBText_CotacaoDia", "COTACAO_DIA", 170),
             Rotulo("Label_CotacaoEmissao", "Cotação Dia Emissão"),
             texto(DBText_CotacaoEmissao, "DBText_CotacaoEmissao", "COTACAO_EMISSAO", 170)},
@@ -419,8 +417,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
            Row{Rotulo("Label_DataLucroPerda", "Data", 80),
                data(DBDateEdit_LucroPerda, "DBDateEdit_LucroPerda", "DATA_LUCRO_PERDA"), space(16),
                Rotulo("Label_IndiceLucroPerda", "Índice"),
-               edita(DBEdit_IndiceLucroPerda, "DBEdit_IndiceLucroPerda", "CODIGO_INDICE_LUCRO_PERDA", 60), space(16),
-               Rotulo("Label_ValorLucroPerda", "Valor"),
+               make(DBLookupComboBox_IndiceLucroPerda, "DBLookupComboBox_IndiceLucroPerda",
+                    liga("CODIGO_INDICE_LUCRO_PERDA"), fixedWidth(200)),
+               space(16), Rotulo("Label_ValorLucroPerda", "Valor"),
                edita(DBEdit_ValorLucroPerda, "DBEdit_ValorLucroPerda", "VALOR_LUCRO_PERDA", 110), stretch()},
            stretch()}
         .attachTo(TabSheet7);
@@ -430,9 +429,14 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     // The exchange closing shows with the currency presentation of a foreign title.
     Panel_FechamentoCambio->setVisible(false);
 
-    // "Histórico Recebimento": the title's receipts.
-    Column{margins(4, 4, 4, 4), grow(make(grd_Baixa, "grd_Baixa", dataSource(DS_Baixa)))}.attachTo(TabSheet2);
+    // "Histórico Recebimento": the title's receipts, and beneath them what was received in each
+    // currency.
+    Column{margins(4, 4, 4, 4), spacing(4), grow(make(grd_Baixa, "grd_Baixa", dataSource(DS_Baixa))),
+           make(Panel_Resumo, "Panel_Resumo")}
+        .attachTo(TabSheet2);
     grd_Baixa->setReadOnly(true);
+    grd_Baixa->onTitleClick = [](DBGridColumn *c) { OrdenaPorColuna(c); };
+    MontaResumo();
     struct ColunaBaixa {
         const char *campo;
         const char16_t *titulo;
@@ -463,8 +467,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
         {"NUMERO_FATURA", u"Fatura", 90},
         {"OBSERVACAO", u"Observação", 200},
     };
+    // By the names the statement gives its columns, which a title click sorts by.
     for (const ColunaBaixa &c : colunasBaixa)
-        grd_Baixa->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
+        grd_Baixa->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf16(c.titulo), c.largura);
 
     // "Comissão": the titles a conversion moved the commission to.
     Column{margins(8, 8, 8, 8),
@@ -498,11 +503,24 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     }
     LigaPesquisas();
     DBEdit_Local->onExit = [this](QObject *) { SaidaEmpresaLocal(); };
+    DBEdit_Valor->onExit = [this](QObject *) { DBEdit_ValorExit(); };
+    DBEdit_Desconto->onEnter = [this](QObject *) { DBEdit_DescontoEnter(); };
+    DBEdit_Desconto->onExit = [this](QObject *) { DBEdit_DescontoExit(); };
+    DBEdit_ValorFechamentoCambio->onExit = [this](QObject *) { DBEdit_DescontoExit(); };
+    RevizuDBRadioGroup1->onChange = [this](QObject *) { RevizuDBRadioGroup1Change(); };
     DBEdit_Empresa->onExit = [this](QObject *) { SaidaEmpresaTitulo(); };
     b_parcela->onClick = [this](QObject *s) { b_parcelaClick(s); };
     b_EnviarAprovacao->onClick = [this](QObject *s) { b_EnviarAprovacaoClick(s); };
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { platform::ui::guarded([this] { PageControl1Change(PageControl1); }); });
+}
+
+Query *TF_Titulo_Receber_Novo_Detalhe::NovaConsulta(const char *nome, const QString &texto)
+{
+    auto *q = new Query(this);
+    q->setObjectName(QString::fromLatin1(nome));
+    q->setSql(texto);
+    return q;
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
@@ -784,7 +802,14 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
             MainTable->post();
             ConfereTituloGravado();
         },
-        OnCommit, false, [this] { MainTable->edit(); });
+        OnCommit, false,
+        [this] {
+            // A new title stays a new title: its insert-only rules run again at the next save.
+            if (MainTable->updateStatus() == platform::db::UpdateStatus::Inserted)
+                MainTable->reopenInsert();
+            else
+                MainTable->edit();
+        });
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::GravaEVoltaAEdicao()

@@ -14,24 +14,30 @@
 // clerk changed it since it was read; opened by the returns wizard in its title step (return
 // mode) it only applies the title into the wizard's transaction and closes.
 //
-// Its preparation when shown runs in a fixed order; the steps of the field rules, currencies,
-// approval, instructions, slips and the other tabs are routines of their own below, empty until
-// their work fills them.
+// Its preparation when shown runs in a fixed order; each step is a routine of its own below. The
+// fields a title may change (by mode, origin, the clerk's right, instructions, approval and load)
+// are in U_Titulo_Receber_Novo_Detalhe_Acesso.cpp, the currency, the conversion of a new title's
+// value and the amounts received by currency beneath the receipts in ..._Moeda.cpp, the coded
+// fields' lookups and checks in ..._Campos.cpp; the steps of the approval, instructions, slips and
+// the other tabs stay empty until their work fills them.
 #include "C_DetailGrid2.h"
 #include "core/Decimal.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <functional>
 #include <vector>
 
 class QGroupBox;
+class QFrame;
 class TF_Titulo_Receber_Novo;
 class QTabWidget;
 
 namespace platform::controls {
 class DBGrid;
 class DBDateEdit;
+class DBLookupComboBox;
 class DBEdit;
 class DBMemo;
 class DBRadioGroup;
@@ -87,9 +93,28 @@ public:
     platform::controls::DBText *DBText_Abatimento, *DBText_ValorAtualizado, *DBText_Moeda, *DBText_CotacaoDia,
         *DBText_CotacaoEmissao, *DBText_NotaSaida, *DBText_EspecieNota, *DBText_SerieNota;
     platform::controls::DBMemo *DBMemo_Observacao;
-    // "Lucros e Perdas".
+    // The national currency's symbol beside the converted amounts (shown for a foreign title).
+    platform::controls::DBText *DBText_CifraNacional, *DBText_CifraNacionalCotacao;
+    QLabel *Label_CotacaoDia;
+    // "Lucros e Perdas": the index chooser lists the indices with their descriptions.
     platform::controls::DBDateEdit *DBDateEdit_LucroPerda;
-    platform::controls::DBEdit *DBEdit_IndiceLucroPerda, *DBEdit_ValorLucroPerda;
+    platform::controls::DBLookupComboBox *DBLookupComboBox_IndiceLucroPerda;
+    platform::controls::DBEdit *DBEdit_ValorLucroPerda;
+    platform::db::Query *Q_Indices;
+    platform::db::DataSource *DS_Indices;
+
+    // The currency (the new title's conversion, the received amounts by currency and the summary
+    // beneath the receipts: quotation, the title's currency, the national currency).
+    platform::db::Query *Q_Cotacao, *Q_ConfigZorva, *Q_Resumo;
+    platform::db::DataSource *DS_Resumo;
+    QFrame *Panel_Resumo, *Panel_Cotacao, *Panel_MoedaEstrangeira, *Panel_MoedaNacional;
+    QLabel *Label_Cotacao, *Label_CifraTitulo, *Label_MoedaNacional, *Label_Liquidado, *Label_LiquidadoE1,
+        *Label_LiquidadoE2;
+    QWidget *Linha_LiquidadoE1, *Linha_LiquidadoE2;
+    platform::controls::DBText *DBText_CotacaoHoje, *DBText_ValorCambio, *DBText_TotalConvertido,
+        *DBText_AtualizadoDolar, *DBText_LiquidadoDolar, *DBText_AbertoDolar, *DBText_Original, *DBText_LiquidadoN,
+        *DBText_EmAberto, *DBText_Atualizado, *DBText_LiquidadoE1, *DBText_LiquidadoE1Dolar, *DBText_LiquidadoE2,
+        *DBText_LiquidadoE2Dolar;
 
     platform::controls::SpeedButton *b_parcela;
     platform::controls::SpeedButton *b_EnviarAprovacao;
@@ -107,6 +132,8 @@ public:
     bool PesquisarConta = false;
     int plano_contas_unificado = 0;
     int nUtilizaEmpresaLocal = 0;
+    // Whether F3 in the currency field opens its lookup (the currency has no button).
+    bool PesquisaMoedaLigada = true;
 
     // The origins of the "Origem" group, in order (with "Mensalidades" when the installation
     // has the academic module).
@@ -158,6 +185,33 @@ public:
     // several editable, none cleared and locked.
     void verifica_conta_contabil(qint64 codigo_empenho);
     void LimpaContaCorrente();
+
+    // Which fields may be typed into (U_Titulo_Receber_Novo_Detalhe_Acesso.cpp): whether the title
+    // has an instruction of a kind that changes the field of the code ("T" the discount, "L" the
+    // local company); the open and the restricted field sets; the discount and the discount date
+    // by the instructions and the discount, the local company by its instructions, the emission
+    // date by the list; the origin the clerk picks; the first field that takes the typing.
+    bool PossuiInstrucaoCampo(const QString &codigo);
+    void HabilitaEdicaoTitulo(bool Habilita);
+    void HabilitaDesconto();
+    void AjustaDataDesconto();
+    void HabilitaEmpresaLocal();
+    void HabilitaDataEmissao();
+    void RevizuDBRadioGroup1Change();
+    void FocaPrimeiroCampo();
+    void DBEdit_DescontoEnter();
+    void DBEdit_DescontoExit();
+    // The currency (U_Titulo_Receber_Novo_Detalhe_Moeda.cpp): the index's quotation today (1
+    // without one) and symbol; the quotation and foreign panels for a foreign title; leaving the
+    // value of a new title converts it and, for "Diversos", gives interest and fine by the
+    // collection kind; the profit and loss at the chosen index.
+    platform::Decimal CotacaoIndice(qint64 indice);
+    QString CifraMoeda(qint64 indice);
+    void MostraPaineisMoeda(bool Estrangeira);
+    void MostraCifrasNacionais();
+    void DBEdit_ValorExit();
+    void DBLookupComboBox_IndiceLucroPerdaExit();
+    void AbreCotacao();
     // False when the account has no account, agency and bank; else its name into the row.
     bool BuscarDadosConta(qint64 SEQUENCIAL_CONTA_CORRENTE);
     // Every data control owned by the component closed, edits and memos greyed.
@@ -180,33 +234,38 @@ public:
     static QString SqlParametros();
     static QString SqlBaixa();
     static QString SqlReleTitulo();
+    static QString SqlPossuiInstrucaoCampo();
+    static QString SqlCotacao();
+    static QString SqlConfigZorva();
+    static QString SqlResumo();
 
 protected:
     // The steps of the preparation and of saving that other work fills, at their place in
     // FormShow (by its step), B_GravaClick, FormClose and PageControl1Change; each does nothing
     // until then.
-    virtual void VerificaContaContabil();                  // 7: the cost object of the ledger account
-    virtual void AbreInstrucoesEObservacoes() {}           // 10: Q_Instrucao and Q_Observacao
-    virtual void AbreResumoRecebido() {}                   // 11: Q_ConfigZorva and Q_Resumo
-    virtual void SaidasDosCamposDoCabecalho();             // 13: ledger account, bank and company checks
-    virtual void AplicaAcessoDosCampos() {}                // 16: discount locks, field access by mode
-    virtual void BancoPelaEspecieCobranca() {}             // 17: the bank of the collection kind
-    virtual void NumeroEditavelIntegrado() {}              // 19: billing method C
-    virtual void EmitentePelaConfiguracao() {}             // 20: the issuer of a "Diversos" title
-    virtual void ApresentaMoeda() {}                       // 22: quotation label, currency panels
-    virtual void SaidaDaEmpresa();                         // 23: company name, cost-object need
-    virtual void OrigensPermitidas() {}                    // 26: origins, local company by instructions
-    virtual void FocaPrimeiroCampoLivre() {}               // 27: the first writable field
-    virtual void AbreBoletosEParametrosVenda() {}          // 28: slips, national symbols, sales settings
-    virtual void CriaAcompanhamento() {}                   // 29: the follow-up dialog
-    virtual void AcessoEmissaoEAprovacao() {}              // 31: emission date, approval presentation
-    virtual bool RestringeTituloManual() { return false; } // 32: true skips step 33
-    virtual void RestricaoBoletoAutorizacao() {}           // 33: a supplier authorisation's slip lock
-    virtual void GravaObservacoes() {}                     // save 2: the observations into the save
-    virtual void AplicaTravasPorInstrucoes() {}            // save 5, tab change: discount, local company
-    virtual void AtualizaAbaAtiva() {}                     // tab change: the tab's own refresh
-    virtual void LimpaCotacaoLiquidado() {}                // tab change: a settled foreign title
-    virtual void RestauraRotulosResumo() {}                // close 4: "Liquidado", "Moeda Nacional"
+    virtual void VerificaContaContabil();        // 7: the cost object of the ledger account
+    virtual void AbreInstrucoesEObservacoes() {} // 10: Q_Instrucao and Q_Observacao
+    virtual void AbreResumoRecebido();           // 11: Q_ConfigZorva and Q_Resumo
+    virtual void SaidasDosCamposDoCabecalho();   // 13: ledger account, bank and company checks
+    virtual void AplicaAcessoDosCampos();        // 16: discount locks, field access by mode
+    virtual void BancoPelaEspecieCobranca();     // 17: the bank of the collection kind
+    virtual void NumeroEditavelIntegrado();      // 19: billing method C
+    virtual void EmitentePelaConfiguracao();     // 20: the issuer of a "Diversos" title
+    virtual void ApresentaMoeda();               // 22: quotation label, currency locks and panels
+    virtual void SaidaDaEmpresa();               // 23: company name, cost-object need
+    virtual void OrigensPermitidas();            // 26: origins, local company by instructions
+    virtual void FocaPrimeiroCampoLivre();       // 27: the first writable field
+    virtual void AbreBoletosEParametrosVenda();  // 28: slips, national symbols, sales settings
+    virtual void CriaAcompanhamento() {}         // 29: the follow-up dialog
+    virtual void AcessoEmissaoEAprovacao();      // 31: emission date, approval presentation
+    virtual bool RestringeTituloManual();        // 32: true skips step 33
+    virtual void RestricaoBoletoAutorizacao() {} // 33: a supplier authorisation's slip lock
+    virtual void ConfiguraAprovacao() {}         // 31 and the origin change: the approval strip
+    virtual void GravaObservacoes() {}           // save 2: the observations into the save
+    virtual void AplicaTravasPorInstrucoes();    // save 5, tab change: discount, local company
+    virtual void AtualizaAbaAtiva() {}           // tab change: the tab's own refresh
+    virtual void LimpaCotacaoLiquidado();        // tab change: a settled foreign title
+    virtual void RestauraRotulosResumo();        // close 4: "Liquidado", "Moeda Nacional"
 
 private:
     platform::db::Field &Campo(const char *nome) const;
@@ -224,6 +283,16 @@ private:
     void TravaConsultaCobranca();
     void ConfereTituloGravado();
     bool ConsultaCobranca() const;
+    // The list's consultation (its public `consulta`): the rules open no field again.
+    bool ConsultaLista() const;
+    // Whether the title has receipts (the receipts history has a row).
+    bool PossuiRecebimentos() const;
+    // An edit typed into (window colour) or shown only (grey); a lookup button on or off.
+    static void Editavel(QWidget *campo, bool editavel);
+    static void SoLeitura(QWidget *campo, QPalette::ColorRole cor);
+    void MontaResumo();
+    // A query of the window, named, with its statement.
+    platform::db::Query *NovaConsulta(const char *nome, const QString &texto);
 
 protected:
     explicit TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner = nullptr);

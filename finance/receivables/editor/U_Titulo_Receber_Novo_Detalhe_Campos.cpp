@@ -154,7 +154,7 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaPesquisas()
     DBEdit_Conta->onExit = [this](QObject *) { DBEdit_ContaExit(); };
     // The currency has no button: F3 in its field.
     AoPressionarTecla(DBEdit_Moeda, [this](int &key) {
-        if (key != Qt::Key_F3 || !DBEdit_Moeda->isEnabled())
+        if (key != Qt::Key_F3 || !DBEdit_Moeda->isEnabled() || !PesquisaMoedaLigada)
             return;
         key = 0;
         PesquisaCodigo(DBEdit_Moeda, "CODIGO_INDICE", campos::SqlPesquisaIndice(), 2, false);
@@ -232,6 +232,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit_ClienteExit()
     Q_ClienteCnpj->open();
     Label_Cnpj->setText(Q_ClienteCnpj->isEmpty() ? QString()
                                                  : Q_ClienteCnpj->fieldByName(QStringLiteral("CGC")).asString());
+    // The client's city, which the list shows.
+    Campo("CIDADE_CLIENTE").setValue(campos::CidadeCliente(BaseDados(), codigo(Campo("CODIGO_CLIENTE"))));
     if (codigo(Campo("CODIGO_CEDENTE")) == 0) {
         Campo("CODIGO_CEDENTE").setValue(Campo("CODIGO_CLIENTE").value());
         DBEdit_Cedente->refresh();
@@ -269,15 +271,6 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit_EspecieExit()
     Campo("DESCRICAO_ESPECIE_TITULO")
         .setValue(BuscaValor(QStringLiteral("ZORVA_FIN.ESPECIE_TITULO"), QStringLiteral("DESCRICAO"),
                              QStringLiteral("CODIGO_ESPECIE"), Campo("CODIGO_ESPECIE").value()));
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::DBEdit_MoedaExit()
-{
-    if (!EmEdicao(MainTable))
-        return;
-    Campo("DESCRICAO_INDICE")
-        .setValue(BuscaValor(QStringLiteral("ZORVA_FIN.INDICE"), QStringLiteral("DESCRICAO"),
-                             QStringLiteral("CODIGO_INDICE"), Campo("CODIGO_INDICE").value()));
 }
 
 // ---- collection kind and bank ------------------------------------------------------------------------

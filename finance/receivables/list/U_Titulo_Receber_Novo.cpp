@@ -48,8 +48,10 @@ constexpr platform::TextConstant kPlanoContasUnificado =
 
 // The defaults of a new title.
 constexpr platform::TextConstant kProximaChave = u"SELECT /*PRG #4049*/ nextval('zorva_fin.sq_titulo_receber')";
-constexpr platform::TextConstant kIndiceEmpresa = uR"SQL(SELECT /*PRG #4049*/ e.codigo_indice
+// The company's currency, with its symbol (which the list shows beside the value).
+constexpr platform::TextConstant kIndiceEmpresa = uR"SQL(SELECT /*PRG #4049*/ e.codigo_indice, i.cifra
   FROM zorva_fis.empresa e
+  LEFT JOIN zorva_fin.indice i ON i.codigo_indice = e.codigo_indice
  WHERE e.codigo_empresa = :CODIGO_EMPRESA)SQL";
 constexpr platform::TextConstant kMaiorEspecie = uR"SQL(SELECT /*PRG #4049*/ e.codigo_especie, e.descricao
   FROM zorva_fin.especie_titulo e
@@ -745,9 +747,11 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset &DataSet)
     campo("MANUAL").setValue(1);
     campo("SITUACAO_APROVACAO").setValue(QStringLiteral("P"));
     campo("DESCRICAO_SITUACAO_APROVACAO").setValue(QStringLiteral("Pendente"));
-    // 5. The company's currency.
-    campo("CODIGO_INDICE")
-        .setValue(platform::db::selectValue(BaseDados(), kIndiceEmpresa, {{"CODIGO_EMPRESA", empresa}}));
+    // 5. The company's currency, and its symbol for the list's column.
+    const platform::db::Row indice =
+        platform::db::selectRow(BaseDados(), kIndiceEmpresa, {{"CODIGO_EMPRESA", empresa}});
+    campo("CODIGO_INDICE").setValue(indice ? indice["CODIGO_INDICE"].value() : QVariant());
+    campo("CIFRA").setValue(indice ? indice["CIFRA"].value() : QVariant());
     // 6. The workstation's day.
     campo("DATA_EMISSAO").setValue(platform::makeDateTime(ui::seam().now().date()));
     // 7. The greatest species.

@@ -61,6 +61,20 @@ const char *const kColunasGravadas[] = {"SEQUENCIAL_COBRANCA",
                                         "SEQUENCIAL_ROMANEIO",
                                         "MANUAL",
                                         "CODIGO_CEDENTE"};
+// Written by the insert only, after the stored columns: the approval situation a new title
+// starts in with what the save rules gave its approver, and who created it and when (the
+// database's user and clock when the row has none).
+struct ColunaInclusao {
+    const char *coluna;
+    const char *valor;
+};
+const ColunaInclusao kColunasInclusao[] = {
+    {"SITUACAO_APROVACAO", ":SITUACAO_APROVACAO"},
+    {"USUARIO_APROVACAO", ":USUARIO_APROVA"},
+    {"DATA_APROVACAO", "CAST(:DATA_APROVA AS timestamp)"},
+    {"USUARIO_CRIACAO", "coalesce(nullif(trim(CAST(:USUARIO_CRIACAO AS varchar)), ''), upper(session_user::text))"},
+    {"DATA_CRIACAO", "coalesce(CAST(:DATA_CRIACAO AS timestamp), localtimestamp(0))"},
+};
 // Left alone by the update.
 const char *const kSoInclusao[] = {"DATA_BAIXA", "ABATIMENTO", "ID_CONTRATO", "SEQUENCIAL_ROMANEIO", "MANUAL"};
 // Stored with the day only.
@@ -325,6 +339,10 @@ QString TF_Titulo_Receber_Novo::SqlGravaTitulo(bool Insere)
         for (const char *c : kColunasGravadas) {
             colunas << QString::fromLatin1(c);
             valores << valorGravado(QString::fromLatin1(c));
+        }
+        for (const ColunaInclusao &c : kColunasInclusao) {
+            colunas << QString::fromLatin1(c.coluna);
+            valores << QString::fromLatin1(c.valor);
         }
         return QStringLiteral("INSERT INTO /*PRG #4049*/ zorva_fin.titulo_receber\n  (") +
                colunas.join(QStringLiteral(",\n   ")) + QStringLiteral(")\nVALUES\n  (") +

@@ -19,6 +19,11 @@ constexpr platform::TextConstant kAgente = uR"SQL(SELECT /*PRG #4050*/ r.razao_s
   FROM zorva_fin.representante r
   LEFT JOIN zorva_ven.entidade e ON e.id_entidade = r.id_entidade
  WHERE r.codigo_representante = :CODIGO)SQL";
+constexpr platform::TextConstant kCidadeCliente = uR"SQL(SELECT /*PRG #4050*/ ci.descricao
+  FROM zorva_fin.cliente c
+  JOIN zorva_fin.cep cep ON cep.cep = c.cep
+  JOIN zorva_fin.cidade ci ON ci.id_cidade = cep.codigo_cidade
+ WHERE c.codigo_cliente = :CODIGO_CLIENTE)SQL";
 constexpr platform::TextConstant kDescricaoEmpenho = uR"SQL(SELECT /*PRG #4050*/ e.descricao
   FROM zorva_ger.empenho e
  WHERE e.codigo_empenho = :CODIGO_EMPENHO)SQL";
@@ -184,11 +189,12 @@ constexpr platform::TextConstant kPesquisaContaEmpresa =
     u"   AND upper(C.NOME)        LIKE :WORDSEARCH      \n" ZORVA_FILTRO_EMPRESA;
 #undef ZORVA_FILTRO_EMPRESA
 
-ZORVA_SQL_UNIT({"kCliente", kCliente}, {"kAgente", kAgente}, {"kDescricaoEmpenho", kDescricaoEmpenho},
-               {"kEmpenhoUnificado", kEmpenhoUnificado}, {"kEmpenho", kEmpenho}, {"kContaContabil", kContaContabil},
-               {"kObjetoCusto", kObjetoCusto}, {"kEspecieCobranca", kEspecieCobranca},
-               {"kQuantidadeContas", kQuantidadeContas}, {"kQuantidadeContasEmpresa", kQuantidadeContasEmpresa},
-               {"kNomeConta", kNomeConta}, {"kContaPadrao", kContaPadrao}, {"kContaPadraoEmpresa", kContaPadraoEmpresa},
+ZORVA_SQL_UNIT({"kCliente", kCliente}, {"kAgente", kAgente}, {"kCidadeCliente", kCidadeCliente},
+               {"kDescricaoEmpenho", kDescricaoEmpenho}, {"kEmpenhoUnificado", kEmpenhoUnificado},
+               {"kEmpenho", kEmpenho}, {"kContaContabil", kContaContabil}, {"kObjetoCusto", kObjetoCusto},
+               {"kEspecieCobranca", kEspecieCobranca}, {"kQuantidadeContas", kQuantidadeContas},
+               {"kQuantidadeContasEmpresa", kQuantidadeContasEmpresa}, {"kNomeConta", kNomeConta},
+               {"kContaPadrao", kContaPadrao}, {"kContaPadraoEmpresa", kContaPadraoEmpresa},
                {"SqlPesquisaCliente", &SqlPesquisaCliente}, {"SqlPesquisaEmitente", &SqlPesquisaEmitente},
                {"SqlPesquisaAgente(false)", [] { return SqlPesquisaAgente(false); }},
                {"SqlPesquisaAgente(true)", [] { return SqlPesquisaAgente(true); }},
@@ -218,6 +224,11 @@ QString inativa(Parte p)
 }
 
 } // namespace
+
+QVariant CidadeCliente(platform::db::Database &db, qint64 cliente)
+{
+    return platform::db::selectValue(db, kCidadeCliente, {{"CODIGO_CLIENTE", cliente}});
+}
 
 ParteLida LeParte(platform::db::Database &db, Parte parte, qint64 codigo)
 {

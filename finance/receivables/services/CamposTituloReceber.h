@@ -23,6 +23,8 @@ struct ParteLida {
     std::optional<QString> recusa;
 };
 ParteLida LeParte(platform::db::Database &db, Parte parte, qint64 codigo);
+// The city of the client's postal code (null when it has none).
+QVariant CidadeCliente(platform::db::Database &db, qint64 cliente);
 
 // The ledger account as the field is left: its description and the first warning that refuses it
 // ("Ultimo Nível" names the code as typed).
