@@ -334,7 +334,7 @@ TEST_F(ReceivableTitleList, MoneyColumnsFollowTheTitlesCurrency)
     EXPECT_EQ(l.q.fieldByName(QStringLiteral("CIFRA_MOEDA_NACIONAL")).asString(), QStringLiteral("R$"));
     ASSERT_TRUE(l.posiciona(estrangeira.sequencial()));
     EXPECT_EQ(l.q.fieldByName(QStringLiteral("COTACAO_EMISSAO")).asString(),
-              c.hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - 5.00000"));
+              c.hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - 5,00000"));
 
     // Settled 30 days ago: the revaluation at that day's rate (5).
     exec(QStringLiteral("update zorva_fin.titulo_receber set data_baixa = current_date - 30 "

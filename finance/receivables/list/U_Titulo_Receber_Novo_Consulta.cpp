@@ -166,8 +166,10 @@ constexpr platform::TextConstant kTituloReceber = uR"SQL(SELECT /*PRG #4049*/
        coalesce(t.retornado_carteira_cobranca, 0) AS retornado_carteira_cobranc,
        tr_boleto.gerado, tr_boleto.qtde_inconsistencias, tr_boleto.qtde_boletos,
        x.valor_cambio, x.cotacao_hoje,
-       to_char(CAST(:HOJE AS timestamp), 'DD/MM/YYYY') || ' - ' || to_char(x.taxa_hoje, 'FM9990D00000') AS cotacao_dia,
-       to_char(t.data_emissao, 'DD/MM/YYYY') || ' - ' || to_char(x.taxa_emissao, 'FM9990D00000') AS cotacao_emissao,
+       to_char(CAST(:HOJE AS timestamp), 'DD/MM/YYYY') || ' - ' || replace(to_char(x.taxa_hoje, 'FM9990D00000'), '.', ',')
+         AS cotacao_dia,
+       to_char(t.data_emissao, 'DD/MM/YYYY') || ' - ' || replace(to_char(x.taxa_emissao, 'FM9990D00000'), '.', ',')
+         AS cotacao_emissao,
        CASE WHEN x.lucro_perda THEN zorva_fin.valor_titulo_lucro_perda(t.sequencial_titulo_receber,
                                      coalesce(t.data_baixa, CAST(:HOJE AS timestamp)))
             WHEN x.estrangeira THEN t.valor * x.valor_cambio

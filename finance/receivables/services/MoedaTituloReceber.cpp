@@ -16,7 +16,7 @@ constexpr platform::TextConstant kCifraMoeda =
     u"SELECT /*PRG #4050*/ cifra FROM zorva_fin.indice WHERE codigo_indice = :CODIGO_MOEDA";
 constexpr platform::TextConstant kCotacaoDia =
     uR"SQL(SELECT /*PRG #4050*/ to_char(current_date, 'DD/MM/YYYY') || ' - R$ ' ||
-       to_char(zorva_fin.valor_indice(:codigo_indice, CAST(current_date AS timestamp)), 'FM9990D00000') AS cotacao_dia)SQL";
+       replace(to_char(zorva_fin.valor_indice(:codigo_indice, CAST(current_date AS timestamp)), 'FM9990D00000'), '.', ',') AS cotacao_dia)SQL";
 constexpr platform::TextConstant kLucroPerda =
     uR"SQL(SELECT /*PRG #4050*/ (zorva_fin.pkg_titulo_receber__valor_aberto(sequencial_titulo_receber) *
         zorva_fin.valor_indice(:codigo_indice, data_vencimento)) AS valor_convertido
