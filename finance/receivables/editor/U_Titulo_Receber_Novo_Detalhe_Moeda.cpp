@@ -162,8 +162,11 @@ platform::Decimal valorDe(const platform::db::Field &f)
     return f.isNull() ? platform::Decimal() : f.asDecimal();
 }
 
-qint64 moedaNacional()
+// The national currency, as the installation's currencies read at show give it.
+qint64 moedaNacional(const Query &configuracao)
 {
+    if (configuracao.active() && !configuracao.isEmpty())
+        return codigo(configuracao.fieldByName(QStringLiteral("MOEDA_NACIONAL")));
     return LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toLongLong();
 }
 
@@ -299,7 +302,7 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraCifrasNacionais()
 {
     if (!MainTable || !MainTable->active())
         return;
-    const bool estrangeira = codigo(Campo("CODIGO_INDICE")) != moedaNacional();
+    const bool estrangeira = codigo(Campo("CODIGO_INDICE")) != moedaNacional(*Q_ConfigZorva);
     DBText_CifraNacional->setVisible(estrangeira);
     DBText_CifraNacionalCotacao->setVisible(estrangeira);
 }
@@ -317,7 +320,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit_MoedaExit()
             .setValue(BuscaValor(QStringLiteral("ZORVA_FIN.INDICE"), QStringLiteral("DESCRICAO"),
                                  QStringLiteral("CODIGO_INDICE"), indice));
         Campo("CIFRA").setValue(indice.isNull() ? QVariant() : QVariant(CifraMoeda(codigo(Campo("CODIGO_INDICE")))));
-        const bool estrangeira = !indice.isNull() && codigo(Campo("CODIGO_INDICE")) != moedaNacional();
+        const bool estrangeira = !indice.isNull() && codigo(Campo("CODIGO_INDICE")) != moedaNacional(*Q_ConfigZorva);
         if (estrangeira)
             Campo("COTACAO_DIA").setValue(moeda::CotacaoDia(BaseDados(), codigo(Campo("CODIGO_INDICE"))));
         Label_CotacaoDia->setVisible(estrangeira);
@@ -374,7 +377,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit_ValorExit()
         Campo("COTACAO_HOJE").setValue(Q_Cotacao->fieldByName(QStringLiteral("COTACAO_HOJE")).value());
     }
     // 2.
-    const bool estrangeira = !Campo("CODIGO_INDICE").isNull() && indice != moedaNacional();
+    const bool estrangeira = !Campo("CODIGO_INDICE").isNull() && indice != moedaNacional(*Q_ConfigZorva);
     MostraPaineisMoeda(estrangeira);
     if (estrangeira)
         Label_CifraTitulo->setText(CifraMoeda(indice));
@@ -451,7 +454,8 @@ void TF_Titulo_Receber_Novo_Detalhe::ApresentaMoeda()
 {
     if (!MainTable || !MainTable->active())
         return;
-    const bool estrangeira = !Campo("CODIGO_INDICE").isNull() && codigo(Campo("CODIGO_INDICE")) != moedaNacional();
+    const bool estrangeira =
+        !Campo("CODIGO_INDICE").isNull() && codigo(Campo("CODIGO_INDICE")) != moedaNacional(*Q_ConfigZorva);
     // The day's quotation of a foreign title.
     Label_CotacaoDia->setVisible(estrangeira);
     DBText_CotacaoDia->setVisible(estrangeira);
