@@ -435,19 +435,25 @@ void TF_OrdemCompraAdiantamento::DBEdit7Exit(QObject *)
                              QStringLiteral("codigo_empresa"), codigo.value()));
 }
 
+platform::db::Row TF_OrdemCompraAdiantamento::EscolheFavorecido(const QString &pesquisa, const QString &escolhido,
+                                                                const QVariant &entidade)
+{
+    const QVariant seq = F_PesquisaGlobal5->Open(pesquisa, 1, 2, 3, pgWordSearch, {}, [&](Query &q) {
+        q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(entidade);
+    });
+    if (seq.isNull())
+        return {};
+    return platform::db::selectRow(BaseDados(), escolhido, {{"ID_ENTIDADE", entidade}, {"SEQ", seq}});
+}
+
 void TF_OrdemCompraAdiantamento::SpeedButton3Click(QObject *)
 {
     if (!F_PesquisaGlobal5)
         return;
     auto ultimo = qScopeGuard([this] { AplicaMascaraTipoFavorecido(); });
-    const QVariant entidade = Detalhe()->OrdemCompra().fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value();
-    const QVariant seq = F_PesquisaGlobal5->Open(SqlPesquisaFavorecido(), 1, 2, 3, pgWordSearch, {}, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(entidade);
-    });
-    if (seq.isNull())
-        return;
     const platform::db::Row r =
-        platform::db::selectRow(BaseDados(), SqlFavorecidoEscolhido(), {{"ID_ENTIDADE", entidade}, {"SEQ", seq}});
+        EscolheFavorecido(SqlPesquisaFavorecido(), SqlFavorecidoEscolhido(),
+                          Detalhe()->OrdemCompra().fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value());
     if (!r)
         return;
     Query &a = Adiantamentos();

@@ -11,6 +11,7 @@
 // its message and keeps the dialog on the advance. "&Imprimir" previews the stored advance.
 #include "AdiantamentoOrdemCompra.h"
 #include "C_OrdemCompraAdiantamento.h"
+#include "db/Statements.h"
 
 #include <QImage>
 #include <memory>
@@ -61,6 +62,12 @@ public:
     static QString SqlPesquisaEmpresa();
     static QString SqlPesquisaFavorecido();
     static QString SqlFavorecidoEscolhido();
+
+    // The payee row the clerk picks in the global lookup of `pesquisa` for the rancher
+    // `entidade`, read again by its "Seq" through `escolhido`; an empty row when the lookup is
+    // left without a choice. Shared by this dialog and the payee bank-account dialog.
+    static platform::db::Row EscolheFavorecido(const QString &pesquisa, const QString &escolhido,
+                                               const QVariant &entidade);
 
 protected:
     explicit TF_OrdemCompraAdiantamento(QWidget *AOwner = nullptr);

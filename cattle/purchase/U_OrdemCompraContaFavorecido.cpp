@@ -273,14 +273,9 @@ void TF_OrdemCompraContaFavorecido::SpeedButton3Click(QObject *)
     if (!F_PesquisaGlobal5)
         return;
     auto ultimo = qScopeGuard([this] { AplicaMascaraTipoFavorecido(); });
-    const QVariant entidade = Detalhe()->OrdemCompra().fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value();
-    const QVariant seq = F_PesquisaGlobal5->Open(SqlPesquisaFavorecido(), 1, 2, 3, pgWordSearch, {}, [&](Query &q) {
-        q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(entidade);
-    });
-    if (seq.isNull())
-        return;
-    const platform::db::Row r =
-        platform::db::selectRow(BaseDados(), SqlFavorecidoEscolhido(), {{"ID_ENTIDADE", entidade}, {"SEQ", seq}});
+    const platform::db::Row r = TF_OrdemCompraAdiantamento::EscolheFavorecido(
+        SqlPesquisaFavorecido(), SqlFavorecidoEscolhido(),
+        Detalhe()->OrdemCompra().fieldByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).value());
     if (!r)
         return;
     Query &c = Contas();
