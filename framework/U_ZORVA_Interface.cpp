@@ -30,7 +30,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +38,9 @@
 #include <QLineEdit>
 
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSysInfo>
 #include <QTextEdit>
-#include <QUrl>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -373,17 +370,14 @@ bool AbreArquivo(const QString &arquivo)
 {
     if (!QFileInfo::exists(arquivo))
         return false;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
-    return true;
+    return platform::ui::seam().openFile(QFileInfo(arquivo).absoluteFilePath());
 }
 
 bool ImprimeArquivo(const QString &arquivo)
 {
     if (!QFileInfo::exists(arquivo))
         return false;
-    // the print spooler's client takes the file as an argument: no shell reads the name; false
-    // when there is no such program
-    return QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), QFileInfo(arquivo).absoluteFilePath()});
+    return platform::ui::seam().printFile(QFileInfo(arquivo).absoluteFilePath());
 }
 
 bool ExecutaComoAdministrador(const QString &, const QString &)

@@ -91,7 +91,8 @@ QString ObtemArquivoExportacao();
 // Every row of the grid's dataset in the grid's visible columns, to ".xls" or ".xlsx".
 void ExportaGridExcel(platform::controls::DBGrid *grid);
 
-// Open and print a file with the desktop's program for it; false when the file does not exist.
+// Open and print a file with the desktop's program for it, through the UI seam (tests read which
+// file was opened or printed); false when the file does not exist or the desktop cannot.
 bool AbreArquivo(const QString &arquivo);
 bool ImprimeArquivo(const QString &arquivo);
 
@@ -108,7 +109,7 @@ QString MesclaPDF(const QStringList &arquivos, const QString &nome);
 bool ExecutaComoAdministrador(const QString &programa, const QString &parametros); // false
 void RegistraDLL(const QString &dll, bool registrar, bool mostraMensagem);
 QString PastaEspecial(int folderId); // empty
-QString PastaDadosComuns();         // empty
+QString PastaDadosComuns();          // empty
 // Nothing to install: PDF merging needs no outside component here.
 void InstalaComponentePDF(bool mostraMensagem);
 bool DLLCarregavel(const QString &caminho);

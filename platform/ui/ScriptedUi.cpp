@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 
 namespace platform::ui {
 
@@ -24,10 +25,14 @@ int ScriptedUi::nextAnswer(MsgButtons buttons)
         m_answers.pop_front();
         return a;
     }
-    if (buttons & mbYes) return mrYes;
-    if (buttons & mbOK) return mrOk;
-    if (buttons & mbNo) return mrNo;
-    if (buttons & mbCancel) return mrCancel;
+    if (buttons & mbYes)
+        return mrYes;
+    if (buttons & mbOK)
+        return mrOk;
+    if (buttons & mbNo)
+        return mrNo;
+    if (buttons & mbCancel)
+        return mrCancel;
     return mrOk;
 }
 
@@ -45,8 +50,8 @@ int ScriptedUi::messageDlg(const QString &text, MsgType type, MsgButtons buttons
 
 int ScriptedUi::messageBox(const QString &text, const QString &caption, int flags)
 {
-    static const MsgButtons sets[] = {mbOK, mbOKCancel, mbAbort | mbRetry | mbIgnore, mbYesNoCancel, mbYesNo,
-                                      mbRetry | mbCancel};
+    static const MsgButtons sets[] = {mbOK,          mbOKCancel, mbAbort | mbRetry | mbIgnore,
+                                      mbYesNoCancel, mbYesNo,    mbRetry | mbCancel};
     const int set = flags & 0xF;
     ShownMessage m;
     m.kind = ShownMessage::Box;
@@ -131,6 +136,30 @@ int ScriptedUi::random(int bound)
     const int v = m_randoms.front();
     m_randoms.pop_front();
     return qBound(0, v, bound - 1);
+}
+
+namespace {
+ScriptedUi::HandedFile handed(const QString &path)
+{
+    QFile f(path);
+    return {path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()};
+}
+} // namespace
+
+bool ScriptedUi::openFile(const QString &absolutePath)
+{
+    if (filesFail)
+        return false;
+    openedFiles.append(handed(absolutePath));
+    return true;
+}
+
+bool ScriptedUi::printFile(const QString &absolutePath)
+{
+    if (filesFail)
+        return false;
+    printedFiles.append(handed(absolutePath));
+    return true;
 }
 
 } // namespace platform::ui

@@ -30,9 +30,22 @@ public:
     QList<ShownMessage> messages;
     QStringList modalWindows; // object names of the windows shown modally
     QString clipboard;
+    // Files handed to the desktop to open or to print: the path and the bytes the file had then
+    // (nothing is launched). With `filesFail` the desktop has no program for them.
+    struct HandedFile {
+        QString path;
+        QByteArray bytes;
+    };
+    QList<HandedFile> openedFiles;
+    QList<HandedFile> printedFiles;
+    bool filesFail = false;
 
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
-    void clear() { messages.clear(); modalWindows.clear(); }
+    void clear()
+    {
+        messages.clear();
+        modalWindows.clear();
+    }
 
     int messageDlg(const QString &text, MsgType type, MsgButtons buttons) override;
     int messageBox(const QString &text, const QString &caption, int flags) override;
@@ -45,6 +58,8 @@ public:
     QDateTime now() override;
     int random(int bound) override;
     void setClipboardText(const QString &text) override { clipboard = text; }
+    bool openFile(const QString &absolutePath) override;
+    bool printFile(const QString &absolutePath) override;
 
 private:
     int nextAnswer(MsgButtons buttons);

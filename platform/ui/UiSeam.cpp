@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QUrl>
 
 namespace platform::ui {
 
@@ -205,6 +208,19 @@ int DesktopUi::random(int bound)
 void DesktopUi::setClipboardText(const QString &text)
 {
     QApplication::clipboard()->setText(text);
+}
+
+bool DesktopUi::openFile(const QString &absolutePath)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+    return true;
+}
+
+bool DesktopUi::printFile(const QString &absolutePath)
+{
+    // the print spooler's client takes the file as an argument: no shell reads the name; false
+    // when there is no such program
+    return QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), absolutePath});
 }
 
 } // namespace platform::ui

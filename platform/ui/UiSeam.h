@@ -97,6 +97,11 @@ public:
     virtual int random(int bound) = 0;
     // Sends text to the clipboard.
     virtual void setClipboardText(const QString &text) = 0;
+    // Hands an existing file to the desktop to open it in its program (a PDF in the viewer);
+    // false when the desktop has none.
+    virtual bool openFile(const QString &absolutePath) = 0;
+    // Sends an existing file to the default printer queue; false when there is no spooler.
+    virtual bool printFile(const QString &absolutePath) = 0;
 };
 
 UiSeam &seam();
@@ -146,6 +151,8 @@ public:
     QDateTime now() override;
     int random(int bound) override;
     void setClipboardText(const QString &text) override;
+    bool openFile(const QString &absolutePath) override;
+    bool printFile(const QString &absolutePath) override;
 };
 
 } // namespace platform::ui

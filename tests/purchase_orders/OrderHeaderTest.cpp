@@ -6,7 +6,6 @@
 #include "controls/DBEdit.h"
 #include "core/Errors.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QDir>
 #include <QFile>
@@ -306,15 +305,6 @@ TEST_F(OrderHeader, CardFileStaysInTheUsersOwnFolder)
               QStringLiteral("b.pdf"));
 }
 
-// Receives what the window hands to the desktop to open.
-class Abertos : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void abre(const QUrl &u) { urls << u; }
-};
-
 TEST_F(OrderHeader, OriginAndSignatureCardPanel)
 {
     Calendario c;
@@ -335,9 +325,6 @@ TEST_F(OrderHeader, OriginAndSignatureCardPanel)
                 .arg(livre)
                 .arg(pec));
     });
-    Abertos abertos;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
-    auto solta = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
     Lista l(c.linha);
     ASSERT_TRUE(l.w.MainTable->locate(QStringLiteral("Número Ordem Compra"), id));
     l.ui.onModal([&](QDialog &d) {
@@ -385,8 +372,8 @@ TEST_F(OrderHeader, OriginAndSignatureCardPanel)
         EXPECT_EQ(w.ToolBar1->indexOf(w.bVisualizarCartaoAssinatura) + 1, w.ToolBar1->indexOf(w.B_Sair));
         EXPECT_GE(w.bVisualizarCartaoAssinatura->width(), w.bVisualizarCartaoAssinatura->sizeHint().width()); // caption not cut
         w.bVisualizarCartaoAssinatura->performClick();
-        EXPECT_EQ(abertos.urls.size(), 1);
-        const QString arquivo = abertos.urls.value(0).toLocalFile();
+        EXPECT_EQ(l.ui.openedFiles.size(), 1);
+        const QString arquivo = l.ui.openedFiles.value(0).path;
         EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("cartao.pdf"));
         EXPECT_EQ(QDir::cleanPath(QFileInfo(arquivo).absolutePath()),
                   QDir::cleanPath(TF_OrdemCompraDetalhe::PastaCartaoAssinatura()));
@@ -418,9 +405,6 @@ TEST_F(OrderHeader, OnlyPicturesAndPdfCardsAreWrittenAndOpened)
     const qint64 pec = c.pecuarista.idEntidade();
     auto limpa = qScopeGuard(
         [&] { sql(QStringLiteral("delete from zorva_pec.pecuarista_assinatura where id_pecuarista = %1").arg(pec)); });
-    Abertos abertos;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
-    auto solta = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
     const struct {
         const char *nome;
         QByteArray conteudo;
@@ -454,7 +438,7 @@ TEST_F(OrderHeader, OnlyPicturesAndPdfCardsAreWrittenAndOpened)
                     .arg(pec)
                     .arg(++minuto)
                     .arg(nome, QString::fromLatin1(caso.conteudo.toHex())));
-            abertos.urls.clear();
+            l.ui.openedFiles.clear();
             QString erro;
             try {
                 w.AbreCartaoAssinatura();
@@ -463,15 +447,15 @@ TEST_F(OrderHeader, OnlyPicturesAndPdfCardsAreWrittenAndOpened)
             }
             if (caso.abre) {
                 EXPECT_EQ(erro, QString());
-                EXPECT_EQ(abertos.urls.size(), 1);
-                QFile f(abertos.urls.value(0).toLocalFile());
+                EXPECT_EQ(l.ui.openedFiles.size(), 1);
+                QFile f(l.ui.openedFiles.value(0).path);
                 EXPECT_TRUE(f.open(QIODevice::ReadOnly));
                 EXPECT_EQ(f.readAll(), caso.conteudo);
             } else {
                 EXPECT_EQ(erro, QStringLiteral("Erro ao Carregar o Cartão de Assinatura! O arquivo \"%1\" não é uma "
                                                "imagem nem um documento PDF e não foi aberto.")
                                     .arg(nome));
-                EXPECT_TRUE(abertos.urls.isEmpty());
+                EXPECT_TRUE(l.ui.openedFiles.isEmpty());
                 EXPECT_FALSE(QFileInfo::exists(caminho)) << "refused files are not written";
             }
         }
@@ -555,4 +539,3 @@ TEST_F(OrderHeader, F3OpensTheLookupOfItsEdit)
 
 } // namespace
 
-#include "OrderHeaderTest.moc"

@@ -151,8 +151,12 @@ TEST_F(InterfaceRoutines, NomeEstacaoTakesTheTerminalClientUnlessItIsNoName)
     const struct {
         const char *cliente;
         QString esperado;
-    } cases[] = {{"estacao01", QStringLiteral("ESTACAO01")}, {"abc", maquina},      {"Console", maquina},
-                 {"   ", maquina},                            {"ws?01", maquina},   {"MS Sans Serif", maquina}};
+    } cases[] = {{"estacao01", QStringLiteral("ESTACAO01")},
+                 {"abc", maquina},
+                 {"Console", maquina},
+                 {"   ", maquina},
+                 {"ws?01", maquina},
+                 {"MS Sans Serif", maquina}};
     for (const auto &c : cases) {
         qputenv("ClientName", c.cliente);
         EXPECT_EQ(NomeEstacao(), c.esperado) << c.cliente;
@@ -226,17 +230,41 @@ TEST_F(GridExport, OnlyXlsAndXlsxAndAnExistingFileOnlyWhenReplaced)
     EXPECT_EQ(QFileInfo(arq).size(), 6);
 }
 
-TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheDesktop)
+TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheSeam)
 {
     const QString arq = dir.filePath(QStringLiteral("nota fiscal.pdf"));
     EXPECT_FALSE(AbreArquivo(arq));
     EXPECT_FALSE(ImprimeArquivo(arq));
+    EXPECT_TRUE(ui.openedFiles.isEmpty());
+    EXPECT_TRUE(ui.printedFiles.isEmpty());
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 nota");
+    f.close();
+
+    EXPECT_TRUE(AbreArquivo(arq));
+    EXPECT_TRUE(ImprimeArquivo(arq));
+    ASSERT_EQ(ui.openedFiles.size(), 1);
+    EXPECT_EQ(ui.openedFiles[0].path, arq);
+    EXPECT_EQ(ui.openedFiles[0].bytes, QByteArray("%PDF-1.4 nota"));
+    ASSERT_EQ(ui.printedFiles.size(), 1);
+    EXPECT_EQ(ui.printedFiles[0].path, arq);
+    // a desktop without a program for it: the caller hears false
+    ui.filesFail = true;
+    EXPECT_FALSE(AbreArquivo(arq));
+    EXPECT_FALSE(ImprimeArquivo(arq));
+}
+
+TEST_F(InterfaceRoutines, TheDesktopSeamOpensThroughTheDesktopAndPrintsThroughTheSpooler)
+{
+    const QString arq = dir.filePath(QStringLiteral("nota fiscal.pdf"));
     QFile f(arq);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    platform::ui::DesktopUi desktopUi;
 
     reports_test::UrlCatcher desktop(QStringLiteral("file"));
-    EXPECT_TRUE(AbreArquivo(arq));
+    EXPECT_TRUE(desktopUi.openFile(arq));
     ASSERT_EQ(desktop.urls.size(), 1);
     EXPECT_EQ(desktop.urls[0].toLocalFile(), arq);
 
@@ -246,15 +274,17 @@ TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheDesktop)
     const QString saida = dir.filePath(QStringLiteral("lp.txt"));
     QFile lp(bin + QStringLiteral("/lp"));
     ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-    lp.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(saida).toUtf8());
+    lp.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                 .arg(saida)
+                 .toUtf8());
     lp.close();
     lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + path);
-    EXPECT_TRUE(ImprimeArquivo(arq));
+    EXPECT_TRUE(desktopUi.printFile(arq));
     // no spooler client at all: nothing was printed, and it says so
     qputenv("PATH", dir.filePath(QStringLiteral("vazio")).toUtf8());
-    EXPECT_FALSE(ImprimeArquivo(arq));
+    EXPECT_FALSE(desktopUi.printFile(arq));
     qputenv("PATH", path);
     QElapsedTimer t;
     t.start();
@@ -262,7 +292,8 @@ TEST_F(InterfaceRoutines, AbreArquivoAndImprimeArquivoHandTheFileToTheDesktop)
         QTest::qWait(20);
     QFile out(saida);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts), (QStringList{QStringLiteral("--"), arq}));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("--"), arq}));
 }
 
 TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
@@ -320,7 +351,8 @@ TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
     EXPECT_TRUE(t >= 0 && t < p && p < s1 && s1 < s2) << texto.toStdString();
     QFile::remove(saida);
 
-    EXPECT_THROW(MesclaPDF({dir.filePath(QStringLiteral("nao_existe.pdf"))}, QStringLiteral("x.pdf")), platform::Exception);
+    EXPECT_THROW(MesclaPDF({dir.filePath(QStringLiteral("nao_existe.pdf"))}, QStringLiteral("x.pdf")),
+                 platform::Exception);
 }
 
 // Every writer of the platform, given a name where a link was planted in a folder others may
