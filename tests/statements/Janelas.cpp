@@ -57,6 +57,7 @@
 #include "U_NotaEntradaAcerto.h"
 #include "U_NotaEntradaDetalhe.h"
 #include "U_NotaEntradaDetalheCompraReferente.h"
+#include "U_Nota_Faturada_Detalhe_Impressao.h"
 #include "U_Notify.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -131,6 +132,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
         janela<TF_GerarParcelasContasReceber>("TF_GerarParcelasContasReceber"),
         janela<TF_MensagemNossoNumero>("TF_MensagemNossoNumero"),
+        janela<TF_Nota_Faturada_Detalhe_Impressao>("TF_Nota_Faturada_Detalhe_Impressao"),
         janela<TF_Recebimento_Titulo_Banco>("TF_Recebimento_Titulo_Banco"),
         janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
