@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
 
 using namespace platform::controls;
 namespace ui = platform::ui;
@@ -260,6 +261,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(QWidget *
     B_ImpressaoLaser = ToolBar1->addButton(QStringLiteral("Impressão a &Laser"), QStringLiteral("B_ImpressaoLaser"),
                                            QStringLiteral("Impressão a Laser"));
     B_ImpressaoLaser->setGlyph(QStyle::SP_FileDialogDetailedView);
+    B_ImpressaoLaser->setFixedWidth(std::max(B_ImpressaoLaser->width(), B_ImpressaoLaser->sizeHint().width() + 8));
 
     Q_Nota = new platform::db::Query(this);
     Q_Nota->setObjectName(QStringLiteral("Q_Nota"));
