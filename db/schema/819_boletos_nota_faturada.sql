@@ -22,6 +22,14 @@ ALTER TABLE zorva_fin.cliente
   ADD COLUMN IF NOT EXISTS utiliza_mora_propria  numeric(1) DEFAULT 0,
   ADD COLUMN IF NOT EXISTS percentual_mora_diaria numeric(9,4);
 
--- The last slip number of 11 characters that a dot-matrix run proposes to continue from.
+-- The last slip number of 11 characters that a dot-matrix run proposes to continue from (the
+-- company beside the key for the company limit).
 CREATE INDEX IF NOT EXISTS titulo_receber_numero_banco_11
-  ON zorva_fin.titulo_receber (sequencial_titulo_receber) WHERE length(numero_titulo_banco) = 11;
+  ON zorva_fin.titulo_receber (sequencial_titulo_receber) INCLUDE (codigo_empresa)
+  WHERE length(numero_titulo_banco) = 11;
+
+-- The company limit of the tables under a receivable title (its relations with orders and
+-- invoices, its instructions, receipts ...) probes the title's company by its key for every row
+-- read; with the company beside the key that probe is answered by the index alone.
+CREATE INDEX IF NOT EXISTS titulo_receber_chave_empresa
+  ON zorva_fin.titulo_receber (sequencial_titulo_receber) INCLUDE (codigo_empresa);

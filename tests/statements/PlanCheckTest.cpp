@@ -133,9 +133,10 @@ protected:
         executa(admin, QStringLiteral("SET zorva_bench.ordens = 3000; SET zorva_bench.pecuaristas = 120; "
                                       "SET client_min_messages = warning; BEGIN; SET LOCAL ROLE zorva; ") +
                            QString::fromUtf8(script.readAll()) + QStringLiteral("; COMMIT; RESET ALL"));
-        // A plant's database has the statistics of every table; one never analysed is planned on
-        // a guess (ten pages) that no real database makes.
-        executa(admin, QStringLiteral("ANALYZE"));
+        // A plant's database has the statistics of every table, and its visibility map kept by
+        // the autovacuum (the index-only probes of the company limits count on it); one never
+        // analysed is planned on a guess (ten pages) that no real database makes.
+        executa(admin, QStringLiteral("VACUUM ANALYZE"));
         clerk = TestDatabase::instance().openHostSession();
         executa(admin, QStringLiteral("INSERT INTO zorva.empresa_usuario (usuario, codigo_empresa) "
                                       "VALUES ('auxiliar_faturamento', 1), ('auxiliar_faturamento', 2)"));
@@ -204,7 +205,7 @@ void PlanCheck::comparaComODono(PGconn *conexao, const QString &quem)
         if (le.match(r.text).hasMatch())
             confere(r.unit, r.name, r.text);
     EXPECT_GT(explicadas, 100);
-    EXPECT_EQ(falhas.join(u'\n'), QString());
+    EXPECT_TRUE(falhas.isEmpty()) << qPrintable(falhas.join(u'\n'));
 }
 
 TEST_F(PlanCheck, ThePoliciesCostNoStatementOfAnyWindowAnIndexPlan)
