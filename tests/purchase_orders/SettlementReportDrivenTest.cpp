@@ -1,7 +1,8 @@
 // "Relatório de Acerto" as a clerk meets it in the library the host loads: from the billing list,
 // the order detail's "Lotes Abate" and "Imprimir Acerto" of a demo order with settled lots; the
 // preview of each layout the demo companies print (A for Frigocapim's order 3, B for Serra Azul's
-// order 21), and "&Envia" answered "Sim", whose notification and attachments the database holds.
+// order 21, C for Vereda do Pardo's order 300), and "&Envia" answered "Sim", whose notification
+// and attachments the database holds.
 #include "../billing_list/DemoWeek.h"
 #include "HostDriver.h"
 #include "TestDatabase.h"
@@ -43,19 +44,27 @@ TEST(SettlementReportDrivenTest, TheLotPagePreviewsTheSettlementOfEachLayoutAndQ
     demoWeekToToday();
     auto &db = testing_support::TestDatabase::instance();
     QTemporaryDir dir;
+    // Vereda do Pardo's lots take their keys from the sequence.
+    const QString anexosC =
+        QStringLiteral("ACERTO_OC300.PDF,") +
+        db.scalar(QStringLiteral("select string_agg('ROMANEIO_DE_ABATE_ACERTO_OC300LOTE_' || id_lote_abate || '.txt', "
+                                 "',' order by id_lote_abate) from zorva_pec.lote_abate "
+                                 "where id_ordem_compra_gado = 300"));
     const struct {
         const char *empresa;
         int abaixo;
-        const char *ordem, *layout, *anexos;
+        const char *ordem, *layout;
+        QString anexos;
     } casos[] = {{"", 2, "3", "A",
                   "ACERTO_OC3.PDF,ROMANEIO_DE_ABATE_ACERTO_OC3LOTE_3.txt,ROMANEIO_DE_ABATE_ACERTO_OC3LOTE_4.txt"},
                  {"( 02) Carnes Serra Azul S.A.", 1, "21", "B",
-                  "ACERTO_OC21.PDF,ROMANEIO_DE_ABATE_ACERTO_OC21LOTE_19.txt,ROMANEIO_DE_ABATE_ACERTO_OC21LOTE_20.txt"}};
+                  "ACERTO_OC21.PDF,ROMANEIO_DE_ABATE_ACERTO_OC21LOTE_19.txt,ROMANEIO_DE_ABATE_ACERTO_OC21LOTE_20.txt"},
+                 {"( 05) Frigorífico Vereda do Pardo Ltda", 0, "300", "C", anexosC}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.layout);
         const QString janela = dir.filePath(QStringLiteral("janela_%1.png").arg(QLatin1String(c.layout)));
         const QString previa = dir.filePath(QStringLiteral("previa_%1.png").arg(QLatin1String(c.layout)));
-        const HostRun r = driveBillingList(roteiro(QLatin1String(c.empresa), c.abaixo,
+        const HostRun r = driveBillingList(roteiro(QString::fromUtf8(c.empresa), c.abaixo,
                                                    QStringLiteral(R"(
 click btnImprimeAcerto
 window F_OrdemCompraDetalheRelAdiantamento
@@ -78,7 +87,7 @@ closed F_OrdemCompraDetalheRelAdiantamento
 )")
                                                        .arg(janela, previa)));
         ASSERT_TRUE(r.ok()) << r.log();
-        const int base = (QString::fromLatin1(c.empresa).isEmpty() ? 0 : 1) + c.abaixo;
+        const int base = (QString::fromUtf8(c.empresa).isEmpty() ? 0 : 1) + c.abaixo;
         EXPECT_EQ(r.result(base + 8).toString(), QLatin1String(c.ordem));
         EXPECT_EQ(r.result(base + 12).toString(), QStringLiteral("Relatório de Acerto"));
         EXPECT_FALSE(QImage(janela).isNull());
@@ -90,7 +99,7 @@ closed F_OrdemCompraDetalheRelAdiantamento
                                            "from zorva.notificacao_anexo a where a.id_notificacao = "
                                            "(select max(id_notificacao) from zorva.notificacao "
                                            " where tabela = 'ZORVA_PEC.LOTE_ABATE')")),
-                  QLatin1String(c.anexos));
+                  c.anexos);
     }
     db.exec(QStringLiteral("delete from zorva.notificacao where tabela = 'ZORVA_PEC.LOTE_ABATE'"));
 }
