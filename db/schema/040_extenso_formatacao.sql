@@ -222,14 +222,18 @@ $$;
 -- Amounts
 ------------------------------------------------------------------------------
 
--- An amount in words of the currency of an index, in Portuguese or Spanish. Rounded to the
--- currency's decimals (half away from zero); null gives null.
-CREATE FUNCTION zorva.valor_por_extenso(p_valor numeric, p_indice numeric, p_espanhol boolean)
+-- An amount in the currency words given, in Portuguese or Spanish, rounded to p_casas decimals
+-- (0 or 2, half away from zero); null gives null. Without unit words (both empty) it is a plain
+-- number: "vinte e um", "dois mil e vinte e sete", "zero". Every amount in words of the system,
+-- on the server and in the client's amount-in-words component, is written here.
+CREATE FUNCTION zorva.extenso_palavras(p_valor numeric, p_singular text, p_plural text,
+                                       p_fracao_singular text, p_fracao_plural text,
+                                       p_casas integer, p_espanhol boolean DEFAULT false)
 RETURNS text
-LANGUAGE plpgsql STABLE
+LANGUAGE plpgsql IMMUTABLE
 AS $$
 DECLARE
-  m zorva.moeda_extenso;
+  moeda boolean := coalesce(p_singular, '') <> '' OR coalesce(p_plural, '') <> '';
   v numeric;
   inteiro bigint;
   fracao integer;
@@ -239,8 +243,7 @@ BEGIN
   IF p_valor IS NULL THEN
     RETURN NULL;
   END IF;
-  m := zorva.moeda_do_indice(p_indice);
-  v := round(abs(p_valor), m.casas_decimais::integer);
+  v := round(abs(p_valor), CASE WHEN moeda THEN coalesce(p_casas, 2) ELSE 0 END);
   IF v >= 1e18 THEN
     RAISE EXCEPTION 'Valor grande demais para escrever por extenso: %', p_valor;
   END IF;
@@ -248,22 +251,18 @@ BEGIN
   fracao := ((v - trunc(v)) * 100)::integer;
   IF inteiro > 0 THEN
     parte_inteira :=
-      CASE WHEN p_espanhol THEN zorva.extenso_inteiro_espanhol(inteiro) ELSE zorva.extenso_inteiro(inteiro) END
-      -- "um milhão de reais", "un millón de guaraníes"
-      || CASE WHEN inteiro >= 1000000 AND inteiro % 1000000 = 0 THEN ' de ' ELSE ' ' END
-      || CASE
-           WHEN p_espanhol THEN CASE WHEN inteiro = 1 THEN m.singular_espanhol ELSE m.plural_espanhol END
-           ELSE CASE WHEN inteiro = 1 THEN m.singular ELSE m.plural END
-         END;
+      CASE WHEN p_espanhol THEN zorva.extenso_inteiro_espanhol(inteiro) ELSE zorva.extenso_inteiro(inteiro) END;
+    IF moeda THEN
+      parte_inteira := parte_inteira
+        -- "um milhão de reais", "un millón de guaraníes"
+        || CASE WHEN inteiro >= 1000000 AND inteiro % 1000000 = 0 THEN ' de ' ELSE ' ' END
+        || CASE WHEN inteiro = 1 THEN p_singular ELSE p_plural END;
+    END IF;
   END IF;
   IF fracao > 0 THEN
     parte_fracao :=
       CASE WHEN p_espanhol THEN zorva.extenso_inteiro_espanhol(fracao) ELSE zorva.extenso_inteiro(fracao) END
-      || ' '
-      || CASE
-           WHEN p_espanhol THEN CASE WHEN fracao = 1 THEN m.fracao_singular_espanhol ELSE m.fracao_plural_espanhol END
-           ELSE CASE WHEN fracao = 1 THEN m.fracao_singular ELSE m.fracao_plural END
-         END;
+      || ' ' || CASE WHEN fracao = 1 THEN p_fracao_singular ELSE p_fracao_plural END;
   END IF;
   RETURN CASE WHEN p_valor < 0 AND v > 0 THEN 'menos ' ELSE '' END
     || CASE
@@ -271,13 +270,37 @@ BEGIN
            THEN parte_inteira || CASE WHEN p_espanhol THEN ' con ' ELSE ' e ' END || parte_fracao
          WHEN parte_inteira IS NOT NULL THEN parte_inteira
          WHEN parte_fracao IS NOT NULL THEN parte_fracao
-         WHEN p_espanhol THEN 'cero ' || m.plural_espanhol
-         ELSE 'zero ' || m.plural
+         ELSE CASE WHEN p_espanhol THEN 'cero' ELSE 'zero' END || CASE WHEN moeda THEN ' ' || p_plural ELSE '' END
        END;
 END
 $$;
 
--- "um real e um centavo", "um milhão de reais", "zero reais"
+-- An amount in words of the currency of an index, in Portuguese or Spanish. Index 0 is no
+-- currency: the plain whole number (the day and the year of a date in words).
+CREATE FUNCTION zorva.valor_por_extenso(p_valor numeric, p_indice numeric, p_espanhol boolean)
+RETURNS text
+LANGUAGE plpgsql STABLE
+AS $$
+DECLARE
+  m zorva.moeda_extenso;
+BEGIN
+  IF p_valor IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF p_indice = 0 THEN
+    RETURN zorva.extenso_palavras(p_valor, NULL, NULL, NULL, NULL, 0, p_espanhol);
+  END IF;
+  m := zorva.moeda_do_indice(p_indice);
+  IF p_espanhol THEN
+    RETURN zorva.extenso_palavras(p_valor, m.singular_espanhol, m.plural_espanhol, m.fracao_singular_espanhol,
+                                  m.fracao_plural_espanhol, m.casas_decimais::integer, true);
+  END IF;
+  RETURN zorva.extenso_palavras(p_valor, m.singular, m.plural, m.fracao_singular, m.fracao_plural,
+                                m.casas_decimais::integer, false);
+END
+$$;
+
+-- "um real e um centavo", "um milhão de reais", "zero reais"; index 0: "vinte e um"
 CREATE FUNCTION zorva.extenso(p_valor numeric, p_indice numeric DEFAULT 1)
 RETURNS text
 LANGUAGE sql STABLE

@@ -41,6 +41,11 @@ constexpr platform::TextConstant kConfiguracao = u"SELECT %1 FROM ZORVA.CONFIG_Z
 // An amount in words in the currency of an index.
 constexpr platform::TextConstant kValorPorExtenso =
     u"SELECT zorva.extenso(CAST(:VALOR AS numeric), CAST(:INDICE AS integer)) AS extenso";
+// An amount in words in the words given (zorva.extenso_palavras); an empty word reaches the
+// database as NULL.
+constexpr platform::TextConstant kExtensoPalavras = uR"SQL(SELECT zorva.extenso_palavras(CAST(:VALOR AS numeric),
+       CAST(:SINGULAR AS text), CAST(:PLURAL AS text), CAST(:FRACAO_SINGULAR AS text),
+       CAST(:FRACAO_PLURAL AS text), CAST(:CASAS AS integer)) AS extenso)SQL";
 constexpr platform::TextConstant kProximoSequencial = u"SELECT nextval(:nome::regclass) SEQUENCIAL";
 // The next numbers of a series; %1 is the key's array of parameters.
 constexpr platform::TextConstant kProximoNumero =
@@ -73,10 +78,10 @@ QString sqlConsultaChave(const QString &tabela, const QString &colunas, const QS
 
 } // namespace
 
-ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kValorPorExtenso", kValorPorExtenso}, {"kCodigoUsuario", kCodigoUsuario},
-               {"kEmpresaAtual", kEmpresaAtual}, {"kDataHoraServidor", kDataHoraServidor},
-               {"kNomeInstalacao", kNomeInstalacao}, {"kNomeEmpresa", kNomeEmpresa}, {"kRamoAtividade", kRamoAtividade},
-               {"kMensagemPacote", kMensagemPacote},
+ZORVA_SQL_UNIT({"kUsuario", kUsuario}, {"kValorPorExtenso", kValorPorExtenso}, {"kExtensoPalavras", kExtensoPalavras},
+               {"kCodigoUsuario", kCodigoUsuario}, {"kEmpresaAtual", kEmpresaAtual},
+               {"kDataHoraServidor", kDataHoraServidor}, {"kNomeInstalacao", kNomeInstalacao},
+               {"kNomeEmpresa", kNomeEmpresa}, {"kRamoAtividade", kRamoAtividade}, {"kMensagemPacote", kMensagemPacote},
                {"kConfiguracao", [] { return QString(kConfiguracao).arg(QStringLiteral("plano_contas_unificado")); }},
                {"kProximoSequencial", kProximoSequencial},
                {"kProximoNumero(0)", [] { return QString(kProximoNumero).arg(chaveDaSerie(0)); }},
@@ -273,6 +278,20 @@ QVariant LeConfiguracao(const QString &coluna)
 QString ValorPorExtenso(const platform::Decimal &valor, int indice)
 {
     return selectValue(BaseDados(), kValorPorExtenso, {{"VALOR", platform::toVariant(valor)}, {"INDICE", indice}})
+        .toString();
+}
+
+QString ValorPorExtensoNasPalavras(platform::db::Database &db, const platform::Decimal &valor,
+                                   const PalavrasExtenso &palavras)
+{
+    const bool temFracao = !palavras.fracaoSingular.isEmpty() || !palavras.fracaoPlural.isEmpty();
+    return selectValue(db, kExtensoPalavras,
+                       {{"VALOR", platform::toVariant(valor)},
+                        {"SINGULAR", palavras.singular},
+                        {"PLURAL", palavras.plural},
+                        {"FRACAO_SINGULAR", palavras.fracaoSingular},
+                        {"FRACAO_PLURAL", palavras.fracaoPlural},
+                        {"CASAS", temFracao ? 2 : 0}})
         .toString();
 }
 

@@ -51,6 +51,13 @@ QVariant LeConfiguracao(const QString &coluna);
 // "centavos"), as the database writes it (zorva.extenso): the one source of the printouts' amounts
 // in words. Empty for an amount the database gives none for.
 QString ValorPorExtenso(const platform::Decimal &valor, int indice = 1);
+// The same in the words given (the amount-in-words component, U_Extenso.h): with no unit words a
+// plain whole number, with no fraction words whole units.
+struct PalavrasExtenso {
+    QString singular, plural, fracaoSingular, fracaoPlural;
+};
+QString ValorPorExtensoNasPalavras(platform::db::Database &db, const platform::Decimal &valor,
+                                   const PalavrasExtenso &palavras);
 platform::Id ProximoSequencial(const QString &nomeSequencia);
 // The next number of a series (invoice, title, lot, slip...), never the same for two sessions
 // (zorva.proximo_numero). `serie` names what is numbered; `chave` is the key the series runs
