@@ -446,7 +446,12 @@ TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
          "using (sequencial_titulo_pagar) where t.sequencial_titulo_pagar is null",
          "0"},
         {"select count(*) from zorva_fin.titulo_pagar_aprovacao c left join zorva_fin.titulo_pagar t "
-         "using (sequencial_titulo_pagar) where t.sequencial_titulo_pagar is null",
+         "using (sequencial_titulo_pagar) where t.sequencial_titulo_pagar is null "
+         "and c.sequencial_titulo_pagar is not null",
+         "0"},
+        {"select count(*) from zorva_fin.titulo_pagar_aprovacao c left join zorva_fin.instrucao_titulo i "
+         "using (sequencial_instrucao_receber) where i.sequencial_instrucao_receber is null "
+         "and c.sequencial_instrucao_receber is not null",
          "0"},
         {"select count(*) > 0 from zorva_fin.pagamento_titulo", "t"},
         {"select count(*) from zorva.feriado where codigo_empresa = 2", "0"},

@@ -5,6 +5,7 @@
 #include "GravacaoTituloReceber.h"
 #include "U_ConstrucaoDetalhe.h"
 #include "U_EdicaoRegistro.h"
+#include "U_GerarParcelasContasReceber.h"
 #include "U_PesquisaBase.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_ZORVA.h"
@@ -148,12 +149,22 @@ SELECT t.data_baixa, NULL, t.codigo_tipo_baixa, CAST(tb.descricao AS varchar(30)
                     WHERE x.sequencial_titulo_receber = t.sequencial_titulo_receber)
    AND NOT EXISTS (SELECT 1 FROM zorva_fin.recebimento_fatura x WHERE x.sequencial_titulo_receber = t.sequencial_titulo_receber)
  ORDER BY data, banco)SQL";
-// The title as stored, with the names the editor shows and its updated value.
+// The title as stored, with the names the editor shows, its updated value and its approval as the
+// list shows it.
 constexpr platform::TextConstant kReleTitulo = uR"SQL(SELECT /*PRG #4050*/ titulo_receber.*,
        b.nome AS nome_banco, cc.numero_conta, cc.nome AS nome_conta_corrente, bc.nome AS nome_banco_correspondente,
        ccc.numero_conta AS numero_conta_corres, ccc.nome AS nome_conta_corres,
        especie_cobranca.descricao AS descricao_especie_cobranca,
-       zorva_fin.pkg_titulo_receber__valor_atualizado(:sequencial) AS valor_atualizado
+       zorva_fin.pkg_titulo_receber__valor_atualizado(:sequencial) AS valor_atualizado,
+       CASE titulo_receber.situacao_aprovacao WHEN 'P' THEN 'Pendente' WHEN 'N' THEN 'Aguardando Aprovação'
+                                              WHEN 'R' THEN 'Reprovado' ELSE 'Aprovado' END
+         AS descricao_situacao_aprovacao,
+       coalesce(titulo_receber.situacao_aprovacao, 'A') AS situacao_aprova,
+       CASE WHEN titulo_receber.situacao_aprovacao IS NULL THEN titulo_receber.data_criacao
+            WHEN titulo_receber.situacao_aprovacao = 'P' THEN NULL ELSE titulo_receber.data_aprovacao END AS data_aprova,
+       CASE WHEN titulo_receber.situacao_aprovacao IS NULL THEN titulo_receber.usuario_criacao
+            WHEN titulo_receber.situacao_aprovacao = 'P' THEN NULL ELSE titulo_receber.usuario_aprovacao END
+         AS usuario_aprova
   FROM zorva_fin.titulo_receber
   LEFT JOIN zorva_fin.banco b ON b.codigo_banco = titulo_receber.codigo_banco
   LEFT JOIN zorva_fin.banco bc ON bc.codigo_banco = titulo_receber.banco_correspondente
@@ -233,7 +244,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
         new SpeedButton(u("G&erar Parcelas"), ToolBar1, QStringLiteral("b_parcela"), u("Gera as parcelas do Título"));
     b_parcela->setGlyph(QStyle::SP_FileDialogDetailedView);
     b_EnviarAprovacao = new SpeedButton(u("Enviar Aprovação"), ToolBar1, QStringLiteral("b_EnviarAprovacao"),
-                                        u("Envia o título para aprovação"));
+                                        u("Enviar Título para Aprovação"));
     b_EnviarAprovacao->setGlyph(QStyle::SP_ArrowForward);
     ToolBar1->addSeparator(QStringLiteral("ToolSeparator_Parcela"), true);
     ToolBar1->addItem(b_parcela);
@@ -280,8 +291,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
                        Row{Rotulo("Label_Chave", "Chave", L), texto(DBText_Chave, "DBText_Chave", "CHAVE", 70),
                            Rotulo("Label_Numero", "Número"),
                            edita(DBEdit_Numero, "DBEdit_Numero", "NUMERO_TITULO", 150), space(8),
-                           make(DBText_Situacao, "DBText_Situacao", liga("DESCRICAO_SITUACAO_APROVACAO"), bold(),
-                                textColor(QColor(128, 0, 0))),
+                           panel(make(Panel_SituacaoAprovacao, "Panel_SituacaoAprovacao"),
+                                 Row{margins(8, 2, 8, 2),
+                                     make(DBText_Situacao, "DBText_Situacao", liga("DESCRICAO_SITUACAO_APROVACAO"),
+                                          bold(), minWidth(190))}),
                            stretch()},
                        codigo("Label_Local", "Local", DBEdit_Local, "DBEdit_Local", "CODIGO_EMPRESA_LOCAL", b_Local,
                               "b_Local", DBText_Local, "DBText_Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM"),
@@ -367,6 +380,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     aba(TabSheet8, "TabSheet8", "Comissão");
     aba(TabSheet9, "TabSheet9", "Hist. Cancelamento Baixa");
     PageControl1->setUsesScrollButtons(true);
+    Label_Aprovacao = findChild<QLabel *>(QStringLiteral("Label_Aprovacao"));
+    MontaAbaInstrucoes();
 
     constexpr int D = 130;
     Column{
@@ -509,6 +524,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     DBEdit_ValorFechamentoCambio->onExit = [this](QObject *) { DBEdit_DescontoExit(); };
     RevizuDBRadioGroup1->onChange = [this](QObject *) { RevizuDBRadioGroup1Change(); };
     DBEdit_Empresa->onExit = [this](QObject *) { SaidaEmpresaTitulo(); };
+    DBDateEdit_VencimentoOriginal->onExit = [this](QObject *s) { RevizuDBDateTimeEdit2Exit(s); };
+    // The approval shows only for the titles that take it, once the editor is on screen.
+    b_EnviarAprovacao->setVisible(false);
+    Panel_SituacaoAprovacao->setVisible(false);
     b_parcela->onClick = [this](QObject *s) { b_parcelaClick(s); };
     b_EnviarAprovacao->onClick = [this](QObject *s) { b_EnviarAprovacaoClick(s); };
     connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -575,6 +594,20 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
     RevizuDBRadioGroup1->setColumns(2);
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
+    // The instruction dialog and the instalment generator, hidden, as long as the editor.
+    DetalheInstrucao = platform::ui::create<TF_Titulo_Receber_Novo_Detalhe_Instrucao>(this);
+    DetalheInstrucao->Liga(this);
+    GerarParcelas = platform::ui::create<TF_GerarParcelasContasReceber>(this);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject *Sender)
+{
+    delete DetalheInstrucao;
+    DetalheInstrucao = nullptr;
+    delete GerarParcelas;
+    GerarParcelas = nullptr;
+    m_origemParcelas.reset();
+    TF_DetailGrid2::FormDestroy(Sender);
 }
 
 TF_Titulo_Receber_Novo *TF_Titulo_Receber_Novo_Detalhe::Lista() const
@@ -643,6 +676,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
         if (w)
             w->setEnabled(true);
     m_fechadosPeloTitulo.clear();
+    m_naTela = true;
     // 1. and 2.
     PesquisarConta = false;
     mora = platform::Decimal();
@@ -879,13 +913,19 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
     Query &t = *l->Q_Titulo_Receber;
     // 1. and 5. The modify statement is set aside while the fresh values become the row's stored
     // state, and comes back whatever happens.
+    // The list's save rules stay out of it too: a refresh is no save (its after-post would move a
+    // due date or write links that nothing stores).
     platform::db::UpdateSQL *atualizacao = t.updateObject();
     QStringList modifica;
     if (atualizacao)
         modifica = std::exchange(atualizacao->modifySql, QStringList());
+    auto antesDeGravar = std::exchange(t.beforePost, nullptr);
+    auto depoisDeGravar = std::exchange(t.afterPost, nullptr);
     auto devolve = qScopeGuard([&] {
         if (atualizacao)
             atualizacao->modifySql = modifica;
+        t.beforePost = std::move(antesDeGravar);
+        t.afterPost = std::move(depoisDeGravar);
         // 4.
         if (t.active() && t.state() == DatasetState::Browse && !t.isEmpty())
             t.edit();
@@ -949,6 +989,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject *Sender, platform::ui::Cl
     RestauraRotulosResumo();
     if (l)
         l->id_adiantamento_fornecedor = 0;
+    m_naTela = false;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
@@ -961,16 +1002,6 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
     else
         RestricaoBoletoAutorizacao();
     LimpaCotacaoLiquidado();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject *)
-{
-    FuncaoIndisponivel();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::b_EnviarAprovacaoClick(QObject *)
-{
-    FuncaoIndisponivel();
 }
 
 // ---- checks the save rules share ------------------------------------------------------------------

@@ -18,17 +18,23 @@
 // fields a title may change (by mode, origin, the clerk's right, instructions, approval and load)
 // are in U_Titulo_Receber_Novo_Detalhe_Acesso.cpp, the currency, the conversion of a new title's
 // value and the amounts received by currency beneath the receipts in ..._Moeda.cpp, the coded
-// fields' lookups and checks in ..._Campos.cpp; the steps of the approval, instructions, slips and
-// the other tabs stay empty until their work fills them.
+// fields' lookups and checks in ..._Campos.cpp, the approval request and its strip in
+// ..._Aprovacao.cpp, the "Instruções" tab in ..._Instrucoes.cpp and the instalments ("G&erar
+// Parcelas") in ..._Parcelas.cpp; the steps of the slips and the other tabs stay empty until their
+// work fills them.
 #include "C_DetailGrid2.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "core/Decimal.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class OrigemParcelas;
+class TF_GerarParcelasContasReceber;
 class QGroupBox;
 class QFrame;
 class TF_Titulo_Receber_Novo;
@@ -42,9 +48,11 @@ class DBEdit;
 class DBMemo;
 class DBRadioGroup;
 class DBText;
+class MenuItem;
+class PopupMenu;
 } // namespace platform::controls
 
-class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2, public InstrucoesDoTitulo {
     Q_OBJECT
 public:
     ~TF_Titulo_Receber_Novo_Detalhe() override;
@@ -118,6 +126,22 @@ public:
 
     platform::controls::SpeedButton *b_parcela;
     platform::controls::SpeedButton *b_EnviarAprovacao;
+    // The approval strip (its colours by the situation) and the approval label of "Usuários".
+    QFrame *Panel_SituacaoAprovacao;
+    QLabel *Label_Aprovacao;
+
+    // "Instruções": the title's collection instructions (Q_Instrucao, cached, written by
+    // Upd_Instrucao through the instruction dialog bound to DS_Instrucao, "DSQ_Instrucao_Titulo").
+    platform::db::Query *Q_Instrucao;
+    platform::db::UpdateSQL *Upd_Instrucao;
+    platform::db::DataSource *DS_Instrucao;
+    platform::controls::DBGrid *grd_Instrucao;
+    platform::controls::SpeedButton *b_add_instrucao, *b_del_instrucao, *b_mod_instrucao;
+    platform::controls::PopupMenu *PopupMenu_Instrucao;
+    platform::controls::MenuItem *Adiciona_Instrucao, *Exclui_Instrucao;
+    // The instruction dialog and the instalment generator, made hidden with the editor.
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao *DetalheInstrucao = nullptr;
+    TF_GerarParcelasContasReceber *GerarParcelas = nullptr;
 
     // State other windows read and write.
     bool ImpressaoBoletoPelaTelaTituloReceber = false;
@@ -225,8 +249,36 @@ public:
     void B_GravaClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
     virtual void PageControl1Change(QObject *Sender);
+    void FormDestroy(QObject *Sender) override;
     virtual void b_parcelaClick(QObject *Sender);
     virtual void b_EnviarAprovacaoClick(QObject *Sender);
+    // Leaving the original due date: while a new title is typed or after instalments, the due
+    // date follows it.
+    virtual void RevizuDBDateTimeEdit2Exit(QObject *Sender);
+
+    // The approval (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp): the strip's caption and colours
+    // by the situation, and whether the button and the strip show (a manual "Diversos" title of a
+    // company that demands approval, while the editor is on screen).
+    void MostraSituacaoAprovacao();
+    bool AprovacaoVisivel() const;
+
+    // The instructions (U_Titulo_Receber_Novo_Detalhe_Instrucoes.cpp).
+    virtual void b_add_instrucaoClick(QObject *Sender);
+    virtual void b_del_instrucaoClick(QObject *Sender);
+    virtual void b_mod_instrucaoClick(QObject *Sender);
+    virtual void grd_InstrucaoDblClick(QObject *Sender);
+    virtual void Q_InstrucaoAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_InstrucaoBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_InstrucaoAfterPost(platform::db::Dataset &DataSet);
+    virtual void Q_InstrucaoBeforeDelete(platform::db::Dataset &DataSet);
+    // The buttons' states by the current instruction row.
+    void HabilitaBotoesInstrucao();
+    void ReabreInstrucoes();
+    // What the instruction dialog reads of the editor.
+    platform::db::DataSource *DSQ_Instrucao_Titulo() override;
+    platform::db::Dataset *Titulo() override;
+    static QString SqlInstrucao();
+    static QStringList SqlAtualizaInstrucao();
 
     static QString SqlBordero();
     static QString SqlClienteCnpj();
@@ -244,7 +296,7 @@ protected:
     // FormShow (by its step), B_GravaClick, FormClose and PageControl1Change; each does nothing
     // until then.
     virtual void VerificaContaContabil();        // 7: the cost object of the ledger account
-    virtual void AbreInstrucoesEObservacoes() {} // 10: Q_Instrucao and Q_Observacao
+    virtual void AbreInstrucoesEObservacoes();   // 10: Q_Instrucao and Q_Observacao
     virtual void AbreResumoRecebido();           // 11: Q_ConfigZorva and Q_Resumo
     virtual void SaidasDosCamposDoCabecalho();   // 13: ledger account, bank and company checks
     virtual void AplicaAcessoDosCampos();        // 16: discount locks, field access by mode
@@ -260,7 +312,7 @@ protected:
     virtual void AcessoEmissaoEAprovacao();      // 31: emission date, approval presentation
     virtual bool RestringeTituloManual();        // 32: true skips step 33
     virtual void RestricaoBoletoAutorizacao() {} // 33: a supplier authorisation's slip lock
-    virtual void ConfiguraAprovacao() {}         // 31 and the origin change: the approval strip
+    virtual void ConfiguraAprovacao();           // 31 and the origin change: the approval strip
     virtual void GravaObservacoes() {}           // save 2: the observations into the save
     virtual void AplicaTravasPorInstrucoes();    // save 5, tab change: discount, local company
     virtual void AtualizaAbaAtiva() {}           // tab change: the tab's own refresh
@@ -293,6 +345,16 @@ private:
     void MontaResumo();
     // A query of the window, named, with its statement.
     platform::db::Query *NovaConsulta(const char *nome, const QString &texto);
+    // The tab "Instruções", built by the constructor.
+    void MontaAbaInstrucoes();
+    // The title saved first when its row holds changes (not in return mode), back into edit.
+    void GravaSeAlterado();
+    // Between the show and the close: the approval's button and strip are set up only then.
+    bool m_naTela = false;
+    // ZORVA.CONFIG_ZORVA.APROVACAO_PAGAMENTO, read as the instructions are opened.
+    bool m_aprovacaoPagamento = false;
+    // The generator's view of the list and this editor.
+    std::unique_ptr<OrigemParcelas> m_origemParcelas;
 
 protected:
     explicit TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner = nullptr);

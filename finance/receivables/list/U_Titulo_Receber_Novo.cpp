@@ -319,6 +319,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
     Upd_Titulo_Receber->modifySql = QStringList{SqlGravaTitulo(false)};
     Upd_Titulo_Receber->deleteSql = QStringList{SqlExcluiTitulo()};
     Q_Titulo_Receber->setUpdateObject(Upd_Titulo_Receber);
+    MontaRelatorioTitulo();
     DS_Titulo_Receber = new platform::db::DataSource(this);
     DS_Titulo_Receber->setObjectName(QStringLiteral("DS_Titulo_Receber"));
     DS_Titulo_Receber->setDataSet(Q_Titulo_Receber);

@@ -13,9 +13,11 @@
 // from the search controls or from the parameters a caller set.
 #include "C_EntryGrid2.h"
 #include "Logistica.h"
+#include "core/Id.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -30,8 +32,10 @@ class DBGridColumn;
 class DBLookupComboBox;
 } // namespace platform::controls
 namespace platform::report {
+class Image;
+class Label;
 class Report;
-}
+} // namespace platform::report
 
 class TF_Titulo_Receber_Novo_Detalhe;
 
@@ -97,6 +101,18 @@ public:
     // The comma-separated export of the rows into `Arquivo` + ".csv".
     void Exporta(const QString &Arquivo);
 
+    // The title sheet "Título a Receber Manual" (U_Titulo_Receber_Novo_Relatorio.cpp): one title
+    // read by Q_RelatorioTituloReceber (CHAVE, HOJE) for the companies the clerk may see. With
+    // GeraArquivo = 1 the sheet is written to a PDF in the user's own folder and stored as the
+    // title's approval document, in the caller's transaction, the file removed in every case;
+    // otherwise it is previewed ("Não Existe dados para ser impresso." without a row).
+    platform::db::Query *Q_RelatorioTituloReceber;
+    platform::report::Report *ppReport_Ocorrencia;
+    void GeraRelatorio(platform::Id Chave, const QDate &Data, int GeraArquivo);
+    // The sheet laid out on the query's current row (for tests).
+    void ppReport_OcorrenciaBeforePrint();
+    static QString SqlRelatorioTituloReceber();
+
     // Handlers.
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -159,6 +175,11 @@ private:
     void AbreConsulta();
     // A title opened in the editor for a change or a view.
     void AbreEditor(bool Altera);
+    // The title sheet's report and its logo, made by the constructor.
+    void MontaRelatorioTitulo();
+    platform::report::Image *ppImageLogo = nullptr;
+    platform::report::Label *ppLabelUsuario = nullptr;
+    bool m_logoCarregado = false;
 
     QString sql_anterior;
     bool vSelecao = false;
