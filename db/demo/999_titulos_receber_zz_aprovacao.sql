@@ -34,10 +34,10 @@ VALUES
    NULL, NULL),
   (7873, 1, 1, 'D-0432', 5012, 3, 1001, 1, 237, 1, current_date - 9, current_date + 21, current_date + 21,
    1290.00, 0, 'D', 25.80, 0.4257, 0, 'Aluguel do pasto de espera.', 'FATURISTA', current_date - 9, 1, 'A',
-   'GERENTE_FINANCEIRO', current_date - 8 + time '10:42'),
+   'GERENCIA', current_date - 8 + time '10:42'),
   (7874, 1, 1, 'D-0433', 5001, 3, 1001, 1, 237, 1, current_date - 5, current_date + 25, current_date + 25,
    9900.00, 0, 'D', 198.00, 3.2670, 0, 'Venda de farinha de osso.', 'FATURISTA', current_date - 5, 1, 'R',
-   'GERENTE_FINANCEIRO', current_date - 4 + time '16:05');
+   'GERENCIA', current_date - 4 + time '16:05');
 
 -- The approval document of the title waiting for approval (a one-page PDF).
 INSERT INTO zorva_fin.titulo_receber_anexo (id_titulo_receber_anexo, sequencial_titulo_receber, nome_relatorio,
@@ -77,5 +77,5 @@ INSERT INTO zorva_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequenc
 SELECT nextval('zorva_fin.sq_titulo_pagar_aprovacao'), NULL, x.tipo, x.usuario, x.data, i.sequencial_instrucao_receber
   FROM zorva_fin.instrucao_titulo i
  CROSS JOIN (VALUES ('V', 'FATURISTA', current_date - 5 + time '13:02'),
-                    ('A', 'GERENTE_FINANCEIRO', current_date - 5 + time '16:48')) x(tipo, usuario, data)
+                    ('A', 'GERENCIA', current_date - 5 + time '16:48')) x(tipo, usuario, data)
  WHERE i.sequencial_titulo_receber = 7871 AND i.codigo_instrucao_cobranca = 40;

@@ -56,7 +56,7 @@ grab F_Titulo_Receber_Novo_Detalhe %1/enviado.png
     const QList<QStringList> instrucoes = rowsOf(r.result(13));
     ASSERT_EQ(instrucoes.size(), 4) << r.log();
     EXPECT_TRUE(instrucoes[0].contains(QStringLiteral("318"))) << "the remittance; " << r.log();
-    EXPECT_TRUE(instrucoes[1].contains(QStringLiteral("GERENTE_FINANCEIRO"))) << "its approver; " << r.log();
+    EXPECT_TRUE(instrucoes[1].contains(QStringLiteral("GERENCIA"))) << "its approver; " << r.log();
     EXPECT_FALSE(r.result(14).toBool()) << "the first row went in a remittance; " << r.log();
     EXPECT_EQ(r.result(19).toString(), QStringLiteral("Aguardando Aprovação")) << r.log();
     EXPECT_EQ(r.result(20).toString(), QStringLiteral("Retornar Edição")) << r.log();

@@ -287,6 +287,25 @@ TEST_F(TitleApproval, AFailedDocumentLeavesTheTitleAsItWas)
     });
 }
 
+// Inside a caller's open transaction (a returns wizard's) the request joins it: nothing is committed
+// here, and the caller's rollback takes the situation and the document back together.
+TEST_F(TitleApproval, ACallersTransactionIsJoinedAndLeftOpen)
+{
+    Cenario c;
+    EditorNoTitulo l(c.empresa.codigo(), c.titulo.sequencial());
+    l.mostra(false, [&](TF_Titulo_Receber_Novo_Detalhe &e) {
+        {
+            platform::db::Transaction chamador(BaseDados());
+            l.roteiro.answer(ui::mrYes);
+            e.b_EnviarAprovacaoClick(e.b_EnviarAprovacao);
+            EXPECT_TRUE(BaseDados().inTransaction());
+            EXPECT_EQ(c.coluna("situacao_aprovacao"), QStringLiteral("P")) << "not committed by the request";
+        }
+        EXPECT_EQ(c.coluna("situacao_aprovacao"), QStringLiteral("P"));
+        EXPECT_EQ(c.anexos(), QStringLiteral("0"));
+    });
+}
+
 // The sheet: its heading and twenty rows in the header band, the values as printed, the PDF's text;
 // a dollar title's updated value is its open dollars at the day's rate; a company the clerk may
 // not see gives no sheet (the message in preview, nothing in file mode).
@@ -360,6 +379,15 @@ TEST_F(TitleApproval, TheSheetPrintsTheTitleOnOneLetterPage)
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QStringLiteral("Título a Receber Manual"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Valor Atualizado")));
+    // Previewed: the viewer is shown and released, the sheet's query closed afterwards.
+    bool previa = false;
+    l.roteiro.onModal([&](QDialog &) {
+        previa = true;
+        return ui::mrOk;
+    });
+    w.GeraRelatorio(c.titulo.sequencial(), QDate::currentDate(), 0);
+    EXPECT_TRUE(previa);
+    EXPECT_FALSE(w.Q_RelatorioTituloReceber->active());
     // A company outside the clerk's.
     exec(QStringLiteral("insert into zorva.empresa_usuario (codigo_empresa, usuario) values (1, 'FATURISTA')"));
     auto volta = qScopeGuard([] {
