@@ -15,8 +15,10 @@
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "db/MemoryDataset.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
+#include "serial/ComPort.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
@@ -37,6 +39,9 @@ namespace ui = platform::ui;
 using namespace platform::ui::layout;
 
 TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+
+// The typed characters a slip's barcode edit takes (U_Titulo_Pagar_Detalhe_Modalidade_Boleto).
+bool LimiteDigitadoCodigoBarra(QObject *watched, QEvent *event);
 
 namespace {
 
@@ -177,9 +182,8 @@ constexpr platform::TextConstant kContaFornecedor = uR"SQL(SELECT /*PRG #6018 */
        f.digito_conta_corrente, f.codigo_agencia, f.digito_agencia
   FROM zorva_mat.fornecedor f
  WHERE f.codigo_fornecedor = CAST(:CODIGO_FORNECEDOR AS numeric))SQL";
-constexpr platform::TextConstant kParametroPerifericos = uR"SQL(SELECT /*PRG #6018 */ p.porta_leitor_codbar,
-       p.velocidade_leitor_codbar, p.bits_dados_leitor_codbar, p.bits_parada_leitor_codbar, p.paridade_leitor_codbar,
-       p.controle_fluxo_codbar, p.utiliza_leitor_codbar
+// The workstation's peripheral settings (the barcode scanner's port and line).
+constexpr platform::TextConstant kParametroPerifericos = uR"SQL(SELECT /*PRG #6018 */ p.*
   FROM zorva_pcp.parametro_balanca p
  WHERE p.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
    AND p.estacao = :ESTACAO)SQL";
@@ -271,13 +275,30 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
         q->setObjectName(QString::fromLatin1(nome));
         q->setSql(sql);
     };
-    auto fonte = [this](DataSource *&d, const char *nome, Query *q) {
+    auto fonte = [this](DataSource *&d, const char *nome, platform::db::Dataset *q) {
         d = new DataSource(this);
         d->setObjectName(QString::fromLatin1(nome));
         d->setDataSet(q);
     };
-    consulta(Q_Grid, "Q_Grid", SqlBoleto());
+    Q_Grid = new platform::db::MemoryDataset(this);
+    Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
+    Q_Grid->addFieldDef(QStringLiteral("DESCRICAO_CAMPO"), 60);
+    Q_Grid->addFieldDef(QStringLiteral("VALOR_CAMPO"), 60);
+    Q_Grid->addFieldDef(QStringLiteral("NOME_CAMPO"), 30);
     fonte(DS_Grid, "DS_Grid", Q_Grid);
+    // The scanner: the design settings until the workstation's row sets its own.
+    ComPortLeitor = new platform::serial::ComPort(this);
+    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    ComPortLeitor->setPort(QStringLiteral("COM2"));
+    ComPortLeitor->setBaudRate(9600);
+    ComPortLeitor->setDataBits(8);
+    ComPortLeitor->setParity(platform::serial::Parity::None);
+    ComPortLeitor->setStopBits(platform::serial::StopBits::One);
+    ComPortLeitor->setFlowControl(platform::serial::FlowControl::Hardware); // CTS out, RTS handshake
+    ComPortLeitor->setDtr(false);
+    ComDataPacketLeitor = new platform::serial::ComDataPacket(this);
+    ComDataPacketLeitor->setObjectName(QStringLiteral("ComDataPacketLeitor"));
+    ComDataPacketLeitor->setComPort(ComPortLeitor);
     Upd_Grid = new platform::db::UpdateSQL(this);
     Upd_Grid->setObjectName(QStringLiteral("Upd_Grid"));
     consulta(Q_ParametroPerifericos, "Q_ParametroPerifericos", kParametroPerifericos);
@@ -319,6 +340,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     SpeedButton6->setToolTip(QStringLiteral("Pesquisa Banco"));
     SpeedButton7->setToolTip(QStringLiteral("Cadastrar Bancos"));
     ConstroiBancos();
+    ConstroiEntradaBoleto();
     defineTamanhoCliente(1000, 600);
 
     // Wiring.
@@ -373,10 +395,16 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
             m->onExit = nome == QLatin1String("memoChave") ? NotifyEvent([this](QObject *s) { memoChaveExit(s); })
                                                            : NotifyEvent([this](QObject *s) { DBM_chave_pixExit(s); });
         }
+    // The bank tabs' other lookups come with their handler families.
+    for (SpeedButton *b : PageControl1->findChildren<SpeedButton *>())
+        if (!b->onClick)
+            b->onClick = [](QObject *) { FuncaoIndisponivel(); };
 }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject *watched, QEvent *event)
 {
+    if (LimiteDigitadoCodigoBarra(watched, event))
+        return true;
     // The keys typed into a PIX key: discarded, or inserted as the key type takes them.
     if (event->type() == QEvent::KeyPress && (watched->objectName() == QLatin1String("memoChave") ||
                                               watched->objectName() == QLatin1String("DBM_chave_pix"))) {
@@ -554,8 +582,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject *)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click(QObject *)
 {
-    // The bank registry comes with its own window.
-    FuncaoIndisponivel();
+    CadastraBancos();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject *)
@@ -574,12 +601,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(QObject *)
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject *)
 {
     // Copying the line's account into the supplier's registry comes with the bank tabs' handlers.
-    FuncaoIndisponivel();
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(QObject *)
-{
-    // The barcode scanner's settings come with the barcode entry.
     FuncaoIndisponivel();
 }
 
@@ -604,8 +625,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit(QObject *)
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit(QObject *) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit(QObject *) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit(QObject *)
+{
+    SaiDoBancoBoleto(QStringLiteral("DBEdit13"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit(QObject *)
+{
+    SaiDoBancoBoleto(QStringLiteral("edBanco"));
+}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::RevizuRadioGroup2Click(QObject *)
 {
@@ -677,10 +705,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSicoob() {}
 
 // ---- hooks of the barcode entry -----------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGradeCamposBoleto() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaModoCodBarraTributo(const QString &) {}
 
 // ---- creation, showing and saving ---------------------------------------------------------------

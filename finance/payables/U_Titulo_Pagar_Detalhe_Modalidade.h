@@ -17,6 +17,14 @@
 class QTabWidget;
 class QComboBox;
 
+namespace platform::db {
+class MemoryDataset;
+}
+namespace platform::serial {
+class ComPort;
+class ComDataPacket;
+} // namespace platform::serial
+
 namespace platform::controls {
 class DBComboBox;
 class DBEdit;
@@ -42,7 +50,10 @@ public:
     platform::controls::SpeedButton *B_AtualizaCadForn, *B_Leitor;
 
     // Queries of the form.
-    platform::db::Query *Q_Grid, *Q_ParametroPerifericos, *Q_EmpresaLocal, *Q_ModalidadePagFor, *Q_FinalidadeDocPagto,
+    // The barcode field grid: one row per piece of the slip code (DESCRICAO_CAMPO, VALOR_CAMPO,
+    // NOME_CAMPO), in memory only; its values reach the line through SetaValorCampoBoleto.
+    platform::db::MemoryDataset *Q_Grid;
+    platform::db::Query *Q_ParametroPerifericos, *Q_EmpresaLocal, *Q_ModalidadePagFor, *Q_FinalidadeDocPagto,
         *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto;
     platform::db::DataSource *DS_Grid, *DS_ModalidadePagFor, *DS_FinalidadeDocPagto, *DS_CompTipoServicoPagto,
         *DS_FinalidadeTedPagto;
@@ -52,6 +63,9 @@ public:
     QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto, V_ModalidadePagamento;
     QString leiaute_pagfor;
     platform::Id NovoCodBanco = 0;
+    // The workstation's barcode scanner: the port and its packets (CR LF ends a code).
+    platform::serial::ComPort *ComPortLeitor;
+    platform::serial::ComDataPacket *ComDataPacketLeitor;
 
     // The tab of a paying bank (237 by the layout); null for a bank without one.
     QWidget *TabDoBanco(qint64 banco) const;
@@ -68,6 +82,24 @@ public:
     void MontaGradeCamposBoleto();
     void ConfiguraLeitorCodBar();
     void AjustaModoCodBarraTributo(const QString &modo);
+    // One code read by the scanner: into the barcode edit of the paying bank.
+    virtual void ComDataPacketLeitorPacket(QObject *Sender, const QString &Str);
+    // A lamp lit or put out: the reader label its handler names follows it.
+    void ComLedChange(const QString &led, bool aceso);
+    // The slip entry of the paying bank: barcode edit, layout choice and field grid (null when the
+    // bank has none; 237 by its layout).
+    QWidget *EditCodigoBarra() const;
+    platform::controls::DBRadioGroup *EscolhaLeiaute() const;
+    // The handler families of the slip sub-tabs, told once and bound to their members by name.
+    void SaiDoCodigoBarra(const QString &edit);             // barcode or typed line left
+    void TeclaNoCodigoBarra(const QString &edit, int &key); // Enter cuts the code
+    void SaiDoBancoBoleto(const QString &edit);             // the slip's bank left: its default type
+    void SaiDoTipoCodigoBarra(const QString &edit);         // the barcode type left
+    void PesquisaTipoCodigoBarra(const QString &botao);
+    void PesquisaBancoFornecedor(const QString &botao);
+    void CliqueLeiaute(const QString &escolha); // layout type chosen
+    void LimpaCodigoBarra(const QString &botao);
+    void CadastraBancos();
     // The Bradesco (PAGFOR) and HSBC arrangement the showing makes.
     void ArranjaBradescoNaAbertura();
     void ArranjaHSBCNaAbertura();
@@ -139,6 +171,8 @@ private:
     platform::db::DataSource *m_linha = nullptr;  // the detail's DS_Titulo_Modalidade
     platform::db::DataSource *m_titulo = nullptr; // the list's DS_TituloPagar
     bool m_ajustando = false;
+    bool m_montandoGrade = false;
+    void ConstroiEntradaBoleto();
 
 protected:
     explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *AOwner = nullptr);

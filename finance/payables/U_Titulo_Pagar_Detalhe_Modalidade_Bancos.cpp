@@ -11,11 +11,13 @@
 #include "controls/DBCheckBox.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
 #include "db/Dataset.h"
+#include "serial/ComPort.h"
 #include "ui/LayoutBuilder.h"
 
 #include <QCheckBox>
@@ -95,7 +97,7 @@ const std::vector<Banco> &Bancos()
          {{"TabCreditoCCBB", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaBB", u"Liquidação de Títulos em Carteira de Cobrança", Tipo::Boleto},
           {"TabTributoBB", u"Tributos e Impostos", Tipo::Tributo}},
-         {{"dbeCodBancoFornBB", "dbeCodBancoForn"}, {"cadBancoBB", "cadBanco"}}},
+         {{"dbeCodBancoFornBB", "dbeCodBancoForn"}, {"lblBancoFornBB", "lblBancoForn"}}},
         {33,
          -1,
          "TabSantander",
@@ -889,12 +891,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                         make<DBEdit>(n("dbtCodBancoForn"), construcao_detalhe::Liga(ds, "CODIGO_BANCO_FORNECEDOR"),
                                      fixedWidth(60)),
                         make<SpeedButton>(n("psqBanco"), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
-                        grow(make<DBText>(n("lblBancoForn"), construcao_detalhe::Liga(ds, "BANCO_CREDITO")))},
+                        make<SpeedButton>(n("cadBancoBoleto"), glyph(QStyle::SP_FileDialogNewFolder), fixedWidth(24),
+                                          tooltip(QStringLiteral("Cadastrar Bancos"))),
+                        grow(make<QLabel>(n("lblBancoForn"), bold(), textColor(QColor(0, 0, 128))))},
                     Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Tipo Código Barra", 150),
                         make<DBEdit>(n("dbtTipoCodBar"), construcao_detalhe::Liga(ds, "ID_TIPO_CODBAR"),
                                      fixedWidth(60)),
                         make<SpeedButton>(n("psqTipoCodBar"), glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
-                        stretch()},
+                        grow(make<QLabel>(n("lblTipoCodBar"), bold(), textColor(QColor(0, 0, 128))))},
                     Row{noMargins(), spacing(4),
                         make<DBRadioGroup>(
                             n("rgTipoLayout"), title(QStringLiteral(" Tipo Lay-Out ")),
@@ -902,8 +906,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                 g->setItems({QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")});
                                 g->setColumns(2);
                             }),
-                        make<QLabel>(n("lblCodBar"), text(QStringLiteral("Código de Barra"))),
-                        grow(make<QLineEdit>(n("edtCodBar"), [](QLineEdit *e) { e->setMaxLength(47); }))},
+                        Column{noMargins(), spacing(2),
+                               Row{noMargins(), spacing(4),
+                                   make<QLabel>(n("lblCodBar"), text(QStringLiteral("Código de Barra"))), stretch(),
+                                   make<platform::serial::ComLed>(n("ledLeitor")),
+                                   make<QLabel>(n("lblLeitor"), text(QStringLiteral("Leitor CodBar")))},
+                               Row{noMargins(), spacing(4), grow(make<DBEdit>(n("edtCodBar"))),
+                                   make<SpeedButton>(n("btnLimpaCodBar"), glyph(QStyle::SP_DialogResetButton),
+                                                     fixedWidth(24), tooltip(QStringLiteral("Limpa o código")))}}},
+                    make<DBGrid>(n("grdCamposBoleto"), fixedHeight(178)),
                     Row{noMargins(), spacing(4),
                         make<DBRadioGroup>(
                             n("rgTipoServicoDup"), title(QStringLiteral("Tipo de Serviço")),
@@ -1085,10 +1096,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     w->setObjectName(QString::fromLatin1(para));
         }
     }
-    // The lookups and registry buttons of the tabs come with the bank tabs' handler families.
-    for (SpeedButton *b : PageControl1->findChildren<SpeedButton *>())
-        if (!b->onClick)
-            b->onClick = [](QObject *) { FuncaoIndisponivel(); };
     // Controls several tables name by fixed names.
     for (const char *c : {"DBM_chave_pixBradesco", "DBM_pix_qrcodeBradesco", "cxDBRG_tipo_chave_pixBradesco"})
         if (QWidget *w = Controle(QString::fromLatin1(c)))

@@ -3,6 +3,7 @@
 // bits kept while the line uses two, the packets the test writes on the master side (split over
 // writes, two in one write, bytes before the start string, a flood without a stop string), the
 // lamp following the port, the "COMn" names and a port that cannot be opened.
+#include "PseudoTerminal.h"
 #include "serial/ComPort.h"
 #include "ui/ScriptedUi.h"
 
@@ -20,31 +21,7 @@ using namespace platform::serial;
 
 namespace {
 
-// A pseudo-terminal pair: the component opens `slave`, the test writes on `master`.
-struct Terminal {
-    int master = -1, slave = -1;
-    QString nome;
-    Terminal()
-    {
-        char buffer[128] = {};
-        if (openpty(&master, &slave, buffer, nullptr, nullptr) == 0)
-            nome = QString::fromLatin1(buffer);
-    }
-    ~Terminal()
-    {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    }
-    void escreve(const QByteArray &b) const { ASSERT_EQ(::write(master, b.constData(), size_t(b.size())), b.size()); }
-    termios ajustes() const
-    {
-        termios t{};
-        tcgetattr(slave, &t);
-        return t;
-    }
-};
+using testing_support::Terminal;
 
 // Whether the pseudo-terminal takes these line settings at all (some kernels' pseudo-terminals
 // refuse a character size or parity other than their own): the settings put back afterwards.

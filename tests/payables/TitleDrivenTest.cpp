@@ -226,4 +226,70 @@ close F_Titulo_Pagar_Detalhe
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("citibank.png"))).isNull());
 }
 
+// The clerk enters a Banco do Brasil line paying a slip of bank 1 by its typed line: the slip's
+// bank proposes its barcode type, the typed line is cut as it is left and the field grid shows its
+// pieces; "Cadastrar Bancos" opens the bank registry with every bank.
+TEST(PayableTitleDrivenTest, ASlipsTypedLineIsCutAndTheRegistryOpensFromTheModality)
+{
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 13"));
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "13"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 "Modalidade Pagamento"
+click SpeedButton1
+window "Modalidade de Pagamento"
+focus DBEdit2
+type "1"
+key Tab
+select dbFormaLancamento "Pagamento de Títulos de outros Bancos"
+focus dbtCodBancoFornBB
+key Ctrl+A
+type "1"
+key Tab
+text lblTipoCodBarBB
+click rgTipoLayoutBB_1
+focus edtCodBarBB
+type "00190500954014481606906809350314337370000000100"
+key Tab
+shows DBCtrlGrid3 "0500940144816060680935031"
+cells DBCtrlGrid3
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/boleto.png
+click SpeedButton7
+window "Banco"
+cells DBGrid1
+grab F_Banco %1/bancos.png
+close F_Banco
+closed F_Banco
+window "Modalidade de Pagamento"
+close F_Titulo_Pagar_Detalhe_Modalidade
+message
+answer Não
+closed F_Titulo_Pagar_Detalhe_Modalidade
+window "Título Pagar Detalhe"
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(19).toString(), QStringLiteral("BOLETO BANCÁRIO")) << r.log();
+    const QList<QStringList> pecas = rowsOf(r.result(25));
+    QStringList valores;
+    for (const QStringList &p : pecas)
+        valores << p.value(1);
+    for (const char *v : {"1", "9", "3", "3737", "0500940144816060680935031"})
+        EXPECT_TRUE(valores.contains(QString::fromLatin1(v))) << v << " " << r.log();
+    const QJsonValue bancos = r.result(29);
+    EXPECT_GE(rowsOf(bancos).size(), 13) << r.log();
+    EXPECT_EQ(rowsOf(bancos).value(0).value(0), QStringLiteral("1")) << r.log();
+    for (const char *f : {"boleto.png", "bancos.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(f))).isNull()) << f;
+}
+
 } // namespace

@@ -15,6 +15,12 @@
 #include "U_AcrescimoPautaDetalhe.h"
 #include "U_AdicionaDEPARA.h"
 #include "U_AutenticaSenha.h"
+#include "U_Banco.h"
+#include "U_BancoConfigBoleto.h"
+#include "U_BancoCopiaConfigBoleto.h"
+#include "U_BancoDetalhe.h"
+#include "U_BancoDetalheCheque.h"
+#include "U_BancoNomeProcedureBoleto.h"
 #include "U_Bonus.h"
 #include "U_BonusDetalhe.h"
 #include "U_CEP.h"
@@ -119,6 +125,14 @@ const QList<JanelaVerificada> &janelasVerificadas()
         {QStringLiteral("TDataModule_Library"),
          [] { return std::shared_ptr<QObject>(DataModule_Library, [](QObject *) {}); }},
         janela<TF_Erro>("TF_Erro"),
+        janela<TF_Banco>("TF_Banco"),
+        janela<TF_BancoDetalhe>("TF_BancoDetalhe"),
+        janela<TF_BancoConfigBoleto>("TF_BancoConfigBoleto"),
+        janela<TF_BancoCopiaConfigBoleto>("TF_BancoCopiaConfigBoleto"),
+        janela<TF_BancoNomeProcedureBoleto>("TF_BancoNomeProcedureBoleto"),
+        janela<TF_BancoDetalheCheque>("TF_BancoDetalheCheque"),
+        janela<TF_BancoDetalheChequeValores>("TF_BancoDetalheChequeValores"),
+        janela<TF_BancoDetalheChequeAno>("TF_BancoDetalheChequeAno"),
         janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
         janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
         janela<TF_Titulo_Pagar_Detalhe_Custo>("TF_Titulo_Pagar_Detalhe_Custo"),
