@@ -401,7 +401,7 @@ bool TF_Notify::adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade)
             return false;
         }
     }
-    auto copia = std::make_shared<TAnexo>(anexo);
+    auto copia = std::shared_ptr<TAnexo>(new TAnexo(anexo));
     copia->idEntidade = idEntidade;
     listaAnexos.emplace_back(nome, std::move(copia));
     return true;

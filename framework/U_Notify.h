@@ -66,7 +66,8 @@ using TListaEntidades = std::vector<std::pair<QString, std::shared_ptr<TEntidade
 
 class TNotificacoes {
 public:
-    TNotificacoes() : Entidade(std::make_shared<TEntidade>()) {}
+    // not make_shared: its type tag is a unique symbol, which would keep a library loaded
+    TNotificacoes() : Entidade(std::shared_ptr<TEntidade>(new TEntidade)) {}
 
     QVariant chave; // key of the business record (in the window: the recipient's entity id)
     QVariant tabela;

@@ -59,6 +59,21 @@ void AbreLiquidacaoDevolucao(QWidget *dono);
 // kind and extent. Modal; the confirmed rows join the wizard's transaction.
 void AbreInstrucoesDevolucao(QWidget *dono, qint64 pedido, bool primeiraAbertura);
 
+// The e-document manager console as the slip engine (slips/GeracaoBoleto.h) reads it: whether it
+// shows, which of its tabs is visible, and its log. The console publishes itself while it is open
+// (PublicaConsoleEdoc(this), and nullptr when it closes); without one the engine shows its
+// messages itself.
+class ConsoleEdoc {
+public:
+    virtual ~ConsoleEdoc() = default;
+    virtual bool exibindo() const = 0;
+    virtual bool abaNFeVisivel() const = 0;
+    virtual bool abaNFSeVisivel() const = 0;
+    virtual void exibirLog(const QString &texto, bool vermelho) = 0;
+};
+void PublicaConsoleEdoc(ConsoleEdoc *console);
+ConsoleEdoc *ConsoleEdocAtual();
+
 // Shows one title of a company read-only in the editor, every control closed but "Sair" (the
 // "Detalhes" of a settlement window). False when the list finds no such title for the user.
 bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial);

@@ -7,6 +7,12 @@
 
 // this code uses no PointerHolder: the newest API level
 #define POINTERHOLDER_TRANSITION 4
+// qpdf's headers include <iostream> for the stream types only; its per-unit std::ios_base::Init
+// object would be a static initialiser in every library that merges PDFs (the streams of the
+// standard library are set up by libstdc++ itself)
+#include <istream>
+#include <ostream>
+#define _GLIBCXX_IOSTREAM 1
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>

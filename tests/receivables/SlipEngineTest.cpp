@@ -1,0 +1,999 @@
+// The bank-slip engine of receivable titles: batches of titles stored with their slip, number,
+// typed line and instruction lines, reused or regenerated, merged and opened or printed, mailed
+// to the payer's finance addresses; one unit of work per title, clerks at once, the files it
+// writes from stored names, and the per-bank rules of the slip's content.
+#include "Builders.h"
+#include "GeracaoBoleto.h"
+#include "RegrasBoleto.h"
+#include "TestDatabase.h"
+#include "U_EdocImpressaoBoleto.h"
+#include "U_ZORVA.h"
+#include "U_ZORVA_Interface.h"
+#include "core/Decimal.h"
+#include "core/Errors.h"
+#include "db/Database.h"
+#include "db/Statements.h"
+#include "db/Transaction.h"
+#include "ui/Form.h"
+#include "ui/ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <set>
+#include <thread>
+
+using namespace testing_support;
+namespace gb = geracao_boleto;
+
+namespace {
+
+QString sql(const QString &s)
+{
+    return TestDatabase::instance().scalar(s);
+}
+void exec(const QString &s)
+{
+    TestDatabase::instance().exec(s);
+}
+
+// What the engine showed and handed over, kept for the test.
+struct Gravado : gb::Interacao {
+    QStringList erros, informacoes, avisos, faixas, abertos, impressos;
+    QVariantList contasFaixa;
+    QList<QByteArray> bytesAbertos;
+    int notificacoes = 0;
+    bool notificarResponde = true;
+    void erro(const QString &t) override { erros << t; }
+    void informacao(const QString &t) override { informacoes << t; }
+    void aviso(const QString &t) override { avisos << t; }
+    void avisoFaixa(const QString &m, const QVariant &conta) override
+    {
+        faixas << m;
+        contasFaixa << conta;
+    }
+    bool abreArquivo(const QString &c) override
+    {
+        abertos << c;
+        QFile f(c);
+        bytesAbertos << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        return true;
+    }
+    bool imprimeArquivo(const QString &c) override
+    {
+        impressos << c;
+        return true;
+    }
+    bool notificar(const TListaNotificacoes &l) override
+    {
+        notificacoes += int(l.size());
+        return notificarResponde;
+    }
+    QDateTime agora() override { return platform::makeDateTime(QDate(2026, 3, 2), QTime(10, 20, 30)); }
+};
+
+struct Console : contas_receber::ConsoleEdoc {
+    bool nfe = false, nfse = false;
+    QStringList log;
+    bool exibindo() const override { return true; }
+    bool abaNFeVisivel() const override { return nfe; }
+    bool abaNFSeVisivel() const override { return nfse; }
+    void exibirLog(const QString &t, bool vermelho) override
+    {
+        log << (vermelho ? QStringLiteral("R:") : QString()) + t;
+    }
+    Console() { contas_receber::PublicaConsoleEdoc(this); }
+    ~Console() override { contas_receber::PublicaConsoleEdoc(nullptr); }
+};
+
+// A company collecting through bank 237, wallet 09, in an account of its own with a range of
+// numbers; a payer with a billing address and finance addresses; a collection type "CO".
+struct Cobranca {
+    Empresa empresa;
+    ClienteFinanceiro cliente{ClienteFinanceiroDados{QStringLiteral("Frigorífico Cliente Ltda"),
+                                                     QStringLiteral("CLIENTE"), QStringLiteral("12.ABC.345/01DE-35"),
+                                                     QString(), true}};
+    ContaCorrente conta{
+        ContaCorrenteDados{237, QStringLiteral("1234567"), QStringLiteral("8"), QStringLiteral("COBRANCA")}};
+    const qint64 carteira, especie;
+    Cobranca() : carteira(9100 + empresa.codigo() % 800), especie(9100 + empresa.codigo() % 800)
+    {
+        exec(
+            QStringLiteral(
+                "insert into zorva_fin.carteira (codigo_carteira, descricao, carteira_impressao, dias_protesto) "
+                "values (%1, 'Carteira 09', '09', 5);"
+                "insert into zorva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, codigo_banco, "
+                "  codigo_carteira, multa, percentual_mora_diaria) values (%2, 'COBRANÇA TESTE', 'CO', 237, %1, 2, 0.033);"
+                "update zorva_fin.conta_corrente set codigo_empresa = %3, codigo_cedente = '123456', "
+                "  digito_cedente = '7', nosso_numero_ini = 1, nosso_numero_fim = 99999999999 "
+                "  where sequencial_conta_corrente = %4;"
+                "update zorva_fin.cliente set endereco = 'Rua Um', numero = '10', bairro = 'Centro', "
+                "  endereco_cobranca = 'Av. Cobrança', numero_cobranca = '200', bairro_cobranca = 'Vila', "
+                "  cep_cobranca = '79000-000', tipo_pessoa = 'J' where codigo_cliente = %5;"
+                "update zorva_fis.empresa set endereco = 'Rod. BR 163', numero = 'km 5', bairro = 'Distrito', "
+                "  cep = '79100000' where codigo_empresa = %3;")
+                .arg(carteira)
+                .arg(especie)
+                .arg(empresa.codigo())
+                .arg(conta.sequencial())
+                .arg(cliente.codigo()));
+    }
+    ~Cobranca()
+    {
+        exec(QStringLiteral("delete from zorva.notificacao_anexo where id_notificacao in (select id_notificacao from "
+                            "  zorva.notificacao where codigo_empresa = %3);"
+                            "delete from zorva.notificacao where codigo_empresa = %3;"
+                            "delete from zorva_fin.parametros where codigo_empresa = %3;"
+                            "delete from zorva_ven.entidade_email where id_entidade = (select id_entidade from "
+                            "  zorva_fin.cliente where codigo_cliente = %4);"
+                            "delete from zorva_fin.especie_cobranca where id_especie_cobranca = %2;"
+                            "delete from zorva_fin.carteira where codigo_carteira = %1;")
+                 .arg(carteira)
+                 .arg(especie)
+                 .arg(empresa.codigo())
+                 .arg(cliente.codigo()));
+    }
+    std::unique_ptr<TituloReceber> titulo(const QString &numero, const QString &valor = QStringLiteral("1500.00"))
+    {
+        TituloReceberDados d;
+        d.numero = numero;
+        d.especieCobranca = especie;
+        d.banco = 237;
+        d.contaCorrente = conta.sequencial();
+        d.cliente = cliente.codigo();
+        d.emissao = QDate(2026, 3, 1);
+        d.vencimento = QDate(2026, 3, 10);
+        d.valor = valor;
+        d.multa = QStringLiteral("2");
+        return std::make_unique<TituloReceber>(empresa, d);
+    }
+    void enviaEmail(const QStringList &enderecos)
+    {
+        const QString entidade =
+            sql(QStringLiteral("select id_entidade from zorva_fin.cliente where codigo_cliente = %1")
+                    .arg(cliente.codigo()));
+        exec(QStringLiteral("insert into zorva_fin.parametros (id_parametro, codigo_empresa, enviar_email_boleto, "
+                            "  id_auto_texto) values (%1, %1, 1, 9901)")
+                 .arg(empresa.codigo()));
+        int i = 0;
+        for (const QString &e : enderecos)
+            exec(QStringLiteral(
+                     "insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) "
+                     "values (%1, %2, '%3', 'FI')")
+                     .arg(entidade.toLongLong() * 10 + ++i)
+                     .arg(entidade, e));
+    }
+};
+
+void seleciona(platform::db::Database &db, int chave, const QList<qint64> &valores)
+{
+    platform::db::executeSql(db, QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :Chave"),
+                             {{"Chave", chave}});
+    for (qint64 v : valores)
+        platform::db::executeSql(db,
+                                 QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :C , :N )"),
+                                 {{"C", chave}, {"N", v}});
+}
+
+QString numero(qint64 titulo)
+{
+    return sql(
+        QStringLiteral("select numero_titulo_banco from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
+            .arg(titulo));
+}
+int boletos(qint64 titulo)
+{
+    return sql(QStringLiteral(
+                   "select count(*) from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                   .arg(titulo))
+        .toInt();
+}
+
+class SlipEngine : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        attachLibrary();
+        exec(QStringLiteral(
+            "insert into zorva.processo_notificacao (id_processo_notificacao, descricao, remetente_default) "
+            "values (9901, 'Boletos teste', 'cobranca@frigorifico.example') on conflict do nothing;"
+            "insert into zorva.auto_texto (id_auto_texto, nome, assunto, mensagem, id_processo_notificacao) "
+            "values (9901, 'Boleto', 'Boleto <TITULO_NUMERO_NOTA>', "
+            "'Segue o boleto <LISTA_ANEXO> de <CLIENTE_RAZAO_SOCIAL>', 9901) on conflict do nothing"));
+    }
+    Gravado g;
+    std::unique_ptr<gb::Motor> motor() { return std::make_unique<gb::Motor>(BaseDados(), g); }
+};
+
+// A manual batch of two titles: each stored once with its PDF (a name without folder), its value,
+// its instruction lines and the typed line of the new due-date cycle on the title; distinct numbers;
+// the merged batch opened for viewing; nothing mailed without the e-mail allowed.
+TEST_F(SlipEngine, ABatchStoresEachSlipWithItsNumberAndTypedLineAndOpensTheMergedFile)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("BOL-1")), b = c.titulo(QStringLiteral("BOL-2"), QStringLiteral("250.40"));
+    seleciona(BaseDados(), 10, {a->sequencial(), b->sequencial()});
+    auto m = motor();
+    m->Imprimir = 0;
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), QStringLiteral("teste"),
+                               true, false, false));
+    EXPECT_EQ(boletos(a->sequencial()), 1);
+    EXPECT_EQ(boletos(b->sequencial()), 1);
+    EXPECT_NE(numero(a->sequencial()), numero(b->sequencial()));
+    EXPECT_EQ(
+        sql(QStringLiteral("select concat_ws('|', origem, valor_boleto, justificativa, position('/' in nome_arquivo), "
+                           "substr(encode(boleto_impresso, 'escape'), 1, 5), usuario_criacao is not null) "
+                           "from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                .arg(b->sequencial())),
+        QStringLiteral("M|250.40|teste|0|%PDF-|t"));
+    // due 10/03/2026: factor 1000 + 381 days after 22/02/2025; the value 250,40 in ten digits
+    const QString linha =
+        sql(QStringLiteral(
+                "select linha_digitavel_boleto from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
+                .arg(b->sequencial()));
+    EXPECT_TRUE(linha.endsWith(QStringLiteral(" 13810000025040"))) << linha.toStdString();
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("2379"))) << linha.toStdString();
+    ASSERT_EQ(g.abertos.size(), 1);
+    EXPECT_TRUE(g.bytesAbertos[0].startsWith("%PDF"));
+    EXPECT_TRUE(QFileInfo(g.abertos[0]).fileName().startsWith(QStringLiteral("Merge20260302102030-")));
+    EXPECT_TRUE(g.impressos.isEmpty());
+    EXPECT_EQ(g.notificacoes, 0);
+}
+
+// The batch's cases: reuse and regeneration, the supplier's authorisation, approval, the empty
+// selection, the credit-bureau item and the slip COM component's account in the middle.
+TEST_F(SlipEngine, StoredSlipsAreReusedUnlessRegeneratedAndKeepTheirNumber)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("R-1")), b = c.titulo(QStringLiteral("R-2"));
+    seleciona(BaseDados(), 10, {a->sequencial(), b->sequencial()});
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    const QString na = numero(a->sequencial());
+    // not regenerated: the stored slips are merged and printed, nothing new
+    g = Gravado();
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, false, false, false));
+    EXPECT_EQ(boletos(a->sequencial()), 1);
+    ASSERT_EQ(g.impressos.size(), 1);
+    // regenerated: a new slip with the same number; a title paid through a supplier keeps its own
+    exec(QStringLiteral("update zorva_fin.titulo_receber set supplier_codigo_autorizacao = 'AUT-9' "
+                        "where sequencial_titulo_receber = %1")
+             .arg(b->sequencial()));
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    EXPECT_EQ(boletos(a->sequencial()), 2);
+    EXPECT_EQ(numero(a->sequencial()), na);
+    EXPECT_EQ(boletos(b->sequencial()), 1);
+    // operation "N" with slips only when missing: mailed again, nothing merged
+    c.enviaEmail({QStringLiteral("fin1@cliente.example"), QStringLiteral("fin2@cliente.example")});
+    g = Gravado();
+    auto m = motor();
+    m->setEnviaBoletoApenasSeNaoExistir(true);
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, QDate(2026, 3, 2), {}, false, true, false));
+    EXPECT_EQ(g.notificacoes, 2);
+    EXPECT_TRUE(g.impressos.isEmpty());
+    EXPECT_TRUE(g.abertos.isEmpty());
+}
+
+TEST_F(SlipEngine, RefusalsStopTheBatchAndKeepTheTitlesDoneBefore)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("A-1")), b = c.titulo(QStringLiteral("A-2")), d = c.titulo(QStringLiteral("A-3"));
+    // an empty selection
+    seleciona(BaseDados(), 10, {});
+    EXPECT_THROW(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false),
+        platform::Abort);
+    EXPECT_EQ(g.erros, QStringList{QStringLiteral("Não há boletos a serem impressos!")});
+    // a title not approved stops the batch where it stands; a null approval counts as approved
+    exec(QStringLiteral(
+             "update zorva_fin.titulo_receber set situacao_aprovacao = 'P' where sequencial_titulo_receber = %1")
+             .arg(b->sequencial()));
+    seleciona(BaseDados(), 10, {a->sequencial(), b->sequencial(), d->sequencial()});
+    auto m = motor();
+    m->ImpressaoBoletoPelaTelaTituloReceber = true;
+    try {
+        m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false);
+        ADD_FAILURE() << "refused";
+    } catch (const platform::Abort &) {
+        ADD_FAILURE() << "the title screen gets the text";
+    } catch (const platform::Exception &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de "
+                                 "Notas de Saída não autorizada!"));
+    }
+    EXPECT_EQ(boletos(a->sequencial()), 1);
+    EXPECT_EQ(boletos(b->sequencial()), 0);
+    EXPECT_EQ(boletos(d->sequencial()), 0);
+    // only the typed line: allowed
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, false, false, true));
+    EXPECT_EQ(boletos(b->sequencial()), 1);
+    EXPECT_EQ(boletos(d->sequencial()), 1);
+    // an account of the slip COM component in the middle: the titles before it stored, nothing after
+    auto e = c.titulo(QStringLiteral("A-4")), f = c.titulo(QStringLiteral("A-5")), h = c.titulo(QStringLiteral("A-6"));
+    ContaCorrente com{ContaCorrenteDados{237, QStringLiteral("55555"), QStringLiteral("5"), QStringLiteral("COM")}};
+    exec(QStringLiteral(
+             "update zorva_fin.conta_corrente set utiliza_cobrebemx = 1 where sequencial_conta_corrente = %1;"
+             "update zorva_fin.titulo_receber set sequencial_conta_corrente = %1 where sequencial_titulo_receber = %2")
+             .arg(com.sequencial())
+             .arg(f->sequencial()));
+    seleciona(BaseDados(), 10, {e->sequencial(), f->sequencial(), h->sequencial()});
+    g = Gravado();
+    EXPECT_THROW(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false),
+        platform::Abort);
+    EXPECT_EQ(g.erros, QStringList{QStringLiteral("Função ainda não disponível.")});
+    EXPECT_EQ(boletos(e->sequencial()), 1);
+    EXPECT_EQ(boletos(f->sequencial()), 0);
+    EXPECT_EQ(boletos(h->sequencial()), 0);
+    EXPECT_TRUE(g.abertos.isEmpty() && g.impressos.isEmpty());
+}
+
+// A credit-bureau item receives the slip; no title row is touched.
+TEST_F(SlipEngine, ACreditBureauItemReceivesTheSlipInsteadOfTheTitle)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("S-1"));
+    exec(QStringLiteral("insert into zorva_fin.serasa_pefin_item (id_serasa_pefin_item, sequencial_titulo_receber) "
+                        "values (%1, %1)")
+             .arg(a->sequencial()));
+    auto limpa = qScopeGuard([&] {
+        exec(QStringLiteral("delete from zorva_fin.serasa_pefin_item where id_serasa_pefin_item = %1")
+                 .arg(a->sequencial()));
+    });
+    seleciona(BaseDados(), 10, {a->sequencial()});
+    auto m = motor();
+    m->ID_SERASA_PEFIN_ITEM = a->sequencial();
+    m->Imprimir = 0;
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, QDate(2026, 3, 2), {}, true, true, false));
+    EXPECT_EQ(boletos(a->sequencial()), 0);
+    EXPECT_EQ(sql(QStringLiteral("select coalesce(linha_digitavel_boleto, '-') from zorva_fin.titulo_receber "
+                                 "where sequencial_titulo_receber = %1")
+                      .arg(a->sequencial())),
+              QStringLiteral("-"));
+    EXPECT_EQ(sql(QStringLiteral("select concat_ws('|', length(linha_digitavel), local_pagamento, "
+                                 "substr(encode(boleto_impresso, 'escape'), 1, 4)) from zorva_fin.serasa_pefin_item "
+                                 "where id_serasa_pefin_item = %1")
+                      .arg(a->sequencial())),
+              QStringLiteral("54|%PDF"))
+        << "the payer's city when the bank has no payment place";
+}
+
+// One title, one unit of work: a failing statement of the second title leaves nothing of it (not
+// even its number), the first stays whole.
+TEST_F(SlipEngine, AFailingTitleLeavesNothingOfItselfAndKeepsTheTitlesBefore)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("F-1")), b = c.titulo(QStringLiteral("F-2"));
+    for (const char *falha : {"insert on zorva_fin.titulo_receber_boleto",
+                              "update of linha_digitavel_boleto on zorva_fin.titulo_receber"}) {
+        SCOPED_TRACE(falha);
+        exec(QStringLiteral(
+                 "delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber in (%1, %2);"
+                 "update zorva_fin.titulo_receber set numero_titulo_banco = null, linha_digitavel_boleto = null "
+                 "where sequencial_titulo_receber in (%1, %2);"
+                 "create or replace function pg_temp_falha() returns trigger language plpgsql as $$ begin "
+                 "if new.sequencial_titulo_receber = %2 then raise exception 'falha de teste'; end if; "
+                 "return new; end $$;")
+                 .arg(a->sequencial())
+                 .arg(b->sequencial())
+                 .replace(QStringLiteral("pg_temp_falha"), QStringLiteral("zorva_fin.teste_falha_boleto")));
+        exec(QStringLiteral(
+                 "create trigger teste_falha after %1 for each row execute function zorva_fin.teste_falha_boleto()")
+                 .arg(QLatin1String(falha)));
+        const QString tabela = QString::fromLatin1(falha).section(QStringLiteral(" on "), 1);
+        auto solta = qScopeGuard([&] { exec(QStringLiteral("drop trigger teste_falha on %1").arg(tabela)); });
+        seleciona(BaseDados(), 10, {a->sequencial(), b->sequencial()});
+        EXPECT_THROW(motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true,
+                                          false, false),
+                     platform::DatabaseError);
+        EXPECT_EQ(boletos(a->sequencial()), 1);
+        EXPECT_FALSE(numero(a->sequencial()).isEmpty());
+        EXPECT_EQ(boletos(b->sequencial()), 0);
+        EXPECT_EQ(numero(b->sequencial()), QString());
+        EXPECT_FALSE(BaseDados().inTransaction());
+    }
+    exec(QStringLiteral("drop function zorva_fin.teste_falha_boleto()"));
+}
+
+// Eight clerks generate the slips of their batches over titles of one account at once: every
+// title one number, none shared, no deadlock.
+TEST_F(SlipEngine, ClerksGeneratingAtOnceNeverShareANumber)
+{
+    Cobranca c;
+    constexpr int caixas = 8, porCaixa = 4;
+    std::vector<std::unique_ptr<TituloReceber>> titulos;
+    for (int i = 0; i < caixas * porCaixa; ++i)
+        titulos.push_back(c.titulo(QStringLiteral("C-%1").arg(i)));
+    std::vector<PGconn *> conexoes;
+    std::vector<std::unique_ptr<platform::db::Database>> bases;
+    for (int i = 0; i < caixas; ++i) {
+        conexoes.push_back(TestDatabase::instance().openHostSession());
+        bases.push_back(std::make_unique<platform::db::Database>(QStringLiteral("Caixa%1").arg(i)));
+        bases.back()->attach(conexoes.back());
+    }
+    auto fecha = qScopeGuard([&] {
+        bases.clear();
+        for (PGconn *k : conexoes)
+            PQfinish(k);
+    });
+    std::vector<std::string> erros(caixas);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < caixas; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                Gravado local;
+                QList<qint64> lote;
+                for (int k = 0; k < porCaixa; ++k)
+                    lote << titulos[i * porCaixa + k]->sequencial();
+                seleciona(*bases[i], 10, lote);
+                gb::Motor m(*bases[i], local);
+                m.GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false);
+            } catch (const std::exception &e) {
+                erros[i] = e.what();
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    std::set<QString> todos;
+    for (int i = 0; i < caixas; ++i)
+        EXPECT_EQ(erros[i], std::string());
+    for (const auto &t : titulos) {
+        EXPECT_EQ(boletos(t->sequencial()), 1);
+        todos.insert(numero(t->sequencial()));
+    }
+    EXPECT_EQ(todos.size(), size_t(caixas * porCaixa));
+}
+
+// A stored name never chooses the folder: folder parts dropped, an empty or dotted name replaced,
+// a link planted at the name replaced by a file of its own, never written through.
+TEST_F(SlipEngine, AStoredSlipIsWrittenOnlyIntoThePrivateFolderUnderItsOwnName)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("N-1"));
+    const QString pasta = PastaTemporariaPropria();
+    const QString alvo = QDir(QDir::tempPath()).filePath(QStringLiteral("alvo-boleto-%1.pdf").arg(a->sequencial()));
+    QFile::remove(alvo);
+    const QString link = QDir(pasta).filePath(QStringLiteral("ligado-%1.pdf").arg(a->sequencial()));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(alvo, link));
+    const struct {
+        QString guardado, nome;
+    } casos[] = {
+        {QStringLiteral("../../x%1.pdf"), QStringLiteral("x%1.pdf")},
+        {QStringLiteral("/etc/x%1.pdf"), QStringLiteral("x%1.pdf")},
+        {QStringLiteral("C:\\boletos\\x%1.pdf"), QStringLiteral("x%1.pdf")},
+        {QStringLiteral(".."), QStringLiteral("*")}, // the title's own name, with the clock's digits
+        {QStringLiteral("ligado-%1.pdf"), QStringLiteral("ligado-%1-1.pdf")},
+    };
+    int id = 0;
+    for (const auto &caso : casos) {
+        const QString guardado =
+            caso.guardado.contains(QStringLiteral("%1")) ? caso.guardado.arg(a->sequencial()) : caso.guardado;
+        SCOPED_TRACE(guardado.toStdString());
+        ++id;
+        exec(QStringLiteral(
+                 "insert into zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, "
+                 "nome_arquivo, boleto_impresso, data_criacao) values (%1, %2, '%3', 'PDFX', "
+                 "localtimestamp(0) + interval '%4 minutes')")
+                 .arg(a->sequencial() * 10 + id)
+                 .arg(a->sequencial())
+                 .arg(guardado)
+                 .arg(id));
+        const QString esperado =
+            caso.nome == QStringLiteral("*")
+                ? QStringLiteral("Tit") + QString::number(a->sequencial()) + QStringLiteral("02032026102030.pdf")
+                : caso.nome.arg(a->sequencial());
+        QFile::remove(QDir(pasta).filePath(esperado));
+        const QString caminho = motor()->carregarBoleto(a->sequencial());
+        EXPECT_EQ(QFileInfo(caminho).absolutePath(), QFileInfo(pasta).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(caminho).fileName(), esperado);
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("PDFX"));
+        QFile::remove(caminho);
+    }
+    EXPECT_FALSE(QFileInfo::exists(alvo)) << "nothing written through the link";
+    QFile::remove(link);
+}
+
+// The slip's e-mail: two finance addresses in one recipients text, the PDF attached, the template
+// variables; a payer without finance addresses: false and one red line in the console for the run;
+// no notification data in each of its three contexts.
+TEST_F(SlipEngine, TheSlipIsQueuedToThePayersFinanceAddresses)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("E-1"));
+    c.enviaEmail({QStringLiteral("fin1@cliente.example"), QStringLiteral("fin2@cliente.example")});
+    platform::ui::ScriptedUi ui;
+    seleciona(BaseDados(), 10, {a->sequencial()});
+    {
+        auto f = platform::ui::make<TF_eDocImpressaoBoleto>();
+        f->Boletos().Imprimir = 0;
+        EXPECT_TRUE(
+            f->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false));
+    }
+    EXPECT_EQ(sql(QStringLiteral(
+                      "select concat_ws('|', n.remetente, n.destinatario, n.assunto, n.tabela, n.chave, "
+                      "substr(encode(a.anexo, 'escape'), 1, 4), a.nome_arquivo like 'Tit%%.pdf') "
+                      "from zorva.notificacao n join zorva.notificacao_anexo a on a.id_notificacao = n.id_notificacao "
+                      "where n.codigo_empresa = %1")
+                      .arg(c.empresa.codigo()))
+                  .toStdString(),
+              QStringLiteral("cobranca@frigorifico.example|fin1@cliente.example;fin2@cliente.example|Boleto |"
+                             "ZORVA_FIN.TITULO_RECEBER|%1|%PDF|t")
+                  .arg(a->sequencial())
+                  .toStdString());
+    EXPECT_TRUE(
+        sql(QStringLiteral("select mensagem from zorva.notificacao where codigo_empresa = %1").arg(c.empresa.codigo()))
+            .startsWith(QStringLiteral("Segue o boleto Tit")));
+    ASSERT_EQ(ui.openedFiles.size(), 1);
+    EXPECT_TRUE(ui.openedFiles[0].bytes.startsWith("%PDF"));
+
+    // a title whose slip cannot be read back: the e-mail goes without attachment
+    auto semBoleto = c.titulo(QStringLiteral("E-2"));
+    EXPECT_TRUE(motor()->GerarNotificacaoEnvioBoleto(semBoleto->sequencial(), true));
+    EXPECT_EQ(g.notificacoes, 1);
+    EXPECT_TRUE(platform::ui::make<TF_eDocImpressaoBoleto>()->Boletos().GerarNotificacaoEnvioBoleto(
+        semBoleto->sequencial(), true));
+    EXPECT_EQ(
+        sql(QStringLiteral("select count(a.id_notificacao_anexo) from zorva.notificacao n left join "
+                           "zorva.notificacao_anexo a on a.id_notificacao = n.id_notificacao where n.chave = '%1'")
+                .arg(semBoleto->sequencial())),
+        QStringLiteral("0"));
+
+    // no finance address: false, one red line in the console for the whole run
+    exec(QStringLiteral(
+             "delete from zorva_ven.entidade_email where id_entidade = (select id_entidade from zorva_fin.cliente "
+             "where codigo_cliente = %1)")
+             .arg(c.cliente.codigo()));
+    Console console;
+    auto m = motor();
+    EXPECT_FALSE(m->GerarNotificacaoEnvioBoleto(a->sequencial(), true));
+    EXPECT_FALSE(m->GerarNotificacaoEnvioBoleto(a->sequencial(), true));
+    EXPECT_EQ(console.log,
+              QStringList{QStringLiteral("R:É necessário informar o email do destinatário(Grupo Financeiro dos "
+                                         "emails da Entidade) para a NFe  série ")});
+    EXPECT_TRUE(m->GerarNotificacaoEnvioBoleto(a->sequencial(), false)) << "nothing to send";
+
+    // no notification data: the console's log, the title screen's exception, else a warning
+    exec(QStringLiteral(
+             "update zorva_fis.empresa set razao_social = razao_social where codigo_empresa = %1;"
+             "delete from zorva_fin.parametros where codigo_empresa = %1;"
+             "insert into zorva_fin.parametros (id_parametro, codigo_empresa, enviar_email_boleto) values (%1, %1, 1);"
+             "update zorva_fin.titulo_receber set codigo_cliente = null where sequencial_titulo_receber = %2")
+             .arg(c.empresa.codigo())
+             .arg(a->sequencial()));
+    console.log.clear();
+    EXPECT_TRUE(m->GerarNotificacaoEnvioBoleto(a->sequencial(), true));
+    EXPECT_EQ(console.log,
+              QStringList{QStringLiteral("R:Esta empresa não está com parâmetros de Notificação configurados.")});
+    contas_receber::PublicaConsoleEdoc(nullptr);
+    EXPECT_TRUE(m->GerarNotificacaoEnvioBoleto(a->sequencial(), true));
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral(
+                            "ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados.")});
+    m->ImpressaoBoletoPelaTelaTituloReceber = true;
+    EXPECT_THROW(m->GerarNotificacaoEnvioBoleto(a->sequencial(), true), platform::Exception);
+    contas_receber::PublicaConsoleEdoc(&console);
+}
+
+// The range warning comes after each drawn number, through the seam, for the title's bank and
+// account.
+TEST_F(SlipEngine, TheRangeWarningShowsAfterTheNumberIsDrawn)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("W-1"));
+    exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = 'C' where codigo_banco = 237;"
+                        "update zorva_fin.conta_corrente set numero_boleto = 90, nosso_numero_fim = 100, "
+                        "  quantidade_resta_msg = 20, flag_mensagem = 1 where sequencial_conta_corrente = %1")
+             .arg(c.conta.sequencial()));
+    auto volta = qScopeGuard([] {
+        exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = null where codigo_banco = 237"));
+    });
+    seleciona(BaseDados(), 10, {a->sequencial()});
+    platform::ui::ScriptedUi ui;
+    ui.onModal([](QDialog &) { return 1; });
+    auto f = platform::ui::make<TF_eDocImpressaoBoleto>();
+    EXPECT_TRUE(f->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    EXPECT_EQ(numero(a->sequencial()), QStringLiteral("91"));
+    EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("F_MensagemNossoNumero")});
+    ASSERT_EQ(ui.printedFiles.size(), 1);
+}
+
+// An outgoing invoice of the company with the title linked to it (removed at the end).
+struct NotaDoTitulo {
+    const qint64 sequencial;
+    NotaDoTitulo(const Cobranca &c, const TituloReceber &t, int numero, qint64 pedido = 0)
+        : sequencial(t.sequencial() + 5000000)
+    {
+        exec(QStringLiteral(
+                 "insert into zorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, "
+                 "situacao, codigo_cliente) values (%1, %2, %3, '1', 'I', %4);"
+                 "insert into zorva_fin.relacionamento_titulo_receber (sequencial_titulo_receber, "
+                 "sequencial_nota_saida, sequencial_pedido) values (%5, %1, %6)")
+                 .arg(sequencial)
+                 .arg(c.empresa.codigo())
+                 .arg(numero)
+                 .arg(c.cliente.codigo())
+                 .arg(t.sequencial())
+                 .arg(pedido ? QString::number(pedido) : QStringLiteral("null")));
+    }
+    ~NotaDoTitulo()
+    {
+        exec(QStringLiteral("delete from zorva_fin.relacionamento_titulo_receber where sequencial_nota_saida = %1;"
+                            "delete from zorva_mat.nota_saida where sequencial_nota_saida = %1")
+                 .arg(sequencial));
+    }
+};
+
+// The title row of the slip query for one title, by option and base date.
+regras_boleto::Registro linhaDoTitulo(qint64 titulo, int opcao = 0, const QDate &base = QDate(2026, 3, 20),
+                                      bool avulso = false)
+{
+    seleciona(BaseDados(), 10, {titulo});
+    platform::db::Query q(nullptr, BaseDados());
+    q.setSql(avulso ? gb::Motor::SqlBoletoAvulso() : gb::Motor::SqlBoletoLaser());
+    AtivaBlocoSQL(q, {QStringLiteral("CRITERIO-00")}, true);
+    q.paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(opcao);
+    q.paramByName(QStringLiteral("DATA_BASE")).setAsDate(base);
+    q.open();
+    regras_boleto::Registro r;
+    if (!q.isEmpty())
+        for (const platform::db::Field *f : q.fields())
+            r.insert(f->fieldName().toUpper(), f->value().typeId() == QMetaType::QDateTime
+                                                   ? f->asDateTime().toString(Qt::ISODate)
+                                                   : f->asString());
+    return r;
+}
+
+// The title query's columns by their rules: the document number by the bank's choice, the due date
+// by the option and the collection type, the value by the option, discount and fine to cents, the
+// payer's own interest, protest date and Julian day, the bank's beneficiary code, the billing
+// address, the abatement of the instructions, the instalment, the approval.
+TEST_F(SlipEngine, TheTitleQueryReadsEachColumnByItsRule)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("Q-1/2"), QStringLiteral("1001.00"));
+    NotaDoTitulo nota(c, *a, 4321);
+    exec(QStringLiteral("update zorva_fin.titulo_receber set desconto = 1.25, data_vencimento_original = '2026-03-05', "
+                        "valor_recebido = 400 where sequencial_titulo_receber = %1;"
+                        "update zorva_fin.cliente set utiliza_mora_diaria = 1, percentual_mora_diaria = 3.3 "
+                        "where codigo_cliente = %2")
+             .arg(a->sequencial())
+             .arg(c.cliente.codigo()));
+    auto r = linhaDoTitulo(a->sequencial());
+    ASSERT_FALSE(r.isEmpty());
+    const auto col = [&r](const char *n) { return r.value(QString::fromLatin1(n)).toString(); };
+    EXPECT_EQ(col("NUMERO_TITULO"), QStringLiteral("Q-1/2"));
+    EXPECT_EQ(col("DATA_VENCIMENTO").left(10), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(col("VALOR"), QStringLiteral("1001"));
+    EXPECT_EQ(col("VALOR_DESCONTO"), QStringLiteral("12.51"));
+    EXPECT_EQ(col("VALOR_MULTA"), QStringLiteral("20.02"));
+    EXPECT_EQ(col("MORA"), QStringLiteral("0.033"));
+    EXPECT_EQ(col("DATA_PROTESTO"), QStringLiteral("15/03/2026"));
+    EXPECT_EQ(col("VENCIMENTO_JULIANO"), QStringLiteral("0696"));
+    EXPECT_EQ(col("CODIGO_CEDENTE"), QStringLiteral("123456"));
+    EXPECT_EQ(col("ENDERECO"), QStringLiteral("Av. Cobrança, 200"));
+    EXPECT_EQ(col("BAIRRO"), QStringLiteral("Vila"));
+    EXPECT_EQ(col("CEP"), QStringLiteral("79000000"));
+    EXPECT_EQ(col("CNPJ_CLIENTE"), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(col("NOTA_SAIDA"), QStringLiteral("4321"));
+    EXPECT_EQ(col("PARCELA"), QStringLiteral("002"));
+    EXPECT_EQ(col("SITUACAO_APROVACAO"), QStringLiteral("A"));
+    EXPECT_EQ(col("DESCONTO_ABATIMENTO"), QStringLiteral("0"));
+    EXPECT_EQ(col("CIP"), QStringLiteral("000"));
+    EXPECT_EQ(col("DATA_VENCIMENTO_HSBC"), QStringLiteral("100326"));
+
+    // the open value, the first due date, the invoice number, the bank's own code
+    exec(QStringLiteral(
+             "update zorva_fin.especie_cobranca set impressao_vencimento_fat = 'O' where id_especie_cobranca = %1;"
+             "update zorva_fin.banco set numero_documento_boleto = 'N', tipo_numeracao_boleto = 'B', "
+             "  codigo_empresa_banco = '998877' where codigo_banco = 237")
+             .arg(c.especie));
+    auto volta = qScopeGuard([] {
+        exec(QStringLiteral("update zorva_fin.banco set numero_documento_boleto = null, tipo_numeracao_boleto = null, "
+                            "codigo_empresa_banco = null where codigo_banco = 237"));
+    });
+    r = linhaDoTitulo(a->sequencial(), 1);
+    EXPECT_EQ(col("NUMERO_TITULO"), QStringLiteral("4321"));
+    EXPECT_EQ(col("DATA_VENCIMENTO").left(10), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(col("VALOR"), QStringLiteral("601"));
+    EXPECT_EQ(col("CODIGO_CEDENTE"), QStringLiteral("998877"));
+    // the updated value: the base date is the due date
+    r = linhaDoTitulo(a->sequencial(), 2);
+    EXPECT_EQ(col("DATA_VENCIMENTO").left(10), QStringLiteral("2026-03-20"));
+
+    // the abatement: blanks out, "." or "," as the decimal mark, subtracting kinds negative, an
+    // instruction the bank is not sent left out
+    exec(QStringLiteral(
+             "insert into zorva_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, campo_modificacao, "
+             "  tipo_complemento, tipo_modificacao) values (%1, 'ABATIMENTO', 'A', 'N', 'A'), "
+             "  (%1 + 1, 'CANCELA ABATIMENTO', 'A', 'N', 'S'), (%1 + 2, 'ABATIMENTO NAO ENVIADO', 'A', 'N', 'A');"
+             "insert into zorva_fin.instrucao_banco (codigo_banco, codigo_instrucao_cobranca, nao_enviar) "
+             "  values (237, %1 + 2, 1);"
+             "insert into zorva_fin.instrucao_titulo (sequencial_instrucao_receber, sequencial_titulo_receber, "
+             "  codigo_instrucao_cobranca, complemento) values (%2 * 10 + 1, %2, %1, ' 10.50'), "
+             "  (%2 * 10 + 2, %2, %1 + 1, '2,5'), (%2 * 10 + 3, %2, %1 + 2, '99')")
+             .arg(c.especie * 10)
+             .arg(a->sequencial()));
+    auto limpa = qScopeGuard([&] {
+        exec(QStringLiteral(
+                 "delete from zorva_fin.instrucao_titulo where sequencial_titulo_receber = %2;"
+                 "delete from zorva_fin.instrucao_banco where codigo_instrucao_cobranca between %1 and %1 + 2;"
+                 "delete from zorva_fin.instrucao_cobranca where codigo_instrucao_cobranca between %1 and %1 + 2")
+                 .arg(c.especie * 10)
+                 .arg(a->sequencial()));
+    });
+    r = linhaDoTitulo(a->sequencial());
+    EXPECT_EQ(col("DESCONTO_ABATIMENTO"), QStringLiteral("8"));
+    r = linhaDoTitulo(a->sequencial(), 0, QDate(2026, 3, 20), true);
+    EXPECT_EQ(col("DESCONTO_ABATIMENTO"), QStringLiteral("107")) << "the second text has no exclusion";
+    EXPECT_EQ(col("CNPJ_CLIENTE"), QStringLiteral("12.ABC.345/01DE-35"));
+}
+
+// Which text and selection the engine takes for the e-document console: without it the invoices'
+// titles (key 9), with its NFS-e tab the titles of key 10, with its NF-e tab the second text,
+// which needs the title's invoice.
+TEST_F(SlipEngine, TheConsolesTabsChooseTheSelectionAndTheText)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("G-1")), b = c.titulo(QStringLiteral("G-2"));
+    NotaDoTitulo nota(c, *a, 777);
+    seleciona(BaseDados(), 9, {nota.sequencial});
+    seleciona(BaseDados(), 10, {b->sequencial()});
+    EXPECT_TRUE(motor()->GerenciarGeracaoBoleto(gb::opVisualizar, false, false));
+    EXPECT_EQ(boletos(a->sequencial()), 1);
+    EXPECT_EQ(boletos(b->sequencial()), 0);
+    EXPECT_EQ(
+        sql(QStringLiteral("select origem from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                .arg(a->sequencial())),
+        QStringLiteral("A"));
+    {
+        Console console;
+        console.nfse = true;
+        EXPECT_THROW(motor()->GerenciarGeracaoBoleto(gb::opVisualizar, false, false), platform::Abort);
+        EXPECT_EQ(g.erros, QStringList{QStringLiteral("Não há boletos a serem impressos!")})
+            << "the second text wants the title's invoice";
+        EXPECT_EQ(boletos(b->sequencial()), 0);
+        console.nfse = false;
+        console.nfe = true;
+        // sending: the invoices' titles, the stored slip mailed again, not regenerated
+        EXPECT_TRUE(motor()->GerenciarGeracaoBoleto(gb::opEnviar, false, false));
+        EXPECT_EQ(boletos(a->sequencial()), 1);
+    }
+    // invoicing of a collection type that mails no slips on invoicing: stored, neither mailed nor printed
+    exec(QStringLiteral(
+             "update zorva_fin.especie_cobranca set nao_emite_boleto_faturamento = 1 where id_especie_cobranca = %1")
+             .arg(c.especie));
+    c.enviaEmail({QStringLiteral("fin@cliente.example")});
+    g = Gravado();
+    auto m = motor();
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("A"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false));
+    EXPECT_EQ(boletos(a->sequencial()), 2);
+    EXPECT_EQ(g.notificacoes, 0);
+    EXPECT_TRUE(g.abertos.isEmpty() && g.impressos.isEmpty());
+}
+
+// Slips only when missing, operation "N": the last title decides whether the batch prints.
+TEST_F(SlipEngine, TheLastTitleDecidesWhetherTheBatchPrints)
+{
+    Cobranca c;
+    auto novo = c.titulo(QStringLiteral("L-1")), guardado = c.titulo(QStringLiteral("L-2"));
+    seleciona(BaseDados(), 10, {guardado->sequencial()});
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    seleciona(BaseDados(), 10, {novo->sequencial(), guardado->sequencial()});
+    g = Gravado();
+    auto m = motor();
+    m->setEnviaBoletoApenasSeNaoExistir(true);
+    EXPECT_TRUE(
+        m->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, QDate(2026, 3, 2), {}, false, false, false));
+    EXPECT_EQ(boletos(novo->sequencial()), 1);
+    EXPECT_TRUE(g.impressos.isEmpty()) << "the stored last title cleared the print";
+}
+
+// The range check after each drawn number: the correspondent bank and account when the title has
+// one, else its bank and the default account.
+TEST_F(SlipEngine, TheRangeCheckNamesTheAccountTheNumberCameFrom)
+{
+    Cobranca c;
+    ContaCorrente correspondente{
+        ContaCorrenteDados{237, QStringLiteral("77777"), QStringLiteral("7"), QStringLiteral("CORRESP")}};
+    exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = 'C' where codigo_banco = 237;"
+                        "update zorva_fin.conta_corrente set numero_boleto = 95, nosso_numero_fim = 100, "
+                        "  quantidade_resta_msg = 10, flag_mensagem = 1 where sequencial_conta_corrente in (%1, %2)")
+             .arg(c.conta.sequencial())
+             .arg(correspondente.sequencial()));
+    auto volta = qScopeGuard([] {
+        exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = null where codigo_banco = 237"));
+    });
+    auto a = c.titulo(QStringLiteral("K-1")), b = c.titulo(QStringLiteral("K-2"));
+    exec(QStringLiteral("update zorva_fin.titulo_receber set seq_conta_correspondente = %1, banco_correspondente = 237 "
+                        "where sequencial_titulo_receber = %2")
+             .arg(correspondente.sequencial())
+             .arg(b->sequencial()));
+    seleciona(BaseDados(), 10, {a->sequencial(), b->sequencial()});
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    ASSERT_EQ(g.contasFaixa.size(), 2);
+    EXPECT_EQ(g.contasFaixa[0].toLongLong(), c.conta.sequencial());
+    EXPECT_EQ(g.contasFaixa[1].toLongLong(), correspondente.sequencial());
+    EXPECT_EQ(numero(b->sequencial()), QStringLiteral("96"));
+}
+
+// The slip's content by the bank's rules, from rows in memory.
+TEST(SlipRules, TheSlipIsFilledByTheBanksRules)
+{
+    using regras_boleto::Entrada;
+    auto base = [] {
+        Entrada e;
+        e.titulo = {{QStringLiteral("CODIGO_BANCO"), 237},
+                    {QStringLiteral("VALOR"), platform::toVariant(platform::Decimal::fromText(u"300.00"))},
+                    {QStringLiteral("CIDADE"), QStringLiteral("CAMPO GRANDE")},
+                    {QStringLiteral("CODIGO_CEDENTE"), QStringLiteral("123")},
+                    {QStringLiteral("NUMERO_TITULO"), QStringLiteral("NF/10:1")},
+                    {QStringLiteral("CARTEIRA"), 9},
+                    {QStringLiteral("MULTA"), platform::toVariant(platform::Decimal::fromText(u"2.00"))},
+                    {QStringLiteral("TIPO_INSCRICAO"), QStringLiteral("J")},
+                    {QStringLiteral("CNPJ_CLIENTE"), QStringLiteral("12ABC34501DE35")},
+                    {QStringLiteral("EMPRESA_LOCAL"), 1}};
+        e.cedente = {{QStringLiteral("CEDENTE"), QStringLiteral("FRIGORÍFICO")},
+                     {QStringLiteral("CGC"), QStringLiteral("11222333000181")}};
+        return e;
+    };
+    {
+        Entrada e = base();
+        const auto r = regras_boleto::Preenche(e);
+        EXPECT_EQ(r.boleto.LocalPagamento, QStringLiteral("CAMPO GRANDE"));
+        EXPECT_EQ(r.boleto.Cedente.CodigoCedente, QStringLiteral("000000123"));
+        EXPECT_EQ(r.boleto.NumeroDocumento, QStringLiteral("NF-10-1"));
+        EXPECT_EQ(r.boleto.Carteira, QStringLiteral("9"));
+        EXPECT_EQ(r.boleto.Sacado.NumeroCPFCGC, QStringLiteral("012ABC34501DE35"))
+            << "the alphanumeric CNPJ keeps its letters";
+        EXPECT_EQ(r.linhas, QStringList(8, QString()));
+    }
+    struct Caso {
+        const char *nome;
+        std::function<void(Entrada &)> prepara;
+        std::function<void(const regras_boleto::Resultado &)> confere;
+    };
+    const Caso casos[] = {
+        {"banks 107 and 741 are laid out as 237, 741 always wallet 19",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 741;
+             e.titulo[QStringLiteral("CARTEIRA_IMPRESSAO")] = QStringLiteral("09");
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Cedente.ContaBancaria.Banco.Codigo, QStringLiteral("237"));
+             EXPECT_EQ(r.boleto.Carteira, QStringLiteral("19"));
+         }},
+        {"bank 33 with 7 places",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 33;
+             e.titulo[QStringLiteral("CODIGO_CEDENTE")] = QStringLiteral("1234567");
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Cedente.CodigoCedente, QStringLiteral("1234567")); }},
+        {"bank 33 with 8 places",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 33;
+             e.titulo[QStringLiteral("CODIGO_CEDENTE")] = QStringLiteral("12345678");
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Cedente.CodigoCedente, QStringLiteral("012345678")); }},
+        {"bank 341 without a payment place", [](Entrada &e) { e.titulo[QStringLiteral("CODIGO_BANCO")] = 341; },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.LocalPagamento, QStringLiteral("APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ"));
+         }},
+        {"three sentences, the last without a point",
+         [](Entrada &e) {
+             e.observacao = {
+                 {QStringLiteral("OBSERVACAO_BOLETO"),
+                  QStringLiteral("Não receber após 30 dias. Multa de <multa>%.\r\nProtestar em <dias protesto> dias")},
+                 {QStringLiteral("GERAR_OBS_PADRAO_VARIAVEIS"), 0}};
+             e.titulo[QStringLiteral("DIAS_PROTESTO")] = 5;
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.linhas.mid(0, 3), (QStringList{QStringLiteral("Não receber após 30 dias."),
+                                                        QStringLiteral("Multa de 2,00%."), QString()}));
+             EXPECT_EQ(r.boleto.Instrucoes.value(1),
+                       QStringLiteral("Não receber após 30 dias. Multa de 2,00%.\r\nProtestar em 5 dias"));
+             EXPECT_TRUE(r.observacaoDiasProtesto);
+         }},
+        {"abatement by the standard text with the open value: empty",
+         [](Entrada &e) {
+             e.opcaoValor = 1;
+             e.observacao = {{QStringLiteral("OBSERVACAO_BOLETO"), QStringLiteral("Obs<valor abatimento>.")},
+                             {QStringLiteral("GERAR_OBS_PADRAO_VARIAVEIS"), 1}};
+             e.titulo[QStringLiteral("DESCONTO_ABATIMENTO")] =
+                 platform::toVariant(platform::Decimal::fromText(u"10.00"));
+             e.parametros = {{QStringLiteral("DESCONTO_ABATIMENTO_BOLETO"), 1}};
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.linhas.value(0), QStringLiteral("Obs."));
+             EXPECT_TRUE(r.boleto.ValorDescontoAbatimento == platform::Currency());
+         }},
+        {"updated value: no discount nor interest, the two closing lines",
+         [](Entrada &e) {
+             e.opcaoValor = 2;
+             e.titulo[QStringLiteral("VALOR_DESCONTO")] = platform::toVariant(platform::Decimal::fromText(u"5.00"));
+             e.titulo[QStringLiteral("MORA_DIARIA")] = platform::toVariant(platform::Decimal::fromText(u"1.00"));
+         },
+         [](const auto &r) {
+             EXPECT_TRUE(r.boleto.ValorDesconto == platform::Currency());
+             EXPECT_TRUE(r.boleto.ValorMoraJuros == platform::Currency());
+             EXPECT_EQ(r.boleto.Instrucoes.value(1),
+                       QStringLiteral("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS."));
+         }},
+        {"METODO_B at 300,00 protests after 20 days",
+         [](Entrada &e) { e.metodoFaturamento = QStringLiteral("METODO_B"); },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Instrucoes.value(1), QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"));
+             EXPECT_EQ(r.boleto.Instrucoes.value(3), QStringLiteral("C.N.P.J./CEDENTE - 11222333000181"));
+         }},
+        {"METODO_B at 300,01 protests after 5 days",
+         [](Entrada &e) {
+             e.metodoFaturamento = QStringLiteral("METODO_B");
+             e.titulo[QStringLiteral("VALOR")] = platform::toVariant(platform::Decimal::fromText(u"300.01"));
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Instrucoes.value(1), QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"));
+         }},
+        {"METODO_E, bank 453",
+         [](Entrada &e) {
+             e.metodoFaturamento = QStringLiteral("METODO_E");
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 453;
+             e.titulo[QStringLiteral("IDENTIFICACAO_EMPRESA_COBRANCA")] = QStringLiteral("0000121234567X");
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Instrucoes,
+                       (QStringList{QStringLiteral("Apos o vencimento cobrar 2%"),
+                                    QStringLiteral("Sujeito a protesto apos 05 dias do vencimento")}));
+             EXPECT_EQ(r.boleto.Carteira, QStringLiteral("CS-46"));
+             EXPECT_EQ(r.boleto.Cedente.ContaBancaria.NumeroContrato, QStringLiteral("1234567"));
+             EXPECT_EQ(r.boleto.EspecieDocumento, platform::slip::edFatura);
+         }},
+        {"METODO_E, bank 1: no lines",
+         [](Entrada &e) {
+             e.metodoFaturamento = QStringLiteral("METODO_E");
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 1;
+         },
+         [](const auto &r) { EXPECT_TRUE(r.boleto.Instrucoes.isEmpty()); }},
+        {"METODO_E, another bank", [](Entrada &e) { e.metodoFaturamento = QStringLiteral("METODO_E"); },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Instrucoes.value(1), QStringLiteral("***Ordem de pagamento nao quita o boleto***"));
+         }},
+        {"METODO_H, bank 107",
+         [](Entrada &e) {
+             e.metodoFaturamento = QStringLiteral("METODO_H");
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 107;
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Instrucoes.value(0),
+                       QStringLiteral("Após o vencimento cobrar R$600,00 diários, referentes a mora."));
+         }},
+        {"a numeric guarantor keeps its digits",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("IMPRIME_SACADOR_AVALISTA")] = 1;
+             e.titulo[QStringLiteral("SACADOR_AVALISTA")] = QStringLiteral("AVALISTA");
+             e.titulo[QStringLiteral("SACADOR_AVALISTA_CNPJ")] = QStringLiteral("11.222.333/0001-81");
+             e.titulo[QStringLiteral("CNPJ_CLIENTE")] = QStringLiteral("11222333000181");
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.SacadoAvalista.NumeroCPFCGC, QStringLiteral("11222333000181"));
+             EXPECT_EQ(r.boleto.Sacado.NumeroCPFCGC, QStringLiteral("011222333000181"))
+                 << "as the digits-only routine gave";
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Entrada e = base();
+        c.prepara(e);
+        c.confere(regras_boleto::Preenche(e));
+    }
+}
+
+} // namespace
