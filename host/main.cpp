@@ -175,6 +175,9 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("invoice"),
                    QStringLiteral("The entry invoice (SEQUENCIAL_NOTA_ENTRADA) of ex_titulo_adiantamento_nota."),
                    QStringLiteral("id")});
+    cli.addOption({QStringLiteral("titles"),
+                   QStringLiteral("The receivable titles (SEQUENCIAL_TITULO_RECEBER) of ex_boletos_titulos."),
+                   QStringLiteral("N[,N...]")});
     cli.addOption({QStringLiteral("order"),
                    QStringLiteral("The purchase order (its id) of ex_monitoramento_propriedade."),
                    QStringLiteral("id")});
@@ -232,6 +235,18 @@ int main(int argc, char **argv)
         (tituloAdiantamento && !wholeNumber(cli.value(QStringLiteral("invoice")), 1, 999999999, invoiceId)))
         return fail(QStringLiteral("--invoice (an entry invoice id) is the argument of the stand-in entry "
                                    "ex_titulo_adiantamento_nota, and it needs one"));
+    const bool boletos = standIn && standIn->contexto == zorva::TipoContexto::Boletos;
+    zorva::ContextoBoletos boletosTitulos{companyCode, {}};
+    if (boletos != cli.isSet(QStringLiteral("titles")))
+        return fail(QStringLiteral("--titles (receivable titles) is the argument of the stand-in entry "
+                                   "ex_boletos_titulos, and it needs it"));
+    if (boletos)
+        for (const QString &n : cli.value(QStringLiteral("titles")).split(u',')) {
+            int titulo = 0;
+            if (!wholeNumber(n, 1, 999999999, titulo))
+                return fail(QStringLiteral("--titles must be receivable title numbers separated by commas"));
+            boletosTitulos.titulos << titulo;
+        }
     if (standIn && freight)
         return fail(QStringLiteral("--freight-bills is for a freight-bill print export, not for the stand-in entry ") +
                     QString::fromUtf8(entryName));
@@ -300,6 +315,7 @@ int main(int argc, char **argv)
                     : documentos                                              ? static_cast<void *>(&eDoc)
                     : standIn->contexto == zorva::TipoContexto::Monitoramento ? static_cast<void *>(&monitoramentoOrdem)
                     : tituloAdiantamento ? static_cast<void *>(&tituloAdiantamentoNota)
+                    : boletos            ? static_cast<void *>(&boletosTitulos)
                                          : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;

@@ -69,6 +69,14 @@ struct ContextoTituloAdiantamentoNota {
     long long nota = 0;
 };
 
+// The windows that hand receivable titles to the bank-slip engine (the slip print dialog of a
+// title, the mass slips of the title list): the slips of these titles (SEQUENCIAL_TITULO_RECEBER),
+// their stored ones or new ones for those without, viewed as one file and mailed to the payer.
+struct ContextoBoletos {
+    int empresa = 0;
+    QList<qint64> titulos;
+};
+
 enum class TipoContexto {
     Compras,
     NotasEntrada,
@@ -77,7 +85,8 @@ enum class TipoContexto {
     ContasReceber,
     DocumentosEletronicos,
     Monitoramento,
-    TituloAdiantamentoNota
+    TituloAdiantamentoNota,
+    Boletos
 };
 
 struct EntradaSubstituta {
@@ -109,6 +118,8 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
      "the purchase-order detail's \"Solicitar Monitoramento\""},
     {"cattlebilling", "ex_titulo_adiantamento_nota", TipoContexto::TituloAdiantamentoNota,
      "the entry-invoice detail's due dates (\"Título Adiantamento\")"},
+    {"cattlebilling", "ex_boletos_titulos", TipoContexto::Boletos,
+     "the windows that hand receivable titles to the bank-slip engine (the slip print dialog)"},
 };
 
 // The stand-in entry of that name, or null.

@@ -8,6 +8,7 @@
 #include "Transporte.h"
 #include "U_CEP.h"
 #include "U_DataModule_Library.h"
+#include "U_EdocImpressaoBoleto.h"
 #include "U_FaturamentoEntrada.h"
 #include "U_Frame.h"
 #include "U_Instrucao_Titulo.h"
@@ -20,6 +21,8 @@
 #include "U_ZORVA.h"
 #include "U_eDoc.h"
 #include "WS_CEP.h"
+#include "ui/Guard.h"
+#include "ui/UiSeam.h"
 
 ZORVA_FRAME_EXPORTS
 
@@ -83,6 +86,24 @@ ZORVA_EXPORT void ex_titulo_adiantamento_nota(const zorva::ContextoTituloAdianta
     defineEmpresa(contexto->empresa);
     // The due dates' advance titles of one invoice.
     AbreTitulosAdiantamentoNota(nullptr, contexto->nota);
+}
+
+ZORVA_EXPORT void ex_boletos_titulos(const zorva::ContextoBoletos *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    // The slip print dialog's view: the titles' stored slips, new ones for those without, in one
+    // file opened for viewing; mailed where the company mails its slips.
+    platform::ui::guarded([contexto] {
+        LimpaClausulaIn(10);
+        for (qint64 titulo : contexto->titulos)
+            GravaClausulaIn(10, titulo);
+        const auto motor = platform::ui::make<TF_eDocImpressaoBoleto>();
+        motor->Boletos().Imprimir = 0;
+        motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("V"), 0, platform::ui::now().date(), QString(), false,
+                           true, false);
+    });
 }
 
 ZORVA_EXPORT void ex_consultas(const zorva::ContextoConsultas *contexto, long modal)

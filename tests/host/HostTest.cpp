@@ -80,6 +80,10 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {standIn("ex_gerenciador_edoc", {"--documents", "order:1,2"}), false, "--documents must be"},
         {standIn("ex_gerenciador_edoc", {"--documents", "load-lists:5,-1"}), false, "--documents must be"},
         {standIn("ex_gerenciador_edoc", {"--documents", "note:"}), false, "--documents must be"},
+        {standIn("ex_boletos_titulos", {}), false, "--titles (receivable titles) is the argument"},
+        {billing({"--titles", "7701"}), false, "--titles (receivable titles) is the argument"},
+        {standIn("ex_boletos_titulos", {"--titles", "7701,x"}), false, "--titles must be"},
+        {standIn("ex_boletos_titulos", {"--titles", "-3"}), false, "--titles must be"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

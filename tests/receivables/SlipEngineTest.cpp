@@ -7,6 +7,7 @@
 #include "RegrasBoleto.h"
 #include "TestDatabase.h"
 #include "U_EdocImpressaoBoleto.h"
+#include "U_FuncoesTexto.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "core/Decimal.h"
@@ -14,6 +15,9 @@
 #include "db/Database.h"
 #include "db/Statements.h"
 #include "db/Transaction.h"
+#include "slip/BankRules.h"
+#include "slip/Documento.h"
+#include "slip/SlipLayout.h"
 #include "ui/Form.h"
 #include "ui/ScriptedUi.h"
 
@@ -356,13 +360,32 @@ TEST_F(SlipEngine, ACreditBureauItemReceivesTheSlipInsteadOfTheTitle)
                                  "where sequencial_titulo_receber = %1")
                       .arg(a->sequencial())),
               QStringLiteral("-"));
+    exec(QStringLiteral(
+        "update zorva_fin.banco set local_pagamento = 'PAGÁVEL NA REDE DO BANCO ATÉ O VENCIMENTO, E APÓS "
+        "O VENCIMENTO EM QUALQUER AGÊNCIA' where codigo_banco = 237"));
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, QDate(2026, 3, 2), {}, true, true, false));
     EXPECT_EQ(sql(QStringLiteral("select concat_ws('|', length(linha_digitavel), local_pagamento, "
                                  "substr(encode(boleto_impresso, 'escape'), 1, 4)) from zorva_fin.serasa_pefin_item "
                                  "where id_serasa_pefin_item = %1")
                       .arg(a->sequencial())),
-              QStringLiteral("54|%PDF"))
-        << "the payer's city when the bank has no payment place";
+              QStringLiteral("54|PAGÁVEL NA REDE DO BANCO ATÉ O VENCIMENTO, E APÓS O VENCIMENTO EM QUAL|%PDF"))
+        << "the payment place cut to 70";
 }
+
+// Bank 237 as it was before the case changed it.
+struct Banco237 {
+    const QString tipo =
+        sql(QStringLiteral("select coalesce(tipo_numeracao_boleto, '') from zorva_fin.banco where codigo_banco = 237"));
+    const QString documento = sql(
+        QStringLiteral("select coalesce(numero_documento_boleto, '') from zorva_fin.banco where codigo_banco = 237"));
+    ~Banco237()
+    {
+        exec(QStringLiteral(
+                 "update zorva_fin.banco set tipo_numeracao_boleto = nullif('%1', ''), "
+                 "numero_documento_boleto = nullif('%2', ''), codigo_empresa_banco = null where codigo_banco = 237")
+                 .arg(tipo, documento));
+    }
+};
 
 // One title, one unit of work: a failing statement of the second title leaves nothing of it (not
 // even its number), the first stays whole.
@@ -499,6 +522,8 @@ TEST_F(SlipEngine, AStoredSlipIsWrittenOnlyIntoThePrivateFolderUnderItsOwnName)
         QFile::remove(caminho);
     }
     EXPECT_FALSE(QFileInfo::exists(alvo)) << "nothing written through the link";
+    // two batches of one user never share their merged file
+    EXPECT_NE(motor()->NomeArquivoMerge(), motor()->NomeArquivoMerge());
     QFile::remove(link);
 }
 
@@ -587,14 +612,12 @@ TEST_F(SlipEngine, TheSlipIsQueuedToThePayersFinanceAddresses)
 TEST_F(SlipEngine, TheRangeWarningShowsAfterTheNumberIsDrawn)
 {
     Cobranca c;
+    Banco237 volta;
     auto a = c.titulo(QStringLiteral("W-1"));
     exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = 'C' where codigo_banco = 237;"
                         "update zorva_fin.conta_corrente set numero_boleto = 90, nosso_numero_fim = 100, "
                         "  quantidade_resta_msg = 20, flag_mensagem = 1 where sequencial_conta_corrente = %1")
              .arg(c.conta.sequencial()));
-    auto volta = qScopeGuard([] {
-        exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = null where codigo_banco = 237"));
-    });
     seleciona(BaseDados(), 10, {a->sequencial()});
     platform::ui::ScriptedUi ui;
     ui.onModal([](QDialog &) { return 1; });
@@ -690,15 +713,12 @@ TEST_F(SlipEngine, TheTitleQueryReadsEachColumnByItsRule)
     EXPECT_EQ(col("DATA_VENCIMENTO_HSBC"), QStringLiteral("100326"));
 
     // the open value, the first due date, the invoice number, the bank's own code
+    Banco237 volta;
     exec(QStringLiteral(
              "update zorva_fin.especie_cobranca set impressao_vencimento_fat = 'O' where id_especie_cobranca = %1;"
              "update zorva_fin.banco set numero_documento_boleto = 'N', tipo_numeracao_boleto = 'B', "
              "  codigo_empresa_banco = '998877' where codigo_banco = 237")
              .arg(c.especie));
-    auto volta = qScopeGuard([] {
-        exec(QStringLiteral("update zorva_fin.banco set numero_documento_boleto = null, tipo_numeracao_boleto = null, "
-                            "codigo_empresa_banco = null where codigo_banco = 237"));
-    });
     r = linhaDoTitulo(a->sequencial(), 1);
     EXPECT_EQ(col("NUMERO_TITULO"), QStringLiteral("4321"));
     EXPECT_EQ(col("DATA_VENCIMENTO").left(10), QStringLiteral("2026-03-05"));
@@ -804,14 +824,12 @@ TEST_F(SlipEngine, TheRangeCheckNamesTheAccountTheNumberCameFrom)
     Cobranca c;
     ContaCorrente correspondente{
         ContaCorrenteDados{237, QStringLiteral("77777"), QStringLiteral("7"), QStringLiteral("CORRESP")}};
+    Banco237 volta;
     exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = 'C' where codigo_banco = 237;"
                         "update zorva_fin.conta_corrente set numero_boleto = 95, nosso_numero_fim = 100, "
                         "  quantidade_resta_msg = 10, flag_mensagem = 1 where sequencial_conta_corrente in (%1, %2)")
              .arg(c.conta.sequencial())
              .arg(correspondente.sequencial()));
-    auto volta = qScopeGuard([] {
-        exec(QStringLiteral("update zorva_fin.banco set tipo_numeracao_boleto = null where codigo_banco = 237"));
-    });
     auto a = c.titulo(QStringLiteral("K-1")), b = c.titulo(QStringLiteral("K-2"));
     exec(QStringLiteral("update zorva_fin.titulo_receber set seq_conta_correspondente = %1, banco_correspondente = 237 "
                         "where sequencial_titulo_receber = %2")
@@ -824,6 +842,37 @@ TEST_F(SlipEngine, TheRangeCheckNamesTheAccountTheNumberCameFrom)
     EXPECT_EQ(g.contasFaixa[0].toLongLong(), c.conta.sequencial());
     EXPECT_EQ(g.contasFaixa[1].toLongLong(), correspondente.sequencial());
     EXPECT_EQ(numero(b->sequencial()), QStringLiteral("96"));
+}
+
+// The slip as laid out shows an alphanumeric payer and a numeric guarantor as they are.
+TEST(SlipRules, ThePageShowsThePayersAndGuarantorsDocumentsAsTheyAre)
+{
+    regras_boleto::Entrada e;
+    e.titulo = {{QStringLiteral("CODIGO_BANCO"), 237},
+                {QStringLiteral("VALOR"), platform::toVariant(platform::Decimal::fromText(u"150.00"))},
+                {QStringLiteral("DATA_VENCIMENTO"), QDateTime(QDate(2026, 3, 10), QTime())},
+                {QStringLiteral("CARTEIRA_IMPRESSAO"), QStringLiteral("09")},
+                {QStringLiteral("CONTA_CORRENTE_DEFAULT"), QStringLiteral("1234567")},
+                {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Frigorífico Cliente Ltda")},
+                {QStringLiteral("TIPO_INSCRICAO"), QStringLiteral("J")},
+                {QStringLiteral("CNPJ_CLIENTE"), QStringLiteral("12ABC34501DE35")},
+                {QStringLiteral("IMPRIME_SACADOR_AVALISTA"), 1},
+                {QStringLiteral("SACADOR_AVALISTA"), QStringLiteral("Avalista S.A.")},
+                {QStringLiteral("SACADOR_AVALISTA_CNPJ"), QStringLiteral("11222333000181")}};
+    e.agencia = {{QStringLiteral("CODIGO_AGENCIA_DEFAULT"), QStringLiteral("1507")}};
+    e.nossoNumero = QStringLiteral("3301");
+    const auto r = regras_boleto::Preenche(e);
+    const platform::slip::SlipPage pagina =
+        platform::slip::layoutBoleto(r.boleto, platform::slip::compoeBoleto(r.boleto));
+    QStringList textos;
+    for (const auto &item : pagina.documento.pages.first().items)
+        textos << item.text();
+    const QString tudo = textos.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("12.ABC.345/01DE-35"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("11.222.333/0001-81"))) << tudo.toStdString();
+    EXPECT_EQ(platform::slip::DocumentoBoleto(QStringLiteral("11.222.333/0001-81")),
+              NumeroZeros15(QStringLiteral("11.222.333/0001-81")))
+        << "a numeric document as the digits-only routine gave";
 }
 
 // The slip's content by the bank's rules, from rows in memory.
@@ -974,6 +1023,89 @@ TEST(SlipRules, TheSlipIsFilledByTheBanksRules)
          [](const auto &r) {
              EXPECT_EQ(r.boleto.Instrucoes.value(0),
                        QStringLiteral("Após o vencimento cobrar R$600,00 diários, referentes a mora."));
+         }},
+        {"wallet 399 registered, simple",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 399;
+             e.titulo[QStringLiteral("CARTEIRA_IMPRESSAO")] = QStringLiteral("09");
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("CSB")); }},
+        {"wallet 399 unregistered, simple",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 399;
+             e.titulo[QStringLiteral("CARTEIRA_IMPRESSAO")] = QStringLiteral("09");
+             e.titulo[QStringLiteral("COBRANCA_REGISTRADA")] = 0;
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("CNR")); }},
+        {"wallet 399 of another kind prints its own",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 399;
+             e.titulo[QStringLiteral("CARTEIRA_IMPRESSAO")] = QStringLiteral("09");
+             e.titulo[QStringLiteral("TIPO_COBRANCA_CARTEIRA")] = 1;
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("09")); }},
+        {"no printed wallet: 399 unregistered",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 399;
+             e.titulo[QStringLiteral("COBRANCA_REGISTRADA")] = 0;
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("CNR")); }},
+        {"no printed wallet: 399 registered", [](Entrada &e) { e.titulo[QStringLiteral("CODIGO_BANCO")] = 399; },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("CSB")); }},
+        {"no printed wallet: 741", [](Entrada &e) { e.titulo[QStringLiteral("CODIGO_BANCO")] = 741; },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("19")); }},
+        {"no printed wallet: 422 by METODO_H",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 422;
+             e.metodoFaturamento = QStringLiteral("METODO_H");
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("02")); }},
+        {"no printed wallet: 422 of another method", [](Entrada &e) { e.titulo[QStringLiteral("CODIGO_BANCO")] = 422; },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Carteira, QStringLiteral("9")); }},
+        {"every variable of the observation, in its order",
+         [](Entrada &e) {
+             e.numeroNota = QStringLiteral("4321");
+             e.numeroPedido = QStringLiteral("88");
+             e.titulo[QStringLiteral("CODIGO_CLIENTE")] = 5001;
+             e.titulo[QStringLiteral("CODIGO_AGENTE")] = 81;
+             e.titulo[QStringLiteral("DESCONTO_ABATIMENTO")] =
+                 platform::toVariant(platform::Decimal::fromText(u"1234.5"));
+             e.titulo[QStringLiteral("VALOR_MULTA")] = platform::toVariant(platform::Decimal::fromText(u"6"));
+             e.titulo[QStringLiteral("DIAS_PROTESTO")] = 5;
+             e.titulo[QStringLiteral("MORA_DIARIA")] = platform::toVariant(platform::Decimal::fromText(u"0.1"));
+             e.titulo[QStringLiteral("PERCENTUAL_MORA_DIARIA")] =
+                 platform::toVariant(platform::Decimal::fromText(u"0.033"));
+             e.titulo[QStringLiteral("VALOR_DESCONTO")] = platform::toVariant(platform::Decimal::fromText(u"3"));
+             e.titulo[QStringLiteral("DESCONTO")] = platform::toVariant(platform::Decimal::fromText(u"1"));
+             e.titulo[QStringLiteral("DATA_DESCONTO")] = QDateTime(QDate(2026, 3, 5), QTime());
+             e.titulo[QStringLiteral("DATA_PROTESTO")] = QStringLiteral("15/03/2026");
+             e.observacao = {
+                 {QStringLiteral("OBSERVACAO_BOLETO"),
+                  QStringLiteral("<numero nota>|<numero pedido>|<codigo cliente>|<codigo agente>|<valor abatimento>|"
+                                 "<valor_multa>|<dias protesto>|<valor multa>|<multa>|<percentual multa>|"
+                                 "<valor mora diaria>|<percentual mora diaria>|<valor desconto>|"
+                                 "<percentual desconto>|<data desconto>|<data protesto>")},
+                 {QStringLiteral("GERAR_OBS_PADRAO_VARIAVEIS"), 0}};
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.observacaoExpandida,
+                       QStringLiteral("4321|88|5001|81|1.234,50|6,00|5|6,00|2,00|2,00|0,10|0,03|3,00|"
+                                      "1,00|05/03/2026|15/03/2026"));
+             EXPECT_TRUE(r.observacaoValorAbatimento && r.observacaoDiasProtesto);
+             EXPECT_EQ(r.boleto.Instrucoes.value(0), QStringLiteral("  ")) << "a line of two blanks before it";
+         }},
+        {"the standard texts of abatement and protest",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("DESCONTO_ABATIMENTO")] = platform::toVariant(platform::Decimal::fromText(u"10"));
+             e.titulo[QStringLiteral("DIAS_PROTESTO")] = 3;
+             e.observacao = {
+                 {QStringLiteral("OBSERVACAO_BOLETO"), QStringLiteral("A<valor abatimento>. <dias protesto>.")},
+                 {QStringLiteral("GERAR_OBS_PADRAO_VARIAVEIS"), 1}};
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.linhas.mid(0, 2),
+                       (QStringList{QStringLiteral("A Conceder Abatimento de R$10,00 sobre o Valor do Título."),
+                                    QStringLiteral("Sujeito a Protesto após 3 dias do Vencimento.")}));
          }},
         {"a numeric guarantor keeps its digits",
          [](Entrada &e) {

@@ -684,7 +684,7 @@ QString Motor::carregarBoleto(qint64 SequencialTitulo)
 {
     try {
         const Row r = selectRow(m_db, kBoletoArmazenado, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}});
-        if (!r)
+        if (!r || r["BOLETO_IMPRESSO"].asBytes().isEmpty())
             return {};
         // only the name part of what was stored, never a folder of it
         QString nome = QFileInfo(TrimBrancos(r["NOME_ARQUIVO"].asString()).replace(u'\\', u'/')).fileName();
@@ -712,10 +712,9 @@ bool Motor::ImprimeBoletoGerado(qint64 SequencialTitulo, bool Visualizar)
 QString Motor::NomeArquivoMerge()
 {
     static QAtomicInteger<int> contador;
-    return QStringLiteral("Merge%1-%2-%3.pdf")
-        .arg(m_interacao.agora().toString(QStringLiteral("yyyyMMddHHmmss")))
-        .arg(qint64(getpid()))
-        .arg(contador.fetchAndAddOrdered(1) + 1);
+    return QStringLiteral("Merge") + m_interacao.agora().toString(QStringLiteral("yyyyMMddHHmmss")) + u'-' +
+           QString::number(qint64(getpid())) + u'-' + QString::number(contador.fetchAndAddOrdered(1) + 1) +
+           QStringLiteral(".pdf");
 }
 
 bool Motor::ImprimeBoletosGerados(const QStringList &Boletos)
