@@ -18,6 +18,7 @@
 #include "db/Statements.h"
 #include "ui/ScriptedUi.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -89,7 +90,8 @@ int main(int argc, char **argv)
             Gravador g(db);
             QElapsedTimer t;
             t.start();
-            m.GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(), QString(), true, false, false);
+            m.GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(), QString(), true, false,
+                          false);
             motor.push_back(double(t.nsecsElapsed()) / 1e6);
             enviados = g.enviados();
             idas = g.idas();
@@ -130,9 +132,21 @@ int main(int argc, char **argv)
             q.paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(0);
             q.paramByName(QStringLiteral("DATA_BASE")).setAsDate(QDate::currentDate());
             q.open();
+            QHash<QString, regras_boleto::Registro> agencias;
+            const auto a = platform::db::selectRows(
+                db, QStringLiteral("SELECT c.sequencial_conta_corrente, a.codigo_agencia, a.digito FROM "
+                                   "zorva_fin.conta_corrente c JOIN zorva_fin.agencia a ON a.sequencial_agencia = "
+                                   "c.sequencial_agencia"));
+            for (a->first(); !a->eof(); a->next())
+                agencias.insert(
+                    a->fieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).asString(),
+                    {{QStringLiteral("CODIGO_AGENCIA_DEFAULT"),
+                      a->fieldByName(QStringLiteral("CODIGO_AGENCIA")).value()},
+                     {QStringLiteral("DIGITO_AGENCIA_DEFAULT"), a->fieldByName(QStringLiteral("DIGITO")).value()}});
             std::vector<regras_boleto::Entrada> entradas;
             for (q.first(); !q.eof(); q.next()) {
                 regras_boleto::Entrada e;
+                e.agencia = agencias.value(q.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).asString());
                 for (const platform::db::Field *f : q.fields())
                     e.titulo.insert(f->fieldName().toUpper(), f->value());
                 e.nossoNumero = q.fieldByName(QStringLiteral("NUMERO_TITULO_BANCO")).asString();
@@ -151,10 +165,11 @@ int main(int argc, char **argv)
         }
         replay.push_back(reenvia(biblioteca.conexao(), comandos));
     }
-    const double bytes = platform::db::selectValue(db, QStringLiteral("SELECT avg(length(boleto_impresso)) FROM "
-                                                                      "zorva_fin.titulo_receber_boleto WHERE "
-                                                                      "sequencial_titulo_receber BETWEEN 9500001 AND 9500500"))
-                             .toDouble();
+    const double bytes =
+        platform::db::selectValue(db, QStringLiteral("SELECT avg(length(boleto_impresso)) FROM "
+                                                     "zorva_fin.titulo_receber_boleto WHERE "
+                                                     "sequencial_titulo_receber BETWEEN 9500001 AND 9500500"))
+            .toDouble();
     const double tm = mediana(motor), tc = mediana(componente), tr = mediana(replay), tmg = mediana(merge);
     const double porSlip500 = double(enviados) / 500;
     std::printf("slip engine, 500 titles of banks 237, 104 and 001: %.1f ms (%.1f slips per second), %.1f statements "
