@@ -51,6 +51,7 @@ struct Gravado : gb::Interacao {
     QList<QByteArray> bytesAbertos;
     int notificacoes = 0;
     bool notificarResponde = true;
+    QStringList variaveis; // the template variables of the last notification, in their order
     void erro(const QString &t) override { erros << t; }
     void informacao(const QString &t) override { informacoes << t; }
     void aviso(const QString &t) override { avisos << t; }
@@ -74,6 +75,10 @@ struct Gravado : gb::Interacao {
     bool notificar(const TListaNotificacoes &l) override
     {
         notificacoes += int(l.size());
+        variaveis.clear();
+        for (const auto &n : l)
+            for (const auto &t : n.second->Entidade->ListaTags)
+                variaveis << t.second->variavel.toString();
         return notificarResponde;
     }
     QDateTime agora() override { return platform::makeDateTime(QDate(2026, 3, 2), QTime(10, 20, 30)); }
@@ -626,6 +631,69 @@ TEST_F(SlipEngine, TheRangeWarningShowsAfterTheNumberIsDrawn)
     EXPECT_EQ(numero(a->sequencial()), QStringLiteral("91"));
     EXPECT_EQ(ui.modalWindows, QStringList{QStringLiteral("F_MensagemNossoNumero")});
     ASSERT_EQ(ui.printedFiles.size(), 1);
+}
+
+// A stored slip opened or printed by itself, the batch's output by the clerk's mode, an empty
+// batch told or, for the title screens, answered false; the template variables in their order,
+// the attachment's only with an attachment; a company that mails no slips queues nothing.
+TEST_F(SlipEngine, StoredSlipsAndBatchesReachTheDesktopByTheClerksMode)
+{
+    Cobranca c;
+    auto a = c.titulo(QStringLiteral("I-1")), semBoleto = c.titulo(QStringLiteral("I-2"));
+    seleciona(BaseDados(), 10, {a->sequencial()});
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false));
+    EXPECT_EQ(g.notificacoes, 0) << "the company mails no slips";
+    g = Gravado();
+    auto m = motor();
+    EXPECT_TRUE(m->ImprimeBoletoGerado(a->sequencial(), true));
+    EXPECT_TRUE(m->ImprimeBoletoGerado(a->sequencial(), false));
+    EXPECT_FALSE(m->ImprimeBoletoGerado(semBoleto->sequencial(), true));
+    ASSERT_EQ(g.abertos.size(), 1);
+    EXPECT_TRUE(g.bytesAbertos[0].startsWith("%PDF"));
+    EXPECT_EQ(g.impressos.size(), 1);
+
+    EXPECT_TRUE(m->ImprimeBoletosGerados({}));
+    EXPECT_EQ(g.informacoes, QStringList{QStringLiteral("Nenhum Boleto a Ser Impresso!")});
+    m->ImpressaoBoletoPelaTelaTituloReceber = true;
+    EXPECT_FALSE(m->ImprimeBoletosGerados({}));
+    EXPECT_EQ(g.informacoes.size(), 1);
+    // a clerk who views the documents: opened although the batch prints
+    exec(QStringLiteral(
+        "update zorva_rh.funcionario set modo_emissao_documento_edoc = 'V' where username = 'FATURISTA'"));
+    auto volta = qScopeGuard([] {
+        exec(QStringLiteral(
+            "update zorva_rh.funcionario set modo_emissao_documento_edoc = null where username = 'FATURISTA'"));
+    });
+    g = Gravado();
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, false, false, false));
+    EXPECT_EQ(g.abertos.size(), 1);
+    EXPECT_TRUE(g.impressos.isEmpty());
+
+    c.enviaEmail({QStringLiteral("fin@cliente.example")});
+    EXPECT_TRUE(motor()->GerarNotificacaoEnvioBoleto(a->sequencial(), true));
+    const QStringList ordem{QStringLiteral("<EMPRESA_CNPJ>"),
+                            QStringLiteral("<EMPRESA_RAZAO_SOCIAL>"),
+                            QStringLiteral("<EMPRESA_ENDERECO>"),
+                            QStringLiteral("<EMPRESA_CEP>"),
+                            QStringLiteral("<EMPRESA_UF>"),
+                            QStringLiteral("<EMPRESA_CIDADE>"),
+                            QStringLiteral("<CLIENTE_CNPJ>"),
+                            QStringLiteral("<CLIENTE_RAZAO_SOCIAL>"),
+                            QStringLiteral("<CLIENTE_LISTA_ATRASADOS>"),
+                            QStringLiteral("<CLIENTE_TOTAL_ATRASADOS>"),
+                            QStringLiteral("<CLIENTE_LISTA_VENCER>"),
+                            QStringLiteral("<CLIENTE_TOTAL_VENCER>"),
+                            QStringLiteral("<CLIENTE_LISTA_ABERTOS>"),
+                            QStringLiteral("<CLIENTE_TOTAL_ABERTOS>"),
+                            QStringLiteral("<CLIENTE_LIMITE_CREDITO>"),
+                            QStringLiteral("<CLIENTE_SALDO_LIMITE_CREDITO>"),
+                            QStringLiteral("<TITULO_DATA_VENCIMENTO>"),
+                            QStringLiteral("<TITULO_NUMERO_NOTA>")};
+    EXPECT_EQ(g.variaveis, ordem + QStringList{QStringLiteral("<LISTA_ANEXO>")});
+    EXPECT_TRUE(motor()->GerarNotificacaoEnvioBoleto(semBoleto->sequencial(), true));
+    EXPECT_EQ(g.variaveis, ordem) << "no attachment, no attachment variable";
 }
 
 // An outgoing invoice of the company with the title linked to it (removed at the end).

@@ -736,6 +736,15 @@ bool Motor::ImprimeBoletosGerados(const QStringList &Boletos)
     }
 }
 
+QString Motor::EmailsFinanceirosEntidade(const QVariant &idEntidade)
+{
+    QStringList enderecos;
+    const std::unique_ptr<Query> en = selectRows(m_db, kEmailsFinanceiros, {{"ID_ENTIDADE", idEntidade}});
+    for (en->first(); !en->eof(); en->next())
+        enderecos << texto(*en, "EMAIL");
+    return enderecos.join(u';');
+}
+
 bool Motor::GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, bool Enviar)
 {
     return GerarNotificacaoEnvioBoleto(SequencialTitulo, QString(), Enviar);
@@ -760,14 +769,7 @@ bool Motor::GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, const QString &
             m_interacao.aviso(QStringLiteral("ATENÇÃO! ") + falta);
         return true;
     }
-    QStringList enderecos;
-    {
-        const std::unique_ptr<Query> en = selectRows(
-            m_db, kEmailsFinanceiros, {{"ID_ENTIDADE", d->fieldByName(QStringLiteral("ID_ENTIDADE")).value()}});
-        for (en->first(); !en->eof(); en->next())
-            enderecos << texto(*en, "EMAIL");
-    }
-    const QString destinatarios = enderecos.join(u';');
+    const QString destinatarios = EmailsFinanceirosEntidade(d->fieldByName(QStringLiteral("ID_ENTIDADE")).value());
     // 5: the notification and its variables
     auto n = std::make_unique<TNotificacoes>();
     n->chave = QString::number(SequencialTitulo);

@@ -76,6 +76,8 @@ public:
     bool GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, const QString &Caminho, bool Enviar);
     bool GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, bool Enviar);
     bool ExisteBoletoGerado(qint64 SequencialTitulo);
+    // The entity's finance ("FI") addresses joined with ";" in their order; empty without one.
+    QString EmailsFinanceirosEntidade(const QVariant &idEntidade);
 
     // The texts of the title query (the second one while the e-document console shows its NF-e
     // or NFS-e tab).
