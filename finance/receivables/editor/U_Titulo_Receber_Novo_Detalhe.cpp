@@ -57,7 +57,8 @@ constexpr platform::TextConstant kConfiguracao = uR"SQL(SELECT /*PRG #4050*/
        coalesce(c.utiliza_academico, 0) AS utiliza_academico,
        coalesce(c.controla_lucro_perda, 0) AS controla_lucro_perda,
        coalesce(c.codigo_cooperativa, 0) AS codigo_cooperativa,
-       coalesce(c.conta_corrente_titulo_receber, 0) AS conta_corrente_titulo_receber
+       coalesce(c.conta_corrente_titulo_receber, 0) AS conta_corrente_titulo_receber,
+       coalesce(c.aprovacao_pagamento, 0) AS aprovacao_pagamento
   FROM zorva.config_zorva c)SQL";
 
 constexpr platform::TextConstant kRazaoSocialEmpresa = uR"SQL(SELECT /*PRG #4050*/ e.razao_social
@@ -684,6 +685,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     const platform::db::Row c = platform::db::selectRow(BaseDados(), kConfiguracao);
     plano_contas_unificado = c ? c["PLANO_CONTAS_UNIFICADO"].asInteger() : 0;
     nUtilizaEmpresaLocal = c ? c["UTILIZA_EMPRESA_LOCAL"].asInteger() : 0;
+    m_aprovacaoPagamento = c && c["APROVACAO_PAGAMENTO"].asInteger() != 0;
     Label_Empenho->setText(plano_contas_unificado == 1 ? u("Conta Contábil") : u("Empenho"));
     if (TF_Titulo_Receber_Novo *l = Lista())
         MainTable = l->Q_Titulo_Receber;

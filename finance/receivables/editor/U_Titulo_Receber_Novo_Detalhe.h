@@ -351,7 +351,7 @@ private:
     void GravaSeAlterado();
     // Between the show and the close: the approval's button and strip are set up only then.
     bool m_naTela = false;
-    // ZORVA.CONFIG_ZORVA.APROVACAO_PAGAMENTO, read as the instructions are opened.
+    // ZORVA.CONFIG_ZORVA.APROVACAO_PAGAMENTO, read with the installation's settings at show.
     bool m_aprovacaoPagamento = false;
     // The generator's view of the list and this editor.
     std::unique_ptr<OrigemParcelas> m_origemParcelas;

@@ -207,7 +207,6 @@ void TF_Titulo_Receber_Novo_Detalhe::MontaAbaInstrucoes()
 
 void TF_Titulo_Receber_Novo_Detalhe::ReabreInstrucoes()
 {
-    m_aprovacaoPagamento = LeConfiguracao(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() != 0;
     Q_Instrucao->close();
     Q_Instrucao->paramByName(QStringLiteral("sequencial"))
         .setValue(MainTable && MainTable->active() ? Campo("CHAVE").value() : QVariant());
