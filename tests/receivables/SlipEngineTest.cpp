@@ -1175,6 +1175,38 @@ TEST(SlipRules, TheSlipIsFilledByTheBanksRules)
                        (QStringList{QStringLiteral("A Conceder Abatimento de R$10,00 sobre o Valor do Título."),
                                     QStringLiteral("Sujeito a Protesto após 3 dias do Vencimento.")}));
          }},
+        {"the correspondent 320 names the beneficiary company by its document and address, no blank line",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("BANCO_CORRESPONDENTE")] = 320;
+             e.cedente[QStringLiteral("CGC")] = QStringLiteral("11.222.333/0001-81");
+             e.cedente[QStringLiteral("ENDERECO")] = QStringLiteral("Rodovia BR-163");
+             e.cedente[QStringLiteral("UF")] = QStringLiteral("MS");
+             e.observacao = {{QStringLiteral("OBSERVACAO_BOLETO"), QStringLiteral("Obs.")}};
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Cedente.RazaoSocial, QStringLiteral("FRIGORÍFICO"));
+             EXPECT_EQ(r.boleto.Cedente.NumeroCPFCGC, QStringLiteral("011222333000181"));
+             EXPECT_EQ(r.boleto.Cedente.Endereco.Rua, QStringLiteral("Rodovia BR-163"));
+             EXPECT_EQ(r.boleto.Instrucoes, QStringList{QStringLiteral("Obs.")});
+         }},
+        {"an unregistered 399 slip carries the beneficiary's address and complement",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 399;
+             e.titulo[QStringLiteral("COBRANCA_REGISTRADA")] = 0;
+             e.titulo[QStringLiteral("ENDERECO_CEDENTE")] = QStringLiteral("Rod. BR-163, Km 412 Distrito");
+             e.titulo[QStringLiteral("COMPLEMENTO_CEDENTE")] = QStringLiteral("79108600 Campo Grande MS");
+         },
+         [](const auto &r) {
+             EXPECT_EQ(r.boleto.Cedente.Endereco.Rua, QStringLiteral("Rod. BR-163, Km 412 Distrito"));
+             EXPECT_EQ(r.boleto.Cedente.Endereco.Complemento, QStringLiteral("79108600 Campo Grande MS"));
+         }},
+        {"bank 604 always names the beneficiary of the account",
+         [](Entrada &e) {
+             e.titulo[QStringLiteral("CODIGO_BANCO")] = 604;
+             e.titulo[QStringLiteral("NOME_CEDENTE")] = QStringLiteral("CONTA");
+             e.titulo[QStringLiteral("NOME_BENEFICIARIO")] = QStringLiteral("BENEFICIÁRIO FINAL");
+         },
+         [](const auto &r) { EXPECT_EQ(r.boleto.Cedente.Nome, QStringLiteral("BENEFICIÁRIO FINAL")); }},
         {"a numeric guarantor keeps its digits",
          [](Entrada &e) {
              e.titulo[QStringLiteral("IMPRIME_SACADOR_AVALISTA")] = 1;
