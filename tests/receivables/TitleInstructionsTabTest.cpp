@@ -155,6 +155,31 @@ TEST_F(TitleInstructionsTab, AnUpdatingInstructionChangesTheTitleInItsTransactio
     });
 }
 
+// "Modifica" changes only the observation of a stored instruction, in the dialog's transaction.
+TEST_F(TitleInstructionsTab, ChangingAnInstructionStoresItsObservation)
+{
+    Cenario c;
+    c.instrucao(8743, QStringLiteral("aviso"), 5);
+    EditorNoTitulo l(c.empresa.codigo(), c.titulo.sequencial());
+    l.mostra(false, [&](TF_Titulo_Receber_Novo_Detalhe &e) {
+        l.roteiro.onModal([&](QDialog &) {
+            TF_Titulo_Receber_Novo_Detalhe_Instrucao &d = *e.DetalheInstrucao;
+            EXPECT_FALSE(d.DBEdit_Instrucao->isEnabled()) << "the kind of a stored row stays";
+            e.Q_Instrucao->fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("Cliente avisado"));
+            d.B_GravaClick(d.B_Grava);
+            return ui::mrOk;
+        });
+        e.b_mod_instrucaoClick(e.b_mod_instrucao);
+        EXPECT_EQ(sql(QStringLiteral("select observacao || ' ' || complemento from zorva_fin.instrucao_titulo "
+                                     "where sequencial_titulo_receber = %1")
+                          .arg(c.titulo.sequencial())),
+                  QStringLiteral("Cliente avisado aviso"));
+        EXPECT_EQ(e.Q_Instrucao->fieldByName(QStringLiteral("OBSERVACAO_MOSTRAR")).asString(),
+                  QStringLiteral("Cliente avisado"));
+        EXPECT_EQ(l.q.state(), DatasetState::Edit);
+    });
+}
+
 // The refusals before a row is posted: no kind, a kind that changes the collection kind (its box
 // names "Cadastro de Instruções"), and a kind of a financial return.
 TEST_F(TitleInstructionsTab, ThePostRefusesWhatTheTabMayNotRecord)
