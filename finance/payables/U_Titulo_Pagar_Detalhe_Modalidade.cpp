@@ -40,8 +40,24 @@ using namespace platform::ui::layout;
 
 TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
-// The typed characters a slip's barcode edit takes (U_Titulo_Pagar_Detalhe_Modalidade_Boleto).
+// The typed characters a slip's barcode edit takes (U_Titulo_Pagar_Detalhe_Modalidade_Boleto), and
+// the keys the fixed-list combos refuse (U_Titulo_Pagar_Detalhe_Modalidade_Familias).
 bool LimiteDigitadoCodigoBarra(QObject *watched, QEvent *event);
+bool ComboTravadoRecusaTecla(QObject *watched, QEvent *event);
+
+// The key-type choice of each PIX key memo.
+QString TipoDaChavePix(const QString &memo)
+{
+    static const std::pair<const char *, const char *> memos[] = {
+        {"memoChave", "cxTipoChave"},
+        {"DBM_chave_pix", "cxDBRG_tipo_chave_pix"},
+        {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
+        {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"}};
+    for (const auto &[m, t] : memos)
+        if (memo == QLatin1String(m))
+            return QString::fromLatin1(t);
+    return {};
+}
 
 namespace {
 
@@ -341,6 +357,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     SpeedButton7->setToolTip(QStringLiteral("Cadastrar Bancos"));
     ConstroiBancos();
     ConstroiEntradaBoleto();
+    ConstroiFamilias();
     defineTamanhoCliente(1000, 600);
 
     // Wiring.
@@ -403,11 +420,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject *watched, QEvent *event)
 {
-    if (LimiteDigitadoCodigoBarra(watched, event))
+    if (LimiteDigitadoCodigoBarra(watched, event) || ComboTravadoRecusaTecla(watched, event))
         return true;
     // The keys typed into a PIX key: discarded, or inserted as the key type takes them.
-    if (event->type() == QEvent::KeyPress && (watched->objectName() == QLatin1String("memoChave") ||
-                                              watched->objectName() == QLatin1String("DBM_chave_pix"))) {
+    if (event->type() == QEvent::KeyPress && !TipoDaChavePix(watched->objectName()).isEmpty()) {
         auto *k = static_cast<QKeyEvent *>(event);
         QChar c = k->key() == Qt::Key_Backspace ? chave_pix::kBackspace : k->text().isEmpty() ? QChar() : k->text()[0];
         if (c.isNull() || (!c.isPrint() && c != chave_pix::kBackspace))
@@ -596,12 +612,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(QObject *)
         return;
     AplicaFormaLancamentoBB();
     AjustaPaineisModalidade();
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject *)
-{
-    // Copying the line's account into the supplier's registry comes with the bank tabs' handlers.
-    FuncaoIndisponivel();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit(QObject *)
@@ -1020,8 +1030,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject *Sender)
 bool TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixTecla(const QString &memo, QChar &Key)
 {
     auto *m = qobject_cast<DBMemo *>(Controle(memo));
-    auto *tipo = qobject_cast<DBRadioGroup *>(Controle(
-        memo == QLatin1String("memoChave") ? QStringLiteral("cxTipoChave") : QStringLiteral("cxDBRG_tipo_chave_pix")));
+    auto *tipo = qobject_cast<DBRadioGroup *>(Controle(TipoDaChavePix(memo)));
     if (!m || !tipo)
         return true;
     const std::optional<chave_pix::Tecla> t =

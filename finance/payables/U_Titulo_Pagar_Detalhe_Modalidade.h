@@ -100,6 +100,21 @@ public:
     void CliqueLeiaute(const QString &escolha); // layout type chosen
     void LimpaCodigoBarra(const QString &botao);
     void CadastraBancos();
+    // The lookup of every bank by its name, after the focus goes to `foco`: the code chosen.
+    QVariant PesquisaBanco(const QString &foco);
+    // The families of the credit and tax sub-tabs, bound to their members by name.
+    void SaiDoBancoFornecedor(const QString &edit);  // the payee's bank of a credit left
+    void PesquisaBancoCredito(const QString &botao); // its lookup button
+    void PesquisaCodigoPagamentoInss(const QString &botao);
+    void SaiDoCodigoPagamentoInss(const QString &edit);
+    void SaiDoBlocoLinhaDigitavel(const QString &bloco); // a block of a bill's typed line left
+    // The sub-tab's barcode exit of bills and taxes (it decodes the collection barcode).
+    virtual void SaiDoCodigoBarraTributo(const QString &edit);
+    void MudaTipoChavePix(const QString &tipo); // the key's maximum length by its type
+    void MarcaPagamentoFgts(QObject *Sender);
+    void SaiDoNomeFavorecido(QObject *Sender);
+    void LimpaCodigoBarraTributo(const QString &botao);
+    void LimpaLinhaDigitavelTributo(const QString &botao);
     // The Bradesco (PAGFOR) and HSBC arrangement the showing makes.
     void ArranjaBradescoNaAbertura();
     void ArranjaHSBCNaAbertura();
@@ -173,6 +188,7 @@ private:
     bool m_ajustando = false;
     bool m_montandoGrade = false;
     void ConstroiEntradaBoleto();
+    void ConstroiFamilias();
 
 protected:
     explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *AOwner = nullptr);

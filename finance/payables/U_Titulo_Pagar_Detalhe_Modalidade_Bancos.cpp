@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -378,8 +379,8 @@ const std::vector<Banco> &Bancos()
           {"ckPagFGTSContasTributosSofisa", "cxDBCheckBox1"},
           {"rgCamaraCompensacaoSofisa", "rgpSofisaCamaraCompensacao"},
           {"DBM_pix_qrcodeSofisa", "edt_sofisa_pix_qrcode"},
-          {"DBM_chave_pixSofisa", "edt_sofisa_chave_pix"},
-          {"cxDBRG_tipo_chave_pixSofisa", "ckb_sofisa_tipo_chave_pix"}}},
+          {"DBM_chave_pixSofisa", "edt_Sofisa_chave_pix"},
+          {"cxDBRG_tipo_chave_pixSofisa", "ckb_Sofisa_tipo_chave_pix"}}},
         {745,
          -1,
          "TabCitibank",
@@ -551,6 +552,20 @@ Item lista(DataSource *ds, const QString &nome, const char *coluna, DataSource *
             c->setListField(QString::fromLatin1(texto));
         },
         fixedWidth(190));
+}
+
+// The stretch of a sub-tab's column moved below the rows appended to it.
+void EsticaAoFim(QWidget *pagina)
+{
+    QLayout *l = pagina->layout();
+    if (!l)
+        return;
+    for (int i = 0; i < l->count(); ++i)
+        if (QSpacerItem *e = l->itemAt(i)->spacerItem()) {
+            l->takeAt(i);
+            l->addItem(e);
+            return;
+        }
 }
 
 // Whether the bank's forms of posting and lists come from the database views.
@@ -925,7 +940,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                 g->setValues({QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")});
                                 g->setColumns(3);
                             }),
-                        make<QCheckBox>(n("ckPagFGTS"), text(QStringLiteral("Pagamento de FGTS"))), stretch()},
+                        make<DBCheckBox>(n("ckPagFGTS"), text(QStringLiteral("Pagamento de FGTS")),
+                                         [ds](DBCheckBox *c) {
+                                             c->setValueChecked(QStringLiteral("1"));
+                                             c->setValueUnchecked(QStringLiteral("0"));
+                                             if (ds)
+                                                 c->bind(ds, QStringLiteral("PAGAMENTO_FGTS"));
+                                         }),
+                        stretch()},
                     painel(n("pnlPagador"), campoLinha(ds, n("dbePagador"), "Pagador", "RAZAO_SOCIAL_PAGADOR", 300)),
                     campoLinha(ds, n("dbeValorDocumento"), "Valor Documento", "VALOR_DOCUMENTO"),
                     stretch()}
@@ -1008,6 +1030,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                         tira("pnlHonorario");
                         tira("pnlCodigoPagamento");
                     }
+                    if (porVisao(b))
+                        // The social security (GPS) payment code of the bank's own tax list.
+                        Column{noMargins(),
+                               painel(n("pnlCodigoPagamentoINSS"),
+                                      Row{noMargins(), spacing(4),
+                                          construcao_detalhe::Rotulo("", "Código Pagamento INSS", 150),
+                                          make<DBEdit>(n("edtCodigoPagamentoINSS"),
+                                                       construcao_detalhe::Liga(ds, "CODIGO_PARAMETRO_PAG_INSS"),
+                                                       fixedWidth(60)),
+                                          make<SpeedButton>(n("btnCodigoPagamentoINSS"),
+                                                            glyph(QStyle::SP_FileDialogContentsView), fixedWidth(24)),
+                                          grow(make<DBText>(
+                                              n("dbtCodigoPagamentoINSS"),
+                                              construcao_detalhe::Liga(ds, "DESCRICAO_PARAMETRO_PAG_INSS")))})}
+                            .appendTo(p);
+                    if (porVisao(b))
+                        EsticaAoFim(p);
                     if (!referencia)
                         tira("pnlNumReferencia");
                     if (b.codigo != 409)
@@ -1053,6 +1092,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     .attachTo(p);
                 if (porVisao(b))
                     Column{noMargins(),
+                           Row{noMargins(), spacing(6),
+                               make<SpeedButton>(n("btnLimpaCodBarraTributo"), text(QStringLiteral("Limpa Código")),
+                                                 tooltip(QStringLiteral("Limpa o código de barras"))),
+                               make<SpeedButton>(n("btnLimpaLinhaTributo"), text(QStringLiteral("Limpa Linha")),
+                                                 tooltip(QStringLiteral("Limpa a linha digitável"))),
+                               stretch()},
                            Row{noMargins(),
                                make<DBCheckBox>(n("ckPagFGTSContasTributos"), text(QStringLiteral("Pagamento de FGTS")),
                                                 [ds](DBCheckBox *c) {
@@ -1063,6 +1108,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                                 }),
                                stretch()}}
                         .appendTo(p);
+                if (porVisao(b))
+                    EsticaAoFim(p);
                 break;
             case Tipo::Pix:
                 Column{margins(6, 6, 6, 6),

@@ -819,16 +819,22 @@ void Form::PesquisaBancoFornecedor(const QString &botao)
     const Boleto *b = BoletoDoControle(botao, &Boleto::bancoBotao);
     if (!b || !MainTable || !F_PesquisaGlobal)
         return;
-    FocaControle(Controle(nome(b->bancoEdit)));
-    F_PesquisaGlobal->Query->close();
-    F_PesquisaGlobal->Query->setSql(kPesquisaBancoFornecedor);
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
+    const QVariant escolhido = PesquisaBanco(nome(b->bancoEdit));
     if (escolhido.isNull())
         return;
     campo("CODIGO_BANCO_FORNECEDOR").setValue(escolhido);
     SaiDoBancoBoleto(nome(b->bancoEdit));
+}
+
+QVariant Form::PesquisaBanco(const QString &foco)
+{
+    // Every bank by its name; the code of the one chosen (null when cancelled).
+    FocaControle(Controle(foco));
+    F_PesquisaGlobal->Query->close();
+    F_PesquisaGlobal->Query->setSql(kPesquisaBancoFornecedor);
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    return F_PesquisaGlobal->Open();
 }
 
 void Form::CliqueLeiaute(const QString &escolha)
