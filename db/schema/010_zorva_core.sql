@@ -233,7 +233,7 @@ BEGIN
               ('zorva_mat.nota_entrada', 'sequencial_nota_entrada', ARRAY[
                  'zorva_pec.item_especie_nota', 'zorva_pec.item_descricao_nota', 'zorva_mat.tributacao_entrada',
                  'zorva_mat.vencimentos_nota', 'zorva_mat.nota_entrada_custo', 'zorva_mat.nota_entrada_invoice',
-                 'zorva_pec.adiantamento_nota_entrada']),
+                 'zorva_pec.adiantamento_nota_entrada', 'zorva_mat.nota_entrada_anexos']),
               ('zorva_mat.nota_saida', 'sequencial_nota_saida', ARRAY[
                  'zorva_fis.tributacao_saida', 'zorva_mat.item_nota_servico', 'zorva_ven.item_saida_produto']),
               ('zorva_nfe.nota_fiscal', 'id_nota_fiscal', ARRAY[
@@ -249,7 +249,7 @@ BEGIN
                  'zorva_fin.pagamento_fatura', 'zorva_fin.contrato_cambio', 'zorva_fin.historico_ocorrencia',
                  'zorva_fin.item_conversao_pagar', 'zorva_fin.custo_titulo_pagar', 'zorva_ger.pagamento_fatura_wf',
                  'zorva_fin.estorno_pagamento_titulo', 'zorva_fin.historico_cancelamento_pagfor',
-                 'zorva_fin.pagamento_tit_com_adiantamento']),
+                 'zorva_fin.pagamento_tit_com_adiantamento', 'zorva_fin.titulo_pagar_anexos']),
               ('zorva_mat.nota_devolucao', 'id_nota_devolucao', ARRAY[
                  'zorva_mat.nota_devolucao_abatimento']),
               ('zorva_fin.titulo_receber', 'sequencial_titulo_receber', ARRAY[

@@ -9,8 +9,10 @@
 #include "U_ConstrucaoDetalhe.h"
 #include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "ValoresTituloPagar.h"
@@ -523,12 +525,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *AOwner)
            stretch()}
         .attachTo(TabFavorecido);
 
-    // The history tabs and the modality lines; the occurrence and attachment tabs come with their
-    // own parts.
+    // The history tabs, the modality lines, the occurrences and the attachments.
     ConstroiHistorico();
     ConstroiModalidades();
-    for (QWidget *t : {TabOcorrencias, TabAnexos})
-        Column{margins(8, 8, 8, 8), stretch()}.attachTo(t);
+    ConstroiOcorrencias();
+    ConstroiAnexos();
 
     DBEdit1->setReadOnly(true);
     defineTamanhoCliente(1100, 640);
@@ -782,12 +783,16 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
     RG_Origem->setItems(itens);
     RG_Origem->setValues(valores);
     RG_Origem->setColumns(2);
-    // The cost-share dialog and the instalments window, owned by the application, released with
-    // this window.
+    // The cost-share, occurrence and attachment dialogs and the instalments window, owned by the
+    // application, released with this window.
     if (!F_Titulo_Pagar_Detalhe_Custo)
         F_Titulo_Pagar_Detalhe_Custo = ui::create<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     if (!F_GerarParcelasContasPagar)
         F_GerarParcelasContasPagar = ui::create<TF_GerarParcelasContasPagar>(nullptr);
+    if (!F_Titulo_Pagar_Detalhe_Ocorrencia)
+        F_Titulo_Pagar_Detalhe_Ocorrencia = ui::create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(nullptr);
+    if (!F_Titulo_Pagar_Detalhe_Anexos)
+        F_Titulo_Pagar_Detalhe_Anexos = ui::create<TF_Titulo_Pagar_Detalhe_Anexos>(nullptr);
     // The modality form, this window's own.
     if (!F_Titulo_Pagar_Detalhe_Modalidade)
         F_Titulo_Pagar_Detalhe_Modalidade = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
@@ -816,10 +821,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     MainTable = l->Q_TituloPagar;
     PageControl1->setCurrentWidget(TabDocumento);
     FormatosDosValores();
-    // 5. The history, the cost shares and the modality lines.
+    // 5. The history, the cost shares, the modality lines, the occurrences and the attachments.
     AbreHistorico();
     ReabreCustos();
     AbreModalidades();
+    AbreOcorrencias();
+    AbreAnexos();
     m_valorAoEditar = campo("VALOR").asCurrency();
     // 6.
     if (editando() && campo("ORIGEM").isBlank())
@@ -900,7 +907,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
               static_cast<QWidget *>(DBEdit_NumeroTituloBanco), static_cast<QWidget *>(RG_Origem),
               static_cast<QWidget *>(DBEdit_Desconto), static_cast<QWidget *>(DBDateEdit4)})
             w->setEnabled(false);
-    // 23. A closed invoice or an entry-tax title.
+    // 23. A closed invoice or an entry-tax title (the occurrences stay open to an entry-tax title
+    // of an open invoice).
+    TabOcorrencias->setEnabled(!v_nota_entrada_fechado);
+    if (v_nota_entrada_fechado)
+        for (QWidget *w : {b_add_ocorrencia, b_del_ocorrencia})
+            w->setEnabled(false);
     if (v_nota_entrada_fechado || !campo("SEQUENCIAL_TRIBUTACAO_ENTRADA").isNull()) {
         HabilitaControles(Panel_Cabecalho, false);
         HabilitaControles(TabDocumento, false);
@@ -1028,6 +1040,9 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
         DBEdit3->setEnabled(true);
         b_Documento->setEnabled(true);
         DBEdit_TaxaBoleto->setEnabled(true);
+        for (QWidget *w : {b_add_ocorrencia, b_del_ocorrencia})
+            w->setEnabled(true);
+        cxGridAnexos->setEnabled(true);
         return;
     }
     DBEdit19->setEnabled(false);
@@ -1738,6 +1753,10 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
     F_Titulo_Pagar_Detalhe_Custo = nullptr;
     delete F_GerarParcelasContasPagar;
     F_GerarParcelasContasPagar = nullptr;
+    delete F_Titulo_Pagar_Detalhe_Ocorrencia;
+    F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
+    delete F_Titulo_Pagar_Detalhe_Anexos;
+    F_Titulo_Pagar_Detalhe_Anexos = nullptr;
     delete F_Titulo_Pagar_Detalhe_Modalidade;
     F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
     TF_DetailGrid2::FormDestroy(Sender);

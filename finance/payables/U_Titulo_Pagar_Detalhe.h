@@ -144,6 +144,26 @@ public:
     platform::controls::DBText *DBText_Conversao, *DBText_DataConversao, *DBText_ValorConversao;
     QLabel *Label_TotalPago;
 
+    // "Ocorrências": the title's occurrence history (cached updates), which the occurrence
+    // dialog edits (U_Titulo_Pagar_Detalhe_Ocorrencias.cpp).
+    platform::db::Query *Q_HistoricoOcorrencia;
+    platform::db::UpdateSQL *Upd_HistoricoOcorrencia;
+    platform::db::DataSource *DS_HistoricoOcorrencia;
+    platform::controls::DBGrid *DBGrid_Ocorrencia;
+    platform::controls::SpeedButton *b_add_ocorrencia, *b_del_ocorrencia;
+    platform::controls::PopupMenu *PopupMenu_Ocorrencia;
+    platform::controls::MenuItem *Adiciona_Ocorrencia, *Exclui_Ocorrencia;
+
+    // "Anexos": the title's attachments without their bytes (cached updates), which the
+    // attachment dialog edits (U_Titulo_Pagar_Detalhe_Anexos_Aba.cpp).
+    platform::db::Query *Q_TituloPagarAnexos;
+    platform::db::UpdateSQL *UPD_TituloPagarAnexos;
+    platform::db::DataSource *DS_TituloPagarAnexos;
+    platform::controls::DBGrid *cxGridAnexos;
+    platform::controls::SpeedButton *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+    platform::controls::PopupMenu *PopupMenu7;
+    platform::controls::MenuItem *Adiciona7, *Modifica7, *Exclui7;
+
     // State.
     bool AtivaOuDesativa = false;
     bool v_nota_entrada_fechado = false;
@@ -206,6 +226,31 @@ public:
     virtual void b_VencimentosClick(QObject *Sender);
     virtual void b_AnexosClick(QObject *Sender);
     virtual void TabHistoricoPagamentoShow(QObject *Sender);
+
+    // The occurrences.
+    void AbreOcorrencias();
+    virtual void b_add_ocorrenciaClick(QObject *Sender);
+    virtual void b_del_ocorrenciaClick(QObject *Sender);
+    virtual void Q_HistoricoOcorrenciaAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_HistoricoOcorrenciaBeforePost(platform::db::Dataset &DataSet);
+    virtual void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset &DataSet);
+    // A click on the description column shows the row's observation.
+    virtual void DBGrid_OcorrenciaCellClick(int Coluna);
+    static QString SqlHistoricoOcorrencia();
+    static QString SqlGravaOcorrencia(int Acao); // 0 insert, 1 update, 2 delete
+
+    // The attachments.
+    void AbreAnexos();
+    virtual void tabAnexosShow(QObject *Sender);
+    virtual void Q_TituloPagarAnexosAfterInsert(platform::db::Dataset &DataSet);
+    virtual void Q_TituloPagarAnexosBeforePost(platform::db::Dataset &DataSet);
+    virtual void B_AdicionaAnexosClick(QObject *Sender);
+    virtual void B_ModificaAnexosClick(QObject *Sender);
+    virtual void B_ExcluiAnexosClick(QObject *Sender);
+    // The "Arquivo" link: the attachment's file written and opened.
+    virtual void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject *Sender);
+    static QString SqlTituloPagarAnexos();
+    static QString SqlGravaAnexo(int Acao); // 0 insert, 1 update, 2 delete
 
     // The modality lines and their totals, opened for the title (runs the after-open handler).
     void AbreModalidades();
@@ -301,6 +346,9 @@ private:
     QList<QWidget *> CamposDoDocumento() const;
     void ConstroiHistorico();
     void ConstroiModalidades();
+    void ConstroiOcorrencias();
+    void ConstroiAnexos();
+    void BotoesAnexos();
     void DepoisDaModalidade();
     void GravaTituloParaModalidade(bool SoInserindo);
     platform::Currency m_valorAoEditar;

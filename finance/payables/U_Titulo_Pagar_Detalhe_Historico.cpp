@@ -841,21 +841,6 @@ platform::Currency TF_Titulo_Pagar_Detalhe::TotalBaixadoSemModalidade()
 
 // ---- buttons ----------------------------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe::b_VencimentosClick(QObject *)
-{
-    if (!Q_NotaEntrada->active() || Q_NotaEntrada->isEmpty() ||
-        Q_NotaEntrada->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asId() < 1)
-        return;
-    // The due dates of the invoice come with the occurrences and due dates of the title.
-    FuncaoIndisponivel();
-}
-
-void TF_Titulo_Pagar_Detalhe::b_AnexosClick(QObject *)
-{
-    // The attachments of the title come with their own window.
-    FuncaoIndisponivel();
-}
-
 void TF_Titulo_Pagar_Detalhe::b_ImprimeClick(QObject *)
 {
     if (!Q_Baixa->active() || Q_Baixa->isEmpty()) {

@@ -23,4 +23,10 @@ inline bool isPictureOrPdf(const QString &fileName, const QByteArray &bytes)
     return kind != DocumentKind::Other && kind == documentKindOfName(fileName);
 }
 
+// Whether the desktop would run a file of that name and content as a program instead of showing
+// it: executables, scripts, launchers and installers, by the ending of the name (the one list,
+// kept in DocumentKind.cpp) or by the first bytes (an ELF or DOS executable, a "#!" script, a
+// desktop launcher).
+bool isRunnable(const QString &fileName, const QByteArray &bytes);
+
 } // namespace platform

@@ -2,9 +2,15 @@
 // What the payables tests share: SQL as the administrator, a column of the installation's
 // configuration set for one test, and a test suite with the library attached.
 #include "Builders.h"
+#include "ContasPagar.h"
 #include "TestDatabase.h"
+#include "U_Titulo_Pagar_Detalhe.h"
 #include "U_ZORVA.h"
 #include "core/Currency.h"
+#include "ui/ScriptedUi.h"
+
+#include <QDialog>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +57,22 @@ public:
                  .arg(e.sequencial()));
     }
 };
+
+// Opens the title for change as the list's "Altera" does and runs `passo` on the detail while it
+// is shown; the close question is answered "Não".
+inline void abre(qint64 chave, const std::function<void(TF_Titulo_Pagar_Detalhe &)> &passo,
+                 platform::ui::ScriptedUi &roteiro)
+{
+    roteiro.onModal([&](QDialog &d) {
+        auto *detalhe = qobject_cast<TF_Titulo_Pagar_Detalhe *>(&d);
+        EXPECT_NE(detalhe, nullptr);
+        if (detalhe)
+            passo(*detalhe);
+        roteiro.answer(platform::ui::mrNo);
+        return platform::ui::mrCancel;
+    });
+    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, chave, false));
+}
 
 class PayablesTest : public testing::Test {
 protected:

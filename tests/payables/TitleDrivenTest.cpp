@@ -1,10 +1,13 @@
 // The payable titles as the ERP's payables menu opens them, through the stand-in entry in the
-// library the host loads: the list of a company, a title's detail, and an observation saved.
+// library the host loads: the list of a company, a title's detail, and an observation saved; an
+// occurrence that moves the due date and an attachment chosen in the file dialog.
 #include "HostDriver.h"
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +68,86 @@ close
 }
 
 // The clerk splits the demo's feed title into three from its detail: two more instalments, each
+
+// The clerk records a prorogation on the demo's first title, which moves its due date, and
+// attaches a file chosen in the file dialog: both tabs show what was stored.
+TEST(PayableTitleDrivenTest, AnOccurrenceMovesTheDueDateAndAChosenFileIsAttached)
+{
+    auto &db = TestDatabase::instance();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("recibo_entrega.pdf"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 recibo de entrega");
+    }
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "1"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 Ocorrências
+click b_add_ocorrencia
+window "Detalhes Ocorrências"
+focus DBEdit1
+type "2"
+key Tab
+focus RevizuMaskEdit1
+type "25012027"
+focus DBMemo1
+type "Prorrogado pelo driver"
+click B_Grava
+closed F_Titulo_Pagar_Detalhe_Ocorrencia
+window "Título Pagar Detalhe"
+shows DBGrid_Ocorrencia "25012027"
+text DBDateEdit3
+grab F_Titulo_Pagar_Detalhe %1/ocorrencias.png
+select PageControl1 Anexos
+click B_AdicionaAnexos
+window "Título Pagar Detalhe Anexos"
+click B_Anexo
+window "Anexar arquivo"
+type "%2"
+key Return
+window "Título Pagar Detalhe Anexos"
+text edtArquivo
+focus edtDescricao
+type "Recibo de entrega da carga"
+click B_Grava
+closed F_Titulo_Pagar_Detalhe_Anexos
+window "Título Pagar Detalhe"
+shows cxGridAnexos "recibo_entrega.pdf"
+enabled B_ModificaAnexos
+grab F_Titulo_Pagar_Detalhe %1/anexos.png
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path(), arquivo));
+    auto limpa = qScopeGuard([&] {
+        db.exec(QStringLiteral("delete from zorva_fin.historico_ocorrencia where sequencial_titulo_pagar = 1 and "
+                               "observacao = 'Prorrogado pelo driver';"
+                               "delete from zorva_fin.titulo_pagar_anexos where sequencial_titulo_pagar = 1 and "
+                               "nome_arquivo = 'recibo_entrega.pdf'"));
+    });
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(22).toString(), QStringLiteral("25/01/2027")) << r.log();
+    EXPECT_EQ(r.result(32).toString(), QStringLiteral("recibo_entrega.pdf")) << r.log();
+    EXPECT_TRUE(r.result(39).toBool()) << r.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select to_char(data_vencimento, 'DD/MM/YYYY') from zorva_fin.titulo_pagar "
+                                       "where sequencial_titulo_pagar = 1")),
+              QStringLiteral("25/01/2027"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select descricao || '|' || convert_from(arquivo, 'UTF8') from "
+                                       "zorva_fin.titulo_pagar_anexos where sequencial_titulo_pagar = 1 and "
+                                       "nome_arquivo = 'recibo_entrega.pdf'")),
+              QStringLiteral("Recibo de entrega da carga|%PDF-1.4 recibo de entrega"));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("ocorrencias.png"))).isNull());
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("anexos.png"))).isNull());
+}
+
 // with a copy of the title's two cost shares, and the detail then shows the last one.
 TEST(PayableTitleDrivenTest, TheDetailMakesInstalmentsOfTheTitle)
 {

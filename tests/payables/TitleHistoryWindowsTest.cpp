@@ -82,20 +82,6 @@ struct Cenario {
     }
 };
 
-// Opens the title for change and runs `passo` on the detail while it is shown.
-void abre(qint64 chave, const std::function<void(TF_Titulo_Pagar_Detalhe &)> &passo, ui::ScriptedUi &roteiro)
-{
-    roteiro.onModal([&](QDialog &d) {
-        auto *detalhe = qobject_cast<TF_Titulo_Pagar_Detalhe *>(&d);
-        EXPECT_NE(detalhe, nullptr);
-        if (detalhe)
-            passo(*detalhe);
-        roteiro.answer(ui::mrNo); // the close question
-        return ui::mrCancel;
-    });
-    ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, chave, false));
-}
-
 QStringList coluna(platform::db::Query &q, const char *campo)
 {
     QStringList out;
