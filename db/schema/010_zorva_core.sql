@@ -270,6 +270,8 @@ BEGIN
                  'zorva.notificacao_anexo']),
               ('zorva_ven.romaneio', 'sequencial_romaneio', ARRAY[
                  'zorva_ven.item_romaneio']),
+              ('zorva_fin.historico_ocorrencia', 'id_historico_ocorrencia', ARRAY[
+                 'zorva_fin.ocorrencia_logistica']),
               ('zorva_fin.instrucao_titulo', 'sequencial_instrucao_receber', ARRAY[
                  'zorva_ven.devolucao_pedido_instrucao'])) AS d(pai, chave, filhas)
       CROSS JOIN LATERAL unnest(d.filhas) AS f(filha)
