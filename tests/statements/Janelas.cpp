@@ -79,6 +79,8 @@
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "U_Recebimento_Titulo_Cheque.h"
+#include "U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
 #include "U_TabelaDescontoDetalhe.h"
@@ -149,6 +151,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Nota_Faturada_Detalhe_Impressao>("TF_Nota_Faturada_Detalhe_Impressao"),
         janela<TF_Recebimento_Titulo_Banco>("TF_Recebimento_Titulo_Banco"),
         janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
+        janela<TF_Recebimento_Titulo_Cheque>("TF_Recebimento_Titulo_Cheque"),
+        janela<TF_Recebimento_Titulo_Cheque_Detalhe>("TF_Recebimento_Titulo_Cheque_Detalhe"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),

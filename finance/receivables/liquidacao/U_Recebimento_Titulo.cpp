@@ -8,6 +8,7 @@
 #include "U_PesquisaBase.h"
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "U_Recebimento_Titulo_Cheque.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
@@ -129,17 +130,21 @@ constexpr platform::TextConstant kChequePre = uR"SQL(SELECT c.*
 constexpr platform::TextConstant kInsereCheque = uR"SQL(INSERT INTO zorva_fin.cheque_pre (sequencial_cheque_pre,
        codigo_empresa, codigo_empresa_local, tipo_pessoa, numero_cobranca, data, data_vencimento, numero_cheque,
        codigo_banco, codigo_agencia, sequencial_agencia, numero_conta, sequencial_conta_corrente, codigo_representante,
-       codigo_especie, sequencial_especie_titulo, valor, valor_baixado, acrescimo, desconto)
+       codigo_especie, sequencial_especie_titulo, valor, valor_baixado, acrescimo, desconto, codigo_barra,
+       vencimento_original, portador, codigo_cliente, codigo_empenho)
 VALUES (:SEQUENCIAL_CHEQUE_PRE, :CODIGO_EMPRESA, :CODIGO_EMPRESA_LOCAL, :TIPO_PESSOA, :NUMERO_COBRANCA, :DATA,
-        :DATA_VENCIMENTO, :NUMERO_CHEQUE, :CODIGO_BANCO, :CODIGO_AGENCIA, :SEQUENCIAL_AGENCIA, :NUMERO_CONTA,
+        :VENCIMENTO, :NUMERO_CHEQUE, :CODIGO_BANCO, :CODIGO_AGENCIA, :SEQUENCIAL_AGENCIA, :NUMERO_CONTA,
         :SEQUENCIAL_CONTA_CORRENTE, :CODIGO_REPRESENTANTE, :CODIGO_ESPECIE, :SEQUENCIAL_ESPECIE_TITULO, :VALOR,
-        :VALOR_BAIXADO, :ACRESCIMO, :DESCONTO))SQL";
+        :VALOR_BAIXADO, :ACRESCIMO, :DESCONTO, :CODIGO_BARRA, :VENCIMENTO_ORIGINAL, :PORTADOR, :CODIGO_CLIENTE,
+        :CODIGO_EMPENHO))SQL";
 constexpr platform::TextConstant kModificaCheque = uR"SQL(UPDATE zorva_fin.cheque_pre
-   SET data_vencimento = :DATA_VENCIMENTO, numero_cheque = :NUMERO_CHEQUE, codigo_banco = :CODIGO_BANCO,
+   SET data_vencimento = :VENCIMENTO, numero_cheque = :NUMERO_CHEQUE, codigo_banco = :CODIGO_BANCO,
        codigo_agencia = :CODIGO_AGENCIA, sequencial_agencia = :SEQUENCIAL_AGENCIA, numero_conta = :NUMERO_CONTA,
        sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE, codigo_especie = :CODIGO_ESPECIE,
        sequencial_especie_titulo = :SEQUENCIAL_ESPECIE_TITULO, valor = :VALOR, valor_baixado = :VALOR_BAIXADO,
-       acrescimo = :ACRESCIMO, desconto = :DESCONTO
+       acrescimo = :ACRESCIMO, desconto = :DESCONTO, codigo_barra = :CODIGO_BARRA,
+       vencimento_original = :VENCIMENTO_ORIGINAL, portador = :PORTADOR, codigo_cliente = :CODIGO_CLIENTE,
+       codigo_empenho = :CODIGO_EMPENHO
  WHERE sequencial_cheque_pre = :OLD_SEQUENCIAL_CHEQUE_PRE)SQL";
 constexpr platform::TextConstant kExcluiCheque = uR"SQL(DELETE FROM zorva_fin.cheque_pre
  WHERE sequencial_cheque_pre = :OLD_SEQUENCIAL_CHEQUE_PRE)SQL";
@@ -970,8 +975,17 @@ void TF_Recebimento_Titulo::LiquidacaoVariosTitulos(int tipo)
     // 3.
     DBGrid3->clearRowSelection();
     AbreTrabalho(lista(titulos), true);
+    if (kind == QChar(lt::kChequePre)) {
+        AbreChequesNovos();
+        F_Recebimento_Titulo_Cheque = ui::create<TF_Recebimento_Titulo_Cheque>(this);
+        F_Recebimento_Titulo_Cheque->operacao_cheque = QStringLiteral("N");
+        F_Recebimento_Titulo_Cheque->showModal();
+        delete F_Recebimento_Titulo_Cheque;
+        F_Recebimento_Titulo_Cheque = nullptr;
+        return;
+    }
     if (kind != QChar(lt::kBanco)) {
-        // The cheque and conversion windows come with the settlements by cheque and conversion.
+        // The conversion window comes with the settlements by conversion.
         FuncaoIndisponivel();
         return;
     }

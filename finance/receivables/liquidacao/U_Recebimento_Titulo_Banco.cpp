@@ -1,6 +1,7 @@
 #include "U_Recebimento_Titulo_Banco.h"
 
 #include "C_PesquisaGlobal.h"
+#include "ContaRecebimento.h"
 #include "LiquidacaoTitulos.h"
 #include "U_PesquisaBase.h"
 #include "U_Recebimento_Titulo.h"
@@ -75,13 +76,6 @@ ZORVA_SQL_UNIT({"kTipoBaixaConta", kTipoBaixaConta}, {"kHistorico", kHistorico},
 bool configuracao(const char *coluna)
 {
     return LeConfiguracao(QString::fromLatin1(coluna)).toInt() == 1;
-}
-
-// The company the accounts are limited to (0: any), as the installation says.
-int empresaDasContas()
-{
-    return configuracao("utiliza_empresa_local") && F_Recebimento_Titulo ? F_Recebimento_Titulo->EmpresaDaLiquidacao()
-                                                                         : 0;
 }
 
 void editavel(DBEdit *e, bool sim)
@@ -226,13 +220,10 @@ void TF_Recebimento_Titulo_Banco::FormShow(QObject *Sender)
         b_historico->setEnabled(alteraHistorico);
         b_conta->setEnabled(nova && alteraConta);
         // The account's bank and agency, shown without a message.
-        if (const auto conta = lt::LeConta(BaseDados(), Edit3->text(), TipoBaixa(), empresaDasContas())) {
+        if (const auto conta =
+                lt::LeConta(BaseDados(), Edit3->text(), TipoBaixa(), conta_recebimento::EmpresaDasContas())) {
             seq_conta = conta->sequencial;
-            Label12->setText(conta->nome);
-            Label6->setText(QString::number(conta->banco));
-            Label22->setText(conta->nomeBanco);
-            Label16->setText(conta->agencia);
-            Label11->setText(conta->nomeAgencia);
+            conta_recebimento::MostraConta({Label12, Label6, Label22, Label16, Label11}, conta);
         }
     }
     AtualizaTotal();
@@ -258,15 +249,11 @@ void TF_Recebimento_Titulo_Banco::Edit5Exit(QObject *Sender)
 
 void TF_Recebimento_Titulo_Banco::Edit3Exit(QObject *)
 {
-    const auto conta = lt::LeConta(BaseDados(), Edit3->text(), TipoBaixa(), empresaDasContas());
+    const auto conta = lt::LeConta(BaseDados(), Edit3->text(), TipoBaixa(), conta_recebimento::EmpresaDasContas());
     if (!conta)
         recusa(Edit3, QStringLiteral("Número de Conta Corrente Inválido !"));
     seq_conta = conta->sequencial;
-    Label12->setText(conta->nome);
-    Label6->setText(QString::number(conta->banco));
-    Label22->setText(conta->nomeBanco);
-    Label16->setText(conta->agencia);
-    Label11->setText(conta->nomeAgencia);
+    conta_recebimento::MostraConta({Label12, Label6, Label22, Label16, Label11}, conta);
 }
 
 void TF_Recebimento_Titulo_Banco::Edit7Exit(QObject *)
@@ -310,15 +297,7 @@ void TF_Recebimento_Titulo_Banco::b_especieClick(QObject *)
 void TF_Recebimento_Titulo_Banco::b_contaClick(QObject *)
 {
     FocaControle(Edit3);
-    if (!F_PesquisaGlobal)
-        return;
-    F_PesquisaGlobal->Query->close();
-    F_PesquisaGlobal->Query->setSql(kPesquisaConta);
-    F_PesquisaGlobal->Query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresaDasContas());
-    F_PesquisaGlobal->Query->paramByName(QStringLiteral("CODIGO_TIPO_BAIXA")).setValue(TipoBaixa());
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant v = F_PesquisaGlobal->Open();
+    const QVariant v = conta_recebimento::PesquisaConta(kPesquisaConta, TipoBaixa());
     if (v.isNull())
         return;
     Edit3->setText(v.toString());
@@ -371,7 +350,7 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject *)
     lt::Movimento m;
     m.numeroConta = Edit3->text();
     m.tipoBaixa = TipoBaixa();
-    m.empresaConta = empresaDasContas();
+    m.empresaConta = conta_recebimento::EmpresaDasContas();
     m.data = DateEdit1->date();
     m.historico = Edit5->text().trimmed().toInt();
     m.especie = Edit6->text();
