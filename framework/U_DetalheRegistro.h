@@ -130,6 +130,8 @@ public:
 
     // For tests and diagnostics: the controls the read-only mode is keeping.
     int savedObjectsCount() const { return SavedObjectsCount; }
+    // The read-only mode is applied when the window is next activated.
+    bool somenteLeituraPendente() const { return SaveObjectsNow; }
 
 protected:
     TF_DetalheRegistro(QWidget *AOwner, const QString &name, const GeracaoDetalhe &geracao);

@@ -32,7 +32,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
         return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView),
                     [](SpeedButton *w) { w->setToolButtonStyle(Qt::ToolButtonIconOnly); });
     };
-    auto botao = [](SpeedButton *&b, const char *nome, const char *texto) {
+    auto botao = [](auto &b, const char *nome, const char *texto) {
         return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly());
     };
     auto opcoes = [](QStringList itens, QStringList valores, int colunas = 2) {
@@ -43,6 +43,10 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
         };
     };
     auto pagina = [](QWidget *&p, const char *nome, const Layout &dentro) { return panel(make(p, nome), dentro); };
+    // A page made when first shown or used.
+    auto depois = [](DeferredPage &d, QWidget *&p, const char *nome, const Layout &dentro) {
+        return deferredPage(d, p, QString::fromLatin1(nome), dentro);
+    };
 
     Column{
         margins(6, 6, 6, 6), spacing(4),
@@ -262,8 +266,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                                         stretch()})),
                                          br(), empty()})},
                            {QStringLiteral("Peso Vivo"),
-                            pagina(
-                                TabPesoVivoLote, "TabPesoVivoLote",
+                            depois(
+                                PaginaPesoVivoLote, TabPesoVivoLote, "TabPesoVivoLote",
                                 Column{margins(2, 2, 2, 2),
                                        Row{noMargins(),
                                            botao(btnAlteraNegociacaoPesoVivo, "btnAlteraNegociacaoPesoVivo", "Alterar"),
@@ -272,7 +276,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                       grow(
                           tabs(make(PageControl3, "PageControl3"),
                                {{QStringLiteral("Preços Negociados"),
-                                 pagina(TabPrecosNegociados, "TabPrecosNegociados",
+                                 depois(PaginaPrecosNegociados, TabPrecosNegociados, "TabPrecosNegociados",
                                         Column{margins(2, 2, 2, 2),
                                                grow(make(DBGrid_NegociacaoEspecie, "DBGrid_NegociacaoEspecie"))})},
                                 {QStringLiteral("Itens"),
@@ -319,9 +323,10 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                 make(Label_Funrural, "Label_Funrural", text(QStringLiteral("Funrural %"))),
                                 make(Label_AliquotaFunrural, "Label_AliquotaFunrural", minWidth(50)),
                                 make(Label_DescricaoFunrural, "Label_DescricaoFunrural"), stretch()})})},
-             {QStringLiteral("Adiantamentos"), pagina(TabAdiantamentos, "TabAdiantamentos", Column{stretch()})},
+             {QStringLiteral("Adiantamentos"),
+              depois(PaginaAdiantamentos, TabAdiantamentos, "TabAdiantamentos", Column{stretch()})},
              {QStringLiteral("Recebimento"),
-              pagina(TabRecebimento, "TabRecebimento",
+              depois(PaginaRecebimento, TabRecebimento, "TabRecebimento",
                      Column{margins(2, 2, 2, 2), grow(make(DBGrid_Recebimento, "DBGrid_Recebimento")),
                             make(DBGrid_GadoRecebido, "DBGrid_GadoRecebido", fixedHeight(130))})},
              {QStringLiteral("Lotes Abate"),
@@ -363,7 +368,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                              make(lblPercBonusQualidade, "lblPercBonusQualidade"),
                              Rotulo("Label_ValorLiquidoLote", "Valor Líquido"),
                              make(lblValorLiquidoLote, "lblValorLiquidoLote", bold(), minWidth(80)), stretch()}})},
-             {QStringLiteral("Contas Bancárias"), pagina(TabContasBancarias, "TabContasBancarias", Column{stretch()})},
+             {QStringLiteral("Contas Bancárias"),
+              depois(PaginaContasBancarias, TabContasBancarias, "TabContasBancarias", Column{stretch()})},
              {QStringLiteral("API Integração"),
               pagina(TabApiIntegracao, "TabApiIntegracao",
                      Column{margins(4, 4, 4, 4),
@@ -373,7 +379,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                 stretch()},
                             stretch()})},
              {QStringLiteral("Observação"),
-              pagina(TabObservacao, "TabObservacao",
+              depois(PaginaObservacao, TabObservacao, "TabObservacao",
                      Column{margins(4, 4, 4, 4), Rotulo("Label_Observacao", "Observação"),
                             grow(make(DBMemo_Observacao, "DBMemo_Observacao", liga("Observação"))),
                             Rotulo("Label_ObservacaoRecebimento", "Observação Recebimento"),
@@ -383,7 +389,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                             grow(make(DBMemo_ObservacaoTransporte, "DBMemo_ObservacaoTransporte",
                                       liga("OBSERVACAO_TRANSPORTE")))})},
              {QStringLiteral("Monitoramento"),
-              pagina(TabMonitoramento, "TabMonitoramento",
+              depois(PaginaMonitoramento, TabMonitoramento, "TabMonitoramento",
                      Column{margins(2, 2, 2, 2),
                             Row{noMargins(), Rotulo("Label_Solicitacao", "Solicitação"), stretch(),
                                 botao(bNovaSolicitacao, "bNovaSolicitacao", "Nova Solicitação"),
@@ -392,7 +398,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                             Rotulo("Label_Monitoramento", "Monitoramento"),
                             grow(make(DBGrid_Monitoramento, "DBGrid_Monitoramento"))})},
              {QStringLiteral("Guia Recolhimento ICMS"),
-              pagina(TabGuiaIcms, "TabGuiaIcms",
+              depois(PaginaGuiaIcms, TabGuiaIcms, "TabGuiaIcms",
                      Column{noMargins(), grow(make(DBGrid_GuiaIcms, "DBGrid_GuiaIcms"))})}})),
         panel(make(Panel_Rodape, "Panel_Rodape"),
               Row{noMargins(), Rotulo("Label_Numero", "Número"),
@@ -444,3 +450,11 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
 }
 
 TCF_OrdemCompraDetalhe::~TCF_OrdemCompraDetalhe() = default;
+
+void TCF_OrdemCompraDetalhe::ConstroiPaginas()
+{
+    for (platform::ui::layout::DeferredPage *p :
+         {&PaginaPrecosNegociados, &PaginaPesoVivoLote, &PaginaAdiantamentos, &PaginaRecebimento,
+          &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms})
+        p->build();
+}

@@ -5,6 +5,7 @@
 // slaughters), the lower header (number, buyer, opening, closing, situation, approval, validity)
 // and the main page control with its tabs. The window's behaviour lives in TF_OrdemCompraDetalhe.
 #include "C_DetailGrid5.h"
+#include "ui/LayoutBuilder.h"
 
 #include <QLabel>
 
@@ -29,6 +30,14 @@ public:
 
     // The list's record (null while no list exists).
     platform::db::DataSource *DS_Ordem = nullptr;
+
+    // The pages whose components are made when first shown or used (a `Deferred` member of theirs).
+    template <class T>
+    using Deferred = platform::ui::layout::Deferred<T>;
+    platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
+        PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms;
+    // Makes every deferred page (before a rule that walks all of the window's controls).
+    void ConstroiPaginas();
 
     // Upper header.
     QWidget *Panel_Cabecalho;
@@ -180,15 +189,15 @@ public:
     QLabel *lblValorBrutoLote, *lblCabecasLote, *lblDescontoLote, *lblBonusFidelidade, *lblPercBonusFidelidade,
         *lblBonusUE, *lblPercBonusUE, *lblBonusQualidade, *lblPercBonusQualidade, *lblValorLiquidoLote;
     // "Recebimento" and the receiving order.
-    platform::controls::DBGrid *DBGrid_Recebimento;
-    platform::controls::DBGrid *DBGrid_GadoRecebido;
+    Deferred<platform::controls::DBGrid> DBGrid_Recebimento{PaginaRecebimento};
+    Deferred<platform::controls::DBGrid> DBGrid_GadoRecebido{PaginaRecebimento};
     platform::controls::DBEdit *DBEdit_OrdemRecebimento;
     platform::controls::SpeedButton *btnPesquisaOrdemRecebimento;
     platform::controls::SpeedButton *btnVincularRecebimento;
     // The negotiated prices per species, the live weight of the order and of its lots.
-    platform::controls::DBGrid *DBGrid_NegociacaoEspecie;
-    platform::controls::DBGrid *DBGrid_LoteNegociacao;
-    platform::controls::SpeedButton *btnAlteraNegociacaoPesoVivo;
+    Deferred<platform::controls::DBGrid> DBGrid_NegociacaoEspecie{PaginaPrecosNegociados};
+    Deferred<platform::controls::DBGrid> DBGrid_LoteNegociacao{PaginaPesoVivoLote};
+    Deferred<platform::controls::SpeedButton> btnAlteraNegociacaoPesoVivo{PaginaPesoVivoLote};
     platform::controls::DBEdit *DBEdit_PesoOrigem, *DBEdit_PesoLiquidoBalancao, *DBEdit_RendimentoNegociado,
         *DBEdit_RendimentoReal, *DBEdit_QuebraPesoViagem, *DBEdit_QuebraSobra, *DBEdit_PrejuizoLucro,
         *DBEdit_AumentoCusto;
@@ -196,15 +205,15 @@ public:
 
     // "API Integração", "Observação", "Guia Recolhimento ICMS".
     platform::controls::DBEdit *DBEdit_IntegracaoApi;
-    platform::controls::DBMemo *DBMemo_Observacao;
-    platform::controls::DBMemo *DBMemo_ObservacaoRecebimento;
-    platform::controls::DBMemo *DBMemo_ObservacaoTransporte;
-    platform::controls::DBGrid *DBGrid_GuiaIcms;
+    Deferred<platform::controls::DBMemo> DBMemo_Observacao{PaginaObservacao};
+    Deferred<platform::controls::DBMemo> DBMemo_ObservacaoRecebimento{PaginaObservacao};
+    Deferred<platform::controls::DBMemo> DBMemo_ObservacaoTransporte{PaginaObservacao};
+    Deferred<platform::controls::DBGrid> DBGrid_GuiaIcms{PaginaGuiaIcms};
     // "Monitoramento": the requests of the order's properties and the monitoring of the current one.
-    platform::controls::SpeedButton *bNovaSolicitacao;
-    platform::controls::SpeedButton *btnAtualizaSolicitacao;
-    platform::controls::DBGrid *DBGrid_Solicitacao;
-    platform::controls::DBGrid *DBGrid_Monitoramento;
+    Deferred<platform::controls::SpeedButton> bNovaSolicitacao{PaginaMonitoramento};
+    Deferred<platform::controls::SpeedButton> btnAtualizaSolicitacao{PaginaMonitoramento};
+    Deferred<platform::controls::DBGrid> DBGrid_Solicitacao{PaginaMonitoramento};
+    Deferred<platform::controls::DBGrid> DBGrid_Monitoramento{PaginaMonitoramento};
 
 protected:
     explicit TCF_OrdemCompraDetalhe(QWidget *AOwner = nullptr,

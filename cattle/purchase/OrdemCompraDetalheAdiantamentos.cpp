@@ -106,12 +106,17 @@ void TF_OrdemCompraDetalhe::LigaAdiantamentos()
         for (const char *c : {"Valor Total", "TOTAL SIM"})
             Q_Total_Adiantamento->fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
     };
+    // The page's components, made when it is first shown or used.
+    PaginaAdiantamentos.whenBuilt([this] { MontaPaginaAdiantamentos(); });
+}
 
+void TF_OrdemCompraDetalhe::MontaPaginaAdiantamentos()
+{
     if (QLayout *l = TabAdiantamentos->layout())
         while (QLayoutItem *i = l->takeAt(0))
             delete i;
     using namespace platform::ui::layout;
-    auto botao = [](SpeedButton *&b, const char *nome, const char *texto, const char *dica) {
+    auto botao = [](auto &b, const char *nome, const char *texto, const char *dica) {
         return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly(),
                     [dica](SpeedButton *w) { w->setToolTip(QString::fromUtf8(dica)); });
     };
@@ -148,17 +153,19 @@ void TF_OrdemCompraDetalhe::LigaAdiantamentos()
     DBGrid15->setReadOnly(true);
     DBGrid15->onTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
     DBGrid15->onDblClick = [this](QObject *) { AdiantamentoClick(SpeedButton19); };
-    for (SpeedButton *b : {SpeedButton18, SpeedButton19, SpeedButton20})
+    for (SpeedButton *b : {SpeedButton18.get(), SpeedButton19.get(), SpeedButton20.get()})
         b->onClick = [this](QObject *s) { AdiantamentoClick(s); };
     SpeedButton7->onClick = [this](QObject *s) { SpeedButton7Click(s); };
     SpeedButton8->onClick = [this](QObject *s) { SpeedButton8Click(s); };
     auto *menu = new PopupMenu(this, QStringLiteral("PopupMenuAdiantamento"));
-    Adiciona2 = menu->addItem(QStringLiteral("&Adiciona"), QStringLiteral("Adiciona2"));
-    Modifica2 = menu->addItem(QStringLiteral("&Modifica"), QStringLiteral("Modifica2"));
-    Exclui2 = menu->addItem(QStringLiteral("&Exclui"), QStringLiteral("Exclui2"));
-    for (MenuItem *i : {Adiciona2, Modifica2, Exclui2})
+    Adiciona2.slot() = menu->addItem(QStringLiteral("&Adiciona"), QStringLiteral("Adiciona2"));
+    Modifica2.slot() = menu->addItem(QStringLiteral("&Modifica"), QStringLiteral("Modifica2"));
+    Exclui2.slot() = menu->addItem(QStringLiteral("&Exclui"), QStringLiteral("Exclui2"));
+    for (MenuItem *i : {Adiciona2.get(), Modifica2.get(), Exclui2.get()})
         i->onClick = [this](QObject *s) { AdiantamentoClick(s); };
     menu->attachTo(DBGrid15);
+    if (Q_Adiantamento->active())
+        AtualizaDicaTitulo();
 }
 
 void TF_OrdemCompraDetalhe::CriaDialogoAdiantamento()
@@ -180,7 +187,7 @@ void TF_OrdemCompraDetalhe::Ativa_Adiantamento()
     const QString situacao = Lista() ? Ordem().fieldByName(QStringLiteral("Situação")).asString() : QString();
     const bool trava = (ParametroInt("APROVACAO_ORDEM_COMPRA") == 1 && situacao == QLatin1String("AP")) ||
                        situacao == QLatin1String("RE") || situacao == QLatin1String("CA");
-    for (SpeedButton *b : {SpeedButton18, SpeedButton19, SpeedButton20})
+    for (SpeedButton *b : {SpeedButton18.get(), SpeedButton19.get(), SpeedButton20.get()})
         b->setEnabled(!trava);
     const bool temAdiantamentos = !Q_Adiantamento->isEmpty();
     SpeedButton7->setEnabled(temAdiantamentos);
@@ -189,7 +196,7 @@ void TF_OrdemCompraDetalhe::Ativa_Adiantamento()
 
 void TF_OrdemCompraDetalhe::AtualizaDicaTitulo()
 {
-    if (!SpeedButton7)
+    if (!PaginaAdiantamentos.built())
         return;
     const bool semTitulo =
         Q_Adiantamento->isEmpty() || Q_Adiantamento->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).isNull();

@@ -51,12 +51,17 @@ void TF_OrdemCompraDetalhe::LigaContasBancarias()
     Q_AcertoContasBancarias->setCachedUpdates(true);
     DS_AcertoContasBancarias = platform::db::novaFonte(this, "DS_AcertoContasBancarias", Q_AcertoContasBancarias);
     Q_AcertoContasBancarias->afterInsert = [this](platform::db::Dataset &) { NovoVinculoConta(); };
+    // The page's components, made when it is first shown or used.
+    PaginaContasBancarias.whenBuilt([this] { MontaPaginaContasBancarias(); });
+}
 
+void TF_OrdemCompraDetalhe::MontaPaginaContasBancarias()
+{
     if (QLayout *l = TabContasBancarias->layout())
         while (QLayoutItem *i = l->takeAt(0))
             delete i;
     using namespace platform::ui::layout;
-    auto botao = [](SpeedButton *&b, const char *nome, const char *texto, const char *dica) {
+    auto botao = [](auto &b, const char *nome, const char *texto, const char *dica) {
         return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly(), disabled(),
                     [dica](SpeedButton *w) { w->setToolTip(QString::fromUtf8(dica)); });
     };

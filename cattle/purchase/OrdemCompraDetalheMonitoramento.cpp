@@ -55,7 +55,24 @@ void TF_OrdemCompraDetalhe::LigaMonitoramento()
         platform::db::novaFonte(this, "DS_OrdemCompraMonitoramento", Q_OrdemCompraMonitoramento);
     Q_Monitoramento = platform::db::novaConsulta(this, "Q_Monitoramento", pedidos::SqlMonitoramento());
     DS_Monitoramento = platform::db::novaFonte(this, "DS_Monitoramento", Q_Monitoramento);
+    for (platform::controls::SpeedButton *b : {btnIntegracaoNicePlanet, btnSolicitacaoReceb})
+        b->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); };
+    PaginaMonitoramento.whenBuilt([this] { MontaPaginaMonitoramento(); });
 
+    // The lower grid follows the current request while the page is shown.
+    Q_OrdemCompraMonitoramento->afterScroll = [this](platform::db::Dataset &) {
+        if (PageControl1->currentWidget() == TabMonitoramento)
+            AbreMonitoramentoAtual();
+    };
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (PageControl1->currentWidget() == TabMonitoramento)
+            ui::guarded([this] { AbreMonitoramentoAtual(); });
+    });
+}
+
+// The page "Monitoramento", made when first shown or used.
+void TF_OrdemCompraDetalhe::MontaPaginaMonitoramento()
+{
     DBGrid_Solicitacao->setDataSource(DS_OrdemCompraMonitoramento);
     DBGrid_Solicitacao->setReadOnly(true);
     for (auto [campo, titulo, largura] : {std::tuple{"ID_SOLICITACAO", "ID", 90},
@@ -94,19 +111,8 @@ void TF_OrdemCompraDetalhe::LigaMonitoramento()
 
     bNovaSolicitacao->setToolTip(QStringLiteral("Inserir Solicitação de Monitoramento"));
     btnAtualizaSolicitacao->setToolTip(QStringLiteral("Consultar Solicitação de Monitoramento"));
-    for (platform::controls::SpeedButton *b : {btnIntegracaoNicePlanet, btnSolicitacaoReceb, bNovaSolicitacao})
-        b->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); };
+    bNovaSolicitacao->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); };
     btnAtualizaSolicitacao->onClick = [this](QObject *s) { btnAtualizaSolicitacaoClick(s); };
-
-    // The lower grid follows the current request while the page is shown.
-    Q_OrdemCompraMonitoramento->afterScroll = [this](platform::db::Dataset &) {
-        if (PageControl1->currentWidget() == TabMonitoramento)
-            AbreMonitoramentoAtual();
-    };
-    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (PageControl1->currentWidget() == TabMonitoramento)
-            ui::guarded([this] { AbreMonitoramentoAtual(); });
-    });
 }
 
 void TF_OrdemCompraDetalhe::GravaClausulaPropriedades()
@@ -314,7 +320,12 @@ bool TF_OrdemCompraDetalhe::PedeMonitoramento(QObject *Sender)
         }
     }
 
-    // 5. A new request, with the priority and observation of the dialog.
+    // 5. A new request, with the priority and observation of the dialog (made at the first request
+    // and kept for the next ones while this window lives).
+    if (!m_prioridadeCriada) {
+        CriaPrioridadeMonitoramento(this);
+        m_prioridadeCriada = true;
+    }
     const EscolhaPrioridadeMonitoramento escolha =
         EscolhePrioridadeMonitoramento(this, ordem.fieldByName(QStringLiteral("PRIORIDADE_SOLICITACAO")).asString());
     if (!escolha.confirmada)

@@ -176,8 +176,10 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     };
 
     DBMemo_Roteiro->bind(DS_Roteiro, QStringLiteral("ROTEIRO"));
-    DBGrid_GuiaIcms->setDataSource(DS_GuiaRecolhimento);
-    DBGrid_GuiaIcms->setReadOnly(true);
+    PaginaGuiaIcms.whenBuilt([this] {
+        DBGrid_GuiaIcms->setDataSource(DS_GuiaRecolhimento);
+        DBGrid_GuiaIcms->setReadOnly(true);
+    });
     // The situation shown is the window's own word for it, not a change of the record.
     DBText_Situacao->bind(nullptr, QString());
     btnCancelaLote->setToolTip(QStringLiteral("Cancelar o Lote para o faturamento"));
@@ -303,8 +305,8 @@ void TF_OrdemCompraDetalhe::FormCreate(QObject *Sender)
 {
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     PreencheComprador();
-    CriaPrioridadeMonitoramento(this);
-    CriaDialogoAdiantamento();
+    // The advances dialog and the monitoring priority dialog are made when first asked for (each
+    // is a window of its own), kept while this window lives and released with it.
 }
 
 void TF_OrdemCompraDetalhe::PreencheComprador()
@@ -376,6 +378,7 @@ void TF_OrdemCompraDetalhe::SituacaoDaOrdem(const QString &descricao)
 
 void TF_OrdemCompraDetalhe::SomenteConsulta()
 {
+    ConstroiPaginas();
     HabilitaControles(this, false);
     B_Sair->setEnabled(true);
     for (MenuItem *m : {Adiciona1, Modifica1, Exclui1})
@@ -925,6 +928,7 @@ void TF_OrdemCompraDetalhe::B_NovoClick(QObject *Sender)
     AplicaPermissaoLotes();
     liberaDadosNegociacao(true);
     PageControl1->setCurrentWidget(TabNegociacao);
+    ConstroiPaginas();
     HabilitaControles(this, true);
     AtivaBotoes();
     ChavesDeLeitura(true);

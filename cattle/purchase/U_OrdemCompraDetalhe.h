@@ -321,6 +321,7 @@ public:
 
 private:
     void LigaMonitoramento();
+    void MontaPaginaMonitoramento();
     void AbreSolicitacoes();
     void AbreMonitoramentoAtual();
     void GravaClausulaPropriedades();
@@ -328,6 +329,8 @@ private:
     void FimSolicitacao(platform::Id manterSolicitacao);
     void NumeroTacNaOrdem(const char *campo, const QString &numero);
     bool m_solicitacaoEmAndamento = false;
+    // The priority dialog of the requests has been made for this window.
+    bool m_prioridadeCriada = false;
     // The order and properties the requests were last read for (a show reads them once).
     QString m_solicitacoesLidas;
     void LigaItens();
@@ -452,11 +455,14 @@ public:
     platform::db::DataSource *DS_Adiantamento = nullptr;
     platform::db::Query *Q_Total_Adiantamento = nullptr;
     platform::db::DataSource *DS_Total_Adiantamento = nullptr;
-    platform::controls::DBGrid *DBGrid15 = nullptr;
-    platform::controls::DBText *DBText_TotalAdiantado = nullptr, *DBText_TotalDeduzir = nullptr;
-    platform::controls::SpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr;
-    platform::controls::SpeedButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
-    platform::controls::MenuItem *Adiciona2 = nullptr, *Modifica2 = nullptr, *Exclui2 = nullptr;
+    Deferred<platform::controls::DBGrid> DBGrid15{PaginaAdiantamentos};
+    Deferred<platform::controls::DBText> DBText_TotalAdiantado{PaginaAdiantamentos},
+        DBText_TotalDeduzir{PaginaAdiantamentos};
+    Deferred<platform::controls::SpeedButton> SpeedButton18{PaginaAdiantamentos}, SpeedButton19{PaginaAdiantamentos},
+        SpeedButton20{PaginaAdiantamentos};
+    Deferred<platform::controls::SpeedButton> SpeedButton7{PaginaAdiantamentos}, SpeedButton8{PaginaAdiantamentos};
+    Deferred<platform::controls::MenuItem> Adiciona2{PaginaAdiantamentos}, Modifica2{PaginaAdiantamentos},
+        Exclui2{PaginaAdiantamentos};
     // Add, change and delete (the three buttons, their pop-up items and the grid's double click);
     // the advances are read again afterwards, also after an error.
     void AdiantamentoClick(QObject *Sender);
@@ -472,8 +478,9 @@ public:
 
     platform::db::Query *Q_AcertoContasBancarias = nullptr;
     platform::db::DataSource *DS_AcertoContasBancarias = nullptr;
-    platform::controls::DBGrid *DBGrid_ContasBancarias = nullptr;
-    platform::controls::SpeedButton *btn_NovoContaBancaria = nullptr, *btn_ExcluiContaBancaria = nullptr;
+    Deferred<platform::controls::DBGrid> DBGrid_ContasBancarias{PaginaContasBancarias};
+    Deferred<platform::controls::SpeedButton> btn_NovoContaBancaria{PaginaContasBancarias},
+        btn_ExcluiContaBancaria{PaginaContasBancarias};
     void btn_NovoContaBancariaClick(QObject *Sender);
     void btn_ExcluiContaBancariaClick(QObject *Sender);
     // The new link's defaults (after insert).
@@ -484,12 +491,14 @@ protected:
 
 private:
     void LigaAdiantamentos();
+    void MontaPaginaAdiantamentos();
     void CriaDialogoAdiantamento();
     void ExecutaAdiantamento(QObject *Sender);
     void AtualizaDicaTitulo();
     void NovoAdiantamento();
     bool m_adiantamentoNovo = false;
     void LigaContasBancarias();
+    void MontaPaginaContasBancarias();
     platform::db::Query &Ordem() const;
     platform::db::Query *ParametroCompra() const;
     int ParametroCompraInt(const char *coluna) const;

@@ -300,25 +300,28 @@ void TF_OrdemCompraDetalhe::MontaLotes()
         Q_GadoRecebido->open();
     };
     Q_Recebimento->afterOpen = Q_Recebimento->afterScroll;
-    for (DBGrid *g : {DBGrid_Recebimento, DBGrid_GadoRecebido}) {
-        g->setReadOnly(true);
-        g->onTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
-    }
-    DBGrid_Recebimento->setDataSource(DS_Recebimento);
-    DBGrid_GadoRecebido->setDataSource(DS_GadoRecebido);
-    for (auto [campo, titulo] : {std::pair{"Número", "Número"},
-                                 {"Data", "Data"},
-                                 {"PROCEDENCIA", "Procedência"},
-                                 {"Transportadora", "Transportadora"},
-                                 {"Razão Social", "Razão Social"},
-                                 {"PLACA_CAMINHAO", "Placa"},
-                                 {"Conferente", "Conferente"},
-                                 {"Observação", "Observação"},
-                                 {"QUANTIDADE", "Quantidade"}})
-        DBGrid_Recebimento->addColumn(QString::fromUtf8(campo), QString::fromUtf8(titulo));
-    for (auto [campo, titulo] :
-         {std::pair{"Código", "Código"}, {"Espécie Gado", "Espécie Gado"}, {"Quantidade", "Quantidade"}})
-        DBGrid_GadoRecebido->addColumn(QString::fromUtf8(campo), QString::fromUtf8(titulo));
+    // The page's grids, made when it is first shown or used.
+    PaginaRecebimento.whenBuilt([this] {
+        for (DBGrid *g : {DBGrid_Recebimento.get(), DBGrid_GadoRecebido.get()}) {
+            g->setReadOnly(true);
+            g->onTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
+        }
+        DBGrid_Recebimento->setDataSource(DS_Recebimento);
+        DBGrid_GadoRecebido->setDataSource(DS_GadoRecebido);
+        for (auto [campo, titulo] : {std::pair{"Número", "Número"},
+                                     {"Data", "Data"},
+                                     {"PROCEDENCIA", "Procedência"},
+                                     {"Transportadora", "Transportadora"},
+                                     {"Razão Social", "Razão Social"},
+                                     {"PLACA_CAMINHAO", "Placa"},
+                                     {"Conferente", "Conferente"},
+                                     {"Observação", "Observação"},
+                                     {"QUANTIDADE", "Quantidade"}})
+            DBGrid_Recebimento->addColumn(QString::fromUtf8(campo), QString::fromUtf8(titulo));
+        for (auto [campo, titulo] :
+             {std::pair{"Código", "Código"}, {"Espécie Gado", "Espécie Gado"}, {"Quantidade", "Quantidade"}})
+            DBGrid_GadoRecebido->addColumn(QString::fromUtf8(campo), QString::fromUtf8(titulo));
+    });
 
     DBEdit_OrdemRecebimento->onExit = [this](QObject *s) { DBEdit_OrdemRecebimentoExit(s); };
     btnPesquisaOrdemRecebimento->onClick = [this](QObject *s) { btnPesquisaOrdemRecebimentoClick(s); };

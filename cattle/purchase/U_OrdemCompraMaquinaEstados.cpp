@@ -386,6 +386,9 @@ void TF_OrdemCompraDetalhe::btnReenviarClick(QObject *)
 
 void TF_OrdemCompraDetalhe::FormActivate(QObject *Sender)
 {
+    // The read-only mode walks every component of the window: the deferred pages are made first.
+    if (somenteLeituraPendente())
+        ConstroiPaginas();
     TCF_OrdemCompraDetalhe::FormActivate(Sender);
     if (m_respostasServico.isEmpty())
         return;

@@ -142,31 +142,37 @@ void TF_OrdemCompraDetalhe::MontaNegociacao()
     QNegociacaoEspecie->beforeDelete = [](platform::db::Dataset &) { throw platform::Abort(); };
     QNegociacaoEspecie->beforePost = [this](platform::db::Dataset &) { QNegociacaoEspecieBeforePost(); };
     QNegociacaoEspecie->afterPost = [this](platform::db::Dataset &) { GravaLinhaAgora(*QNegociacaoEspecie); };
-    DBGrid_NegociacaoEspecie->setDataSource(DS_NegociacaoEspecie);
-    DBGrid_NegociacaoEspecie->allowInsert = false;
-    DBGrid_NegociacaoEspecie->allowDelete = false;
-    for (auto [campo, titulo] : {std::pair{"ID_ESPECIE_GADO", "Espécie"},
-                                 {"DESCRICAO", "Descrição"},
-                                 {"UNIDADE_COMPRA", "Unidade"},
-                                 {"VALOR_TABELA", "Tabela"},
-                                 {"VALOR_MARGEM_NEGOCIACAO", "Tolerância"},
-                                 {"VALOR_NEGOCIADO", "Negociado"}}) {
-        DBGridColumn *c = DBGrid_NegociacaoEspecie->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-        c->readOnly = QLatin1String(campo) != QLatin1String("VALOR_NEGOCIADO");
-        if (!c->readOnly)
-            c->editor = ColumnEditor::Numeric;
-    }
-    DBGrid_NegociacaoEspecie->columnsChanged();
-    DBGrid_NegociacaoEspecie->onDrawCell = [this](int, const DBGridColumn &, CellStyle &style) {
-        if (style.selected) {
-            style.background = colorFromRef(0x6A240A);
-            style.foreground = Qt::white;
-            return;
+    // The page's grid, made when it is first shown or used.
+    PaginaPrecosNegociados.whenBuilt([this] {
+        DBGrid_NegociacaoEspecie->setDataSource(DS_NegociacaoEspecie);
+        DBGrid_NegociacaoEspecie->allowInsert = false;
+        DBGrid_NegociacaoEspecie->allowDelete = false;
+        for (auto [campo, titulo] : {std::pair{"ID_ESPECIE_GADO", "Espécie"},
+                                     {"DESCRICAO", "Descrição"},
+                                     {"UNIDADE_COMPRA", "Unidade"},
+                                     {"VALOR_TABELA", "Tabela"},
+                                     {"VALOR_MARGEM_NEGOCIACAO", "Tolerância"},
+                                     {"VALOR_NEGOCIADO", "Negociado"}}) {
+            DBGridColumn *c =
+                DBGrid_NegociacaoEspecie->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+            c->readOnly = QLatin1String(campo) != QLatin1String("VALOR_NEGOCIADO");
+            if (!c->readOnly)
+                c->editor = ColumnEditor::Numeric;
         }
-        auto v = [this](const char *c) { return QNegociacaoEspecie->fieldByName(QString::fromLatin1(c)).asCurrency(); };
-        style.foreground =
-            v("VALOR_NEGOCIADO") > v("VALOR_TABELA") + v("VALOR_MARGEM_NEGOCIACAO") ? Qt::red : Qt::black;
-    };
+        DBGrid_NegociacaoEspecie->columnsChanged();
+        DBGrid_NegociacaoEspecie->onDrawCell = [this](int, const DBGridColumn &, CellStyle &style) {
+            if (style.selected) {
+                style.background = colorFromRef(0x6A240A);
+                style.foreground = Qt::white;
+                return;
+            }
+            auto v = [this](const char *c) {
+                return QNegociacaoEspecie->fieldByName(QString::fromLatin1(c)).asCurrency();
+            };
+            style.foreground =
+                v("VALOR_NEGOCIADO") > v("VALOR_TABELA") + v("VALOR_MARGEM_NEGOCIACAO") ? Qt::red : Qt::black;
+        };
+    });
     btnAlteraPrecoNegociado->setToolTip(QStringLiteral("Altera Preço Negociado"));
     btnAlteraPrecoNegociado->onClick = [this](QObject *s) { btnAlteraPrecoNegociadoClick(s); };
 
@@ -187,39 +193,42 @@ void TF_OrdemCompraDetalhe::MontaNegociacao()
     Q_LoteAbateNegociacao->beforeDelete = [](platform::db::Dataset &) { throw platform::Abort(); };
     Q_LoteAbateNegociacao->beforePost = [this](platform::db::Dataset &) { Q_LoteAbateNegociacaoBeforePost(); };
     Q_LoteAbateNegociacao->afterPost = [this](platform::db::Dataset &) { Q_LoteAbateNegociacaoAfterPost(); };
-    DBGrid_LoteNegociacao->setDataSource(DS_LoteAbateNegociacao);
-    DBGrid_LoteNegociacao->allowInsert = false;
-    DBGrid_LoteNegociacao->allowDelete = false;
-    for (auto [campo, titulo] : {std::pair{"SEQUENCIA", "Lote"},
-                                 {"ESPECIE", "Espécie"},
-                                 {"PESO_FAZENDA", "Fazenda"},
-                                 {"DESCONTO_QUILOS", "Desconto (Kg)"},
-                                 {"PESO_FAZENDA_LIQUIDO", "Líquido"},
-                                 {"PESO_ABATE", "Peso"},
-                                 {"RENDIMENTO_NEGOCIADO", "Negociado"},
-                                 {"RENDIMENTO", "Real"}}) {
-        DBGridColumn *c = DBGrid_LoteNegociacao->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-        const bool editavel = QLatin1String(campo) == QLatin1String("PESO_FAZENDA") ||
-                              QLatin1String(campo) == QLatin1String("RENDIMENTO_NEGOCIADO");
-        c->readOnly = !editavel;
-        c->focusable = editavel;
-        if (editavel)
-            c->editor = ColumnEditor::Numeric;
-    }
-    DBGrid_LoteNegociacao->addBand(QStringLiteral("Lote"), 0, 2);
-    DBGrid_LoteNegociacao->addBand(QStringLiteral("Peso Origem"), 2, 3);
-    DBGrid_LoteNegociacao->addBand(QStringLiteral("Abate"), 5, 1);
-    DBGrid_LoteNegociacao->addBand(QStringLiteral("Rendimento (%)"), 6, 2);
-    for (const char *c : {"PESO_FAZENDA", "DESCONTO_QUILOS", "PESO_FAZENDA_LIQUIDO", "PESO_ABATE"})
-        DBGrid_LoteNegociacao->addSummary(QString::fromLatin1(c), SummaryKind::Sum, QStringLiteral("#,##0.00"));
-    for (const char *c : {"RENDIMENTO_NEGOCIADO", "RENDIMENTO"})
-        DBGrid_LoteNegociacao->addSummary(QString::fromLatin1(c), SummaryKind::Average, QStringLiteral("#,##0.00"));
-    DBGrid_LoteNegociacao->columnsChanged();
-    btnAlteraNegociacaoPesoVivo->setToolTip(QStringLiteral("Alterar Negociação Peso Vivo"));
-    btnAlteraNegociacaoPesoVivo->onClick = [this](QObject *) {
-        if (Ativo(Q_LoteAbateNegociacao))
-            Q_LoteAbateNegociacao->edit();
-    };
+    // The page's grid and button, made when it is first shown or used.
+    PaginaPesoVivoLote.whenBuilt([this] {
+        DBGrid_LoteNegociacao->setDataSource(DS_LoteAbateNegociacao);
+        DBGrid_LoteNegociacao->allowInsert = false;
+        DBGrid_LoteNegociacao->allowDelete = false;
+        for (auto [campo, titulo] : {std::pair{"SEQUENCIA", "Lote"},
+                                     {"ESPECIE", "Espécie"},
+                                     {"PESO_FAZENDA", "Fazenda"},
+                                     {"DESCONTO_QUILOS", "Desconto (Kg)"},
+                                     {"PESO_FAZENDA_LIQUIDO", "Líquido"},
+                                     {"PESO_ABATE", "Peso"},
+                                     {"RENDIMENTO_NEGOCIADO", "Negociado"},
+                                     {"RENDIMENTO", "Real"}}) {
+            DBGridColumn *c = DBGrid_LoteNegociacao->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+            const bool editavel = QLatin1String(campo) == QLatin1String("PESO_FAZENDA") ||
+                                  QLatin1String(campo) == QLatin1String("RENDIMENTO_NEGOCIADO");
+            c->readOnly = !editavel;
+            c->focusable = editavel;
+            if (editavel)
+                c->editor = ColumnEditor::Numeric;
+        }
+        DBGrid_LoteNegociacao->addBand(QStringLiteral("Lote"), 0, 2);
+        DBGrid_LoteNegociacao->addBand(QStringLiteral("Peso Origem"), 2, 3);
+        DBGrid_LoteNegociacao->addBand(QStringLiteral("Abate"), 5, 1);
+        DBGrid_LoteNegociacao->addBand(QStringLiteral("Rendimento (%)"), 6, 2);
+        for (const char *c : {"PESO_FAZENDA", "DESCONTO_QUILOS", "PESO_FAZENDA_LIQUIDO", "PESO_ABATE"})
+            DBGrid_LoteNegociacao->addSummary(QString::fromLatin1(c), SummaryKind::Sum, QStringLiteral("#,##0.00"));
+        for (const char *c : {"RENDIMENTO_NEGOCIADO", "RENDIMENTO"})
+            DBGrid_LoteNegociacao->addSummary(QString::fromLatin1(c), SummaryKind::Average, QStringLiteral("#,##0.00"));
+        DBGrid_LoteNegociacao->columnsChanged();
+        btnAlteraNegociacaoPesoVivo->setToolTip(QStringLiteral("Alterar Negociação Peso Vivo"));
+        btnAlteraNegociacaoPesoVivo->onClick = [this](QObject *) {
+            if (Ativo(Q_LoteAbateNegociacao))
+                Q_LoteAbateNegociacao->edit();
+        };
+    });
     QObject::connect(PageControl2, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl2->widget(i) != TabPesoVivoLote)
             return;
@@ -411,6 +420,7 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
     codigo(DBEdit_CodigoResponsavel, !escala);
     btnResponsavel->setEnabled(!escala);
     // The advances page is editable exactly while the slaughter schedule is closed.
+    PaginaAdiantamentos.build();
     HabilitaControles(TabAdiantamentos, escala);
 }
 

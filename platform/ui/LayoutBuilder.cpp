@@ -1,8 +1,12 @@
 #include "ui/LayoutBuilder.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QTabWidget>
+
+#include <utility>
 
 namespace platform::ui::layout {
 
@@ -123,6 +127,74 @@ Item tabs(Item tabWidget, std::initializer_list<Page> pages)
         return w;
     };
     return tabWidget;
+}
+
+namespace {
+
+// Makes a deferred page as it is first shown, before the show's other handlers run.
+class AoMostrar : public QObject {
+public:
+    AoMostrar(DeferredPage &page, QWidget *w) : QObject(w), m_page(page) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !m_page.built())
+            m_page.build();
+        return false;
+    }
+
+private:
+    DeferredPage &m_page;
+};
+
+} // namespace
+
+DeferredPage::~DeferredPage()
+{
+    delete m_watcher;
+}
+
+void DeferredPage::build()
+{
+    if (m_built || m_building || !m_page)
+        return;
+    m_building = true;
+    m_make(m_page);
+    m_built = true;
+    m_building = false;
+    for (const auto &setUp : std::exchange(m_setUp, {}))
+        setUp();
+    // Components made under a page already on screen (it is being shown) are shown and laid out
+    // as they would have been with it.
+    if (m_page->isVisible()) {
+        for (QWidget *w : m_page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+        if (QLayout *l = m_page->layout())
+            l->activate();
+    }
+}
+
+void DeferredPage::whenBuilt(std::function<void()> setUp)
+{
+    if (m_built)
+        setUp();
+    else
+        m_setUp.push_back(std::move(setUp));
+}
+
+Item deferredPage(DeferredPage &page, QWidget *&member, const QString &name, const Layout &inside)
+{
+    Item item(Item::Kind::Widget);
+    item.make = [&page, &member, name, inside](QWidget *parent) -> QWidget * {
+        auto *w = new QWidget(parent);
+        w->setObjectName(name);
+        member = w;
+        page.m_page = w;
+        page.m_make = [inside](QWidget *p) { inside.attachTo(p); };
+        page.m_watcher = new AoMostrar(page, w);
+        return w;
+    };
+    return item;
 }
 
 void Layout::attachTo(QWidget *parent) const

@@ -14,6 +14,7 @@
 // the tab order), each with its final parent; a member named in make() points at its component
 // from then on.
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -116,6 +117,60 @@ struct Page {
 };
 Item tabs(Item tabWidget, std::initializer_list<Page> pages);
 
+// A page of a tab widget whose components are made when it is first shown or one of them is first
+// used (through a `Deferred` member), whichever comes first (a page that is current while hidden
+// from view, as a first page whose tab is hidden, is not made), so that a window of many pages opens
+// with the components of the pages it shows only. The page's widget itself is made at once.
+//
+//     tabs(make(PageControl1, "PageControl1"),
+//          {{"Geral", panel(make(TabGeral, "TabGeral"), Column{...})},
+//           {"Recebimento", deferredPage(PaginaRecebimento, TabRecebimento, "TabRecebimento", Column{...})}})
+//
+// What sets the page's components up goes in `whenBuilt` (run at once when the page is made).
+class DeferredPage {
+public:
+    DeferredPage() = default;
+    DeferredPage(const DeferredPage &) = delete;
+    DeferredPage &operator=(const DeferredPage &) = delete;
+    ~DeferredPage();
+    // Makes the page's components (once) and runs what waits for them.
+    void build();
+    bool built() const { return m_built; }
+    void whenBuilt(std::function<void()> setUp);
+
+private:
+    friend Item deferredPage(DeferredPage &page, QWidget *&member, const QString &name, const Layout &inside);
+    QWidget *m_page = nullptr;
+    std::function<void(QWidget *)> m_make;
+    std::vector<std::function<void()>> m_setUp;
+    QPointer<QObject> m_watcher;
+    bool m_built = false, m_building = false;
+};
+Item deferredPage(DeferredPage &page, QWidget *&member, const QString &name, const Layout &inside);
+
+// A member pointing at a component of a deferred page: using it makes the page first.
+template <class T>
+class Deferred {
+public:
+    explicit Deferred(DeferredPage &page) : m_page(page) {}
+    Deferred(const Deferred &) = delete;
+    Deferred &operator=(const Deferred &) = delete;
+    T *get() const
+    {
+        if (!m_component)
+            m_page.build();
+        return m_component;
+    }
+    T *operator->() const { return get(); }
+    operator T *() const { return get(); }
+    // Where the component is kept, for the code that makes it.
+    T *&slot() { return m_component; }
+
+private:
+    DeferredPage &m_page;
+    T *m_component = nullptr;
+};
+
 // Makes a component of class T with its object name, applies the settings in order, and
 // points `member` at it. A setting is any callable taking T* (text(), hidden(), a lambda...).
 template <class T>
@@ -143,6 +198,13 @@ Item make(T *&member, const QString &name, Settings... settings)
         return w;
     };
     return item;
+}
+
+// The same for a component of a deferred page.
+template <class T, class... Settings>
+Item make(Deferred<T> &member, const QString &name, Settings... settings)
+{
+    return make(member.slot(), name, settings...);
 }
 
 // The same for a component no member keeps (a caption beside a value).

@@ -122,4 +122,73 @@ TEST(LayoutBuilder, TabsHoldTheirPagesInOrderWithTheirCaptions)
     EXPECT_EQ(Texto->parent(), grupo);
 }
 
+// A deferred page is made when it is first shown, or when a member of it is first used, never
+// before: a page current while the window is hidden, whose tab is then hidden, stays unmade; its
+// set-up runs once, after its components are made, and what it made is on screen with the page.
+TEST(LayoutBuilder, DeferredPagesAreMadeWhenFirstShownOrUsed)
+{
+    struct Paginas {
+        QWidget w;
+        QTabWidget *Abas = nullptr;
+        QWidget *Geral = nullptr, *Lotes = nullptr, *Notas = nullptr, *Oculta = nullptr;
+        DeferredPage PaginaLotes, PaginaNotas, PaginaOculta;
+        Deferred<QLabel> Label_Lotes{PaginaLotes};
+        Deferred<DBGrid> DBGrid_Lotes{PaginaLotes};
+        Deferred<QLabel> Label_Aviso{PaginaLotes};
+        Deferred<QLabel> Label_Notas{PaginaNotas};
+        Deferred<QLabel> Label_Oculta{PaginaOculta};
+        Paginas()
+        {
+            Column{tabs(make(Abas, "Abas"),
+                        {{"Oculta", deferredPage(PaginaOculta, Oculta, "Oculta",
+                                                 Column{make(Label_Oculta, "Label_Oculta", text("Oculta"))})},
+                         {"Geral", panel(make(Geral, "Geral"), Column{make<QLabel>("Label_Geral", text("Geral"))})},
+                         {"Lotes", deferredPage(PaginaLotes, Lotes, "Lotes",
+                                                Column{make(Label_Lotes, "Label_Lotes", text("Lotes")),
+                                                       make(Label_Aviso, "Label_Aviso", text("Aviso"), hidden()),
+                                                       grow(make(DBGrid_Lotes, "DBGrid_Lotes"))})},
+                         {"Notas", deferredPage(PaginaNotas, Notas, "Notas",
+                                                Column{make(Label_Notas, "Label_Notas", text("Notas"))})}})}
+                .attachTo(&w);
+        }
+    } j;
+    int montagens = 0;
+    j.PaginaLotes.whenBuilt([&] {
+        ++montagens;
+        j.DBGrid_Lotes->addColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"));
+    });
+    j.Abas->setTabVisible(0, false); // as a window hides a page by its parameters before it shows
+    j.w.resize(400, 300);
+    j.w.show();
+    EXPECT_EQ(j.Abas->currentWidget(), j.Geral);
+    for (const DeferredPage *p : {&j.PaginaOculta, &j.PaginaLotes, &j.PaginaNotas})
+        EXPECT_FALSE(p->built());
+    EXPECT_EQ(j.w.findChild<QLabel *>(QStringLiteral("Label_Lotes")), nullptr);
+    EXPECT_EQ(j.Lotes->layout(), nullptr);
+
+    // shown: made, on screen, set up once
+    j.Abas->setCurrentWidget(j.Lotes);
+    ASSERT_TRUE(j.PaginaLotes.built());
+    EXPECT_EQ(montagens, 1);
+    EXPECT_TRUE(j.Label_Lotes->isVisible());
+    EXPECT_TRUE(j.DBGrid_Lotes->isVisible());
+    EXPECT_FALSE(j.Label_Aviso->isVisible()); // made hidden, stays hidden
+    EXPECT_EQ(j.Label_Lotes->parentWidget(), j.Lotes);
+    // laid out in its page: one under the other, across the page
+    EXPECT_GT(j.DBGrid_Lotes->y(), j.Label_Lotes->y());
+    EXPECT_GT(j.DBGrid_Lotes->width(), j.Lotes->width() / 2);
+    EXPECT_EQ(j.DBGrid_Lotes->columns().size(), 1);
+    j.Abas->setCurrentWidget(j.Geral);
+    j.Abas->setCurrentWidget(j.Lotes);
+    EXPECT_EQ(montagens, 1);
+
+    // used before it is shown: made then, shown with its page later
+    EXPECT_EQ(j.Label_Notas->text(), "Notas");
+    EXPECT_TRUE(j.PaginaNotas.built());
+    EXPECT_FALSE(j.Label_Notas->isVisible());
+    j.Abas->setCurrentWidget(j.Notas);
+    EXPECT_TRUE(j.Label_Notas->isVisible());
+    EXPECT_FALSE(j.PaginaOculta.built());
+}
+
 } // namespace

@@ -389,22 +389,30 @@ TEST_F(PurchaseOrderDetail, IcmsGuidesOfTheOrderAreListedByInvoiceWhenTheCompany
     d2.numero = 715;
     NotaEntrada n1(acerto, d1), n2(acerto, d2);
     auto &db = TestDatabase::instance();
-    db.exec(
-        QStringLiteral("update zorva_pec.ordem_compra_gado set id_linha_producao = %1 where id_ordem_compra_gado = %2;"
-                       "update zorva_mat.nota_entrada set natureza_operacao = '1.101 - Compra' "
-                       " where sequencial_nota_entrada in (%3, %4);"
-                       "insert into zorva_pec.ordem_compra_guia_rec_icms (id_ordem_compra_guia_rec_icms, "
-                       "  id_ordem_compra_gado, sequencial_nota_entrada, numero_guia, valor_icms, valor_pagamento) "
-                       "values (nextval('zorva_pec.sq_ordem_compra_guia_rec_icms'), %2, %3, 'G-720', 1234.5, 1234.5),"
-                       "       (nextval('zorva_pec.sq_ordem_compra_guia_rec_icms'), %2, %4, 'G-715', 10, 10)")
-            .arg(c.linha)
-            .arg(ordem.id())
-            .arg(n1.sequencial())
-            .arg(n2.sequencial()));
+    db.exec(QStringLiteral(
+                "update zorva_pec.ordem_compra_gado set id_linha_producao = %1, observacao = 'Embarque pela manhã' "
+                " where id_ordem_compra_gado = %2;"
+                "update zorva_mat.nota_entrada set natureza_operacao = '1.101 - Compra' "
+                " where sequencial_nota_entrada in (%3, %4);"
+                "insert into zorva_pec.ordem_compra_guia_rec_icms (id_ordem_compra_guia_rec_icms, "
+                "  id_ordem_compra_gado, sequencial_nota_entrada, numero_guia, valor_icms, valor_pagamento) "
+                "values (nextval('zorva_pec.sq_ordem_compra_guia_rec_icms'), %2, %3, 'G-720', 1234.5, 1234.5),"
+                "       (nextval('zorva_pec.sq_ordem_compra_guia_rec_icms'), %2, %4, 'G-715', 10, 10)")
+                .arg(c.linha)
+                .arg(ordem.id())
+                .arg(n1.sequencial())
+                .arg(n2.sequencial()));
     Lista semGuias(c.linha);
     altera(semGuias, ordem.id(), [](TF_OrdemCompraDetalhe &w) {
         EXPECT_FALSE(abaVisivel(w.PageControl1, w.TabGuiaIcms));
         EXPECT_FALSE(w.Q_GuiaRecolhimento->active());
+        // the pages the opening does not show are made only when chosen
+        for (const auto *p : {&w.PaginaPesoVivoLote, &w.PaginaAdiantamentos, &w.PaginaRecebimento,
+                              &w.PaginaContasBancarias, &w.PaginaObservacao, &w.PaginaMonitoramento, &w.PaginaGuiaIcms})
+            EXPECT_FALSE(p->built());
+        w.PageControl1->setCurrentWidget(w.TabObservacao);
+        EXPECT_TRUE(w.DBMemo_Observacao->isVisible());
+        EXPECT_EQ(w.DBMemo_Observacao->toPlainText(), QStringLiteral("Embarque pela manhã"));
         w.B_Sair->performClick();
         return ui::mrCancel;
     });
@@ -422,6 +430,11 @@ TEST_F(PurchaseOrderDetail, IcmsGuidesOfTheOrderAreListedByInvoiceWhenTheCompany
         EXPECT_EQ(q->fieldByName(QStringLiteral("Valor ICMS")).displayText(), QStringLiteral("1.234,50"));
         EXPECT_EQ(q->fieldByName(QStringLiteral("CFOP")).asString(), QStringLiteral("1.101"));
         EXPECT_EQ(q->fieldByName(QStringLiteral("Pecuarista")).asString(), QStringLiteral("Pecuarista de Teste"));
+        // the page, made as it is chosen, lists them
+        EXPECT_FALSE(w.PaginaGuiaIcms.built());
+        w.PageControl1->setCurrentWidget(w.TabGuiaIcms);
+        EXPECT_TRUE(w.DBGrid_GuiaIcms->isVisible());
+        EXPECT_EQ(w.DBGrid_GuiaIcms->gridModel()->rowCount(), 2);
         w.B_Sair->performClick();
         return ui::mrCancel;
     });
