@@ -322,18 +322,23 @@ $$;
 
 -- CNPJ digits written with their separators ("12.345.678/0001-95"). Anything but digits is
 -- left out first; fewer than 14 digits get leading zeros; more than 14 digits are returned as
--- they are; no digit at all gives null.
+-- they are; no digit at all gives null. An alphanumeric CNPJ (twelve letters or digits and two
+-- check digits) keeps its letters, in capitals: "12.ABC.345/01DE-35".
 CREATE FUNCTION zorva.formata_cnpj(p_cnpj text)
 RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$
   SELECT CASE
+           WHEN a ~ '^[0-9A-Z]{12}[0-9]{2}$' AND a ~ '[A-Z]'
+             THEN substr(a, 1, 2) || '.' || substr(a, 3, 3) || '.' || substr(a, 6, 3) || '/' || substr(a, 9, 4)
+                  || '-' || substr(a, 13, 2)
            WHEN d = '' THEN NULL
            WHEN length(d) > 14 THEN d
            ELSE substr(p, 1, 2) || '.' || substr(p, 3, 3) || '.' || substr(p, 6, 3) || '/' || substr(p, 9, 4)
                 || '-' || substr(p, 13, 2)
          END
-    FROM (SELECT regexp_replace(coalesce(p_cnpj, ''), '[^0-9]', '', 'g') AS d) s,
+    FROM (SELECT regexp_replace(coalesce(p_cnpj, ''), '[^0-9]', '', 'g') AS d,
+                 regexp_replace(upper(coalesce(p_cnpj, '')), '[^0-9A-Z]', '', 'g') AS a) s,
          LATERAL (SELECT lpad(s.d, 14, '0') AS p) l;
 $$;
 

@@ -3,6 +3,7 @@
 #include "ExclusaoTituloPagar.h"
 #include "PadroesTituloPagar.h"
 #include "U_PesquisaBase.h"
+#include "U_Titulo_Pagar_DataPagamento.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -319,6 +320,8 @@ void TF_Titulo_Pagar::FormCreate(QObject *Sender)
     TF_EntryGrid2::FormCreate(Sender);
     MainTable = Q_TituloPagar;
     F_Titulo_Pagar_Detalhe = ui::create<TF_Titulo_Pagar_Detalhe>(this);
+    // The payment-date dialog that holds the receipts, the list's own.
+    F_Titulo_Pagar_DataPagamento = ui::create<TF_Titulo_Pagar_DataPagamento>(this);
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar;
     v_origem = QStringLiteral("O");
     sql_titulo_pagar = Q_TituloPagar->sqlText();
@@ -348,6 +351,10 @@ void TF_Titulo_Pagar::FormShow(QObject *Sender)
 
 void TF_Titulo_Pagar::FormDestroy(QObject *Sender)
 {
+    if (F_Titulo_Pagar_DataPagamento && F_Titulo_Pagar_DataPagamento->parent() == this) {
+        delete F_Titulo_Pagar_DataPagamento;
+        F_Titulo_Pagar_DataPagamento = nullptr;
+    }
     if (F_Titulo_Pagar_Detalhe && F_Titulo_Pagar_Detalhe->parent() == this) {
         delete F_Titulo_Pagar_Detalhe;
         F_Titulo_Pagar_Detalhe = nullptr;

@@ -1,11 +1,14 @@
 // The payable-title list's printouts: the listing of the rows shown and the first steps of the
 // supplier payment receipt.
+#include "ReciboPagamento.h"
 #include "U_ListagemTitulos.h"
 #include "U_Preview.h"
 #include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_DataPagamento.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
+#include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "db/Transaction.h"
 #include "report/Report.h"
@@ -100,6 +103,41 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject *)
         q.gotoBookmark(atual);
         t.commit();
     }
-    // The payment-date prompt and the receipt layouts are not part of this version.
-    FuncaoIndisponivel();
+    // 3.-5. The company of the current row, the layout, and for layouts C and D the date of the
+    // title's latest payment confirmed by the clerk.
+    TF_Titulo_Pagar_DataPagamento *recibo = F_Titulo_Pagar_DataPagamento;
+    recibo->AbreEmpresa(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    const recibo_pagamento::Layout layout =
+        recibo_pagamento::LayoutDaConfiguracao(LeConfiguracao(QStringLiteral("IMPRIME_RECIBO_PAGAR")).toString());
+    if (recibo_pagamento::PedeData(layout)) {
+        const std::optional<QDate> ultimo = recibo_pagamento::UltimoPagamento(
+            BaseDados(), q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asId());
+        if (!ultimo) {
+            ui::messageDlg(QStringLiteral("Não existe Pagamento nesta data!"), ui::MsgType::Warning, ui::mbOK);
+            return;
+        }
+        recibo->data_pagamento->setDate(*ultimo);
+        if (recibo->showModal() != ui::mrOk)
+            return;
+    }
+    // 6. Something paid to the first payee.
+    if (layout != recibo_pagamento::Layout::A) {
+        const QList<recibo_pagamento::Recibo> recibos =
+            recibo_pagamento::LeRecibos(BaseDados(), recibo->DataDoRecibo(), recibo->v_lista_valor_liquidado);
+        const platform::Currency pago = recibos.isEmpty()
+                                            ? platform::Currency()
+                                            : recibo_pagamento::ValorPago(BaseDados(), recibos.first().codigoFornecedor,
+                                                                          recibo->v_lista_valor_liquidado);
+        if (!(pago > platform::Currency())) {
+            ui::messageDlg(QStringLiteral("Não existe pagamento para o título ") +
+                               q.fieldByName(QStringLiteral("NUMERO_TITULO")).asString() + QStringLiteral("!"),
+                           ui::MsgType::Warning, ui::mbOK);
+            return;
+        }
+    }
+    // 7. Previewed, printing to a file allowed.
+    const std::unique_ptr<platform::report::Report> relatorio = recibo->Relatorio(layout);
+    auto *visualizacao = ui::create<TF_Preview>(this);
+    auto libera = qScopeGuard([visualizacao] { delete visualizacao; });
+    visualizacao->Execute(*relatorio);
 }

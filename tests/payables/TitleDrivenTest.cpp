@@ -148,6 +148,37 @@ close F_Titulo_Pagar_Detalhe
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("anexos.png"))).isNull());
 }
 
+// The clerk prints the payment receipt of the demo's petrol-station title 2 in the installation's
+// layout F: the preview shows it, without asking for a date.
+TEST(PayableTitleDrivenTest, TheListPreviewsThePaymentReceiptOfASelectedTitle)
+{
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+click CheckBox2
+click CheckBox3
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "2"
+click B_Pesquisa
+click DBGrid1 60 8
+click B_Recibo
+window "Visualização"
+text L_Status
+grab F_Preview %1/recibo.png
+close F_Preview
+closed F_Preview
+window "Título a Pagar"
+close
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(11).toString(), QStringLiteral("Página 1 de 1")) << r.log();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("recibo.png"))).isNull());
+}
+
 // with a copy of the title's two cost shares, and the detail then shows the last one.
 TEST(PayableTitleDrivenTest, TheDetailMakesInstalmentsOfTheTitle)
 {
