@@ -25,16 +25,10 @@ SELECT c.sequencial_cheque_pre, c.codigo_empresa, c.codigo_empresa_local, c.tipo
   LEFT JOIN zorva_fin.cliente cl ON cl.codigo_cliente = c.codigo_cliente
   LEFT JOIN zorva_ger.empenho em ON em.codigo_empenho = c.codigo_empenho;
 
--- The cheque reader of a workstation: TIPO_LEITOR 'S' on a serial port, 'L' typing into the
--- barcode field; the port's settings as the parameter register writes them.
+-- The kind of a workstation's cheque reader: 'S' on a serial port (its settings are the barcode
+-- scanner's columns), 'L' typing into the barcode field.
 ALTER TABLE zorva_pcp.parametro_balanca
-  ADD COLUMN IF NOT EXISTS tipo_leitor           varchar(1),
-  ADD COLUMN IF NOT EXISTS porta_leitor          varchar(60),
-  ADD COLUMN IF NOT EXISTS bits_segundos_leitor  numeric(6),
-  ADD COLUMN IF NOT EXISTS bits_dados_leitor     numeric(1),
-  ADD COLUMN IF NOT EXISTS bits_parada_leitor    numeric(2,1),
-  ADD COLUMN IF NOT EXISTS paridade_leitor       varchar(10),
-  ADD COLUMN IF NOT EXISTS controle_fluxo_leitor varchar(10);
+  ADD COLUMN IF NOT EXISTS tipo_leitor varchar(1);
 
 ALTER TABLE zorva.config_zorva
   ADD COLUMN IF NOT EXISTS utiliza_leitor_cheque numeric(1) DEFAULT 0;

@@ -10,6 +10,7 @@
 #include "CorteCodigoBarra.h"
 #include "U_Banco.h"
 #include "U_Codificacao.h"
+#include "U_ParametrosLeitor.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -888,36 +889,11 @@ void Form::ConfiguraLeitorCodBar()
         Q_ParametroPerifericos->open();
         if (Q_ParametroPerifericos->isEmpty())
             return;
-        auto coluna = [this](const char *c) -> platform::db::Field & {
+        auto coluna = [this](const char *c) -> const platform::db::Field & {
             return Q_ParametroPerifericos->fieldByName(QString::fromLatin1(c));
         };
         // 3.-8.
-        ComPortLeitor->setPort(coluna("PORTA_LEITOR").asString());
-        const qint64 taxa = coluna("BITS_SEGUNDOS_LEITOR").isNull() ? 0 : coluna("BITS_SEGUNDOS_LEITOR").asLargeInt();
-        for (const int t : {2400, 4800, 9600, 14400, 19200, 38400})
-            if (taxa == t)
-                ComPortLeitor->setBaudRate(t);
-        const qint64 dados = coluna("BITS_DADOS_LEITOR").isNull() ? 0 : coluna("BITS_DADOS_LEITOR").asLargeInt();
-        if (dados >= 5 && dados <= 8)
-            ComPortLeitor->setDataBits(int(dados));
-        const QString parada =
-            coluna("BITS_PARADA_LEITOR").isNull() ? QStringLiteral("0") : coluna("BITS_PARADA_LEITOR").asString();
-        ComPortLeitor->setStopBits(parada == QLatin1String("1")     ? StopBits::One
-                                   : parada == QLatin1String("1.5") ? StopBits::OnePointFive
-                                                                    : StopBits::Two);
-        const QString paridade = coluna("PARIDADE_LEITOR").asString();
-        ComPortLeitor->setParity(paridade == QLatin1String("Nenhum")   ? Parity::None
-                                 : paridade == QLatin1String("Par")    ? Parity::Even
-                                 : paridade == QStringLiteral("Ímpar") ? Parity::Odd
-                                 : paridade == QLatin1String("Marca")  ? Parity::Mark
-                                                                       : Parity::Space);
-        const QString fluxo = coluna("CONTROLE_FLUXO_LEITOR").asString();
-        if (fluxo == QLatin1String("Nenhum"))
-            ComPortLeitor->setFlowControl(FlowControl::None);
-        else if (fluxo == QLatin1String("Hardware"))
-            ComPortLeitor->setFlowControl(FlowControl::Hardware);
-        else if (fluxo == QLatin1String("Software"))
-            ComPortLeitor->setFlowControl(FlowControl::Software);
+        AplicaParametrosLeitor(*ComPortLeitor, coluna);
         // 9.
         ComDataPacketLeitor->startString.clear();
         ComDataPacketLeitor->stopString = QByteArrayLiteral("\r\n");

@@ -12,6 +12,7 @@
 #include "PseudoTerminal.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
+#include "U_ParametrosLeitor.h"
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Cheque.h"
 #include "U_Recebimento_Titulo_Cheque_Detalhe.h"
@@ -452,6 +453,9 @@ TEST_F(ChequeSettlementWindow, TheWorkstationsRowSetsThePort)
          platform::serial::FlowControl::Software},
         {"19200, 7, 1, 'nenhum', ''", 19200, 7, platform::serial::StopBits::One, platform::serial::Parity::Space,
          platform::serial::FlowControl::Software},
+        // the register's column keeps one decimal
+        {"9600, 8, 1.0::numeric(2,1), 'Par', 'Nenhum'", 9600, 8, platform::serial::StopBits::One,
+         platform::serial::Parity::Even, platform::serial::FlowControl::None},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.valores);
@@ -464,7 +468,8 @@ TEST_F(ChequeSettlementWindow, TheWorkstationsRowSetsThePort)
                                         "v(bits_segundos_leitor, bits_dados_leitor, bits_parada_leitor, "
                                         "paridade_leitor, controle_fluxo_leitor)")
                              .arg(QString::fromUtf8(k.valores)));
-        TF_Recebimento_Titulo_Cheque_Detalhe::AplicaParametros(porta, r);
+        AplicaParametrosLeitor(
+            porta, [&r](const char *c) -> const platform::db::Field & { return r[QString::fromLatin1(c)]; });
         EXPECT_EQ(porta.port(), QStringLiteral("COM3"));
         EXPECT_EQ(porta.baudRate(), k.baud);
         EXPECT_EQ(porta.dataBits(), k.bits);

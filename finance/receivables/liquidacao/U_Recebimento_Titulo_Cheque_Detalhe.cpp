@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal.h"
 #include "LinhaCheque.h"
+#include "U_ParametrosLeitor.h"
 #include "U_PesquisaBase.h"
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Cheque.h"
@@ -315,37 +316,6 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::ConfiguraCampos()
     FocaControle(DBEdit_CodigoBarra);
 }
 
-void TF_Recebimento_Titulo_Cheque_Detalhe::AplicaParametros(serial::ComPort &porta, const platform::db::Row &p)
-{
-    const QString nome = p[QStringLiteral("PORTA_LEITOR")].asString().trimmed();
-    if (!nome.isEmpty())
-        porta.setPort(nome);
-    const qint64 taxa = p[QStringLiteral("BITS_SEGUNDOS_LEITOR")].asInteger();
-    if (taxa == 2400 || taxa == 4800 || taxa == 9600 || taxa == 14400 || taxa == 19200 || taxa == 38400)
-        porta.setBaudRate(int(taxa));
-    const qint64 dados = p[QStringLiteral("BITS_DADOS_LEITOR")].asInteger();
-    if (dados >= 5 && dados <= 8)
-        porta.setDataBits(int(dados));
-    const platform::db::Field &parada = p[QStringLiteral("BITS_PARADA_LEITOR")];
-    const platform::Decimal bits = parada.isNull() ? platform::Decimal() : parada.asDecimal();
-    porta.setStopBits(!parada.isNull() && bits == platform::Decimal(1)                  ? serial::StopBits::One
-                      : !parada.isNull() && bits == platform::Decimal::fromText(u"1.5") ? serial::StopBits::OnePointFive
-                                                                                        : serial::StopBits::Two);
-    const QString paridade = p[QStringLiteral("PARIDADE_LEITOR")].asString();
-    porta.setParity(paridade == QStringLiteral("Nenhum")  ? serial::Parity::None
-                    : paridade == QStringLiteral("Par")   ? serial::Parity::Even
-                    : paridade == QStringLiteral("Ímpar") ? serial::Parity::Odd
-                    : paridade == QStringLiteral("Marca") ? serial::Parity::Mark
-                                                          : serial::Parity::Space);
-    const QString fluxo = p[QStringLiteral("CONTROLE_FLUXO_LEITOR")].asString();
-    if (fluxo == QLatin1String("Nenhum"))
-        porta.setFlowControl(serial::FlowControl::None);
-    else if (fluxo == QLatin1String("Hardware"))
-        porta.setFlowControl(serial::FlowControl::Hardware);
-    else if (fluxo == QLatin1String("Software"))
-        porta.setFlowControl(serial::FlowControl::Software);
-}
-
 bool TF_Recebimento_Titulo_Cheque_Detalhe::ConfiguraLeitor()
 {
     try {
@@ -357,7 +327,8 @@ bool TF_Recebimento_Titulo_Cheque_Detalhe::ConfiguraLeitor()
         // 13.2
         if (p && Tipo_Leitor == QLatin1String("S")) {
             ComPort1->close();
-            AplicaParametros(*ComPort1, p);
+            AplicaParametrosLeitor(
+                *ComPort1, [&p](const char *c) -> const platform::db::Field & { return p[QString::fromLatin1(c)]; });
             ComDataPacket1->reset();
             ComPort1->open();
         }

@@ -61,10 +61,6 @@ public:
     int utiliza_leitor_cheque = 0;
     QString Tipo_Leitor;
 
-    // The workstation's peripheral row put on the port: rate, data bits and flow control only
-    // from the values the register offers (others leave the setting), stop bits 1, 1.5 or else
-    // two, parity "Nenhum", "Par", "Ímpar", "Marca" or else space.
-    static void AplicaParametros(platform::serial::ComPort &porta, const platform::db::Row &parametros);
     // Reads the workstation's row and, for a serial reader, opens the port; false (after the
     // message) when it cannot.
     bool ConfiguraLeitor();
