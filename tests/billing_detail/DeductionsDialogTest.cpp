@@ -186,7 +186,8 @@ TEST_F(DeductionsDialogTest, AvailableAdvancesSubtractWhatIsHeldOnceAndFollowThe
             .arg(ordem.id())
             .arg(noConjunto));
     Acerto acerto(ordem);
-    const qint64 nota = notaEntrada(acerto.id());
+    const auto notaAcerto = notaEntrada(acerto.id());
+    const qint64 nota = notaAcerto->sequencial();
     const qint64 naNota = a.titulo(forn, emp, QStringLiteral("400.00"), true);
     a.daOrdem(ordem.id(), QStringLiteral("400.00"), QStringLiteral("COMPRA"), naNota);
     exec(
@@ -529,7 +530,8 @@ TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoiceNorItsNet
         Cenario c;
         const qint64 pago = c.a.titulo(c.fornecedor(), c.empresa.codigo(), QStringLiteral("500.00"), true);
         c.a.daOrdem(c.ordem.id(), QStringLiteral("500.00"), QStringLiteral("COMPRA"), pago);
-        const qint64 nota = notaEntrada(c.acerto.id());
+        const auto notaAcerto = notaEntrada(c.acerto.id());
+        const qint64 nota = notaAcerto->sequencial();
         auto limpa = qScopeGuard([&] {
             exec(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where id_acerto = %2;"
                                 "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"
@@ -564,7 +566,8 @@ TEST_F(DeductionsDialogTest, ALegalEntitysAdvanceMayNotExceedItsInvoiceNorItsNet
 // A posted settlement: its entry invoice with a payment line of its own, the order's payment
 // forms in thirds, and a settled purchase advance of 1,000.00 that the invoice may take.
 struct Postado : Cenario {
-    qint64 nota = notaEntrada(acerto.id());
+    std::unique_ptr<NotaEntrada> notaAcerto = notaEntrada(acerto.id());
+    qint64 nota = notaAcerto->sequencial();
     qint64 pago = a.titulo(fornecedor(), empresa.codigo(), QStringLiteral("1000.00"), true);
     qint64 linhaAntiga = 0;
     std::vector<std::unique_ptr<FormaPagamentoOrdem>> formas;

@@ -128,14 +128,18 @@ struct Posto {
     Pecuarista pecuarista{PecuaristaDados{.cep = QStringLiteral("78550000")}};
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    std::unique_ptr<NotaEntrada> notaAcerto;
     qint64 nota = 0;  // entry invoice (selection of the linked invoices)
     qint64 nfe = 0;   // its NF-e record
     QString acertoId; // as text
+    std::unique_ptr<FormaPagamentoAcerto> aPagar, paga;
+    std::vector<std::unique_ptr<NotaEntradaAvulsa>> outrasNotas;
 
     Posto()
     {
         notaProdutor(ordem, 501);
-        nota = notaEntrada(acerto.id());
+        notaAcerto = notaEntrada(acerto.id());
+        nota = notaAcerto->sequencial();
         nfe = sql(QStringLiteral("select id_nota_fiscal from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
                       .arg(nota))
                   .toLongLong();
@@ -149,16 +153,19 @@ struct Posto {
                 "  valor_total = 4500.75, natureza_operacao = '1901 - COMPRA P/ RECRIA' where id_nota_fiscal = %3;"
                 "update zorva_mat.nota_entrada set nota_entrada = 7001, valor_total = 4500.75 where sequencial_nota_entrada = %4;"
                 "update zorva_pec.parametros set tfsa_utiliza = 1, aliquota_tfsa = 1, ocorrencia_tfsa = 77 "
-                "  where codigo_empresa = %2;"
-                "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-                "  codigo_forma_pagamento, sequencial_especie_titulo, data, valor, situacao_pagamento) values "
-                "  (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, 1, 3, timestamp '2026-02-10 00:00:00', "
-                "   1500.50, 'C'),"
-                "  (nextval('zorva_pec.sq_acerto_forma_pagamento') + 1000000, %1, 2, null, null, null, 'R')")
+                "  where codigo_empresa = %2")
                 .arg(acerto.id())
                 .arg(empresa.codigo())
                 .arg(nfe)
                 .arg(nota));
+        aPagar = std::make_unique<FormaPagamentoAcerto>(acerto,
+                                                        FormaPagamentoAcertoDados{.codigoFormaPagamento = 1,
+                                                                                  .especieTitulo = 3,
+                                                                                  .data = QDate(2026, 2, 10),
+                                                                                  .valor = QStringLiteral("1500.50")});
+        paga = std::make_unique<FormaPagamentoAcerto>(
+            acerto,
+            FormaPagamentoAcertoDados{.codigoFormaPagamento = 2, .valor = QString(), .situacao = QStringLiteral("R")});
     }
     ~Posto()
     {
@@ -236,18 +243,18 @@ struct Posto {
                        .arg(nf))
             .toLongLong();
     }
-    qint64 notaEntradaDe(qint64 nf, const QString &extras = QString()) const
+    // An entry invoice of the order on an NF-e record, the complement of an invoice number of series 1
+    // when one is given.
+    qint64 notaEntradaDe(qint64 nf, qint64 complementa = 0)
     {
-        return sql(QStringLiteral(
-                       "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, "
-                       "  id_ordem_compra_gado%4) values (nextval('zorva_mat.sq_nota_entrada'), %1, %2, %3%5) "
-                       "returning sequencial_nota_entrada")
-                       .arg(empresa.codigo())
-                       .arg(nf)
-                       .arg(ordem.id())
-                       .arg(extras.isEmpty() ? QString() : QStringLiteral(", nota_complemento, serie_complemento"),
-                            extras.isEmpty() ? QString() : QStringLiteral(", ") + extras))
-            .toLongLong();
+        outrasNotas.push_back(std::make_unique<NotaEntradaAvulsa>(
+            empresa, pecuarista,
+            NotaEntradaAvulsaDados{.comTributacao = false,
+                                   .ordemCompra = ordem.id(),
+                                   .idNotaFiscal = nf,
+                                   .notaComplemento = complementa,
+                                   .serieComplemento = complementa ? QStringLiteral("1") : QString()}));
+        return outrasNotas.back()->sequencial();
     }
 };
 
@@ -307,7 +314,7 @@ TEST_F(SettlementClosingTest, DocumentListsHeaderPaymentLinesDocumentsAndItemsAs
             .arg(p.notaEntradaDe(nProdutor))
             .arg(p.nfe)
             .arg(n7));
-    p.notaEntradaDe(n7, QStringLiteral("7001, '1'"));
+    p.notaEntradaDe(n7, 7001);
 
     TAcertoPecuarista modulo;
     const QString documento = QString::fromStdString(TextoJSON(modulo.Documento(p.acertoId, QStringLiteral("I"))));
@@ -751,17 +758,20 @@ TEST_F(SettlementClosingTest, PurchaseCashOfTheDueDateLimitsTheClosing)
                      "  timestamp '2026-02-10 00:00:00', %2)")
                      .arg(p.empresa.codigo())
                      .arg(QLatin1String(c.caixa)));
-        if (c.parcela)
-            exec(QStringLiteral("insert into zorva_pec.forma_pagamento_ordem_compra (id_forma_pagamento_ordem_compra, "
-                                "  id_ordem_compra_gado, codigo_forma_pagamento, data, valor_parcela, percentual) "
-                                "values (%1 + 9000000, %1, 1, timestamp '2026-02-10 00:00:00', %2)")
-                     .arg(p.ordem.id())
-                     .arg(QLatin1String(c.parcela)));
+        std::unique_ptr<FormaPagamentoOrdem> parcela;
+        if (c.parcela) {
+            const QStringList valores = QString::fromLatin1(c.parcela).split(QStringLiteral(", "));
+            parcela = std::make_unique<FormaPagamentoOrdem>(p.ordem, 1,
+                                                            FormaPagamentoOrdemDados{.porcentagem = QString(),
+                                                                                     .percentual = valores[1],
+                                                                                     .data = QDate(2026, 2, 10),
+                                                                                     .formaPagamento = QString(),
+                                                                                     .especieTitulo = 0,
+                                                                                     .valorParcela = valores[0]});
+        }
         auto limpa = qScopeGuard([&] {
-            exec(QStringLiteral("delete from zorva_pec.alcada_compra_diaria where codigo_empresa = %1;"
-                                "delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %2")
-                     .arg(p.empresa.codigo())
-                     .arg(p.ordem.id()));
+            exec(QStringLiteral("delete from zorva_pec.alcada_compra_diaria where codigo_empresa = %1")
+                     .arg(p.empresa.codigo()));
         });
         const auto recusa =
             encerramento_acerto::VerificaCaixaDisponivel(db(), p.acerto.id(), p.empresa.codigo(), c.ativa);

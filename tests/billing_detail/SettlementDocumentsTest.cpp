@@ -51,12 +51,14 @@ struct Pronto {
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    std::unique_ptr<NotaEntrada> notaAcerto;
     qint64 nota = 0;
 
     explicit Pronto(const QString &situacaoNfe = QStringLiteral("D"))
     {
         notaProdutor(ordem, 501);
-        nota = notaEntrada(acerto.id(), NotaDados{.situacaoNfe = situacaoNfe});
+        notaAcerto = notaEntrada(acerto.id(), NotaDados{.situacaoNfe = situacaoNfe});
+        nota = notaAcerto->sequencial();
         exec(QStringLiteral("update zorva_pec.acerto set valor_bruto = 1000, valor_funrural = 15, valor_liquido = 1000 "
                             " where id_acerto = %1;"
                             "update zorva_mat.nota_entrada set valor_total = 1000 where sequencial_nota_entrada = %2")
@@ -408,7 +410,7 @@ TEST_F(SettlementDocumentsTest, EDocStopsAtTheFirstSettlementThatFailsAndKeepsTh
         Pronto p;
         Gerenciador g(p.empresa.codigo());
         Acerto segundo(p.ordem);
-        notaEntrada(segundo.id(), NotaDados{.situacaoNfe = QStringLiteral("D")});
+        const auto notaSegundo = notaEntrada(segundo.id(), NotaDados{.situacaoNfe = QStringLiteral("D")});
         exec(QStringLiteral("update zorva_pec.acerto set valor_bruto = 1000, valor_liquido = 1000 where id_acerto = %1")
                  .arg(segundo.id()));
         Pronto::linhaPagamento(segundo.id(), QStringLiteral("1000"));

@@ -59,40 +59,25 @@ qint64 notaProdutor(const testing_support::OrdemCompra &ordem, int numero)
         .toLongLong();
 }
 
-qint64 notaEntrada(qint64 acerto, const NotaDados &d)
+std::unique_ptr<testing_support::NotaEntrada> notaEntrada(qint64 acerto, const NotaDados &d)
 {
-    const qint64 nfe = d.situacaoNfe.isEmpty() ? 0 : sql(QStringLiteral("select nextval('zorva_mat.sq_nota_entrada') + 800000")).toLongLong();
-    if (nfe)
-        TestDatabase::instance().exec(
-            QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao, forma_emissao, emitente, "
-                           "usuario_criacao, data_criacao) values (%1, '%2', 1, 0, 'faturista', timestamp '2026-01-06 10:30')")
-                .arg(nfe)
-                .arg(d.situacaoNfe));
-    const qint64 seq = sql(QStringLiteral(
-                               "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-                               "  serie, especie, data_emissao, data_entrada, sequencial_categoria_entrada, "
-                               "  id_ordem_compra_gado, id_nota_fiscal, situacao, valor_total, forma_pgto_sefaz, "
-                               "  desc_meio_pagamento_sefaz) "
-                               "select nextval('zorva_mat.sq_nota_entrada'), o.codigo_empresa, 7000 + a.id_acerto, '1', "
-                               "  'NFe', date '2026-01-06', date '2026-01-07', %2, a.id_ordem_compra_gado, %3, '%4', "
-                               "  a.valor_bruto, '18', 'TRANSFERENCIA' "
-                               "  from zorva_pec.acerto a join zorva_pec.ordem_compra_gado o "
-                               "    on o.id_ordem_compra_gado = a.id_ordem_compra_gado "
-                               " where a.id_acerto = %1 returning sequencial_nota_entrada")
-                               .arg(acerto)
-                               .arg(d.categoria)
-                               .arg(nfe ? QString::number(nfe) : QStringLiteral("null"))
-                               .arg(d.situacao))
-                            .toLongLong();
-    TestDatabase::instance().exec(
-        QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = %1 where id_acerto = %2").arg(seq).arg(acerto));
+    auto nota = std::make_unique<testing_support::NotaEntrada>(
+        acerto, testing_support::NotaEntradaDados{.situacao = d.situacao,
+                                                  .numero = 7000 + acerto,
+                                                  .emissao = QDate(2026, 1, 6),
+                                                  .entrada = QDate(2026, 1, 7),
+                                                  .categoria = d.categoria,
+                                                  .formaPagamentoSefaz = QStringLiteral("18"),
+                                                  .descricaoMeioPagamentoSefaz = QStringLiteral("TRANSFERENCIA"),
+                                                  .situacaoNfe = d.situacaoNfe});
     if (d.vinculada)
         TestDatabase::instance().exec(
-            QStringLiteral("insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
-                           "  sequencial_nota_entrada) values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'F', %2)")
+            QStringLiteral(
+                "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+                "  sequencial_nota_entrada) values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'F', %2)")
                 .arg(acerto)
-                .arg(seq));
-    return seq;
+                .arg(nota->sequencial()));
+    return nota;
 }
 
 Detalhe::Detalhe(int empresa, qint64 ordem, int sorteio)

@@ -22,15 +22,16 @@ void posicionaLista(TF_FaturamentoEntrada &lista, int empresa, qint64 ordem);
 // A producer invoice of the order (the settlement form lists orders that have one).
 qint64 notaProdutor(const testing_support::OrdemCompra &ordem, int numero = 501);
 
-// An entry invoice of a settlement, linked by a kind "F" row when `vinculada`, with its
-// category and NF-e record (situation `situacaoNfe`, none when empty).
+// An entry invoice of a settlement (number 7000 + the settlement's id, issued on 2026-01-06 and
+// entered the day after), linked by a kind "F" row when `vinculada`, with its category and NF-e
+// record (situation `situacaoNfe`, none when empty); removed with the builder returned.
 struct NotaDados {
     bool vinculada = true;
     QString situacao = QStringLiteral("F");
     QString situacaoNfe = QStringLiteral("A");
     qint64 categoria = 9101;
 };
-qint64 notaEntrada(qint64 acerto, const NotaDados &dados = {});
+[[nodiscard]] std::unique_ptr<testing_support::NotaEntrada> notaEntrada(qint64 acerto, const NotaDados &dados = {});
 
 // The list and the form shown on the order.
 struct Detalhe {

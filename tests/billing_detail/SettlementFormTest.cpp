@@ -53,9 +53,10 @@ TEST_F(SettlementFormTest, SettlementListColumnsPerCase)
     auto limpa = qScopeGuard([&] { limpaAcertos(ordem.id()); });
     const qint64 nfp = notaProdutor(ordem);
     Acerto ligado(ordem), semVinculo(ordem, {.encerrado = true}), semLotes(ordem), cancelado(ordem, {.encerrado = true});
-    const qint64 notaLigada = notaEntrada(ligado.id());
-    notaEntrada(semVinculo.id(), {.vinculada = false});
-    notaEntrada(cancelado.id());
+    const auto notaDoLigado = notaEntrada(ligado.id());
+    const qint64 notaLigada = notaDoLigado->sequencial();
+    const auto notaSemVinculo = notaEntrada(semVinculo.id(), {.vinculada = false});
+    const auto notaCancelado = notaEntrada(cancelado.id());
     exec(QStringLiteral("update zorva_pec.acerto set cancelado = 1 where id_acerto = %1").arg(cancelado.id()));
     exec(QStringLiteral("delete from zorva_pec.acerto_lote where id_acerto = %1").arg(semLotes.id()));
     exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_acerto = %1 where id_nota_fiscal_produtor = %2")
@@ -213,6 +214,7 @@ struct Exclusao {
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     std::unique_ptr<Acerto> registro;
+    std::unique_ptr<NotaEntrada> notaAcerto;
     std::unique_ptr<TituloPagar> daNota;
     std::unique_ptr<FormaPagamentoAcerto> linha;
     std::unique_ptr<VencimentoNota> vencimento;
@@ -229,7 +231,8 @@ struct Exclusao {
         acerto = registro->id();
         exec(QStringLiteral("update zorva_pec.acerto set sequencial_categoria_entrada = 9101 where id_acerto = %1")
                  .arg(acerto));
-        nota = notaEntrada(acerto);
+        notaAcerto = notaEntrada(acerto);
+        nota = notaAcerto->sequencial();
         daNota = std::make_unique<TituloPagar>(
             0, TituloPagarDados{.fornecedor = -ordem.id(),
                                 .notaEntrada = nota,
@@ -485,7 +488,8 @@ TEST_F(SettlementFormTest, ObservationsOfAnEditedInvoiceStartFromTheDefaultText)
     OrdemCompra ordem(empresa, pecuarista);
     notaProdutor(ordem);
     Acerto acerto(ordem);
-    const qint64 nota = notaEntrada(acerto.id());
+    const auto notaAcerto = notaEntrada(acerto.id());
+    const qint64 nota = notaAcerto->sequencial();
     Detalhe d(empresa.codigo(), ordem.id());
     platform::db::Query &q = *d.w->Q_NotaEntrada;
     ASSERT_EQ(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asLargeInt(), nota);

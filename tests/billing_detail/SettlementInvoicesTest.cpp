@@ -67,21 +67,22 @@ qint64 notaSaida(int empresa, const QString &situacao, const QString &nfe = {})
                   .arg(idNfe ? QString::number(idNfe) : QStringLiteral("null")));
 }
 
-// An entry invoice of the order outside the settlement's own.
-qint64 notaAvulsa(const OrdemCompra &ordem, const QString &situacao, const QString &usoInterno = {},
-                  const QString &complementa = {})
+// An entry invoice of the order outside the settlement's own, the complement of an invoice number
+// of series 1 when one is given.
+std::unique_ptr<NotaEntradaAvulsa> notaAvulsa(const Empresa &empresa, const Pecuarista &fornecedor,
+                                              const OrdemCompra &ordem, const QString &situacao,
+                                              const QString &usoInterno = {}, qint64 complementa = 0)
 {
-    return id(QStringLiteral("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, "
-                             "  especie, data_emissao, data_entrada, id_ordem_compra_gado, situacao, uso_interno, valor_total, "
-                             "  nota_complemento, serie_complemento) "
-                             "select s, %1, 8000 + s, '1', 'NFe', date '2026-01-09', date '2026-01-09', %2, '%3', %4, 120, "
-                             "  %5, %6 from (select nextval('zorva_mat.sq_nota_entrada') s) x returning sequencial_nota_entrada")
-                  .arg(ordem.codigoEmpresa())
-                  .arg(ordem.id())
-                  .arg(situacao)
-                  .arg(usoInterno.isEmpty() ? QStringLiteral("null") : QStringLiteral("'%1'").arg(usoInterno))
-                  .arg(complementa.isEmpty() ? QStringLiteral("null") : complementa)
-                  .arg(complementa.isEmpty() ? QStringLiteral("null") : QStringLiteral("'1'")));
+    return std::make_unique<NotaEntradaAvulsa>(
+        empresa, fornecedor,
+        NotaEntradaAvulsaDados{.situacao = situacao,
+                               .valorTotal = QStringLiteral("120"),
+                               .emissao = QDate(2026, 1, 9),
+                               .comTributacao = false,
+                               .ordemCompra = ordem.id(),
+                               .usoInterno = usoInterno,
+                               .notaComplemento = complementa,
+                               .serieComplemento = complementa ? QStringLiteral("1") : QString()});
 }
 
 void limpa(const OrdemCompra &ordem)
@@ -116,13 +117,16 @@ TEST_F(SettlementInvoicesTest, InvoiceGridListsEveryKindOfDocumentInItsColour)
     notaProdutor(ordem);
     Acerto acerto(ordem), proprio(ordem);
     auto fim = qScopeGuard([&] { limpa(ordem); });
-    const qint64 ligada = notaEntrada(acerto.id());
-    notaEntrada(proprio.id(), {.vinculada = false, .situacaoNfe = QStringLiteral("C")});
+    const auto notaLigada = notaEntrada(acerto.id());
+    const qint64 ligada = notaLigada->sequencial();
+    const auto notaPropria = notaEntrada(proprio.id(), {.vinculada = false, .situacaoNfe = QStringLiteral("C")});
     const qint64 saida = notaSaida(empresa.codigo(), QStringLiteral("I"));
     const qint64 saidaCancelada = notaSaida(empresa.codigo(), QStringLiteral("C"));
-    const qint64 entradaDevolucao = notaAvulsa(ordem, QStringLiteral("R"));
-    const qint64 entradaCancelada = notaAvulsa(ordem, QStringLiteral("C"));
-    notaAvulsa(ordem, QStringLiteral("F"), {}, QString::number(7000 + acerto.id()));
+    const auto devolucao = notaAvulsa(empresa, pecuarista, ordem, QStringLiteral("R"));
+    const qint64 entradaDevolucao = devolucao->sequencial();
+    const auto cancelada = notaAvulsa(empresa, pecuarista, ordem, QStringLiteral("C"));
+    const qint64 entradaCancelada = cancelada->sequencial();
+    const auto complemento = notaAvulsa(empresa, pecuarista, ordem, QStringLiteral("F"), {}, 7000 + acerto.id());
     exec(QStringLiteral("update zorva_pec.acerto set seq_nota_saida_devolucao = %2, seq_nota_entrada_devolucao = %3 "
                         " where id_acerto = %1;"
                         "insert into zorva_pec.acerto_nota_cancelada (id_acerto_nota_cancelada, id_acerto, seq_nota_saida) "
@@ -175,7 +179,7 @@ TEST_F(SettlementInvoicesTest, DocumentNumbersTakeTheCompanysMaskInCountry5860)
     OrdemCompra ordem(empresa, pecuarista);
     notaProdutor(ordem);
     Acerto acerto(ordem);
-    notaEntrada(acerto.id());
+    const auto notaAcerto = notaEntrada(acerto.id());
     exec(QStringLiteral("insert into zorva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento) "
                         "values (%1, '000-000000')")
              .arg(empresa.codigo()));
@@ -228,10 +232,14 @@ TEST_F(SettlementInvoicesTest, ReturnInvoicesAreRemovedUnlessPrinted)
         Acerto acerto(ordem);
         const qint64 saida = c.saida.isEmpty() ? 0 : notaSaida(empresa.codigo(), c.saida, c.saidaNfe);
         qint64 entrada = 0;
+        std::unique_ptr<NotaEntradaAvulsa> devolucao;
         if (!c.entrada.isEmpty()) {
             // printed when its internal use says so
-            entrada = notaAvulsa(ordem, c.entrada == QLatin1String("F") && !c.entradaNfe.isEmpty() ? QStringLiteral("F") : c.entrada,
-                                 c.entradaNfe.isEmpty() ? QString() : QStringLiteral("I"));
+            devolucao =
+                notaAvulsa(empresa, pecuarista, ordem,
+                           c.entrada == QLatin1String("F") && !c.entradaNfe.isEmpty() ? QStringLiteral("F") : c.entrada,
+                           c.entradaNfe.isEmpty() ? QString() : QStringLiteral("I"));
+            entrada = devolucao->sequencial();
             if (!c.entradaNfe.isEmpty())
                 exec(QStringLiteral("insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (%1 + 700000, '%2');"
                                     "update zorva_mat.nota_entrada set id_nota_fiscal = %1 + 700000 where sequencial_nota_entrada = %1")

@@ -30,8 +30,10 @@ void exec(const QString &texto)
 }
 
 // What a new settlement of the order needs: the rancher as supplier, the lots received from the
-// property with carcass weighings, a producer invoice of the property; the company draws the rate.
-void preparaOrdem(const Empresa &empresa, const Pecuarista &pecuarista, const OrdemCompra &ordem)
+// property with carcass weighings (removed with the list returned), a producer invoice of the
+// property; the company draws the rate.
+[[nodiscard]] std::vector<std::unique_ptr<CarcacaPesagem>>
+preparaOrdem(const Empresa &empresa, const Pecuarista &pecuarista, const OrdemCompra &ordem)
 {
     exec(QStringLiteral("update zorva_pec.parametros set utiliza_aliquota_desconto = 0 where codigo_empresa = %1;"
                         "insert into zorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, "
@@ -44,7 +46,8 @@ void preparaOrdem(const Empresa &empresa, const Pecuarista &pecuarista, const Or
             "values (nextval('zorva_pec.sq_recebimento_gado'), %1, %2) returning id_recebimento_gado")
             .arg(ordem.id())
             .arg(ordem.idPropriedadeRural()));
-    for (qint64 lote : ordem.lotes())
+    std::vector<std::unique_ptr<CarcacaPesagem>> carcacas;
+    for (qint64 lote : ordem.lotes()) {
         exec(
             QStringLiteral(
                 "with i as (insert into zorva_pec.item_recebimento_gado (id_item_recebimento_gado, "
@@ -52,14 +55,15 @@ void preparaOrdem(const Empresa &empresa, const Pecuarista &pecuarista, const Or
                 "  values (nextval('zorva_pec.sq_item_recebimento_gado'), %1, 1, 20) returning id_item_recebimento_gado) "
                 "insert into zorva_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, "
                 "  id_item_recebimento_gado, numero_curral, quantidade) "
-                "select nextval('zorva_pec.sq_lote_abate_curral'), %2, id_item_recebimento_gado, '1', 20 from i;"
-                "insert into zorva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado) "
-                "values (nextval('zorva_pec.sq_carcaca_pesagem'), %2, 1)")
+                "select nextval('zorva_pec.sq_lote_abate_curral'), %2, id_item_recebimento_gado, '1', 20 from i")
                 .arg(recebimento)
                 .arg(lote));
+        carcacas.push_back(std::make_unique<CarcacaPesagem>(lote));
+    }
     exec(QStringLiteral("update zorva_pec.nota_fiscal_produtor set id_entidade = %1 where id_nota_fiscal_produtor = %2")
              .arg(pecuarista.idEntidade())
              .arg(notaProdutor(ordem)));
+    return carcacas;
 }
 
 // The category the form's checks ask for before an action.
@@ -88,7 +92,7 @@ TEST_F(SettlementLotsTest, TheOnlyLotOfANewSettlementTakesTheRateOfTheFormsDrawO
         Empresa empresa;
         Pecuarista pecuarista;
         OrdemCompra ordem(empresa, pecuarista);
-        preparaOrdem(empresa, pecuarista, ordem);
+        const auto carcacas = preparaOrdem(empresa, pecuarista, ordem);
         Detalhe d(empresa.codigo(), ordem.id(), k.sorteio);
         ASSERT_NE(F_FaturamentoEntradaAtalhos, nullptr);
         F_FaturamentoEntradaAtalhos->CheckBox1->setChecked(k.caixa23);
@@ -117,7 +121,7 @@ TEST_F(SettlementLotsTest, TheEarlySlaughterItemGoesToTheInvoiceOfTheSettlementW
     Empresa empresa;
     Pecuarista pecuarista;
     OrdemCompra ordem(empresa, pecuarista, {.lotes = {LoteDados{}, LoteDados{}, LoteDados{}}});
-    preparaOrdem(empresa, pecuarista, ordem);
+    const auto carcacas = preparaOrdem(empresa, pecuarista, ordem);
     const QList<qint64> &lotes = ordem.lotes();
     // A settlement of the first lot with its entry invoice; the other two lots are of young
     // animals with an incentive.
@@ -134,7 +138,8 @@ TEST_F(SettlementLotsTest, TheEarlySlaughterItemGoesToTheInvoiceOfTheSettlementW
             .arg(empresa.codigo())
             .arg(acerto.id())
             .arg(ordem.id()));
-    const qint64 nota = notaEntrada(acerto.id());
+    const auto notaAcerto = notaEntrada(acerto.id());
+    const qint64 nota = notaAcerto->sequencial();
     const auto itensIncentivo = [&] {
         return sql(QStringLiteral("select count(*) from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1 "
                                   "and incentivo_precoce = 1")

@@ -63,7 +63,8 @@ TEST_F(SettlementPostingFinance, LinesFromTheFormsEmissionDateGridKeptOnItsLineA
     OrdemCompra ordem{empresa, pecuarista};
     notaProdutor(ordem);
     Acerto acerto{ordem};
-    const qint64 nota = notaEntrada(acerto.id());
+    const auto notaAcerto = notaEntrada(acerto.id());
+    const qint64 nota = notaAcerto->sequencial();
     const QString a = QString::number(acerto.id());
     struct Limpeza {
         QString a;

@@ -290,26 +290,37 @@ Acerto::~Acerto()
                .arg(id));
 }
 
-NotaEntrada::NotaEntrada(const Acerto &acerto, const NotaEntradaDados &d)
-    : m_sequencial(proximo("zorva_mat.sq_nota_entrada"))
+NotaEntrada::NotaEntrada(qint64 idAcerto, const NotaEntradaDados &d)
+    : m_sequencial(proximo("zorva_mat.sq_nota_entrada")),
+      m_nfe(d.situacaoNfe.isEmpty() ? 0 : proximo("zorva_nfe.sq_nota_fiscal"))
 {
     const QString seq = n(m_sequencial);
+    if (m_nfe)
+        executa(
+            "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao, forma_emissao, emitente, usuario_criacao, "
+            "  data_criacao) "
+            "select $1, $2, 1, 0, 'faturista', coalesce($3::date, date_trunc('day', a.data)) + interval '10 hours 30 minutes' "
+            "  from zorva_pec.acerto a where a.id_acerto = $4",
+            {n(m_nfe), d.situacaoNfe, data(d.emissao), n(idAcerto)});
     executa("insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
             "  nota_entrada, serie, especie, data_emissao, data_entrada, data_livro, id_propriedade_rural, "
             "  id_ordem_compra_gado, codigo_indice, origem, situacao, conferida, senha, nota_saida, tipo_frete, "
-            "  total_produtos, valor_total, descontos, usuario) "
-            "select $1, o.codigo_empresa, f.codigo_fornecedor, $3, p.serie, $4, date_trunc('day', a.data), "
-            "  date_trunc('day', a.data), date_trunc('day', a.data), a.id_propriedade_rural, "
+            "  total_produtos, valor_total, descontos, usuario, sequencial_categoria_entrada, id_nota_fiscal, "
+            "  forma_pgto_sefaz, desc_meio_pagamento_sefaz) "
+            "select $1, o.codigo_empresa, f.codigo_fornecedor, $3, p.serie, $4, e.emissao, "
+            "  coalesce($7::date, e.emissao), coalesce($7::date, e.emissao), a.id_propriedade_rural, "
             "  a.id_ordem_compra_gado, 1, 'F', $5, 'N', nextval('zorva_mat.sq_senha_nota'), 0, o.tipo_frete, "
-            "  a.valor_bruto, a.valor_bruto, a.valor_funrural, 'faturista' "
+            "  a.valor_bruto, a.valor_bruto, a.valor_funrural, 'faturista', $8, $9, $10, $11 "
             "  from zorva_pec.acerto a "
             "  join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = a.id_ordem_compra_gado "
             "  join zorva_pec.parametros p on p.codigo_empresa = o.codigo_empresa "
             "  left join zorva_pec.propriedade_rural pr on pr.id_propriedade_rural = a.id_propriedade_rural "
             "  left join zorva_mat.fornecedor f on f.id_entidade = pr.id_entidade "
+            " cross join lateral (select coalesce($6::date, date_trunc('day', a.data)) as emissao) e "
             " where a.id_acerto = $2",
-            {seq, n(acerto.id()), n(d.numero ? d.numero : m_sequencial), d.especie, d.situacao});
-    executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(acerto.id())});
+            {seq, n(idAcerto), n(d.numero ? d.numero : m_sequencial), d.especie, d.situacao, data(d.emissao),
+             data(d.entrada), chave(d.categoria), chave(m_nfe), d.formaPagamentoSefaz, d.descricaoMeioPagamentoSefaz});
+    executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(idAcerto)});
 }
 
 NotaEntrada::~NotaEntrada()
@@ -319,8 +330,9 @@ NotaEntrada::~NotaEntrada()
         QStringLiteral("entry invoice ") + seq,
         QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = null where sequencial_nota_entrada = %1;"
                        "delete from zorva_pec.item_especie_nota where sequencial_nota_entrada = %1;"
-                       "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1")
-            .arg(seq));
+                       "delete from zorva_mat.nota_entrada where sequencial_nota_entrada = %1;"
+                       "delete from zorva_nfe.nota_fiscal where id_nota_fiscal = %2")
+            .arg(seq, n(m_nfe)));
 }
 
 CategoriaPedido::CategoriaPedido(const CategoriaPedidoDados &d) : m_sequencial(proximo("zorva_ven.sq_categoria_pedido"))
@@ -379,13 +391,32 @@ NotaEntradaAvulsa::NotaEntradaAvulsa(const Empresa &empresa, const Pecuarista &f
         "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, "
         "  nota_entrada, serie, especie, data_emissao, data_entrada, sequencial_categoria_entrada, codigo_indice, "
         "  origem, situacao, conferida, senha, nota_saida, tipo_frete, total_produtos, valor_total, peso_liquido, "
-        "  especie_volumes, acerto_pessoa_juridica, sequencial_transportadora, id_propriedade_rural) "
+        "  especie_volumes, acerto_pessoa_juridica, sequencial_transportadora, id_propriedade_rural, "
+        "  id_ordem_compra_gado, id_nota_fiscal, uso_interno, nota_complemento, serie_complemento) "
         "values ($1, $2, $3, $4, $5, $6, $7::date, $7::date, $8, 1, $9, $10, 'N', nextval('zorva_mat.sq_senha_nota'), "
-        "  0, $11, $12, $12, $13, $14, $15, $16, $17)",
-        {seq, n(empresa.codigo()), n(fornecedor.codigoFornecedor()), n(d.numero), d.serie, d.especie,
-         d.emissao.toString(Qt::ISODate), n(d.categoria), d.origem, d.situacao, d.tipoFrete, d.valorTotal,
-         d.pesoLiquido, d.especieVolumes, n(d.acertoPessoaJuridica), d.transportadora ? n(d.transportadora) : QString(),
-         n(fornecedor.idPropriedadeRural())});
+        "  0, $11, $12, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22)",
+        {seq,
+         n(empresa.codigo()),
+         n(fornecedor.codigoFornecedor()),
+         n(d.numero),
+         d.serie,
+         d.especie,
+         d.emissao.toString(Qt::ISODate),
+         n(d.categoria),
+         d.origem,
+         d.situacao,
+         d.tipoFrete,
+         d.valorTotal,
+         d.pesoLiquido,
+         d.especieVolumes,
+         n(d.acertoPessoaJuridica),
+         d.transportadora ? n(d.transportadora) : QString(),
+         n(fornecedor.idPropriedadeRural()),
+         chave(d.ordemCompra),
+         chave(d.idNotaFiscal),
+         d.usoInterno,
+         chave(d.notaComplemento),
+         d.serieComplemento});
     if (d.especieGado)
         executa(
             "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, id_especie_gado, "
@@ -584,7 +615,7 @@ FormaPagamentoOrdem::~FormaPagamentoOrdem()
             .arg(m_id));
 }
 
-FormaPagamentoAcerto::FormaPagamentoAcerto(const Acerto &acerto, const FormaPagamentoAcertoDados &d)
+FormaPagamentoAcerto::FormaPagamentoAcerto(qint64 idAcerto, const FormaPagamentoAcertoDados &d)
     : m_id(proximo("zorva_pec.sq_acerto_forma_pagamento"))
 {
     executa(
@@ -593,7 +624,7 @@ FormaPagamentoAcerto::FormaPagamentoAcerto(const Acerto &acerto, const FormaPaga
         "  percentagem, valor, valor_adiantamento, valor_ocorrencia, valor_abatimento_dev, sequencial_titulo_pagar, "
         "  nota_ocorrencia_complemento, situacao_pagamento) "
         "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-        {n(m_id), n(acerto.id()), chave(d.notaEntrada), chave(d.codigoFormaPagamento), chave(d.especieTitulo),
+        {n(m_id), n(idAcerto), chave(d.notaEntrada), chave(d.codigoFormaPagamento), chave(d.especieTitulo),
          chave(d.empenho), data(d.data), d.percentagem, d.valor, d.valorAdiantamento, d.valorOcorrencia,
          d.valorAbatimentoDev, chave(d.tituloPagar), chave(d.notaOcorrenciaComplemento), d.situacao});
 }

@@ -152,20 +152,30 @@ private:
 struct NotaEntradaDados {
     QString especie = QStringLiteral("NFe");
     QString situacao = QStringLiteral("F");
-    qint64 numero = 0; // 0: the invoice's own sequential number
+    qint64 numero = 0;            // 0: the invoice's own sequential number
+    std::optional<QDate> emissao; // none: the settlement's day
+    std::optional<QDate> entrada; // none: the emission day
+    qint64 categoria = 0;         // SEQUENCIAL_CATEGORIA_ENTRADA (none when 0)
+    QString formaPagamentoSefaz;  // the payment means and its description ("": none)
+    QString descricaoMeioPagamentoSefaz;
+    QString situacaoNfe; // with an NF-e record in this situation ("": none), removed with the invoice
 };
 
 // The entry invoice a posting makes of a settlement, linked to it.
 class NotaEntrada {
 public:
-    explicit NotaEntrada(const Acerto &acerto, const NotaEntradaDados &dados = {});
+    explicit NotaEntrada(const Acerto &acerto, const NotaEntradaDados &dados = {}) : NotaEntrada(acerto.id(), dados) {}
+    // Of a settlement a window made, or one a test holds by its key.
+    explicit NotaEntrada(qint64 idAcerto, const NotaEntradaDados &dados = {});
     ~NotaEntrada();
     NotaEntrada(const NotaEntrada &) = delete;
     NotaEntrada &operator=(const NotaEntrada &) = delete;
     qint64 sequencial() const { return m_sequencial; }
+    qint64 idNotaFiscal() const { return m_nfe; } // its NF-e record (0: none)
 
 private:
     qint64 m_sequencial = 0;
+    qint64 m_nfe = 0;
 };
 
 // A sales-order category as a new one starts (operation "V", species "NF", series "1", payment
@@ -234,6 +244,11 @@ struct NotaEntradaAvulsaDados {
     bool comTributacao = true;
     bool especieGado = false;
     qint64 transportadora = 0;
+    qint64 ordemCompra = 0;     // the purchase order it belongs to (none when 0)
+    qint64 idNotaFiscal = 0;    // its NF-e record (none when 0)
+    QString usoInterno;         // USO_INTERNO ("": none)
+    qint64 notaComplemento = 0; // the number of the invoice it complements (none when 0)...
+    QString serieComplemento;   // ...and its series
 };
 
 class NotaEntradaAvulsa {
@@ -459,7 +474,12 @@ struct FormaPagamentoAcertoDados {
 
 class FormaPagamentoAcerto {
 public:
-    FormaPagamentoAcerto(const Acerto &acerto, const FormaPagamentoAcertoDados &dados = {});
+    FormaPagamentoAcerto(const Acerto &acerto, const FormaPagamentoAcertoDados &dados = {})
+        : FormaPagamentoAcerto(acerto.id(), dados)
+    {
+    }
+    // Of a settlement a window made, or one a test holds by its key.
+    FormaPagamentoAcerto(qint64 idAcerto, const FormaPagamentoAcertoDados &dados = {});
     ~FormaPagamentoAcerto();
     FormaPagamentoAcerto(const FormaPagamentoAcerto &) = delete;
     FormaPagamentoAcerto &operator=(const FormaPagamentoAcerto &) = delete;
