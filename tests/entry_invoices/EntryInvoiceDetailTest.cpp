@@ -61,24 +61,21 @@ TEST_F(EntryInvoiceDetail, ClosedCancelledDeniedAndLockedInvoicesAreShownReadOnl
     Acerto acerto(ordem, ad);
     NotaEntradaDados nd;
     nd.numero = 300;
+    nd.categoria = 1;
+    nd.valorItemEspecie = QStringLiteral("1");
     NotaEntrada faturada(acerto, nd);
-    exec(QStringLiteral(
-             "update zorva_mat.nota_entrada set sequencial_categoria_entrada = 1 where "
-             "sequencial_nota_entrada = %1;"
-             "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
-             "id_especie_gado, quantidade, valor_total) values (nextval('zorva_pec.sq_item_especie_nota'), %1, "
-             "1, 1, 1)")
-             .arg(faturada.sequencial()));
     NotaEntradaAvulsaDados cancelada = c.nota(301), denegada = c.nota(302);
     cancelada.situacao = QStringLiteral("C");
     denegada.situacao = QStringLiteral("R");
     NotaEntradaAvulsa n1(c.empresa, c.fornecedor, cancelada), n2(c.empresa, c.fornecedor, denegada),
         interna(c.empresa, c.fornecedor, c.nota(303)), livre(c.empresa, c.fornecedor, c.nota(304));
-    exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1;"
-                        "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                        "sequencial_nota_entrada, valor, data_vencimento) values (%1, %2, %1, 50, current_date)")
-             .arg(interna.sequencial())
-             .arg(c.empresa.codigo()));
+    exec(QStringLiteral("update zorva_mat.nota_entrada set uso_interno = 'I' where sequencial_nota_entrada = %1")
+             .arg(interna.sequencial()));
+    TituloPagarDados td;
+    td.notaEntrada = interna.sequencial();
+    td.vencimento = QDate::currentDate();
+    td.valor = QStringLiteral("50");
+    TituloPagar daInterna(c.empresa, td);
     Lista l(c);
     const struct {
         const char *nome;
@@ -227,19 +224,15 @@ TEST_F(EntryInvoiceDetail, HeaderExitsRefuseWithTheirMessages)
     Pecuarista inativo;
     exec(QStringLiteral("update zorva_ven.entidade set ativa = 0 where id_entidade = %1").arg(inativo.idEntidade()));
     const int k = 880000 + c.empresa.codigo();
-    exec(QStringLiteral(
-             "insert into zorva_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) values "
-             "(%1, 'Inativo', 0, 1), (%1 + 1, 'Não financeiro', 1, 0);"
-             "insert into zorva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) values (%1, 'Parado', 0);"
-             "insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade) "
-             "values (%1, 'Parada', %2)")
+    Empenho desativado({.codigo = k, .descricao = QStringLiteral("Inativo"), .ativo = false});
+    Empenho naoFinanceiro({.codigo = k + 1, .descricao = QStringLiteral("Não financeiro"), .financeiro = false});
+    ObjetoCusto parado({.codigo = k, .descricao = QStringLiteral("Parado"), .ativo = false, .doUsuario = false});
+    exec(QStringLiteral("insert into zorva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade) "
+                        "values (%1, 'Parada', %2)")
              .arg(k)
              .arg(inativo.idEntidade()));
     auto limpa = qScopeGuard([&] {
-        exec(QStringLiteral("delete from zorva_ger.empenho where codigo_empenho in (%1, %1 + 1);"
-                            "delete from zorva_ger.objeto_custo where codigo_objeto_custo = %1;"
-                            "delete from zorva_ven.transportadora where sequencial_transportadora = %1")
-                 .arg(k));
+        exec(QStringLiteral("delete from zorva_ven.transportadora where sequencial_transportadora = %1").arg(k));
     });
     using D = TF_NotaEntradaDetalhe;
     const struct {

@@ -297,34 +297,36 @@ TEST_F(ReceivableTitleSaveRules, TheLedgerAccountAndItsCostObjectFollowTheChartO
 struct Adiantamento {
     Cenario &c;
     TituloReceber outro;
+    TituloPagar titulo; // the advance's payable title, paid 500,00 through an invoice's instalment
+    VencimentoNota pagamento;
     Adiantamento(Cenario &cenario, const char *valorOutro)
-        : c(cenario), outro(cenario.empresa, [&] {
-              TituloReceberDados d;
-              d.valor = QString::fromLatin1(valorOutro);
-              d.origem = QStringLiteral("A");
-              return d;
-          }())
+        : c(cenario), outro(cenario.empresa,
+                            [&] {
+                                TituloReceberDados d;
+                                d.valor = QString::fromLatin1(valorOutro);
+                                d.origem = QStringLiteral("A");
+                                return d;
+                            }()),
+          titulo(cenario.empresa, TituloPagarDados{.valor = QString()}),
+          pagamento(8590101, VencimentoNotaDados{.valor = QStringLiteral("500"),
+                                                 .tituloPagar = titulo.sequencial(),
+                                                 .valorPago = QStringLiteral("500")})
     {
-        exec(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa) "
-                            "values (8590101, %1);"
-                            "insert into zorva_fin.adiantamento_fornecedor (sequencial_adiantamento_fornecedor, "
+        exec(QStringLiteral("insert into zorva_fin.adiantamento_fornecedor (sequencial_adiantamento_fornecedor, "
                             "  codigo_empresa, sequencial_titulo_pagar, valor_adiantamento, data_criacao) "
-                            "values (8590101, %1, 8590101, 1000, date '2026-11-30');"
-                            "insert into zorva_mat.vencimentos_nota (sequencial_nota_entrada, parcela, "
-                            "  sequencial_titulo_pagar, valor, valor_pago) values (8590101, 1, 8590101, 500, 500);"
+                            "values (8590101, %1, %3, 1000, date '2026-11-30');"
                             "insert into zorva_fin.adiantamento_resarcimento (sequencial_adiantamento_fornecedor, "
                             "  sequencial_titulo_receber) values (8590101, %2)")
                  .arg(c.empresa.codigo())
-                 .arg(outro.sequencial()));
+                 .arg(outro.sequencial())
+                 .arg(titulo.sequencial()));
     }
     ~Adiantamento()
     {
         exec(QStringLiteral("delete from zorva_fin.adiantamento_resarcimento "
                             " where sequencial_adiantamento_fornecedor = 8590101;"
-                            "delete from zorva_mat.vencimentos_nota where sequencial_nota_entrada = 8590101;"
                             "delete from zorva_fin.adiantamento_fornecedor "
-                            " where sequencial_adiantamento_fornecedor = 8590101;"
-                            "delete from zorva_fin.titulo_pagar where sequencial_titulo_pagar = 8590101"));
+                            " where sequencial_adiantamento_fornecedor = 8590101"));
     }
 };
 

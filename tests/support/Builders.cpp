@@ -320,6 +320,11 @@ NotaEntrada::NotaEntrada(qint64 idAcerto, const NotaEntradaDados &d)
             " where a.id_acerto = $2",
             {seq, n(idAcerto), n(d.numero ? d.numero : m_sequencial), d.especie, d.situacao, data(d.emissao),
              data(d.entrada), chave(d.categoria), chave(m_nfe), d.formaPagamentoSefaz, d.descricaoMeioPagamentoSefaz});
+    if (!d.valorItemEspecie.isEmpty())
+        executa(
+            "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
+            "  id_especie_gado, quantidade, valor_total) values (nextval('zorva_pec.sq_item_especie_nota'), $1, 1, 1, $2)",
+            {seq, d.valorItemEspecie});
     executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(idAcerto)});
 }
 

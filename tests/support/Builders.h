@@ -159,6 +159,7 @@ struct NotaEntradaDados {
     QString formaPagamentoSefaz;  // the payment means and its description ("": none)
     QString descricaoMeioPagamentoSefaz;
     QString situacaoNfe; // with an NF-e record in this situation ("": none), removed with the invoice
+    QString valorItemEspecie; // with one species item (species 1, one head) of this value ("": none)
 };
 
 // The entry invoice a posting makes of a settlement, linked to it.
