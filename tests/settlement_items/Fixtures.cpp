@@ -47,23 +47,21 @@ qint64 notaProdutor(const testing_support::OrdemCompra &ordem, const testing_sup
     return id;
 }
 
-qint64 notaAcerto(qint64 idAcerto, int codigoEmpresa, const QString &valor, const QString &situacaoNfe,
-                  qint64 *sequencial)
+qint64 NotasAcerto::nova(qint64 idAcerto, const QString &valor, const QString &situacaoNfe, qint64 *sequencial)
 {
-    const qint64 seq = scalar(QStringLiteral("select nextval('zorva_mat.sq_nota_entrada')")).toLongLong();
-    const qint64 nfe = seq + 800000;
-    const qint64 id = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto_nota_fiscal')")).toLongLong();
-    sql(QStringLiteral(
-            "insert into zorva_nfe.nota_fiscal (id_nota_fiscal, situacao) values (%1, '%2');"
-            "insert into zorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, "
-            "  especie, serie, id_nota_fiscal, situacao, origem) values (%3, %4, %3, 'NFe', '1', %1, 'F', 'J');"
-            "insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
-            "  numero_nota, serie, especie, valor, sequencial_nota_entrada) "
-            "values (%5, %6, 'J', %3, '1', 'NFe', %7, %3)")
-            .arg(n(nfe), situacaoNfe, n(seq), n(codigoEmpresa), n(id), n(idAcerto), valor));
+    entradas.push_back(std::make_unique<testing_support::NotaEntrada>(
+        idAcerto, testing_support::NotaEntradaDados{
+                      .situacaoNfe = situacaoNfe, .origem = QStringLiteral("J"), .propria = false}));
+    const qint64 seq = entradas.back()->sequencial();
     if (sequencial)
         *sequencial = seq;
-    return id;
+    return scalar(
+               QStringLiteral("insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
+                              "  numero_nota, serie, especie, valor, sequencial_nota_entrada) "
+                              "values (nextval('zorva_pec.sq_acerto_nota_fiscal'), %1, 'J', %2, '1', 'NFe', %3, %2) "
+                              "returning id_acerto_nota_fiscal")
+                   .arg(n(idAcerto), n(seq), valor))
+        .toLongLong();
 }
 
 void especieEEmpenhoDeTeste()
@@ -75,26 +73,28 @@ void especieEEmpenhoDeTeste()
             .arg(n(kEspecieTeste), n(kEmpenhoTeste)));
 }
 
-void linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor)
+std::unique_ptr<testing_support::FormaPagamentoAcerto>
+linhaPagamento(qint64 idAcerto, qint64 sequencialNota, int formaPagamento, const QString &valor, qint64 tituloPagar)
 {
     especieEEmpenhoDeTeste();
-    sql(QStringLiteral(
-            "insert into zorva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, "
-            "  sequencial_nota_entrada, codigo_forma_pagamento, data, percentagem, valor, situacao_pagamento, "
-            "  sequencial_especie_titulo, codigo_empenho) "
-            "values (nextval('zorva_pec.sq_acerto_forma_pagamento'), %1, %2, %3, current_date, 100, %4, 'C', "
-            "  %5, %6)")
-            .arg(n(idAcerto), n(sequencialNota), n(formaPagamento), valor, n(kEspecieTeste), n(kEmpenhoTeste)));
+    return std::make_unique<testing_support::FormaPagamentoAcerto>(
+        idAcerto, testing_support::FormaPagamentoAcertoDados{.notaEntrada = sequencialNota,
+                                                             .codigoFormaPagamento = formaPagamento,
+                                                             .especieTitulo = kEspecieTeste,
+                                                             .empenho = kEmpenhoTeste,
+                                                             .data = QDate::currentDate(),
+                                                             .percentagem = QStringLiteral("100"),
+                                                             .valor = valor,
+                                                             .tituloPagar = tituloPagar});
 }
 
-void linhaPagamentoComTitulo(qint64 idAcerto, qint64 sequencialNota, int codigoEmpresa, const QString &valor)
+LinhaComTitulo linhaPagamentoComTitulo(qint64 idAcerto, qint64 sequencialNota, int codigoEmpresa, const QString &valor)
 {
-    linhaPagamento(idAcerto, sequencialNota, 9901, valor);
-    sql(QStringLiteral("insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
-                       "codigo_empresa) values (nextval('zorva_fin.sq_titulo_pagar'), %1, %2);"
-                       "update zorva_pec.acerto_forma_pagamento set sequencial_titulo_pagar = "
-                       "(select max(sequencial_titulo_pagar) from zorva_fin.titulo_pagar) where id_acerto = %3")
-            .arg(n(sequencialNota), n(codigoEmpresa), n(idAcerto)));
+    LinhaComTitulo l;
+    l.titulo = std::make_unique<testing_support::TituloPagar>(
+        codigoEmpresa, testing_support::TituloPagarDados{.notaEntrada = sequencialNota, .valor = QString()});
+    l.linha = linhaPagamento(idAcerto, sequencialNota, 9901, valor, l.titulo->sequencial());
+    return l;
 }
 
 std::unique_ptr<platform::db::Query> registroAcerto(qint64 idOrdem)

@@ -64,6 +64,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista, OrdemCompraDados{.lotes = {{}, {}}}};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     TFormularioAcerto a;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = platform::ui::make<TF_ItemFaturamentoDetalhe>();
     std::unique_ptr<platform::db::Query> registro;
@@ -120,7 +121,7 @@ TEST_F(IncentiveAndFees, IncentiveItemIsWrittenOnlyWithEveryKeyAndNotForAComplem
     const qint64 l1 = ordem.lotes()[0];
     lote(l1, QStringLiteral("eh_novilho_precoce = 1, valor_incentivo = 300"));
     qint64 nota = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+    notasAcerto.nova(acerto.id(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
     const auto itens = [&] {
         return scalar(QStringLiteral("select count(*) || '/' || coalesce(sum(valor_total), 0) from zorva_pec.item_especie_nota "
                                      "where sequencial_nota_entrada = %1 and incentivo_precoce = 1")
@@ -197,7 +198,7 @@ TEST_F(IncentiveAndFees, TfsaCycleLocksEditingAndKeepsTheClosedFlagInMemory)
     sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values (77, 'TFSA', 'D') "
                        "on conflict do nothing"));
     qint64 nota = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+    notasAcerto.nova(acerto.id(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
     sql(QStringLiteral("update zorva_mat.nota_entrada set valor_total = 1000 where sequencial_nota_entrada = %1;"
                        "update zorva_pec.acerto set sequencial_nota_entrada = %1 where id_acerto = %2")
             .arg(nota)

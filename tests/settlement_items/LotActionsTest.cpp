@@ -30,6 +30,7 @@ Currency c(const char *texto)
 class LotActions : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::attachLibrary(); }
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
 
     void SetUp() override
     {
@@ -358,12 +359,12 @@ TEST_F(LotActions, GuardsStopTheActionsBeforeAnythingIsWritten)
          [&] {
              sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1")
                      .arg(idAcerto));
-             notaAcerto(idAcerto, empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+             notasAcerto.nova(idAcerto, QStringLiteral("1000"), QStringLiteral("A"), &nota);
          },
          false, notasPj, nullptr},
         {"advances on the invoice",
          [&] {
-             notaAcerto(idAcerto, empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &nota);
+             notasAcerto.nova(idAcerto, QStringLiteral("1000"), QStringLiteral("A"), &nota);
              // an advance of the order without a title, held by the invoice
              sql(QStringLiteral(
                      "with a as (insert into zorva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, "

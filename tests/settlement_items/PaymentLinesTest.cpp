@@ -38,7 +38,7 @@ protected:
                            "  soma_devolucao_nota_entrada = 0 where codigo_empresa = %1;"
                            "update zorva_pec.acerto set valor_liquido = 1000 where id_acerto = %2")
                 .arg(n(empresa.codigo()), n(acerto.id())));
-        idNota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("800"), QStringLiteral("A"), &seqNota);
+        idNota = notasAcerto.nova(acerto.id(), QStringLiteral("800"), QStringLiteral("A"), &seqNota);
         w->Acerto = &a;
         a.codigoEmpresa = empresa.codigo();
         a.idOrdemCompra = ordem.id();
@@ -134,6 +134,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     qint64 seqNota = 0, idNota = 0;
     TFormularioAcerto a;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = platform::ui::make<TF_ItemFaturamentoDetalhe>();
@@ -300,7 +301,7 @@ TEST_F(PaymentLines, GuardsStopTheButtonsBeforeTheDialog)
                 .arg(n(empresa.codigo()), n(acerto.id())));
         if (scalar(QStringLiteral("select count(*) from zorva_pec.acerto_nota_fiscal where id_acerto = %1").arg(n(acerto.id())))
             == QStringLiteral("0"))
-            idNota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("800"), QStringLiteral("A"), &seqNota);
+            idNota = notasAcerto.nova(acerto.id(), QStringLiteral("800"), QStringLiteral("A"), &seqNota);
         if (k.prepara)
             k.prepara();
         abre([&](TF_ItemFaturamentoDetalhe &j) {

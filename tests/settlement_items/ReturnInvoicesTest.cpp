@@ -87,6 +87,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
 };
 
 } // namespace
@@ -98,14 +99,14 @@ protected:
 TEST_F(ReturnInvoicesTest, ANaturalPersonsReturnGetsBothInvoicesAndKeepsTheirNumbers)
 {
     qint64 seq = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("5000.00"), QStringLiteral("D"), &seq);
+    notasAcerto.nova(acerto.id(), QStringLiteral("5000.00"), QStringLiteral("D"), &seq);
     sql(QStringLiteral("update zorva_pec.acerto_nota_fiscal set tipo_nota = 'F' where sequencial_nota_entrada = %1;"
                        "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
                        "id_especie_gado, codigo_situacao_tributaria, situacao_tributaria_icms, aliquota_icms, "
                        "situacao_tributaria_pis, aliquota_percentual_pis, aliquota_percentual_cofins) values "
                        "(nextval('zorva_pec.sq_item_especie_nota'), %1, %2, '090', '90', 12, '50', 1.65, 7.6)")
             .arg(n(seq), n(kEspecie)));
-    linhaPagamento(acerto.id(), seq, 9901, QStringLiteral("5000.00"));
+    const auto linhaAPagar = linhaPagamento(acerto.id(), seq, 9901, QStringLiteral("5000.00"));
     testing_support::Configuracao metodo("metodo_pis_cofins", QStringLiteral("'METODO_B'"));
     linha("C", "3", "100.333333");
     linha("C", "2", "100");
@@ -178,7 +179,7 @@ TEST_F(ReturnInvoicesTest, OutgoingInvoiceByKindOfSettlementAndUnit)
         sql(QStringLiteral("update zorva_pec.parametros set unidade_medida_nota_entrada = 'KG', "
                            "soma_devolucao_nota_entrada = 1 where codigo_empresa = %1")
                 .arg(n(empresa.codigo())));
-        linhaPagamento(acerto.id(), 0, 9901, QStringLiteral("100.00"));
+        const auto linhaAPagar = linhaPagamento(acerto.id(), 0, 9901, QStringLiteral("100.00"));
         linha("C", "450", "10");
         const devolucao_acerto::Resultado r = gera();
         EXPECT_EQ(r.notaEntrada, 0) << "the returns go into the settlement's own invoice";

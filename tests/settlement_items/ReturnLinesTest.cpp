@@ -110,6 +110,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
 };
 
 QString texto(const std::variant<ld::Resultado, ld::Recusa> &r)
@@ -238,9 +239,9 @@ TEST_F(ReturnLinesTest, AValueLineProposesWhatTheInvoicesHoldBeyondTheGrossValue
     sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 100000 "
                        "where id_acerto = %1")
             .arg(n(acerto.id())));
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100000.00"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("100000.00"), QStringLiteral("A"));
     EXPECT_TRUE(ld::LeValores(db(), acerto.id()).semValor());
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("500.00"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("500.00"), QStringLiteral("A"));
     ld::Valores v = ld::LeValores(db(), acerto.id());
     EXPECT_FALSE(v.semValor());
     EXPECT_EQ(v.proposto(), platform::Currency::fromText(QStringLiteral("500.00")));
@@ -258,7 +259,7 @@ TEST_F(ReturnLinesTest, AValueLineProposesWhatTheInvoicesHoldBeyondTheGrossValue
 // lowers the values back.
 TEST_F(ReturnLinesTest, StoringAndDeletingMoveTheValuesAndTheReturnInvoices)
 {
-    linhaPagamento(acerto.id(), 0, 9901, QStringLiteral("9800.00"));
+    const auto linhaAPagar = linhaPagamento(acerto.id(), 0, 9901, QStringLiteral("9800.00"));
     const ld::Linha primeira = linha("Unidade", "3", "400");
     const auto r = grava(primeira);
     ASSERT_EQ(texto(r), QStringLiteral("(gravada)"));

@@ -59,6 +59,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     TFormularioAcerto a;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = platform::ui::make<TF_ItemFaturamentoDetalhe>();
     std::unique_ptr<platform::db::Query> registro;
@@ -126,7 +127,7 @@ TEST_F(ReturnLinesWindow, ALegalEntitysValueLineTakesWhatIsLeftToReturn)
 {
     sql(QStringLiteral("update zorva_pec.acerto set acerto_pessoa_juridica = 1 where id_acerto = %1")
             .arg(n(acerto.id())));
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100000.00"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("100000.00"), QStringLiteral("A"));
     janela([&] {
         w->Q_Devolucao->append();
         campo("DESCRICAO_TIPO").setValue(QStringLiteral("Valor"));
@@ -134,7 +135,7 @@ TEST_F(ReturnLinesWindow, ALegalEntitysValueLineTakesWhatIsLeftToReturn)
         EXPECT_EQ(ui.lastMessage(), QStringLiteral("Atenção! Não existe valor para ser devolvido!"));
         EXPECT_EQ(w->Q_Devolucao->state(), platform::db::DatasetState::Browse) << "the line is cancelled";
     });
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("500.00"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("500.00"), QStringLiteral("A"));
     janela([&] {
         w->Q_Devolucao->append();
         campo("DESCRICAO_TIPO").setValue(QStringLiteral("Valor"));

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         especieEEmpenhoDeTeste();
-        nota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("50000.00"), QStringLiteral("D"), &entrada);
+        nota = notasAcerto.nova(acerto.id(), QStringLiteral("50000.00"), QStringLiteral("D"), &entrada);
     }
     void TearDown() override
     {
@@ -173,6 +173,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     qint64 nota = 0, entrada = 0;
     std::vector<std::unique_ptr<testing_support::TituloPagar>> titulos; // the rancher's advance titles
 };
@@ -419,7 +420,7 @@ TEST_F(SettlementAdvancesTest, TwoClerksIncludingOneAdvanceAtOnceDeductItOnce)
     Acerto outroAcerto{outraOrdem};
     qint64 outraEntrada = 0;
     const qint64 outraNota =
-        notaAcerto(outroAcerto.id(), empresa.codigo(), QStringLiteral("50000.00"), QStringLiteral("D"), &outraEntrada);
+        notasAcerto.nova(outroAcerto.id(), QStringLiteral("50000.00"), QStringLiteral("D"), &outraEntrada);
     auto limpa = qScopeGuard([&] {
         sql(QStringLiteral("delete from zorva_pec.adiantamento_nota_entrada where sequencial_nota_entrada = %1;"
                            "delete from zorva_pec.acerto_nota_fiscal where id_acerto = %2;"

@@ -58,10 +58,7 @@ protected:
         q.execSQL();
     }
 
-    void notaFiscal()
-    {
-        notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("90000"), QStringLiteral("D"), &entrada);
-    }
+    void notaFiscal() { notasAcerto.nova(acerto.id(), QStringLiteral("90000"), QStringLiteral("D"), &entrada); }
     // An order advance without a title of 300.00, chosen whole in this connection's working set.
     qint64 escolhido()
     {
@@ -104,6 +101,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     qint64 entrada = 0;
     TFormularioAcerto formulario;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = ui::make<TF_ItemFaturamentoDetalhe>();

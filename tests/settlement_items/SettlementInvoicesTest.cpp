@@ -74,6 +74,7 @@ protected:
     Pecuarista pecuarista;
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     qint64 propriedade = 0;
 };
 
@@ -99,7 +100,7 @@ TEST_F(SettlementInvoicesTest, StoringRulesRefuseAnInvoiceInTheirOrder)
         EXPECT_EQ(texto(verifica(nota("C", "5000.00"))), semTerceiro);
         EXPECT_EQ(texto(verifica(nota("P", "10.00"))), semTerceiro);
     }
-    const qint64 terceiro = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("700.00"), QStringLiteral("D"));
+    const qint64 terceiro = notasAcerto.nova(acerto.id(), QStringLiteral("700.00"), QStringLiteral("D"));
     {
         SCOPED_TRACE("a live rancher invoice of 700.00 against a gross value of 1000.00");
         EXPECT_EQ(texto(verifica(nota("C", "300.01"))), teto);
@@ -167,7 +168,7 @@ TEST_F(SettlementInvoicesTest, StoringRulesRefuseAnInvoiceInTheirOrder)
 // padded to 14 digits; another number is refused before the key check runs.
 TEST_F(SettlementInvoicesTest, AccessKeyCarriesThePropertysOrTheRanchersNumber)
 {
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100.00"), QStringLiteral("D"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("100.00"), QStringLiteral("D"));
     notas_acerto::Nota x = nota("C", "100.00");
     x.especie = QStringLiteral("NFe");
     int chamadas = 0;
@@ -219,8 +220,7 @@ TEST_F(SettlementInvoicesTest, AccessKeyCarriesThePropertysOrTheRanchersNumber)
 TEST_F(SettlementInvoicesTest, GenerationGivesEachInvoiceAnEntryInvoiceOfItsOwn)
 {
     qint64 propria = 0;
-    const qint64 linha =
-        notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("700.00"), QStringLiteral("D"), &propria);
+    const qint64 linha = notasAcerto.nova(acerto.id(), QStringLiteral("700.00"), QStringLiteral("D"), &propria);
     sql(QStringLiteral("update zorva_pec.acerto set sequencial_nota_entrada = %1 where id_acerto = %2")
             .arg(n(propria), n(acerto.id())));
     {
@@ -256,7 +256,7 @@ TEST_F(SettlementInvoicesTest, GenerationGivesEachInvoiceAnEntryInvoiceOfItsOwn)
 // proposal shown meanwhile takes nothing, and a storing rolled back gives its number back.
 TEST_F(SettlementInvoicesTest, OwnInvoicesOfTwoClerksAtOnceGetDifferentNumbers)
 {
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100.00"), QStringLiteral("D"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("100.00"), QStringLiteral("D"));
     const auto propria = [&] {
         const qint64 id = scalar(QStringLiteral("select nextval('zorva_pec.sq_acerto_nota_fiscal')")).toLongLong();
         sql(QStringLiteral("insert into zorva_pec.acerto_nota_fiscal (id_acerto_nota_fiscal, id_acerto, tipo_nota, "
@@ -306,8 +306,8 @@ TEST_F(SettlementInvoicesTest, OwnInvoicesOfTwoClerksAtOnceGetDifferentNumbers)
 TEST_F(SettlementInvoicesTest, DeletingAnInvoiceTakesItsTitlesWithItOrNothing)
 {
     qint64 seqJ = 0, seqC = 0;
-    const qint64 j = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("700.00"), QStringLiteral("D"), &seqJ);
-    const qint64 c = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100.00"), QStringLiteral("D"), &seqC);
+    const qint64 j = notasAcerto.nova(acerto.id(), QStringLiteral("700.00"), QStringLiteral("D"), &seqJ);
+    const qint64 c = notasAcerto.nova(acerto.id(), QStringLiteral("100.00"), QStringLiteral("D"), &seqC);
     sql(QStringLiteral("update zorva_pec.acerto_nota_fiscal set tipo_nota = 'C' where id_acerto_nota_fiscal = %1")
             .arg(n(c)));
     const auto exclui = [&](qint64 id) {
@@ -329,7 +329,7 @@ TEST_F(SettlementInvoicesTest, DeletingAnInvoiceTakesItsTitlesWithItOrNothing)
     EXPECT_EQ(exclui(c), QStringLiteral("Atenção! Operação não permitida a Nota Fiscal está Cancelada!"));
     {
         SCOPED_TRACE("its complement cancelled, the rancher invoice may go; a failing statement keeps all");
-        linhaPagamentoComTitulo(acerto.id(), seqJ, empresa.codigo(), QStringLiteral("700.00"));
+        const auto comTitulo = linhaPagamentoComTitulo(acerto.id(), seqJ, empresa.codigo(), QStringLiteral("700.00"));
         const QString conta =
             QStringLiteral(
                 "select (select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1) || '/' || "
@@ -360,7 +360,7 @@ TEST_F(SettlementInvoicesTest, DeletingAnInvoiceTakesItsTitlesWithItOrNothing)
 // exactly to zero.
 TEST_F(SettlementInvoicesTest, OccurrencesKeepTheInvoicesBalanceAtOrAboveZero)
 {
-    const qint64 nota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000.00"), QStringLiteral("D"));
+    const qint64 nota = notasAcerto.nova(acerto.id(), QStringLiteral("1000.00"), QStringLiteral("D"));
     sql(QStringLiteral(
             "insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values "
             "(99101, 'DEBITO TESTE', 'D'), (99102, 'CREDITO TESTE', 'C'), (99103, 'DEMONSTRATIVO TESTE', 'M') "
@@ -396,7 +396,7 @@ TEST_F(SettlementInvoicesTest, OccurrencesKeepTheInvoicesBalanceAtOrAboveZero)
 // waits on the settlement's lock, reads the first one's debit once it is committed, and is refused.
 TEST_F(SettlementInvoicesTest, TwoClerksDebitingOneInvoiceAtOnceNeverTakeItBelowZero)
 {
-    const qint64 nota = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000.00"), QStringLiteral("D"));
+    const qint64 nota = notasAcerto.nova(acerto.id(), QStringLiteral("1000.00"), QStringLiteral("D"));
     sql(QStringLiteral("insert into zorva_pec.ocorrencia (codigo_ocorrencia, descricao, tipo) values "
                        "(99101, 'DEBITO TESTE', 'D') on conflict do nothing"));
     const auto grava = [&](platform::db::Database &base, qint64 id) {

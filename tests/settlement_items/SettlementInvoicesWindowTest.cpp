@@ -51,7 +51,7 @@ protected:
                            "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 5000 "
                            "where id_acerto = %2")
                 .arg(n(empresa.codigo()), n(acerto.id())));
-        terceiro = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("3000.00"), QStringLiteral("D"));
+        terceiro = notasAcerto.nova(acerto.id(), QStringLiteral("3000.00"), QStringLiteral("D"));
     }
 
     // Opens the window on the settlement, then "Inclui NF PJ / NFe", and runs `passo` in the dialog.
@@ -93,6 +93,7 @@ protected:
         PecuaristaDados{.tipoEntidade = QStringLiteral("J"), .cpfCnpj = QStringLiteral("90.845.205/0001-60")}};
     OrdemCompra ordem{empresa, pecuarista};
     Acerto acerto{ordem};
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     qint64 terceiro = 0;
     TFormularioAcerto a;
     std::unique_ptr<TF_ItemFaturamentoDetalhe> w = platform::ui::make<TF_ItemFaturamentoDetalhe>();
@@ -433,7 +434,7 @@ TEST_F(SettlementInvoicesWindow, DeletingOccurrencesThroughTheTab)
 
     sql(QStringLiteral("delete from zorva_pec.ocorrencia_acerto where id_acerto = %1").arg(n(acerto.id())));
     ocorrencia("M");
-    linhaPagamentoComTitulo(acerto.id(), seq, empresa.codigo(), QStringLiteral("3000.00"));
+    const auto comTitulo = linhaPagamentoComTitulo(acerto.id(), seq, empresa.codigo(), QStringLiteral("3000.00"));
     const QString titulos =
         QStringLiteral("select (select count(*) from zorva_fin.titulo_pagar where sequencial_nota_entrada = %1) "
                        "|| '/' || (select count(*) from zorva_pec.acerto_forma_pagamento where id_acerto = %2)")

@@ -26,6 +26,7 @@ namespace {
 class SettlementItemsWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::attachLibrary(); }
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
 
     void SetUp() override
     {
@@ -256,7 +257,7 @@ TEST_F(SettlementItemsWindow, LeavingWithPaymentFormsThatDivergeFromTheOrder)
 {
     Acerto acerto(ordem);
     qint64 seq = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1000"), QStringLiteral("A"), &seq);
+    notasAcerto.nova(acerto.id(), QStringLiteral("1000"), QStringLiteral("A"), &seq);
     const auto formasOrdem = [&](int prazo, int vista) {
         sql(QStringLiteral("delete from zorva_pec.forma_pagamento_ordem_compra where id_ordem_compra_gado = %1")
                 .arg(n(ordem.id())));
@@ -265,10 +266,12 @@ TEST_F(SettlementItemsWindow, LeavingWithPaymentFormsThatDivergeFromTheOrder)
                                "  id_ordem_compra_gado, codigo_forma_pagamento) values (%1, %2, %3)")
                     .arg(n(990000 + i), n(ordem.id()), i < prazo ? QStringLiteral("9901") : QStringLiteral("9902")));
     };
+    std::vector<std::unique_ptr<testing_support::FormaPagamentoAcerto>> feitas;
     const auto linhas = [&](int prazo, int vista) {
         sql(QStringLiteral("delete from zorva_pec.acerto_forma_pagamento where id_acerto = %1").arg(acerto.id()));
+        feitas.clear();
         for (int i = 0; i < prazo + vista; ++i)
-            linhaPagamento(acerto.id(), seq, i < prazo ? 9901 : 9902, QStringLiteral("10000"));
+            feitas.push_back(linhaPagamento(acerto.id(), seq, i < prazo ? 9901 : 9902, QStringLiteral("10000")));
     };
     const struct {
         const char *nome;
@@ -306,8 +309,8 @@ TEST_F(SettlementItemsWindow, LeavingWithPaymentFormsThatDivergeFromTheOrder)
 TEST_F(SettlementItemsWindow, LegalEntityGrossValueOneCentOffItsInvoicesKeepsTheWindowOpen)
 {
     Acerto acerto(ordem);
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.57"), QStringLiteral("A"));
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("5000"), QStringLiteral("C")); // cancelled: not counted
+    notasAcerto.nova(acerto.id(), QStringLiteral("1234.57"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("5000"), QStringLiteral("C")); // cancelled: not counted
     sql(QStringLiteral(
             "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 1234.56 where id_acerto = %1")
             .arg(acerto.id()));
@@ -343,8 +346,8 @@ TEST_F(SettlementItemsWindow, PostedLegalEntitySettlementLeavesItsPostingLinkOut
     // Posted: the row of kind "F" links the settlement to the entry invoice of its posting, whose
     // total is the settlement's own.
     Acerto acerto(ordem);
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.56"), QStringLiteral("A"));
-    const qint64 vinculo = notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("1234.56"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("1234.56"), QStringLiteral("A"));
+    const qint64 vinculo = notasAcerto.nova(acerto.id(), QStringLiteral("1234.56"), QStringLiteral("A"));
     sql(QStringLiteral("update zorva_pec.acerto_nota_fiscal set tipo_nota = 'F' where id_acerto_nota_fiscal = %1;"
                        "update zorva_pec.acerto set acerto_pessoa_juridica = 1, valor_bruto = 1234.56 "
                        " where id_acerto = %2")
@@ -382,8 +385,8 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
 {
     Acerto acerto(ordem);
     qint64 seq = 0, outra = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("C"), &seq);
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("G"), &outra);
+    notasAcerto.nova(acerto.id(), QStringLiteral("100"), QStringLiteral("C"), &seq);
+    notasAcerto.nova(acerto.id(), QStringLiteral("100"), QStringLiteral("G"), &outra);
     EXPECT_FALSE(TF_ItemFaturamentoDetalhe::ExisteTituloNotaEntrada(seq));
     sql(QStringLiteral(
             "insert into zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, sequencial_nota_entrada, valor) "
@@ -409,7 +412,7 @@ TEST_F(SettlementItemsWindow, PayableTitlesOfAnEntryInvoiceAndTheHighlightedFunr
                        "update zorva_pec.parametros set destaca_funrural_nota = 2 where codigo_empresa = %2")
             .arg(n(acerto.id()), n(empresa.codigo())));
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency()) << "cancelled and denied invoices only";
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("A"));
+    notasAcerto.nova(acerto.id(), QStringLiteral("100"), QStringLiteral("A"));
     EXPECT_EQ(w->ValorFunruralDestacado(acerto.id()), Currency::fromText(u"12.34"));
     sql(QStringLiteral("update zorva_pec.parametros set destaca_funrural_nota = 1 where codigo_empresa = %1")
             .arg(n(empresa.codigo())));

@@ -38,6 +38,7 @@ Currency c(const char *texto)
 class SettlementRules : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::attachLibrary(); }
+    NotasAcerto notasAcerto; // the legal entity's invoices of the settlements
     platform::ui::ScriptedUi ui;
 };
 
@@ -574,7 +575,7 @@ TEST_F(SettlementRules, AdvanceDeductionCheckWhenTheFormCloses)
             .arg(o));
     EXPECT_TRUE(verifica("0")) << "no gross value";
     qint64 seq = 0;
-    notaAcerto(acerto.id(), empresa.codigo(), QStringLiteral("100"), QStringLiteral("A"), &seq);
+    notasAcerto.nova(acerto.id(), QStringLiteral("100"), QStringLiteral("A"), &seq);
     sql(QStringLiteral("insert into zorva_pec.adiantamento_nota_entrada (id_adiantamento_nota_entrada, "
                        "  sequencial_nota_entrada, valor) values (99001, %1, 500)")
             .arg(n(seq)));

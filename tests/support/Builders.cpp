@@ -309,7 +309,7 @@ NotaEntrada::NotaEntrada(qint64 idAcerto, const NotaEntradaDados &d)
             "  forma_pgto_sefaz, desc_meio_pagamento_sefaz) "
             "select $1, o.codigo_empresa, f.codigo_fornecedor, $3, p.serie, $4, e.emissao, "
             "  coalesce($7::date, e.emissao), coalesce($7::date, e.emissao), a.id_propriedade_rural, "
-            "  a.id_ordem_compra_gado, 1, 'F', $5, 'N', nextval('zorva_mat.sq_senha_nota'), 0, o.tipo_frete, "
+            "  a.id_ordem_compra_gado, 1, $12, $5, 'N', nextval('zorva_mat.sq_senha_nota'), 0, o.tipo_frete, "
             "  a.valor_bruto, a.valor_bruto, a.valor_funrural, 'faturista', $8, $9, $10, $11 "
             "  from zorva_pec.acerto a "
             "  join zorva_pec.ordem_compra_gado o on o.id_ordem_compra_gado = a.id_ordem_compra_gado "
@@ -319,13 +319,15 @@ NotaEntrada::NotaEntrada(qint64 idAcerto, const NotaEntradaDados &d)
             " cross join lateral (select coalesce($6::date, date_trunc('day', a.data)) as emissao) e "
             " where a.id_acerto = $2",
             {seq, n(idAcerto), n(d.numero ? d.numero : m_sequencial), d.especie, d.situacao, data(d.emissao),
-             data(d.entrada), chave(d.categoria), chave(m_nfe), d.formaPagamentoSefaz, d.descricaoMeioPagamentoSefaz});
+             data(d.entrada), chave(d.categoria), chave(m_nfe), d.formaPagamentoSefaz, d.descricaoMeioPagamentoSefaz,
+             d.origem});
     if (!d.valorItemEspecie.isEmpty())
         executa(
             "insert into zorva_pec.item_especie_nota (id_item_especie_nota, sequencial_nota_entrada, "
             "  id_especie_gado, quantidade, valor_total) values (nextval('zorva_pec.sq_item_especie_nota'), $1, 1, 1, $2)",
             {seq, d.valorItemEspecie});
-    executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(idAcerto)});
+    if (d.propria)
+        executa("update zorva_pec.acerto set sequencial_nota_entrada = $1 where id_acerto = $2", {seq, n(idAcerto)});
 }
 
 NotaEntrada::~NotaEntrada()

@@ -160,6 +160,8 @@ struct NotaEntradaDados {
     QString descricaoMeioPagamentoSefaz;
     QString situacaoNfe; // with an NF-e record in this situation ("": none), removed with the invoice
     QString valorItemEspecie; // with one species item (species 1, one head) of this value ("": none)
+    QString origem = QStringLiteral("F");
+    bool propria = true; // false: another invoice of the settlement (a legal entity's), not set as its own
 };
 
 // The entry invoice a posting makes of a settlement, linked to it.
