@@ -100,6 +100,24 @@ TEST(PayableInstalmentNumbers, FollowTheTitlesNumber)
     }
 }
 
+// "Dia Fixo" follows the database's month arithmetic: the same dates as zorva.add_months.
+TEST_F(PayableInstalments, FixedDayDueDatesAreTheDatabasesAddMonths)
+{
+    for (const QDate inicio : {QDate(2025, 1, 31), QDate(2025, 4, 30), QDate(2024, 2, 29), QDate(2025, 1, 30),
+                               QDate(2025, 3, 15), QDate(2025, 12, 31)}) {
+        for (int i = 1; i <= 14; ++i) {
+            const QDate nossa = parcelas::Vencimento(parcelas::Modo::DiaFixo, inicio, inicio, 0, i);
+            EXPECT_EQ(nossa.toString(Qt::ISODate),
+                      sql(QStringLiteral("select to_char(zorva.add_months('%1', %2), 'YYYY-MM-DD')")
+                              .arg(inicio.toString(Qt::ISODate))
+                              .arg(i)))
+                << inicio.toString(Qt::ISODate).toStdString() << " + " << i;
+        }
+    }
+    EXPECT_EQ(sql(QStringLiteral("select to_char(zorva.add_months('2025-04-30', 1), 'DD/MM/YYYY')")),
+              QStringLiteral("31/05/2025"));
+}
+
 TEST(PayableInstalmentDueDates, FollowTheMode)
 {
     using parcelas::Modo;
