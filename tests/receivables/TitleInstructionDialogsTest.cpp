@@ -113,8 +113,9 @@ TEST_F(TitleInstructionDialogs, WhatMayBeTypedFollowsTheRowsAndTheTitlesStates)
             EXPECT_EQ(d->b_instrucao->isEnabled(), k.codigo);
             EXPECT_EQ(d->DBDateEdit1->isEnabled(), k.data);
             EXPECT_TRUE(d->DBMemo1->isEnabled());
-            if (k.dataDoServidor)
+            if (k.dataDoServidor) {
                 EXPECT_EQ(o.q.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
+            }
             return ui::mrCancel;
         });
         if (k.novaInstrucao)
