@@ -715,8 +715,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSicoob() {}
 
 // ---- hooks of the barcode entry -----------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaModoCodBarraTributo(const QString &) {}
-
 // ---- creation, showing and saving ---------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject *Sender)

@@ -14,6 +14,8 @@
 #include "C_DetailGrid2.h"
 #include "core/Id.h"
 
+#include <QDate>
+
 class QTabWidget;
 class QComboBox;
 
@@ -115,6 +117,8 @@ public:
     void SaiDoNomeFavorecido(QObject *Sender);
     void LimpaCodigoBarraTributo(const QString &botao);
     void LimpaLinhaDigitavelTributo(const QString &botao);
+    // The title's issue date (null when there is none).
+    QDate EmissaoTitulo() const;
     // The Bradesco (PAGFOR) and HSBC arrangement the showing makes.
     void ArranjaBradescoNaAbertura();
     void ArranjaHSBCNaAbertura();

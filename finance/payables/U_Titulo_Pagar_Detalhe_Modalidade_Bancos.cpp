@@ -1087,17 +1087,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                         fixedWidth(110)),
                            stretch()},
                        campoLinha(ds, n("dbeVencimentoBoleto"), "Vencimento", "DATA_VENCIMENTO_BOLETO"),
+                       campoLinha(ds, n("dbeValorTributo"), "Valor", "VALOR"),
                        campoLinha(ds, n("dbePagamentoBoleto"), "Data Pagamento", "DATA_PAGAMENTO_BOLETO"),
+                       Row{noMargins(), spacing(6),
+                           make<SpeedButton>(n("btnLimpaCodBarraTributo"), text(QStringLiteral("Limpa Código")),
+                                             tooltip(QStringLiteral("Limpa o código de barras"))),
+                           make<SpeedButton>(n("btnLimpaLinhaTributo"), text(QStringLiteral("Limpa Linha")),
+                                             tooltip(QStringLiteral("Limpa a linha digitável"))),
+                           stretch()},
                        stretch()}
                     .attachTo(p);
                 if (porVisao(b))
                     Column{noMargins(),
-                           Row{noMargins(), spacing(6),
-                               make<SpeedButton>(n("btnLimpaCodBarraTributo"), text(QStringLiteral("Limpa Código")),
-                                                 tooltip(QStringLiteral("Limpa o código de barras"))),
-                               make<SpeedButton>(n("btnLimpaLinhaTributo"), text(QStringLiteral("Limpa Linha")),
-                                                 tooltip(QStringLiteral("Limpa a linha digitável"))),
-                               stretch()},
                            Row{noMargins(),
                                make<DBCheckBox>(n("ckPagFGTSContasTributos"), text(QStringLiteral("Pagamento de FGTS")),
                                                 [ds](DBCheckBox *c) {

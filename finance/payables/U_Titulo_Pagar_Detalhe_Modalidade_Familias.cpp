@@ -9,6 +9,7 @@
 #include "AtualizaFornecedor.h"
 #include "C_PesquisaGlobal.h"
 #include "ChavePix.h"
+#include "CodigoBarraTributo.h"
 #include "U_Codificacao.h"
 #include "U_PesquisaBase.h"
 #include "U_Titulo_Pagar.h"
@@ -20,6 +21,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/ToolBar.h"
+#include "core/DateTime.h"
 #include "core/Errors.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
@@ -85,28 +87,49 @@ constexpr CodigoInss kCodigosInss[] = {
     {"Sicoob", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", false},
 };
 
-// Bills and taxes with barcode: the sub-tab's layout choice, barcode edit, blocks and clear buttons.
+// Bills and taxes with barcode: the sub-tab's layout choice, barcode edit, blocks (block 1's name,
+// then the others' with "%1" for the number), due-date and value edits and clear buttons.
 struct Tributo {
+    qint64 banco;
     const char *gerado;
-    const char *layout, *codigo, *blocos, *limpaCodigo, *limpaLinha;
-    bool focoNoBloco; // steps 3 and 4 focus the block left (else the barcode edit and block 1)
+    const char *layout, *codigo, *bloco1, *blocos, *vencimento, *valor, *limpaCodigo, *limpaLinha;
+    bool focoNoBloco;    // the "Bloco 1" warning and the digit error focus the block left
+    bool valorDocumento; // Santander writes the value into VALOR_DOCUMENTO too
 };
 constexpr Tributo kTributos[] = {
-    {"Banrisul", "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra", "Banrisul",
-     "SpeedButton39", nullptr, false},
-    {"Sofisa", "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra", "Sofisa",
-     "btnCodBarraSofisaCtaTriComCodigoBarra", "btnSofisaCodBrrasLimpaLinhaDigitavel", false},
-    {"Sicoob", "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra", "Sicoob", "SpeedButton30",
-     "SpeedButton32", true},
-    {"Santander", "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra", "Santander",
-     nullptr, nullptr, true},
-    {"Bradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra", "Bradesco",
-     nullptr, nullptr, true},
+    {41, "Banrisul", "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra",
+     "EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig%1BanrisulCtaTriComCodigoBarra",
+     "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra", "SpeedButton39",
+     "btnBanrisulCodBrrasLimpaLinhaDigitavel", false, false},
+    {637, "Sofisa", "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+     "EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig%1SofisaCtaTriComCodigoBarra",
+     "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra",
+     "btnCodBarraSofisaCtaTriComCodigoBarra", "btnSofisaCodBrrasLimpaLinhaDigitavel", false, false},
+    {756, "Sicoob", "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
+     "EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig%1SicoobCtaTriComCodigoBarra",
+     "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", "SpeedButton30",
+     "SpeedButton32", true, false},
+    {33, "Santander", "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra",
+     "edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig%1SantanderCtaTriComCodigoBarra",
+     "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra", "SpeedButton24",
+     "SpeedButton28", true, true},
+    {237, "Bradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra",
+     "edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig%1BradescoCtaTriComCodigoBarra",
+     "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", "SpeedButton27", "SpeedButton13", true,
+     false},
 };
 
 QString nomeBloco(const Tributo &t, int i)
 {
-    return QStringLiteral("EdtLinDig%1%2CtaTriComCodigoBarra").arg(i).arg(nome(t.blocos));
+    return i == 1 ? nome(t.bloco1) : QString::fromLatin1(t.blocos).arg(i);
+}
+
+const Tributo *TributoDoBanco(qint64 banco)
+{
+    for (const Tributo &t : kTributos)
+        if (t.banco == banco)
+            return &t;
+    return nullptr;
 }
 
 const Tributo *TributoDoBloco(const QString &bloco, int *indice = nullptr)
@@ -193,8 +216,15 @@ void Form::ConstroiFamilias()
     for (const Tributo &t : kTributos) {
         const QString s = nome(t.gerado);
         for (int i = 1; i <= 4; ++i)
-            if (QWidget *w = Controle(QStringLiteral("EdtLinDig%1").arg(i) + s))
+            if (QWidget *w = Controle(QStringLiteral("EdtLinDig%1").arg(i) + s)) {
                 w->setObjectName(nomeBloco(t, i));
+                if (auto *e = qobject_cast<DBEdit *>(w))
+                    e->setMaxLengthSetting(12);
+            }
+        for (const auto &[padrao, alvo] :
+             {std::pair{"dbeVencimentoBoleto", t.vencimento}, std::pair{"dbeValorTributo", t.valor}})
+            if (QWidget *w = Controle(nome(padrao) + s))
+                w->setObjectName(nome(alvo));
         for (const auto &[padrao, alvo] :
              {std::pair{"btnLimpaCodBarraTributo", t.limpaCodigo}, std::pair{"btnLimpaLinhaTributo", t.limpaLinha}})
             if (QWidget *w = Controle(nome(padrao) + s)) {
@@ -212,10 +242,18 @@ void Form::ConstroiFamilias()
             clique(b, [this, b] { LimpaLinhaDigitavelTributo(b); });
         }
     }
-    // The block exit of the first group: Banrisul's.
-    for (int i = 1; i <= 4; ++i) {
-        const QString bloco = nomeBloco(kTributos[0], i);
-        saida(bloco, [this, bloco] { SaiDoBlocoLinhaDigitavel(bloco); });
+    // Each sub-tab's block exits, barcode exit and layout click.
+    for (const Tributo &t : kTributos) {
+        for (int i = 1; i <= 4; ++i) {
+            const QString bloco = nomeBloco(t, i);
+            saida(bloco, [this, bloco] { SaiDoBlocoLinhaDigitavel(bloco); });
+        }
+        const QString codigo = nome(t.codigo);
+        saida(codigo, [this, codigo] { SaiDoCodigoBarraTributo(codigo); });
+        if (auto *g = qobject_cast<DBRadioGroup *>(Controle(nome(t.layout))))
+            g->onChange = [this, g](QObject *) {
+                AjustaModoCodBarraTributo(g->itemIndex() == 0 ? QStringLiteral("B") : QStringLiteral("L"));
+            };
     }
     // The PIX keys of Sofisa and Banrisul.
     for (const auto &[memo, tipo] : kChavesPix) {
@@ -463,8 +501,70 @@ void Form::SaiDoBlocoLinhaDigitavel(const QString &bloco)
     SaiDoCodigoBarraTributo(nome(t->codigo));
 }
 
-// Decoding the collection barcode of bills and taxes comes with their sub-tabs' own handlers.
-void Form::SaiDoCodigoBarraTributo(const QString &) {}
+void Form::SaiDoCodigoBarraTributo(const QString &edit)
+{
+    const Tributo *t = nullptr;
+    for (const Tributo &k : kTributos)
+        if (edit == QLatin1String(k.codigo))
+            t = &k;
+    auto *e = qobject_cast<DBEdit *>(Controle(edit));
+    if (!t || !e || !MainTable || !MainTable->active())
+        return;
+    // 1.-2.
+    const QString codigo = e->text();
+    if (codigo.isEmpty())
+        return;
+    const auto r = codigo_barra_tributo::Decodifica(codigo, EmissaoTitulo(), DigitoModulo);
+    if (const auto *recusa = std::get_if<codigo_barra_tributo::Recusa>(&r)) {
+        ui::messageDlg(codigo_barra_tributo::TextoRecusa(*recusa), ui::MsgType::Error, ui::mbOK);
+        FocaControle(e);
+        throw platform::Abort();
+    }
+    const auto &d = std::get<codigo_barra_tributo::CodBarFEBRABAN>(r);
+    // 3.-5.
+    if (d.dataVencimento.isValid())
+        campo("DATA_VENCIMENTO_BOLETO").setValue(platform::makeDateTime(d.dataVencimento, {}));
+    campo("LINHA_DIGITAVEL_BLOCO1").setValue(d.linhaDigitavelBloco1);
+    campo("LINHA_DIGITAVEL_BLOCO2").setValue(d.linhaDigitavelBloco2);
+    campo("LINHA_DIGITAVEL_BLOCO3").setValue(d.linhaDigitavelBloco3);
+    campo("LINHA_DIGITAVEL_BLOCO4").setValue(d.linhaDigitavelBloco4);
+    campo("LINHA_DIGITAVEL_BOLETO").setValue(d.linhaDigitavel());
+    campo("VALOR").setValue(platform::toVariant(d.valor));
+    if (t->valorDocumento)
+        campo("VALOR_DOCUMENTO").setValue(platform::toVariant(d.valor));
+    // 6.
+    if (auto *v = qobject_cast<DBEdit *>(Controle(nome(t->vencimento))))
+        v->setReadOnly(d.dataVencimento.isValid());
+}
+
+QDate Form::EmissaoTitulo() const
+{
+    if (!F_Titulo_Pagar || !F_Titulo_Pagar->Q_TituloPagar->active())
+        return {};
+    const platform::db::Field &f = tituloCampo("DATA_EMISSAO");
+    return f.isNull() ? QDate() : f.asDateTime().date();
+}
+
+void Form::AjustaModoCodBarraTributo(const QString &modo)
+{
+    // 1. The paying bank's own sub-tab.
+    const Tributo *t = TributoDoBanco(bancoModalidade());
+    if (!t || !MainTable || !MainTable->active())
+        return;
+    // 2.
+    const bool codigo = modo == QLatin1String("B");
+    if (auto *e = qobject_cast<DBEdit *>(Controle(nome(t->codigo))))
+        e->setReadOnly(!codigo);
+    for (int i = 1; i <= 4; ++i)
+        if (auto *e = qobject_cast<DBEdit *>(Controle(nomeBloco(*t, i))))
+            e->setReadOnly(codigo);
+    // 3.-4.
+    if (auto *v = qobject_cast<DBEdit *>(Controle(nome(t->vencimento))))
+        v->setReadOnly(
+            codigo_barra_tributo::VencimentoNoCodBarra(campo("CODIGO_BARRA_BOLETO").asString(), EmissaoTitulo()));
+    if (auto *v = qobject_cast<DBEdit *>(Controle(nome(t->valor))))
+        v->setReadOnly(true);
+}
 
 void Form::LimpaCodigoBarraTributo(const QString &botao)
 {

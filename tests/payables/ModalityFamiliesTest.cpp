@@ -30,22 +30,8 @@ namespace {
 
 class ModalityFamilies : public PayablesTest {};
 
-struct Cenario {
-    Empresa empresa;
-    Pecuarista fornecedor;
-    TituloPagar titulo;
-    Cenario() : titulo(empresa, dados(fornecedor)) {}
-    static TituloPagarDados dados(const Pecuarista &fornecedor)
-    {
-        TituloPagarDados d;
-        d.fornecedor = fornecedor.codigoFornecedor();
-        d.numero = QStringLiteral("FM-1");
-        d.emissao = QDate::currentDate().addDays(-10);
-        d.vencimento = QDate::currentDate().addDays(20);
-        d.valor = QStringLiteral("900.00");
-        d.origem = QStringLiteral("D");
-        return d;
-    }
+struct Cenario : TituloDeFornecedor {
+    Cenario() : TituloDeFornecedor("FM-1", "900.00", QDate::currentDate().addDays(-10)) {}
     // Runs `passo` on the modality form of a new line of the paying bank; nothing is stored.
     void novaLinha(ui::ScriptedUi &roteiro, int banco, const std::function<void(Form &)> &passo)
     {
@@ -181,14 +167,13 @@ TEST_F(ModalityFamilies, TheBlocksOfABillsTypedLineAreCheckedAndJoined)
     Cenario c;
     ui::ScriptedUi roteiro;
     c.novaLinha(roteiro, 41, [&](Form &f) {
-        auto bloco = [&](int i) {
-            return qobject_cast<QLineEdit *>(
-                f.Controle(QStringLiteral("EdtLinDig%1BanrisulCtaTriComCodigoBarra").arg(i)));
+        auto nomeBloco = [](int i) {
+            return (i == 1 ? QStringLiteral("EdtLinDig%1BanrisulCtaTriComCodigoBarra")
+                           : QStringLiteral("edtLinDig%1BanrisulCtaTriComCodigoBarra"))
+                .arg(i);
         };
-        auto sai = [&](int i) {
-            return recusa(
-                [&] { f.SaiDoBlocoLinhaDigitavel(QStringLiteral("EdtLinDig%1BanrisulCtaTriComCodigoBarra").arg(i)); });
-        };
+        auto bloco = [&](int i) { return qobject_cast<QLineEdit *>(f.Controle(nomeBloco(i))); };
+        auto sai = [&](int i) { return recusa([&] { f.SaiDoBlocoLinhaDigitavel(nomeBloco(i)); }); };
         auto *escolha = qobject_cast<platform::controls::DBRadioGroup *>(
             f.Controle(QStringLiteral("RdGTipoLayoutTributosBanrisul")));
         ASSERT_TRUE(escolha && bloco(1) && bloco(4));
@@ -217,7 +202,12 @@ TEST_F(ModalityFamilies, TheBlocksOfABillsTypedLineAreCheckedAndJoined)
         }
         EXPECT_EQ(campo(f, "CODIGO_BARRA_BOLETO").asString(),
                   QStringLiteral("83640000001331201380008128846271108013618155"));
-        // Value identifier 8: modulo 11, weights 2 to 9 (the standard's rule, digits by hand).
+        // Value identifier 8: modulo 11, weights 2 to 9 (the standard's rule, digits by hand); the
+        // other blocks emptied, so no barcode is joined yet.
+        for (int i = 2; i <= 4; ++i) {
+            campo(f, QStringLiteral("LINHA_DIGITAVEL_BLOCO%1").arg(i).toLatin1().constData()).clear();
+            bloco(i)->clear();
+        }
         bloco(1)->setText(QStringLiteral("848000000014"));
         EXPECT_FALSE(sai(1)) << roteiro.lastMessage().toStdString();
         bloco(2)->setText(QStringLiteral("150000000003"));

@@ -74,6 +74,29 @@ inline void abre(qint64 chave, const std::function<void(TF_Titulo_Pagar_Detalhe 
     ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, chave, false));
 }
 
+// A company, a supplier and an open manual title of it, due 30 days after its issue.
+struct TituloDeFornecedor {
+    testing_support::Empresa empresa;
+    testing_support::Pecuarista fornecedor;
+    testing_support::TituloPagar titulo;
+    TituloDeFornecedor(const char *numero, const char *valor, const QDate &emissao)
+        : titulo(empresa, dados(fornecedor, numero, valor, emissao))
+    {
+    }
+    static testing_support::TituloPagarDados dados(const testing_support::Pecuarista &fornecedor, const char *numero,
+                                                   const char *valor, const QDate &emissao)
+    {
+        testing_support::TituloPagarDados d;
+        d.fornecedor = fornecedor.codigoFornecedor();
+        d.numero = QString::fromLatin1(numero);
+        d.emissao = emissao;
+        d.vencimento = emissao.addDays(30);
+        d.valor = QString::fromLatin1(valor);
+        d.origem = QStringLiteral("D");
+        return d;
+    }
+};
+
 class PayablesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::attachLibrary(); }

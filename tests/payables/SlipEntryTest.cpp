@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-
 using namespace payables_tests;
 using namespace testing_support;
 namespace ui = platform::ui;
@@ -228,22 +227,8 @@ TEST_F(SlipEntry, TheCutFollowsItsLayoutAndWritesOnlySlipPieces)
 }
 
 // A company, a supplier and a title of it, the modality form opened on a new line of it.
-struct Cenario {
-    Empresa empresa;
-    Pecuarista fornecedor;
-    TituloPagar titulo;
-    Cenario() : titulo(empresa, dados(fornecedor)) {}
-    static TituloPagarDados dados(const Pecuarista &fornecedor)
-    {
-        TituloPagarDados d;
-        d.fornecedor = fornecedor.codigoFornecedor();
-        d.numero = QStringLiteral("SL-1");
-        d.emissao = QDate::currentDate().addDays(-10);
-        d.vencimento = QDate::currentDate().addDays(20);
-        d.valor = QStringLiteral("2000.00");
-        d.origem = QStringLiteral("D");
-        return d;
-    }
+struct Cenario : TituloDeFornecedor {
+    Cenario() : TituloDeFornecedor("SL-1", "2000.00", QDate::currentDate().addDays(-10)) {}
     // Runs `passo` on the modality form of a new line; nothing is stored.
     void novaLinha(ui::ScriptedUi &roteiro, const std::function<void(Form &)> &passo)
     {
