@@ -44,10 +44,34 @@ TF_Titulo_Receber_Novo_Detalhe *F_Titulo_Receber_Novo_Detalhe = nullptr;
 
 namespace {
 
-// The bordereau the title belongs to ("Negociação" shows only then).
-constexpr platform::TextConstant kBordero = uR"SQL(SELECT /*PRG #4050*/ b.sequencial_bordero, b.data_bordero
-  FROM zorva_fin.bordero b
-  JOIN zorva_fin.titulo_receber t ON t.sequencial_bordero = b.sequencial_bordero
+// The bordereau that holds the title, while the title's current portfolio is a registered one
+// ("Negociação" shows only then): who received it and what it came to.
+constexpr platform::TextConstant kBordero =
+    uR"SQL(SELECT /*PRG #4050*/ b.sequencial_bordero, b.sequencial_agencia, b.codigo_banco,
+       b.codigo_empresa_coligada, b.codigo_factoring, b.codigo_empresa, b.taxa, b.data_bordero AS data,
+       b.custo_registro, b.codigo_representante,
+       CAST(b.codigo_banco || ' ' || bc.nome AS varchar(80)) AS nome_banco,
+       CAST(ca.codigo_carteira || ' ' || coalesce(ca.descricao, '') AS varchar(120)) AS carteira,
+       (SELECT count(*) FROM zorva_fin.titulo_receber x WHERE x.sequencial_bordero = b.sequencial_bordero) AS qtd_titulos,
+       CAST(CASE WHEN ag.sequencial_agencia IS NOT NULL
+                 THEN 'Agência: ' || ag.codigo_agencia || ' ' || coalesce(cc.nome, '') END AS varchar(120))
+         AS conta_corrente,
+       CAST(CASE WHEN pf.id_produto_financeiro IS NOT NULL
+                 THEN pf.id_produto_financeiro || ' - ' || coalesce(pf.descricao, '') END AS varchar(120))
+         AS produto_financeiro,
+       CAST(0 AS numeric(15,2)) AS valor_taxa_banco, coalesce(b.valor_bruto, 0) AS valor_bruto,
+       coalesce(b.valor_juros, 0) AS valor_juros, coalesce(b.valor_tarifa, 0) AS valor_tarifa,
+       coalesce(b.recompra, 0) AS recompra, coalesce(b.outras_taxas, 0) AS outras_taxas,
+       coalesce(b.valor_liquido, 0) AS valor_liquido,
+       CAST(b.codigo_factoring || ' ' || f.razao_social AS varchar(120)) AS factoring
+  FROM zorva_fin.titulo_receber t
+  JOIN zorva_fin.bordero b ON b.sequencial_bordero = t.sequencial_bordero
+  JOIN zorva_fin.carteira ca ON ca.codigo_carteira = zorva_fin.carteira_atual(t.sequencial_titulo_receber)
+  LEFT JOIN zorva_fin.banco bc ON bc.codigo_banco = b.codigo_banco
+  LEFT JOIN zorva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = b.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.agencia ag ON ag.sequencial_agencia = cc.sequencial_agencia
+  LEFT JOIN zorva_fin.produto_financeiro pf ON pf.id_produto_financeiro = b.id_produto_financeiro
+  LEFT JOIN zorva_fin.factoring f ON f.codigo_factoring = b.codigo_factoring
  WHERE t.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
 constexpr platform::TextConstant kClienteCnpj = uR"SQL(SELECT /*PRG #4050*/ cgc, razao_social FROM zorva_fin.cliente
  WHERE codigo_cliente = :cliente)SQL";
@@ -487,12 +511,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     for (const ColunaBaixa &c : colunasBaixa)
         grd_Baixa->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf16(c.titulo), c.largura);
 
-    // "Comissão": the titles a conversion moved the commission to.
-    Column{margins(8, 8, 8, 8),
-           panel(make(Panel_ComissaoTransferida, "Panel_ComissaoTransferida"),
-                 Row{noMargins(), Rotulo("Label_ComissaoTransferida", "Comissão transferida para o(s) Título(s)")}),
-           stretch()}
-        .attachTo(TabSheet8);
+    MontaAbasHistorico(ds);
     defineTamanhoCliente(1000, 620);
 
     // F3 in a code field clicks its search button, when enabled.
@@ -724,6 +743,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     Q_Bordero->close();
     Q_Bordero->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setValue(chave);
     Q_Bordero->open();
+    Q_BorderoAfterOpen();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), !Q_Bordero->isEmpty());
     // 10. "Observações" with a cooperative.
     AbreInstrucoesEObservacoes();

@@ -19,9 +19,10 @@
 // are in U_Titulo_Receber_Novo_Detalhe_Acesso.cpp, the currency, the conversion of a new title's
 // value and the amounts received by currency beneath the receipts in ..._Moeda.cpp, the coded
 // fields' lookups and checks in ..._Campos.cpp, the approval request and its strip in
-// ..._Aprovacao.cpp, the "Instruções" tab in ..._Instrucoes.cpp and the instalments ("G&erar
-// Parcelas") in ..._Parcelas.cpp; the steps of the slips and the other tabs stay empty until their
-// work fills them.
+// ..._Aprovacao.cpp, the "Instruções" tab in ..._Instrucoes.cpp, the instalments ("G&erar
+// Parcelas") in ..._Parcelas.cpp and the read-only tabs of what happened around the title
+// (negotiation, conversion, commission, cancelled settlements) in ..._Historico.cpp; the steps of
+// the slips and the other tabs stay empty until their work fills them.
 #include "C_DetailGrid2.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "core/Decimal.h"
@@ -36,12 +37,14 @@
 class OrigemParcelas;
 class TF_GerarParcelasContasReceber;
 class QGroupBox;
+class QRadioButton;
 class QFrame;
 class TF_Titulo_Receber_Novo;
 class QTabWidget;
 
 namespace platform::controls {
 class DBGrid;
+class DBCheckBox;
 class DBDateEdit;
 class DBLookupComboBox;
 class DBEdit;
@@ -59,6 +62,30 @@ public:
 
     platform::db::Query *Q_Bordero;
     platform::db::Query *Q_ClienteCnpj;
+    // What happened around the title (U_Titulo_Receber_Novo_Detalhe_Historico.cpp): "Negociação"
+    // (the bordereau, Q_Bordero, and who received it), "Conversão" (the conversions the title took
+    // part in, their origins and the last one's destinations), "Comissão" (the agents' commissions
+    // and the titles a conversion moved them to) and "Hist. Cancelamento Baixa". Q_Comissao and
+    // Q_HistCancelamentoBaixa follow the list's current row; the list opens them.
+    platform::db::DataSource *DS_Bordero;
+    QRadioButton *RadioButton_Banco, *RadioButton_Factoring;
+    platform::controls::DBCheckBox *DBCheckBox_Retornado;
+    platform::db::Query *Q_Conversao, *Q_Origem, *Q_Destino, *Q_Comissao, *Q_Comissao_Transferida,
+        *Q_HistCancelamentoBaixa;
+    platform::db::DataSource *DS_Origem, *DS_Destino, *DS_Comissao, *DS_HistCancelamentoBaixa;
+    platform::controls::DBGrid *grd_Origem, *grd_Destino, *grd_Comissao, *grd_HistCancelamentoBaixa;
+    QLabel *Label_ComissaoTransferida;
+    void Q_BorderoAfterOpen();
+    void AbreDetalhesDaLista();
+    void AtualizaNegociacao();
+    void AtualizaConversao();
+    void AtualizaComissaoTransferida();
+    static QString SqlConversao();
+    static QString SqlOrigem();
+    static QString SqlDestino();
+    static QString SqlComissao();
+    static QString SqlComissaoTransferida();
+    static QString SqlHistCancelamentoBaixa();
     // The document the title belongs to ("Documento Origem"), the company's receivable settings
     // and the title's receipts ("Histórico Recebimento").
     platform::db::Query *Q_Documento;
@@ -315,7 +342,7 @@ protected:
     virtual void ConfiguraAprovacao();           // 31 and the origin change: the approval strip
     virtual void GravaObservacoes() {}           // save 2: the observations into the save
     virtual void AplicaTravasPorInstrucoes();    // save 5, tab change: discount, local company
-    virtual void AtualizaAbaAtiva() {}           // tab change: the tab's own refresh
+    virtual void AtualizaAbaAtiva();             // tab change: the tab's own refresh
     virtual void LimpaCotacaoLiquidado();        // tab change: a settled foreign title
     virtual void RestauraRotulosResumo();        // close 4: "Liquidado", "Moeda Nacional"
 
@@ -347,6 +374,8 @@ private:
     platform::db::Query *NovaConsulta(const char *nome, const QString &texto);
     // The tab "Instruções", built by the constructor.
     void MontaAbaInstrucoes();
+    // The tabs of what happened around the title, built by the constructor.
+    void MontaAbasHistorico(platform::db::DataSource *lista);
     // The title saved first when its row holds changes (not in return mode), back into edit.
     void GravaSeAlterado();
     // Between the show and the close: the approval's button and strip are set up only then.

@@ -718,6 +718,9 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(Dataset &)
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(Dataset &DataSet)
 {
+    // The editor's commissions and cancelled settlements follow the list's row.
+    if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->parent() == this)
+        F_Titulo_Receber_Novo_Detalhe->AbreDetalhesDaLista();
     for (const char *c : kValores2)
         if (platform::db::Field *f = DataSet.findField(QString::fromLatin1(c)))
             f->setDisplayFormat(QStringLiteral(",0.00"));
