@@ -25,12 +25,12 @@ UPDATE zorva_fin.titulo_receber SET sequencial_bordero = 3103 WHERE sequencial_t
 
 -- Converting titles moves the agent's commission to the new titles.
 UPDATE zorva_fin.tipo_baixa SET gerar_estorno_comissao = 2 WHERE codigo_tipo_baixa = 6;
-INSERT INTO zorva_fin.item_conversao_receber (id_item_conversao_receber, sequencial_conversao,
+INSERT INTO zorva_fin.item_conversao_receber (id_item_conversao_receber, codigo_empresa, sequencial_conversao,
                                               sequencial_titulo_origem, sequencial_titulo_destino, tipo_baixa,
                                               origem, valor)
-VALUES (4101, 410, 7707, NULL, 6, 'O', 7125.90), (4102, 410, NULL, 7703, 6, 'D', 9730.55),
-       (4103, 411, 7703, NULL, 6, 'O', 9730.55), (4104, 411, NULL, 7711, 6, 'D', 850.00),
-       (4105, 411, NULL, 7712, 6, 'D', 1980.00);
+VALUES (4101, 1, 410, 7707, NULL, 6, 'O', 7125.90), (4102, 1, 410, NULL, 7703, 6, 'D', 9730.55),
+       (4103, 1, 411, 7703, NULL, 6, 'O', 9730.55), (4104, 1, 411, NULL, 7711, 6, 'D', 850.00),
+       (4105, 1, 411, NULL, 7712, 6, 'D', 1980.00);
 
 INSERT INTO zorva_fin.conta_corrente_agente (id_conta_corrente_agente, codigo_empresa, data_criacao, data_liberacao,
                                              status, codigo_representante, sequencial_especie_comissao, documento,
@@ -42,6 +42,7 @@ SELECT n, 1, current_date + cria, current_date + libera, st, 82,
   FROM (VALUES (5101, -40, -38, 'L', 145.96, 'F', 'C'), (5102, -5, NULL::int, 'P', 145.96, 'E', 'D'))
        AS c(n, cria, libera, st, valor, tipo, op);
 
-INSERT INTO zorva_fin.cancelamento_baixa_receber (id_cancelamento_baixa_receber, sequencial_titulo_receber,
-                                                  data_cancelamento, usuario, data_baixa, valor)
-VALUES (6101, 7703, current_date - 14, 'FATURISTA', current_date - 15, 9730.55);
+INSERT INTO zorva_fin.cancelamento_baixa_receber (id_cancelamento_baixa_receber, codigo_empresa,
+                                                  sequencial_titulo_receber, data_cancelamento, usuario, data_baixa,
+                                                  valor)
+VALUES (6101, 1, 7703, current_date - 14, 'FATURISTA', current_date - 15, 9730.55);

@@ -47,6 +47,7 @@ CREATE TABLE IF NOT EXISTS zorva_fin.item_conversao_receber (
   id_item_conversao_receber numeric(12) PRIMARY KEY
 );
 ALTER TABLE zorva_fin.item_conversao_receber
+  ADD COLUMN IF NOT EXISTS codigo_empresa            numeric(4),
   ADD COLUMN IF NOT EXISTS sequencial_conversao      numeric(12),
   ADD COLUMN IF NOT EXISTS sequencial_titulo_origem  numeric(12),
   ADD COLUMN IF NOT EXISTS sequencial_titulo_destino numeric(12),
@@ -106,6 +107,7 @@ CREATE TABLE IF NOT EXISTS zorva_fin.cancelamento_baixa_receber (
   id_cancelamento_baixa_receber numeric(12) PRIMARY KEY
 );
 ALTER TABLE zorva_fin.cancelamento_baixa_receber
+  ADD COLUMN IF NOT EXISTS codigo_empresa            numeric(4),
   ADD COLUMN IF NOT EXISTS sequencial_titulo_receber numeric(12),
   ADD COLUMN IF NOT EXISTS data_cancelamento         timestamp(0),
   ADD COLUMN IF NOT EXISTS usuario                   varchar(30),

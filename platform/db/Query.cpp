@@ -80,7 +80,9 @@ void Query::setMasterSource(DataSource *master)
     if (master)
         m_masterLink = connect(master, &DataSource::changed, this, [this] {
             Dataset *md = m_master ? m_master->dataSet() : nullptr;
-            if (!active() || !md || !md->active() || md->state() == DatasetState::Edit ||
+            // Nor while a routine walks the master with its controls disabled: the detail follows
+            // the record the walk leaves it on, once the controls are enabled again.
+            if (!active() || !md || !md->active() || md->controlsDisabled() || md->state() == DatasetState::Edit ||
                 md->state() == DatasetState::Insert)
                 return;
             // The master signals each change of state, layout and record: reopen once per record.

@@ -475,7 +475,11 @@ TEST_F(ReceivableTitleList, SlipMarksAreCountedAndNeverStored)
     const quint64 antes = l.q.database().statementCount();
     l.w.MarcaTodos(true);
     EXPECT_EQ(l.w.ContaSelecionados(), 3);
+    // Moving to another title reads that title's commissions and cancelled settlements for the
+    // editor; the marks themselves send nothing.
+    const quint64 antesDeMover = l.q.database().statementCount();
     ASSERT_TRUE(l.posiciona(c.vencido.sequencial()));
+    const quint64 aoMover = l.q.database().statementCount() - antesDeMover;
     l.w.InverteSelecao();
     EXPECT_EQ(l.w.ContaSelecionados(), 0);
     l.w.InverteSelecao();
@@ -483,7 +487,7 @@ TEST_F(ReceivableTitleList, SlipMarksAreCountedAndNeverStored)
     l.w.MarcaTodos(false);
     EXPECT_EQ(l.w.ContaSelecionados(), 0);
     EXPECT_EQ(l.q.fieldByName(QStringLiteral("CHAVE")).asId(), c.vencido.sequencial()) << "the cursor stays";
-    EXPECT_EQ(l.q.database().statementCount(), antes) << "a mark sends nothing";
+    EXPECT_EQ(l.q.database().statementCount(), antes + aoMover) << "a mark sends nothing";
 }
 
 TEST_F(ReceivableTitleList, TheExportWritesTheHeaderAndOneLinePerRow)

@@ -24,6 +24,7 @@
 #include "ui/UiSeam.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <utility>
 
 using namespace platform::controls;
@@ -1033,6 +1034,9 @@ void TF_Titulo_Receber_Novo::MarcaTodos(bool Marca)
     if (!q.active() || q.isEmpty())
         return;
     const platform::db::Bookmark atual = q.bookmark();
+    // The walk moves no detail of the list's row (the editor's commissions and cancellations).
+    q.disableControls();
+    const auto religa = qScopeGuard([&q] { q.enableControls(); });
     for (q.first(); !q.eof(); q.next()) {
         vSelecao = true;
         q.edit();
@@ -1048,6 +1052,9 @@ void TF_Titulo_Receber_Novo::InverteSelecao()
     if (!q.active() || q.isEmpty())
         return;
     const platform::db::Bookmark atual = q.bookmark();
+    // The walk moves no detail of the list's row (the editor's commissions and cancellations).
+    q.disableControls();
+    const auto religa = qScopeGuard([&q] { q.enableControls(); });
     for (q.first(); !q.eof(); q.next()) {
         vSelecao = true;
         q.edit();
