@@ -258,8 +258,8 @@ int main(int argc, char **argv)
     consulta.empresa = companyCode;
     const bool documentos = standIn && standIn->contexto == zorva::TipoContexto::DocumentosEletronicos;
     if (documentos != cli.isSet(QStringLiteral("documents")))
-        return fail(QStringLiteral("--documents is the argument of the stand-in entry ex_gerenciador_edoc, "
-                                   "which needs it"));
+        return fail(QStringLiteral("--documents is the argument of the stand-in entry ex_gerenciador_edoc or "
+                                   "ex_boletos_nota_faturada, which needs it"));
     zorva::ContextoDocumentosEletronicos eDoc;
     eDoc.empresa = companyCode;
     if (documentos) {

@@ -114,6 +114,9 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
     {"cattlebilling", "ex_gerenciador_edoc", TipoContexto::DocumentosEletronicos,
      "the windows that hand notes to the e-document manager (\"Gerenciador e-Doc\"): a manual invoice, "
      "the settlement form's \"e&Doc\", the load invoicing list"},
+    {"cattlebilling", "ex_boletos_nota_faturada", TipoContexto::DocumentosEletronicos,
+     "the windows that print the bank slips of invoiced notes (\"Detalhe Nota Faturada\"): a manual invoice, "
+     "the invoiced notes of a load"},
     {"cattlebilling", "ex_monitoramento_propriedade", TipoContexto::Monitoramento,
      "the purchase-order detail's \"Solicitar Monitoramento\""},
     {"cattlebilling", "ex_titulo_adiantamento_nota", TipoContexto::TituloAdiantamentoNota,

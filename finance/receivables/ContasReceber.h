@@ -74,6 +74,12 @@ public:
 void PublicaConsoleEdoc(ConsoleEdoc *console);
 ConsoleEdoc *ConsoleEdocAtual();
 
+// "Detalhe Nota Faturada", the bank slips of invoiced notes, modal: from a load's invoiced notes
+// (the company of its current invoice, the load and its row's MARCHANT and DISTRIBUIR), or from a
+// manual invoice (the company of its company box and the invoice).
+void AbreBoletosRomaneio(QWidget *dono, int empresa, qint64 romaneio, int marchant, const QString &distribuir);
+void AbreBoletosNotaAvulsa(QWidget *dono, int empresa, qint64 sequencialNotaSaida);
+
 // Shows one title of a company read-only in the editor, every control closed but "Sair" (the
 // "Detalhes" of a settlement window). False when the list finds no such title for the user.
 bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial);

@@ -1,11 +1,15 @@
 #include "U_Nota_Faturada_Detalhe_Impressao.h"
 
+#include "BoletoLaser.h"
 #include "C_PesquisaGlobal.h"
+#include "ContasReceber.h"
 #include "NotasManuais.h"
 #include "RotinasImpressaoBoleto.h"
+#include "U_MensagemNossoNumero.h"
 #include "U_PesquisaBase.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
+#include "U_ZORVA_Negocio.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBNumericEdit.h"
@@ -17,6 +21,12 @@
 #include "db/Query.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
+#include "report/DirectPrint.h"
+#include "services/NossoNumero.h"
+#include "slip/BankRules.h"
+#include "slip/ContaCorrente.h"
+#include "slip/SlipLayout.h"
+#include "slip/Titulo.h"
 #include "textprint/TextPrinter.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
@@ -217,6 +227,206 @@ constexpr platform::TextConstant kImprimeBoletoLaser = uR"SQL(SELECT /*PRG# 4493
   FROM zorva_fin.parametros p
  WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
 
+// The laser slip data per open title of the chosen invoices in collection (the condition on the
+// invoice key and the order by invoice number follow): the collection account is the title's
+// own, else the bank's default one; the correspondent account the title's; the value at the
+// base date for a title of another index (OPCAO_VALOR 0) or the open value; the due date by the
+// collection type's IMPRESSAO_VENCIMENTO_FAT, with its Julian form; the abatements of the
+// title's numeric instructions that change its abatement ('A').
+constexpr platform::TextConstant kImpressaoBoletoLaser = uR"SQL(SELECT /*PRG# 4493*/ t.sequencial_titulo_receber,
+       t.codigo_empresa, t.codigo_empresa_local AS empresa_local, t.codigo_banco, t.numero_titulo_banco,
+       CASE WHEN t.seq_conta_correspondente IS NOT NULL THEN bx.local_pagamento ELSE b.local_pagamento END
+         AS local_pagamento,
+       CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original ELSE t.data_vencimento END
+         AS data_vencimento,
+       to_char(CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original ELSE t.data_vencimento END,
+               'DDD') ||
+         right(to_char(CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original
+                            ELSE t.data_vencimento END, 'YYYY'), 1) AS vencimento_juliano,
+       zorva_fin.parcela(t.sequencial_titulo_receber) AS parcela,
+       e.tipo_identificador_boleto, e.cobranca_registrada, ca.especie_boleto,
+       e.codigo_carteira AS carteira, ca.carteira_impressao, ca.tipo_cobranca_carteira,
+       coalesce(nullif(btrim(ct.nome_beneficiario), ''), cb.nome_beneficiario) AS nome_cedente,
+       cc.imprime_endereco_cedente, nullif(concat_ws(', ', cc.endereco, cc.numero), '') AS endereco_cedente,
+       cc.complemento_cedente,
+       CASE WHEN coalesce(nullif(btrim(b.tipo_numeracao_boleto), ''), 'B') = 'B' THEN b.codigo_empresa_banco
+            ELSE cc.codigo_cedente END AS codigo_cedente,
+       cc.digito_cedente, cc.identificacao_empresa_cobranca, cc.codigo_empresa_banco,
+       cc.sequencial_conta_corrente AS seq_conta_corrente_default, cc.numero_conta AS conta_corrente_default,
+       cc.digito AS digito_conta_corrente_default, cc.id_tipo_conta AS tipo_conta, cc.uso_banco_cobranca,
+       cc.imprime_digito_verificador, cc.cip, cc.aceite_cobranca, cc.utiliza_cobrebemx,
+       cc.imprime_sacador_avalista, cc.sacador_avalista,
+       zorva_fin.pkg_remessa__formata_codigo_cedente(t.codigo_banco,
+         CASE WHEN coalesce(nullif(btrim(b.tipo_numeracao_boleto), ''), 'B') = 'B' THEN b.codigo_empresa_banco
+              ELSE cc.codigo_cedente END) AS codigo_cedente_formatado,
+       ax.codigo_banco AS banco_correspondente, t.seq_conta_correspondente AS conta_correspondente,
+       b.html_boleto_cobrebemx, t.data_emissao,
+       CASE b.numero_documento_boleto WHEN 'P' THEN CAST(p.numero_pedido AS varchar)
+                                      WHEN 'N' THEN CAST(ns.nota_saida AS varchar)
+                                      ELSE t.numero_titulo END AS numero_titulo,
+       t.numero_titulo AS numero_documento,
+       CASE WHEN :OPCAO_VALOR = 0
+            THEN CASE WHEN coalesce(t.codigo_indice, 1) <> 1
+                      THEN round(t.valor * zorva_fin.valor_indice(t.codigo_indice, CAST(:DATA_BASE AS timestamp)), 2)
+                      ELSE t.valor END
+            ELSE zorva_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber) END AS valor,
+       round(t.valor * coalesce(t.desconto, 0) / 100, 2) AS valor_desconto, t.data_desconto,
+       t.mora_diaria, t.multa, round(t.valor * coalesce(t.multa, 0) / 100, 2) AS valor_multa,
+       c.codigo_cliente, c.razao_social AS nome_cliente, c.cgc AS cnpj_cliente, c.tipo_pessoa AS tipo_inscricao,
+       coalesce(c.endereco_cobranca, c.endereco) AS endereco, coalesce(c.bairro_cobranca, c.bairro) AS bairro,
+       coalesce(c.cep_cobranca, c.cep) AS cep, ci.descricao AS cidade, ci.uf,
+       t.codigo_representante, c.codigo_cliente || '/' || coalesce(CAST(t.codigo_representante AS varchar), '')
+         AS codigo_cliente_representante,
+       coalesce((SELECT sum(CAST(replace(btrim(it.complemento), ',', '.') AS numeric))
+                   FROM zorva_fin.instrucao_titulo it
+                   JOIN zorva_fin.instrucao_cobranca ic ON ic.codigo_instrucao_cobranca = it.codigo_instrucao_cobranca
+                  WHERE it.sequencial_titulo_receber = t.sequencial_titulo_receber
+                    AND ic.campo_modificacao = 'A'
+                    AND ic.tipo_complemento = 'N'
+                    AND btrim(it.complemento) ~ '^[0-9]+([.,][0-9]+)?$'), 0) AS desconto_abatimento,
+       em.razao_social AS nome_empresa, em.cgc AS cnpj, em.email_financeiro,
+       ns.sequencial_nota_saida, ns.nota_saida, p.numero_pedido
+  FROM zorva_fin.titulo_receber t
+  JOIN zorva_fin.especie_cobranca e ON e.id_especie_cobranca = t.id_especie_cobranca
+  JOIN zorva_fin.relacionamento_titulo_receber rt ON rt.sequencial_titulo_receber = t.sequencial_titulo_receber
+  JOIN zorva_ven.pedido p ON p.sequencial_pedido = rt.sequencial_pedido
+  JOIN zorva_mat.nota_saida ns
+    ON ns.sequencial_nota_saida = rt.sequencial_nota_saida
+    OR (rt.sequencial_nota_saida IS NULL AND ns.sequencial_pedido = p.sequencial_pedido)
+  JOIN zorva_fin.banco b ON b.codigo_banco = t.codigo_banco
+  JOIN zorva_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+  LEFT JOIN zorva_fin.carteira ca ON ca.codigo_carteira = e.codigo_carteira
+  LEFT JOIN zorva_fin.conta_corrente ct ON ct.sequencial_conta_corrente = t.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.conta_corrente cb ON cb.sequencial_conta_corrente = b.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.conta_corrente cc
+    ON cc.sequencial_conta_corrente = coalesce(t.sequencial_conta_corrente, b.sequencial_conta_corrente)
+  LEFT JOIN zorva_fin.conta_corrente cx ON cx.sequencial_conta_corrente = t.seq_conta_correspondente
+  LEFT JOIN zorva_fin.agencia ax ON ax.sequencial_agencia = cx.sequencial_agencia
+  LEFT JOIN zorva_fin.banco bx ON bx.codigo_banco = ax.codigo_banco
+  LEFT JOIN zorva_fis.empresa em ON em.codigo_empresa = t.codigo_empresa
+  LEFT JOIN zorva_fin.cep cp ON cp.cep = coalesce(c.cep_cobranca, c.cep)
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+ WHERE t.data_baixa IS NULL
+   AND e.tipo = 'CO'
+   AND (CAST(:BANCO AS numeric) = 0 OR t.codigo_banco = :BANCO))SQL";
+
+// As kImpressaoBoletoLaser, for stand-alone invoices: the relation's invoice, its order optional,
+// and the abatements of any numeric instruction. The laser slip data per open title (the condition on the
+// invoice key and the order by invoice number follow): the collection account is the title's
+// own, else the bank's default one; the correspondent account the title's; the value at the
+// base date for a title of another index (OPCAO_VALOR 0) or the open value; the due date by the
+// collection type's IMPRESSAO_VENCIMENTO_FAT, with its Julian form; the abatements of the
+// title's numeric instructions that change its abatement ('A').
+constexpr platform::TextConstant kImpressaoBoletoAvulsaLaser = uR"SQL(SELECT /*PRG# 4493*/ t.sequencial_titulo_receber,
+       t.codigo_empresa, t.codigo_empresa_local AS empresa_local, t.codigo_banco, t.numero_titulo_banco,
+       CASE WHEN t.seq_conta_correspondente IS NOT NULL THEN bx.local_pagamento ELSE b.local_pagamento END
+         AS local_pagamento,
+       CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original ELSE t.data_vencimento END
+         AS data_vencimento,
+       to_char(CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original ELSE t.data_vencimento END,
+               'DDD') ||
+         right(to_char(CASE WHEN e.impressao_vencimento_fat = 'O' THEN t.data_vencimento_original
+                            ELSE t.data_vencimento END, 'YYYY'), 1) AS vencimento_juliano,
+       zorva_fin.parcela(t.sequencial_titulo_receber) AS parcela,
+       e.tipo_identificador_boleto, e.cobranca_registrada, ca.especie_boleto,
+       e.codigo_carteira AS carteira, ca.carteira_impressao, ca.tipo_cobranca_carteira,
+       coalesce(nullif(btrim(ct.nome_beneficiario), ''), cb.nome_beneficiario) AS nome_cedente,
+       cc.imprime_endereco_cedente, nullif(concat_ws(', ', cc.endereco, cc.numero), '') AS endereco_cedente,
+       cc.complemento_cedente,
+       CASE WHEN coalesce(nullif(btrim(b.tipo_numeracao_boleto), ''), 'B') = 'B' THEN b.codigo_empresa_banco
+            ELSE cc.codigo_cedente END AS codigo_cedente,
+       cc.digito_cedente, cc.identificacao_empresa_cobranca, cc.codigo_empresa_banco,
+       cc.sequencial_conta_corrente AS seq_conta_corrente_default, cc.numero_conta AS conta_corrente_default,
+       cc.digito AS digito_conta_corrente_default, cc.id_tipo_conta AS tipo_conta, cc.uso_banco_cobranca,
+       cc.imprime_digito_verificador, cc.cip, cc.aceite_cobranca, cc.utiliza_cobrebemx,
+       cc.imprime_sacador_avalista, cc.sacador_avalista,
+       zorva_fin.pkg_remessa__formata_codigo_cedente(t.codigo_banco,
+         CASE WHEN coalesce(nullif(btrim(b.tipo_numeracao_boleto), ''), 'B') = 'B' THEN b.codigo_empresa_banco
+              ELSE cc.codigo_cedente END) AS codigo_cedente_formatado,
+       ax.codigo_banco AS banco_correspondente, t.seq_conta_correspondente AS conta_correspondente,
+       b.html_boleto_cobrebemx, t.data_emissao,
+       CASE b.numero_documento_boleto WHEN 'P' THEN CAST(p.numero_pedido AS varchar)
+                                      WHEN 'N' THEN CAST(ns.nota_saida AS varchar)
+                                      ELSE t.numero_titulo END AS numero_titulo,
+       t.numero_titulo AS numero_documento,
+       CASE WHEN :OPCAO_VALOR = 0
+            THEN CASE WHEN coalesce(t.codigo_indice, 1) <> 1
+                      THEN round(t.valor * zorva_fin.valor_indice(t.codigo_indice, CAST(:DATA_BASE AS timestamp)), 2)
+                      ELSE t.valor END
+            ELSE zorva_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber) END AS valor,
+       round(t.valor * coalesce(t.desconto, 0) / 100, 2) AS valor_desconto, t.data_desconto,
+       t.mora_diaria, t.multa, round(t.valor * coalesce(t.multa, 0) / 100, 2) AS valor_multa,
+       c.codigo_cliente, c.razao_social AS nome_cliente, c.cgc AS cnpj_cliente, c.tipo_pessoa AS tipo_inscricao,
+       coalesce(c.endereco_cobranca, c.endereco) AS endereco, coalesce(c.bairro_cobranca, c.bairro) AS bairro,
+       coalesce(c.cep_cobranca, c.cep) AS cep, ci.descricao AS cidade, ci.uf,
+       t.codigo_representante, c.codigo_cliente || '/' || coalesce(CAST(t.codigo_representante AS varchar), '')
+         AS codigo_cliente_representante,
+       coalesce((SELECT sum(CAST(replace(btrim(it.complemento), ',', '.') AS numeric))
+                   FROM zorva_fin.instrucao_titulo it
+                   JOIN zorva_fin.instrucao_cobranca ic ON ic.codigo_instrucao_cobranca = it.codigo_instrucao_cobranca
+                  WHERE it.sequencial_titulo_receber = t.sequencial_titulo_receber
+                    AND ic.campo_modificacao = 'A'
+                    AND btrim(it.complemento) ~ '^[0-9]+([.,][0-9]+)?$'), 0) AS desconto_abatimento,
+       em.razao_social AS nome_empresa, em.cgc AS cnpj, em.email_financeiro,
+       ns.sequencial_nota_saida, ns.nota_saida, p.numero_pedido
+  FROM zorva_fin.titulo_receber t
+  JOIN zorva_fin.especie_cobranca e ON e.id_especie_cobranca = t.id_especie_cobranca
+  JOIN zorva_fin.relacionamento_titulo_receber rt ON rt.sequencial_titulo_receber = t.sequencial_titulo_receber
+  JOIN zorva_mat.nota_saida ns ON ns.sequencial_nota_saida = rt.sequencial_nota_saida
+  LEFT JOIN zorva_ven.pedido p ON p.sequencial_pedido = rt.sequencial_pedido
+  JOIN zorva_fin.banco b ON b.codigo_banco = t.codigo_banco
+  JOIN zorva_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+  LEFT JOIN zorva_fin.carteira ca ON ca.codigo_carteira = e.codigo_carteira
+  LEFT JOIN zorva_fin.conta_corrente ct ON ct.sequencial_conta_corrente = t.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.conta_corrente cb ON cb.sequencial_conta_corrente = b.sequencial_conta_corrente
+  LEFT JOIN zorva_fin.conta_corrente cc
+    ON cc.sequencial_conta_corrente = coalesce(t.sequencial_conta_corrente, b.sequencial_conta_corrente)
+  LEFT JOIN zorva_fin.conta_corrente cx ON cx.sequencial_conta_corrente = t.seq_conta_correspondente
+  LEFT JOIN zorva_fin.agencia ax ON ax.sequencial_agencia = cx.sequencial_agencia
+  LEFT JOIN zorva_fin.banco bx ON bx.codigo_banco = ax.codigo_banco
+  LEFT JOIN zorva_fis.empresa em ON em.codigo_empresa = t.codigo_empresa
+  LEFT JOIN zorva_fin.cep cp ON cp.cep = coalesce(c.cep_cobranca, c.cep)
+  LEFT JOIN zorva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+ WHERE t.data_baixa IS NULL
+   AND e.tipo = 'CO'
+   AND (CAST(:BANCO AS numeric) = 0 OR t.codigo_banco = :BANCO))SQL";
+
+constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG# 4493*/ p.valor_minimo_boleto, p.taxa_adicional,
+       p.desconto_abatimento_boleto
+  FROM zorva_ven.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
+
+constexpr platform::TextConstant kParametrosFinanceiro = uR"SQL(SELECT /*PRG# 4048*/ p.imprime_comprovante_entrega,
+       p.caminho_imagens_cobrebemx
+  FROM zorva_fin.parametros p
+ WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
+
+// The cedent company (for "METODO_E" the caller passes company 3 for 1 and 4 for 2).
+constexpr platform::TextConstant kDadosCedente = uR"SQL(SELECT /*PRG# 4493*/ e.razao_social AS cedente, e.cgc,
+       e.endereco, e.cep, e.bairro, e.cidade, e.uf
+  FROM zorva_fis.empresa e
+ WHERE e.codigo_empresa = :CODIGO_EMPRESA)SQL";
+
+// The branch of the collection account and the correspondent account with its branch.
+constexpr platform::TextConstant kAgenciaBoleto =
+    uR"SQL(SELECT /*PRG# 4493*/ a.codigo_agencia, a.digito AS digito_agencia,
+       c.numero_conta, c.digito, c.prefixo_boleto,
+       ax.codigo_agencia AS codigo_agencia_correspondente, ax.digito AS digito_agencia_correspondente,
+       cx.numero_conta AS numero_conta_correspondente, cx.digito AS digito_conta_correspondente
+  FROM zorva_fin.conta_corrente c
+  JOIN zorva_fin.agencia a ON a.sequencial_agencia = c.sequencial_agencia
+  LEFT JOIN zorva_fin.conta_corrente cx ON cx.sequencial_conta_corrente = :CONTA_CORRESPONDENTE
+  LEFT JOIN zorva_fin.agencia ax ON ax.sequencial_agencia = cx.sequencial_agencia
+ WHERE c.sequencial_conta_corrente = :CONTA_DEFAULT)SQL";
+
+// The slip observation: the account's unless it is blank, else the bank's.
+constexpr platform::TextConstant kObservacaoBanco = uR"SQL(SELECT /*PRG# 4493*/
+       CASE WHEN zorva.retira_espacos_enter(c.observacao_boleto) <> '' THEN c.observacao_boleto
+            ELSE b.observacao_boleto END AS observacao_boleto
+  FROM zorva_fin.banco b
+  LEFT JOIN zorva_fin.conta_corrente c ON c.sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE
+ WHERE b.codigo_banco = :CODIGO_BANCO)SQL";
+
 constexpr platform::TextConstant kPesquisaBanco = uR"SQL(SELECT Codigo_Banco "Código", Nome "Nome"
   FROM ZORVA_FIN.Banco
  WHERE upper(Nome) LIKE :WordSearch)SQL";
@@ -224,7 +434,11 @@ constexpr platform::TextConstant kPesquisaBanco = uR"SQL(SELECT Codigo_Banco "C�
 ZORVA_SQL_UNIT({"kNota", kNota}, {"kNotaMarchant", kNotaMarchant}, {"kNotaAvulsa", kNotaAvulsa},
                {"kImpressaoBoleto", kImpressaoBoleto}, {"kImpressaoBoletoAvulsa", kImpressaoBoletoAvulsa},
                {"kIndice", kIndice}, {"kSequenciaBoleto", kSequenciaBoleto},
-               {"kImprimeBoletoLaser", kImprimeBoletoLaser}, {"kPesquisaBanco", kPesquisaBanco});
+               {"kImprimeBoletoLaser", kImprimeBoletoLaser}, {"kPesquisaBanco", kPesquisaBanco},
+               {"kImpressaoBoletoLaser", kImpressaoBoletoLaser},
+               {"kImpressaoBoletoAvulsaLaser", kImpressaoBoletoAvulsaLaser}, {"kParametros", kParametros},
+               {"kParametrosFinanceiro", kParametrosFinanceiro}, {"kDadosCedente", kDadosCedente},
+               {"kAgenciaBoleto", kAgenciaBoleto}, {"kObservacaoBanco", kObservacaoBanco});
 
 [[noreturn]] void recusa(QWidget *foco, const QString &texto, ui::MsgType tipo = ui::MsgType::Error)
 {
@@ -275,6 +489,22 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(QWidget *
     Q_Impressao_Boleto = new platform::db::Query(this);
     Q_Impressao_Boleto->setObjectName(QStringLiteral("Q_Impressao_Boleto"));
     Q_Impressao_Boleto->setSql(kImpressaoBoleto);
+    auto consulta = [this](const char *nome, const QString &sql) {
+        auto *q = new platform::db::Query(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->setSql(sql);
+        return q;
+    };
+    Q_Impressao_Boleto_Laser = consulta("Q_Impressao_Boleto_Laser", kImpressaoBoletoLaser);
+    Q_Parametros = consulta("Q_Parametros", kParametros);
+    Q_ParametrosFinanceiro = consulta("Q_ParametrosFinanceiro", kParametrosFinanceiro);
+    Q_DadosCedente = consulta("Q_DadosCedente", kDadosCedente);
+    Q_AgenciaBoleto = consulta("Q_AgenciaBoleto", kAgenciaBoleto);
+    Q_Observacao_Banco = consulta("Q_Observacao_Banco", kObservacaoBanco);
+    // The one title object of the window, filled again for every slip: registered collection,
+    // payment place, no acceptance, delivery receipt or registration form, a receipt issued by
+    // the client, identifier type 4 (its design values).
+    gbBoleto = std::make_unique<platform::slip::Titulo>();
     // An Epson custom form of 24 lines of 82 columns, 6 lines and 12 characters per inch, portrait,
     // on the plant's dot-matrix queue (the system's default), reduced to fit, without preview.
     RDprint = new platform::textprint::TextPrinter(this, QStringLiteral("RDprint"));
@@ -350,6 +580,8 @@ void TF_Nota_Faturada_Detalhe_Impressao::FormCreate(QObject *Sender)
     TFilter::FormCreate(Sender);
     Empresa = 0;
     sql_impressao_boleto = F_Nota_Avulsa ? QString(kImpressaoBoletoAvulsa) : QString(kImpressaoBoleto);
+    sql_boleto_laser = kImpressaoBoletoLaser;
+    sql_boleto_avulso = kImpressaoBoletoAvulsaLaser;
 }
 
 void TF_Nota_Faturada_Detalhe_Impressao::PreparaRomaneio(int empresa, platform::Id romaneio, int marchant,
@@ -554,4 +786,223 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick(QObject *)
     CheckBox1Click(nullptr);
 }
 
-void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *) {}
+void TF_Nota_Faturada_Detalhe_Impressao::AbrePorTitulo(platform::db::Query &q,
+                                                       const QList<std::pair<const char *, QVariant>> &valores)
+{
+    QVariantList chave;
+    for (const auto &[nome, valor] : valores)
+        chave << valor;
+    // Settings of the run: the same values read the same rows again.
+    if (q.active() && m_abertasNaExecucao.value(&q) == chave)
+        return;
+    q.close();
+    for (const auto &[nome, valor] : valores)
+        q.paramByName(QString::fromLatin1(nome)).setValue(valor);
+    q.open();
+    m_abertasNaExecucao.insert(&q, chave);
+}
+
+boleto_laser::Contexto TF_Nota_Faturada_Detalhe_Impressao::ContextoDoTitulo()
+{
+    platform::db::Query &q = *Q_Impressao_Boleto_Laser;
+    boleto_laser::Contexto c;
+    c.metodoFaturamento = Metodo_Faturamento;
+    c.calculoMora = Calculo_Mora;
+    c.calculoMulta = Calculo_Multa;
+    c.agora = ui::now();
+    c.nossoNumero = NumeroBoletoTitulo;
+    // The branches of the collection and correspondent accounts.
+    AbrePorTitulo(*Q_AgenciaBoleto,
+                  {{"CONTA_DEFAULT", q.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value()},
+                   {"CONTA_CORRESPONDENTE", conta_correspondente}});
+    auto agencia = [this](const char *nome) {
+        return Q_AgenciaBoleto->fieldByName(QString::fromLatin1(nome)).asString().trimmed();
+    };
+    c.agencia = {agencia("CODIGO_AGENCIA"),
+                 agencia("DIGITO_AGENCIA"),
+                 agencia("CODIGO_AGENCIA_CORRESPONDENTE"),
+                 agencia("DIGITO_AGENCIA_CORRESPONDENTE"),
+                 agencia("NUMERO_CONTA_CORRESPONDENTE"),
+                 agencia("DIGITO_CONTA_CORRESPONDENTE")};
+    // The sales and finance parameters of the row's company.
+    const QVariant empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    AbrePorTitulo(*Q_Parametros, {{"CODIGO_EMPRESA", empresa}});
+    c.descontoAbatimentoBoleto = Q_Parametros->fieldByName(QStringLiteral("DESCONTO_ABATIMENTO_BOLETO")).asInteger();
+    AbrePorTitulo(*Q_ParametrosFinanceiro, {{"CODIGO_EMPRESA", empresa}});
+    c.imprimeComprovanteEntrega =
+        Q_ParametrosFinanceiro->fieldByName(QStringLiteral("IMPRIME_COMPROVANTE_ENTREGA")).asInteger();
+    // The cedent company.
+    AbrePorTitulo(
+        *Q_DadosCedente,
+        {{"CODIGO_EMPRESA", boleto_laser::EmpresaCedente(Metodo_Faturamento,
+                                                         q.fieldByName(QStringLiteral("EMPRESA_LOCAL")).asInteger())}});
+    auto cedente = [this](const char *nome) {
+        return Q_DadosCedente->fieldByName(QString::fromLatin1(nome)).asString().trimmed();
+    };
+    c.cedente = {cedente("CEDENTE"), cedente("CGC"),    cedente("ENDERECO"), cedente("CEP"),
+                 cedente("BAIRRO"),  cedente("CIDADE"), cedente("UF")};
+    // The observation of the bank (the correspondent "320"'s) and the checked account.
+    const bool correspondente320 = Banco_Correspondente.toString().trimmed() == QLatin1String("320");
+    AbrePorTitulo(*Q_Observacao_Banco,
+                  {{"CODIGO_BANCO", correspondente320 ? Banco_Correspondente : QVariant(Codigo_Banco)},
+                   {"SEQUENCIAL_CONTA_CORRENTE", sequencial_conta}});
+    c.observacao = Q_Observacao_Banco->eof()
+                       ? QString()
+                       : Q_Observacao_Banco->fieldByName(QStringLiteral("OBSERVACAO_BOLETO")).asString();
+    return c;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *)
+{
+    // 1.
+    if (CurrencyEdit1->idValue() == 0)
+        recusa(nullptr, QStringLiteral("Não é possível imprimir os boletos para o banco 000!!!"));
+    // 2.
+    if (DBGrid1->selectedRows().isEmpty()) {
+        ui::messageBox(QStringLiteral("Selecione alguma Nota para poder imprimir o boleto!!!"),
+                       QStringLiteral(".:: Advertência ::."), ui::MB_ICONWARNING);
+        return;
+    }
+    // 3.
+    clausula_in.clear();
+    LimpaClausulaIn(0);
+    m_abertasNaExecucao.clear();
+    const QString condicao = CondicaoNotas();
+    platform::db::Query &q = *Q_Impressao_Boleto_Laser;
+    q.close();
+    q.setSql((F_Nota_Avulsa ? sql_boleto_avulso : sql_boleto_laser) + condicao +
+             QStringLiteral("\n ORDER BY ns.nota_saida"));
+    q.paramByName(QStringLiteral("BANCO")).setValue(qint64(CurrencyEdit1->idValue()));
+    q.paramByName(QStringLiteral("DATA_BASE"))
+        .setValue(RevizuDateTimeEdit1->date().isValid() ? QVariant(RevizuDateTimeEdit1->date()) : QVariant());
+    q.paramByName(QStringLiteral("OPCAO_VALOR")).setValue(0);
+    q.open();
+    // 4.
+    if (q.eof())
+        recusa(nullptr, QStringLiteral("Não há boletos a serem impressos para este banco!"));
+    q.first();
+    if (q.fieldByName(QStringLiteral("CONTA_CORRENTE_DEFAULT")).isBlank())
+        recusa(nullptr,
+               QStringLiteral("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
+    // 5.
+    AbrePorTitulo(*Q_ParametrosFinanceiro,
+                  {{"CODIGO_EMPRESA", q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+    auto atualizaGrade = [this] {
+        Q_Nota->close();
+        Q_Nota->open();
+        CheckBox1Click(nullptr);
+    };
+    if (!BoletosNotaLiberados(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asId())) {
+        atualizaGrade();
+        return;
+    }
+    // 6. The slips of the component are printed together, in the titles' order: those made so far
+    // go to the printer before a slip of the COM component and when the run stops.
+    platform::report::Document lote;
+    lote.title = QStringLiteral("Boletos");
+    auto imprimeLote = [&lote] {
+        if (lote.isEmpty())
+            return;
+        platform::report::printWithoutDialog(lote, lote.title);
+        lote.pages.clear();
+    };
+    AvisoMensagemNossoNumero aviso;
+    try {
+        for (platform::db::RecordWalk w(q); w.next();) {
+            // 6.1
+            Seq_Titulo = q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).asId();
+            Codigo_Banco = q.fieldByName(QStringLiteral("CODIGO_BANCO")).asInteger();
+            const platform::db::Field &correspondente = q.fieldByName(QStringLiteral("BANCO_CORRESPONDENTE"));
+            Banco_Correspondente = correspondente.isNull() ? QVariant() : correspondente.value();
+            const platform::db::Field &contaCorrespondente = q.fieldByName(QStringLiteral("CONTA_CORRESPONDENTE"));
+            conta_correspondente = contaCorrespondente.isNull() ? QVariant() : contaCorrespondente.value();
+            banco_NN = Banco_Correspondente.isValid() ? Banco_Correspondente : QVariant(Codigo_Banco);
+            sequencial_conta = Banco_Correspondente.isValid()
+                                   ? conta_correspondente
+                                   : q.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value();
+            const bool com = q.fieldByName(QStringLiteral("UTILIZA_COBREBEMX")).asInteger() == 1;
+            NumeroBoletoTitulo.clear();
+            boleto_laser::Contexto contexto = ContextoDoTitulo();
+            // Before a number is drawn, the slip must be one the component can print: its bank and
+            // wallet defined in the component's bank table.
+            if (com) {
+                if (platform::slip::tamanhoNossoNumero(QString::number(Codigo_Banco)) < 0)
+                    throw platform::Exception(
+                        QStringLiteral("Boleto não gerado: o banco \"%1\" não tem definição de boleto")
+                            .arg(platform::slip::codigoBanco(QString::number(Codigo_Banco))));
+            } else {
+                contexto.nossoNumero = QStringLiteral("1");
+                boleto_laser::PreencheTitulo(*gbBoleto, q, contexto);
+                platform::slip::compoeBoleto(*gbBoleto);
+            }
+            // 6.2
+            NumeroBoletoTitulo = nosso_numero::GeraNossoNumeroTitulo(BaseDados(), Seq_Titulo);
+            contexto.nossoNumero = NumeroBoletoTitulo;
+            // 6.3 (the answer does not stop the printing)
+            nosso_numero::AcabouFaixaNN(BaseDados(), banco_NN, sequencial_conta, aviso,
+                                        nosso_numero::Programa::BoletosNotaFaturada);
+            // 6.4
+            if (com) {
+                imprimeLote();
+                if (Codigo_Banco == 104)
+                    NumeroBoletoTitulo = NumeroBoletoTitulo.mid(1);
+                ImprimeBoletoCobreBemX();
+                continue;
+            }
+            // 6.5 (the object was filled above; it takes the number drawn)
+            gbBoleto->NossoNumero = NumeroBoletoTitulo;
+            const platform::slip::SlipPage pagina =
+                platform::slip::layoutBoleto(*gbBoleto, platform::slip::compoeBoleto(*gbBoleto));
+            lote.pages += pagina.documento.pages;
+        }
+    } catch (...) {
+        imprimeLote();
+        atualizaGrade();
+        throw;
+    }
+    imprimeLote();
+    // 7.
+    atualizaGrade();
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBoletoCobreBemX()
+{
+    platform::db::Query &q = *Q_Impressao_Boleto_Laser;
+    // 1.
+    std::unique_ptr<platform::slip::ObjetoCom> objeto =
+        platform::slip::CreateOleObject(QString::fromLatin1(platform::slip::ContaCorrente::kProgId));
+    CobreBemX.reset(static_cast<platform::slip::ContaCorrente *>(objeto.release()));
+    // 2.1
+    CaminhoExe = Q_ParametrosFinanceiro->fieldByName(QStringLiteral("CAMINHO_IMAGENS_COBREBEMX")).asString().trimmed();
+    if (CaminhoExe.toString().isEmpty())
+        recusa(nullptr, QStringLiteral("É necessário informar o caminho das imagens nos Parâmetros Financeiro! "));
+    // 2.2 to 3.6 (the branches read again for the row's accounts)
+    boleto_laser::Contexto contexto = ContextoDoTitulo();
+    try {
+        boleto_laser::PreencheCobreBemX(*CobreBemX, q, contexto, CaminhoExe.toString(),
+                                        q.fieldByName(QStringLiteral("NOME_EMPRESA")).asString().trimmed(),
+                                        q.fieldByName(QStringLiteral("EMAIL_FINANCEIRO")).asString().trimmed());
+    } catch (const platform::Exception &e) {
+        recusa(nullptr, e.message());
+    }
+    // 4.
+    CobreBemX->ImprimeBoletosSemPreview();
+}
+
+namespace contas_receber {
+
+void AbreBoletosRomaneio(QWidget *dono, int empresa, qint64 romaneio, int marchant, const QString &distribuir)
+{
+    auto janela = ui::make<TF_Nota_Faturada_Detalhe_Impressao>(dono);
+    janela->PreparaRomaneio(empresa, romaneio, marchant, distribuir);
+    janela->showModal();
+}
+
+void AbreBoletosNotaAvulsa(QWidget *dono, int empresa, qint64 sequencialNotaSaida)
+{
+    auto janela = ui::make<TF_Nota_Faturada_Detalhe_Impressao>(dono);
+    janela->PreparaNotaAvulsa(empresa, sequencialNotaSaida);
+    janela->showModal();
+}
+
+} // namespace contas_receber

@@ -5,13 +5,20 @@
 // the bank ("Banco", 0 for all) and, for index-linked titles, the base date, and prints:
 // "&Imprimir" on the dot-matrix printer through the bank's print routine of the compiled
 // registry (RotinasImpressaoBoleto.h) with a first slip number typed twice; the company's
-// IMPRIME_BOLETO_LASER 1 offers "Impressão a &Laser" instead.
+// IMPRIME_BOLETO_LASER 1 offers "Impressão a &Laser" instead: a standard slip of the slip component
+// per open title of the bank (BoletoLaser.h), or through the slip COM component for its accounts,
+// each with its nosso-número drawn by the database and the range of its account checked.
+#include "BoletoLaser.h"
 #include "C_Filter.h"
 #include "core/Errors.h"
 #include "core/Id.h"
+#include "slip/ContaCorrente.h"
+#include "slip/Titulo.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -44,6 +51,9 @@ public:
     platform::db::Query *Q_Indice;
     platform::db::Query *Q_Impressao_Boleto;
     platform::textprint::TextPrinter *RDprint;
+    platform::db::Query *Q_Impressao_Boleto_Laser, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_DadosCedente,
+        *Q_AgenciaBoleto, *Q_Observacao_Banco;
+    std::unique_ptr<platform::slip::Titulo> gbBoleto;
 
     platform::controls::DBGrid *DBGrid1;
     QCheckBox *CheckBox1;                             // "Selecionar Todos"
@@ -59,6 +69,14 @@ public:
     QString clausula_in;
     QString sql_impressao_boleto, sql_boleto_laser, sql_boleto_avulso;
     int banco = 0;
+    // The title being printed by laser.
+    QString NumeroBoletoTitulo;
+    platform::Id Seq_Titulo = 0;
+    int Codigo_Banco = 0;
+    QVariant Banco_Correspondente, conta_correspondente; // null when none
+    QVariant banco_NN, sequencial_conta;                 // whose range is checked
+    std::unique_ptr<platform::slip::ContaCorrente> CobreBemX;
+    QVariant CaminhoExe;
 
     // The set-up of the two callers, before the window is shown.
     // From a load's invoiced notes: the company of its current invoice, the load, and the load
@@ -75,6 +93,8 @@ public:
     virtual void b_SairClick(QObject *Sender);
     virtual void b_imprimeClick(QObject *Sender);
     virtual void B_ImpressaoLaserClick(QObject *Sender);
+    // Prints the current title of Q_Impressao_Boleto_Laser through the slip COM component.
+    void ImprimeBoletoCobreBemX();
 
 protected:
     explicit TF_Nota_Faturada_Detalhe_Impressao(QWidget *AOwner = nullptr);
@@ -85,6 +105,13 @@ private:
     void AbreIndice(platform::Id romaneio, const char *nota, platform::Id sequencialNotaSaida);
     // The condition on the invoice keys of the selected rows, by the line of business.
     QString CondicaoNotas();
+    // What the slip of the current laser title takes beside its row (its per-title reads).
+    boleto_laser::Contexto ContextoDoTitulo();
+    // Opens a per-title read with its values, unless it holds the rows of the same values already
+    // in this run (the parameters, the cedent, the branches and the observation read once per
+    // company, account or bank).
+    void AbrePorTitulo(platform::db::Query &q, const QList<std::pair<const char *, QVariant>> &valores);
+    QHash<const platform::db::Query *, QVariantList> m_abertasNaExecucao;
     int EmpresaDosParametros() const;
     QString sql_nota_carga;
 };

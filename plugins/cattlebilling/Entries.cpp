@@ -3,8 +3,10 @@
 #include "../Exports.h"
 #include "../HostContexts.h"
 
+#include "ContasReceber.h"
 #include "MonitoramentoDaOrdem.h"
 #include "NotasEntrada.h"
+#include "NotasManuais.h"
 #include "Transporte.h"
 #include "U_CEP.h"
 #include "U_DataModule_Library.h"
@@ -23,6 +25,8 @@
 #include "WS_CEP.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
+
+#include <QScopeGuard>
 
 ZORVA_FRAME_EXPORTS
 
@@ -181,6 +185,33 @@ ZORVA_EXPORT void ex_gerenciador_edoc(const zorva::ContextoDocumentosEletronicos
         case Documentos::Romaneios: f.gerenciarRomaneio(); break;
         }
     });
+}
+
+ZORVA_EXPORT void ex_boletos_nota_faturada(const zorva::ContextoDocumentosEletronicos *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    using Documentos = zorva::ContextoDocumentosEletronicos::Documentos;
+    if (contexto->documentos == Documentos::Nota) {
+        // The manual invoice's window stands on the note while the slips of its titles print.
+        struct NotaAvulsaDoHost : notas_manuais::NotaAvulsa {
+            qint64 nota = 0;
+            qint64 sequencial_nota_saida() const override { return nota; }
+        } notaAvulsa;
+        notaAvulsa.nota = contexto->id;
+        notas_manuais::NotaAvulsa *anterior = F_Nota_Avulsa;
+        F_Nota_Avulsa = &notaAvulsa;
+        const auto restaura = qScopeGuard([anterior] { F_Nota_Avulsa = anterior; });
+        contas_receber::AbreBoletosNotaAvulsa(nullptr, contexto->empresa, contexto->id);
+    } else if (contexto->documentos == Documentos::Romaneios && !contexto->romaneios.isEmpty()) {
+        // The load row's distribution, as the invoiced notes of the load pass it.
+        const qint64 romaneio = contexto->romaneios.first();
+        const QString distribuir = BuscaValor(QStringLiteral("zorva_ven.romaneio"), QStringLiteral("distribuir"),
+                                              QStringLiteral("sequencial_romaneio"), romaneio)
+                                       .toString();
+        contas_receber::AbreBoletosRomaneio(nullptr, contexto->empresa, romaneio, 0, distribuir);
+    }
 }
 
 ZORVA_EXPORT void ex_monitoramento_propriedade(const zorva::ContextoMonitoramento *contexto, long)

@@ -36,7 +36,7 @@ TEST(CollectionDrivenTest, TheListShowsTheDemoTypesAndChangeOpensTheCardTypeWith
     const HostRun lista = runHost(argumentos(), QStringLiteral("window \"Espécie Cobrança\"\ncells DBGrid1\n"));
     ASSERT_TRUE(lista.ok()) << lista.log();
     const QList<QStringList> rows = rowsOf(lista.result(2));
-    ASSERT_EQ(rows.size(), 9) << lista.log();
+    ASSERT_EQ(rows.size(), 11) << lista.log();
     QMap<QString, QString> tipos;
     int cartao = -1;
     for (int i = 0; i < rows.size(); ++i) {
@@ -47,7 +47,8 @@ TEST(CollectionDrivenTest, TheListShowsTheDemoTypesAndChangeOpensTheCardTypeWith
     EXPECT_EQ(tipos,
               (QMap<QString, QString>{
                   {"1", "Cobrança"}, {"2", "Carteira"}, {"3", "Cheque-Pré"}, {"4", "À Vista"}, {"5", "Cartão"},
-                  {"6", "Cobrança"}, {"7", "Cobrança"}, {"8", "Cobrança"}, {"9", "Cobrança"}}));
+                  {"6", "Cobrança"}, {"7", "Cobrança"}, {"8", "Cobrança"}, {"9", "Cobrança"},
+                  {"8951", "Cobrança"}, {"8952", "Cobrança"}}));
     EXPECT_EQ(lista.result(2)[QStringLiteral("columns")].toArray().size(), 5);
     EXPECT_TRUE(lista.result(2)[QStringLiteral("cut")].toArray().isEmpty()) << lista.log();
     ASSERT_GE(cartao, 0);

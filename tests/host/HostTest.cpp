@@ -75,6 +75,7 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {standIn("ex_ordem_compra", {"--company", "77"}), false, "there is no company 77"},
         {standIn("ex_gerenciador_edoc", {"--documents", "note:95003", "--close-after", "0"}), true, ""},
         {standIn("ex_gerenciador_edoc", {}), false, "--documents is the argument of the stand-in entry"},
+        {standIn("ex_boletos_nota_faturada", {}), false, "--documents is the argument of the stand-in entry"},
         {billing({"--documents", "note:1"}), false, "--documents is the argument of the stand-in entry"},
         {standIn("ex_gerenciador_edoc", {"--documents", "nota:1"}), false, "--documents must be"},
         {standIn("ex_gerenciador_edoc", {"--documents", "order:1,2"}), false, "--documents must be"},
