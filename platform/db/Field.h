@@ -47,6 +47,8 @@ public:
     bool isNumeric() const;
     int index() const { return m_index; }
     int size() const { return m_size; }
+    // Declared decimals of a NUMERIC column, -1 when it declares none.
+    int scale() const { return m_scale; }
 
     // Current value of the active record.
     QVariant value() const;

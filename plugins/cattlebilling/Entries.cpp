@@ -14,6 +14,7 @@
 #include "U_FaturamentoEntrada.h"
 #include "U_Frame.h"
 #include "U_Instrucao_Titulo.h"
+#include "U_MapeamentoDadosPlugBoleto.h"
 #include "U_NotaEntrada.h"
 #include "U_OrdemCompra.h"
 #include "U_Recebimento_Titulo.h"
@@ -37,6 +38,16 @@ __attribute__((constructor)) static void zorvaRegistraSoap()
 #ifndef ZORVA_SEM_REGISTROS_TRANSPORTE // the load benchmark's baseline library (bench/CMakeLists.txt)
     RegistraServicosTransporte();
 #endif
+}
+
+// The mapping lists of the slip registration service live from the library's load to its unload.
+__attribute__((constructor)) static void zorvaCriaListasBoleto()
+{
+    CriaListasPlugBoleto();
+}
+__attribute__((destructor)) static void zorvaLiberaListasBoleto()
+{
+    LiberaListasPlugBoleto();
 }
 
 namespace {

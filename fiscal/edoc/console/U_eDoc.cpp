@@ -817,6 +817,18 @@ void TF_eDoc::exibirLog(const QString &texto, const QColor &cor)
                        ui::MsgType::Warning, ui::mbOK);
 }
 
+void TF_eDoc::append(const QString &text, const QColor &color, bool)
+{
+    // The console's own rule gives the weight: every coloured line is bold.
+    exibirLog(text, color);
+}
+
+void TF_eDoc::takeFocus()
+{
+    if (RichProgresso->isVisible() && RichProgresso->isEnabled())
+        RichProgresso->setFocus();
+}
+
 void TF_eDoc::habilitarBotoes(bool habilitar, bool manterExtras)
 {
     for (QPushButton *b : {btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview, btnReenvia, btnExporta,

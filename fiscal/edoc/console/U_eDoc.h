@@ -11,6 +11,7 @@
 #include "EmissaoNFe.h"
 #include "ProtocoloManager.h"
 #include "db/Query.h"
+#include "ui/Log.h"
 
 #include <QColor>
 
@@ -27,9 +28,12 @@ namespace platform::controls {
 class DBText;
 }
 
-class TF_eDoc : public TF_Single_Form5 {
+class TF_eDoc : public TF_Single_Form5, public platform::ui::Log {
     Q_OBJECT
 public:
+    // The console's log as the slip registration client writes to it.
+    void append(const QString &text, const QColor &color, bool bold) override;
+    void takeFocus() override;
     ~TF_eDoc() override;
 
     // Tabs and their lists.
