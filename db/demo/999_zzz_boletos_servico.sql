@@ -1,6 +1,6 @@
 -- Slips registered through the outside slip registration service (invented names and numbers):
--- an account of bank 001 whose slips are registered there (remittance type 'PM') with its
--- collection type, and two titles of company 1 on it: 8311 already registered, with the service's
+-- an account of bank 001 whose slips are registered there (remittance type 'PM'), collected
+-- through bank 001's collection type, and two titles of company 1 on it: 8311 already registered, with the service's
 -- id and the "pb_" PDF fetched back from it, and 8312 still to register. The demo carries no
 -- settings of the service, so a call shows the message naming the missing setting.
 INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, codigo_banco, numero_conta, digito, sequencial_agencia,
@@ -10,20 +10,15 @@ UPDATE zorva_fin.conta_corrente
    SET codigo_cedente = '30877', digito_cedente = '2', codigo_empresa_banco = '2233445', aceite_cobranca = 'N',
        tipo_remessa = 'PM', boleto_responsabilidade = 'B'
  WHERE sequencial_conta_corrente = 641;
-INSERT INTO zorva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, codigo_banco, codigo_carteira, multa,
-                                        percentual_mora_diaria, tipo_identificador_boleto, cobranca_registrada,
-                                        cobranca_eletronica)
-VALUES (10, 'COBRANÇA REGISTRO ONLINE', 'CO', 1, 3, 2, 0.0330, 4, 1, 1);
-SELECT setval('zorva_fin.sq_especie_cobranca', (SELECT CAST(max(id_especie_cobranca) AS bigint) FROM zorva_fin.especie_cobranca));
 
 INSERT INTO zorva_fin.titulo_receber
   (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, numero_titulo, codigo_cliente, id_especie_cobranca,
    codigo_banco, sequencial_conta_corrente, codigo_indice, data_emissao, data_vencimento_original, data_vencimento, valor,
    valor_recebido, origem, multa, mora_diaria, usuario_criacao, data_criacao, numero_titulo_banco, id_integracao_plugboleto,
    tipo_remessa)
-VALUES (8311, 1, 1, '61311/1', 5001, 10, 1, 641, 1, current_date - 3, current_date + 27, current_date + 27, 9480.00, 0,
+VALUES (8311, 1, 1, '61311/1', 5001, 7, 1, 641, 1, current_date - 3, current_date + 27, current_date + 27, 9480.00, 0,
         'F', 189.60, 3.1284, 'FATURISTA', current_date - 3, '000000831101', 'pb-7f3a2c91-8311', 'PM'),
-       (8312, 1, 1, '61312/1', 5002, 10, 1, 641, 1, current_date, current_date + 30, current_date + 30, 4215.70, 0, 'F',
+       (8312, 1, 1, '61312/1', 5002, 7, 1, 641, 1, current_date, current_date + 30, current_date + 30, 4215.70, 0, 'F',
         84.31, 1.3912, 'FATURISTA', current_date, '000000831201', NULL, NULL);
 
 INSERT INTO zorva_fin.titulo_receber_boleto
