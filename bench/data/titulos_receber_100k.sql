@@ -53,7 +53,7 @@ SELECT 1000000 + g, NULL, 1000000 + (g / 8) % 5000 + 1
 INSERT INTO zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, origem)
 SELECT 1000000 + g, 1000000 + g, 'A' FROM generate_series(1, (SELECT titulos FROM bench_parametros)) g WHERE g % 5 = 0;
 INSERT INTO zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber,
-                                                   descricao)
+                                                   mensagem)
 SELECT 1000000 + g, 1000000 + g, 'Conta sem homologação.'
   FROM generate_series(1, (SELECT titulos FROM bench_parametros)) g WHERE g % 40 = 0;
 

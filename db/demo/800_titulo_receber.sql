@@ -78,7 +78,7 @@ VALUES (7709, 7601, 610), (7710, 7602, 611);
 -- Stored slips of three titles; one title whose last batch found no account for its slip.
 INSERT INTO zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, origem)
 VALUES (3201, 7701, 'A'), (3202, 7702, 'A'), (3203, 7705, 'A');
-INSERT INTO zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber, descricao)
+INSERT INTO zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber, mensagem)
 VALUES (3301, 7703, 'Conta corrente da espécie de cobrança não homologada para boletos.');
 
 -- The titles other areas made get the local company, species and ledger account the list joins.

@@ -127,5 +127,5 @@ VALUES (9931, 7727, current_date - 1, 'FATURISTA', 1, 20000.00, 20000.00, 'FAT-E
 -- Slips of some of the new titles, and one whose last batch found no slip account.
 INSERT INTO zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, origem)
 VALUES (3211, 7717, 'A'), (3212, 7718, 'A'), (3213, 7719, 'A'), (3214, 7742, 'A');
-INSERT INTO zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber, descricao)
+INSERT INTO zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber, mensagem)
 VALUES (3311, 7720, 'Cliente sem endereço de cobrança cadastrado.');

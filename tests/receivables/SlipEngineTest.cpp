@@ -55,6 +55,11 @@ struct Gravado : gb::Interacao {
     void erro(const QString &t) override { erros << t; }
     void informacao(const QString &t) override { informacoes << t; }
     void aviso(const QString &t) override { avisos << t; }
+    QStringList caixas; // the homologation check's boxes, "title: text"
+    void avisoHomologacao(const QString &t, const QString &titulo) override
+    {
+        caixas << titulo + QStringLiteral(": ") + t;
+    }
     void avisoFaixa(const QString &m, const QVariant &conta) override
     {
         faixas << m;
@@ -1226,6 +1231,98 @@ TEST(SlipRules, TheSlipIsFilledByTheBanksRules)
         c.prepara(e);
         c.confere(regras_boleto::Preenche(e));
     }
+}
+
+} // namespace
+
+namespace {
+
+// For the title screens each title is checked against the homologated configuration of its
+// collection type and account: a pair in homologation gets its slip with a snapshot of the
+// configuration (and its box after the slip is stored); once homologated, a changed configuration
+// refuses the title: nothing of it is drawn, stored or mailed, its number goes back to the
+// counter, the divergences stay for the report and the screen gets the flag and the text.
+TEST_F(SlipEngine, AChangedHomologatedConfigurationRefusesTheTitleAndKeepsItsDivergences)
+{
+    Cobranca c;
+    c.enviaEmail({QStringLiteral("fin@cliente.example")});
+    auto a = c.titulo(QStringLiteral("H-1")), b = c.titulo(QStringLiteral("H-2"));
+    const qint64 par = 9800 + c.empresa.codigo() % 100;
+    exec(QStringLiteral("insert into zorva_fin.homologacao_boleto (id_homologacao_boleto, id_especie_cobranca, "
+                        "sequencial_conta_corrente) values (%1, %2, %3)")
+             .arg(par)
+             .arg(c.especie)
+             .arg(c.conta.sequencial()));
+    auto limpa = qScopeGuard([&] {
+        exec(QStringLiteral("delete from zorva_fin.homologacao_boleto where id_homologacao_boleto = %1;"
+                            "delete from zorva_fin.historico_homologacao where id_especie_cobranca = %2;")
+                 .arg(par)
+                 .arg(c.especie));
+        TestDatabase::instance().exec(QStringLiteral("delete from zorva_fin.divergencia_homologacao_boleto"), true);
+    });
+    const auto tela = [&] {
+        auto m = motor();
+        m->ImpressaoBoletoPelaTelaTituloReceber = true;
+        return m;
+    };
+    seleciona(BaseDados(), 10, {a->sequencial()});
+    auto m = tela();
+    EXPECT_TRUE(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false));
+    EXPECT_FALSE(m->VDivergenciaHomologacao);
+    EXPECT_EQ(boletos(a->sequencial()), 1);
+    EXPECT_EQ(g.caixas, QStringList{QStringLiteral(".:: Advertência ::.: ATENÇÃO! Conta Corrente em Homologação!")});
+    EXPECT_EQ(sql(QStringLiteral("select concat_ws('|', homologado, chave_boleto is not null) from "
+                                 "zorva_fin.homologacao_boleto where id_homologacao_boleto = %1")
+                      .arg(par)),
+              QStringLiteral("0|t"));
+
+    // homologated, then the account's name changes
+    exec(QStringLiteral(
+             "update zorva_fin.homologacao_boleto set homologado = 1 where id_homologacao_boleto = %1;"
+             "update zorva_fin.conta_corrente set nome = 'COBRANCA NOVA' where sequencial_conta_corrente = %2")
+             .arg(par)
+             .arg(c.conta.sequencial()));
+    const QString contador =
+        sql(QStringLiteral("select numero_boleto from zorva_fin.conta_corrente where sequencial_conta_corrente = %1")
+                .arg(c.conta.sequencial()));
+    const QString antes = numero(b->sequencial());
+    seleciona(BaseDados(), 10, {b->sequencial()});
+    g = Gravado();
+    auto r = tela();
+    try {
+        r->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false);
+        ADD_FAILURE() << "refused";
+    } catch (const platform::Abort &) {
+        ADD_FAILURE() << "the title screen gets the text";
+    } catch (const platform::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Chave inválida! Não é possível gerar o boleto porque a parametrização "
+                                              "homologada foi alterada!"));
+    }
+    EXPECT_TRUE(r->VDivergenciaHomologacao);
+    EXPECT_EQ(boletos(b->sequencial()), 0);
+    EXPECT_EQ(numero(b->sequencial()), antes);
+    EXPECT_EQ(sql(QStringLiteral("select coalesce(linha_digitavel_boleto, '<nula>') from zorva_fin.titulo_receber "
+                                 "where sequencial_titulo_receber = %1")
+                      .arg(b->sequencial())),
+              QStringLiteral("<nula>"));
+    EXPECT_EQ(
+        sql(QStringLiteral("select numero_boleto from zorva_fin.conta_corrente where sequencial_conta_corrente = %1")
+                .arg(c.conta.sequencial())),
+        contador);
+    EXPECT_EQ(g.notificacoes, 0);
+    EXPECT_TRUE(g.abertos.isEmpty() && g.impressos.isEmpty());
+    EXPECT_TRUE(g.caixas.isEmpty());
+    EXPECT_EQ(TestDatabase::instance().scalar(
+                  QStringLiteral("select string_agg(concat_ws('|', campo_alterado, valor_antigo, valor_novo, "
+                                 "sequencial_titulo_receber = %1), ';') from zorva_fin.divergencia_homologacao_boleto")
+                      .arg(b->sequencial()),
+                  true),
+              QStringLiteral("Nome Cedente|COBRANCA|COBRANCA NOVA|t"));
+    // a caller that is no title screen is not checked
+    g = Gravado();
+    EXPECT_TRUE(
+        motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
+    EXPECT_EQ(boletos(b->sequencial()), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "U_Titulo_Receber_Novo.h"
 
+#include "InconsistenciaTitulo.h"
 #include "NotasManuais.h"
 #include "RegrasTituloReceber.h"
 #include "U_PesquisaBase.h"
@@ -524,6 +525,11 @@ void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
     B_Print->setEnabled(true);
     Imprime1->setEnabled(true);
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(qint64 sequencial_titulo_receber, const QString &msg)
+{
+    inconsistencia_titulo::Insere(BaseDados(), sequencial_titulo_receber, msg);
 }
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)

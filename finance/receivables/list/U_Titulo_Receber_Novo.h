@@ -88,6 +88,10 @@ public:
     // editor works in return mode while that wizard is in its title step.
     logistica::DevolucaoMercadoriaAssistente *AssistenteDevolucao = nullptr;
 
+    // One reason why the title got no slip, written on the library's connection in the caller's
+    // transaction (inconsistencia_titulo::Insere); a failure reaches the caller.
+    void InsereInconsistencia(qint64 sequencial_titulo_receber, const QString &msg);
+
     // The marks of the rows the grid shows.
     void MarcaTodos(bool Marca);
     void InverteSelecao();

@@ -1,5 +1,6 @@
 #include "GeracaoBoleto.h"
 
+#include "HomologacaoBoleto.h"
 #include "NossoNumero.h"
 #include "RegrasBoleto.h"
 #include "U_FuncoesTexto.h"
@@ -418,6 +419,22 @@ void Motor::Recusa(const QString &texto)
     platform::abortSilently();
 }
 
+QList<QPair<QString, QString>> Motor::ValidarHomologacaoBoleto(const Query &q, const Lote &lote)
+{
+    homologacao_boleto::Entrada e;
+    if (!q.isEmpty() && !q.eof())
+        e.titulo = registro(q);
+    e.financeiro = lote.financeiro;
+    e.parametros = lote.parametros;
+    e.observacaoBoleto = V_ObservacaoBoleto;
+    e.postoAgencia = V_PostoAgencia;
+    e.dadosAgenciaBoleto = V_DadosAgenciaBoleto;
+    QList<QPair<QString, QString>> avisos;
+    for (const homologacao_boleto::Aviso &a : homologacao_boleto::ValidarHomologacaoBoleto(m_db, e))
+        avisos.append({a.texto, a.titulo});
+    return avisos;
+}
+
 void Motor::ImprimeBoletoCobreBemX()
 {
     Recusa(QStringLiteral("Função ainda não disponível."));
@@ -576,6 +593,7 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
     }
 
     AvisoAdiado faixa;
+    QList<QPair<QString, QString>> avisosHomologacao;
     QString caminho;
     {
         // One title, one unit of work: its number, its slip and its typed line.
@@ -605,10 +623,23 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
         ObservacaoValorAbatimento = r.observacaoValorAbatimento;
         ObservacaoDiasProtesto = r.observacaoDiasProtesto;
         const QString linhaDigitavel = r.boleto.CodigoBarra().LinhaDigitavel();
-        // 6.7
+        // 6.7: a configuration changed since the bank approved it prints no slip; the title's
+        // unit of work is undone (its number given back) and its divergences stay for the report
         VDivergenciaHomologacao = false;
-        if (ImpressaoBoletoPelaTelaTituloReceber)
-            ValidarHomologacaoBoleto();
+        if (ImpressaoBoletoPelaTelaTituloReceber) {
+            avisosHomologacao = ValidarHomologacaoBoleto(q, lote);
+            if (homologacao_boleto::ExisteDivergenciaHomologacao(m_db)) {
+                const QList<homologacao_boleto::Divergencia> divergencias =
+                    homologacao_boleto::DivergenciasDaConexao(m_db);
+                t.rollback();
+                homologacao_boleto::RegravaDivergencias(m_db, divergencias);
+                VDivergenciaHomologacao = true;
+                for (const auto &a : avisosHomologacao)
+                    m_interacao.avisoHomologacao(a.first, a.second);
+                Recusa(QStringLiteral("Chave inválida! Não é possível gerar o boleto porque a parametrização "
+                                      "homologada foi alterada!"));
+            }
+        }
         // 6.8-6.9
         r.boleto.PastaSaida = PastaTemporariaPropria();
         QStringList mensagem;
@@ -623,6 +654,8 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
         }
     }
     lote.resultado = true;
+    for (const auto &a : avisosHomologacao)
+        m_interacao.avisoHomologacao(a.first, a.second);
     if (!faixa.mensagem.isEmpty())
         m_interacao.avisoFaixa(faixa.mensagem, faixa.conta);
     // 6.10

@@ -9,13 +9,18 @@
 // typed line are written together and committed when the title is done (inside a caller's
 // transaction the engine joins it and commits nothing); the counter row of the number stays
 // locked only while that title is written, and the range warning, the e-mail and the batch's
-// output come after its commit. Plain values in, the outcome out; what the clerk sees goes
-// through `Interacao` (TF_eDocImpressaoBoleto implements it with the UI seam).
+// output come after its commit. For the title screens each title is checked against the
+// homologated configuration of its collection type and account before its slip is drawn: a
+// changed configuration refuses the title (its unit of work undone, the divergences kept for the
+// report). Plain values in, the outcome out; what the clerk sees goes through `Interacao`
+// (TF_eDocImpressaoBoleto implements it with the UI seam).
 #include "ContasReceber.h"
 #include "U_Notify.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,6 +40,12 @@ public:
     virtual void erro(const QString &texto) = 0;
     virtual void informacao(const QString &texto) = 0;
     virtual void aviso(const QString &texto) = 0;
+    // A box of the homologation check, with its title (warning icon).
+    virtual void avisoHomologacao(const QString &texto, const QString &titulo)
+    {
+        Q_UNUSED(titulo);
+        aviso(texto);
+    }
     // "Limite da Faixa de Nosso Número atingido ..." of the account.
     virtual void avisoFaixa(const QString &mensagem, const QVariant &conta) = 0;
     virtual bool abreArquivo(const QString &caminho) = 0;
@@ -89,13 +100,15 @@ public:
 protected:
     // The titles of accounts served by the slip COM component.
     virtual void ImprimeBoletoCobreBemX();
-    // The check of the title's slip against its homologated configuration.
-    virtual void ValidarHomologacaoBoleto() {}
     // A refusal: raised with its text for the title screens, else shown and ended silently.
     [[noreturn]] void Recusa(const QString &texto);
 
 private:
     struct Lote;
+    // The check of the title's slip against its homologated configuration
+    // (HomologacaoBoleto.h) on the current title row; the boxes it asks for, to be shown after
+    // the title's unit of work.
+    QList<QPair<QString, QString>> ValidarHomologacaoBoleto(const platform::db::Query &q, const Lote &lote);
     QString GeraTitulo(Lote &lote, platform::db::Query &q, const QString &Origem, int OpcaoValor,
                        const QString &Justificativa, bool mailPermitido);
     void GravaBoletoGerado(const QString &caminho, const QString &Origem, const QStringList &mensagem,

@@ -32,6 +32,11 @@ void TF_eDocImpressaoBoleto::aviso(const QString &texto)
     platform::ui::messageDlg(texto, platform::ui::MsgType::Warning, platform::ui::mbOK);
 }
 
+void TF_eDocImpressaoBoleto::avisoHomologacao(const QString &texto, const QString &titulo)
+{
+    platform::ui::messageBox(texto, titulo, platform::ui::MB_ICONWARNING);
+}
+
 void TF_eDocImpressaoBoleto::avisoFaixa(const QString &mensagem, const QVariant &conta)
 {
     MostraMensagemNossoNumero(mensagem, conta);
