@@ -115,4 +115,25 @@ TEST(AmountInWords, CnpjWithItsSeparators)
     EXPECT_EQ(valor(QStringLiteral("coalesce(zorva.formata_cnpj(''), '-')")), "-");
 }
 
+// Alphanumeric CNPJs keep their letters (upper-cased); every other text keeps the digits-only rule.
+TEST(AmountInWords, AlphanumericCnpjKeepsItsLetters)
+{
+    const struct {
+        const char *argumento;
+        const char *esperado;
+    } casos[] = {
+        {"'11222333000181'", "11.222.333/0001-81"},  {"'12.abc.345/01de-35'", "12.ABC.345/01DE-35"},
+        {"'12ABC34501DE35'", "12.ABC.345/01DE-35"},  {"' 12 ABC 345 01DE 35 '", "12.ABC.345/01DE-35"},
+        {"'123.456.789-09'", "00.012.345/6789-09"},  // a CPF: the digits-only rule as it was
+        {"'12ABC34501DE3'", "00.000.012/3450-13"},   // 13 characters: not alphanumeric, digits only
+        {"'12ABC34501DE35X'", "00.000.123/4501-35"}, // 15 characters: digits only
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(valor(QStringLiteral("zorva.formata_cnpj(%1)").arg(QLatin1String(c.argumento))),
+                  QString::fromUtf8(c.esperado))
+            << c.argumento;
+    EXPECT_EQ(valor(QStringLiteral("coalesce(zorva.formata_cnpj(''), '-')")), "-");
+    EXPECT_EQ(valor(QStringLiteral("coalesce(zorva.formata_cnpj(NULL::text), '-')")), "-");
+}
+
 } // namespace
