@@ -178,6 +178,9 @@ int main(int argc, char **argv)
     cli.addOption({QStringLiteral("titles"),
                    QStringLiteral("The receivable titles (SEQUENCIAL_TITULO_RECEBER) of ex_boletos_titulos."),
                    QStringLiteral("N[,N...]")});
+    cli.addOption({QStringLiteral("outgoing-invoices"),
+                   QStringLiteral("The outgoing invoices (SEQUENCIAL_NOTA_SAIDA) of ex_duplicatas_notas."),
+                   QStringLiteral("N[,N...]")});
     cli.addOption({QStringLiteral("order"),
                    QStringLiteral("The purchase order (its id) of ex_monitoramento_propriedade."),
                    QStringLiteral("id")});
@@ -246,6 +249,18 @@ int main(int argc, char **argv)
             if (!wholeNumber(n, 1, 999999999, titulo))
                 return fail(QStringLiteral("--titles must be receivable title numbers separated by commas"));
             boletosTitulos.titulos << titulo;
+        }
+    const bool duplicatas = standIn && standIn->contexto == zorva::TipoContexto::Duplicatas;
+    zorva::ContextoDuplicatas duplicatasNotas{companyCode, {}};
+    if (duplicatas != cli.isSet(QStringLiteral("outgoing-invoices")))
+        return fail(QStringLiteral("--outgoing-invoices (outgoing invoices) is the argument of the stand-in entry "
+                                   "ex_duplicatas_notas, and it needs it"));
+    if (duplicatas)
+        for (const QString &n : cli.value(QStringLiteral("outgoing-invoices")).split(u',')) {
+            int nota = 0;
+            if (!wholeNumber(n, 1, 999999999, nota))
+                return fail(QStringLiteral("--outgoing-invoices must be outgoing invoice numbers separated by commas"));
+            duplicatasNotas.notas << nota;
         }
     if (standIn && freight)
         return fail(QStringLiteral("--freight-bills is for a freight-bill print export, not for the stand-in entry ") +
@@ -316,6 +331,7 @@ int main(int argc, char **argv)
                     : standIn->contexto == zorva::TipoContexto::Monitoramento ? static_cast<void *>(&monitoramentoOrdem)
                     : tituloAdiantamento ? static_cast<void *>(&tituloAdiantamentoNota)
                     : boletos            ? static_cast<void *>(&boletosTitulos)
+                    : duplicatas         ? static_cast<void *>(&duplicatasNotas)
                                          : static_cast<void *>(&consulta);
 
     std::unique_ptr<host::Driver> driver;

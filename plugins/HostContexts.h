@@ -77,6 +77,13 @@ struct ContextoBoletos {
     QList<qint64> titulos;
 };
 
+// The e-document console's "Documentos" printing the trade bills of outgoing invoices
+// (SEQUENCIAL_NOTA_SAIDA): one page per instalment title, previewed.
+struct ContextoDuplicatas {
+    int empresa = 0;
+    QList<qint64> notas;
+};
+
 enum class TipoContexto {
     Compras,
     NotasEntrada,
@@ -86,7 +93,8 @@ enum class TipoContexto {
     DocumentosEletronicos,
     Monitoramento,
     TituloAdiantamentoNota,
-    Boletos
+    Boletos,
+    Duplicatas
 };
 
 struct EntradaSubstituta {
@@ -123,6 +131,8 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
      "the entry-invoice detail's due dates (\"Título Adiantamento\")"},
     {"cattlebilling", "ex_boletos_titulos", TipoContexto::Boletos,
      "the windows that hand receivable titles to the bank-slip engine (the slip print dialog)"},
+    {"cattlebilling", "ex_duplicatas_notas", TipoContexto::Duplicatas,
+     "the e-document console's \"Documentos\" (the trade bills of outgoing invoices)"},
 };
 
 // The stand-in entry of that name, or null.

@@ -17,6 +17,7 @@
 #include "U_MapeamentoDadosPlugBoleto.h"
 #include "U_NotaEntrada.h"
 #include "U_OrdemCompra.h"
+#include "U_Preview.h"
 #include "U_Recebimento_Titulo.h"
 #include "U_SEFAZ.h"
 #include "U_Titulo_Pagar.h"
@@ -24,6 +25,8 @@
 #include "U_ZORVA.h"
 #include "U_eDoc.h"
 #include "WS_CEP.h"
+#include "db/Query.h"
+#include "report/Report.h"
 #include "ui/Guard.h"
 #include "ui/UiSeam.h"
 
@@ -118,6 +121,28 @@ ZORVA_EXPORT void ex_boletos_titulos(const zorva::ContextoBoletos *contexto, lon
         motor->Boletos().Imprimir = 0;
         motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("V"), 0, platform::ui::now().date(), QString(), false,
                            true, false);
+    });
+}
+
+ZORVA_EXPORT void ex_duplicatas_notas(const zorva::ContextoDuplicatas *contexto, long)
+{
+    if (!contexto)
+        return;
+    defineEmpresa(contexto->empresa);
+    // The console's "Documentos" with the standard trade-bill routine: the invoices' bills, when
+    // there are any, in the report viewer.
+    platform::ui::guarded([contexto] {
+        LimpaClausulaIn(8);
+        for (qint64 nota : contexto->notas)
+            GravaClausulaIn(8, nota);
+        const auto motor = platform::ui::make<TF_eDocImpressaoBoleto>();
+        motor->Q_Duplicata->close();
+        motor->Q_Duplicata->open();
+        if (!motor->Q_Duplicata->isEmpty()) {
+            motor->ppRpDuplicata->device = platform::report::DeviceType::Screen;
+            const auto preview = platform::ui::make<TF_Preview>();
+            preview->Execute(*motor->ppRpDuplicata);
+        }
     });
 }
 

@@ -85,6 +85,8 @@ TEST(HostTest, BadArgumentsEndWithOneLineErrorOrASoundValue)
         {billing({"--titles", "7701"}), false, "--titles (receivable titles) is the argument"},
         {standIn("ex_boletos_titulos", {"--titles", "7701,x"}), false, "--titles must be"},
         {standIn("ex_boletos_titulos", {"--titles", "-3"}), false, "--titles must be"},
+        {standIn("ex_duplicatas_notas", {}), false, "--outgoing-invoices (outgoing invoices) is the argument"},
+        {standIn("ex_duplicatas_notas", {"--outgoing-invoices", "8601,a"}), false, "--outgoing-invoices must be"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

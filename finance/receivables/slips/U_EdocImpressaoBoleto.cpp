@@ -13,6 +13,7 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *AOwner)
 {
     setCaption(QStringLiteral("Impressão de Boletos"));
     m_motor = std::make_unique<geracao_boleto::Motor>(BaseDados(), *this);
+    MontaDuplicata();
 }
 
 TF_eDocImpressaoBoleto::~TF_eDocImpressaoBoleto() = default;

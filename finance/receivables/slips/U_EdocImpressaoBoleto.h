@@ -5,11 +5,19 @@
 // geracao_boleto::Motor (GeracaoBoleto.h) over the library's connection; this form answers its
 // questions through the UI seam: refusals and messages in message boxes, the range warning in
 // "Limite da Faixa de Nosso Número atingido ...", files opened and printed by the desktop, the
-// e-mails queued through TF_Notify.
+// e-mails queued through TF_Notify. The form also carries the trade bills of outgoing invoices
+// (Q_Duplicata, ppRpDuplicata: U_EdocImpressaoBoleto_Duplicata.cpp).
 #include "C_Filter.h"
 #include "GeracaoBoleto.h"
 
 #include <memory>
+
+namespace platform::db {
+class Query;
+}
+namespace platform::report {
+class Report;
+}
 
 class TF_eDocImpressaoBoleto : public TFilter, public geracao_boleto::Interacao {
     Q_OBJECT
@@ -45,10 +53,17 @@ public:
     bool notificar(const TListaNotificacoes &lista) override;
     QDateTime agora() override;
 
+    // The trade bills ("duplicata de venda mercantil") of the invoices of key 8 of
+    // ZORVA.CLAUSULA_IN: the caller fills the key, opens Q_Duplicata and, when it has rows,
+    // shows ppRpDuplicata through TF_Preview.
+    platform::db::Query *Q_Duplicata = nullptr;
+    platform::report::Report *ppRpDuplicata = nullptr;
+
 protected:
     explicit TF_eDocImpressaoBoleto(QWidget *AOwner = nullptr);
 
 private:
+    void MontaDuplicata();
     std::unique_ptr<geracao_boleto::Motor> m_motor;
 };
 
