@@ -133,17 +133,23 @@ protected:
         executa(admin, QStringLiteral("SET zorva_bench.ordens = 3000; SET zorva_bench.pecuaristas = 120; "
                                       "SET client_min_messages = warning; BEGIN; SET LOCAL ROLE zorva; ") +
                            QString::fromUtf8(script.readAll()) + QStringLiteral("; COMMIT; RESET ALL"));
-        // A plant's payables: some thousands of titles of the two companies, so that the titles are
-        // planned as a plant's database plans them (a handful of demo titles fit on a few pages,
-        // where reading them whole costs less than their key).
-        executa(admin,
-                QStringLiteral("BEGIN; SET LOCAL ROLE zorva; "
-                               "INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
-                               "codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, "
-                               "data_vencimento_original, valor, origem) "
-                               "SELECT 7000000 + g, 1 + g % 2, 6101 + g % 8, 'PC-' || g, "
-                               "current_date - g % 400, current_date - g % 400 + 30, current_date - g % 400 + 30, "
-                               "100 + g % 900, 'D' FROM generate_series(1, 6000) g; COMMIT"));
+        // A plant's payables and receivables: some thousands of open titles of the two companies
+        // each, so that the titles are planned as a plant's database plans them (a handful of demo
+        // titles fit on a few pages, where reading them whole costs less than their key).
+        executa(admin, QStringLiteral(
+                           "BEGIN; SET LOCAL ROLE zorva; "
+                           "INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+                           "codigo_fornecedor, numero_titulo, data_emissao, data_vencimento, "
+                           "data_vencimento_original, valor, origem) "
+                           "SELECT 7000000 + g, 1 + g % 2, 6101 + g % 8, 'PC-' || g, "
+                           "current_date - g % 400, current_date - g % 400 + 30, current_date - g % 400 + 30, "
+                           "100 + g % 900, 'D' FROM generate_series(1, 6000) g; "
+                           "INSERT INTO zorva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, "
+                           "codigo_empresa_local, numero_titulo, codigo_cliente, id_especie_cobranca, codigo_indice, "
+                           "data_emissao, data_vencimento, data_vencimento_original, valor, valor_recebido, origem) "
+                           "SELECT 7000000 + g, 1 + g % 2, 1 + g % 2, 'RC-' || g, 1001 + g % 10, 1, 1, "
+                           "current_date - g % 400, current_date - g % 400 + 30, current_date - g % 400 + 30, "
+                           "100 + g % 900, 0, 'F' FROM generate_series(1, 6000) g; COMMIT"));
         // A plant's database has the statistics of every table, and its visibility map kept by
         // the autovacuum (the index-only probes of the company limits count on it); one never
         // analysed is planned on a guess (ten pages) that no real database makes.

@@ -65,10 +65,15 @@ constexpr platform::TextConstant kTituloDe = uR"SQL(
    AND v.codigo_empresa = CASE WHEN CAST(:CODIGO_EMPRESA AS numeric) = 0 THEN v.codigo_empresa ELSE CAST(:CODIGO_EMPRESA AS numeric) END
    AND v.codigo_empresa_local = CASE WHEN CAST(:CODIGO_EMPRESA_LOCAL AS numeric) = 0 THEN v.codigo_empresa_local
                                      ELSE CAST(:CODIGO_EMPRESA_LOCAL AS numeric) END)SQL";
+// The period's bounds are timestamps like the columns: a column compared with a date goes through
+// an operator of two types that the planner may not run before the company limits, which would
+// then read every title of the companies to find the period's.
 constexpr platform::TextConstant kPeriodoVencimento = uR"SQL(
-   AND v.data_vencimento >= CAST(:DATA_INICIAL AS date) AND v.data_vencimento < CAST(:DATA_FINAL AS date) + 1)SQL";
+   AND v.data_vencimento >= CAST(CAST(:DATA_INICIAL AS date) AS timestamp)
+   AND v.data_vencimento < CAST(CAST(:DATA_FINAL AS date) + 1 AS timestamp))SQL";
 constexpr platform::TextConstant kPeriodoEmissao = uR"SQL(
-   AND v.data_emissao >= CAST(:DATA_INICIAL AS date) AND v.data_emissao < CAST(:DATA_FINAL AS date) + 1)SQL";
+   AND v.data_emissao >= CAST(CAST(:DATA_INICIAL AS date) AS timestamp)
+   AND v.data_emissao < CAST(CAST(:DATA_FINAL AS date) + 1 AS timestamp))SQL";
 // Closed folders: titles of orders whose load list is closed, of kinds sent to the bank and
 // collection types "CO", without an instruction of a type that generates a remittance (the
 // title's links and instructions read by its key, through the title package).
