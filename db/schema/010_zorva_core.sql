@@ -257,8 +257,9 @@ BEGIN
                  'zorva_fin.titulo_receb_inconsistencia', 'zorva_fin.recebimento_titulo',
                  'zorva_fin.recebimento_titulo_cheque', 'zorva_fin.recebimento_fatura',
                  'zorva_ger.recebimento_fatura_wf', 'zorva_fin.instrucao_titulo', 'zorva_fis.cte_titulo_receber',
-                 'zorva_fin.titulo_receber_anexo', 'zorva_fin.serasa_pefin_item',
-                 'zorva_fin.historico_homologacao']),
+                 'zorva_fin.titulo_receber_anexo', 'zorva_fin.historico_homologacao',
+                 'zorva_fin.titulo_receber_observacao', 'zorva_fin.comentario_titulo_receber',
+                 'zorva_fin.serasa_pefin_item_documento']),
               ('zorva_fin.recebimento_titulo_cheque', 'id_recebimento_titulo_cheque', ARRAY[
                  'zorva_fin.link_recebimento_cheque']),
               ('zorva_fin.recebimento_fatura', 'id_recebimento_fatura', ARRAY[

@@ -512,6 +512,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
         grd_Baixa->addColumn(QString::fromLatin1(c.campo).toLower(), QString::fromUtf16(c.titulo), c.largura);
 
     MontaAbasHistorico(ds);
+    MontaAbasAnotacoes();
     defineTamanhoCliente(1000, 620);
 
     // F3 in a code field clicks its search button, when enabled.
@@ -866,6 +867,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
             else
                 MainTable->edit();
         });
+    ObservacoesGravadas();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::GravaEVoltaAEdicao()
@@ -892,6 +894,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
         ConfereTituloGravado();
         MainTable->applyUpdates();
         t.commit();
+        ObservacoesGravadas();
     } catch (...) {
         // Back into edit, as a failed save leaves it; the wizard's transaction goes on.
         if (MainTable->active() && MainTable->state() == DatasetState::Browse && !MainTable->isEmpty())

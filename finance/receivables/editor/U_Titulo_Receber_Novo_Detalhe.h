@@ -21,8 +21,9 @@
 // fields' lookups and checks in ..._Campos.cpp, the approval request and its strip in
 // ..._Aprovacao.cpp, the "Instruções" tab in ..._Instrucoes.cpp, the instalments ("G&erar
 // Parcelas") in ..._Parcelas.cpp and the read-only tabs of what happened around the title
-// (negotiation, conversion, commission, cancelled settlements) in ..._Historico.cpp; the steps of
-// the slips and the other tabs stay empty until their work fills them.
+// (negotiation, conversion, commission, cancelled settlements) in ..._Historico.cpp, the
+// observations and comments in ..._Anotacoes.cpp and the credit bureau's tab in ..._Serasa.cpp;
+// the steps of the slips stay empty until their work fills them.
 #include "C_DetailGrid2.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "core/Decimal.h"
@@ -35,6 +36,7 @@
 #include <vector>
 
 class OrigemParcelas;
+class TF_Acompanhamento_Titulo_Receber;
 class TF_GerarParcelasContasReceber;
 class QGroupBox;
 class QRadioButton;
@@ -86,6 +88,36 @@ public:
     static QString SqlComissao();
     static QString SqlComissaoTransferida();
     static QString SqlHistCancelamentoBaixa();
+    // What clerks write beside the title and what the credit bureau groups with it
+    // (U_Titulo_Receber_Novo_Detalhe_Anotacoes.cpp and ..._Serasa.cpp): "Observações" (a
+    // cooperative's rows, edited in the grid and stored with the title's save), "Comentários"
+    // (the collection follow-up comments, written in "Acompanhamento de Cobrança" under the
+    // author's and the sales parameters' rights) and "Serasa/PEFIN" (the titles of the
+    // credit-bureau item that groups this one, and the item's slip).
+    platform::db::Query *Q_Observacao, *Q_Comentario, *QParametroVenda, *Q_OrigemSerasa, *Q_BoletoSerasa;
+    platform::db::UpdateSQL *Upd_Observacao, *Upd_Comentario;
+    platform::db::DataSource *DS_Observacao, *Ds_Comentario, *DS_OrigemSerasa, *DS_BoletoSerasa;
+    platform::controls::DBGrid *grd_Observacao, *grd_Comentario, *grd_OrigemSerasa, *grd_BoletoSerasa;
+    platform::controls::SpeedButton *b_add_observacao, *b_mod_observacao, *b_del_observacao, *b_add_comentario,
+        *b_mod_comentario, *b_del_comentario, *btnVisualizaBoletoSerasa;
+    TF_Acompanhamento_Titulo_Receber *Acompanhamento = nullptr;
+    virtual void b_add_observacaoClick(QObject *Sender);
+    virtual void b_mod_observacaoClick(QObject *Sender);
+    virtual void b_del_observacaoClick(QObject *Sender);
+    virtual void b_add_comentarioClick(QObject *Sender);
+    virtual void b_mod_comentarioClick(QObject *Sender);
+    virtual void b_del_comentarioClick(QObject *Sender);
+    virtual void btnVisualizaBoletoSerasaClick(QObject *Sender);
+    void ReabreObservacoes();
+    void AtualizaComentarios();
+    void AtualizaSerasa();
+    static QString SqlObservacao();
+    static QStringList SqlAtualizaObservacao();
+    static QString SqlComentario();
+    static QStringList SqlAtualizaComentario();
+    static QString SqlParametroVenda();
+    static QString SqlOrigemSerasa();
+    static QString SqlBoletoSerasa();
     // The document the title belongs to ("Documento Origem"), the company's receivable settings
     // and the title's receipts ("Histórico Recebimento").
     platform::db::Query *Q_Documento;
@@ -335,12 +367,12 @@ protected:
     virtual void OrigensPermitidas();            // 26: origins, local company by instructions
     virtual void FocaPrimeiroCampoLivre();       // 27: the first writable field
     virtual void AbreBoletosEParametrosVenda();  // 28: slips, national symbols, sales settings
-    virtual void CriaAcompanhamento() {}         // 29: the follow-up dialog
+    virtual void CriaAcompanhamento();           // 29: the follow-up dialog
     virtual void AcessoEmissaoEAprovacao();      // 31: emission date, approval presentation
     virtual bool RestringeTituloManual();        // 32: true skips step 33
     virtual void RestricaoBoletoAutorizacao() {} // 33: a supplier authorisation's slip lock
     virtual void ConfiguraAprovacao();           // 31 and the origin change: the approval strip
-    virtual void GravaObservacoes() {}           // save 2: the observations into the save
+    virtual void GravaObservacoes();             // save 2: the observations into the save
     virtual void AplicaTravasPorInstrucoes();    // save 5, tab change: discount, local company
     virtual void AtualizaAbaAtiva();             // tab change: the tab's own refresh
     virtual void LimpaCotacaoLiquidado();        // tab change: a settled foreign title
@@ -376,6 +408,10 @@ private:
     void MontaAbaInstrucoes();
     // The tabs of what happened around the title, built by the constructor.
     void MontaAbasHistorico(platform::db::DataSource *lista);
+    void MontaAbasAnotacoes();
+    void MontaAbaSerasa();
+    // The observations' cache once the save that wrote it committed.
+    void ObservacoesGravadas();
     // The title saved first when its row holds changes (not in return mode), back into edit.
     void GravaSeAlterado();
     // Between the show and the close: the approval's button and strip are set up only then.

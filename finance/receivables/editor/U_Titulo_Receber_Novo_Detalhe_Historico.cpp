@@ -1,6 +1,7 @@
 // The read-only tabs of what happened around a receivable title: "Negociação" (the bordereau),
 // "Conversão", "Comissão" and "Hist. Cancelamento Baixa".
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Abas.h"
 
 #include "U_ConstrucaoDetalhe.h"
 #include "U_ZORVA.h"
@@ -18,6 +19,7 @@ using namespace platform::controls;
 using namespace platform::ui::layout;
 using platform::db::DataSource;
 using platform::db::Query;
+using namespace abas_titulo;
 
 namespace {
 
@@ -84,34 +86,6 @@ constexpr platform::TextConstant kHistCancelamentoBaixa = uR"SQL(SELECT /*PRG #4
 
 ZORVA_SQL_UNIT({"kConversao", kConversao}, {"kOrigem", kOrigem}, {"kDestino", kDestino}, {"kComissao", kComissao},
                {"kComissaoTransferida", kComissaoTransferida}, {"kHistCancelamentoBaixa", kHistCancelamentoBaixa});
-
-struct Coluna {
-    const char *campo;
-    const char16_t *titulo;
-    int largura;
-};
-
-template <std::size_t N>
-void Colunas(DBGrid *g, const Coluna (&colunas)[N])
-{
-    for (const Coluna &c : colunas)
-        g->addColumn(QString::fromLatin1(c.campo), QString::fromUtf16(c.titulo), c.largura);
-}
-
-void Formato(platform::db::Dataset &d, std::initializer_list<const char *> campos, const QString &formato)
-{
-    for (const char *c : campos)
-        if (platform::db::Field *f = d.findField(QString::fromLatin1(c)))
-            f->setDisplayFormat(formato);
-}
-
-DataSource *Fonte(QObject *dono, const char *nome, Query *q)
-{
-    auto *ds = new DataSource(dono);
-    ds->setObjectName(QString::fromLatin1(nome));
-    ds->setDataSet(q);
-    return ds;
-}
 
 } // namespace
 
@@ -335,6 +309,10 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizaAbaAtiva()
         AtualizaConversao();
     else if (aba == TabSheet8)
         AtualizaComissaoTransferida();
+    else if (aba == TabSheet6)
+        AtualizaComentarios();
+    else if (aba == TabSerasa)
+        AtualizaSerasa();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaNegociacao()

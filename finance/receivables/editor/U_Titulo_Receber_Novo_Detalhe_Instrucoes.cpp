@@ -216,6 +216,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreInstrucoes()
 void TF_Titulo_Receber_Novo_Detalhe::AbreInstrucoesEObservacoes()
 {
     ReabreInstrucoes();
+    ReabreObservacoes();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::HabilitaBotoesInstrucao()
