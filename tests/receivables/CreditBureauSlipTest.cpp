@@ -3,6 +3,7 @@
 // engine once the remittance is closed: one transaction that leaves the slip on the item, its
 // nosso-número kept, and no title behind; a failure of the engine or of the deletion leaves
 // nothing at all, not even the number. The connection's key lists stay the connection's.
+#include "BoletoSerasa.h"
 #include "Builders.h"
 #include "EditorNoTitulo.h"
 #include "TestDatabase.h"
@@ -10,6 +11,7 @@
 #include "controls/DBGrid.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
+#include "db/Transaction.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -122,6 +124,23 @@ struct Pefin {
             QStringLiteral("select c.numero_boleto from zorva_fin.conta_corrente c join zorva_fin.banco b on "
                            "b.sequencial_conta_corrente = c.sequencial_conta_corrente where b.codigo_banco = 237"));
     }
+};
+
+// The engine's desktop: what it would show or open, kept.
+struct Desktop : geracao_boleto::Interacao {
+    QStringList mensagens, abertos;
+    void erro(const QString &t) override { mensagens << t; }
+    void informacao(const QString &t) override { mensagens << t; }
+    void aviso(const QString &t) override { mensagens << t; }
+    void avisoFaixa(const QString &m, const QVariant &) override { mensagens << m; }
+    bool abreArquivo(const QString &c) override
+    {
+        abertos << c;
+        return true;
+    }
+    bool imprimeArquivo(const QString &c) override { return abreArquivo(c); }
+    bool notificar(const TListaNotificacoes &) override { return true; }
+    QDateTime agora() override { return QDateTime::currentDateTime(); }
 };
 
 } // namespace
@@ -286,4 +305,34 @@ TEST_F(CreditBureauSlip, TheKeyListsBelongToTheConnection)
     EXPECT_EQ(TestDatabase::instance().scalar(
                   QStringLiteral("select count(*) from zorva.clausula_in where chave in (10, 50)"), true),
               QStringLiteral("2"));
+}
+
+// Two clerks make the slip of one item at once: the second waits for the first's lock on the item
+// and then keeps the number the first one drew, so the account's counter gives no second number;
+// the engine's file opens only once the action is over.
+TEST_F(CreditBureauSlip, ASecondClerkWaitsForTheItemAndKeepsTheNumberAlreadyDrawn)
+{
+    Pefin p;
+    p.fecha(QStringLiteral("current_date"), QStringLiteral("'FATURISTA'"));
+    const QString antes = Pefin::contador();
+    Desktop desktop;
+    boleto_serasa::InteracaoAdiada adiada(desktop);
+    std::variant<boleto_serasa::Resultado, boleto_serasa::RemessaAberta> r;
+    {
+        TransacaoConcorrente outro(QStringLiteral("select 1 from zorva_fin.serasa_pefin_item where "
+                                                  "id_serasa_pefin_item = %1 for update;"
+                                                  "update zorva_fin.serasa_pefin_item set numero_titulo_banco = "
+                                                  "'990077' where id_serasa_pefin_item = %1")
+                                       .arg(p.remessa));
+        platform::db::Transaction t(BaseDados());
+        r = boleto_serasa::GeraBoleto(BaseDados(), {p.remessa, p.empresa.codigo(), false}, adiada);
+        EXPECT_TRUE(desktop.abertos.isEmpty()) << "nothing opens inside the transaction";
+        t.commit();
+    }
+    ASSERT_TRUE(std::holds_alternative<boleto_serasa::Resultado>(r));
+    EXPECT_EQ(std::get<boleto_serasa::Resultado>(r).numeroTituloBanco, QStringLiteral("990077"));
+    adiada.conclui();
+    EXPECT_EQ(desktop.abertos.size(), 1);
+    EXPECT_EQ(p.item(), QStringLiteral("%PDF|990077|-|0"));
+    EXPECT_EQ(Pefin::contador(), antes);
 }
