@@ -96,6 +96,11 @@ void InteracaoAdiada::aviso(const QString &texto)
     m_adiados.push_back({false, [this, texto] { m_desktop.aviso(texto); }});
 }
 
+void InteracaoAdiada::avisoHomologacao(const QString &texto, const QString &titulo)
+{
+    m_adiados.push_back({false, [this, texto, titulo] { m_desktop.avisoHomologacao(texto, titulo); }});
+}
+
 void InteracaoAdiada::avisoFaixa(const QString &mensagem, const QVariant &conta)
 {
     m_adiados.push_back({false, [this, mensagem, conta] { m_desktop.avisoFaixa(mensagem, conta); }});

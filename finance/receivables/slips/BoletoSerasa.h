@@ -50,6 +50,7 @@ public:
     void erro(const QString &texto) override;
     void informacao(const QString &texto) override;
     void aviso(const QString &texto) override;
+    void avisoHomologacao(const QString &texto, const QString &titulo) override;
     void avisoFaixa(const QString &mensagem, const QVariant &conta) override;
     bool abreArquivo(const QString &caminho) override;
     bool imprimeArquivo(const QString &caminho) override;
