@@ -1,6 +1,7 @@
 // What clerks write beside a receivable title and what the credit bureau groups with it, as the
 // clerk meets it in the library the host loads: the demo's title 61202/1 with its cooperative's
-// observation rows and its follow-up comments, a comment added in "Acompanhamento de Cobrança" with
+// observation rows, one more typed into the grid and saved with the title, and its follow-up
+// comments, a comment added in "Acompanhamento de Cobrança" with
 // its next follow-up; the demo's title 61203/1, grouped by the closed remittance 12, whose slip is
 // made, stored on the item and shown with its number.
 #include "HostDriver.h"
@@ -54,6 +55,23 @@ TEST(TitleAnnotationsDrivenTest, TheEditorShowsTheObservationsAndAddsAFollowUpCo
 select PageControl1 "Observações"
 cells grd_Observacao
 grab F_Titulo_Receber_Novo_Detalhe %1/observacoes.png
+click b_add_observacao
+focus grd_Observacao
+type "15122026"
+key Tab
+type "61230"
+key Tab
+type "2"
+key Tab
+type "1234,5"
+key Return
+click B_Grava
+closed F_Titulo_Receber_Novo_Detalhe
+window "Títulos a Receber"
+click B_Altera
+window "Detalhes do Título a Receber"
+select PageControl1 "Observações"
+cells grd_Observacao
 select PageControl1 "Comentários"
 cells grd_Comentario
 click b_add_comentario
@@ -78,13 +96,19 @@ grab F_Titulo_Receber_Novo_Detalhe %1/comentarios.png
     const QList<QStringList> observacoes = rowsOf(r.result(11));
     ASSERT_EQ(observacoes.size(), 3) << r.log();
     EXPECT_TRUE(observacoes[0].contains(QStringLiteral("4.210,30"))) << r.log();
-    EXPECT_EQ(rowsOf(r.result(14)).size(), 2) << r.log();
-    EXPECT_FALSE(r.result(17).toBool()) << "a new comment opens with the date disabled";
-    EXPECT_TRUE(r.result(21).toBool()) << r.log();
-    const QList<QStringList> comentarios = rowsOf(r.result(29));
+    EXPECT_EQ(rowsOf(r.result(31)).size(), 2) << r.log();
+    EXPECT_FALSE(r.result(34).toBool()) << "a new comment opens with the date disabled";
+    EXPECT_TRUE(r.result(38).toBool()) << r.log();
+    const QList<QStringList> comentarios = rowsOf(r.result(46));
     ASSERT_EQ(comentarios.size(), 3) << r.log();
     EXPECT_TRUE(comentarios[0].contains(QStringLiteral("Cliente confirmou o deposito para amanha cedo.")))
         << "newest first: " << r.log();
+    // The row typed into the grid, stored by the title's save and shown when the title is opened again.
+    EXPECT_EQ(rowsOf(r.result(29)).size(), 4) << r.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select concat_ws('|', to_char(observacao1, 'DD/MM/YYYY'), observacao2, "
+                                       "observacao3, observacao4) from zorva_fin.titulo_receber_observacao "
+                                       "where sequencial_titulo_receber = 7703 and observacao2 = '61230'")),
+              QStringLiteral("15/12/2026|61230|2|1234.50"));
     EXPECT_EQ(db.scalar(QStringLiteral("select concat_ws('|', usuario, data_prox_ocorrencia::date - current_date) "
                                        "from zorva_fin.comentario_titulo_receber where sequencial_titulo_receber = "
                                        "7703 and comentario like 'Cliente confirmou%'")),

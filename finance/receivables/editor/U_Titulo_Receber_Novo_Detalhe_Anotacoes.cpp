@@ -170,7 +170,8 @@ void TF_Titulo_Receber_Novo_Detalhe::MontaAbasAnotacoes()
     DBGridColumn *valor = grd_Observacao->addColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 120);
     valor->editor = ColumnEditor::Numeric;
     valor->decimals = 2;
-    // Rows come and go through the tab's buttons only.
+    // Enter and Tab walk the row's cells; rows come and go through the tab's buttons only.
+    grd_Observacao->cellNavigation = CellNavigation::WithinRow;
     grd_Observacao->allowInsert = false;
     grd_Observacao->allowDelete = false;
     // A sort reads the rows again: only with nothing of the clerk's waiting for the save.
