@@ -165,3 +165,9 @@ BEGIN
   RETURN v_titulo;
 END
 $$;
+
+-- A comment of a title not yet stored.
+INSERT INTO zorva.mensagem_erro (tipo, chave, mensagem)
+VALUES ('R', 'comentario_titulo_receber_sequencial_titulo_receber_fkey',
+        'Grave o título antes de registrar um comentário de acompanhamento.')
+ON CONFLICT (tipo, chave) DO NOTHING;

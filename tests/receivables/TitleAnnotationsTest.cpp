@@ -325,3 +325,27 @@ TEST_F(TitleAnnotations, ALongCommentShowsItsFirstCharactersAndKeepsTheRestWhenC
                                  "where id_comentario_titulo_receber = 9921")),
               QStringLiteral("250"));
 }
+
+// A comment of a title still being typed has no title to belong to: the clerk is told to save it.
+TEST_F(TitleAnnotations, ACommentOfATitleNotYetStoredAsksForTheTitlesSave)
+{
+    Cenario c;
+    EditorNoTitulo l(c.empresa.codigo(), c.titulo.sequencial());
+    l.mostra(true, [&](TF_Titulo_Receber_Novo_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet6);
+        l.roteiro.clear();
+        l.roteiro.onModal([&](QDialog &) {
+            e.Q_Comentario->fieldByName(QStringLiteral("COMENTARIO")).setValue(QStringLiteral("Primeiro contato."));
+            ui::guarded([&] { e.Acompanhamento->B_GravaClick(e.Acompanhamento->B_Grava); });
+            return ui::mrCancel;
+        });
+        ui::guarded([&] { e.b_add_comentarioClick(e.b_add_comentario); });
+        // The error dialog shows the database's text for the error.
+        ASSERT_FALSE(l.roteiro.messages.isEmpty());
+        QString erro = l.roteiro.messages.last().text;
+        EXPECT_EQ(sql(QStringLiteral("select zorva.pkg_erro__mensagem_erro('%1')")
+                          .arg(erro.replace(u'\'', QStringLiteral("''")))),
+                  QString::fromUtf8("Grave o título antes de registrar um comentário de acompanhamento."));
+        EXPECT_EQ(e.Q_Comentario->recordCount(), 0);
+    });
+}
