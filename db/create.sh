@@ -15,7 +15,8 @@
 #    superuser, db/comparacoes_sem_vazamento.sql, so that key comparisons keep
 #    their index plans under those policies.
 # 5. The salted hash of ZORVA_ROLE_PASSWORD into zorva.role_password.
-# 6. With --demo: db/demo/*.sql in name order, the same way.
+# 6. With --demo: db/demo/*.sql in name order, the same way (each script may name the folder db/
+#    as :'dbdir', for the demo's files).
 #
 # --if-missing: leave an existing database alone (and say so when it was made
 # from other versions of the scripts).
@@ -117,7 +118,7 @@ SQL
 apply() {
   local f=$1
   echo "create: ${f#"$REPO"/}"
-  "${PSQL[@]}" -d "$db" -1 -c 'SET ROLE zorva' -f "$f"
+  "${PSQL[@]}" -d "$db" -1 -v dbdir="$DBDIR" -c 'SET ROLE zorva' -f "$f"
 }
 
 for f in "${schema_files[@]}"; do apply "$f"; done

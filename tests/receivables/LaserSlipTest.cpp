@@ -6,6 +6,7 @@
 #include "BoletoLaser.h"
 #include "Builders.h"
 #include "HostDriver.h"
+#include "ImpressosDiretos.h"
 #include "NotasManuais.h"
 #include "TestDatabase.h"
 #include "U_Nota_Faturada_Detalhe_Impressao.h"
@@ -16,7 +17,6 @@
 #include "db/Database.h"
 #include "db/Field.h"
 #include "db/Query.h"
-#include "report/DirectPrint.h"
 #include "report/Output.h"
 #include "slip/BankRules.h"
 #include "slip/Titulo.h"
@@ -155,27 +155,6 @@ struct CargaLaser {
     }
 };
 
-// Print jobs sent without a dialog, kept as their pages.
-struct Impressos {
-    QList<platform::report::Document> jobs;
-    QStringList nomes;
-    Impressos()
-    {
-        platform::report::setDirectPrintHook([this](const platform::report::Document &d, const QString &nome) {
-            jobs << d;
-            nomes << nome;
-        });
-    }
-    ~Impressos() { platform::report::setDirectPrintHook({}); }
-    QList<platform::report::Page> paginas() const
-    {
-        QList<platform::report::Page> p;
-        for (const auto &d : jobs)
-            p += d.pages;
-        return p;
-    }
-};
-
 QString texto(const platform::report::Page &p, const char *nome)
 {
     const platform::report::PageItem *i = nullptr;
@@ -223,7 +202,7 @@ TEST_F(LaserSlips, PrintsOneSlipPerTitleOfTheBankWithItsNumberDrawnOnce)
     CargaLaser c;
     JanelaLaser j(c);
     ASSERT_TRUE(j.w.B_ImpressaoLaser->isVisible() || !j.w.b_imprime->isEnabled());
-    Impressos impressos;
+    ImpressosDiretos impressos;
     j.roteiro.onModal([](QDialog &) { return ui::mrOk; }); // the range warning
     j.laser(237);
     ASSERT_EQ(impressos.jobs.size(), 1) << qPrintable(j.mensagens().join('\n'));
@@ -322,7 +301,7 @@ TEST_F(LaserSlips, RefusalsPrintNothing)
         JanelaLaser j(c);
         if (caso.prepara)
             caso.prepara(j);
-        Impressos impressos;
+        ImpressosDiretos impressos;
         j.laser(caso.banco);
         EXPECT_TRUE(impressos.jobs.isEmpty()) << caso.nome;
         EXPECT_TRUE(j.mensagens().join('\n').contains(caso.mensagem))
@@ -347,7 +326,7 @@ TEST_F(LaserSlips, AnUndefinedWalletStopsTheRunBeforeItsNumberKeepingTheEarlierS
     JanelaLaser j(c);
     j.roteiro.onModal([](QDialog &) { return ui::mrOk; });
     j.roteiro.onModal([](QDialog &) { return ui::mrOk; });
-    Impressos impressos;
+    ImpressosDiretos impressos;
     j.laser(237);
     EXPECT_EQ(impressos.paginas().size(), 1);
     EXPECT_EQ(c.numeroBanco(0), "15249760");
@@ -369,7 +348,7 @@ TEST_F(LaserSlips, TheComComponentAccountPrintsInItsTurn)
         "update zorva_fin.conta_corrente set utiliza_cobrebemx = 1, codigo_cedente = '050094' where sequencial_conta_corrente = 8701"));
     {
         JanelaLaser j(c);
-        Impressos impressos;
+        ImpressosDiretos impressos;
         j.laser(1);
         EXPECT_TRUE(impressos.jobs.isEmpty());
         EXPECT_TRUE(j.mensagens().join('\n').contains(
@@ -380,7 +359,7 @@ TEST_F(LaserSlips, TheComComponentAccountPrintsInItsTurn)
              "update zorva_fin.parametros set caminho_imagens_cobrebemx = '/opt/imagens' where codigo_empresa = %1")
              .arg(c.empresa.codigo()));
     JanelaLaser j(c);
-    Impressos impressos;
+    ImpressosDiretos impressos;
     j.laser(1);
     ASSERT_TRUE(j.w.CobreBemX);
     ASSERT_EQ(impressos.jobs.size(), 1) << qPrintable(j.mensagens().join('\n') + " / " + j.w.CobreBemX->CodigoCedente +
@@ -498,7 +477,7 @@ TEST_F(LaserSlips, ARefusedNumberStopsTheRunKeepingTheEarlierSlips)
     JanelaLaser j(c);
     j.roteiro.onModal([](QDialog &) { return ui::mrOk; }); // the range warning of the first
     j.roteiro.onModal([](QDialog &) { return ui::mrOk; }); // the error dialog
-    Impressos impressos;
+    ImpressosDiretos impressos;
     j.laser(237);
     EXPECT_EQ(impressos.paginas().size(), 1);
     EXPECT_EQ(c.numeroBanco(0), "15249760");
@@ -673,7 +652,7 @@ TEST_F(LaserSlips, AComTitleInTheMiddleOfTheRunPrintsInItsTurn)
     {
         JanelaLaser j(c);
         j.roteiro.onModal([](QDialog &) { return ui::mrOk; }); // the range warning of T-7101-1
-        Impressos impressos;
+        ImpressosDiretos impressos;
         j.laser(237);
         ASSERT_EQ(impressos.nomes, (QStringList{"Boletos", "Boleto T-7102-1", "Boletos"}))
             << qPrintable(j.mensagens().join('\n'));
@@ -683,7 +662,7 @@ TEST_F(LaserSlips, AComTitleInTheMiddleOfTheRunPrintsInItsTurn)
         EXPECT_EQ(j.w.CobreBemX->PadroesBoleto.PadroesBoletoImpresso.CaminhoImagensCodigoBarras, "C:\\CobreBemX\\");
     }
     JanelaLaser j(c);
-    Impressos impressos;
+    ImpressosDiretos impressos;
     j.laser(104);
     ASSERT_EQ(impressos.nomes, QStringList{"Boleto T-7101-9"}) << qPrintable(j.mensagens().join('\n'));
     EXPECT_EQ(c.numeroBanco(4), "2400000000008912");
@@ -705,7 +684,7 @@ TEST_F(LaserSlips, TheManualInvoicePrintsItsTitleThroughTheStandAloneQuery)
     w->PreparaNotaAvulsa(1, 8954);
     w->show();
     EXPECT_EQ(w->Q_Nota->recordCount(), 1);
-    Impressos impressos;
+    ImpressosDiretos impressos;
     w->CurrencyEdit1->setValue(qint64(1));
     ui::guarded([&] { w->B_ImpressaoLaser->onClick(w->B_ImpressaoLaser); });
     ASSERT_EQ(impressos.paginas().size(), 1);

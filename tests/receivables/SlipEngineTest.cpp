@@ -4,6 +4,7 @@
 // writes from stored names, and the per-bank rules of the slip's content.
 #include "Builders.h"
 #include "GeracaoBoleto.h"
+#include "ImpressosDiretos.h"
 #include "RegrasBoleto.h"
 #include "TestDatabase.h"
 #include "U_EdocImpressaoBoleto.h"
@@ -15,7 +16,10 @@
 #include "db/Database.h"
 #include "db/Statements.h"
 #include "db/Transaction.h"
+#include "report/Output.h"
 #include "slip/BankRules.h"
+#include "slip/CheckDigits.h"
+#include "slip/ContaCorrente.h"
 #include "slip/Documento.h"
 #include "slip/SlipLayout.h"
 #include "ui/Form.h"
@@ -24,7 +28,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <set>
@@ -170,7 +177,8 @@ struct Cobranca {
             sql(QStringLiteral("select id_entidade from zorva_fin.cliente where codigo_cliente = %1")
                     .arg(cliente.codigo()));
         exec(QStringLiteral("insert into zorva_fin.parametros (id_parametro, codigo_empresa, enviar_email_boleto, "
-                            "  id_auto_texto) values (%1, %1, 1, 9901)")
+                            "  id_auto_texto) values (%1, %1, 1, 9901) on conflict (id_parametro) do update "
+                            "  set enviar_email_boleto = 1, id_auto_texto = 9901")
                  .arg(empresa.codigo()));
         int i = 0;
         for (const QString &e : enderecos)
@@ -205,6 +213,67 @@ int boletos(qint64 titulo)
                    .arg(titulo))
         .toInt();
 }
+
+// Accounts that print through the slip COM component: their print jobs, the page's texts and bars.
+
+QString textoItem(const platform::report::Page &p, const char *nome)
+{
+    for (const platform::report::PageItem *i : p.itemsNamed(QLatin1String(nome)))
+        if (i->kind == platform::report::PageItem::Text)
+            return i->text();
+    return {};
+}
+
+// The barcode of a printed page as a scanner reads it (empty without poppler-utils and zbar-tools).
+QString barrasLidas(const platform::report::Page &pagina)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
+        return {};
+    QTemporaryDir pasta;
+    platform::report::Document d;
+    d.pages << pagina;
+    const QString pdf = QDir(pasta.path()).filePath("boleto.pdf");
+    platform::report::writePdf(d, pdf);
+    QProcess::execute("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, QDir(pasta.path()).filePath("p")});
+    QProcess zbar;
+    zbar.start("zbarimg", {"--raw", "-q", "-Sdisable", "-Si25.enable", QDir(pasta.path()).filePath("p.png")});
+    zbar.waitForFinished();
+    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+}
+
+// The collection of Cobranca through an account flagged for the slip COM component, the
+// company's image folder given (none when empty).
+struct CobrancaCom : Cobranca {
+    explicit CobrancaCom(const QString &pasta = QStringLiteral("/srv/boletos/imagens"))
+    {
+        exec(
+            QStringLiteral("update zorva_fin.conta_corrente set utiliza_cobrebemx = 1 "
+                           "where sequencial_conta_corrente = %1;"
+                           "delete from zorva_fin.parametros where codigo_empresa = %2;"
+                           "insert into zorva_fin.parametros (id_parametro, codigo_empresa, caminho_imagens_cobrebemx) "
+                           "values (%2, %2, nullif('%3', ''))")
+                .arg(conta.sequencial())
+                .arg(empresa.codigo())
+                .arg(pasta));
+    }
+};
+
+// A bank's receipt template for the length of a test.
+struct ModeloBanco {
+    int banco;
+    ModeloBanco(int b, const QString &html) : banco(b)
+    {
+        exec(QStringLiteral("update zorva_fin.banco set html_boleto_cobrebemx = nullif('%2', '') "
+                            "where codigo_banco = %1")
+                 .arg(banco)
+                 .arg(html));
+    }
+    ~ModeloBanco()
+    {
+        exec(QStringLiteral("update zorva_fin.banco set html_boleto_cobrebemx = NULL where codigo_banco = %1")
+                 .arg(banco));
+    }
+};
 
 class SlipEngine : public testing::Test {
 protected:
@@ -328,23 +397,33 @@ TEST_F(SlipEngine, RefusalsStopTheBatchAndKeepTheTitlesDoneBefore)
         motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, false, false, true));
     EXPECT_EQ(boletos(b->sequencial()), 1);
     EXPECT_EQ(boletos(d->sequencial()), 1);
-    // an account of the slip COM component in the middle: the titles before it stored, nothing after
+    // an account of the slip COM component in the middle: the titles before it stored, it printed
+    // by the component (its number drawn), nothing after it and nothing merged
     auto e = c.titulo(QStringLiteral("A-4")), f = c.titulo(QStringLiteral("A-5")), h = c.titulo(QStringLiteral("A-6"));
     ContaCorrente com{ContaCorrenteDados{237, QStringLiteral("55555"), QStringLiteral("5"), QStringLiteral("COM")}};
-    exec(QStringLiteral(
-             "update zorva_fin.conta_corrente set utiliza_cobrebemx = 1 where sequencial_conta_corrente = %1;"
-             "update zorva_fin.titulo_receber set sequencial_conta_corrente = %1 where sequencial_titulo_receber = %2")
-             .arg(com.sequencial())
-             .arg(f->sequencial()));
+    exec(
+        QStringLiteral(
+            "update zorva_fin.conta_corrente set utiliza_cobrebemx = 1, codigo_cedente = '55555', digito_cedente = '5' "
+            "  where sequencial_conta_corrente = %1;"
+            "update zorva_fin.titulo_receber set sequencial_conta_corrente = %1 where sequencial_titulo_receber = %2;"
+            "insert into zorva_fin.parametros (id_parametro, codigo_empresa, caminho_imagens_cobrebemx) "
+            "  values (%3, %3, 'C:\\CobreBemX')")
+            .arg(com.sequencial())
+            .arg(f->sequencial())
+            .arg(c.empresa.codigo()));
     seleciona(BaseDados(), 10, {e->sequencial(), f->sequencial(), h->sequencial()});
     g = Gravado();
+    ImpressosDiretos impressos;
     EXPECT_THROW(
         motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false),
         platform::Abort);
-    EXPECT_EQ(g.erros, QStringList{QStringLiteral("Função ainda não disponível.")});
+    EXPECT_TRUE(g.erros.isEmpty()) << qPrintable(g.erros.join('\n'));
+    EXPECT_EQ(impressos.nomes, QStringList{QStringLiteral("Boleto A-5")});
     EXPECT_EQ(boletos(e->sequencial()), 1);
     EXPECT_EQ(boletos(f->sequencial()), 0);
+    EXPECT_NE(numero(f->sequencial()), QString());
     EXPECT_EQ(boletos(h->sequencial()), 0);
+    EXPECT_EQ(numero(h->sequencial()), QString());
     EXPECT_TRUE(g.abertos.isEmpty() && g.impressos.isEmpty());
 }
 
@@ -1323,6 +1402,246 @@ TEST_F(SlipEngine, AChangedHomologatedConfigurationRefusesTheTitleAndKeepsItsDiv
     EXPECT_TRUE(
         motor()->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false));
     EXPECT_EQ(boletos(b->sequencial()), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounts that print through the slip COM component.
+
+// The title's number is drawn and committed, the component gets the account and the document
+// and prints it without preview in the bank's own receipt layout, or the carnet layout when the
+// bank has no template; the call then ends silently: no slip stored, nothing mailed or merged.
+// The bars of the printed page are the typed line printed under them.
+TEST_F(SlipEngine, TheComAccountPrintsItsTitleInTheBanksLayoutAndEndsTheCall)
+{
+    struct Caso {
+        const char *modelo, *layout;
+    } casos[] = {
+        {"<p>Recibo de {{NomeSacado}}</p><p>{{NumeroDocumento}} vence em {{DataVencimento}}</p>",
+         "PadraoReciboPersonalizado"},
+        {"", "CarnetReciboTopo"},
+    };
+    for (const Caso &caso : casos) {
+        CobrancaCom c;
+        ModeloBanco modelo(237, QLatin1String(caso.modelo));
+        c.enviaEmail({QStringLiteral("fin@cliente.example")});
+        auto t = c.titulo(QStringLiteral("NF-61/2"), QStringLiteral("842.17"));
+        seleciona(BaseDados(), 10, {t->sequencial()});
+        g = Gravado();
+        ImpressosDiretos impressos;
+        auto m = motor();
+        EXPECT_THROW(
+            m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, true, false),
+            platform::Abort)
+            << caso.layout;
+        EXPECT_TRUE(g.erros.isEmpty()) << qPrintable(g.erros.join('\n'));
+        const QString nosso = numero(t->sequencial());
+        EXPECT_FALSE(nosso.isEmpty() || nosso == QLatin1String("."));
+        EXPECT_EQ(boletos(t->sequencial()), 0);
+        EXPECT_EQ(g.notificacoes, 0);
+        EXPECT_TRUE(g.abertos.isEmpty() && g.impressos.isEmpty());
+
+        ASSERT_TRUE(m->CobreBemX);
+        const platform::slip::ContaCorrente &com = *m->CobreBemX;
+        EXPECT_EQ(com.CodigoAgencia, "9001-0");
+        EXPECT_EQ(com.NumeroContaCorrente, "1234567-8");
+        EXPECT_EQ(com.CodigoCedente, "1234567");
+        EXPECT_EQ(QStringList({com.InicioNossoNumero, com.FimNossoNumero, com.ProximoNossoNumero}),
+                  QStringList({"1", "4", "2"}));
+        const auto &impresso = com.PadroesBoleto.PadroesBoletoImpresso;
+        EXPECT_EQ(impresso.CaminhoImagensCodigoBarras, "/srv/boletos/imagens/");
+        EXPECT_EQ(impresso.ArquivoLogotipo, "/srv/boletos/imagens/BannerCBX.gif");
+        EXPECT_EQ(impresso.MargemSuperior, 3);
+        EXPECT_EQ(impresso.LayoutBoleto, QLatin1String(caso.layout));
+        EXPECT_EQ(impresso.HTMLReciboPersonalizado, QLatin1String(caso.modelo));
+        const auto &email = com.PadroesBoleto.PadroesBoletoEmail;
+        EXPECT_TRUE(email.SMTP.Usuario.isEmpty() && email.SMTP.Senha.isEmpty());
+        EXPECT_EQ(email.PadroesEmail.Assunto, QStringLiteral("Boleto de Cobrança"));
+        ASSERT_EQ(com.DocumentosCobranca.size(), 1);
+        const platform::slip::DocumentoCobranca &d = com.DocumentosCobranca.first();
+        EXPECT_EQ(d.NossoNumero, nosso);
+        EXPECT_TRUE(d.CalculaDacNossoNumero);
+        EXPECT_EQ(d.NumeroDocumento, "NF-61-2");
+        EXPECT_EQ(d.CNPJSacado, "12ABC34501DE35");
+        EXPECT_TRUE(d.CPFSacado.isEmpty());
+        EXPECT_EQ(d.DataDocumento, "02/03/2026");
+        EXPECT_EQ(d.DataVencimento, "10/03/2026");
+        EXPECT_EQ(d.ValorDocumento.toString(), "842.17");
+        EXPECT_EQ(d.EnderecosEmailSacado.size(), 1);
+        EXPECT_TRUE(d.EnderecosEmailSacado.value(0).Endereco.isEmpty());
+        EXPECT_FALSE(d.ControleProcessamentoDocumento.Imprime || d.ControleProcessamentoDocumento.EnviaEmail ||
+                     d.ControleProcessamentoDocumento.GravaRemessa);
+
+        ASSERT_EQ(impressos.jobs.size(), 1);
+        EXPECT_EQ(impressos.nomes.first(), "Boleto NF-61-2");
+        ASSERT_EQ(impressos.jobs.first().pages.size(), 1);
+        const platform::report::Page &pagina = impressos.jobs.first().pages.first();
+        const QString recibo = textoItem(pagina, "Recibo.Personalizado");
+        if (*caso.modelo) {
+            EXPECT_TRUE(recibo.contains("NF-61-2 vence em 10/03/2026")) << qPrintable(recibo);
+        } else {
+            EXPECT_TRUE(recibo.isEmpty()) << qPrintable(recibo);
+            const QString linha = platform::slip::onlyDigits(textoItem(pagina, "Ficha.LinhaDigitavel"));
+            const QString barras = barrasLidas(pagina);
+            if (!barras.isEmpty()) {
+                EXPECT_EQ(barras, platform::slip::barcodeFromTypedLine(linha));
+                // bank 237, due 10/03/2026 (factor 1381), R$ 842,17, wallet 09 and the number drawn
+                EXPECT_EQ(barras.left(4), "2379");
+                EXPECT_EQ(barras.mid(5, 14), "13810000084217");
+                EXPECT_EQ(barras.mid(23, 13), QStringLiteral("09") + nosso.rightJustified(11, u'0'));
+            }
+        }
+    }
+}
+
+// Bank 104 prints the number without its first character (the account's prefix): a number of
+// eight digits arrives as its last seven, and the title keeps the eight.
+TEST_F(SlipEngine, Bank104ReceivesTheNumberWithoutItsFirstCharacter)
+{
+    CobrancaCom c;
+    ContaCorrente caixa{ContaCorrenteDados{104, QStringLiteral("8843"), QStringLiteral("2"), QStringLiteral("CAIXA")}};
+    exec(QStringLiteral("update zorva_fin.conta_corrente set codigo_empresa = %2, codigo_cedente = '12345', "
+                        "  digito_cedente = '6', utiliza_cobrebemx = 1, prefixo_boleto = '1', numero_boleto = 4000120, "
+                        "  nosso_numero_ini = 1, nosso_numero_fim = 9999999 where sequencial_conta_corrente = %1;"
+                        "update zorva_fin.especie_cobranca set codigo_banco = 104 where id_especie_cobranca = %3")
+             .arg(caixa.sequencial())
+             .arg(c.empresa.codigo())
+             .arg(c.especie));
+    TituloReceberDados dados;
+    dados.numero = QStringLiteral("CX-1");
+    dados.especieCobranca = c.especie;
+    dados.banco = 104;
+    dados.contaCorrente = caixa.sequencial();
+    dados.cliente = c.cliente.codigo();
+    dados.emissao = QDate(2026, 3, 1);
+    dados.vencimento = QDate(2026, 3, 10);
+    TituloReceber t(c.empresa, dados);
+    seleciona(BaseDados(), 10, {t.sequencial()});
+    ImpressosDiretos impressos;
+    auto m = motor();
+    EXPECT_THROW(m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false),
+                 platform::Abort);
+    EXPECT_TRUE(g.erros.isEmpty()) << qPrintable(g.erros.join('\n'));
+    EXPECT_EQ(numero(t.sequencial()), "14000121");
+    ASSERT_TRUE(m->CobreBemX);
+    ASSERT_EQ(m->CobreBemX->DocumentosCobranca.size(), 1);
+    EXPECT_EQ(m->CobreBemX->DocumentosCobranca.first().NossoNumero, "4000121");
+    EXPECT_EQ(m->CobreBemX->CodigoAgencia, "9001-0");
+    ASSERT_EQ(impressos.jobs.size(), 1);
+    const QString nossoImpresso = textoItem(impressos.jobs.first().pages.first(), "Ficha.NossoNumero");
+    EXPECT_TRUE(nossoImpresso.contains("000000004000121")) << qPrintable(nossoImpresso);
+}
+
+// The refusals of the component's account and document: raised with their text for the title
+// screens, otherwise shown as an error (the folder's with its trailing blank) and ended
+// silently; nothing printed either way.
+TEST_F(SlipEngine, TheComRefusalsRaiseForTheTitleScreensOrAreShownAndEndTheCall)
+{
+    const QString semPasta = QStringLiteral("É necessário informar o caminho das imagens nos Parâmetros Financeiro!");
+    struct Caso {
+        QString pasta, numero;
+        bool tela;
+        QString esperado;
+    } casos[] = {
+        {{}, {}, true, semPasta},
+        {{}, {}, false, semPasta + u' '},
+        {QStringLiteral("C:\\CobreBemX"), QStringLiteral("0000"), true,
+         QStringLiteral("Nosso Número em branco ou Inválido (0000)")},
+        {QStringLiteral("C:\\CobreBemX"), QStringLiteral("0000"), false,
+         QStringLiteral("Nosso Número em branco ou Inválido (0000)")},
+    };
+    for (const Caso &caso : casos) {
+        CobrancaCom c(caso.pasta);
+        auto t = c.titulo(QStringLiteral("RC-1"));
+        if (!caso.numero.isEmpty())
+            exec(QStringLiteral("update zorva_fin.titulo_receber set numero_titulo_banco = '%2' "
+                                "where sequencial_titulo_receber = %1")
+                     .arg(t->sequencial())
+                     .arg(caso.numero));
+        seleciona(BaseDados(), 10, {t->sequencial()});
+        g = Gravado();
+        ImpressosDiretos impressos;
+        auto m = motor();
+        m->ImpressaoBoletoPelaTelaTituloReceber = caso.tela;
+        QString levantado;
+        try {
+            m->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 3, 2), {}, true, false, false);
+            ADD_FAILURE() << "refused";
+        } catch (const platform::Abort &) {
+        } catch (const platform::Exception &e) {
+            levantado = e.message();
+        }
+        EXPECT_EQ(levantado, caso.tela ? caso.esperado : QString()) << qPrintable(caso.esperado);
+        EXPECT_EQ(g.erros, caso.tela ? QStringList() : QStringList{caso.esperado});
+        EXPECT_TRUE(impressos.jobs.isEmpty());
+        EXPECT_EQ(boletos(t->sequencial()), 0);
+        if (!caso.pasta.isEmpty()) {
+            ASSERT_TRUE(m->CobreBemX);
+            EXPECT_EQ(m->CobreBemX->PadroesBoleto.PadroesBoletoImpresso.CaminhoImagensCodigoBarras, "C:\\CobreBemX\\");
+        }
+    }
+}
+
+// The document by the installation's methods: the daily interest as a percentage under
+// "METODO_C", the fine under "METODO_A", values otherwise; the abatement of the instructions as
+// the discount when the company sends it and the observation does not tell it already; the
+// observation expanded as the cashier's instructions; a person's document as CPF.
+TEST_F(SlipEngine, TheComDocumentCarriesTheTitleByTheInstallationsMethods)
+{
+    struct MotorCom : gb::Motor {
+        using gb::Motor::Motor;
+        using gb::Motor::PreencheDocumentoCobreBemX;
+    };
+    struct Caso {
+        const char *mora, *multa, *observacao;
+        int descontoAbatimento;
+        const char *juros, *percentualJuros, *valorMulta, *percentualMulta, *desconto, *caixa;
+    } casos[] = {
+        {"METODO_C", "METODO_A", "", 1, "0", "0.033", "0", "2", "15.5", ""},
+        {"METODO_A", "METODO_B", "", 1, "0.033", "0", "2", "0", "15.5", ""},
+        {"METODO_A", "METODO_B", "", 0, "0.033", "0", "2", "0", "0", ""},
+        {"METODO_A", "METODO_B", "Abatimento: <valor abatimento>. Cliente <codigo cliente>.", 1, "0.033", "0", "2", "0",
+         "0", "Abatimento: 15,50. Cliente 5001."},
+    };
+    for (const Caso &caso : casos) {
+        regras_boleto::Entrada e;
+        e.titulo = {{"CODIGO_BANCO", 237},
+                    {"NUMERO_DOCUMENTO", QStringLiteral("61801/1")},
+                    {"NOME_CLIENTE", QStringLiteral("Pecuarista da Silva")},
+                    {"TIPO_INSCRICAO", QStringLiteral("F")},
+                    {"CNPJ_CLIENTE", QStringLiteral("12345678909")},
+                    {"CODIGO_CLIENTE", 5001},
+                    {"VALOR", QVariant::fromValue(platform::Decimal::fromText(u"1000.00"))},
+                    {"MORA_DIARIA", QVariant::fromValue(platform::Decimal::fromText(u"0.033"))},
+                    {"MULTA", QVariant::fromValue(platform::Decimal::fromText(u"2"))},
+                    {"DESCONTO_ABATIMENTO", QVariant::fromValue(platform::Decimal::fromText(u"15.50"))}};
+        e.parametros = {{"DESCONTO_ABATIMENTO_BOLETO", caso.descontoAbatimento}};
+        if (*caso.observacao)
+            e.observacao = {{"OBSERVACAO_BOLETO", QString::fromUtf8(caso.observacao)},
+                            {"GERAR_OBS_PADRAO_VARIAVEIS", 0}};
+        e.agora = platform::makeDateTime(QDate(2026, 3, 2), QTime(8, 0));
+        MotorCom m(BaseDados(), g);
+        m.Calculo_Mora = QLatin1String(caso.mora);
+        m.Calculo_Multa = QLatin1String(caso.multa);
+        m.NumeroBoletoTitulo = QStringLiteral("3301");
+        m.CobreBemX = std::make_unique<platform::slip::ContaCorrente>();
+        m.CobreBemX->CodigoBanco = QStringLiteral("237");
+        m.PreencheDocumentoCobreBemX(e);
+        ASSERT_EQ(m.CobreBemX->DocumentosCobranca.size(), 1);
+        const platform::slip::DocumentoCobranca &d = m.CobreBemX->DocumentosCobranca.first();
+        const QString nome = QStringLiteral("%1/%2/%3").arg(caso.mora, caso.multa, caso.observacao);
+        EXPECT_EQ(d.ValorJurosDiaAtraso.toString(), caso.juros) << qPrintable(nome);
+        EXPECT_EQ(d.PercentualJurosDiaAtraso.toString(), caso.percentualJuros) << qPrintable(nome);
+        EXPECT_EQ(d.valorMultaAtraso.toString(), caso.valorMulta) << qPrintable(nome);
+        EXPECT_EQ(d.PercentualMultaAtraso.toString(), caso.percentualMulta) << qPrintable(nome);
+        EXPECT_EQ(d.ValorDesconto.toString(), caso.desconto) << qPrintable(nome);
+        EXPECT_EQ(d.PadroesBoleto.InstrucoesCaixa, QString::fromUtf8(caso.caixa)) << qPrintable(nome);
+        EXPECT_EQ(d.CPFSacado, "12345678909");
+        EXPECT_TRUE(d.CNPJSacado.isEmpty());
+        EXPECT_EQ(d.NumeroDocumento, "61801-1");
+        EXPECT_TRUE(d.DataVencimento.isEmpty());
+        EXPECT_EQ(d.ValorOutrosAcrescimos.toString(), "0");
+        EXPECT_EQ(d.NossoNumero, "3301");
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
 #include "db/Transaction.h"
+#include "slip/ContaCorrente.h"
 #include "slip/SlipFiles.h"
 
 #include <QAtomicInteger>
@@ -435,11 +436,6 @@ QList<QPair<QString, QString>> Motor::ValidarHomologacaoBoleto(const Query &q, c
     return avisos;
 }
 
-void Motor::ImprimeBoletoCobreBemX()
-{
-    Recusa(QStringLiteral("Função ainda não disponível."));
-}
-
 void Motor::LogConsole(const QString &texto)
 {
     if (contas_receber::ConsoleEdoc *c = contas_receber::ConsoleEdocAtual())
@@ -611,7 +607,7 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
             t.commit();
             if (!faixa.mensagem.isEmpty())
                 m_interacao.avisoFaixa(faixa.mensagem, faixa.conta);
-            ImprimeBoletoCobreBemX();
+            ImprimeBoletoCobreBemX(e);
             platform::abortSilently();
         }
         // 6.5-6.6

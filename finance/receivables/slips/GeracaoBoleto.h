@@ -30,6 +30,12 @@ namespace platform::db {
 class Database;
 class Query;
 } // namespace platform::db
+namespace platform::slip {
+class ContaCorrente;
+}
+namespace regras_boleto {
+struct Entrada;
+}
 
 namespace geracao_boleto {
 
@@ -74,6 +80,10 @@ public:
     QString Metodo_Faturamento, Calculo_Mora, Calculo_Multa;
     bool ObservacaoValorAbatimento = false, ObservacaoDiasProtesto = false;
     int Empresa = 0;
+    // The slip COM component of the call (accounts with UTILIZA_COBREBEMX = 1) and the image
+    // folder it was given, kept until the engine is freed.
+    std::unique_ptr<platform::slip::ContaCorrente> CobreBemX;
+    QString CaminhoExe;
 
     bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
     bool GerarBoleto(const QString &Origem, const QString &Operacao, int OpcaoValor, const QDate &DataBase,
@@ -98,8 +108,14 @@ public:
     QString NomeArquivoMerge();
 
 protected:
-    // The titles of accounts served by the slip COM component.
-    virtual void ImprimeBoletoCobreBemX();
+    // The title of an account served by the slip COM component, its number drawn: its account and
+    // document given to the component (GeracaoBoleto_CobreBemX.cpp), which prints it without
+    // preview. A refusal is raised for the title screens, else shown and ended silently.
+    void ImprimeBoletoCobreBemX(const regras_boleto::Entrada &titulo);
+    void ConfiguraContaCobreBemX(const regras_boleto::Entrada &titulo);
+    void PreencheDocumentoCobreBemX(const regras_boleto::Entrada &titulo);
+    // The bank's receipt template of the component; empty when it has none.
+    QString HTMLBoletoCobreBemX(const QVariant &banco);
     // A refusal: raised with its text for the title screens, else shown and ended silently.
     [[noreturn]] void Recusa(const QString &texto);
 
