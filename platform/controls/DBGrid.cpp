@@ -102,6 +102,14 @@ public:
             return db::variantToText(v);
         }
         case Qt::TextAlignmentRole: return int(col->alignment ? col->alignment : f->alignment());
+        case Qt::ToolTipRole: {
+            // the hint of the cell's button
+            if (!m_grid->onDrawCell)
+                return {};
+            CellStyle st;
+            m_grid->onDrawCell(index.row(), *col, st);
+            return st.button && !st.buttonHint.isEmpty() ? QVariant(st.buttonHint) : QVariant();
+        }
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:
         case Qt::FontRole: {

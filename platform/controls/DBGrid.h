@@ -96,6 +96,10 @@ struct CellStyle {
     // A picture drawn in place of the cell's text, 14 pixels from the cell's left and 2 from its
     // top, at 16 by 16 pixels (none: the text).
     QIcon icon;
+    // A small push button at the cell's right end, beside its text, with its hint; a click on it
+    // makes the row current and runs the grid's onCellButtonClick.
+    bool button = false;
+    QString buttonHint;
 };
 
 enum class SummaryKind { Count, Sum, Average, Min, Max };
@@ -149,6 +153,11 @@ public:
     // Handlers.
     std::function<void(int row, const DBGridColumn &column, CellStyle &style)> onDrawCell;
     std::function<void(DBGridColumn *column)> onTitleClick;
+    // The button of a cell whose style shows one (CellStyle::button), clicked on `row`.
+    std::function<void(int row, DBGridColumn &column)> onCellButtonClick;
+    // Where the button of a shown cell is drawn, in the viewport's coordinates (empty when the
+    // cell shows none).
+    QRect cellButtonRect(int row, const QString &fieldName) const;
     // Sorting by the titles, over several columns: with it on, a title clicked with Ctrl held
     // puts its column last in the sorting, ascending, turns a sorted column descending, and takes
     // a descending one out; a click without Ctrl is the window's (onTitleClick). The grid only
@@ -247,6 +256,7 @@ private:
     int focusableColumn(int from, int step) const;
     std::vector<Band> m_bands;
     class GridDelegate *m_delegate = nullptr;
+
     bool m_reverting = false;
     bool m_geometriesPending = false; // headers and scroll bars to place when the grid is shown
     bool m_fitPending = false;        // columns to fit to their texts when the grid is shown

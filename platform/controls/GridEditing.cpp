@@ -15,8 +15,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -82,16 +84,39 @@ public:
         }
         if (st.icon.isNull()) {
             QStyledItemDelegate::paint(painter, option, index);
-            return;
+        } else {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.text.clear();
+            opt.icon = QIcon();
+            opt.features &= ~QStyleOptionViewItem::HasDisplay;
+            const QWidget *w = opt.widget;
+            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+            st.icon.paint(painter, QRect(option.rect.topLeft() + QPoint(14, 2), QSize(16, 16)));
         }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        opt.icon = QIcon();
-        opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        const QWidget *w = opt.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-        st.icon.paint(painter, QRect(option.rect.topLeft() + QPoint(14, 2), QSize(16, 16)));
+        if (st.button) {
+            QStyleOptionButton b;
+            b.rect = botao(option.rect);
+            b.text = QStringLiteral("...");
+            b.state = QStyle::State_Enabled | QStyle::State_Raised;
+            const QWidget *w = option.widget;
+            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, painter, w);
+        }
+    }
+
+    // The button of a cell: at its right end, as high as the cell.
+    static QRect botao(const QRect &celula)
+    {
+        return QRect(celula.right() - 19, celula.top() + 1, 19, celula.height() - 2);
+    }
+
+    CellStyle style(const QModelIndex &index) const
+    {
+        CellStyle st;
+        DBGridColumn *col = column(index);
+        if (col && m_grid->onDrawCell)
+            m_grid->onDrawCell(index.row(), *col, st);
+        return st;
     }
 
     DBGridColumn *column(const QModelIndex &index) const
@@ -504,13 +529,33 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void DBGrid::mousePressEvent(QMouseEvent *e)
 {
-    const QModelIndex index = indexAt(e->position().toPoint());
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
     const auto cols = visibleColumns();
     if (index.isValid() && index.column() < cols.size() && !cols[index.column()]->focusable) {
         e->accept(); // a column that takes no focus ignores clicks
         return;
     }
+    const bool botao = index.isValid() && index.column() < cols.size() && e->button() == Qt::LeftButton &&
+                       cellButtonRect(index.row(), cols[index.column()]->fieldName).contains(pos);
     QTableView::mousePressEvent(e);
+    if (botao && onCellButtonClick) {
+        DBGridColumn *col = cols[index.column()];
+        const int row = index.row();
+        ui::guarded([&] { onCellButtonClick(row, *col); });
+    }
+}
+
+QRect DBGrid::cellButtonRect(int row, const QString &fieldName) const
+{
+    const int c = visibleIndexOf(fieldName);
+    const GridDelegate *d = m_delegate;
+    if (c < 0 || !d)
+        return {};
+    const QModelIndex index = model()->index(row, c);
+    if (!index.isValid() || !d->style(index).button)
+        return {};
+    return GridDelegate::botao(visualRect(index));
 }
 
 // The keys by which the grid edits rows itself; true when the key was used.

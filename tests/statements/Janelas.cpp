@@ -81,6 +81,7 @@
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "U_Recebimento_Titulo_Cheque.h"
 #include "U_Recebimento_Titulo_Cheque_Detalhe.h"
+#include "U_Rel_DivergenciaHomologacao.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
 #include "U_TabelaDescontoDetalhe.h"
@@ -92,6 +93,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "U_Titulo_Receber_Inconsistencias.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
@@ -141,6 +143,8 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Titulo_Pagar_Detalhe_Modalidade>("TF_Titulo_Pagar_Detalhe_Modalidade"),
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
+        janela<TF_Titulo_Receber_Inconsistencias>("TF_Titulo_Receber_Inconsistencias"),
+        janela<TF_Rel_DivergenciaHomologacao>("TF_Rel_DivergenciaHomologacao"),
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
         janela<TF_Instrucao_Titulo>("TF_Instrucao_Titulo"),
         janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),

@@ -4,6 +4,8 @@
 #include "NotasManuais.h"
 #include "RegrasTituloReceber.h"
 #include "U_PesquisaBase.h"
+#include "U_Rel_DivergenciaHomologacao.h"
+#include "U_Titulo_Receber_Inconsistencias.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -432,6 +434,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *AOwner)
     };
     grd_TituloReceber->onDrawCell = [this](int r, const DBGridColumn &c, CellStyle &s) { EstiloDaCelula(r, c, s); };
     grd_TituloReceber->onTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
+    grd_TituloReceber->onCellButtonClick = [this](int, DBGridColumn &) { GeradoButtonClick(grd_TituloReceber); };
     grd_TituloReceber->sortByTitles = true;
     grd_TituloReceber->onSortingChanged = [this](const QList<SortedColumn> &c) {
         view_TituloReceberDataControllerSortingChanged(c);
@@ -487,6 +490,7 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject *Sender)
         F_Titulo_Receber_Novo = this;
     F_Titulo_Receber_Novo_Detalhe = ui::create<TF_Titulo_Receber_Novo_Detalhe>(this);
     F_Titulo_Receber_Novo_Detalhe->MainTable = Q_Titulo_Receber;
+    F_Titulo_Receber_Inconsistencias = ui::create<TF_Titulo_Receber_Inconsistencias>(this);
     MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->sqlText();
     cxcampoGrid.clear();
@@ -530,6 +534,26 @@ void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
 void TF_Titulo_Receber_Novo::InsereInconsistencia(qint64 sequencial_titulo_receber, const QString &msg)
 {
     inconsistencia_titulo::Insere(BaseDados(), sequencial_titulo_receber, msg);
+}
+
+void TF_Titulo_Receber_Novo::ExibeDivergenciasHomologacao()
+{
+    F_Rel_DivergenciaHomologacao = ui::create<TF_Rel_DivergenciaHomologacao>(nullptr);
+    auto libera = qScopeGuard([] {
+        delete F_Rel_DivergenciaHomologacao;
+        F_Rel_DivergenciaHomologacao = nullptr;
+    });
+    F_Rel_DivergenciaHomologacao->Pr_ImprimeDivergenciaHomologacao();
+}
+
+void TF_Titulo_Receber_Novo::GeradoButtonClick(QObject *)
+{
+    F_Titulo_Receber_Inconsistencias = ui::create<TF_Titulo_Receber_Inconsistencias>(this);
+    auto libera = qScopeGuard([] {
+        delete F_Titulo_Receber_Inconsistencias;
+        F_Titulo_Receber_Inconsistencias = nullptr;
+    });
+    F_Titulo_Receber_Inconsistencias->showModal();
 }
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)
@@ -1085,11 +1109,17 @@ int TF_Titulo_Receber_Novo::ContaSelecionados()
 
 // ---- the grid ----------------------------------------------------------------------------------
 
-void TF_Titulo_Receber_Novo::EstiloDaCelula(int Row, const DBGridColumn &, CellStyle &Style)
+void TF_Titulo_Receber_Novo::EstiloDaCelula(int Row, const DBGridColumn &Column, CellStyle &Style)
 {
     Query &q = *Q_Titulo_Receber;
     if (!q.active() || Row < 0 || Row >= q.recordCount())
         return;
+    if (Column.fieldName == QLatin1String("GERADO") &&
+        q.valueAt(Row, q.fieldByName(QStringLiteral("GERADO"))).toString() == QStringLiteral("Não") &&
+        q.valueAt(Row, q.fieldByName(QStringLiteral("QTDE_INCONSISTENCIAS"))).toLongLong() > 0) {
+        Style.button = true;
+        Style.buttonHint = QStringLiteral("Visualizar as inconsistências");
+    }
     if (Style.selected) {
         Style.foreground = Qt::white;
         Style.background = QColor(0, 0, 128);

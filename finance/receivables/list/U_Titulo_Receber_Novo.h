@@ -91,6 +91,9 @@ public:
     // One reason why the title got no slip, written on the library's connection in the caller's
     // transaction (inconsistencia_titulo::Insere); a failure reaches the caller.
     void InsereInconsistencia(qint64 sequencial_titulo_receber, const QString &msg);
+    // The divergences of this workstation's last homologation check previewed as "Divergências
+    // Homologação Boleto" (after a slip run met a changed configuration).
+    void ExibeDivergenciasHomologacao();
 
     // The marks of the rows the grid shows.
     void MarcaTodos(bool Marca);
@@ -136,6 +139,9 @@ public:
     virtual void view_TituloReceberDataControllerSortingChanged(const QList<platform::controls::SortedColumn> &Colunas);
     virtual void b_exportarClick(QObject *Sender);
     virtual void b_BoletoClick(QObject *Sender);
+    // The button of a "Gerado" cell reading "Não" with reasons: "Detalhes Inconsistência" of the
+    // row's title, a new dialog each time.
+    virtual void GeradoButtonClick(QObject *Sender);
     virtual void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset &DataSet);
     virtual void Q_Titulo_ReceberAfterOpen(platform::db::Dataset &DataSet);
     // The published after-insert: the defaults of a new title (its key, company, origin "D",
