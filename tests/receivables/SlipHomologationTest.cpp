@@ -71,7 +71,8 @@ hb::Entrada entrada()
                 {"ID_ESPECIE_COBRANCA", kEspecie},
                 {"SEQ_CONTA_CORRENTE_DEFAULT", kConta},
                 {"SEQ_CONTA_CORRESPONDENTE", QVariant()},
-                {"NOME_CEDENTE", QStringLiteral("Frigorífico Cerrado Ltda")},
+                // a character beyond the scrambler's byte reads back as it was stored
+                {"NOME_CEDENTE", QStringLiteral("Frigorífico Cerrado Ltda — Matriz")},
                 {"CARTEIRA_IMPRESSAO", QStringLiteral("09")},
                 {"LOCAL_PAGAMENTO", QStringLiteral("Pagável em qualquer banco até o vencimento")},
                 {"MULTA", 2},
