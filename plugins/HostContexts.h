@@ -133,6 +133,9 @@ inline constexpr EntradaSubstituta kEntradasSubstitutas[] = {
      "the windows that hand receivable titles to the bank-slip engine (the slip print dialog)"},
     {"cattlebilling", "ex_duplicatas_notas", TipoContexto::Duplicatas,
      "the e-document console's \"Documentos\" (the trade bills of outgoing invoices)"},
+    {"cattlebilling", "ex_boleto_complementar", TipoContexto::Boletos,
+     "the title editor's \"Boleto\" tab (\"Complementar\", \"Substituir\"): the first title's complementary "
+     "or substitute slip title"},
 };
 
 // The stand-in entry of that name, or null.

@@ -84,4 +84,9 @@ void AbreBoletosNotaAvulsa(QWidget *dono, int empresa, qint64 sequencialNotaSaid
 // "Detalhes" of a settlement window). False when the list finds no such title for the user.
 bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial);
 
+// The complementary or substitute slip title of one title of a company, as the editor's "Boleto"
+// tab opens it: "Complementar" when the title has receipts, "Substituir" when it has none. Modal.
+// False when the list finds no such title for the user.
+bool AbreBoletoComplementarTitulo(QWidget *dono, int empresa, qint64 sequencial);
+
 } // namespace contas_receber

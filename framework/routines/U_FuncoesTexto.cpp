@@ -135,6 +135,18 @@ QString ReplicaTexto(const QString &texto, int n)
     return n > 0 ? texto.repeated(n) : QString();
 }
 
+QString LiteralLike(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
 QString SomenteNumeros(const QString &texto)
 {
     QString out;

@@ -24,6 +24,9 @@ QString TrimBrancos(const QString &texto);
 QString TrimEsquerdaBrancos(const QString &texto);
 QString TrimDireitaBrancos(const QString &texto);
 QString SomenteNumeros(const QString &texto);
+// The text as a LIKE pattern that matches only itself: the backslash, "%" and "_" each escaped
+// with a backslash (the statement compares with ESCAPE and a backslash).
+QString LiteralLike(const QString &texto);
 QString RemoveCaracteres(const QString &texto);
 QString NomeArquivoValido(const QString &texto);
 // A copy without `quantidade` characters from `posicao` (1-based).

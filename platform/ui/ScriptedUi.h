@@ -39,6 +39,15 @@ public:
     QList<HandedFile> openedFiles;
     QList<HandedFile> printedFiles;
     bool filesFail = false;
+    // What the progress display showed, call by call, and how often it was closed; `progressOpen`
+    // while it shows.
+    struct ProgressStep {
+        int count = 0, total = 0;
+        QString text;
+    };
+    QList<ProgressStep> progressSteps;
+    int progressClosings = 0;
+    bool progressOpen = false;
 
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
     void clear()
@@ -60,6 +69,16 @@ public:
     void setClipboardText(const QString &text) override { clipboard = text; }
     bool openFile(const QString &absolutePath) override;
     bool printFile(const QString &absolutePath) override;
+    void progress(int count, int total, const QString &text) override
+    {
+        progressSteps.append({count, total, text});
+        progressOpen = true;
+    }
+    void endProgress() override
+    {
+        ++progressClosings;
+        progressOpen = false;
+    }
 
 private:
     int nextAnswer(MsgButtons buttons);

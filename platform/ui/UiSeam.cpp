@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -80,6 +81,12 @@ int runBox(const QString &text, const QString &caption, QMessageBox::Icon icon, 
         if (box.clickedButton() == m.first)
             return m.second;
     return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+// The progress window of the run in course (none between runs).
+QPointer<QProgressDialog> &progressWindow()
+{
+    static QPointer<QProgressDialog> window;
+    return window;
 }
 } // namespace
 
@@ -221,6 +228,36 @@ bool DesktopUi::printFile(const QString &absolutePath)
     // the print spooler's client takes the file as an argument: no shell reads the name; false
     // when there is no such program
     return QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), absolutePath});
+}
+
+void DesktopUi::progress(int count, int total, const QString &text)
+{
+    // A small window above the one the clerk works in, with its count and what is being served;
+    // the run holds the window's thread, so the window is painted at each step.
+    QPointer<QProgressDialog> &janela = progressWindow();
+    if (!janela) {
+        janela = new QProgressDialog(QApplication::activeWindow());
+        janela->setObjectName(QStringLiteral("F_Progresso"));
+        janela->setWindowTitle(QStringLiteral("Aguarde"));
+        janela->setCancelButton(nullptr);
+        janela->setMinimumDuration(0);
+        janela->setAutoClose(false);
+        janela->setAutoReset(false);
+        janela->setWindowModality(Qt::WindowModal);
+        janela->setMinimumWidth(420);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    janela->setRange(0, qMax(total, 1));
+    janela->setValue(qBound(0, count, qMax(total, 1)));
+    janela->setLabelText(QStringLiteral("%1 de %2\n%3").arg(count).arg(total).arg(text));
+    janela->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DesktopUi::endProgress()
+{
+    if (QPointer<QProgressDialog> &janela = progressWindow())
+        janela->close();
 }
 
 } // namespace platform::ui

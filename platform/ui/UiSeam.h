@@ -102,6 +102,11 @@ public:
     virtual bool openFile(const QString &absolutePath) = 0;
     // Sends an existing file to the default printer queue; false when there is no spooler.
     virtual bool printFile(const QString &absolutePath) = 0;
+    // The progress of a run the window's thread works through (the slips of many titles): `count`
+    // of `total` done, `text` saying what is being served. The first call shows it, the next ones
+    // bring it up to date; `endProgress` closes it (ProgressScope does, also on a failure).
+    virtual void progress(int count, int total, const QString &text) = 0;
+    virtual void endProgress() = 0;
 };
 
 UiSeam &seam();
@@ -137,6 +142,27 @@ inline int random(int bound)
     return seam().random(bound);
 }
 
+// The progress of one run, closed when the scope ends however it ends.
+class ProgressScope {
+public:
+    ProgressScope() = default;
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+    ~ProgressScope()
+    {
+        if (m_shown)
+            seam().endProgress();
+    }
+    void show(int count, int total, const QString &text)
+    {
+        m_shown = true;
+        seam().progress(count, total, text);
+    }
+
+private:
+    bool m_shown = false;
+};
+
 // The desktop implementation.
 class DesktopUi : public UiSeam {
 public:
@@ -153,6 +179,8 @@ public:
     void setClipboardText(const QString &text) override;
     bool openFile(const QString &absolutePath) override;
     bool printFile(const QString &absolutePath) override;
+    void progress(int count, int total, const QString &text) override;
+    void endProgress() override;
 };
 
 } // namespace platform::ui

@@ -146,6 +146,19 @@ ZORVA_EXPORT void ex_duplicatas_notas(const zorva::ContextoDuplicatas *contexto,
     });
 }
 
+// The editor's "Boleto" tab on the first title: its complementary slip title when it has receipts,
+// its substitute otherwise.
+ZORVA_EXPORT void ex_boleto_complementar(const zorva::ContextoBoletos *contexto, long)
+{
+    if (!contexto || contexto->titulos.isEmpty())
+        return;
+    defineEmpresa(contexto->empresa);
+    const int empresa = contexto->empresa;
+    const qint64 titulo = contexto->titulos.first();
+    platform::ui::guarded(
+        [empresa, titulo] { contas_receber::AbreBoletoComplementarTitulo(nullptr, empresa, titulo); });
+}
+
 ZORVA_EXPORT void ex_consultas(const zorva::ContextoConsultas *contexto, long modal)
 {
     if (!contexto)

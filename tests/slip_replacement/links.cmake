@@ -1,0 +1,1 @@
+set(TEST_LINKS cattlebilling_windows Qt6::Test)
