@@ -176,7 +176,7 @@ int main(int argc, char **argv)
                    QStringLiteral("The entry invoice (SEQUENCIAL_NOTA_ENTRADA) of ex_titulo_adiantamento_nota."),
                    QStringLiteral("id")});
     cli.addOption({QStringLiteral("titles"),
-                   QStringLiteral("The receivable titles (SEQUENCIAL_TITULO_RECEBER) of ex_boletos_titulos."),
+                   QStringLiteral("The receivable titles (SEQUENCIAL_TITULO_RECEBER) of ex_boletos_titulos and ex_boleto_complementar."),
                    QStringLiteral("N[,N...]")});
     cli.addOption({QStringLiteral("outgoing-invoices"),
                    QStringLiteral("The outgoing invoices (SEQUENCIAL_NOTA_SAIDA) of ex_duplicatas_notas."),
@@ -241,8 +241,8 @@ int main(int argc, char **argv)
     const bool boletos = standIn && standIn->contexto == zorva::TipoContexto::Boletos;
     zorva::ContextoBoletos boletosTitulos{companyCode, {}};
     if (boletos != cli.isSet(QStringLiteral("titles")))
-        return fail(QStringLiteral("--titles (receivable titles) is the argument of the stand-in entry "
-                                   "ex_boletos_titulos, and it needs it"));
+        return fail(QStringLiteral("--titles (receivable titles) is the argument of the stand-in entries "
+                                   "ex_boletos_titulos and ex_boleto_complementar, and they need it"));
     if (boletos)
         for (const QString &n : cli.value(QStringLiteral("titles")).split(u',')) {
             int titulo = 0;

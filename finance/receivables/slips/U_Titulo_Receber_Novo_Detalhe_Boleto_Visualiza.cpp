@@ -54,7 +54,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza::TF_Titulo_Receber_Novo_Detalhe_
         auto *l = new QLabel(rotulo, ClientArea);
         l->setObjectName(QStringLiteral("Label_") + campo);
         auto *t = new DBText(ClientArea, QStringLiteral("DBText_") + campo);
-        t->setMinimumWidth(200);
+        t->setMinimumWidth(160);
         t->setStyleSheet(QStringLiteral("color: #000080"));
         Textos << t;
         const bool ultimo = i == campos.size() - 1;
@@ -69,7 +69,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza::TF_Titulo_Receber_Novo_Detalhe_
         }
     }
     grade->setRowStretch(grade->rowCount(), 1);
-    defineTamanhoCliente(860, 380);
+    defineTamanhoCliente(820, 320);
 }
 
 TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza::~TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza() = default;
