@@ -294,23 +294,14 @@ TEST_F(SlipReplacement, TwoClerksStoringTheSameNumberAtOnceGetOneTitleAndAClearR
 // The list, hidden, on one title of a company, and the window on its row while a step runs.
 struct Janela {
     ui::ScriptedUi roteiro;
-    std::unique_ptr<TF_Titulo_Receber_Novo> lista = ui::make<TF_Titulo_Receber_Novo>();
-    std::unique_ptr<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> w;
-    Janela(int empresa, qint64 titulo, const char *origem = "C")
+    ListaNoTitulo noTitulo;
+    std::unique_ptr<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> w =
+        ui::make<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>();
+    Janela(int empresa, qint64 titulo, const char *origem = "C") : noTitulo(nullptr, empresa, titulo)
     {
-        F_Titulo_Receber_Novo = lista.get();
-        platform::db::Query &q = *lista->Q_Titulo_Receber;
-        q.close();
-        q.paramByName(QStringLiteral("EMPRESA")).setValue(empresa);
-        q.paramByName(QStringLiteral("CHAVE")).setValue(titulo);
-        for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-            q.paramByName(QString::fromLatin1(p)).setValue(QStringLiteral("S"));
-        q.open();
-        w = ui::make<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>();
-        w->Titulo = &q;
+        w->Titulo = &noTitulo.titulo();
         w->v_origem_processo = QString::fromLatin1(origem);
     }
-    ~Janela() { F_Titulo_Receber_Novo = nullptr; }
     void mostra(const std::function<void(TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &)> &passo)
     {
         bool viu = false;
@@ -523,6 +514,34 @@ TEST_F(SlipReplacement, PrintingANewTitleWhoseAccountIsNotHomologatedWarnsAndOpe
         Q_UNUSED(modais);
         j.roteiro.answer(ui::mrYes);
         w.B_GravarClick(w.B_Gravar); // undone, for the next cases
+    });
+}
+
+TEST_F(SlipReplacement, AStoredSlipOfTheNewTitleIsShownByTheSlipEngine)
+{
+    Cenario c;
+    TituloReceber origem(c.empresa, c.dados(QStringLiteral("950/1")));
+    Janela j(c.empresa.codigo(), origem.sequencial(), "S");
+    j.mostra([&](TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w) {
+        w.B_GravarClick(w.B_Gravar);
+        ASSERT_TRUE(w.Gerado());
+        const QString novo = sql(QStringLiteral("select sequencial_titulo_receber from zorva_fin.titulo_receber "
+                                                "where sequencial_titulo_anterior = %1")
+                                     .arg(origem.sequencial()));
+        exec(QStringLiteral("insert into zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, "
+                            "sequencial_titulo_receber, origem, nome_arquivo, boleto_impresso) values "
+                            "(nextval('zorva_fin.sq_titulo_receber_boleto'), %1, 'M', '../../Tit%1.pdf', "
+                            "convert_to('%PDF-1.4 boleto', 'UTF8'))")
+                 .arg(novo));
+        w.b_imprimeClick(w.b_imprime);
+        ASSERT_EQ(j.roteiro.openedFiles.size(), 1);
+        EXPECT_TRUE(j.roteiro.openedFiles[0].path.endsWith(QStringLiteral("/Tit%1.pdf").arg(novo)));
+        EXPECT_EQ(j.roteiro.openedFiles[0].bytes, QByteArray("%PDF-1.4 boleto"));
+        exec(QStringLiteral("delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                 .arg(novo));
+        j.roteiro.answer(ui::mrYes);
+        w.B_GravarClick(w.B_Gravar);
+        EXPECT_FALSE(w.Gerado());
     });
 }
 

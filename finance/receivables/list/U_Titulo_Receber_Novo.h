@@ -204,3 +204,23 @@ protected:
 };
 
 extern TF_Titulo_Receber_Novo *F_Titulo_Receber_Novo;
+
+// The list, made without being shown, on one title of a company (its key, every state), as the
+// windows of other subsystems reach the title and its editor: the list and editor globals are
+// this list's while it lives and are put back afterwards.
+class ListaNoTitulo {
+public:
+    ListaNoTitulo(QWidget *dono, int empresa, qint64 sequencial);
+    ~ListaNoTitulo();
+    ListaNoTitulo(const ListaNoTitulo &) = delete;
+    ListaNoTitulo &operator=(const ListaNoTitulo &) = delete;
+    TF_Titulo_Receber_Novo &lista() const { return *m_lista; }
+    platform::db::Query &titulo() const { return *m_lista->Q_Titulo_Receber; }
+    // Whether the clerk's list found the title.
+    bool encontrado() const;
+
+private:
+    TF_Titulo_Receber_Novo *m_lista;
+    TF_Titulo_Receber_Novo *m_anterior;
+    TF_Titulo_Receber_Novo_Detalhe *m_editorAnterior;
+};

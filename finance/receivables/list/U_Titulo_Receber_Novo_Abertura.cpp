@@ -9,31 +9,42 @@
 
 #include <QScopeGuard>
 
-namespace contas_receber {
-
-bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial)
+ListaNoTitulo::ListaNoTitulo(QWidget *dono, int empresa, qint64 sequencial)
+    : m_anterior(F_Titulo_Receber_Novo), m_editorAnterior(F_Titulo_Receber_Novo_Detalhe)
 {
-    // The list, made without being shown, on the one title: company, key and every state.
-    TF_Titulo_Receber_Novo *anterior = F_Titulo_Receber_Novo;
-    TF_Titulo_Receber_Novo_Detalhe *editorAnterior = F_Titulo_Receber_Novo_Detalhe;
     F_Titulo_Receber_Novo = nullptr;
     F_Titulo_Receber_Novo_Detalhe = nullptr;
-    auto *lista = platform::ui::create<TF_Titulo_Receber_Novo>(dono);
-    F_Titulo_Receber_Novo = lista;
-    auto libera = qScopeGuard([lista, anterior, editorAnterior] {
-        delete lista;
-        F_Titulo_Receber_Novo = anterior;
-        F_Titulo_Receber_Novo_Detalhe = editorAnterior;
-    });
-    platform::db::Query &q = *lista->Q_Titulo_Receber;
+    m_lista = platform::ui::create<TF_Titulo_Receber_Novo>(dono);
+    F_Titulo_Receber_Novo = m_lista;
+    platform::db::Query &q = *m_lista->Q_Titulo_Receber;
     q.close();
     q.paramByName(QStringLiteral("EMPRESA")).setValue(empresa);
     q.paramByName(QStringLiteral("CHAVE")).setValue(sequencial);
     for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
         q.paramByName(QString::fromLatin1(p)).setValue(QStringLiteral("S"));
     q.open();
-    if (q.isEmpty())
+}
+
+ListaNoTitulo::~ListaNoTitulo()
+{
+    delete m_lista;
+    F_Titulo_Receber_Novo = m_anterior;
+    F_Titulo_Receber_Novo_Detalhe = m_editorAnterior;
+}
+
+bool ListaNoTitulo::encontrado() const
+{
+    return !m_lista->Q_Titulo_Receber->isEmpty();
+}
+
+namespace contas_receber {
+
+bool ConsultaTituloReceber(QWidget *dono, int empresa, qint64 sequencial)
+{
+    const ListaNoTitulo noTitulo(dono, empresa, sequencial);
+    if (!noTitulo.encontrado())
         return false;
+    platform::db::Query &q = noTitulo.titulo();
     // Every control of the editor closed but "Sair"; no new title, no save, no instalments.
     TF_Titulo_Receber_Novo_Detalhe *editor = F_Titulo_Receber_Novo_Detalhe;
     HabilitaControles(editor, false);

@@ -719,27 +719,10 @@ namespace contas_receber {
 
 bool AbreBoletoComplementarTitulo(QWidget *dono, int empresa, qint64 sequencial)
 {
-    // The list, made without being shown, on the one title, as the editor reads it.
-    TF_Titulo_Receber_Novo *anterior = F_Titulo_Receber_Novo;
-    TF_Titulo_Receber_Novo_Detalhe *editorAnterior = F_Titulo_Receber_Novo_Detalhe;
-    F_Titulo_Receber_Novo = nullptr;
-    F_Titulo_Receber_Novo_Detalhe = nullptr;
-    auto *lista = ui::create<TF_Titulo_Receber_Novo>(dono);
-    F_Titulo_Receber_Novo = lista;
-    auto libera = qScopeGuard([lista, anterior, editorAnterior] {
-        delete lista;
-        F_Titulo_Receber_Novo = anterior;
-        F_Titulo_Receber_Novo_Detalhe = editorAnterior;
-    });
-    Query &q = *lista->Q_Titulo_Receber;
-    q.close();
-    q.paramByName(QStringLiteral("EMPRESA")).setValue(empresa);
-    q.paramByName(QStringLiteral("CHAVE")).setValue(sequencial);
-    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-        q.paramByName(QString::fromLatin1(p)).setValue(QStringLiteral("S"));
-    q.open();
-    if (q.isEmpty())
+    const ListaNoTitulo noTitulo(dono, empresa, sequencial);
+    if (!noTitulo.encontrado())
         return false;
+    Query &q = noTitulo.titulo();
     const bool recebimentos = !q.fieldByName(QStringLiteral("VALOR_RECEBIDO")).asDecimal().isZero();
     const auto w = ui::make<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(dono);
     w->v_origem_processo = recebimentos ? QStringLiteral("C") : QStringLiteral("S");
