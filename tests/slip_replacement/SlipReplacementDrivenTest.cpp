@@ -1,6 +1,6 @@
 // The complementary slip title window as the loaded library shows it for the title editor's
-// "Boleto" tab (stand-in ex_boleto_complementar): the demo's 12345/1 has receipts and proposes
-// 12345-3, since 12345-2 exists; the new title is saved, shown in its detail and undone again.
+// "Boleto" tab (stand-in ex_boleto_complementar): the demo's 61210/1 has receipts and proposes
+// 61210-3, since 61210-2 exists; the new title is saved, shown in its detail and undone again.
 #include "HostDriver.h"
 #include "TestDatabase.h"
 
@@ -18,7 +18,7 @@ TEST(SlipReplacementDriven, AClerkSavesLooksAtAndUndoesTheComplementaryTitleOfAD
     QTemporaryDir dir;
     const HostRun r = runHost(entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_boleto_complementar",
                                         {QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--titles"),
-                                         QStringLiteral("8401")}),
+                                         QStringLiteral("7717")}),
                               QStringLiteral(R"(
 window "Título a Receber Detalhe - Boleto Complementar"
 text edtTitulo
@@ -45,11 +45,11 @@ enabled b_imprime
 )")
                                   .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
-    EXPECT_EQ(r.result(2).toString(), QStringLiteral("12345-3")) << r.log();
+    EXPECT_EQ(r.result(2).toString(), QStringLiteral("61210-3")) << r.log();
     EXPECT_FALSE(r.result(3).toString().isEmpty());
     EXPECT_FALSE(r.result(5).toBool());
     EXPECT_EQ(r.result(9).toString().remove(u'&'), QStringLiteral("Desfazer")) << r.log();
-    EXPECT_EQ(r.result(12).toString(), QStringLiteral("12345-3")) << r.log();
+    EXPECT_EQ(r.result(12).toString(), QStringLiteral("61210-3")) << r.log();
     EXPECT_EQ(r.result(21).toString().remove(u'&'), QStringLiteral("Gravar")) << r.log();
     EXPECT_FALSE(r.result(22).toBool());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("janela.png"))).isNull());
@@ -63,11 +63,11 @@ enabled b_imprime
     EXPECT_EQ(textos[2], QStringLiteral("Conversão desfeita com sucesso!"));
     // undone: nothing of the conversion is left, the source as it was
     EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select count(*) from zorva_fin.titulo_receber where sequencial_titulo_anterior = 8401")),
+                  "select count(*) from zorva_fin.titulo_receber where sequencial_titulo_anterior = 7717")),
               QStringLiteral("0"));
     EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select valor_recebido from zorva_fin.titulo_receber where sequencial_titulo_receber = 8401")),
-              QStringLiteral("4000.00"));
+                  "select valor_recebido from zorva_fin.titulo_receber where sequencial_titulo_receber = 7717")),
+              QStringLiteral("3000.00"));
 }
 
 } // namespace

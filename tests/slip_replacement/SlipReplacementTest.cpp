@@ -348,6 +348,18 @@ TEST_F(SlipReplacement, TheWindowProposesTheNextFreeNumberAndADueDateOfTodayOrLa
         });
     }
     {
+        // the company's own instalment separator and format
+        exec(QStringLiteral("insert into zorva_fin.parametros (id_parametro, codigo_empresa, separador_sufixo_parcela, "
+                            "formato_sufixo_parcela) values (%1, %1, '/', '00')")
+                 .arg(c.empresa.codigo()));
+        TituloReceber comFormato(c.empresa, c.dados(QStringLiteral("905/01")));
+        Janela j(c.empresa.codigo(), comFormato.sequencial());
+        j.mostra([&](TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w) {
+            EXPECT_EQ(w.edtTitulo->text(), QStringLiteral("905/02"));
+        });
+        exec(QStringLiteral("delete from zorva_fin.parametros where codigo_empresa = %1").arg(c.empresa.codigo()));
+    }
+    {
         Janela j(c.empresa.codigo(), aVencer.sequencial(), "S");
         j.mostra([&](TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w) {
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Título a Receber Detalhe - Boleto Substituto"));
