@@ -76,11 +76,14 @@
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RCalculoFaturamentoEntrada.h"
+#include "U_RRelatorioNotaPromissoria.h"
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "U_Recebimento_Titulo_Cheque.h"
 #include "U_Recebimento_Titulo_Cheque_Detalhe.h"
+#include "U_Recebimento_Titulo_Conversao.h"
+#include "U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "U_Rel_DivergenciaHomologacao.h"
 #include "U_RelatorioExportar.h"
 #include "U_SEFAZ.h"
@@ -157,6 +160,9 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Recebimento_Titulo_Banco_Detalhe>("TF_Recebimento_Titulo_Banco_Detalhe"),
         janela<TF_Recebimento_Titulo_Cheque>("TF_Recebimento_Titulo_Cheque"),
         janela<TF_Recebimento_Titulo_Cheque_Detalhe>("TF_Recebimento_Titulo_Cheque_Detalhe"),
+        janela<TF_Recebimento_Titulo_Conversao>("TF_Recebimento_Titulo_Conversao"),
+        janela<TF_Recebimento_Titulo_Conversao_Detalhe>("TF_Recebimento_Titulo_Conversao_Detalhe"),
+        objeto<TF_RRelatorioNotaPromissoria>("TF_RRelatorioNotaPromissoria"),
         janela<TF_Notify>("TF_Notify"),
         janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
         janela<TF_RelatorioExportar>("TF_RelatorioExportar"),

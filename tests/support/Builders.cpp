@@ -850,6 +850,10 @@ TituloReceber::~TituloReceber()
                           "    where sequencial_titulo_receber = %1);"
                           "delete from zorva_fin.recebimento_titulo_cheque where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.recebimento_fatura where sequencial_titulo_receber = %1;"
+                          "delete from zorva_fin.item_conversao_receber where sequencial_titulo_origem = %1 "
+                          "  or sequencial_titulo_destino = %1;"
+                          "delete from zorva_fin.link_recebimento_nota where sequencial_titulo_nota = %1 "
+                          "  or sequencial_titulo_receber = %1;"
                           "delete from zorva_ger.recebimento_fatura_wf where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.instrucao_titulo where sequencial_titulo_receber = %1;"
                           "delete from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")

@@ -9,6 +9,7 @@
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "U_Recebimento_Titulo_Cheque.h"
+#include "U_Recebimento_Titulo_Conversao.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBComboBox.h"
@@ -984,9 +985,13 @@ void TF_Recebimento_Titulo::LiquidacaoVariosTitulos(int tipo)
         F_Recebimento_Titulo_Cheque = nullptr;
         return;
     }
-    if (kind != QChar(lt::kBanco)) {
-        // The conversion window comes with the settlements by conversion.
-        FuncaoIndisponivel();
+    if (kind == QChar(lt::kConversao)) {
+        F_Recebimento_Titulo_Conversao = ui::create<TF_Recebimento_Titulo_Conversao>(this);
+        F_Recebimento_Titulo_Conversao->Q_Titulo_Destino->close();
+        F_Recebimento_Titulo_Conversao->Q_Titulo_Destino->open();
+        F_Recebimento_Titulo_Conversao->showModal();
+        delete F_Recebimento_Titulo_Conversao;
+        F_Recebimento_Titulo_Conversao = nullptr;
         return;
     }
     // 4.

@@ -283,6 +283,67 @@ SELECT nextval('zorva_fin.sq_link_recebimento_cheque'), r.numero, c.numero
  CROSS JOIN unnest(:CHEQUES::numeric[]) WITH ORDINALITY AS c (numero, ordem)
  ORDER BY r.ordem, c.ordem)SQL";
 
+// The totals of a conversion in cents: the prepared titles' gross amounts, the destination titles'
+// values (those of the list found, counted) and the clients of the prepared titles.
+constexpr platform::TextConstant kTotaisConversao = uR"SQL(SELECT
+       (SELECT round(coalesce(sum(w.valor_bruto), 0), 2) FROM zorva_fin.work_recebimento w
+         WHERE w.sequencial_movimento_bancario = 1) AS origens,
+       (SELECT count(DISTINCT t.codigo_cliente) FROM zorva_fin.work_recebimento w
+          JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = w.sequencial_titulo_receber
+         WHERE w.sequencial_movimento_bancario = 1) AS clientes,
+       round(coalesce(sum(d.valor), 0), 2) AS destinos,
+       count(d.sequencial_titulo_receber) AS encontrados
+  FROM zorva_fin.titulo_receber d
+ WHERE d.sequencial_titulo_receber = ANY (:DESTINOS::numeric[]))SQL";
+
+// The conversion: the date, client and type of the prepared row of the greatest key (one client,
+// one base date and one type for every row of a settlement).
+constexpr platform::TextConstant kInsereConversao = uR"SQL(INSERT INTO zorva_fin.conversao_titulo_receber
+       (sequencial_conversao, codigo_empresa, data, codigo_cliente, codigo_tipo_baixa, usuario, data_criacao)
+SELECT nextval('zorva_fin.sq_conversao_titulo_receber'), t.codigo_empresa, date_trunc('day', w.data),
+       t.codigo_cliente, w.codigo_tipo_baixa, upper(session_user::text), localtimestamp(0)
+  FROM zorva_fin.work_recebimento w
+  JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = w.sequencial_titulo_receber
+ WHERE w.sequencial_movimento_bancario = 1
+ ORDER BY w.sequencial_titulo_receber DESC
+ LIMIT 1
+RETURNING sequencial_conversao)SQL";
+
+// Each origin title settled by the conversion, as a direct settlement carrying its number.
+constexpr platform::TextConstant kInsereFaturasConversao = uR"SQL(INSERT INTO zorva_fin.recebimento_fatura
+       (sequencial_titulo_receber, conta_acrescimo1, codigo_tipo_baixa, valor, valor_liquido, acrescimo1, acrescimo2,
+        desconto1, desconto2, data_recebimento, conta_acrescimo2, conta_desconto1, conta_desconto2, observacao,
+        usuario, data_criacao, sequencial_conversao)
+SELECT w.sequencial_titulo_receber, w.conta_acrescimo1, w.codigo_tipo_baixa, w.valor_bruto, w.valor_liquido,
+       w.acrescimo1, w.acrescimo2, w.desconto1, w.desconto2, w.data, w.conta_acrescimo2, w.conta_desconto1,
+       w.conta_desconto2, w.observacao, upper(session_user::text), localtimestamp(0), :SEQUENCIAL_CONVERSAO
+  FROM zorva_fin.work_recebimento w
+ WHERE w.sequencial_movimento_bancario = 1
+ ORDER BY w.sequencial_titulo_receber)SQL";
+
+// One item per origin title in the list's order (by key), then one per destination title in the
+// order given.
+constexpr platform::TextConstant kInsereItensOrigem = uR"SQL(INSERT INTO zorva_fin.item_conversao_receber
+       (id_item_conversao_receber, codigo_empresa, sequencial_conversao, sequencial_titulo_origem, tipo_baixa,
+        origem, valor)
+SELECT nextval('zorva_fin.sq_item_conversao_receber'), t.codigo_empresa, :SEQUENCIAL_CONVERSAO,
+       w.sequencial_titulo_receber, w.codigo_tipo_baixa, 'O', w.valor_bruto
+  FROM zorva_fin.work_recebimento w
+  JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = w.sequencial_titulo_receber
+ WHERE w.sequencial_movimento_bancario = 1
+ ORDER BY w.sequencial_titulo_receber)SQL";
+constexpr platform::TextConstant kInsereItensDestino = uR"SQL(INSERT INTO zorva_fin.item_conversao_receber
+       (id_item_conversao_receber, codigo_empresa, sequencial_conversao, sequencial_titulo_destino, tipo_baixa,
+        origem, valor)
+SELECT nextval('zorva_fin.sq_item_conversao_receber'), t.codigo_empresa, :SEQUENCIAL_CONVERSAO,
+       t.sequencial_titulo_receber, :CODIGO_TIPO_BAIXA, 'D', t.valor
+  FROM unnest(:DESTINOS::numeric[]) WITH ORDINALITY AS d (numero, ordem)
+  JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = d.numero
+ ORDER BY d.ordem)SQL";
+constexpr platform::TextConstant kTipoConversao = uR"SQL(SELECT c.codigo_tipo_baixa
+  FROM zorva_fin.conversao_titulo_receber c
+ WHERE c.sequencial_conversao = :SEQUENCIAL_CONVERSAO)SQL";
+
 ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kContaContabil", kContaContabil},
                {"kLimpaTrabalho", kLimpaTrabalho}, {"kLimpaMarcados", kLimpaMarcados},
                {"kGravaMarcados", kGravaMarcados}, {"kEspecieNaoPermite", kEspecieNaoPermite}, {"kPrepara", kPrepara},
@@ -292,7 +353,10 @@ ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kCont
                {"kDocumentoUsado", kDocumentoUsado}, {"kInsereMovimento", kInsereMovimento},
                {"kMarcaLinhas", kMarcaLinhas}, {"kInsereRecebimentos", kInsereRecebimentos},
                {"kTotaisCheques", kTotaisCheques}, {"kInsereRecebimentosCheque", kInsereRecebimentosCheque},
-               {"kInsereLinksCheque", kInsereLinksCheque});
+               {"kInsereLinksCheque", kInsereLinksCheque}, {"kTotaisConversao", kTotaisConversao},
+               {"kInsereConversao", kInsereConversao}, {"kInsereFaturasConversao", kInsereFaturasConversao},
+               {"kInsereItensOrigem", kInsereItensOrigem}, {"kInsereItensDestino", kInsereItensDestino},
+               {"kTipoConversao", kTipoConversao});
 
 bool um(const Row &r, const char *coluna)
 {
@@ -492,6 +556,11 @@ QString TextoRecusa(const Recusa &r)
     case RecusaMovimento::ChequesDiferentes:
         return QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
                               "Processamento Cancelado.");
+    case RecusaMovimento::DadosInvalidos: return QStringLiteral("Dados inválidos ! Processo Cancelado.");
+    case RecusaMovimento::TitulosDiferentes:
+        return QStringLiteral("Valores do(s) Recebimento(s) e do(s) Títulos(s) não podem ser diferentes !\n"
+                              "Processamento Cancelado.");
+    case RecusaMovimento::ClientesDiferentes: return QStringLiteral("ATENÇÃO: Os titulos devem ser do mesmo cliente !");
     case RecusaMovimento::DocumentoRepetido:
         return QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !");
     }
@@ -595,6 +664,37 @@ std::variant<ChequesRegistrados, Recusa> RegistraCheques(Database &db, const std
         executeSql(db, kInsereLinksCheque,
                    {{"RECEBIMENTOS", arrayValue(recebimentos)}, {"CHEQUES", arrayValue(lista(cheques))}});
     r.links = r.recebimentos * int(cheques.size());
+    executeSql(db, kAplicaTitulos, {{"SEQUENCIAL_MOVIMENTO_BANCARIO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 0}});
+    return r;
+}
+
+std::variant<ConversaoRegistrada, Recusa> RegistraConversao(Database &db, const std::vector<platform::Id> &destinos)
+{
+    const int linhas = linhasPreparadas(db, 0);
+    if (linhas == 0 && destinos.empty())
+        return Recusa{RecusaMovimento::DadosInvalidos};
+    if (linhas == 0)
+        return Recusa{RecusaMovimento::SemLinhas};
+    const Row totais = selectRow(db, kTotaisConversao, {{"DESTINOS", arrayValue(lista(destinos))}});
+    if (totais[QStringLiteral("CLIENTES")].asInteger() > 1)
+        return Recusa{RecusaMovimento::ClientesDiferentes};
+    if (totais[QStringLiteral("ORIGENS")].asCurrency() != totais[QStringLiteral("DESTINOS")].asCurrency() ||
+        totais[QStringLiteral("ENCONTRADOS")].asInteger() != qint64(destinos.size()))
+        return Recusa{RecusaMovimento::TitulosDiferentes};
+    if (auto recusa = TravaEConfere(db, 0))
+        return Recusa{*recusa};
+    ConversaoRegistrada r;
+    r.total = totais[QStringLiteral("ORIGENS")].asCurrency();
+    r.conversao = selectValue(db, kInsereConversao).toLongLong();
+    const QVariant conversao = qint64(r.conversao);
+    executeSql(db, kInsereFaturasConversao, {{"SEQUENCIAL_CONVERSAO", conversao}});
+    executeSql(db, kInsereItensOrigem, {{"SEQUENCIAL_CONVERSAO", conversao}});
+    executeSql(db, kInsereItensDestino,
+               {{"SEQUENCIAL_CONVERSAO", conversao},
+                {"CODIGO_TIPO_BAIXA", selectValue(db, kTipoConversao, {{"SEQUENCIAL_CONVERSAO", conversao}})},
+                {"DESTINOS", arrayValue(lista(destinos))}});
+    r.origens = linhas;
+    r.destinos = int(destinos.size());
     executeSql(db, kAplicaTitulos, {{"SEQUENCIAL_MOVIMENTO_BANCARIO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 0}});
     return r;
 }

@@ -107,6 +107,9 @@ enum class RecusaMovimento {
     ContaInvalida,     // not an active account permitted for the type (and the company)
     DocumentoRepetido, // the document is used on this account and species
     ChequesDiferentes, // the cheques do not add up to the titles' net amounts in cents
+    DadosInvalidos,    // a conversion with no origin and no destination title
+    TitulosDiferentes, // a conversion's new titles do not add up to the origins' gross amounts in cents
+    ClientesDiferentes // a conversion's origin titles are of more than one client
 };
 using Recusa = std::variant<TitulosRecusados, RecusaMovimento>;
 QString TextoRecusa(const Recusa &r);
@@ -158,6 +161,23 @@ struct ChequesRegistrados {
 };
 std::variant<ChequesRegistrados, Recusa> RegistraCheques(platform::db::Database &db,
                                                          const std::vector<platform::Id> &cheques);
+
+// Records every prepared work row as converted into the destination titles given (receivable
+// titles written in the same transaction), in their order: one ZORVA_FIN.CONVERSAO_TITULO_RECEBER
+// with the prepared rows' date, client and type, each origin title settled by a row of
+// ZORVA_FIN.RECEBIMENTO_FATURA that carries the conversion's number, and one item of
+// ZORVA_FIN.ITEM_CONVERSAO_RECEBER per origin ('O', its gross amount) and per destination ('D',
+// its value). Refused, with nothing written, when both lists are empty, when the origins are of
+// more than one client, or when the destinations' values and the origins' gross amounts differ
+// in cents.
+struct ConversaoRegistrada {
+    platform::Id conversao = 0;
+    platform::Currency total;
+    int origens = 0;
+    int destinos = 0;
+};
+std::variant<ConversaoRegistrada, Recusa> RegistraConversao(platform::db::Database &db,
+                                                            const std::vector<platform::Id> &destinos);
 
 // Whether a movement of the account and species already has the document (trimmed).
 bool DocumentoUsado(platform::db::Database &db, platform::Id conta, const QString &especie, const QString &documento);
