@@ -96,13 +96,19 @@ int DBPlanner::minimumSlotHeight() const
     return fontMetrics().height() * 2 + 4; // at least two lines
 }
 
-QTextDocument &DBPlanner::document(const QString &text, int width) const
+void DBPlanner::dropLayoutsOfAnotherFont() const
 {
     if (m_measuredFont != font()) {
         m_measuredFont = font();
         m_heights.clear();
         m_documents.clear();
+        m_renderings.clear();
     }
+}
+
+QTextDocument &DBPlanner::document(const QString &text, int width) const
+{
+    dropLayoutsOfAnotherFont();
     const QString key = sizedKey(text, width);
     if (QTextDocument *doc = m_documents.object(key))
         return *doc;
@@ -114,6 +120,30 @@ QTextDocument &DBPlanner::document(const QString &text, int width) const
     m_heights.insert(key, int(std::ceil(doc->size().height())) + 2);
     m_documents.insert(key, doc);
     return *doc;
+}
+
+QPixmap DBPlanner::rendering(const PlannerItem &item, const QSize &size, qreal ratio) const
+{
+    dropLayoutsOfAnotherFont();
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
+                        QString::number(ratio) + u'\x1f' + QString::number(item.color.rgba(), 16) + u'\x1f' +
+                        QString::number(item.fontColor.rgba(), 16) + u'\x1f' + item.text;
+    if (const QPixmap *kept = m_renderings.object(key))
+        return *kept;
+    QTextDocument &doc = document(item.text, size.width());
+    QPixmap pm(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(item.color);
+    {
+        QPainter p(&pm);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(QPointF(0, 0), QSizeF(size));
+        ctx.palette.setColor(QPalette::Text, item.fontColor);
+        p.setClipRect(QRect(QPoint(0, 0), size));
+        doc.documentLayout()->draw(&p, ctx);
+    }
+    m_renderings.insert(key, new QPixmap(pm), std::max(1, int(qint64(pm.width()) * pm.height() * 4 / 1024)));
+    return pm;
 }
 
 int DBPlanner::textHeight(const QString &text, int width) const
@@ -367,24 +397,16 @@ void DBPlanner::paintEvent(QPaintEvent *e)
     p.save();
     p.setClipRect(QRect(0, header, viewport()->width(), viewport()->height() - header));
     const PlannerItem *selected = selectedItem();
+    const qreal ratio = viewport()->devicePixelRatioF();
     m_drawnSelection = selected ? selected->bookmark : 0;
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect r = itemRect(i);
         if (!r.intersects(e->rect()))
             continue;
         const PlannerItem &item = m_items[i];
-        p.fillRect(r, item.color);
+        p.drawPixmap(r.topLeft(), rendering(item, r.size(), ratio));
         p.setPen(QPen(&item == selected ? pal.color(QPalette::Highlight) : line, &item == selected ? 2 : 1));
         p.drawRect(r.adjusted(0, 0, -1, -1));
-        QTextDocument &doc = document(item.text, r.width());
-        p.save();
-        p.translate(r.topLeft());
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, 0, r.width(), r.height());
-        ctx.palette.setColor(QPalette::Text, item.fontColor);
-        p.setClipRect(QRect(QPoint(0, 0), r.size()), Qt::IntersectClip);
-        doc.documentLayout()->draw(&p, ctx);
-        p.restore();
     }
     p.restore();
 }

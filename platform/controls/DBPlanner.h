@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <optional>
 
@@ -100,9 +101,14 @@ private:
     void refreshCurrentItem();
     // The cursor moved: the items that lose and gain the selection are drawn again.
     void selectionMoved();
+    // The texts' layouts, heights and renderings are dropped when the font changes.
+    void dropLayoutsOfAnotherFont() const;
     // The laid-out text of an item in a width (kept for the next paints), and its height.
     QTextDocument &document(const QString &text, int width) const;
     int textHeight(const QString &text, int width) const;
+    // An item's text drawn on its colour at its size (kept for the next paints: a repaint of the
+    // calendar blits each item instead of laying its rich text out again).
+    QPixmap rendering(const PlannerItem &item, const QSize &size, qreal ratio) const;
     // Grows the slot height to the tallest text among the items that may be in view.
     bool measureVisible() const;
 
@@ -117,6 +123,8 @@ private:
     mutable int m_slotHeight = 0;
     mutable QHash<QString, int> m_heights;
     mutable QCache<QString, QTextDocument> m_documents{400};
+    // The drawn items by text, size, colours and pixel ratio; cost in KiB (16 MiB in all).
+    mutable QCache<QString, QPixmap> m_renderings{16 * 1024};
     mutable QFont m_measuredFont;
     db::Bookmark m_drawnSelection = 0; // the record whose item was drawn selected
     int m_pressed = -1;

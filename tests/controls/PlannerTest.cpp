@@ -155,6 +155,50 @@ TEST_F(Planner, DraggingToAnotherDayRunsTheMoveHandlerAndFollowsTheRecord)
     EXPECT_TRUE(planner.items().isEmpty());
 }
 
+// The calendar keeps each item's drawing for the next paints: a repaint shows the same pixels, and
+// an item whose text, colour or size changes is drawn anew, never from what was kept for the old one.
+TEST_F(Planner, ARepaintDrawsTheSameItemsAndAChangedItemShowsItsNewLook)
+{
+    const QImage first = vp()->grab().toImage();
+    EXPECT_EQ(vp()->grab().toImage(), first);
+
+    auto count = [](const QImage &image, const QRect &r, QColor wanted) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += QColor(image.pixel(x, y)) == wanted;
+        return n;
+    };
+    const QColor amarelo(255, 255, 128), verde(0, 160, 0);
+    ASSERT_GT(count(first, planner.itemRect(2).adjusted(2, 2, -2, -2), amarelo), 100);
+
+    // the record's colour and text change: its item is drawn green with the new text
+    planner.onFieldsToItem = [&](PlannerItem &item, int) {
+        if (item.key.toInt() == 103)
+            item.color = verde;
+    };
+    query.locate(QStringLiteral("numero"), 103);
+    query.edit();
+    query.fieldByName(QStringLiteral("notas")).setAsString(QStringLiteral("<b>O.C: N&ordm; 103</b>"));
+    query.post();
+    const QRect r = planner.itemRect(2).adjusted(2, 2, -2, -2);
+    const QImage changed = vp()->grab().toImage();
+    EXPECT_EQ(count(changed, r, amarelo), 0);
+    EXPECT_GT(count(changed, r, verde), 100);
+    EXPECT_NE(changed.copy(r), first.copy(r));
+    // an item neither changed nor selected looks as it did
+    const QRect other = planner.itemRect(1);
+    EXPECT_EQ(changed.copy(other), first.copy(other));
+
+    // back to its first text and colour, the item looks as it first did
+    planner.onFieldsToItem = nullptr;
+    query.edit();
+    query.fieldByName(QStringLiteral("notas"))
+        .setAsString(QStringLiteral("<b>O.C: N&ordm; 103</b><br>Pec: MARIA SOUZA<br>Cabe&ccedil;as: 25"));
+    query.post();
+    EXPECT_EQ(vp()->grab().toImage().copy(r), first.copy(r));
+}
+
 // A record that changes remakes its own item only; the rows are as tall as the tallest text in
 // view, and grow when a taller text is scrolled into view, so that no text is cut.
 TEST_F(Planner, ARecordChangeRemakesItsOwnItemAndRowsGrowToATallerTextScrolledIntoView)
