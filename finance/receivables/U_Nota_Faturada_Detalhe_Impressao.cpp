@@ -935,12 +935,10 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *)
                 boleto_laser::PreencheTitulo(*gbBoleto, q, contexto);
                 platform::slip::compoeBoleto(*gbBoleto);
             }
-            // 6.2
-            NumeroBoletoTitulo = nosso_numero::GeraNossoNumeroTitulo(BaseDados(), Seq_Titulo);
+            // 6.2 and 6.3 (the range's answer does not stop the printing)
+            NumeroBoletoTitulo = nosso_numero::GeraNossoNumeroEVerificaFaixa(
+                BaseDados(), Seq_Titulo, banco_NN, sequencial_conta, aviso, nosso_numero::Programa::BoletosNotaFaturada);
             contexto.nossoNumero = NumeroBoletoTitulo;
-            // 6.3 (the answer does not stop the printing)
-            nosso_numero::AcabouFaixaNN(BaseDados(), banco_NN, sequencial_conta, aviso,
-                                        nosso_numero::Programa::BoletosNotaFaturada);
             // 6.4
             if (com) {
                 imprimeLote();

@@ -110,6 +110,14 @@ struct Database::Prepared {
     }
 };
 
+// A statement of a batch sent ahead: its text and values, the name it runs under and whether
+// the batch prepares it.
+struct Database::Sent {
+    QByteArray sql, key, name;
+    QList<BoundValue> values;
+    bool parse = false;
+};
+
 Database::Database(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
     registerDatabase(this);
@@ -157,6 +165,7 @@ void Database::attach(PGconn *handle)
 
 void Database::detach()
 {
+    m_beginPending = false;
     if (m_attached) {
         forgetPrepared(true);
         m_conn = nullptr;
@@ -197,6 +206,7 @@ void Database::open()
     }
     m_conn = conn;
     m_attached = false;
+    m_beginPending = false;
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -211,6 +221,7 @@ void Database::open()
 
 void Database::close()
 {
+    m_beginPending = false;
     if (!m_conn)
         return;
     dropReadAhead();
@@ -232,6 +243,8 @@ bool Database::inTransaction() const
 {
     if (!m_conn)
         return false;
+    if (m_beginPending)
+        return true;
     const auto s = PQtransactionStatus(m_conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
@@ -241,30 +254,61 @@ void Database::startTransaction()
     ensureConnected();
     if (inTransaction())
         throw Exception(QStringLiteral("Já há uma transação ativa"));
-    executeDirect(QStringLiteral("BEGIN"));
+    dropReadAhead();
+    m_beginPending = true;
 }
 
 void Database::commit()
 {
     ensureConnected();
+    if (m_beginPending) {
+        // nothing ran: there is nothing to commit
+        m_beginPending = false;
+        return;
+    }
     executeDirect(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
     ensureConnected();
+    if (m_beginPending) {
+        // nothing ran: nothing to undo, and no session state was touched
+        m_beginPending = false;
+        return;
+    }
     executeDirect(QStringLiteral("ROLLBACK"));
     if (afterRollback)
         afterRollback(*this);
+}
+
+void Database::sendPendingBegin()
+{
+    if (!m_beginPending)
+        return;
+    m_beginPending = false;
+    ++m_statements;
+    ++m_roundTrips;
+    ResultPtr res(PQexec(m_conn, "BEGIN"));
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
+        throwResultError(res.get(), m_conn);
 }
 
 void Database::executeDirect(const QString &sql)
 {
     ensureConnected();
     dropReadAhead();
+    // a pending BEGIN travels in front of the text, in the same trip
+    QByteArray text = sql.toUtf8();
+    if (m_beginPending) {
+        m_beginPending = false;
+        static const QByteArray kBegin = QByteArray("BEGIN") + ';';
+        text.prepend(kBegin);
+        ++m_statements;
+    }
     ++m_statements;
     ++m_roundTrips;
-    ResultPtr res(PQexec(m_conn, sql.toUtf8().constData()));
+    ResultPtr res(PQexec(m_conn, text.constData()));
     const auto st = PQresultStatus(res.get());
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
         throwResultError(res.get(), m_conn);
@@ -379,6 +423,7 @@ bool succeeded(const PGresult *r)
 
 ResultPtr Database::run(const QByteArray &sql, const QList<BoundValue> &values)
 {
+    sendPendingBegin();
     const Parameters p(values);
     ++m_statements;
     ++m_roundTrips;
@@ -415,13 +460,18 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     const bool onePlan = plan == Plan::Kept && !name.isEmpty();
     if (PQenterPipelineMode(m_conn) != 1)
         throwResultError(nullptr, m_conn);
-    enum Step { Savepoint, Parse, OnePlan, Statement, PlansForValues, Release, Steps };
+    enum Step { Begin, Savepoint, Parse, OnePlan, Statement, PlansForValues, Release, Steps };
     std::vector<Step> steps;
     bool sent = true;
     const auto send = [&](Step step, const char *text) {
         steps.push_back(step);
         sent = sent && PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     };
+    // the transaction's BEGIN, when this is its first statement
+    const bool begin = m_beginPending;
+    m_beginPending = false;
+    if (begin)
+        send(Begin, "BEGIN");
     if (guarded)
         send(Savepoint, kSavepoint);
     if (parse) {
@@ -442,7 +492,7 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
     if (guarded)
         send(Release, kRelease);
     sent = sent && PQpipelineSync(m_conn) == 1;
-    m_statements += (guarded ? 3 : 1) + (onePlan ? 2 : 0);
+    m_statements += (guarded ? 3 : 1) + (onePlan ? 2 : 0) + (begin ? 1 : 0);
     ++m_roundTrips;
     // The results of the steps in order, then the end of the batch. A step's results end with a
     // null; the batch ends with its sync mark (or a lost connection).
@@ -461,6 +511,8 @@ ResultPtr Database::runBatch(const QByteArray &sql, const QList<BoundValue> &val
         throwResultError(nullptr, m_conn);
     if (PQexitPipelineMode(m_conn) != 1 || !sent)
         throwResultError(first && !succeeded(first.get()) ? first.get() : nullptr, m_conn);
+    if (begin && (!results[Begin] || !succeeded(results[Begin].get())))
+        throwResultError(results[Begin].get(), m_conn);
     if (guarded && (!results[Savepoint] || !succeeded(results[Savepoint].get())))
         throwResultError(results[Savepoint].get(), m_conn);
     const bool parsed = parse && results[Parse] && succeeded(results[Parse].get());
@@ -567,8 +619,19 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
     }
     const QByteArray first = firstWord(text);
     const auto status = PQtransactionStatus(m_conn);
-    const bool guarded = status == PQTRANS_INTRANS && !controlsTransaction(first);
-    const bool prepare = (status == PQTRANS_INTRANS || status == PQTRANS_IDLE) && preparable(first);
+    const bool inside = m_beginPending || status == PQTRANS_INTRANS;
+    if (!m_readBehind.isEmpty()) {
+        const QList<Statement> behind = std::exchange(m_readBehind, {});
+        if (!inside && status == PQTRANS_IDLE && plan == Plan::ForValues && preparable(first) && readyToPrepare()) {
+            dropReadAhead();
+            const std::vector<Sent> lead = toSend({{sql, values}}, false);
+            const std::vector<Sent> reads = toSend(behind, true);
+            if (!lead.empty() && !lead.front().name.isEmpty())
+                return sendAhead(&lead.front(), reads);
+        }
+    }
+    const bool guarded = inside && !controlsTransaction(first);
+    const bool prepare = (inside || status == PQTRANS_IDLE) && preparable(first);
     if (guarded || prepare)
         return runBatch(text, values, guarded, prepare, plan);
     ResultPtr res = run(text, values);
@@ -577,24 +640,15 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
     return res;
 }
 
-void Database::readAhead(const QList<Statement> &statements)
+std::vector<Database::Sent> Database::toSend(const QList<Statement> &statements, bool readsOnly)
 {
-    dropReadAhead();
-    ensureConnected();
-    if (PQtransactionStatus(m_conn) != PQTRANS_IDLE || !readyToPrepare())
-        return;
-    struct Sent {
-        QByteArray sql, key, name;
-        QList<BoundValue> values;
-        bool parse = false;
-    };
     std::vector<Sent> sent;
     for (const Statement &st : statements) {
         Sent s{st.sql.toUtf8(), {}, {}, st.values};
         bool nul = st.sql.contains(QChar(u'\0'));
         for (const BoundValue &v : st.values)
             nul = nul || (!v.isNull && v.text.contains('\0'));
-        if (nul || !reads(firstWord(s.sql)))
+        if (nul || (readsOnly && !reads(firstWord(s.sql))))
             continue;
         const Parameters p(s.values);
         s.key = Prepared::key(s.sql, p.types);
@@ -608,12 +662,26 @@ void Database::readAhead(const QList<Statement> &statements)
         }
         sent.push_back(std::move(s));
     }
-    if (sent.empty())
+    return sent;
+}
+
+void Database::readAhead(const QList<Statement> &statements)
+{
+    dropReadAhead();
+    ensureConnected();
+    if (m_beginPending || PQtransactionStatus(m_conn) != PQTRANS_IDLE || !readyToPrepare())
         return;
+    std::vector<Sent> sent = toSend(statements, true);
+    if (!sent.empty())
+        sendAhead(nullptr, sent);
+}
+
+ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
+{
     if (PQenterPipelineMode(m_conn) != 1)
-        return;
+        throwResultError(nullptr, m_conn);
     bool ok = true;
-    for (const Sent &s : sent) {
+    const auto sendOne = [&](const Sent &s) {
         const Parameters p(s.values);
         if (s.parse)
             ok = ok && PQsendPrepare(m_conn, s.name.constData(), s.sql.constData(), p.count(), p.types.data()) == 1;
@@ -623,40 +691,83 @@ void Database::readAhead(const QList<Statement> &statements)
         else
             ok = ok && PQsendQueryParams(m_conn, s.sql.constData(), p.count(), p.types.data(), p.data.data(), nullptr,
                                          nullptr, 0) == 1;
+    };
+    // The leading statement is a unit of work of its own: the sync mark behind it commits it
+    // before the reads run, and they see what it wrote.
+    if (lead) {
+        sendOne(*lead);
+        ok = ok && PQpipelineSync(m_conn) == 1;
+        ++m_statements;
     }
+    for (const Sent &s : sent)
+        sendOne(s);
     ok = ok && PQpipelineSync(m_conn) == 1;
     m_statements += quint64(sent.size());
     ++m_roundTrips;
-    // The results in order: a preparation's, then its statement's; a failure makes the server skip
-    // the rest of the batch (those come back aborted and are not kept).
-    std::vector<ReadAhead> kept;
-    for (size_t i = 0; ok && i < sent.size(); ++i) {
-        const Sent &s = sent[i];
+    // A preparation's result, then its statement's; a failure makes the server skip the rest up
+    // to the next sync mark (those come back aborted and are not kept).
+    // (a failed preparation is kept in *failed)
+    const auto results = [&](const Sent &s, ResultPtr *out, ResultPtr *failed) {
         for (int step = s.parse ? 0 : 1; step < 2; ++step) {
             ResultPtr first = stepResult(m_conn);
             if (PQstatus(m_conn) == CONNECTION_BAD) {
                 ok = false;
-                break;
+                return;
             }
-            const bool good = first && (PQresultStatus(first.get()) == PGRES_TUPLES_OK);
             if (step == 0) {
                 if (first && PQresultStatus(first.get()) == PGRES_COMMAND_OK)
                     m_prepared->names.insert(s.key, s.name);
-            } else if (good)
-                kept.push_back({s.sql, s.values, std::move(first)});
+                else
+                    *failed = std::move(first);
+            } else
+                *out = std::move(first);
         }
+    };
+    ResultPtr leadResult, leadParse;
+    if (lead && ok) {
+        results(*lead, &leadResult, &leadParse);
+        if (ok)
+            untilSync(m_conn);
+    }
+    std::vector<ReadAhead> kept;
+    for (size_t i = 0; ok && i < sent.size(); ++i) {
+        ResultPtr r, parse;
+        results(sent[i], &r, &parse);
+        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            kept.push_back({sent[i].sql, sent[i].values, std::move(r)});
     }
     if (ok && PQstatus(m_conn) != CONNECTION_BAD)
         untilSync(m_conn);
     // A batch that did not come back whole leaves the connection as the next statement finds it.
-    if (PQexitPipelineMode(m_conn) != 1 || !ok)
-        return;
-    m_readAhead = std::move(kept);
+    const bool whole = PQexitPipelineMode(m_conn) == 1 && ok;
+    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
+        throwResultError(nullptr, m_conn);
+    if (lead && whole && leadResult && !succeeded(leadResult.get()) && !lead->parse) {
+        // A statement prepared earlier that is gone, or whose plan no longer fits the tables, runs
+        // again as any statement does (prepared anew), without reads behind it.
+        const QByteArray state = sqlState(leadResult.get());
+        if (state == "26000" || state == "0A000")
+            return runBatch(lead->sql, lead->values, false, true, Plan::ForValues);
+    }
+    if (lead && (!whole || !leadResult || !succeeded(leadResult.get()))) {
+        PGresult *why = leadParse ? leadParse.get() : leadResult && !succeeded(leadResult.get()) ? leadResult.get()
+                                                                                                  : nullptr;
+        throwResultError(why, m_conn);
+    }
+    if (whole && (!lead || succeeded(leadResult.get())))
+        m_readAhead = std::move(kept);
+    return leadResult;
+}
+
+void Database::readBehindNext(const QList<Statement> &statements)
+{
+    m_readBehind = statements;
 }
 
 void Database::dropReadAhead()
 {
     m_readAhead.clear();
+    m_readBehind.clear();
 }
 
 ResultPtr Database::takeReadAhead(const QByteArray &sql, const QList<BoundValue> &values)

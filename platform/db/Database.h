@@ -67,7 +67,9 @@ public:
     // rollback undid but that is not the transaction's (the ERP's package state is not).
     std::function<void(Database &)> afterRollback;
 
-    // Transactions of the session, whoever started them.
+    // Transactions of the session, whoever started them. A transaction started here is begun on
+    // the server by its first statement, in that statement's round trip; one that ends before any
+    // statement ran sends nothing.
     void startTransaction();
     void commit();
     void rollback();
@@ -103,6 +105,12 @@ public:
         QList<BoundValue> values;
     };
     void readAhead(const QList<Statement> &statements);
+    // As readAhead, for reads that must see what the next statement writes: they travel behind
+    // it, in its round trip. Only for a statement run outside a transaction, which is then a unit
+    // of work of its own, committed before the reads run; inside a transaction (or when the next
+    // statement is no query or data change) nothing is sent ahead. The next statement's failure
+    // raises as it would, and nothing of the reads is kept.
+    void readBehindNext(const QList<Statement> &statements);
     void dropReadAhead();
     int readAheadKept() const { return int(m_readAhead.size()); }
 
@@ -143,6 +151,13 @@ private:
         ResultPtr result;
     };
     std::vector<ReadAhead> m_readAhead; // results sent ahead, not yet taken
+    bool m_beginPending = false;        // a transaction started, its BEGIN not sent yet
+    QList<Statement> m_readBehind;      // reads to send behind the next statement
+    struct Sent;
+    std::vector<Sent> toSend(const QList<Statement> &statements, bool readsOnly);
+    ResultPtr sendAhead(const Sent *lead, const std::vector<Sent> &sent);
+    // Sends the pending BEGIN on its own (for a statement that cannot take it along).
+    void sendPendingBegin();
     ResultPtr takeReadAhead(const QByteArray &sql, const QList<BoundValue> &values);
 };
 

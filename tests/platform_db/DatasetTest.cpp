@@ -264,10 +264,10 @@ TEST_F(DatasetTest, FailedStatementInsideTransactionLeavesTheTransactionUsable)
     PGconn *host = TestDatabase::instance().hostSession();
     db().startTransaction();
     EXPECT_TRUE(db().inTransaction());
-    EXPECT_EQ(PQtransactionStatus(host), PQTRANS_INTRANS); // the host's session is the same
     Query q;
     q.setSql(QStringLiteral("update public.gado_teste set nome = 'T' where id = 1"));
     q.execSQL();
+    EXPECT_EQ(PQtransactionStatus(host), PQTRANS_INTRANS); // the host's session is the same
     q.setSql(QStringLiteral("insert into public.gado_teste (id) values (2)"));
     EXPECT_THROW(q.execSQL(), platform::DatabaseError);
     EXPECT_TRUE(db().inTransaction());
@@ -282,6 +282,43 @@ TEST_F(DatasetTest, FailedStatementInsideTransactionLeavesTheTransactionUsable)
     q.execSQL();
     db().commit();
     EXPECT_EQ(count(QStringLiteral("nome = 'C'")), "1");
+}
+
+TEST_F(DatasetTest, ATransactionBeginsWithItsFirstStatementAndOneWithoutStatementsSendsNothing)
+{
+    PGconn *host = TestDatabase::instance().hostSession();
+    // Nothing ran: neither the start nor its end reaches the server.
+    for (bool confirma : {true, false}) {
+        const quint64 trips = db().roundTripCount(), sent = db().statementCount();
+        db().startTransaction();
+        EXPECT_TRUE(db().inTransaction());
+        EXPECT_THROW(db().startTransaction(), platform::Exception);
+        confirma ? db().commit() : db().rollback();
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(db().roundTripCount(), trips);
+        EXPECT_EQ(db().statementCount(), sent);
+        EXPECT_EQ(PQtransactionStatus(host), PQTRANS_IDLE);
+    }
+    // The BEGIN travels with the first statement, of each kind of sending, and what that statement
+    // did belongs to the transaction.
+    const char *const primeiros[] = {"update public.gado_teste set nome = 'B' where id = 1",
+                                     "set local statement_timeout = 0", "savepoint primeiro"};
+    for (const char *sql : primeiros) {
+        db().startTransaction();
+        EXPECT_EQ(PQtransactionStatus(host), PQTRANS_IDLE) << sql;
+        const quint64 trips = db().roundTripCount();
+        Query q;
+        q.setSql(QString::fromLatin1(sql));
+        if (QByteArray(sql).startsWith("set"))
+            db().executeDirect(QString::fromLatin1(sql));
+        else
+            q.execSQL();
+        EXPECT_EQ(db().roundTripCount() - trips, QByteArray(sql).startsWith("savepoint") ? 2u : 1u) << sql;
+        EXPECT_EQ(PQtransactionStatus(host), PQTRANS_INTRANS) << sql;
+        db().rollback();
+        EXPECT_EQ(PQtransactionStatus(host), PQTRANS_IDLE) << sql;
+    }
+    EXPECT_EQ(count(QStringLiteral("nome = 'B'")), "0");
 }
 
 TEST_F(DatasetTest, StatementInsideTransactionTakesOneRoundTripAndFailureReportsItsOwnError)
@@ -446,6 +483,46 @@ TEST_F(DatasetTest, ReadsSentAheadAreTakenOnceAndADataChangeDropsThem)
         EXPECT_EQ(db().roundTripCount() - viagens, 0u);
         EXPECT_EQ(db().readAheadKept(), 0);
     }
+    db().rollback();
+}
+
+// Reads sent behind a statement run outside a transaction travel in its round trip, after its
+// work was committed, and see what it wrote; a failing statement keeps nothing of them; inside a
+// transaction nothing is sent ahead.
+TEST_F(DatasetTest, ReadsSentBehindAStatementSeeWhatItWroteInItsRoundTrip)
+{
+    const auto le = [&](int id) {
+        Query q(nullptr, db());
+        q.setSql(QStringLiteral("select nome as raca from public.gado_teste where id = :ID"));
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        return q.statement();
+    };
+    const QString muda = QStringLiteral("update public.gado_teste set nome = :NOME where id = 1");
+    quint64 viagens = db().roundTripCount();
+    db().readBehindNext({le(1), le(2)});
+    executeSql(db(), muda, {{"NOME", QStringLiteral("Nelore")}});
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_EQ(db().readAheadKept(), 2);
+    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")), "Nelore") << "committed";
+    viagens = db().roundTripCount();
+    EXPECT_EQ(selectValue(db(), QStringLiteral("select nome as raca from public.gado_teste where id = :ID"), {{"ID", 1}}),
+              QStringLiteral("Nelore"));
+    EXPECT_EQ(db().roundTripCount() - viagens, 0u);
+    db().dropReadAhead();
+
+    // the statement fails: its own error, nothing kept, nothing written
+    db().readBehindNext({le(1)});
+    EXPECT_THROW(executeSql(db(), QStringLiteral("update public.gado_teste set id = 2, nome = :NOME where id = 1"),
+                            {{"NOME", QStringLiteral("Gir")}}),
+                 platform::DatabaseError);
+    EXPECT_EQ(db().readAheadKept(), 0);
+    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")), "Nelore");
+
+    // inside a transaction the statement runs as always and the reads are not sent
+    db().startTransaction();
+    db().readBehindNext({le(1)});
+    executeSql(db(), muda, {{"NOME", QStringLiteral("Gir")}});
+    EXPECT_EQ(db().readAheadKept(), 0);
     db().rollback();
 }
 

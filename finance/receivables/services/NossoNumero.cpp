@@ -7,6 +7,8 @@
 #include "db/Statements.h"
 #include "db/Transaction.h"
 
+#include <QScopeGuard>
+
 namespace nosso_numero {
 
 namespace {
@@ -102,13 +104,59 @@ bool AcabouFaixaNN(platform::db::Database &db, const QVariant &codigoBanco, cons
     return acabou;
 }
 
-QString GeraNossoNumeroTitulo(platform::db::Database &db, qint64 sequencialTitulo)
+namespace {
+
+platform::db::Database::Statement comando(platform::db::Database &db, const QString &sql,
+                                          platform::db::NamedValues valores)
 {
-    platform::db::Transaction t(db);
-    platform::db::selectValue(db, kGeraNossoNumero, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}});
-    t.commit();
+    platform::db::Query q(nullptr, db);
+    q.setSql(sql);
+    platform::db::bindValues(q, valores);
+    return q.statement();
+}
+
+const QString &faixa(Programa programa)
+{
+    static const QString titulos = kFaixaTitulos, notaFaturada = kFaixaNotaFaturada;
+    return programa == Programa::BoletosNotaFaturada ? notaFaturada : titulos;
+}
+
+// The draw, then the number read back. On its own the draw is one statement and so a unit of
+// work of its own; the reads that follow it (the number's, and `depois`) travel in its round
+// trip. Inside the caller's transaction it joins it.
+QString gera(platform::db::Database &db, qint64 sequencialTitulo, QList<platform::db::Database::Statement> depois)
+{
+    if (db.inTransaction()) {
+        platform::db::Transaction t(db);
+        platform::db::selectValue(db, kGeraNossoNumero, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}});
+        t.commit();
+    } else {
+        depois.prepend(comando(db, kNumeroTituloBanco, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}}));
+        db.readBehindNext(depois);
+        platform::db::selectValue(db, kGeraNossoNumero, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}});
+    }
     return platform::db::selectValue(db, kNumeroTituloBanco, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}})
         .toString();
+}
+
+} // namespace
+
+QString GeraNossoNumeroTitulo(platform::db::Database &db, qint64 sequencialTitulo)
+{
+    return gera(db, sequencialTitulo, {});
+}
+
+QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo,
+                                      const QVariant &codigoBanco, const QVariant &seqContaCorrente, Aviso &aviso,
+                                      Programa programa)
+{
+    const auto sobras = qScopeGuard([&db] { db.dropReadAhead(); });
+    const QString numero =
+        gera(db, sequencialTitulo,
+             {comando(db, faixa(programa),
+                      {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}})});
+    AcabouFaixaNN(db, codigoBanco, seqContaCorrente, aviso, programa);
+    return numero;
 }
 
 } // namespace nosso_numero

@@ -49,4 +49,11 @@ QString MensagemFaixaAcabando(const QString &conta, qint64 proximo, qint64 fim, 
 // inside a caller's transaction it joins it and commits nothing of the caller's.
 QString GeraNossoNumeroTitulo(platform::db::Database &db, qint64 sequencialTitulo);
 
+// GeraNossoNumeroTitulo, then AcabouFaixaNN for the bank and account (its answer does not stop
+// the printing). Without a caller's transaction the number's read-back and the range's row
+// travel with the draw: one round trip a title.
+QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo,
+                                      const QVariant &codigoBanco, const QVariant &seqContaCorrente, Aviso &aviso,
+                                      Programa programa);
+
 } // namespace nosso_numero
