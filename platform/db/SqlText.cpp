@@ -1,5 +1,8 @@
 #include "db/SqlText.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace platform::db {
 
 namespace {
@@ -9,7 +12,9 @@ bool isNameChar(QChar c)
 }
 }
 
-ParsedSql parseParameters(const QString &sql)
+namespace {
+
+ParsedSql parse(const QString &sql)
 {
     ParsedSql out;
     out.sql.reserve(sql.size());
@@ -64,6 +69,30 @@ ParsedSql parseParameters(const QString &sql)
         out.sql += c;
         ++i;
     }
+    return out;
+}
+
+} // namespace
+
+ParsedSql parseParameters(const QString &sql)
+{
+    // A window sets and runs the same registered texts again and again: each is parsed once (the
+    // texts are few, a few thousand at most; a program that makes texts without end only fills
+    // the memo up to its bound, then it starts again).
+    static QMutex guarda;
+    static QHash<QString, ParsedSql> lidos;
+    constexpr qsizetype kMais = 8192;
+    {
+        const QMutexLocker l(&guarda);
+        const auto i = lidos.constFind(sql);
+        if (i != lidos.cend())
+            return *i;
+    }
+    ParsedSql out = parse(sql);
+    const QMutexLocker l(&guarda);
+    if (lidos.size() >= kMais)
+        lidos.clear();
+    lidos.insert(sql, out);
     return out;
 }
 
