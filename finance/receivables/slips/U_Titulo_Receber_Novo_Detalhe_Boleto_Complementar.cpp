@@ -708,11 +708,6 @@ void AbreBoletoComplementar(TF_Titulo_Receber_Novo_Detalhe *editor, QChar origem
     w.plano_contas_unificado = editor->plano_contas_unificado;
     w.nUtilizaEmpresaLocal = editor->nUtilizaEmpresaLocal;
     w.showModal();
-    libera.dismiss();
-    delete F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar;
-    F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar = nullptr;
-    // The source's open value and state as the database left them.
-    editor->AtualizaTituloReceber();
 }
 
 namespace contas_receber {

@@ -103,6 +103,6 @@ private:
 extern TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar *F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar;
 
 // The window on the editor's title ('C' complementary, 'S' substitute: the caption "Título a
-// Receber Detalhe - Boleto Substituto"), modal, freed when closed; the editor's title is read
+// Receber Detalhe - Boleto Substituto"), modal, freed when closed; the editor reads its title
 // again afterwards.
 void AbreBoletoComplementar(TF_Titulo_Receber_Novo_Detalhe *editor, QChar origemProcesso);
