@@ -412,6 +412,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
             m->onExit = nome == QLatin1String("memoChave") ? NotifyEvent([this](QObject *s) { memoChaveExit(s); })
                                                            : NotifyEvent([this](QObject *s) { DBM_chave_pixExit(s); });
         }
+    ConstroiSegundoGrupo();
     // The bank tabs' other lookups come with their handler families.
     for (SpeedButton *b : PageControl1->findChildren<SpeedButton *>())
         if (!b->onClick)

@@ -133,6 +133,21 @@ public:
     void AjustaAbaSicoob();
     void PadraoInclusaoSicoob();
 
+    // The second group of bank tabs (Citibank, Itaú, Santander, Bradesco CNAB 240): the fixed
+    // forms of posting with their codes, defaults and rules (PIX, Santander's payee bank and
+    // observation), and the handlers of no family (U_Titulo_Pagar_Detalhe_Modalidade_SegundoGrupo.cpp).
+    virtual void dbFormaLancamentoCtbChange(QObject *Sender);
+    virtual void dbFormaLancamentoItauChange(QObject *Sender);
+    virtual void dbFormaLancamentoSantanderChange(QObject *Sender);
+    virtual void DBCBFormaLancamentoBradescoChange(QObject *Sender);
+    // The code of item `item` of a fixed form-of-posting list, by its combo (empty when none).
+    QString CodigoDaForma(const QString &combo, int item) const;
+    // The bank's default barcode type (0 when none), remembered by the slip bank exits.
+    qint64 BuscaTipoCodBarPadrao(const QVariant &codigoBanco);
+    virtual void cxDBRadioGroup10Exit(QObject *Sender);
+    virtual void rgpBanrisulCamaraCompensacaoClick(QObject *Sender);
+    virtual void cxTipoChavePropertiesChange(QObject *Sender);
+
     void Grava() override;
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -193,6 +208,11 @@ private:
     bool m_montandoGrade = false;
     void ConstroiEntradaBoleto();
     void ConstroiFamilias();
+    void ConstroiSegundoGrupo();
+    // The form of posting chosen on a second-group tab: its defaults, code, effects and rules.
+    void AplicaFormaLancamento(const QString &combo);
+    void RestauraBancoFavorecidoSantander();
+    void AplicaPix(qint64 banco, const QString &codigo);
 
 protected:
     explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *AOwner = nullptr);

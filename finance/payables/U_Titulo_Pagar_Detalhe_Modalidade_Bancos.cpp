@@ -991,8 +991,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     painel(n("pnlValorOutrasEntidades"),
                            campoLinha(ds, n("dbeValorOutrasEntidades"), "Outras Entidades", "VALOR_OUTRAS_ENTIDADES")),
                     painel(n("pnlHonorario"), campoLinha(ds, n("dbeHonorario"), "Honorários", "VALOR_HONORARIO")),
-                    painel(n("pnlCodigoPagamento"), campoLinha(ds, n("dbeCodigoPagamento"), "Código Pagamento",
-                                                               "CODIGO_PARAMETRO_PAG_INSS", 80)),
+                    painel(n("pnlCodigoPagamento"),
+                           Row{noMargins(), spacing(4), construcao_detalhe::Rotulo("", "Código Pagamento", 150),
+                               make<DBEdit>(n("dbtCodigoPagamento"),
+                                            construcao_detalhe::Liga(ds, "CODIGO_PARAMETRO_PAG_INSS"), fixedWidth(80)),
+                               make<SpeedButton>(n("psqCodigoPagamento"), glyph(QStyle::SP_FileDialogContentsView),
+                                                 fixedWidth(24)),
+                               grow(make<DBText>(n("lblCodigoPagamento"),
+                                                 construcao_detalhe::Liga(ds, "DESCRICAO_PARAMETRO_PAG_INSS")))}),
                     painel(n("pnlNumReferencia"),
                            Row{noMargins(), spacing(4),
                                make<QLabel>(n("lblReferenciaTributo"), text(QStringLiteral("Número Referência")),
@@ -1133,6 +1139,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                                              construcao_detalhe::Liga(ds, "PIX_QRCODE"), fixedHeight(60)))},
                        stretch()}
                     .attachTo(p);
+                if (b.codigo == 341) {
+                    // Itaú's service type of a PIX payment (FINALIDADE_DOC).
+                    static const Escolhas servicosPix{{"10", u"Dividendos"},
+                                                      {"15", u"Debêntures "},
+                                                      {"20", u"Fornecedores"},
+                                                      {"22", u"Tributos"},
+                                                      {"30", u"Salários"},
+                                                      {"40", u"Fundos De Investimentos"},
+                                                      {"50", u"Sinistros De Seguros"},
+                                                      {"60", u"Despesas Viajante Em Trânsito"},
+                                                      {"80", u"Representantes Autorizados"},
+                                                      {"90", u"Benefícios"},
+                                                      {"98", u"Diversos"}};
+                    Column{noMargins(), grupo(QStringLiteral("cxDBRG_itau_pix"), "Tipo de Serviço", ds,
+                                              "FINALIDADE_DOC", servicosPix, 4)}
+                        .appendTo(p);
+                    EsticaAoFim(p);
+                }
                 break;
             case Tipo::ChequeOp:
                 Column{margins(6, 6, 6, 6), campoLinha(ds, n("dbeInstrucao"), "Instrução", "INSTRUCAO", 300), stretch()}
@@ -1995,4 +2019,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB()
         }
         break;
     }
+}
+
+QString TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDaForma(const QString &combo, int item) const
+{
+    for (const Banco &b : Bancos())
+        if (combo == QLatin1String(b.combo))
+            return item >= 0 && item < int(b.formas.size()) ? QString::fromLatin1(b.formas[size_t(item)].codigo)
+                                                            : QString();
+    return {};
 }

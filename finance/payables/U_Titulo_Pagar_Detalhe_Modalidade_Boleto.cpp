@@ -415,13 +415,6 @@ constexpr platform::TextConstant kDescricaoTipoCodBar = uR"SQL(SELECT /*PRG #601
   FROM zorva_fin.tipo_codbar t
  WHERE t.id_tipo_codbar = CAST(:ID_TIPO_CODBAR AS numeric)
    AND t.codigo_banco = CAST(:CODIGO_BANCO AS numeric))SQL";
-// The bank's default barcode type; the row with the lowest key when several are marked.
-constexpr platform::TextConstant kTipoCodBarPadrao = uR"SQL(SELECT /*PRG #6018 */ t.id_tipo_codbar
-  FROM zorva_fin.tipo_codbar t
- WHERE t.codigo_banco = CAST(:CODIGO_BANCO AS numeric)
-   AND t.codigo_barra_padrao = 1
- ORDER BY t.id_tipo_codbar
- LIMIT 1)SQL";
 constexpr platform::TextConstant kNomeBancoBoleto = uR"SQL(SELECT /*PRG #6018 */ b.nome
   FROM zorva_fin.banco b
  WHERE b.codigo_banco = CAST(:CODIGO_BANCO AS numeric))SQL";
@@ -429,8 +422,7 @@ constexpr platform::TextConstant kNomeBancoBoleto = uR"SQL(SELECT /*PRG #6018 */
 } // namespace
 
 ZORVA_SQL_UNIT({"kPesquisaBancoFornecedor", kPesquisaBancoFornecedor}, {"kPesquisaTipoCodBar", kPesquisaTipoCodBar},
-               {"kDescricaoTipoCodBar", kDescricaoTipoCodBar}, {"kTipoCodBarPadrao", kTipoCodBarPadrao},
-               {"kNomeBancoBoleto", kNomeBancoBoleto});
+               {"kDescricaoTipoCodBar", kDescricaoTipoCodBar}, {"kNomeBancoBoleto", kNomeBancoBoleto});
 
 // ---- construction -----------------------------------------------------------------------------
 
@@ -691,6 +683,10 @@ void Form::SaiDoCodigoBarra(const QString &edit)
             FocaControle(e);
             throw platform::Abort();
         }
+        // Santander keeps the slip's barcode with the line: a typed line is turned into it.
+        if (b->banco == 33)
+            campo("CODIGO_BARRA_BOLETO")
+                .setValue(linhaDigitavel ? corte_codigo_barra::LinhaDigitavelParaCodBarra(texto) : texto);
     }
     // 2. A typed line is cut as it is left.
     if (linhaDigitavel) {
@@ -749,9 +745,9 @@ void Form::SaiDoBancoBoleto(const QString &edit)
         }
     }
     // 4.-6.
-    const QVariant padrao = platform::db::selectValue(BaseDados(), kTipoCodBarPadrao, {{"CODIGO_BANCO", codigo}});
+    const qint64 padrao = BuscaTipoCodBarPadrao(codigo);
     NovoCodBanco = codigo;
-    if (!padrao.isNull() && padrao.toLongLong() > 0) {
+    if (padrao > 0) {
         campo("ID_TIPO_CODBAR").setValue(padrao);
         SaiDoTipoCodigoBarra(nome(b->tipoEdit));
     }
@@ -872,6 +868,11 @@ void Form::CadastraBancos()
     F_Banco = f.get();
     f->showModal();
     F_Banco = nullptr;
+}
+
+qint64 Form::BuscaTipoCodBarPadrao(const QVariant &codigoBanco)
+{
+    return corte_codigo_barra::TipoCodBarPadrao(BaseDados(), codigoBanco);
 }
 
 // ---- the scanner --------------------------------------------------------------------------------

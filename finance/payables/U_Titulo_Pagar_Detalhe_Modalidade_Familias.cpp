@@ -85,6 +85,8 @@ constexpr CodigoInss kCodigosInss[] = {
     {"Banrisul", "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", false},
     {"Sofisa", "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", false},
     {"Sicoob", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", false},
+    {nullptr, "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", false},
+    {nullptr, "dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco", false},
 };
 
 // Bills and taxes with barcode: the sub-tab's layout choice, barcode edit, blocks (block 1's name,
@@ -144,9 +146,12 @@ const Tributo *TributoDoBloco(const QString &bloco, int *indice = nullptr)
     return nullptr;
 }
 
-// The PIX keys of the view-driven tabs: the key memo and its key-type choice.
+// The PIX keys: the key memo and its key-type choice.
 constexpr std::pair<const char *, const char *> kChavesPix[] = {
-    {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"}, {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"}};
+    {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
+    {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"},
+    {"memoChave", "cxTipoChave"},
+    {"DBM_chave_pix", "cxDBRG_tipo_chave_pix"}};
 
 constexpr platform::TextConstant kNomeBancoCredito = uR"SQL(SELECT /*PRG #6018 */ b.nome
   FROM zorva_fin.banco b
@@ -255,7 +260,7 @@ void Form::ConstroiFamilias()
                 AjustaModoCodBarraTributo(g->itemIndex() == 0 ? QStringLiteral("B") : QStringLiteral("L"));
             };
     }
-    // The PIX keys of Sofisa and Banrisul.
+    // The PIX keys.
     for (const auto &[memo, tipo] : kChavesPix) {
         const QString m = nome(memo), t = nome(tipo);
         if (auto *g = qobject_cast<DBRadioGroup *>(Controle(t)))
@@ -272,7 +277,7 @@ void Form::ConstroiFamilias()
                     e->setPlainText(e->toPlainText().toUpper());
             };
     // The FGTS boxes, the favoured party's name, the combos that take no keys.
-    for (const char *c : {"CkBPgtoFGTSSicoob", "cxDBCheckBox1", "cxDBCheckBox2", "ckPagFGTSReal"})
+    for (const char *c : {"CkBPgtoFGTSSicoob", "cxDBCheckBox1", "cxDBCheckBox2", "ckPagFGTSReal", "ckPagFGTSBB"})
         if (auto *b = qobject_cast<DBCheckBox *>(Controle(nome(c))))
             b->onChange = [this](QObject *s) { MarcaPagamentoFgts(s); };
     for (const auto &[de, para] :

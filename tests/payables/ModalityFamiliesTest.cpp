@@ -138,7 +138,8 @@ TEST_F(ModalityFamilies, TheSocialSecurityPaymentCodeTakesItsRow)
     Cenario c;
     for (const auto &[banco, edit, hsbc] :
          {std::tuple{41, "edtBanrisulTributoCodPagamento", false}, std::tuple{756, "Edt_CodigoPagamentoSicoob", false},
-          std::tuple{399, "DBEdit11", true}}) {
+          std::tuple{399, "DBEdit11", true}, std::tuple{341, "dbtCodigoPagamentoItau", false},
+          std::tuple{237, "dbtCodigoPagamentoBradesco", false}}) {
         SCOPED_TRACE(edit);
         ui::ScriptedUi roteiro;
         c.novaLinha(roteiro, banco, [&, edit = QString::fromLatin1(edit), hsbc = hsbc](Form &f) {

@@ -407,3 +407,100 @@ window "Título Pagar Detalhe"
 }
 
 } // namespace
+
+// The second group of bank tabs through the host: a new Itaú line paid by "PIX TRANSFERÊNCIA"
+// takes the supplier's registered key and is stored with it; the demo's Santander credit of title
+// 40 turned into a bill with barcode warns that the title's observation cannot go with it.
+TEST(PayableTitleDrivenTest, AnItauPixTakesTheSuppliersKeyAndSantanderWarnsOfTheObservation)
+{
+    auto &db = TestDatabase::instance();
+    db.exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 27;"
+                           "update zorva_mat.fornecedor set tipo_chave = '02', chave_pix = 'FINANCEIRO@AGRO.COM.BR' "
+                           "where codigo_fornecedor = 6104"));
+    auto limpa = qScopeGuard([&db] {
+        db.exec(QStringLiteral(
+            "delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 27;"
+            "update zorva_fin.titulo_pagar set valor_carteira = null where sequencial_titulo_pagar = 27;"
+            "update zorva_mat.fornecedor set tipo_chave = null, chave_pix = null where codigo_fornecedor = 6104"));
+    });
+    QTemporaryDir dir;
+    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "27"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 "Modalidade Pagamento"
+click SpeedButton1
+window "Modalidade de Pagamento"
+focus DBEdit2
+type "341"
+key Tab
+select dbFormaLancamentoItau "PIX TRANSFERÊNCIA"
+text pgItau
+text memoChave
+focus dbeValorItau
+key Ctrl+A
+type "320,00"
+key Tab
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/itau.png
+click B_Grava
+closed F_Titulo_Pagar_Detalhe_Modalidade
+window "Título Pagar Detalhe"
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(r.ok()) << r.log();
+    EXPECT_EQ(r.result(15).toString(), QStringLiteral("PIX")) << r.log();
+    EXPECT_EQ(r.result(16).toString(), QStringLiteral("FINANCEIRO@AGRO.COM.BR")) << r.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select modalidade_pagamento || '|' || tipo_chave || '|' || chave_pix || '|' || "
+                                       "finalidade_doc || '|' || (codigo_banco_fornecedor is null) from "
+                                       "zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 27")),
+              QStringLiteral("45|02|FINANCEIRO@AGRO.COM.BR|20|true"));
+    const HostRun s = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
+                              QStringLiteral(R"(
+window "Título a Pagar"
+select ComboBox1 Sequencial_Titulo_Pagar
+focus Word_Search
+type "40"
+click B_Pesquisa
+click B_Altera
+window "Título Pagar Detalhe"
+select PageControl1 "Modalidade Pagamento"
+click SpeedButton2
+window "Modalidade de Pagamento"
+text dbFormaLancamentoSantander
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/santander.png
+select dbFormaLancamentoSantander "Pagamento de Contas e Tributos com Código de Barras"
+message
+answer OK
+window "Modalidade de Pagamento"
+text pgSantander
+grab F_Titulo_Pagar_Detalhe_Modalidade %1/santander_contas.png
+close F_Titulo_Pagar_Detalhe_Modalidade
+message
+answer Não
+closed F_Titulo_Pagar_Detalhe_Modalidade
+window "Título Pagar Detalhe"
+close F_Titulo_Pagar_Detalhe
+)")
+                                  .arg(dir.path()));
+    ASSERT_TRUE(s.ok()) << s.log();
+    EXPECT_EQ(s.result(11).toString(), QStringLiteral("Crédito em Conta Corrente")) << s.log();
+    EXPECT_EQ(s.result(14)[QStringLiteral("text")].toString(),
+              QStringLiteral("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não "
+                             "permite o envio.\r\nPor Favor verificar."))
+        << s.log();
+    EXPECT_EQ(s.result(17).toString(), QStringLiteral("Pagamento de Contas e Tributos com Código de Barras"))
+        << s.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select modalidade_pagamento from zorva_fin.titulo_pagar_modalidade where "
+                                       "id_titulo_pagar_modalidade = 621")),
+              QStringLiteral("01"));
+    for (const char *f : {"itau.png", "santander.png", "santander_contas.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(f))).isNull()) << f;
+}

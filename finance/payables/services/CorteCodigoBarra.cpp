@@ -28,7 +28,37 @@ constexpr platform::TextConstant kCamposDaGrade = uR"SQL(SELECT /*PRG #6018 */ D
  WHERE coalesce(v.id_tipo_codbar, 0) = CAST(:ID_TIPO_CODBAR AS numeric)
    AND v.tipo = CAST(:TIPO AS numeric))SQL";
 
+constexpr platform::TextConstant kTipoCodBarPadrao = uR"SQL(SELECT /*PRG #6018 */ t.id_tipo_codbar
+  FROM zorva_fin.tipo_codbar t
+ WHERE t.codigo_banco = CAST(:CODIGO_BANCO AS numeric)
+   AND t.codigo_barra_padrao = 1
+ ORDER BY t.id_tipo_codbar
+ LIMIT 1)SQL";
+
 } // namespace
+
+qint64 TipoCodBarPadrao(platform::db::Database &db, const QVariant &codigoBanco)
+{
+    bool numero = false;
+    const qint64 banco = codigoBanco.toString().trimmed().toLongLong(&numero);
+    if (!numero)
+        return 0;
+    const QVariant tipo = platform::db::selectValue(db, kTipoCodBarPadrao, {{"CODIGO_BANCO", banco}});
+    return tipo.isNull() ? 0 : tipo.toLongLong();
+}
+
+QString LinhaDigitavelParaCodBarra(const QString &linha)
+{
+    // Positions counted from 1, as the published layout counts them.
+    auto trecho = [&linha](int de, int ate) { return linha.mid(de - 1, ate - de + 1); };
+    return trecho(1, 3) + trecho(4, 4) + trecho(33, 33) + trecho(34, 47) + trecho(5, 9) + trecho(11, 20) +
+           trecho(22, 31);
+}
+
+QString SqlTipoCodBarPadrao()
+{
+    return kTipoCodBarPadrao;
+}
 
 QString SqlLeiaute()
 {
@@ -156,4 +186,5 @@ QString TextoColunaRecusada(const ColunaRecusada &c)
 
 } // namespace corte_codigo_barra
 
-ZORVA_SQL_UNIT({"kLeiaute", corte_codigo_barra::SqlLeiaute}, {"kCamposDaGrade", corte_codigo_barra::SqlCamposDaGrade});
+ZORVA_SQL_UNIT({"kLeiaute", corte_codigo_barra::SqlLeiaute}, {"kCamposDaGrade", corte_codigo_barra::SqlCamposDaGrade},
+               {"kTipoCodBarPadrao", corte_codigo_barra::SqlTipoCodBarPadrao});

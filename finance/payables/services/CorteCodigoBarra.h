@@ -75,7 +75,20 @@ QString TextoColunaRecusada(const ColunaRecusada &c);
 // A decimal value as the layout's "0.##" writes it (up to two decimals, no trailing zeros).
 QString TextoDecimal(const platform::Decimal &d);
 
+// The bank's default barcode type (ZORVA_FIN.TIPO_CODBAR marked CODIGO_BARRA_PADRAO = 1; the row with
+// the lowest key when several are marked); 0 when it has none, and for a code that is no whole
+// number (the code is bound, never written into the statement).
+qint64 TipoCodBarPadrao(platform::db::Database &db, const QVariant &codigoBanco);
+
+// The barcode of a bank slip from its typed line L of 47 digits (positions from 1): bank L[1..3],
+// currency L[4], general check digit L[33], due-date factor and value L[34..47], then the free
+// field L[5..9] + L[11..20] + L[22..31]; the check digits of the line's fields are dropped. The
+// length is not tested: a position beyond a shorter text gives nothing, characters after the 47th
+// are ignored.
+QString LinhaDigitavelParaCodBarra(const QString &linha);
+
 QString SqlLeiaute();
 QString SqlCamposDaGrade();
+QString SqlTipoCodBarPadrao();
 
 } // namespace corte_codigo_barra
