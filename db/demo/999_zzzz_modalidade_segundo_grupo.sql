@@ -62,3 +62,8 @@ UPDATE zorva_fin.titulo_pagar t
    SET valor_carteira = greatest(t.valor - coalesce((SELECT sum(m.valor) FROM zorva_fin.titulo_pagar_modalidade m
                                                      WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0), 0)
  WHERE t.sequencial_titulo_pagar IN (28, 31, 40);
+
+-- The entities inserted with their own keys and codes by the slip demo (7901-7904) lie above the
+-- sequence: new entities take keys and codes after every existing one.
+SELECT setval('zorva_ven.sq_entidade',
+              (SELECT greatest(max(id_entidade), max(codigo_entidade)) FROM zorva_ven.entidade)::bigint);

@@ -491,9 +491,11 @@ void Form::ConstroiEntradaBoleto()
             const QString n = nome(b.tipoEdit);
             e->onExit = [this, n](QObject *) { SaiDoTipoCodigoBarra(n); };
             const QString botao = nome(b.tipoBotao);
-            AoPressionarTecla(e, [this, botao](int &key) {
+            // F3 while the button is enabled; on the newer tabs while it is shown.
+            const bool seVisivel = b.contidos;
+            AoPressionarTecla(e, [this, botao, seVisivel](int &key) {
                 auto *bt = qobject_cast<SpeedButton *>(Controle(botao));
-                if (key == Qt::Key_F3 && bt && bt->isEnabled() && bt->isVisible()) {
+                if (key == Qt::Key_F3 && bt && (seVisivel ? bt->isVisible() : bt->isEnabled())) {
                     key = 0;
                     PesquisaTipoCodigoBarra(botao);
                 }

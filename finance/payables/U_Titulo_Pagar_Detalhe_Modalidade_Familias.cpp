@@ -46,12 +46,13 @@ QString nome(const char *n)
 
 // The payee's bank of a credit sub-tab: what its exit does when the bank is unknown.
 enum class Saida {
-    Estrita,    // empty: nothing; unknown: refused with its message
-    Silenciosa, // the name, empty when unknown; errors ignored
-    HSBC,       // as Silenciosa, only for a bank above 0
-    BB,         // a bank typed: its name (empty when unknown); bank 1 clears the clearing chamber
-    Real,       // a bank typed: its name; none: the name cleared
-    Bradesco,   // unknown: told, the focus back, the exit not refused
+    Estrita,      // empty: nothing; unknown: refused with its message
+    Silenciosa,   // the name, empty when unknown; errors ignored
+    HSBC,         // as Silenciosa, only for a bank above 0
+    BB,           // a bank typed: its name (empty when unknown); bank 1 clears the clearing chamber
+    Real,         // a bank typed: its name; none: the name cleared
+    Bradesco,     // unknown: told, the focus back, the exit not refused
+    Rastreamento, // as Silenciosa; then the slip's currency and free field only for a bank but 237
 };
 struct Credito {
     const char *edit, *botao;
@@ -72,6 +73,7 @@ constexpr Credito kCreditos[] = {
     {"dbeCodBancoFornItau", "psqBancoItau1", Saida::Real},
     {"dbeCodBancoFornSantander", "psqBancoSantander1", Saida::Real},
     {"dbeCodBancoFornBradesco", "psqBancoBradesco", Saida::Bradesco},
+    {"DBEdit115", "SpeedButton4", Saida::Rastreamento},
 };
 
 // The social security payment code of a tax sub-tab. HSBC's keeps the stored row of an unknown code.
@@ -340,6 +342,11 @@ void Form::SaiDoBancoFornecedor(const QString &edit)
         return;
     }
     case Saida::Silenciosa: DBEdit19Exit(e); return;
+    case Saida::Rastreamento:
+        DBEdit19Exit(e);
+        if (QWidget *p = Controle(QStringLiteral("Panel14")))
+            p->setVisible(!banco.isBlank() && banco.asString().trimmed() != QLatin1String("237"));
+        return;
     case Saida::HSBC:
         if (!banco.isBlank() && banco.asLargeInt() != 0)
             DBEdit19Exit(e);

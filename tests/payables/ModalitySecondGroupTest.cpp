@@ -586,7 +586,8 @@ TEST_F(ModalitySecondGroup, TheBanrisulChamberAndItausKeyTypeFollowTheirRules)
     });
 }
 
-// Bradesco PAGFOR's tracking sub-tab: leaving the account type defaults the document type.
+// Bradesco PAGFOR's tracking sub-tab: leaving the account type defaults the document type; the
+// slip's bank left shows the currency and free field only for a bank other than 237.
 TEST_F(ModalitySecondGroup, TheTrackingAccountTypeDefaultsTheDocumentType)
 {
     exec(QStringLiteral("update zorva_fin.banco set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = "
@@ -606,6 +607,19 @@ TEST_F(ModalitySecondGroup, TheTrackingAccountTypeDefaultsTheDocumentType)
         campo(f, "TIPO_DOCUMENTO").setValue(QStringLiteral("04"));
         f.cxDBRadioGroup10Exit(nullptr);
         EXPECT_EQ(campo(f, "TIPO_DOCUMENTO").asString(), QStringLiteral("04"));
+        // The slip's bank: its name, and the currency and free field for a bank but Bradesco.
+        QWidget *painel = f.Controle(QStringLiteral("Panel14"));
+        ASSERT_NE(painel, nullptr);
+        for (const auto &[banco, mostra] : {std::pair{"341", true}, std::pair{"237", false}, std::pair{"", false}}) {
+            SCOPED_TRACE(banco);
+            if (*banco)
+                campo(f, "CODIGO_BANCO_FORNECEDOR").setValue(QString::fromLatin1(banco));
+            else
+                campo(f, "CODIGO_BANCO_FORNECEDOR").clear();
+            f.SaiDoBancoFornecedor(QStringLiteral("DBEdit115"));
+            EXPECT_EQ(!painel->isHidden(), mostra);
+            EXPECT_EQ(campo(f, "BANCO_CREDITO").isBlank(), !*banco);
+        }
     });
 }
 
