@@ -357,6 +357,15 @@ TEST_F(ModalitySecondGroup, PixFormsTakeTheSuppliersKeyAndCarryNoAccount)
             escolhe(f, combo, transferencia);
             EXPECT_EQ(campo(f, "CHAVE_PIX").asString(), QStringLiteral("12ABC34501DE35"));
             EXPECT_EQ(campo(f, "TIPO_CHAVE").asString(), QStringLiteral("03"));
+            // The key memo left goes through the one key rule: an alphanumeric CNPJ passes, a
+            // short one is refused.
+            auto saiDaChave = [&] {
+                return recusa([&] { banco == 341 ? f.memoChaveExit(nullptr) : f.DBM_chave_pixExit(nullptr); });
+            };
+            EXPECT_FALSE(saiDaChave());
+            campo(f, "CHAVE_PIX").setValue(QStringLiteral("12ABC345"));
+            EXPECT_TRUE(saiDaChave());
+            campo(f, "CHAVE_PIX").setValue(QStringLiteral("12ABC34501DE35"));
             semConta();
             EXPECT_TRUE(campo(f, "PIX_QRCODE").isBlank());
             if (banco == 341) {
