@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QSet>
 #include <QTabWidget>
 
@@ -375,6 +376,9 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *AOwner)
                                      QStringLiteral("Detalhes do título"));
     b_detalhes->setGlyph(QStyle::SP_FileDialogDetailedView);
 
+    MontaLiquidados();
+    QGroupBox *grupoMovimento = nullptr, *grupoDetalhes = nullptr;
+    const auto comTexto = [](SpeedButton *s) { s->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); };
     using namespace platform::ui::layout;
     auto legenda = [](const QString &t) { return make<QLabel>(QString(), text(t)); };
     auto botao = [](SpeedButton *&b, const char *nome, const QString &dica) {
@@ -416,27 +420,54 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *AOwner)
                                 tooltip(QStringLiteral("Executa Consulta (F9)")), glyph(QStyle::SP_BrowserReload),
                                 [](SpeedButton *s) { s->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); }),
                            stretch()})}),
-        grow(
-            tabs(make(PageControl1, "PageControl1"),
-                 {{QStringLiteral("Títulos Pendentes"),
-                   panel(make(TabSheet1, "TabSheet1"),
-                         Column{margins(6, 6, 6, 6),
-                                Row{legenda(QStringLiteral("Tipo Baixa")),
-                                    make(Edit3, "Edit3", fixedWidth(70),
-                                         tooltip(QStringLiteral("Tecle insert para inserir um título"))),
-                                    botao(b_tipobaixa, "b_tipobaixa", QStringLiteral("Pesquisa tipos de baixa")),
-                                    make(Label4, "Label4", minWidth(260)),
-                                    make(b_baixar, "b_baixar", text(QStringLiteral("&Baixar")),
-                                         glyph(QStyle::SP_DialogApplyButton),
-                                         [](SpeedButton *s) { s->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); }),
-                                    stretch()},
-                                grow(make(DBGrid3, "DBGrid3", dataSource(DS_Titulo_Aberto), readOnly()))})},
-                  {QStringLiteral("Títulos Liquidados"),
-                   panel(make(TabSheet2, "TabSheet2"),
-                         Column{margins(12, 12, 12, 12),
-                                make(Label_Liquidados, "Label_Liquidados",
-                                     text(QStringLiteral("A lista dos títulos liquidados ainda não está disponível."))),
-                                stretch()})}})),
+        grow(tabs(
+            make(PageControl1, "PageControl1"),
+            {{QStringLiteral("Títulos Pendentes"),
+              panel(make(TabSheet1, "TabSheet1"),
+                    Column{margins(6, 6, 6, 6),
+                           Row{legenda(QStringLiteral("Tipo Baixa")),
+                               make(Edit3, "Edit3", fixedWidth(70),
+                                    tooltip(QStringLiteral("Tecle insert para inserir um título"))),
+                               botao(b_tipobaixa, "b_tipobaixa", QStringLiteral("Pesquisa tipos de baixa")),
+                               make(Label4, "Label4", minWidth(260)),
+                               make(b_baixar, "b_baixar", text(QStringLiteral("&Baixar")),
+                                    glyph(QStyle::SP_DialogApplyButton),
+                                    [](SpeedButton *s) { s->setToolButtonStyle(Qt::ToolButtonTextBesideIcon); }),
+                               stretch()},
+                           grow(make(DBGrid3, "DBGrid3", dataSource(DS_Titulo_Aberto), readOnly()))})},
+             {QStringLiteral("Títulos Liquidados"),
+              panel(make(TabSheet2, "TabSheet2"),
+                    Column{margins(6, 6, 6, 6),
+                           Row{legenda(QStringLiteral("Período")),
+                               make(RevizuDateTimeEdit1, "RevizuDateTimeEdit1", fixedWidth(110)),
+                               make(RevizuDateTimeEdit2, "RevizuDateTimeEdit2", fixedWidth(110)),
+                               legenda(QStringLiteral("Tipo Baixa")),
+                               make(DBLookupComboBox2, "DBLookupComboBox2", minWidth(320)),
+                               make(SpeedButton1, "SpeedButton1", text(QStringLiteral("Executa")),
+                                    tooltip(QStringLiteral("Executa Consulta (F9)")), glyph(QStyle::SP_BrowserReload),
+                                    comTexto),
+                               stretch()},
+                           grow(panel(make(grupoMovimento, "GroupBox_Movimento", title(QStringLiteral("Movimento"))),
+                                      Column{grow(make(DBGrid1, "DBGrid1", dataSource(DS_Baixa), readOnly())),
+                                             Row{make(b_cancelar, "b_cancelar", text(QStringLiteral("C&ancelar")),
+                                                      glyph(QStyle::SP_DialogCancelButton), comTexto),
+                                                 make(B_Imprime, "B_Imprime", text(QStringLiteral("Im&prime")),
+                                                      tooltip(QStringLiteral("Imprime as notas promissórias")),
+                                                      glyph(QStyle::SP_FileDialogContentsView), comTexto),
+                                                 stretch(), legenda(QStringLiteral("Quantidade")),
+                                                 make(Label_Quantidade, "Label_Quantidade", bold(), minWidth(60)),
+                                                 legenda(QStringLiteral("Valor Total")),
+                                                 make(Label_ValorTotal, "Label_ValorTotal", bold(), minWidth(120))}})),
+                           grow(panel(
+                               make(grupoDetalhes, "GroupBox_Detalhes", title(QStringLiteral("Detalhes do Movimento"))),
+                               Column{grow(make(DBGrid2, "DBGrid2", dataSource(DS_Titulos_Baixa), readOnly())),
+                                      Row{make(SpeedButton2, "SpeedButton2", text(QStringLiteral("Ca&ncelar")),
+                                               tooltip(QStringLiteral("Cancela a baixa do título")),
+                                               glyph(QStyle::SP_DialogCancelButton), comTexto),
+                                          make(b_modifica, "b_modifica", text(QStringLiteral("&Modifica")),
+                                               tooltip(QStringLiteral("Modifica as contas do título")),
+                                               glyph(QStyle::SP_FileDialogDetailedView), comTexto),
+                                          stretch()}}))})}})),
     }
         .attachTo(ClientArea);
     DBLookupComboBox1->setListSource(DS_Local);
@@ -473,6 +504,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *AOwner)
     };
     DBGrid3->onTitleClick = [](DBGridColumn *c) { OrdenaPorColuna(c); };
     defineTamanhoCliente(1000, 560);
+    LigaLiquidados();
 
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     QObject::connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(ComboBox1); });
@@ -774,10 +806,12 @@ void TF_Recebimento_Titulo::DataBaseExit(QObject *)
 
 void TF_Recebimento_Titulo::PageControl1Change(QObject *)
 {
-    if (PageControl1->currentIndex() == 0)
+    if (PageControl1->currentIndex() == 0) {
         AtualizaDetalhes();
-    else
-        b_detalhes->setEnabled(false);
+        return;
+    }
+    b_detalhes->setEnabled(false);
+    AtivaLiquidados();
 }
 
 void TF_Recebimento_Titulo::Edit3Exit(QObject *)
@@ -830,6 +864,8 @@ void TF_Recebimento_Titulo::b_tipobaixaClick(QObject *)
 void TF_Recebimento_Titulo::AbreTrabalho(const QList<qint64> &titulos, bool soPreparados)
 {
     Q_Recebimento_Titulo->close();
+    // "&Modifica" of the settled tab may have pointed the work query at a recorded row.
+    Q_Recebimento_Titulo->setSql(kRecebimentoTitulo);
     Q_Recebimento_Titulo->setUpdateObject(Upd_Recebimento_Titulo);
     Q_Recebimento_Titulo->paramByName(QStringLiteral("CHAVES")).setValue(platform::db::arrayValue(titulos));
     Q_Recebimento_Titulo->paramByName(QStringLiteral("PREPARADOS")).setValue(soPreparados ? 1 : 0);

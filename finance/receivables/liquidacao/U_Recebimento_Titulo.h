@@ -89,7 +89,22 @@ public:
     QLabel *Label4;
     platform::controls::SpeedButton *b_baixar;
     platform::controls::DBGrid *DBGrid3;
-    QLabel *Label_Liquidados;
+
+    // "Títulos Liquidados" (U_Recebimento_Titulo_Liquidados.cpp): the settled list of a period,
+    // the titles of its current settlement (one of the four lists by the settlement's form) and
+    // the update objects that write only the four accounts of a recorded row.
+    platform::db::Query *Q_Baixa, *Q_Tipo_Baixa;
+    platform::db::Query *Q_Recebimento_Fatura, *Q_Recebimento, *Q_Recebimento_Titulo_Cheque, *Q_Recebimento_Conversao;
+    platform::db::DataSource *DS_Baixa, *DS_Tipo_Baixa, *DS_Titulos_Baixa;
+    platform::db::UpdateSQL *Upd_Recebimento_Titulo2, *Upd_Recebimento_Titulo3, *Upd_Recebimento_Titulo4;
+    platform::controls::DBDateEdit *RevizuDateTimeEdit1, *RevizuDateTimeEdit2;
+    platform::controls::DBLookupComboBox *DBLookupComboBox2; // "Tipo Baixa"
+    platform::controls::SpeedButton *SpeedButton1;           // runs the list (F9)
+    platform::controls::DBGrid *DBGrid1;                     // the settlements
+    platform::controls::SpeedButton *b_cancelar, *B_Imprime;
+    QLabel *Label_Quantidade, *Label_ValorTotal;
+    platform::controls::DBGrid *DBGrid2; // the titles of the current settlement
+    platform::controls::SpeedButton *SpeedButton2, *b_modifica;
 
     // State.
     QString v_tipo_baixa;
@@ -126,6 +141,13 @@ public:
     virtual void Q_Cheque_PreBeforeInsert(platform::db::Dataset &DataSet);
     virtual void Q_Cheque_PreAfterInsert(platform::db::Dataset &DataSet);
     virtual void Q_Cheque_PreBeforePost(platform::db::Dataset &DataSet);
+    virtual void SpeedButton1Click(QObject *Sender);
+    virtual void b_cancelarClick(QObject *Sender);
+    virtual void SpeedButton2Click(QObject *Sender);
+    virtual void b_modificaClick(QObject *Sender);
+    virtual void B_ImprimeClick(QObject *Sender);
+    // The settled list's current row changed: its titles and the buttons of its form.
+    void Q_BaixaAfterScroll();
     // A cheque settlement's list: the next key of the cheques' sequence drawn, the list opened on
     // the cheques made from now on at the base date.
     void AbreChequesNovos();
@@ -138,6 +160,13 @@ protected:
     explicit TF_Recebimento_Titulo(QWidget *AOwner = nullptr);
 
 private:
+    void MontaLiquidados();
+    void LigaLiquidados();
+    void AtivaLiquidados();
+    void AbreTitulosBaixa();
+    platform::db::Query *TitulosDaForma(int forma) const;
+    int FormaAtual() const;
+    bool m_baixaAberta = false;
     void AbreTitulos(const QString &sql, int criterio);
     void AtualizaDetalhes();
     void LiquidacaoDireta(int tipoBaixa);

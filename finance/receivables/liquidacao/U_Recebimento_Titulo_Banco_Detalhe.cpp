@@ -201,6 +201,14 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormShow(QObject *Sender)
         // 4.
         ContaExit(edit);
     }
+    if (somenteContas) {
+        for (DBNumericEdit *e : {DBEdit1, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10}) {
+            e->setReadOnly(true);
+            PintaFundo(e, kCorBotao);
+        }
+        Radio_Bruto->setEnabled(false);
+        Radio_Liquido->setEnabled(false);
+    }
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::Verifica_Opcao()
@@ -288,7 +296,7 @@ void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick(QObject *Sender)
             throw platform::Abort();
         }
     // 4.
-    if (devolucao()) {
+    if (devolucao() && !somenteContas) {
         // The returns wizard's settlement only confirms: the prepared amounts are recorded.
         Tag = 1;
         trabalho()->cancel();

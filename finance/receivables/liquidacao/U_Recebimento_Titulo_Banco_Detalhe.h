@@ -39,6 +39,9 @@ public:
 
     // 1 when saved through "Grava", 0 when left.
     int Tag = 0;
+    // Only the four accounts of a recorded row change ("&Modifica" of the settled titles): the
+    // amounts are read-only and "Grava" saves in return mode too.
+    bool somenteContas = false;
 
     // The date edit is closed unless the opener opens it.
     void HabilitaData(bool sim);
