@@ -3,6 +3,7 @@
 // to the payer's finance addresses; one unit of work per title, clerks at once, the files it
 // writes from stored names, and the per-bank rules of the slip's content.
 #include "Builders.h"
+#include "CobrancaBoleto.h"
 #include "GeracaoBoleto.h"
 #include "ImpressosDiretos.h"
 #include "RegrasBoleto.h"
@@ -110,86 +111,6 @@ struct Console : contas_receber::ConsoleEdoc {
     ~Console() override { contas_receber::PublicaConsoleEdoc(nullptr); }
 };
 
-// A company collecting through bank 237, wallet 09, in an account of its own with a range of
-// numbers; a payer with a billing address and finance addresses; a collection type "CO".
-struct Cobranca {
-    Empresa empresa;
-    ClienteFinanceiro cliente{ClienteFinanceiroDados{QStringLiteral("Frigorífico Cliente Ltda"),
-                                                     QStringLiteral("CLIENTE"), QStringLiteral("12.ABC.345/01DE-35"),
-                                                     QString(), true}};
-    ContaCorrente conta{
-        ContaCorrenteDados{237, QStringLiteral("1234567"), QStringLiteral("8"), QStringLiteral("COBRANCA")}};
-    const qint64 carteira, especie;
-    Cobranca() : carteira(9100 + empresa.codigo() % 800), especie(9100 + empresa.codigo() % 800)
-    {
-        exec(
-            QStringLiteral(
-                "insert into zorva_fin.carteira (codigo_carteira, descricao, carteira_impressao, dias_protesto) "
-                "values (%1, 'Carteira 09', '09', 5);"
-                "insert into zorva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, codigo_banco, "
-                "  codigo_carteira, multa, percentual_mora_diaria) values (%2, 'COBRANÇA TESTE', 'CO', 237, %1, 2, 0.033);"
-                "update zorva_fin.conta_corrente set codigo_empresa = %3, codigo_cedente = '123456', "
-                "  digito_cedente = '7', nosso_numero_ini = 1, nosso_numero_fim = 99999999999 "
-                "  where sequencial_conta_corrente = %4;"
-                "update zorva_fin.cliente set endereco = 'Rua Um', numero = '10', bairro = 'Centro', "
-                "  endereco_cobranca = 'Av. Cobrança', numero_cobranca = '200', bairro_cobranca = 'Vila', "
-                "  cep_cobranca = '79000-000', tipo_pessoa = 'J' where codigo_cliente = %5;"
-                "update zorva_fis.empresa set endereco = 'Rod. BR 163', numero = 'km 5', bairro = 'Distrito', "
-                "  cep = '79100000' where codigo_empresa = %3;")
-                .arg(carteira)
-                .arg(especie)
-                .arg(empresa.codigo())
-                .arg(conta.sequencial())
-                .arg(cliente.codigo()));
-    }
-    ~Cobranca()
-    {
-        exec(QStringLiteral("delete from zorva.notificacao_anexo where id_notificacao in (select id_notificacao from "
-                            "  zorva.notificacao where codigo_empresa = %3);"
-                            "delete from zorva.notificacao where codigo_empresa = %3;"
-                            "delete from zorva_fin.parametros where codigo_empresa = %3;"
-                            "delete from zorva_ven.entidade_email where id_entidade = (select id_entidade from "
-                            "  zorva_fin.cliente where codigo_cliente = %4);"
-                            "delete from zorva_fin.especie_cobranca where id_especie_cobranca = %2;"
-                            "delete from zorva_fin.carteira where codigo_carteira = %1;")
-                 .arg(carteira)
-                 .arg(especie)
-                 .arg(empresa.codigo())
-                 .arg(cliente.codigo()));
-    }
-    std::unique_ptr<TituloReceber> titulo(const QString &numero, const QString &valor = QStringLiteral("1500.00"))
-    {
-        TituloReceberDados d;
-        d.numero = numero;
-        d.especieCobranca = especie;
-        d.banco = 237;
-        d.contaCorrente = conta.sequencial();
-        d.cliente = cliente.codigo();
-        d.emissao = QDate(2026, 3, 1);
-        d.vencimento = QDate(2026, 3, 10);
-        d.valor = valor;
-        d.multa = QStringLiteral("2");
-        return std::make_unique<TituloReceber>(empresa, d);
-    }
-    void enviaEmail(const QStringList &enderecos)
-    {
-        const QString entidade =
-            sql(QStringLiteral("select id_entidade from zorva_fin.cliente where codigo_cliente = %1")
-                    .arg(cliente.codigo()));
-        exec(QStringLiteral("insert into zorva_fin.parametros (id_parametro, codigo_empresa, enviar_email_boleto, "
-                            "  id_auto_texto) values (%1, %1, 1, 9901) on conflict (id_parametro) do update "
-                            "  set enviar_email_boleto = 1, id_auto_texto = 9901")
-                 .arg(empresa.codigo()));
-        int i = 0;
-        for (const QString &e : enderecos)
-            exec(QStringLiteral(
-                     "insert into zorva_ven.entidade_email (id_entidade_email, id_entidade, email, tipo_mail) "
-                     "values (%1, %2, '%3', 'FI')")
-                     .arg(entidade.toLongLong() * 10 + ++i)
-                     .arg(entidade, e));
-    }
-};
-
 void seleciona(platform::db::Database &db, int chave, const QList<qint64> &valores)
 {
     platform::db::executeSql(db, QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :Chave"),
@@ -280,12 +201,7 @@ protected:
     static void SetUpTestSuite()
     {
         attachLibrary();
-        exec(QStringLiteral(
-            "insert into zorva.processo_notificacao (id_processo_notificacao, descricao, remetente_default) "
-            "values (9901, 'Boletos teste', 'cobranca@frigorifico.example') on conflict do nothing;"
-            "insert into zorva.auto_texto (id_auto_texto, nome, assunto, mensagem, id_processo_notificacao) "
-            "values (9901, 'Boleto', 'Boleto <TITULO_NUMERO_NOTA>', "
-            "'Segue o boleto <LISTA_ANEXO> de <CLIENTE_RAZAO_SOCIAL>', 9901) on conflict do nothing"));
+        Cobranca::PreparaEmail();
     }
     Gravado g;
     std::unique_ptr<gb::Motor> motor() { return std::make_unique<gb::Motor>(BaseDados(), g); }

@@ -99,6 +99,7 @@
 #include "U_Titulo_Receber_Inconsistencias.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "U_eDoc.h"
@@ -151,6 +152,7 @@ const QList<JanelaVerificada> &janelasVerificadas()
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
         janela<TF_Instrucao_Titulo>("TF_Instrucao_Titulo"),
         janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Boleto>("TF_Titulo_Receber_Novo_Detalhe_Boleto"),
         janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
         janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
         janela<TF_GerarParcelasContasReceber>("TF_GerarParcelasContasReceber"),

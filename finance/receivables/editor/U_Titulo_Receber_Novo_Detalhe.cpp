@@ -94,7 +94,7 @@ constexpr platform::TextConstant kDocumento = uR"SQL(SELECT /*PRG #4050*/ v.nume
  WHERE v.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
 // The company's receivable settings.
 constexpr platform::TextConstant kParametros = uR"SQL(SELECT /*PRG #4050*/ p.codigo_especie_cobranca, p.juros_mora,
-       p.obrig_aprov_receber_manuais, p.obrigatorio_objeto_custo
+       p.obrig_aprov_receber_manuais, p.obrigatorio_objeto_custo, p.enviar_email_boleto, p.id_auto_texto
   FROM zorva_fin.parametros p
  WHERE p.codigo_empresa = :CODIGO_EMPRESA)SQL";
 // Every receipt of the title: by bank movement, by cheque, on an invoice (approved, or awaiting
@@ -407,6 +407,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     PageControl1->setUsesScrollButtons(true);
     Label_Aprovacao = findChild<QLabel *>(QStringLiteral("Label_Aprovacao"));
     MontaAbaInstrucoes();
+    MontaAbaBoleto();
 
     constexpr int D = 130;
     Column{
@@ -678,6 +679,8 @@ void TF_Titulo_Receber_Novo_Detalhe::TravaConsultaCobranca()
     BloqueiaControles(this);
     DBEdit_Local->setEnabled(false);
     b_Local->setEnabled(false);
+    for (QWidget *b : {btnEnvia, btnNovoBoleto, btnSubstituirBoleto, btnComplementar})
+        b->setEnabled(false);
     B_Sair->setEnabled(true);
 }
 

@@ -22,8 +22,8 @@
 // ..._Aprovacao.cpp, the "Instruções" tab in ..._Instrucoes.cpp, the instalments ("G&erar
 // Parcelas") in ..._Parcelas.cpp and the read-only tabs of what happened around the title
 // (negotiation, conversion, commission, cancelled settlements) in ..._Historico.cpp, the
-// observations and comments in ..._Anotacoes.cpp and the credit bureau's tab in ..._Serasa.cpp;
-// the steps of the slips stay empty until their work fills them.
+// observations and comments in ..._Anotacoes.cpp, the credit bureau's tab in ..._Serasa.cpp
+// and the "Boleto" tab in ..._AbaBoleto.cpp.
 #include "C_DetailGrid2.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "core/Decimal.h"
@@ -202,6 +202,37 @@ public:
     TF_Titulo_Receber_Novo_Detalhe_Instrucao *DetalheInstrucao = nullptr;
     TF_GerarParcelasContasReceber *GerarParcelas = nullptr;
 
+    // "Boleto" (U_Titulo_Receber_Novo_Detalhe_AbaBoleto.cpp): the title's stored slips, newest
+    // first, and the actions of pnlBoletoBotao: view or e-mail the newest, make a new one through
+    // "Impressão Boleto" (in batch mode the slips of every marked title of the list, each refusal
+    // an inconsistency of its title), or a complementary or substitute slip title. Every action
+    // but "Envia" is refused while the invoice behind the title is not authorised.
+    platform::db::Query *qryTituloReceberBoleto, *Q_InstrucaoValor, *Q_VerficaConversao, *Q_RetiradaBanco,
+        *Q_ParametrosVenda;
+    platform::db::DataSource *dsTituloReceberBoleto;
+    platform::controls::DBGrid *grdBoleto;
+    QWidget *pnlBoletoBotao;
+    platform::controls::SpeedButton *btnVisualizaBoleto, *btnEnvia, *btnNovoBoleto, *btnComplementar,
+        *btnSubstituirBoleto;
+    // Returns when the title's invoice is authorised or it has none; otherwise the error "Só é
+    // possível visualizar o boleto se a Nota Fiscal ... estiver Autorizada!" is raised in batch mode,
+    // and shown (with " Por favor, verifique!") before a silent abort otherwise.
+    void VerificaSituacaoNota(qint64 p_sequencial_titulo_receber);
+    // The slip list reopened on the title row.
+    void ReabreBoletos();
+    virtual void btnVisualizaBoletoClick(QObject *Sender);
+    virtual void btnEnviaClick(QObject *Sender);
+    virtual void btnNovoBoletoClick(QObject *Sender);
+    virtual void btnComplementarClick(QObject *Sender);
+    virtual void btnSubstituirBoletoClick(QObject *Sender);
+    // The full justification of the current slip row, read-only.
+    virtual void grdBoletoDblClick(QObject *Sender);
+    static QString SqlTituloReceberBoleto();
+    static QString SqlInstrucaoValor();
+    static QString SqlVerficaConversao();
+    static QString SqlRetiradaBanco();
+    static QString SqlParametrosVenda();
+
     // State other windows read and write.
     bool ImpressaoBoletoPelaTelaTituloReceber = false;
     bool vErroHomologacao = false;
@@ -354,29 +385,29 @@ protected:
     // The steps of the preparation and of saving that other work fills, at their place in
     // FormShow (by its step), B_GravaClick, FormClose and PageControl1Change; each does nothing
     // until then.
-    virtual void VerificaContaContabil();        // 7: the cost object of the ledger account
-    virtual void AbreInstrucoesEObservacoes();   // 10: Q_Instrucao and Q_Observacao
-    virtual void AbreResumoRecebido();           // 11: Q_ConfigZorva and Q_Resumo
-    virtual void SaidasDosCamposDoCabecalho();   // 13: ledger account, bank and company checks
-    virtual void AplicaAcessoDosCampos();        // 16: discount locks, field access by mode
-    virtual void BancoPelaEspecieCobranca();     // 17: the bank of the collection kind
-    virtual void NumeroEditavelIntegrado();      // 19: billing method C
-    virtual void EmitentePelaConfiguracao();     // 20: the issuer of a "Diversos" title
-    virtual void ApresentaMoeda();               // 22: quotation label, currency locks and panels
-    virtual void SaidaDaEmpresa();               // 23: company name, cost-object need
-    virtual void OrigensPermitidas();            // 26: origins, local company by instructions
-    virtual void FocaPrimeiroCampoLivre();       // 27: the first writable field
-    virtual void AbreBoletosEParametrosVenda();  // 28: slips, national symbols, sales settings
-    virtual void CriaAcompanhamento();           // 29: the follow-up dialog
-    virtual void AcessoEmissaoEAprovacao();      // 31: emission date, approval presentation
-    virtual bool RestringeTituloManual();        // 32: true skips step 33
-    virtual void RestricaoBoletoAutorizacao() {} // 33: a supplier authorisation's slip lock
-    virtual void ConfiguraAprovacao();           // 31 and the origin change: the approval strip
-    virtual void GravaObservacoes();             // save 2: the observations into the save
-    virtual void AplicaTravasPorInstrucoes();    // save 5, tab change: discount, local company
-    virtual void AtualizaAbaAtiva();             // tab change: the tab's own refresh
-    virtual void LimpaCotacaoLiquidado();        // tab change: a settled foreign title
-    virtual void RestauraRotulosResumo();        // close 4: "Liquidado", "Moeda Nacional"
+    virtual void VerificaContaContabil();       // 7: the cost object of the ledger account
+    virtual void AbreInstrucoesEObservacoes();  // 10: Q_Instrucao and Q_Observacao
+    virtual void AbreResumoRecebido();          // 11: Q_ConfigZorva and Q_Resumo
+    virtual void SaidasDosCamposDoCabecalho();  // 13: ledger account, bank and company checks
+    virtual void AplicaAcessoDosCampos();       // 16: discount locks, field access by mode
+    virtual void BancoPelaEspecieCobranca();    // 17: the bank of the collection kind
+    virtual void NumeroEditavelIntegrado();     // 19: billing method C
+    virtual void EmitentePelaConfiguracao();    // 20: the issuer of a "Diversos" title
+    virtual void ApresentaMoeda();              // 22: quotation label, currency locks and panels
+    virtual void SaidaDaEmpresa();              // 23: company name, cost-object need
+    virtual void OrigensPermitidas();           // 26: origins, local company by instructions
+    virtual void FocaPrimeiroCampoLivre();      // 27: the first writable field
+    virtual void AbreBoletosEParametrosVenda(); // 28: slips, national symbols, sales settings
+    virtual void CriaAcompanhamento();          // 29: the follow-up dialog
+    virtual void AcessoEmissaoEAprovacao();     // 31: emission date, approval presentation
+    virtual bool RestringeTituloManual();       // 32: true skips step 33
+    virtual void RestricaoBoletoAutorizacao();  // 33: a supplier authorisation's slip lock
+    virtual void ConfiguraAprovacao();          // 31 and the origin change: the approval strip
+    virtual void GravaObservacoes();            // save 2: the observations into the save
+    virtual void AplicaTravasPorInstrucoes();   // save 5, tab change: discount, local company
+    virtual void AtualizaAbaAtiva();            // tab change: the tab's own refresh
+    virtual void LimpaCotacaoLiquidado();       // tab change: a settled foreign title
+    virtual void RestauraRotulosResumo();       // close 4: "Liquidado", "Moeda Nacional"
 
 private:
     platform::db::Field &Campo(const char *nome) const;
@@ -406,6 +437,19 @@ private:
     platform::db::Query *NovaConsulta(const char *nome, const QString &texto);
     // The tab "Instruções", built by the constructor.
     void MontaAbaInstrucoes();
+    // The tab "Boleto", built by the constructor; its buttons by the title when it becomes active;
+    // the two ways of "Atualizar"; the complementary or substitute window ("C" or "S"), false when
+    // it could not be opened; the title shown again after it.
+    void MontaAbaBoleto();
+    void HabilitaBotoesBoleto();
+    void AtualizarTela();
+    void AtualizarLote();
+    bool AbreBoletoComplementar(const QString &origem, const QString &titulo);
+    void AtualizaAposComplementar(QObject *Sender);
+    bool PossuiBoletos() const;
+    // Steps 1 to 4 shared by "Complementar" and "Substituir" (false: stopped with its message).
+    bool VerificaComplemento(const QString &textoConversao);
+    platform::Decimal ValorAtualizado() const;
     // The tabs of what happened around the title, built by the constructor.
     void MontaAbasHistorico(platform::db::DataSource *lista);
     void MontaAbasAnotacoes();

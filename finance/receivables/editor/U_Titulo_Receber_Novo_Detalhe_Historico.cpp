@@ -305,6 +305,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizaAbaAtiva()
     QWidget *aba = PageControl1->currentWidget();
     if (aba == TabSheet4)
         AtualizaNegociacao();
+    else if (aba == TabBoleto)
+        HabilitaBotoesBoleto();
     else if (aba == TabConversao)
         AtualizaConversao();
     else if (aba == TabSheet8)

@@ -472,12 +472,6 @@ void TF_Titulo_Receber_Novo_Detalhe::ApresentaMoeda()
     Label_CifraTitulo->setText(Campo("CIFRA").asString());
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::AbreBoletosEParametrosVenda()
-{
-    // The national symbols of a foreign title.
-    MostraCifrasNacionais();
-}
-
 void TF_Titulo_Receber_Novo_Detalhe::LimpaCotacaoLiquidado()
 {
     if (!EmEdicao(MainTable) || !Q_Resumo->active() || Q_Resumo->isEmpty())

@@ -79,11 +79,13 @@ public:
     bool AdiantamentoFornecedorDetalhe = false;
     bool telaAdiantamentoFornecedor = false;
     bool ConsultaParametrosCobranca = false;
-    bool ImprimeVisualiza = false;
-    bool BoletosNovos = false;
+    // The choices of a mass slip run: "V" view or "I" print, the marked titles without a slip,
+    // and the base date, justification and value option of the slip print dialog.
+    QString ImprimeVisualiza;
+    int BoletosNovos = 0;
     QDate ImpressaoBoletoDataBase;
     QString ImpressaoBoletoJustificativa;
-    bool ImpressaoBoletoValorDocumento = false;
+    int ImpressaoBoletoValorDocumento = 0;
     // The returns wizard that made this list to open a title of a return (none otherwise); the
     // editor works in return mode while that wizard is in its title step.
     logistica::DevolucaoMercadoriaAssistente *AssistenteDevolucao = nullptr;

@@ -715,15 +715,21 @@ QString Motor::carregarBoleto(qint64 SequencialTitulo)
         const Row r = selectRow(m_db, kBoletoArmazenado, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}});
         if (!r || r["BOLETO_IMPRESSO"].asBytes().isEmpty())
             return {};
-        // only the name part of what was stored, never a folder of it
-        QString nome = QFileInfo(TrimBrancos(r["NOME_ARQUIVO"].asString()).replace(u'\\', u'/')).fileName();
-        nome = platform::slip::nomeArquivoValido(NomeArquivoValido(nome));
-        if (nome.isEmpty() || nome == QStringLiteral(".") || nome == QStringLiteral(".."))
-            nome = NomeArquivoBoleto(SequencialTitulo);
-        return platform::slip::gravaArquivoExclusivo(PastaTemporariaPropria(), nome, r["BOLETO_IMPRESSO"].asBytes());
+        return GravaBoletoArmazenado(r["NOME_ARQUIVO"].asString(), r["BOLETO_IMPRESSO"].asBytes(),
+                                     NomeArquivoBoleto(SequencialTitulo));
     } catch (const std::exception &) {
         return {};
     }
+}
+
+QString GravaBoletoArmazenado(const QString &nomeArquivo, const QByteArray &pdf, const QString &nomeReserva)
+{
+    // only the name part of what was stored, never a folder of it
+    QString nome = QFileInfo(TrimBrancos(nomeArquivo).replace(u'\\', u'/')).fileName();
+    nome = platform::slip::nomeArquivoValido(NomeArquivoValido(nome));
+    if (nome.isEmpty() || nome == QStringLiteral(".") || nome == QStringLiteral(".."))
+        nome = nomeReserva;
+    return platform::slip::gravaArquivoExclusivo(PastaTemporariaPropria(), nome, pdf);
 }
 
 bool Motor::ImprimeBoletoGerado(qint64 SequencialTitulo, bool Visualizar)

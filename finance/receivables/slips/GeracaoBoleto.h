@@ -63,6 +63,12 @@ public:
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
 
+// A stored slip's PDF written into the user's private temporary folder under its stored file name
+// (its name part only, through the file-name rule; `nomeReserva` when nothing is left of it),
+// never over an existing file nor through a link; the file's path. Raises when it cannot be
+// written.
+QString GravaBoletoArmazenado(const QString &nomeArquivo, const QByteArray &pdf, const QString &nomeReserva);
+
 class Motor {
 public:
     Motor(platform::db::Database &db, Interacao &interacao);
