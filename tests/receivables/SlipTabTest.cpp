@@ -14,6 +14,7 @@
 #include "U_Notify.h"
 #include "U_PlugBoleto.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBGrid.h"
@@ -179,6 +180,24 @@ struct Cenario : Cobranca {
                  .arg(empresa.codigo())
                  .arg(titulo));
         notas << id;
+    }
+    // The pair of the collection type and account homologated with the key of its present
+    // configuration: a slip drawn while it was in homologation stored it.
+    void homologa()
+    {
+        exec(QStringLiteral("update zorva_fin.homologacao_boleto set homologado = 0, chave_boleto = null "
+                            "where id_especie_cobranca = %1")
+                 .arg(especie));
+        const qint64 t = novo(QStringLiteral("HOMOLOGA"));
+        ui::ScriptedUi roteiro;
+        const auto motor = ui::make<TF_eDocImpressaoBoleto>();
+        motor->Boletos().ImpressaoBoletoPelaTelaTituloReceber = true;
+        LimpaClausulaIn(10);
+        GravaClausulaIn(10, t);
+        motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(),
+                           QStringLiteral("Homologação"), true, false, false);
+        exec(QStringLiteral("update zorva_fin.homologacao_boleto set homologado = 1 where id_especie_cobranca = %1")
+                 .arg(especie));
     }
     QList<qint64> notas;
     void limpaNotas()
@@ -774,6 +793,7 @@ TEST_F(SlipTab, ABatchShowsTheDialogOnceAndAppliesItsChoicesToTheOtherMarkedTitl
     const qint64 primeiro = c.novo(QStringLiteral("L-1"), hoje().addDays(5)),
                  outro = c.novo(QStringLiteral("L-2"), hoje().addDays(6)),
                  terceiro = c.novo(QStringLiteral("L-3"), hoje().addDays(7));
+    c.homologa();
     exec(QStringLiteral(
              "update zorva_fin.titulo_receber set id_especie_cobranca = %1 where sequencial_titulo_receber = %2;"
              "insert into zorva_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, "
@@ -783,7 +803,7 @@ TEST_F(SlipTab, ABatchShowsTheDialogOnceAndAppliesItsChoicesToTheOtherMarkedTitl
              .arg(outro)
              .arg(terceiro));
     EditorNoTitulo l(c.empresa.codigo(), 0);
-    ASSERT_EQ(l.q.recordCount(), 3);
+    ASSERT_EQ(l.q.recordCount(), 4); // with the title whose slip homologated the account
     l.w.MarcaTodos(true);
     l.w.BoletosNovos = 3;
     Editor &e = l.e();

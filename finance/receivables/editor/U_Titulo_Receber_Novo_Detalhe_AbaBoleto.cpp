@@ -214,12 +214,12 @@ void TF_Titulo_Receber_Novo_Detalhe::MontaAbaBoleto()
     botao(btnNovoBoleto, "btnNovoBoleto", QStringLiteral("Atualizar"));
     botao(btnComplementar, "btnComplementar", QStringLiteral("Complementar"));
     botao(btnSubstituirBoleto, "btnSubstituirBoleto", QStringLiteral("Substituir"));
-    grdBoleto->addColumn(QStringLiteral("DESCRICAO_ORIGEM"), QStringLiteral("Origem"), 100);
-    grdBoleto->addColumn(QStringLiteral("DATA_CRIACAO"), QString::fromUtf8("Criação"), 140);
-    grdBoleto->addColumn(QStringLiteral("USUARIO_CRIACAO"), QString::fromUtf8("Usuário"), 120);
-    grdBoleto->addColumn(QStringLiteral("VALOR_BOLETO"), QStringLiteral("Valor Boleto"), 110)->displayFormat =
+    grdBoleto->addColumn(QStringLiteral("DESCRICAO_ORIGEM"), QStringLiteral("Origem"), 70);
+    grdBoleto->addColumn(QStringLiteral("DATA_CRIACAO"), QString::fromUtf8("Criação"), 115);
+    grdBoleto->addColumn(QStringLiteral("USUARIO_CRIACAO"), QString::fromUtf8("Usuário"), 125);
+    grdBoleto->addColumn(QStringLiteral("VALOR_BOLETO"), QStringLiteral("Valor Boleto"), 85)->displayFormat =
         QStringLiteral(",0.00");
-    grdBoleto->addColumn(QStringLiteral("JUSTIFICATIVA"), QStringLiteral("Justificativa"), 420);
+    grdBoleto->addColumn(QStringLiteral("JUSTIFICATIVA"), QStringLiteral("Justificativa"), 170);
     grdBoleto->setToolTip(QStringLiteral("Duplo clique: a justificativa completa"));
 
     btnVisualizaBoleto->onClick = [this](QObject *s) { btnVisualizaBoletoClick(s); };
