@@ -26,8 +26,8 @@ window "Detalhes do Título a Receber"
 select PageControl1 Boleto
 )";
 
-// The demo's title 61327/1 (8327) has no slip yet; company 1 prints its slips at their original
-// value (its sales parameters ask for the abatement on the slip), the base date not typed.
+// The demo's title 61325/1 (8325) has two slips; company 1 prints its slips at their original value
+// (its sales parameters ask for the abatement on the slip), the base date not typed.
 TEST(SlipTabDrivenTest, ANewSlipIsMadeThroughTheDialogAndListedInTheTab)
 {
     auto &db = TestDatabase::instance();
@@ -52,34 +52,37 @@ shows grdBoleto "Boleto pedido pelo cliente"
 cells grdBoleto
 grab F_Titulo_Receber_Novo_Detalhe %1/aba.png
 )"))
-            .arg(dir.path(), QStringLiteral("8327")));
+            .arg(dir.path(), QStringLiteral("8325")));
     ASSERT_TRUE(r.ok()) << r.log();
-    EXPECT_TRUE(rowsOf(r.result(11)).isEmpty()) << r.log();
+    EXPECT_EQ(rowsOf(r.result(11)).size(), 2) << r.log();
     // Shown with the server's date, but not typed into: company 1 prints at the original value.
     EXPECT_EQ(r.result(14).toString(), db.scalar(QStringLiteral("select to_char(current_date, 'DD/MM/YYYY')")));
     EXPECT_TRUE(r.result(15).toBool()) << "company 1 mails its slips";
     EXPECT_FALSE(r.result(20).toBool()) << "the value option is fixed after a view";
+    // The new slip comes first.
     const QList<QStringList> linhas = rowsOf(r.result(25));
-    ASSERT_EQ(linhas.size(), 1) << r.log();
+    ASSERT_EQ(linhas.size(), 3) << r.log();
     EXPECT_TRUE(linhas[0].contains(QStringLiteral("Manual"))) << r.log();
-    EXPECT_TRUE(linhas[0].contains(QStringLiteral("6.604,10"))) << r.log();
-    EXPECT_EQ(db.scalar(QStringLiteral("select origem || '|' || justificativa || '|' || valor_boleto from "
-                                       "zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = 8327")),
-              QStringLiteral("M|Boleto pedido pelo cliente|6604.10"));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("12.460,75"))) << r.log();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("Boleto pedido pelo cliente"))) << r.log();
+    EXPECT_EQ(db.scalar(QStringLiteral("select origem || '|' || valor_boleto from zorva_fin.titulo_receber_boleto "
+                                       "where sequencial_titulo_receber = 8325 and justificativa = "
+                                       "'Boleto pedido pelo cliente'")),
+              QStringLiteral("M|12460.75"));
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("dialogo.png"))).isNull());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("aba.png"))).isNull());
 }
 
 TEST(SlipTabDrivenTest, TheTabRefusesWhatTheTitleDoesNotAllow)
 {
-    // 61321/1 (8321): its invoice is not authorised; 61322/1 (8322): partly received, two slips.
+    // 61301/1 (8301): its invoice is not authorised; 61214/1 (7723): received, two slips.
     const struct {
         const char *titulo, *botao, *texto;
         int linhas;
     } casos[] = {
-        {"8321", "btnVisualizaBoleto",
-         "Só é possível visualizar o boleto se a Nota Fiscal 61321 estiver Autorizada! Por favor, verifique!", 1},
-        {"8322", "btnNovoBoleto",
+        {"8301", "btnVisualizaBoleto",
+         "Só é possível visualizar o boleto se a Nota Fiscal 61301 estiver Autorizada! Por favor, verifique!", 1},
+        {"7723", "btnNovoBoleto",
          "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção "
          "Complementar!",
          2},

@@ -19,3 +19,8 @@ AS $$
                             WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber)
               THEN 1::numeric ELSE 0::numeric END
 $$;
+
+-- The titles of a bordereau counted by a clerk limited to some companies (the editor's
+-- "Negociação", shown with the slips at every show) read the index alone, as the owner's count does.
+CREATE INDEX IF NOT EXISTS titulo_receber_bordero_empresa
+  ON zorva_fin.titulo_receber (sequencial_bordero, codigo_empresa);
