@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -338,12 +339,18 @@ TEST_F(SlipTab, ATitleWithoutAnAccountIsDrawnByTheEngineOnItsBanksAccount)
 {
     Cenario c;
     const qint64 t = c.novo(QStringLiteral("S-1"));
+    // The bank's default account for the test, given back whatever happens.
+    const QString antes = sql("select coalesce(sequencial_conta_corrente::text, 'null') from zorva_fin.banco "
+                              "where codigo_banco = 237");
+    const auto devolve = qScopeGuard([&] {
+        exec(QStringLiteral("update zorva_fin.banco set sequencial_conta_corrente = %1 where codigo_banco = 237")
+                 .arg(antes));
+    });
     exec(QStringLiteral("update zorva_fin.titulo_receber set sequencial_conta_corrente = null "
                         "where sequencial_titulo_receber = %1;"
                         "update zorva_fin.banco set sequencial_conta_corrente = %2 where codigo_banco = 237")
              .arg(t)
              .arg(c.conta.sequencial()));
-    const QString antes = sql("select sequencial_conta_corrente from zorva_fin.banco where codigo_banco = 237");
     EditorNoTitulo l(c.empresa.codigo(), t);
     const auto d = ui::make<Dialogo>(&l.e());
     d->setSequencialTitulo(t);
@@ -359,8 +366,6 @@ TEST_F(SlipTab, ATitleWithoutAnAccountIsDrawnByTheEngineOnItsBanksAccount)
     ui::guarded([&] { d->B_Visualiza->performClick(); });
     EXPECT_EQ(boletos(t), 1);
     EXPECT_EQ(l.roteiro.openedFiles.size(), 2);
-    exec(QStringLiteral("update zorva_fin.banco set sequencial_conta_corrente = %1 where codigo_banco = 237")
-             .arg(antes.isEmpty() ? QStringLiteral("null") : antes));
 }
 
 TEST_F(SlipTab, TheEmailButtonShowsOnlyWhenTheCompanyMailsItsSlipsAndQueuesOneNotification)
