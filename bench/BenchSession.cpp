@@ -186,3 +186,90 @@ void linhaVelocidade(const QString &via, double valor, const QString &base, doub
                 static_cast<unsigned long long>(idas), outrasMetas ? 1 : 0, nota.toUtf8().constData());
     std::fflush(stdout);
 }
+
+// Ten-thousandths of a numeric text ("-1234.5" gives -12345000), as a fixed-point reader would.
+static qint64 decimos(const char *s)
+{
+    bool negativo = *s == '-';
+    if (negativo || *s == '+')
+        ++s;
+    qint64 inteiro = 0, fracao = 0;
+    int casas = 0;
+    for (; *s && *s != '.'; ++s)
+        inteiro = inteiro * 10 + (*s - '0');
+    if (*s == '.')
+        for (++s; *s && casas < 4; ++s, ++casas)
+            fracao = fracao * 10 + (*s - '0');
+    for (; casas < 4; ++casas)
+        fracao *= 10;
+    const qint64 v = inteiro * 10000 + fracao;
+    return negativo ? -v : v;
+}
+
+// Days since 2000-01-01 of "YYYY-MM-DD...", plus the seconds of a time when there is one.
+static qint64 diaESegundos(const char *s)
+{
+    const int a = std::atoi(s), m = std::atoi(s + 5), d = std::atoi(s + 8);
+    // Days from the civil date (Howard Hinnant's algorithm).
+    const int y = a - (m <= 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * unsigned(m + (m > 2 ? -3 : 9)) + 2) / 5 + unsigned(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    qint64 dias = qint64(era) * 146097 + qint64(doe) - 719468 - 10957;
+    qint64 segundos = 0;
+    if (std::strlen(s) >= 19)
+        segundos = std::atoi(s + 11) * 3600 + std::atoi(s + 14) * 60 + std::atoi(s + 17);
+    return dias * 86400 + segundos;
+}
+
+// The list's statement through libpq, every value read into its natural type; milliseconds, or
+// a negative value when it fails.
+double leNaturais(PGconn *c, const ComandoGravado &k, int &linhas)
+{
+    std::vector<unsigned> tipos;
+    std::vector<const char *> valores;
+    for (const platform::db::BoundValue &v : k.valores) {
+        tipos.push_back(v.typeOid);
+        valores.push_back(v.isNull ? nullptr : v.text.constData());
+    }
+    const QByteArray sql = k.sql.toUtf8();
+    QElapsedTimer t;
+    t.start();
+    PGresult *r =
+        PQexecParams(c, sql.constData(), int(tipos.size()), tipos.data(), valores.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "baseline: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        return -1;
+    }
+    linhas = PQntuples(r);
+    const int colunas = PQnfields(r);
+    std::vector<Oid> oid(static_cast<size_t>(colunas));
+    for (int j = 0; j < colunas; ++j)
+        oid[size_t(j)] = PQftype(r, j);
+    qint64 soma = 0;
+    size_t bytes = 0;
+    for (int i = 0; i < linhas; ++i)
+        for (int j = 0; j < colunas; ++j) {
+            if (PQgetisnull(r, i, j))
+                continue;
+            const char *v = PQgetvalue(r, i, j);
+            switch (oid[size_t(j)]) {
+            case 20:
+            case 21:
+            case 23: soma += std::strtoll(v, nullptr, 10); break; // integers
+            case 1700: soma += decimos(v); break;                 // numeric
+            case 700:
+            case 701: soma += qint64(std::strtod(v, nullptr)); break; // floats
+            case 1082:
+            case 1114: soma += diaESegundos(v); break;             // date, timestamp
+            default: bytes += size_t(PQgetlength(r, i, j)); break; // texts as they stand
+            }
+        }
+    PQclear(r);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (soma == 42 && bytes == 42)
+        std::printf(" ");
+    return ms;
+}

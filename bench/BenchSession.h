@@ -87,6 +87,12 @@ double reenvia(PGconn *c, const std::vector<ComandoGravado> &comandos, bool umaV
 void linhaVelocidade(const QString &via, double valor, const QString &base, double valorBase, double meta,
                      quint64 comandos, quint64 idas, const QString &nota = {}, bool outrasMetas = true);
 
+// A list's statement through libpq with the values it was sent with, every value of every row read
+// into its natural C++ type (64-bit integers, exact amounts as ten-thousandths, day numbers and
+// seconds, the UTF-8 bytes as they stand): the baseline a competent program reaches. The time in
+// milliseconds (negative when it fails) and the rows read.
+double leNaturais(PGconn *c, const ComandoGravado &k, int &linhas);
+
 // Times every opening of a query between its before-open and after-open events.
 struct Cronometro {
     platform::db::Dataset &ds;
