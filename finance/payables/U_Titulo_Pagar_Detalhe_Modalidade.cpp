@@ -358,6 +358,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     ConstroiBancos();
     ConstroiEntradaBoleto();
     ConstroiFamilias();
+    ConstroiListas();
+    ConstroiVisao();
     defineTamanhoCliente(1000, 600);
 
     // Wiring.
@@ -702,17 +704,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(QObject *)
 {
     PesquisaLista(QStringLiteral("dbeTipoDocUnb"), SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
 }
-
-// ---- hooks of the view-driven banks ---------------------------------------------------------------
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaBanrisul() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoBanrisul() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSafra() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSafra() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSofisa() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSofisa() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSicoob() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::PadraoInclusaoSicoob() {}
 
 // ---- hooks of the barcode entry -----------------------------------------------------------------
 

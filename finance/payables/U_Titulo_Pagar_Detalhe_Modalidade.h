@@ -148,6 +148,32 @@ public:
     virtual void rgpBanrisulCamaraCompensacaoClick(QObject *Sender);
     virtual void cxTipoChavePropertiesChange(QObject *Sender);
 
+    // Fixed-list forms of posting (Bradesco PAGFOR, HSBC, Real, Unibanco): the chosen item's code,
+    // its defaults and its sub-tab (U_Titulo_Pagar_Detalhe_Modalidade_Listas.cpp).
+    // The code of the item chosen in a fixed-list combo, by its position (empty when none).
+    QString CodigoDaFormaEscolhida(const QString &combo) const;
+    virtual void DBComboBox1Change(QObject *Sender);
+    virtual void DBComboBox2Change(QObject *Sender);
+    virtual void dbFormaLancamentoRealChange(QObject *Sender);
+    virtual void dbFormaLancamentoUnbChange(QObject *Sender);
+    virtual void RevizuRadioGroup2Exit(QObject *Sender);
+    virtual void RevizuRadioGroup3Exit(QObject *Sender);
+    virtual void RevizuDBDateTimeEdit4Exit(QObject *Sender);
+    virtual void RevizuDBRadioGroup6Exit(QObject *Sender);
+    virtual void DBEdit5Exit(QObject *Sender);
+    virtual void TabBrasilShow(QObject *Sender);
+    virtual void TabRealShow(QObject *Sender);
+    virtual void TabCreditoCCBBShow(QObject *Sender);
+
+    // View-driven tabs (Banrisul, Safra, Sofisa, Sicoob): the form of posting from the bank's list
+    // (U_Titulo_Pagar_Detalhe_Modalidade_Visao.cpp).
+    virtual void cmbBanrisulModalidadeChange(QObject *Sender);
+    virtual void cmbSafraModalidadeChange(QObject *Sender);
+    virtual void cmbSofisaModalidadeChange(QObject *Sender);
+    virtual void DBLkC_ModalidadeSicoobChange(QObject *Sender);
+    // Banrisul's PIX key type: the payee's bank data editable only for "Dados Bancários".
+    virtual void ckb_Banrisul_tipo_chave_pixClick(QObject *Sender);
+
     void Grava() override;
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -213,6 +239,11 @@ private:
     void AplicaFormaLancamento(const QString &combo);
     void RestauraBancoFavorecidoSantander();
     void AplicaPix(qint64 banco, const QString &codigo);
+
+    void ConstroiListas();
+    void ConstroiVisao();
+    void AjustaAbaVisao(qint64 banco);
+    void PadraoInclusaoVisao(qint64 banco);
 
 protected:
     explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *AOwner = nullptr);

@@ -21,6 +21,7 @@
 #include "ui/LayoutBuilder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -98,7 +99,9 @@ const std::vector<Banco> &Bancos()
          {{"TabCreditoCCBB", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaBB", u"Liquidação de Títulos em Carteira de Cobrança", Tipo::Boleto},
           {"TabTributoBB", u"Tributos e Impostos", Tipo::Tributo}},
-         {{"dbeCodBancoFornBB", "dbeCodBancoForn"}, {"lblBancoFornBB", "lblBancoForn"}}},
+         {{"dbeCodBancoFornBB", "dbeCodBancoForn"},
+          {"lblBancoFornBB", "lblBancoForn"},
+          {"rgTipoPessoaFavorecidoBB", "rgTipoPessoaBB"}}},
         {33,
          -1,
          "TabSantander",
@@ -169,7 +172,14 @@ const std::vector<Banco> &Bancos()
          "Pagfor",
          "DBComboBox1",
          false,
-         {},
+         {{"01", u"Crédito Conta Corrente"},
+          {"02", u"Cheque OP - Ordem Pagamento"},
+          {"03", u"DOC - Documento Ordem de Crédito"},
+          {"05", u"Crédito Conta Corrente Real Time"},
+          {"07", u"TED CIP"},
+          {"08", u"TED STR"},
+          {"31", u"Título de Terceiro (Boleto Bancário)"},
+          {"30", u"Rastreamento de Titulo (DDA)"}},
          "PageControl2",
          {{"TabSheet_cc", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabSheet_doc",
@@ -283,7 +293,25 @@ const std::vector<Banco> &Bancos()
          "Real",
          "dbFormaLancamentoReal",
          false,
-         {},
+         {{"01", u"Crédito em Conta Corrente"},
+          {"02", u"Cheque Pagamento / Administrativo"},
+          {"03", u"DOC / TED"},
+          {"10", u"Recibo (OP à Disposição)"},
+          {"11", u"Pagamento de Contas e Tributos com Código de Barras"},
+          {"16", u"Tributo - DARF Normal"},
+          {"17", u"Tributo - GPS (Guia da Previdência Social)"},
+          {"18", u"Tributo - DARF Simples"},
+          {"20", u"Pagamento com Autenticação"},
+          {"22", u"Tributo - GARE SP ICMS"},
+          {"23", u"Tributo - GARE SP DR"},
+          {"24", u"Tributo - GARE SP ITCMD"},
+          {"25", u"Tributo - IPVA SP"},
+          {"26", u"Tributo - Licenciamento SP"},
+          {"27", u"Tributo - DPVAT SP"},
+          {"30", u"Liquidação de Títulos do Próprio Banco"},
+          {"31", u"Pagamento de Títulos de Outros Bancos"},
+          {"41", u"TED - Outra Titularidade"},
+          {"43", u"TED - Mesma Titularidade"}},
          "pgReal",
          {{"TabCreditoCCReal", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaReal", u"Liquidação de Títulos", Tipo::Boleto},
@@ -292,7 +320,8 @@ const std::vector<Banco> &Bancos()
          {{"pnlDataExercicioReal", "pnlDataExercicio"},
           {"lblExercicioReal", "lblExercicio"},
           {"lblReferenciaTributoReal", "lblReferenciaTributo"},
-          {"dbeReferenciaTributoReal", "dbeReferenciaTributo"}}},
+          {"dbeReferenciaTributoReal", "dbeReferenciaTributo"},
+          {"rgTipoPessoaFavorecidoReal", "rgTipoPessoaReal"}}},
         {399,
          -1,
          "TabHSBC",
@@ -300,7 +329,16 @@ const std::vector<Banco> &Bancos()
          "HSBC",
          "DBComboBox2",
          false,
-         {},
+         // The blank last item changes nothing.
+         {{"01", u"Crédito Conta Corrente"},
+          {"02", u"Crédito Administrativo"},
+          {"03", u"DOC - Documento de Crédito"},
+          {"05", u"Crédito em Conta Poupança"},
+          {"07", u"Emissão de Cheque Salário"},
+          {"34", u"Arrecadação de Tributos Federais"},
+          {"30", u"Liquidação de Títulos em Carteira de Cobrança no HSBC"},
+          {"31", u"Liquidação de Títulos em Carteira em outros Bancos"},
+          {"", u" "}},
          "PageControl3",
          {{"TabSheet1", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabSheet2", u"Liquidação de Títulos", Tipo::Boleto}},
@@ -315,7 +353,8 @@ const std::vector<Banco> &Bancos()
           {"dbtCodBancoFornHSBC", "DBEdit13"},
           {"psqBancoHSBC", "SpeedButton10"},
           {"lblBancoFornHSBC", "Label21"},
-          {"lblCodBarHSBC", "Label20"}}},
+          {"lblCodBarHSBC", "Label20"},
+          {"dbeCnpjCpfFavorecidoHSBC", "DBEdit5"}}},
         {409,
          -1,
          "TabUnibanco",
@@ -323,7 +362,15 @@ const std::vector<Banco> &Bancos()
          "Unb",
          "dbFormaLancamentoUnb",
          false,
-         {},
+         {{"01", u"Crédito em Conta Corrente de Outros Bancos (DOC / TED)"},
+          {"02", u"Crédito em Conta Corrente do Unibanco"},
+          {"03", u"OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial"},
+          {"04", u"Ordem Pagamento/Cheque Administrativo"},
+          {"30", u"Liquidação de Títulos do Próprio Banco"},
+          {"31", u"Pagamento de Títulos de Outros Bancos"},
+          {"05", u"Tributo - DARF Simples"},
+          {"06", u"Tributo - DARF Normal"},
+          {"07", u"Tributo - GPS (Guia da Previdência Social)"}},
          "pgUnibanco",
          {{"TabCreditoCCUnb", u"Crédito em Conta Corrente", Tipo::Credito},
           {"TabDupBancariaUnb", u"Liquidação de Títulos", Tipo::Boleto},
@@ -441,6 +488,19 @@ QString Nome(const Banco &b, const QString &padrao)
 } // namespace modalidade_bancos
 
 using namespace modalidade_bancos;
+
+QString TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDaFormaEscolhida(const QString &combo) const
+{
+    auto *c = qobject_cast<QComboBox *>(Controle(combo));
+    if (!c || c->currentIndex() < 0)
+        return {};
+    for (const Banco &b : Bancos())
+        if (combo == QLatin1String(b.combo))
+            return c->currentIndex() < int(b.formas.size())
+                       ? QString::fromLatin1(b.formas[size_t(c->currentIndex())].codigo)
+                       : QString();
+    return {};
+}
 
 namespace {
 
@@ -835,6 +895,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                         tira(n("pnlFilialCC"));
                     if (porVisao(b))
                         tira(n("pnlTipoServPag"));
+                    if (b.codigo == 399) {
+                        // HSBC's account type is a choice of its own.
+                        tira(n("pnlTipoConta"));
+                        Column{noMargins(), Row{noMargins(),
+                                                grupo(QStringLiteral("RevizuDBRadioGroup6"), "Tipo de Conta", ds,
+                                                      "TIPO_CONTA", {{"1", u"Conta Corrente"}, {"2", u"Poupança"}}, 2),
+                                                stretch()}}
+                            .appendTo(p);
+                        EsticaAoFim(p);
+                    }
                 }
                 break;
             case Tipo::Dda:
@@ -1025,7 +1095,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                     // Bradesco CNAB 240, the reference number there and at Santander, Real and
                     // Unibanco, the document type only at Unibanco.
                     const bool honorarios = b.codigo == 341 || (b.codigo == 237 && b.leiaute == 1);
-                    const bool referencia = honorarios || b.codigo == 33 || b.codigo == 356 || b.codigo == 409;
+                    const bool referencia =
+                        honorarios || b.codigo == 33 || b.codigo == 356 || b.codigo == 409 || porVisao(b);
                     auto tira = [&](const char *padrao) {
                         if (QWidget *w = p->findChild<QWidget *>(n(padrao))) {
                             w->hide();
@@ -1041,7 +1112,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
                         Column{noMargins(),
                                painel(n("pnlCodigoPagamentoINSS"),
                                       Row{noMargins(), spacing(4),
-                                          construcao_detalhe::Rotulo("", "Código Pagamento INSS", 150),
+                                          make<QLabel>(n("lblCodigoPagamentoINSS"),
+                                                       text(QStringLiteral("Código Pagamento INSS")), fixedWidth(150)),
                                           make<DBEdit>(n("edtCodigoPagamentoINSS"),
                                                        construcao_detalhe::Liga(ds, "CODIGO_PARAMETRO_PAG_INSS"),
                                                        fixedWidth(60)),
