@@ -28,6 +28,11 @@ VALUES (631, 13, 1480.00, '16', 'Tributo - DARF Normal', 756, NULL, 'F', NULL, N
         '23456789000195', 748, '0101', '100200', '5', '20', '5', '01', '01', '018', NULL, NULL, NULL, NULL, NULL, NULL,
         NULL, NULL, NULL, NULL, 1, 0, 0, 0)
 ON CONFLICT DO NOTHING;
+-- The Safra slip carries the bank's default barcode type, as the slip bank proposes it.
+UPDATE zorva_fin.titulo_pagar_modalidade m
+   SET id_tipo_codbar = (SELECT min(t.id_tipo_codbar) FROM zorva_fin.tipo_codbar t
+                          WHERE t.codigo_banco = 422 AND t.codigo_barra_padrao = 1)
+ WHERE m.id_titulo_pagar_modalidade = 633;
 UPDATE zorva_fin.titulo_pagar t
    SET valor_carteira = greatest(t.valor - coalesce((SELECT sum(m.valor) FROM zorva_fin.titulo_pagar_modalidade m
                                                      WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0), 0)

@@ -17,7 +17,6 @@
 
 #include <QLabel>
 #include <QTabWidget>
-#include <vector>
 
 using namespace platform::controls;
 using platform::db::DatasetState;
@@ -49,9 +48,9 @@ struct FormaPagfor {
     int tipoDocumento;      // "Tipo de Documento" of the credit page: 1 shown, 0 hidden, -1 as it is
     int hora;               // "Hora Consulta Saldo" of the page shown: 1 shown, 0 hidden, -1 as it is
     bool doc;               // the DOC/TED groups enabled, the holder's click run
-    std::vector<Valor> valores = {};
+    Valor valores[3] = {};
 };
-const FormaPagfor kFormasPagfor[] = {
+constexpr FormaPagfor kFormasPagfor[] = {
     {"01", "TabSheet_cc", u"Crédito em Conta Corrente", Ed::Editavel, 1, 0, false, {{"TIPO_DOCUMENTO", "05", true}}},
     {"02", "TabSheet_ChequeOp", nullptr, Ed::SomenteLeitura, -1, -1, false},
     {"03", "TabSheet_doc", u"DOC - Documento de Ordem de Crédito", Ed::Editavel, -1, 0, true},
@@ -71,9 +70,9 @@ struct FormaHsbc {
     Ed agencia, conta, valor, servico;
     bool inss; // the INSS payment code shown (otherwise hidden and its columns cleared)
     bool bancoPadrao, limpa399;
-    std::vector<Valor> valores = {};
+    Valor valores[3] = {};
 };
-const FormaHsbc kFormasHsbc[] = {
+constexpr FormaHsbc kFormasHsbc[] = {
     {"01",
      true,
      u"Crédito em Conta Corrente",
@@ -142,9 +141,9 @@ const FormaHsbc kFormasHsbc[] = {
 struct FormaFixa {
     const char *codigo;
     bool contribuinte;
-    std::vector<Valor> valores = {};
+    Valor valores[3] = {};
 };
-const FormaFixa kFormasReal[] = {
+constexpr FormaFixa kFormasReal[] = {
     {"01", true, {{"CODIGO_BANCO_FORNECEDOR", "356"}}},
     {"02", true, {{"CONTA_CORRENTE_FORNECEDOR", ""}, {"DIGITO_CONTA_FORNECEDOR", ""}}},
     {"03", true},
@@ -172,9 +171,9 @@ const FormaFixa kFormasReal[] = {
     {"43", true},
 };
 // Real's taxes (items 5 to 14) carry no favoured party.
-const char *const kTributosReal[] = {"16", "17", "18", "20", "22", "23", "24", "25", "26", "27"};
+constexpr const char *kTributosReal[] = {"16", "17", "18", "20", "22", "23", "24", "25", "26", "27"};
 
-const FormaFixa kFormasUnibanco[] = {
+constexpr FormaFixa kFormasUnibanco[] = {
     {"01", true, {{"FINALIDADE_DOC", "2", true}}},
     {"02",
      true,
@@ -322,7 +321,7 @@ void Janela::DBComboBox1Change(QObject *)
             mostra(*this, {"Label2", "RevizuDBDateTimeEdit4"}, l->hora == 1);
     }
     for (const Valor &v : l->valores)
-        if (!v.soNovo || inserindo())
+        if (v.coluna && (!v.soNovo || inserindo()))
             campo(v.coluna).setValue(nome(v.valor));
     const platform::db::Field &banco = campo("CODIGO_BANCO_FORNECEDOR");
     if (codigo == QLatin1String("31") && banco.asLargeInt() > 0)
@@ -383,7 +382,7 @@ void Janela::DBComboBox2Change(QObject *)
         }
     }
     for (const Valor &v : l->valores)
-        if (!v.soNovo || inserindo())
+        if (v.coluna && (!v.soNovo || inserindo()))
             campo(v.coluna).setValue(nome(v.valor));
     if (l->limpa399 && banco.asLargeInt() == 399)
         banco.clear();
@@ -412,35 +411,50 @@ void Janela::DBEdit5Exit(QObject *Sender)
 
 // ---- Banco Real and Unibanco ------------------------------------------------------------------------
 
-void Janela::dbFormaLancamentoRealChange(QObject *)
+namespace {
+
+// Steps 1 and 2 of the Real and Unibanco changes: the INSS code cleared, a new line's defaults,
+// then the chosen item's code and columns. The chosen code ("" when none).
+template <size_t N>
+QString aplicaFormaFixa(Janela &f, const char *combo, const FormaFixa (&tabela)[N],
+                        std::initializer_list<Valor> padroesNovo)
 {
-    if (!MainTable || !MainTable->active())
-        return;
-    // 1.
+    platform::db::Dataset &linha = *f.MainTable;
+    auto campo = [&linha](const char *c) -> platform::db::Field & { return linha.fieldByName(nome(c)); };
     campo("CODIGO_PARAMETRO_PAG_INSS").clear();
     campo("ID_PARAMETRO_PAGAMENTO_INSS").clear();
-    const bool novo = inserindo();
-    if (novo) {
-        campo("TIPO_PESSOA_FAVORECIDO").setValue(QStringLiteral("F"));
-        campo("TIPO_CONTRIBUINTE").setValue(2);
-        campo("FINALIDADE_DOC").setValue(QStringLiteral("20"));
-    }
-    // 2.
-    const QString codigo = CodigoDaFormaEscolhida(QStringLiteral("dbFormaLancamentoReal"));
-    if (const FormaFixa *l = linhaDe(kFormasReal, codigo)) {
+    const bool novo = linha.state() == DatasetState::Insert;
+    if (novo)
+        for (const Valor &v : padroesNovo)
+            campo(v.coluna).setValue(nome(v.valor));
+    const QString codigo = f.CodigoDaFormaEscolhida(nome(combo));
+    if (const FormaFixa *l = linhaDe(tabela, codigo)) {
         campo("MODALIDADE_PAGAMENTO").setValue(codigo);
         if (l->contribuinte) {
             campo("TIPO_CONTRIBUINTE").clear();
             campo("ID_CONTRIBUINTE").clear();
         }
         for (const Valor &v : l->valores)
-            if (!v.soNovo || novo)
+            if (v.coluna && (!v.soNovo || novo))
                 campo(v.coluna).setValue(nome(v.valor));
-        if (codigo == QLatin1String("11") && novo) {
-            const platform::db::Field *fgts = MainTable->findField(QStringLiteral("PAGAMENTO_FGTS"));
-            campo("FINALIDADE_DOC")
-                .setValue(fgts && fgts->asInteger() != 0 ? QStringLiteral("22") : QStringLiteral("98"));
-        }
+    }
+    return codigo;
+}
+
+} // namespace
+
+void Janela::dbFormaLancamentoRealChange(QObject *)
+{
+    if (!MainTable || !MainTable->active())
+        return;
+    // 1.-2.
+    const QString codigo =
+        aplicaFormaFixa(*this, "dbFormaLancamentoReal", kFormasReal,
+                        {{"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", "2"}, {"FINALIDADE_DOC", "20"}});
+    // Bills: the purpose by the FGTS box.
+    if (codigo == QLatin1String("11") && inserindo()) {
+        const platform::db::Field *fgts = MainTable->findField(QStringLiteral("PAGAMENTO_FGTS"));
+        campo("FINALIDADE_DOC").setValue(fgts && fgts->asInteger() != 0 ? QStringLiteral("22") : QStringLiteral("98"));
     }
     // 3. Taxes, and no item at all, carry no favoured party.
     bool tributo = codigo.isEmpty();
@@ -458,26 +472,9 @@ void Janela::dbFormaLancamentoUnbChange(QObject *)
 {
     if (!MainTable || !MainTable->active())
         return;
-    // 1.
-    campo("CODIGO_PARAMETRO_PAG_INSS").clear();
-    campo("ID_PARAMETRO_PAGAMENTO_INSS").clear();
-    const bool novo = inserindo();
-    if (novo) {
-        campo("TIPO_PESSOA_FAVORECIDO").setValue(QStringLiteral("F"));
-        campo("CODIGO_COMPENSACAO").setValue(QStringLiteral("5"));
-    }
-    // 2.
-    const QString codigo = CodigoDaFormaEscolhida(QStringLiteral("dbFormaLancamentoUnb"));
-    if (const FormaFixa *l = linhaDe(kFormasUnibanco, codigo)) {
-        campo("MODALIDADE_PAGAMENTO").setValue(codigo);
-        if (l->contribuinte) {
-            campo("TIPO_CONTRIBUINTE").clear();
-            campo("ID_CONTRIBUINTE").clear();
-        }
-        for (const Valor &v : l->valores)
-            if (!v.soNovo || novo)
-                campo(v.coluna).setValue(nome(v.valor));
-    }
+    // 1.-2.
+    aplicaFormaFixa(*this, "dbFormaLancamentoUnb", kFormasUnibanco,
+                    {{"TIPO_PESSOA_FAVORECIDO", "F"}, {"CODIGO_COMPENSACAO", "5"}});
     // 3.
     AjustaPaineisModalidade();
 }

@@ -58,7 +58,7 @@ struct Aba {
     const char *lblReferencia, *edtReferencia, *lblInss, *edtInss, *btnInss, *txtInss, *lblExercicio, *edtExercicio;
 };
 
-const Aba kAbas[] = {
+constexpr Aba kAbas[] = {
     {41,
      "Banrisul",
      "cmbBanrisulModalidade",
@@ -319,11 +319,13 @@ void Janela::ConstroiVisao()
         QWidget *p = Controle(nome(pagina));
         if (!p)
             continue;
-        Column{noMargins(), spacing(3),
-               grupo((QStringLiteral("rgSafraTipoDocumento") + nome(sufixo)).toLatin1().constData(),
-                     "Tipo de Documento", "TIPO_DOCUMENTO", tipos, 6),
-               grupo((QStringLiteral("rgSafraCodigoOcorrencia") + nome(sufixo)).toLatin1().constData(),
-                     "Código de Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias, 6)}
+        // Side by side, so that the slip sub-tab keeps to the screen.
+        Column{noMargins(), Row{noMargins(), spacing(4),
+                                grupo((QStringLiteral("rgSafraTipoDocumento") + nome(sufixo)).toLatin1().constData(),
+                                      "Tipo de Documento", "TIPO_DOCUMENTO", tipos, 6),
+                                grupo((QStringLiteral("rgSafraCodigoOcorrencia") + nome(sufixo)).toLatin1().constData(),
+                                      "Código de Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias, 6),
+                                stretch()}}
             .appendTo(p);
     }
     // Sofisa's payment type of a PIX.

@@ -232,6 +232,9 @@ TEST_F(ModalityFamilies, ThePixKeysOfTheViewDrivenTabsFollowTheKeyRule)
             auto *m = qobject_cast<platform::controls::DBMemo *>(f.Controle(memo));
             auto *g = qobject_cast<platform::controls::DBRadioGroup *>(f.Controle(tipo));
             ASSERT_TRUE(m && g);
+            // The key is typed on a PIX transfer, the one form that opens the key memo.
+            campo(f, "MODALIDADE_PAGAMENTO").setValue(QStringLiteral("45"));
+            f.AjustaPaineisModalidade();
             const int comprimentos[] = {14, 77, 14, 40, 40};
             for (int i = 0; i < g->items().size(); ++i) {
                 g->setItemIndex(i);

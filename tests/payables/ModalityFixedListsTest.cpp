@@ -3,13 +3,9 @@
 // code and text, the defaults only a new line takes, the columns cleared, the only sub-tab shown
 // with its caption and the controls made editable or read-only; then the exits of Bradesco's
 // DOC/TED page and HSBC's credit page, and a stored text that is no longer in the list.
-#include "ContasPagar.h"
-#include "PayablesFixture.h"
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "ModalityFixture.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
-#include "controls/ToolBar.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"
 
@@ -44,43 +40,9 @@ void paraBancosComRemessa()
 struct Cenario : TituloDeFornecedor {
     Cenario() : TituloDeFornecedor("FL-1", "800.00", QDate::currentDate().addDays(-5)) {}
 
-    // Runs `passo` on the modality form of a new line of the paying bank (`novo`), or of a stored
-    // line of that bank; nothing is stored.
     void abre(bool novo, int banco, const std::function<void(Form &)> &passo)
     {
-        if (!novo)
-            exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = %1; "
-                                "insert into zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, "
-                                "sequencial_titulo_pagar, codigo_banco_modalidade, valor) values "
-                                "(nextval('zorva_fin.sq_titulo_pagar_modalidade'), %1, %2, 100)")
-                     .arg(titulo.sequencial())
-                     .arg(banco));
-        ui::ScriptedUi roteiro;
-        roteiro.onModal([&roteiro, novo](QDialog &d) {
-            auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
-            if (novo) {
-                ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
-                roteiro.answer(ui::mrNo);
-            } else {
-                ui::guarded([&] { detalhe.SpeedButton2Click(detalhe.SpeedButton2); });
-            }
-            return ui::mrCancel;
-        });
-        roteiro.onModal([passo, banco, novo](QDialog &d) {
-            auto *f = qobject_cast<Form *>(&d);
-            EXPECT_NE(f, nullptr);
-            if (!f)
-                return ui::mrCancel;
-            if (novo) {
-                f->MainTable->fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(banco);
-                ui::guarded([&] { f->DBEdit2Exit(f->DBEdit2); });
-            }
-            EXPECT_EQ(f->MainTable->state(),
-                      novo ? platform::db::DatasetState::Insert : platform::db::DatasetState::Edit);
-            passo(*f);
-            return ui::mrCancel;
-        });
-        ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, titulo.sequencial(), false));
+        AbreLinhaModalidade(titulo, novo, banco, passo);
     }
 };
 

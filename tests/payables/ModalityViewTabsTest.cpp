@@ -3,14 +3,10 @@
 // sub-tab and clearing chamber each group arranges on a new and on a stored line, the defaults a
 // new line takes again at each arrangement, the barcode type a line keeps or loses, Banrisul's
 // PIX transfer with the supplier's key, and the taxes' exercise and reference number.
-#include "ContasPagar.h"
-#include "PayablesFixture.h"
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "ModalityFixture.h"
 #include "controls/DBComboBox.h"
 #include "controls/DBEdit.h"
 #include "controls/DBRadioGroup.h"
-#include "controls/ToolBar.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"
 
@@ -43,40 +39,9 @@ struct Cenario : TituloDeFornecedor {
         exec(QStringLiteral("update zorva_fin.banco set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = "
                             "'CNAB 240' where codigo_banco in (41, 422, 637, 756)"));
     }
-    // Runs `passo` on the modality form of a new line (`novo`) or of a stored line of the bank.
     void abre(bool novo, int banco, const std::function<void(Form &)> &passo)
     {
-        if (!novo)
-            exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = %1; "
-                                "insert into zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, "
-                                "sequencial_titulo_pagar, codigo_banco_modalidade, valor) values "
-                                "(nextval('zorva_fin.sq_titulo_pagar_modalidade'), %1, %2, 100)")
-                     .arg(titulo.sequencial())
-                     .arg(banco));
-        ui::ScriptedUi roteiro;
-        roteiro.onModal([&roteiro, novo](QDialog &d) {
-            auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
-            if (novo) {
-                ui::guarded([&] { detalhe.SpeedButton1Click(detalhe.SpeedButton1); });
-                roteiro.answer(ui::mrNo);
-            } else {
-                ui::guarded([&] { detalhe.SpeedButton2Click(detalhe.SpeedButton2); });
-            }
-            return ui::mrCancel;
-        });
-        roteiro.onModal([passo, banco, novo](QDialog &d) {
-            auto *f = qobject_cast<Form *>(&d);
-            EXPECT_NE(f, nullptr);
-            if (!f)
-                return ui::mrCancel;
-            if (novo) {
-                f->MainTable->fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(banco);
-                ui::guarded([&] { f->DBEdit2Exit(f->DBEdit2); });
-            }
-            passo(*f);
-            return ui::mrCancel;
-        });
-        ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, titulo.sequencial(), false));
+        AbreLinhaModalidade(titulo, novo, banco, passo);
     }
 };
 
