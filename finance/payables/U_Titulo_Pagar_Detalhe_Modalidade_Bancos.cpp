@@ -614,7 +614,16 @@ Item lista(DataSource *ds, const QString &nome, const char *coluna, DataSource *
         fixedWidth(190));
 }
 
-// The stretch of a sub-tab's column moved below the rows appended to it.
+// Whether the bank's forms of posting and lists come from the database views.
+bool porVisao(const Banco &b)
+{
+    return b.codigo == 41 || b.codigo == 422 || b.codigo == 637 || b.codigo == 756;
+}
+
+} // namespace
+
+// The stretch of a sub-tab's column moved below the rows appended to it (also the view-driven
+// tabs' own rows).
 void EsticaAoFim(QWidget *pagina)
 {
     QLayout *l = pagina->layout();
@@ -627,14 +636,6 @@ void EsticaAoFim(QWidget *pagina)
             return;
         }
 }
-
-// Whether the bank's forms of posting and lists come from the database views.
-bool porVisao(const Banco &b)
-{
-    return b.codigo == 41 || b.codigo == 422 || b.codigo == 637 || b.codigo == 756;
-}
-
-} // namespace
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiBancos()
 {

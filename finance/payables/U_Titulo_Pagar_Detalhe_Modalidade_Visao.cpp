@@ -27,6 +27,8 @@ using platform::db::DatasetState;
 using namespace platform::ui::layout;
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
 
+void EsticaAoFim(QWidget *pagina); // U_Titulo_Pagar_Detalhe_Modalidade_Bancos.cpp
+
 namespace {
 
 QString nome(const char *n)
@@ -327,12 +329,18 @@ void Janela::ConstroiVisao()
                                       "Código de Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias, 6),
                                 stretch()}}
             .appendTo(p);
+        EsticaAoFim(p);
     }
+    // The slip sub-tab keeps to the screen with Safra's two choices: a shorter field grid.
+    if (QWidget *g = Controle(QStringLiteral("grdSafraCodigoBarras")))
+        g->setFixedHeight(112);
     // Sofisa's payment type of a PIX.
-    if (QWidget *p = Controle(QStringLiteral("tabSofisaPIX")))
+    if (QWidget *p = Controle(QStringLiteral("tabSofisaPIX"))) {
         Column{noMargins(), grupo("ckb_sofisa_tipo_do_pagamento", "Tipo do Pagamento", "FINALIDADE_DOC",
                                   {{"01", u" Crédito em Conta"}}, 1)}
             .appendTo(p);
+        EsticaAoFim(p);
+    }
 }
 
 // ---- the form-of-posting combos -----------------------------------------------------------------

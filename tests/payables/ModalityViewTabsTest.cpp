@@ -306,3 +306,46 @@ TEST_F(ModalityViewTabs, TaxesShowTheirReferenceAndExerciseByCode)
             }
         });
 }
+
+// Showing a stored line changes none of its columns, so that closing it asks nothing.
+TEST_F(ModalityViewTabs, ShowingAStoredLineChangesNothing)
+{
+    Cenario c;
+    const struct {
+        int banco;
+        const char *colunas;
+    } casos[] = {
+        {637, "modalidade_pagamento = '45', descricao_modalidade = 'PIX Transferência', finalidade_doc = '01', "
+              "tipo_chave = '02', chave_pix = 'financeiro@fornecedor.com.br', tipo_pessoa_favorecido = 'F', "
+              "tipo_contribuinte = NULL, codigo_indice = 1, valor_receita_bruta_acumulada = 0, pagamento_fgts = 0, "
+              "valor_outras_entidades = 0, valor = 2100"},
+        {756, "modalidade_pagamento = '16', finalidade_doc = '3', codigo_receita_tributo = '0561', "
+              "exercicio = '30112026', tipo_contribuinte = 2"},
+        {41, "modalidade_pagamento = '41', finalidade_doc = '20', finalidade_ted = '5', comp_tipo_servico = '01', "
+             "codigo_compensacao = '018', indicativo_forma_pagamento = '01'"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.banco);
+        c.abre(false, k.banco, [](Form &) {});
+        exec(QStringLiteral("update zorva_fin.titulo_pagar_modalidade set %1 where sequencial_titulo_pagar = %2")
+                 .arg(QLatin1String(k.colunas))
+                 .arg(c.titulo.sequencial()));
+        ui::ScriptedUi roteiro;
+        roteiro.onModal([](QDialog &d) {
+            auto &detalhe = static_cast<TF_Titulo_Pagar_Detalhe &>(d);
+            ui::guarded([&] { detalhe.SpeedButton2Click(detalhe.SpeedButton2); });
+            return ui::mrCancel;
+        });
+        roteiro.onModal([](QDialog &d) {
+            auto &f = static_cast<Form &>(d);
+            QStringList mudados;
+            for (const platform::db::Field *x : f.MainTable->fields())
+                if (!x->isCalculated() && !x->isBlob() &&
+                    platform::db::variantToText(x->value()) != platform::db::variantToText(x->oldValue()))
+                    mudados << x->fieldName();
+            EXPECT_EQ(mudados, QStringList());
+            return ui::mrCancel;
+        });
+        ASSERT_TRUE(contas_pagar::AlteraTituloPagar(nullptr, c.titulo.sequencial(), false));
+    }
+}
