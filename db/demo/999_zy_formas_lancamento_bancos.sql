@@ -37,3 +37,11 @@ UPDATE zorva_fin.titulo_pagar t
    SET valor_carteira = greatest(t.valor - coalesce((SELECT sum(m.valor) FROM zorva_fin.titulo_pagar_modalidade m
                                                      WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar), 0), 0)
  WHERE t.sequencial_titulo_pagar IN (13, 14, 15, 16);
+-- The slip sub-tabs of Safra, Sofisa and Sicoob cut a slip by the common FEBRABAN layout, as the
+-- other banks' rows do.
+INSERT INTO zorva_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, tipo)
+SELECT c.ordem, b.banco, c.nome_campo, c.posicao, c.tamanho, c.descricao, c.tipo
+  FROM zorva_fin.config_boleto c
+ CROSS JOIN (VALUES (422), (637), (756)) AS b (banco)
+ WHERE c.codigo_banco = 1
+   AND NOT EXISTS (SELECT 1 FROM zorva_fin.config_boleto x WHERE x.codigo_banco = b.banco);
