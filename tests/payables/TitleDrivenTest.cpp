@@ -461,6 +461,14 @@ close F_Titulo_Pagar_Detalhe
                                        "finalidade_doc || '|' || (codigo_banco_fornecedor is null) from "
                                        "zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 27")),
               QStringLiteral("45|02|FINANCEIRO@AGRO.COM.BR|20|true"));
+    // The title's grid lists its lines in no set order: its other line (the bill, 622) waits on
+    // another title, so the one the script changes is the Santander credit.
+    db.exec(QStringLiteral("update zorva_fin.titulo_pagar_modalidade set sequencial_titulo_pagar = 28 "
+                           "where id_titulo_pagar_modalidade = 622"));
+    auto volta = qScopeGuard([&db] {
+        db.exec(QStringLiteral("update zorva_fin.titulo_pagar_modalidade set sequencial_titulo_pagar = 40 "
+                               "where id_titulo_pagar_modalidade = 622"));
+    });
     const HostRun s = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
                                                          {QStringLiteral("--company"), QStringLiteral("1")}),
                               QStringLiteral(R"(
