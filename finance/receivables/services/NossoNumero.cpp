@@ -39,6 +39,13 @@ constexpr platform::TextConstant kNumeroTituloBanco = uR"SQL(SELECT t.numero_tit
   FROM zorva_fin.titulo_receber t
  WHERE t.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
 
+// The range row of the program that runs the check.
+const QString &faixa(Programa programa)
+{
+    static const QString titulos = kFaixaTitulos, notaFaturada = kFaixaNotaFaturada;
+    return programa == Programa::BoletosNotaFaturada ? notaFaturada : titulos;
+}
+
 // The head, the account (none for a counter per bank) and the end of the first line, then the
 // current number and the limit.
 QString mensagem(const QString &cabeca, const QString &fim, const QString &conta, qint64 proximo, qint64 limite,
@@ -75,7 +82,7 @@ bool AcabouFaixaNN(platform::db::Database &db, const QVariant &codigoBanco, cons
     bool acabou = false;
     try {
         const platform::db::Row r =
-            platform::db::selectRow(db, programa == Programa::BoletosNotaFaturada ? kFaixaNotaFaturada : kFaixaTitulos,
+            platform::db::selectRow(db, faixa(programa),
                                     {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}});
         if (!r || r["NOSSO_NUMERO_FIM"].isNull())
             return false;
@@ -113,12 +120,6 @@ platform::db::Database::Statement comando(platform::db::Database &db, const QStr
     q.setSql(sql);
     platform::db::bindValues(q, valores);
     return q.statement();
-}
-
-const QString &faixa(Programa programa)
-{
-    static const QString titulos = kFaixaTitulos, notaFaturada = kFaixaNotaFaturada;
-    return programa == Programa::BoletosNotaFaturada ? notaFaturada : titulos;
 }
 
 // The draw, then the number read back. On its own the draw is one statement and so a unit of
