@@ -14,6 +14,7 @@
 #include "U_Notify.h"
 #include "U_PlugBoleto.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "controls/DBDateEdit.h"
@@ -643,7 +644,8 @@ TEST_F(SlipTab, EachActionPointsToTheOneThatFitsTheTitle)
         QString::fromUtf8("Operação não permitida! O título não possui a instrução (%1) de retirada do banco. Por "
                           "favor verifique!")
             .arg(c.retirada);
-    const QString indisponivel = QString::fromUtf8("Função ainda não disponível.");
+    // An empty text: the complementary ("C") or substitute ("S") window opens on the title.
+    const QString janelaC = QStringLiteral("C"), janelaS = QStringLiteral("S");
     const qint64 recebido = c.novo(QStringLiteral("A-1")), modificadoT = c.novo(QStringLiteral("A-2")),
                  convertido = c.novo(QStringLiteral("A-3")), baixado = c.novo(QStringLiteral("A-4")),
                  semRetirada = c.novo(QStringLiteral("A-5")), comRetirada = c.novo(QStringLiteral("A-6"));
@@ -670,7 +672,7 @@ TEST_F(SlipTab, EachActionPointsToTheOneThatFitsTheTitle)
     } casos[] = {
         {recebido, &Editor::btnNovoBoleto, complementar, ui::MsgType::Information},
         {recebido, &Editor::btnSubstituirBoleto, complementar, ui::MsgType::Information},
-        {recebido, &Editor::btnComplementar, indisponivel, ui::MsgType::Information},
+        {recebido, &Editor::btnComplementar, janelaC, ui::MsgType::Information},
         {modificadoT, &Editor::btnNovoBoleto, modificado, ui::MsgType::Information},
         {modificadoT, &Editor::btnComplementar, substituir, ui::MsgType::Information},
         {convertido, &Editor::btnComplementar,
@@ -685,14 +687,36 @@ TEST_F(SlipTab, EachActionPointsToTheOneThatFitsTheTitle)
          QString::fromUtf8("Operação não permitida porque o título já foi baixado. Por favor verifique!"),
          ui::MsgType::Information},
         {semRetirada, &Editor::btnSubstituirBoleto, semInstrucao, ui::MsgType::Information},
-        {comRetirada, &Editor::btnSubstituirBoleto, indisponivel, ui::MsgType::Information},
+        {comRetirada, &Editor::btnSubstituirBoleto, janelaS, ui::MsgType::Information},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.texto.toStdString());
         EditorNoTitulo l(c.empresa.codigo(), k.titulo);
         naAba(l, [&](Editor &e) {
             l.roteiro.clear();
+            const bool janela = k.texto == janelaC || k.texto == janelaS;
+            QString caption, origem;
+            if (janela)
+                l.roteiro.onModal([&](QDialog &w) {
+                    const auto &j = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &>(w);
+                    caption = j.caption();
+                    origem = j.v_origem_processo;
+                    return ui::mrCancel;
+                });
             ui::guarded([&] { (e.*k.botao)->performClick(); });
+            if (janela) {
+                EXPECT_TRUE(l.roteiro.messages.isEmpty()) << textos(l.roteiro).join('\n').toStdString();
+                EXPECT_EQ(l.roteiro.modalWindows,
+                          QStringList{QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar")});
+                EXPECT_EQ(origem, k.texto);
+                EXPECT_EQ(caption, k.texto == janelaC
+                                       ? QString::fromUtf8("Título a Receber Detalhe - Boleto Complementar")
+                                       : QString::fromUtf8("Título a Receber Detalhe - Boleto Substituto"));
+                // The window is released and the editor shows its title again.
+                EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar, nullptr);
+                EXPECT_EQ(e.MainTable->fieldByName(QStringLiteral("CHAVE")).asLargeInt(), k.titulo);
+                return;
+            }
             ASSERT_EQ(l.roteiro.messages.size(), 1) << textos(l.roteiro).join('\n').toStdString();
             EXPECT_EQ(l.roteiro.lastMessage(), k.texto);
             EXPECT_EQ(l.roteiro.messages.last().type, k.tipo);

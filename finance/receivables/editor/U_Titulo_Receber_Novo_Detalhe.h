@@ -438,13 +438,13 @@ private:
     // The tab "Instruções", built by the constructor.
     void MontaAbaInstrucoes();
     // The tab "Boleto", built by the constructor; its buttons by the title when it becomes active;
-    // the two ways of "Atualizar"; the complementary or substitute window ("C" or "S"), false when
-    // it could not be opened; the title shown again after it.
+    // the two ways of "Atualizar"; the complementary or substitute window ("C" or "S") with the
+    // title shown again after it.
     void MontaAbaBoleto();
     void HabilitaBotoesBoleto();
     void AtualizarTela();
     void AtualizarLote();
-    bool AbreBoletoComplementar(const QString &origem, const QString &titulo);
+    void AbreBoletoComplementar(QChar origem, QObject *Sender);
     void AtualizaAposComplementar(QObject *Sender);
     bool PossuiBoletos() const;
     // Steps 1 to 4 shared by "Complementar" and "Substituir" (false: stopped with its message).

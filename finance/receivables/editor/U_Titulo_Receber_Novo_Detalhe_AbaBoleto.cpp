@@ -7,6 +7,7 @@
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
 #include "U_ZORVA_Negocio.h"
@@ -120,8 +121,6 @@ constexpr platform::TextConstant kSemRecebimento =
     u"Substituir!";
 constexpr platform::TextConstant kJaBaixado =
     u"Operação não permitida porque o título já foi baixado. Por favor verifique!";
-constexpr platform::TextConstant kTituloComplementar = u"Título a Receber Detalhe - Boleto Complementar";
-constexpr platform::TextConstant kTituloSubstituto = u"Título a Receber Detalhe - Boleto Substituto";
 
 QString TextoNota(const QString &numero)
 {
@@ -564,11 +563,22 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizarLote()
 
 // ---- "Complementar" and "Substituir" --------------------------------------------------------------
 
-bool TF_Titulo_Receber_Novo_Detalhe::AbreBoletoComplementar(const QString &, const QString &)
+void TF_Titulo_Receber_Novo_Detalhe::AbreBoletoComplementar(QChar origem, QObject *Sender)
 {
-    // The window of complementary and substitute slip titles comes with its own work.
-    FuncaoIndisponivel();
-    return false;
+    // The window takes its caption from the origin and is released when it closes, also on an
+    // error; the substitute's refresh runs before its error propagates.
+    if (origem != u'S') {
+        ::AbreBoletoComplementar(this, origem);
+        AtualizaAposComplementar(Sender);
+        return;
+    }
+    try {
+        ::AbreBoletoComplementar(this, origem);
+    } catch (...) {
+        AtualizaAposComplementar(Sender);
+        throw;
+    }
+    AtualizaAposComplementar(Sender);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaAposComplementar(QObject *Sender)
@@ -612,8 +622,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick(QObject *Sender)
     }
     const qint64 retirada = Numero(Q_RetiradaBanco->fieldByName(QStringLiteral("POSSUI_RETIRADA_BANCO")));
     if (retirada == 1 && ValorAtualizado() > platform::Decimal()) {
-        if (AbreBoletoComplementar(QStringLiteral("C"), kTituloComplementar))
-            AtualizaAposComplementar(Sender);
+        AbreBoletoComplementar(u'C', Sender);
         return;
     }
     Informa(TextoSemInstrucao(
@@ -632,8 +641,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick(QObject *Sender)
     const qint64 retirada = Numero(Q_RetiradaBanco->fieldByName(QStringLiteral("POSSUI_RETIRADA_BANCO")));
     const platform::Decimal atualizado = ValorAtualizado();
     if (retirada == 1 && atualizado > platform::Decimal()) {
-        if (AbreBoletoComplementar(QStringLiteral("S"), kTituloSubstituto))
-            AtualizaAposComplementar(Sender);
+        AbreBoletoComplementar(u'S', Sender);
         return;
     }
     if (retirada != 0 && atualizado.isZero()) {
