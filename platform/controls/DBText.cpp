@@ -2,7 +2,7 @@
 
 namespace platform::controls {
 
-DBText::DBText(QWidget *parent, const QString &name) : QLabel(parent), DataControl(this)
+DBText::DBText(QWidget *parent, const QString &name) : Caption(parent), DataControl(this)
 {
     if (!name.isEmpty())
         setObjectName(name);

@@ -1,12 +1,11 @@
 #pragma once
-// A label that shows a field's display text.
+// A caption that shows a field's display text (measured as `Caption` measures its texts).
+#include "controls/Caption.h"
 #include "controls/DataControl.h"
-
-#include <QLabel>
 
 namespace platform::controls {
 
-class DBText : public QLabel, public DataControl {
+class DBText : public Caption, public DataControl {
     Q_OBJECT
 public:
     using DataControl::isReadOnly;

@@ -13,6 +13,8 @@
 // Components are made when the shape is attached, in the order they are written (which is also
 // the tab order), each with its final parent; a member named in make() points at its component
 // from then on.
+#include "controls/Caption.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -173,10 +175,15 @@ private:
 
 // Makes a component of class T with its object name, applies the settings in order, and
 // points `member` at it. A setting is any callable taking T* (text(), hidden(), a lambda...).
+// A caption (QLabel) is made as a `controls::Caption`, which measures each text once.
 template <class T>
 T *construct(QWidget *parent, const QString &name)
 {
-    if constexpr (std::is_constructible_v<T, QWidget *, QString>) {
+    if constexpr (std::is_same_v<T, QLabel>) {
+        T *w = new platform::controls::Caption(parent);
+        w->setObjectName(name);
+        return w;
+    } else if constexpr (std::is_constructible_v<T, QWidget *, QString>) {
         return new T(parent, name);
     } else if constexpr (std::is_constructible_v<T, QString, QWidget *, QString>) {
         return new T(QString(), parent, name);
