@@ -1,6 +1,7 @@
 #pragma once
 // What the farm-monitoring tests share: the scripted monitoring service on 127.0.0.1 pointed at by
 // the "SMGEO" API row, SQL on the test database, and the integration log's rows as read back.
+#include "Ambiente.h"
 #include "FakeMonitoramento.h"
 #include "TestDatabase.h"
 #include "U_DataModule_Library.h"
@@ -67,27 +68,7 @@ inline QStringList resumoLogs(bool comLogin = false)
     return out;
 }
 
-// An environment setting for the scope, put back afterwards.
-class Ambiente {
-public:
-    Ambiente(const char *nome, const QByteArray &valor)
-        : m_nome(nome), m_antes(qgetenv(nome)), m_tinha(qEnvironmentVariableIsSet(nome))
-    {
-        qputenv(nome, valor);
-    }
-    ~Ambiente()
-    {
-        if (m_tinha)
-            qputenv(m_nome, m_antes);
-        else
-            qunsetenv(m_nome);
-    }
-
-private:
-    const char *m_nome;
-    QByteArray m_antes;
-    bool m_tinha;
-};
+using testing_support::Ambiente;
 
 class Monitoramento : public testing::Test {
 protected:

@@ -2,18 +2,24 @@
 // instalment, what the database does to the source and the new title and undoes again, two clerks
 // storing one number, and the window "Título a Receber Detalhe - Boleto Complementar" as the clerk
 // meets it: its proposals, its field rules, save and undo, the detail and the print step.
+#include "Ambiente.h"
 #include "Builders.h"
+#include "FakeHttpServer.h"
 #include "OutraSessao.h"
 #include "TestDatabase.h"
 #include "TituloComplementar.h"
 #include "U_FuncoesTexto.h"
+#include "U_MapeamentoDadosPlugBoleto.h"
+#include "U_PlugBoleto.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza.h"
 #include "U_ZORVA.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
+#include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
 #include "controls/ToolBar.h"
@@ -21,8 +27,10 @@
 #include "db/Transaction.h"
 #include "ui/ScriptedUi.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -554,6 +562,166 @@ TEST_F(SlipReplacement, AStoredSlipOfTheNewTitleIsShownByTheSlipEngine)
         j.roteiro.answer(ui::mrYes);
         w.B_GravarClick(w.B_Gravar);
         EXPECT_FALSE(w.Gerado());
+    });
+}
+
+// The new title saved, its key, and the window's print step run on it.
+QString salvaNovo(TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w, qint64 origem)
+{
+    w.B_GravarClick(w.B_Gravar);
+    EXPECT_TRUE(w.Gerado());
+    return sql(QStringLiteral("select sequencial_titulo_receber from zorva_fin.titulo_receber "
+                              "where sequencial_titulo_anterior = %1")
+                   .arg(origem));
+}
+
+TEST_F(SlipReplacement, PrintingANewTitleWithoutASlipOpensThePrintDialogOnItWithTheCompanysValueOption)
+{
+    Cenario c;
+    exec(QStringLiteral("insert into zorva_fin.homologacao_boleto (id_homologacao_boleto, id_especie_cobranca, "
+                        "sequencial_conta_corrente, homologado) values (%1, 1, %1, 1)")
+             .arg(c.conta.sequencial()));
+    // The sales setting of the slip's value option: 1 fixes the dialog on the original value
+    // without a base date; without it the clerk chooses.
+    const struct {
+        const char *parametro;
+        bool opcaoLivre;
+    } casos[] = {{nullptr, true}, {"1", false}};
+    int n = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.parametro ? k.parametro : "none");
+        if (k.parametro)
+            exec(QStringLiteral("insert into zorva_ven.parametros (codigo_empresa, desconto_abatimento_boleto) "
+                                "values (%1, %2)")
+                     .arg(c.empresa.codigo())
+                     .arg(QLatin1String(k.parametro)));
+        TituloReceber origem(c.empresa, c.dados(QStringLiteral("96%1/1").arg(n++)));
+        Janela j(c.empresa.codigo(), origem.sequencial(), "S");
+        j.mostra([&](TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w) {
+            const QString novo = salvaNovo(w, origem.sequencial());
+            bool viu = false;
+            j.roteiro.clear();
+            j.roteiro.onModal([&](QDialog &d) {
+                auto *dialogo = qobject_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto *>(&d);
+                EXPECT_NE(dialogo, nullptr);
+                if (!dialogo)
+                    return int(ui::mrCancel);
+                viu = true;
+                EXPECT_EQ(d.windowTitle(), QStringLiteral("Impressão Boleto"));
+                EXPECT_EQ(dialogo, F_Titulo_Receber_Novo_Detalhe_Boleto);
+                EXPECT_EQ(QString::number(dialogo->sequencialTitulo()), novo);
+                EXPECT_EQ(dialogo->rdgValorDocumento->isEnabled(), k.opcaoLivre);
+                EXPECT_EQ(dialogo->rdgValorDocumento->itemIndex(), 0);
+                return int(ui::mrCancel);
+            });
+            w.b_imprimeClick(w.b_imprime);
+            EXPECT_TRUE(viu);
+            EXPECT_TRUE(j.roteiro.messages.isEmpty()) << j.roteiro.lastMessage().toStdString();
+            // released either way
+            EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe_Boleto, nullptr);
+            j.roteiro.answer(ui::mrYes);
+            w.B_GravarClick(w.B_Gravar);
+        });
+    }
+    exec(QStringLiteral("delete from zorva_fin.homologacao_boleto where id_homologacao_boleto = %1;"
+                        "delete from zorva_ven.parametros where codigo_empresa = %2")
+             .arg(c.conta.sequencial())
+             .arg(c.empresa.codigo()));
+}
+
+const QByteArray kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+
+// The registration service of our own on 127.0.0.1: it registers every slip as "pb-1", lists it
+// as issued and prepares its print batch "P1"; the download hands back a PDF.
+class SlipReplacementService : public SlipReplacement {
+protected:
+    static void SetUpTestSuite()
+    {
+        SlipReplacement::SetUpTestSuite();
+        CriaListasPlugBoleto();
+    }
+    static void TearDownTestSuite() { LiberaListasPlugBoleto(); }
+    void SetUp() override
+    {
+        plug_boleto::DefineEspera([this](int ms) {
+            esperas << ms;
+            esperaForaDaJanela = QThread::currentThread() != QCoreApplication::instance()->thread();
+        });
+        servico.responder = [](const RecordedRequest &r) {
+            ScriptedReply s;
+            if (r.method == "POST" && r.path.endsWith("/api/v1/boletos/lote"))
+                s.body = R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"pb-1"}],"_falha":[]}})";
+            else if (r.method == "GET")
+                s.body = R"({"_status":"sucesso","_dados":[{"idintegracao":"pb-1","situacao":"EMITIDO"}]})";
+            else
+                s.body = R"({"_status":"sucesso","_dados":{"protocolo":"P1"}})";
+            return s;
+        };
+        download.responder = [](const RecordedRequest &) { return ScriptedReply{200, kPdf}; };
+        // What the library's connection was doing while each request came in.
+        const auto emTransacao = [this](const RecordedRequest &) { transacoes << BaseDados().inTransaction(); };
+        servico.onRequest = emTransacao;
+        download.onRequest = emTransacao;
+    }
+    void TearDown() override { plug_boleto::DefineEspera({}); }
+    FakeHttpServer servico, download;
+    Ambiente url{plug_boleto::kUrlServico, servico.baseUrl().toUtf8()};
+    Ambiente urlDownload{plug_boleto::kUrlDownload, download.baseUrl().toUtf8()};
+    Ambiente sh{plug_boleto::kCnpjSoftwareHouse, "12345678000195"};
+    Ambiente token{plug_boleto::kToken, "0123456789abcdef0123456789abcdef"};
+    Ambiente cedente{plug_boleto::kCnpjCedente, "12345678000195"};
+    QList<int> esperas;
+    QList<bool> transacoes;
+    bool esperaForaDaJanela = false;
+};
+
+TEST_F(SlipReplacementService, AStoredSlipOfAnAccountOfTypePMIsRegisteredAndPrintedThroughTheService)
+{
+    Cenario c;
+    exec(QStringLiteral("update zorva_fin.conta_corrente set tipo_remessa = 'PM' where sequencial_conta_corrente = %1")
+             .arg(c.conta.sequencial()));
+    TituloReceber origem(c.empresa, c.dados(QStringLiteral("970/1")));
+    Janela j(c.empresa.codigo(), origem.sequencial(), "S");
+    j.mostra([&](TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &w) {
+        const QString novo = salvaNovo(w, origem.sequencial());
+        exec(QStringLiteral("update zorva_fin.titulo_receber set numero_titulo_banco = '00000970' "
+                            "where sequencial_titulo_receber = %1;"
+                            "insert into zorva_fin.titulo_receber_boleto (id_titulo_receber_boleto, "
+                            "sequencial_titulo_receber, origem, nome_arquivo, boleto_impresso) values "
+                            "(nextval('zorva_fin.sq_titulo_receber_boleto'), %1, 'M', 'Tit%1.pdf', "
+                            "convert_to('%PDF-1.4 antigo', 'UTF8'))")
+                 .arg(novo));
+        j.roteiro.clear();
+        w.b_imprimeClick(w.b_imprime);
+        EXPECT_TRUE(j.roteiro.messages.isEmpty()) << j.roteiro.lastMessage().toStdString();
+        EXPECT_TRUE(j.roteiro.modalWindows.isEmpty());
+        // registered, listed, its batch asked for and downloaded, printed without being opened
+        QStringList pedidos;
+        for (const RecordedRequest &r : std::as_const(servico.requests))
+            pedidos << QString::fromLatin1(r.method + ' ' + r.path);
+        for (const RecordedRequest &r : std::as_const(download.requests))
+            pedidos << QString::fromLatin1(r.method + ' ' + r.path);
+        EXPECT_EQ(pedidos,
+                  QStringList({"POST /api/v1/boletos/lote", "GET /api/v1/boletos?IdIntegracao=pb-1",
+                               "POST /api/v1/boletos/impressao/lote", "GET /api/v1/boletos/impressao/lote/P1"}));
+        ASSERT_FALSE(servico.requests.isEmpty());
+        const QByteArray registro = servico.requests.first().body;
+        EXPECT_TRUE(registro.contains("\"TituloNossoNumero\":\"00000970\"")) << registro.toStdString();
+        EXPECT_TRUE(registro.contains("\"TituloValor\":\"1.000,00\"")) << registro.toStdString();
+        EXPECT_EQ(transacoes, QList<bool>(4, false));
+        EXPECT_EQ(esperas, QList<int>({6000}));
+        EXPECT_TRUE(esperaForaDaJanela);
+        ASSERT_EQ(j.roteiro.printedFiles.size(), 1);
+        EXPECT_EQ(j.roteiro.printedFiles[0].bytes, kPdf);
+        EXPECT_TRUE(j.roteiro.openedFiles.isEmpty());
+        EXPECT_EQ(sql(QStringLiteral("select id_integracao_plugboleto || '|' || tipo_remessa "
+                                     "from zorva_fin.titulo_receber where sequencial_titulo_receber = %1")
+                          .arg(novo)),
+                  QStringLiteral("pb-1|PM"));
+        exec(QStringLiteral("delete from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                 .arg(novo));
+        j.roteiro.answer(ui::mrYes);
+        w.B_GravarClick(w.B_Gravar);
     });
 }
 

@@ -1,6 +1,7 @@
 // The outside slip registration service: request bodies built from mapping lists, titles
 // registered one at a time, slips fetched back as PDFs and stored with the title, batches saved
 // and opened or printed; against a fake service of our own on 127.0.0.1.
+#include "Ambiente.h"
 #include "Builders.h"
 #include "FakeHttpServer.h"
 #include "TestDatabase.h"
@@ -37,15 +38,6 @@ void exec(const QString &s)
 
 const QByteArray kToken = "0123456789abcdef0123456789abcdef";
 const QByteArray kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
-
-class Ambiente {
-public:
-    Ambiente(const char *nome, const QByteArray &valor) : m_nome(nome) { qputenv(nome, valor); }
-    ~Ambiente() { qunsetenv(m_nome); }
-
-private:
-    const char *m_nome;
-};
 
 struct LogGravado : platform::ui::Log {
     QStringList linhas; // "R:" red, "G:" green, then "*" for bold

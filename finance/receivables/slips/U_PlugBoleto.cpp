@@ -18,11 +18,16 @@
 #include "ui/Log.h"
 #include "ui/UiSeam.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrl>
+
+#include <exception>
+#include <optional>
 
 using platform::Exception;
 using platform::db::Database;
@@ -76,6 +81,37 @@ std::function<void(int)> &espera()
 {
     static std::function<void(int)> f;
     return f;
+}
+
+// Runs `trabalho` on a thread of its own while the window's thread waits for it in a local event
+// loop (it paints, takes no input), so neither a request nor a wait for the service holds the
+// window. Called off the window's thread, it runs there. Its result, or its exception, as if it
+// had run here.
+template <class F>
+auto ForaDaJanela(F trabalho) -> decltype(trabalho())
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return trabalho();
+    using Resultado = decltype(trabalho());
+    std::optional<Resultado> resultado;
+    std::exception_ptr erro;
+    QThread *tarefa = QThread::create([&] {
+        try {
+            resultado.emplace(trabalho());
+        } catch (...) {
+            erro = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(tarefa, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    tarefa->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    tarefa->wait();
+    delete tarefa;
+    if (erro)
+        std::rethrow_exception(erro);
+    return std::move(*resultado);
 }
 
 void Espera(const char *nome, int padrao)
@@ -150,7 +186,7 @@ HttpReply Envia(const Configuracao &c, const QByteArray &metodo, const QUrl &url
                  {"cnpj-sh", c.cnpjSh},
                  {"token-sh", c.token},
                  {"cnpj-cedente", c.cnpjCedente}};
-    HttpReply resposta = http.send(r);
+    HttpReply resposta = ForaDaJanela([&] { return http.send(r); });
     if (!resposta.replied())
         throw Exception(
             QStringLiteral("Falha na comunicação com o serviço de registro de boletos: %1").arg(resposta.errorText));
@@ -469,8 +505,10 @@ void ConsultarBoletoPlugBoleto(Dataset &ATitulos, const QString &ASistema, const
             platform::abortSilently();
         }
         const QString protocolo = Protocolo(LeJson(pedido.body));
-        Espera(kEsperaConsulta, 5000);
-        const QByteArray pdf = Baixa(c, protocolo);
+        const QByteArray pdf = ForaDaJanela([&] {
+            Espera(kEsperaConsulta, 5000);
+            return Baixa(c, protocolo);
+        });
         const QVariant titulo = campoValor(ATitulos, QStringLiteral("SEQUENCIAL_TITULO_RECEBER"));
         const bool grava = AOrigem == u"TITULOS_RECEBER" ||
                            (AOrigem == u"E-DOC" &&
@@ -519,8 +557,10 @@ QString ImprimirBoletosPlugBoleto(Dataset &ATitulos, const QString &AAcao, platf
     const HttpReply pedido = Envia(c, "POST", endereco(c.servico, QStringLiteral("/api/v1/boletos/impressao/lote")),
                                    MontarJSONImpressao(&ATitulos, *ListaMapeamentoImpressao, imprimiveis).toUtf8());
     const QString protocolo = Protocolo(LeSucesso(pedido));
-    Espera(kEsperaImpressao, 6000);
-    const QByteArray pdf = Baixa(c, protocolo);
+    const QByteArray pdf = ForaDaJanela([&] {
+        Espera(kEsperaImpressao, 6000);
+        return Baixa(c, protocolo);
+    });
 
     // The file is made anew, never written through a link left in its place.
     if (QFileInfo(destino).isSymLink() || QFileInfo::exists(destino))

@@ -3,9 +3,11 @@
 // its slips there (remittance types "PM" and "PA"): slips registered one title at a time, fetched
 // back as PDFs and stored with the title, or fetched as one batch and opened or printed.
 //
-// Calls run on the calling thread and never inside a transaction: each request is sent on the
-// caller's connection outside any transaction (the HTTP client refuses otherwise), and what a
-// reply changes is written after it in a short transaction of its own. The installation settings
+// Calls never run inside a transaction nor on the window's thread: each request (and each wait
+// for a PDF) goes on a thread of its own while the window's thread waits in a local event loop,
+// with the caller's connection outside any transaction (the HTTP client refuses otherwise), and
+// what a reply changes is written after it, on the caller's thread, in a short transaction of its
+// own. The installation settings
 // come from the environment (README, "Installation settings"); the access token and the tax ids
 // travel only in the request headers and never appear in a message, a log line or a row.
 #include "U_MapeamentoDadosPlugBoleto.h"
@@ -38,7 +40,7 @@ inline constexpr const char *kEsperaConsulta = "ZORVA_PLUGBOLETO_ESPERA_CONSULTA
 inline constexpr const char *kEsperaImpressao = "ZORVA_PLUGBOLETO_ESPERA_IMPRESSAO_MS";
 
 // The fixed waits go through this seam (tests make them instant and read what was asked); the
-// default blocks the calling thread for that long.
+// default blocks the sending thread for that long.
 void DefineEspera(std::function<void(int ms)> espera);
 
 // The message keys "TituloMensagem01" to "TituloMensagem08" of the current title: the bank's

@@ -456,18 +456,23 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::ReabreParametrosPlugBoleto()
     Q_ParametrosPlugBoleto->open();
 }
 
+void TF_Titulo_Receber_Novo_Detalhe_Boleto::ReabreObsBanco(Query &obsBanco, const platform::db::Dataset &registro)
+{
+    obsBanco.close();
+    obsBanco.paramByName(QStringLiteral("BANCO"))
+        .setValue(registro.fieldByName(QStringLiteral("CODIGO_BANCO")).value());
+    obsBanco.paramByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+        .setValue(registro.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value());
+    obsBanco.open();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::ExecutaServico(bool visualiza)
 {
     // 6.1 The title's registration data, its bank's observation and what the service is asked.
     ReabreParametrosPlugBoleto();
     if (Q_ParametrosPlugBoleto->isEmpty())
         throw platform::Exception(kSemTitulo);
-    Q_Obs_Banco->close();
-    Q_Obs_Banco->paramByName(QStringLiteral("BANCO"))
-        .setValue(Q_ParametrosPlugBoleto->fieldByName(QStringLiteral("CODIGO_BANCO")).value());
-    Q_Obs_Banco->paramByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-        .setValue(Q_ParametrosPlugBoleto->fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value());
-    Q_Obs_Banco->open();
+    ReabreObsBanco(*Q_Obs_Banco, *Q_ParametrosPlugBoleto);
     const auto reabreSolicitacao = [this] {
         Q_SolicitaPlugBoleto->close();
         Q_SolicitaPlugBoleto->paramByName(QStringLiteral("TITULO_RECEBER")).setAsInteger(SequencialTitulo);

@@ -70,6 +70,8 @@ public:
     static QString SqlObsBanco();
     static QString SqlSolicitaPlugBoleto();
     static QString SqlParametrosPlugBoleto();
+    // The slip observation (SqlObsBanco) for the bank and default account of a registration row.
+    static void ReabreObsBanco(platform::db::Query &obsBanco, const platform::db::Dataset &registro);
 
 protected:
     explicit TF_Titulo_Receber_Novo_Detalhe_Boleto(QWidget *AOwner = nullptr);

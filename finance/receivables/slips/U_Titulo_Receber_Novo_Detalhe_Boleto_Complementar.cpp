@@ -7,8 +7,10 @@
 #include "U_EdicaoRegistro.h"
 #include "U_EdocImpressaoBoleto.h"
 #include "U_PesquisaBase.h"
+#include "U_PlugBoleto.h"
 #include "U_Titulo_Receber_Novo.h"
 #include "U_Titulo_Receber_Novo_Detalhe.h"
+#include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza.h"
 #include "U_ZORVA.h"
 #include "U_ZORVA_Interface.h"
@@ -165,6 +167,9 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     Q_ParametrosPlugBoleto->setObjectName(QStringLiteral("Q_ParametrosPlugBoleto"));
     Q_Obs_Banco->setObjectName(QStringLiteral("Q_Obs_Banco"));
     Q_SolicitaPlugBoleto->setObjectName(QStringLiteral("Q_SolicitaPlugBoleto"));
+    Q_ParametrosPlugBoleto->setSql(TF_Titulo_Receber_Novo_Detalhe_Boleto::SqlParametrosPlugBoleto());
+    Q_Obs_Banco->setSql(TF_Titulo_Receber_Novo_Detalhe_Boleto::SqlObsBanco());
+    Q_SolicitaPlugBoleto->setSql(TF_Titulo_Receber_Novo_Detalhe_Boleto::SqlSolicitaPlugBoleto());
 
     using namespace platform::ui::layout;
     const auto rotulo = [](const char *nome, const char *texto) {
@@ -675,6 +680,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_imprimeClick(QObject 
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::ImprimeComDialogo(platform::Id titulo)
 {
+    F_Titulo_Receber_Novo_Detalhe_Boleto = ui::create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this);
+    auto libera = qScopeGuard([] {
+        delete F_Titulo_Receber_Novo_Detalhe_Boleto;
+        F_Titulo_Receber_Novo_Detalhe_Boleto = nullptr;
+    });
     // The slip's account: the correspondent account when the new title has one.
     const platform::db::Dataset &g = *Q_TituloReceberGerado;
     const platform::Id conta = !g.fieldByName(QStringLiteral("SEQ_CONTA_CORRESPONDENTE")).isNull()
@@ -684,14 +694,33 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::ImprimeComDialogo(platf
         platform::db::selectValue(BaseDados(), kContaTexto, {{"SEQUENCIAL_CONTA_CORRENTE", qint64(conta)}}).toString();
     if (!BoletoHomologado(contaTexto, true, g.fieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).asId(), conta))
         return;
-    Q_UNUSED(titulo);
-    FuncaoIndisponivel();
+    TF_Titulo_Receber_Novo_Detalhe_Boleto &dialogo = *F_Titulo_Receber_Novo_Detalhe_Boleto;
+    dialogo.setSequencialTitulo(qint64(titulo));
+    dialogo.habilitaOpcaoValorDocumento(
+        platform::db::selectValue(BaseDados(), kDescontoAbatimentoBoleto,
+                                  {{"CODIGO_EMPRESA", Origem("CODIGO_EMPRESA").asLargeInt()}})
+            .toInt() == 1);
+    dialogo.showModal();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::ImprimeServico(platform::Id titulo)
 {
-    Q_UNUSED(titulo);
-    FuncaoIndisponivel();
+    // The registration row of the new title at its value and today, its bank's observation, then
+    // the slip registered and the batch of its one slip printed. The client sends outside any
+    // transaction and off the window's thread, and records each answer in a short one of its own.
+    Q_ParametrosPlugBoleto->close();
+    Q_ParametrosPlugBoleto->paramByName(QStringLiteral("TITULO_RECEBER")).setAsInteger(qint64(titulo));
+    Q_ParametrosPlugBoleto->paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(0);
+    Q_ParametrosPlugBoleto->paramByName(QStringLiteral("DATA_BASE")).setAsDate(DataHoraServidor().date());
+    Q_ParametrosPlugBoleto->open();
+    if (Q_ParametrosPlugBoleto->isEmpty())
+        return;
+    TF_Titulo_Receber_Novo_Detalhe_Boleto::ReabreObsBanco(*Q_Obs_Banco, *Q_ParametrosPlugBoleto);
+    plug_boleto::EnviarBoletosPlugBoleto(*Q_ParametrosPlugBoleto, Q_Obs_Banco, nullptr);
+    Q_SolicitaPlugBoleto->close();
+    Q_SolicitaPlugBoleto->paramByName(QStringLiteral("TITULO_RECEBER")).setAsInteger(qint64(titulo));
+    Q_SolicitaPlugBoleto->open();
+    plug_boleto::ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, QStringLiteral("Print"), nullptr, QString());
 }
 
 void AbreBoletoComplementar(TF_Titulo_Receber_Novo_Detalhe *editor, QChar origemProcesso)
