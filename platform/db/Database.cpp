@@ -118,6 +118,20 @@ struct Database::Sent {
     bool parse = false;
 };
 
+// What sendWithoutWaiting sent, whose answer has not been read yet.
+struct Database::InFlight {
+    Sent lead;
+    std::vector<Sent> sent;
+};
+
+// What came back of a batch sent ahead: the lead's result (and its failed preparation), the reads
+// that succeeded, and whether the batch came back whole.
+struct Database::Answer {
+    ResultPtr leadResult, leadParse;
+    std::vector<ReadAhead> kept;
+    bool whole = false;
+};
+
 Database::Database(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
     registerDatabase(this);
@@ -165,6 +179,7 @@ void Database::attach(PGconn *handle)
 
 void Database::detach()
 {
+    dropReadAhead();
     m_beginPending = false;
     if (m_attached) {
         forgetPrepared(true);
@@ -243,6 +258,9 @@ bool Database::inTransaction() const
 {
     if (!m_conn)
         return false;
+    if (m_inFlight)
+        return false; // what was sent without waiting is a unit of work of its own
+
     if (m_beginPending)
         return true;
     const auto s = PQtransactionStatus(m_conn);
@@ -611,6 +629,18 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
     if (beforeExecute)
         beforeExecute(sql, values);
     const QByteArray text = sql.toUtf8();
+    finishInFlight();
+    if (m_answer) {
+        if (m_answerLead->sql == text && sameValues(m_answerLead->values, values)) {
+            // the statement sent without waiting: its reads behind went with it
+            m_readBehind.clear();
+            std::unique_ptr<Answer> a = std::move(m_answer);
+            const std::unique_ptr<Sent> lead = std::move(m_answerLead);
+            return leadOutcome(*lead, *a);
+        }
+        if (!reads(firstWord(text)))
+            m_answer->kept.clear(); // the reads behind it may no longer hold; its lead's answer does
+    }
     if (!m_readAhead.empty()) {
         if (ResultPtr kept = takeReadAhead(text, values))
             return kept;
@@ -643,6 +673,20 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
 std::vector<Database::Sent> Database::toSend(const QList<Statement> &statements, bool readsOnly)
 {
     std::vector<Sent> sent;
+    // Reads whose plan is kept run between the settings that let them use one plan and put back
+    // the planning for values (in the batch's implicit transaction: a failing read, which skips
+    // the rest of the batch, undoes the first setting too).
+    bool kept = false;
+    const auto plans = [&](bool keep) {
+        if (keep == kept)
+            return;
+        kept = keep;
+        sent.push_back({keep ? QByteArray("SET plan_cache_mode = force_generic_plan")
+                             : QByteArray("SET plan_cache_mode = force_custom_plan"),
+                        {},
+                        {},
+                        {}});
+    };
     for (const Statement &st : statements) {
         Sent s{st.sql.toUtf8(), {}, {}, st.values};
         bool nul = st.sql.contains(QChar(u'\0'));
@@ -650,6 +694,8 @@ std::vector<Database::Sent> Database::toSend(const QList<Statement> &statements,
             nul = nul || (!v.isNull && v.text.contains('\0'));
         if (nul || (readsOnly && !reads(firstWord(s.sql))))
             continue;
+        if (readsOnly)
+            plans(st.plan == Plan::Kept);
         const Parameters p(s.values);
         s.key = Prepared::key(s.sql, p.types);
         s.name = m_prepared->names.value(s.key);
@@ -662,6 +708,7 @@ std::vector<Database::Sent> Database::toSend(const QList<Statement> &statements,
         }
         sent.push_back(std::move(s));
     }
+    plans(false);
     return sent;
 }
 
@@ -676,7 +723,7 @@ void Database::readAhead(const QList<Statement> &statements)
         sendAhead(nullptr, sent);
 }
 
-ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
+bool Database::sendBatch(const Sent *lead, const std::vector<Sent> &sent)
 {
     if (PQenterPipelineMode(m_conn) != 1)
         throwResultError(nullptr, m_conn);
@@ -704,6 +751,12 @@ ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
     ok = ok && PQpipelineSync(m_conn) == 1;
     m_statements += quint64(sent.size());
     ++m_roundTrips;
+    return ok;
+}
+
+Database::Answer Database::readBatch(const Sent *lead, const std::vector<Sent> &sent, bool ok)
+{
+    Answer a;
     // A preparation's result, then its statement's; a failure makes the server skip the rest up
     // to the next sync mark (those come back aborted and are not kept).
     // (a failed preparation is kept in *failed)
@@ -723,40 +776,90 @@ ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
                 *out = std::move(first);
         }
     };
-    ResultPtr leadResult, leadParse;
     if (lead && ok) {
-        results(*lead, &leadResult, &leadParse);
+        results(*lead, &a.leadResult, &a.leadParse);
         if (ok)
             untilSync(m_conn);
     }
-    std::vector<ReadAhead> kept;
     for (size_t i = 0; ok && i < sent.size(); ++i) {
         ResultPtr r, parse;
         results(sent[i], &r, &parse);
         if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
-            kept.push_back({sent[i].sql, sent[i].values, std::move(r)});
+            a.kept.push_back({sent[i].sql, sent[i].values, std::move(r)});
     }
     if (ok && PQstatus(m_conn) != CONNECTION_BAD)
         untilSync(m_conn);
     // A batch that did not come back whole leaves the connection as the next statement finds it.
-    const bool whole = PQexitPipelineMode(m_conn) == 1 && ok;
-    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
-        throwResultError(nullptr, m_conn);
-    if (lead && whole && leadResult && !succeeded(leadResult.get()) && !lead->parse) {
+    a.whole = PQexitPipelineMode(m_conn) == 1 && ok;
+    return a;
+}
+
+ResultPtr Database::leadOutcome(const Sent &lead, Answer &a)
+{
+    if (a.whole && a.leadResult && !succeeded(a.leadResult.get()) && !lead.parse) {
         // A statement prepared earlier that is gone, or whose plan no longer fits the tables, runs
         // again as any statement does (prepared anew), without reads behind it.
-        const QByteArray state = sqlState(leadResult.get());
+        const QByteArray state = sqlState(a.leadResult.get());
         if (state == "26000" || state == "0A000")
-            return runBatch(lead->sql, lead->values, false, true, Plan::ForValues);
+            return runBatch(lead.sql, lead.values, false, true, Plan::ForValues);
     }
-    if (lead && (!whole || !leadResult || !succeeded(leadResult.get()))) {
-        PGresult *why = leadParse ? leadParse.get() : leadResult && !succeeded(leadResult.get()) ? leadResult.get()
-                                                                                                  : nullptr;
+    if (!a.whole || !a.leadResult || !succeeded(a.leadResult.get())) {
+        PGresult *why = a.leadParse                                      ? a.leadParse.get()
+                        : a.leadResult && !succeeded(a.leadResult.get()) ? a.leadResult.get()
+                                                                         : nullptr;
         throwResultError(why, m_conn);
     }
-    if (whole && (!lead || succeeded(leadResult.get())))
-        m_readAhead = std::move(kept);
-    return leadResult;
+    m_readAhead = std::move(a.kept);
+    return std::move(a.leadResult);
+}
+
+ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
+{
+    const bool ok = sendBatch(lead, sent);
+    Answer a = readBatch(lead, sent, ok);
+    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
+        throwResultError(nullptr, m_conn);
+    if (lead)
+        return leadOutcome(*lead, a);
+    if (a.whole)
+        m_readAhead = std::move(a.kept);
+    return nullptr;
+}
+
+void Database::sendWithoutWaiting(const Statement &lead, const QList<Statement> &behind)
+{
+    ensureConnected();
+    dropReadAhead();
+    const QByteArray first = firstWord(lead.sql.toUtf8());
+    if (m_beginPending || PQtransactionStatus(m_conn) != PQTRANS_IDLE || !preparable(first) || !readyToPrepare())
+        return;
+    std::vector<Sent> leads = toSend({lead}, false);
+    if (leads.empty() || leads.front().name.isEmpty())
+        return;
+    auto f = std::make_unique<InFlight>();
+    f->lead = std::move(leads.front());
+    f->sent = toSend(behind, true);
+    const bool ok = sendBatch(&f->lead, f->sent);
+    if (!ok) {
+        // nothing of it is waited for: the batch is read back now and its failure raised
+        readBatch(&f->lead, f->sent, false);
+        throwResultError(nullptr, m_conn);
+    }
+    m_inFlight = std::move(f);
+}
+
+void Database::finishInFlight()
+{
+    if (!m_inFlight)
+        return;
+    const std::unique_ptr<InFlight> f = std::move(m_inFlight);
+    m_answer = std::make_unique<Answer>(readBatch(&f->lead, f->sent, true));
+    m_answerLead = std::make_unique<Sent>(f->lead);
+    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn)) {
+        m_answer.reset();
+        m_answerLead.reset();
+        throwResultError(nullptr, m_conn);
+    }
 }
 
 void Database::readBehindNext(const QList<Statement> &statements)
@@ -766,6 +869,14 @@ void Database::readBehindNext(const QList<Statement> &statements)
 
 void Database::dropReadAhead()
 {
+    if (m_inFlight && m_conn) {
+        // what was sent is read and forgotten (it ran on the server all the same)
+        const std::unique_ptr<InFlight> f = std::move(m_inFlight);
+        readBatch(&f->lead, f->sent, true);
+    }
+    m_inFlight.reset();
+    m_answer.reset();
+    m_answerLead.reset();
     m_readAhead.clear();
     m_readBehind.clear();
 }

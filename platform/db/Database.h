@@ -100,9 +100,12 @@ public:
     // routine runs it. What is kept is dropped by the first statement that is not a read (a data
     // change, a session setting, transaction control), and by dropReadAhead(): send ahead only
     // what the steps in between do not change. Counted as sent when sent ahead.
+    // A read sent ahead or behind whose plan is Kept keeps one plan for the connection, as
+    // execute() keeps it (the settings around it travel in its batch).
     struct Statement {
         QString sql;
         QList<BoundValue> values;
+        Plan plan = Plan::ForValues;
     };
     void readAhead(const QList<Statement> &statements);
     // As readAhead, for reads that must see what the next statement writes: they travel behind
@@ -111,6 +114,16 @@ public:
     // statement is no query or data change) nothing is sent ahead. The next statement's failure
     // raises as it would, and nothing of the reads is kept.
     void readBehindNext(const QList<Statement> &statements);
+    // As readBehindNext followed by `lead`, without waiting for the answer: the lead (a query or
+    // data change run outside a transaction, a unit of work of its own) and the reads behind it
+    // are sent in one trip and the caller goes on with work of its own (a slip laid out while the
+    // server draws the next slip's number). execute() of the lead's text with the same values
+    // then takes its result, or raises its failure, and the reads are kept as readAhead keeps
+    // them; any other use of the connection reads the whole answer first. The lead runs on the
+    // server whether or not it is taken: send only what the caller will take. Inside a
+    // transaction (or for a lead that is no query or data change) nothing is sent. Hooks
+    // (beforeExecute) see the statements when they are taken, as for reads sent ahead.
+    void sendWithoutWaiting(const Statement &lead, const QList<Statement> &behind);
     void dropReadAhead();
     int readAheadKept() const { return int(m_readAhead.size()); }
 
@@ -155,6 +168,16 @@ private:
     QList<Statement> m_readBehind;      // reads to send behind the next statement
     struct Sent;
     std::vector<Sent> toSend(const QList<Statement> &statements, bool readsOnly);
+    struct InFlight;
+    struct Answer;
+    std::unique_ptr<InFlight> m_inFlight; // sent by sendWithoutWaiting, its answer not read yet
+    std::unique_ptr<Answer> m_answer;     // that answer, read but its lead not taken yet
+    std::unique_ptr<Sent> m_answerLead;
+    // Reads the answer of what sendWithoutWaiting sent, before anything else uses the connection.
+    void finishInFlight();
+    bool sendBatch(const Sent *lead, const std::vector<Sent> &sent);
+    Answer readBatch(const Sent *lead, const std::vector<Sent> &sent, bool ok);
+    ResultPtr leadOutcome(const Sent &lead, Answer &a);
     ResultPtr sendAhead(const Sent *lead, const std::vector<Sent> &sent);
     // Sends the pending BEGIN on its own (for a statement that cannot take it along).
     void sendPendingBegin();

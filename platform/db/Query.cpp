@@ -132,7 +132,7 @@ ResultPtr Query::openResult()
 
 Database::Statement Query::statement() const
 {
-    return {parseParameters(sqlText()).sql, boundValues()};
+    return {parseParameters(sqlText()).sql, boundValues(), m_plan};
 }
 
 int Query::execSQL()

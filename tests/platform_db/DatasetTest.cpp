@@ -22,19 +22,18 @@ protected:
     static void SetUpTestSuite()
     {
         testing_support::attachLibrary();
-        TestDatabase::instance().exec(QStringLiteral(
-            "create table if not exists public.gado_teste (id integer primary key, nome varchar(40), "
-            "peso numeric(12,3), abate timestamp, ativo boolean, obs text);"
-            "grant all on public.gado_teste to zorva_user;"));
+        TestDatabase::instance().exec(
+            QStringLiteral("create table if not exists public.gado_teste (id integer primary key, nome varchar(40), "
+                           "peso numeric(12,3), abate timestamp, ativo boolean, obs text);"
+                           "grant all on public.gado_teste to zorva_user;"));
     }
     void SetUp() override
     {
-        TestDatabase::instance().exec(QStringLiteral(
-            "delete from public.gado_teste;"
-            "insert into public.gado_teste values "
-            "(1, 'Nelore', 510.250, '2026-03-02 10:30:00', true, null),"
-            "(2, 'Angus', 480.5, '2026-03-03 00:00:00', false, 'lote B'),"
-            "(3, null, null, null, null, null)"));
+        TestDatabase::instance().exec(QStringLiteral("delete from public.gado_teste;"
+                                                     "insert into public.gado_teste values "
+                                                     "(1, 'Nelore', 510.250, '2026-03-02 10:30:00', true, null),"
+                                                     "(2, 'Angus', 480.5, '2026-03-03 00:00:00', false, 'lote B'),"
+                                                     "(3, null, null, null, null, null)"));
     }
     Database &db() { return *DataModule_Library->Database1; }
     static QString count(const QString &where)
@@ -51,7 +50,8 @@ protected:
     void attachUpdates(Query &q, UpdateSQL &u)
     {
         u.insertSql << QStringLiteral("insert into public.gado_teste (id, nome, peso) values (:ID, :NOME, :PESO)");
-        u.modifySql << QStringLiteral("update public.gado_teste set id = :ID, nome = :NOME, peso = :PESO where id = :OLD_ID");
+        u.modifySql << QStringLiteral(
+            "update public.gado_teste set id = :ID, nome = :NOME, peso = :PESO where id = :OLD_ID");
         u.deleteSql << QStringLiteral("delete from public.gado_teste where id = :OLD_ID");
         q.setUpdateObject(&u);
     }
@@ -136,8 +136,8 @@ TEST_F(DatasetTest, ParametersBindOneValuePerNameAndEmptyTextIsNull)
 // cut short, so it is refused instead.
 TEST_F(DatasetTest, AValueWithANulCharacterIsRefused)
 {
-    const QString valores[] = {QStringLiteral("Nelore") + QChar(0) + QStringLiteral("' OR '1'='1"),
-                               QString(QChar(0)), QStringLiteral("Nelore") + QChar(0)};
+    const QString valores[] = {QStringLiteral("Nelore") + QChar(0) + QStringLiteral("' OR '1'='1"), QString(QChar(0)),
+                               QStringLiteral("Nelore") + QChar(0)};
     for (const QString &v : valores) {
         Query q;
         q.setSql(QStringLiteral("select count(*) as n from public.gado_teste where nome like :NOME"));
@@ -503,10 +503,13 @@ TEST_F(DatasetTest, ReadsSentBehindAStatementSeeWhatItWroteInItsRoundTrip)
     executeSql(db(), muda, {{"NOME", QStringLiteral("Nelore")}});
     EXPECT_EQ(db().roundTripCount() - viagens, 1u);
     EXPECT_EQ(db().readAheadKept(), 2);
-    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")), "Nelore") << "committed";
+    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")),
+              "Nelore")
+        << "committed";
     viagens = db().roundTripCount();
-    EXPECT_EQ(selectValue(db(), QStringLiteral("select nome as raca from public.gado_teste where id = :ID"), {{"ID", 1}}),
-              QStringLiteral("Nelore"));
+    EXPECT_EQ(
+        selectValue(db(), QStringLiteral("select nome as raca from public.gado_teste where id = :ID"), {{"ID", 1}}),
+        QStringLiteral("Nelore"));
     EXPECT_EQ(db().roundTripCount() - viagens, 0u);
     db().dropReadAhead();
 
@@ -516,7 +519,8 @@ TEST_F(DatasetTest, ReadsSentBehindAStatementSeeWhatItWroteInItsRoundTrip)
                             {{"NOME", QStringLiteral("Gir")}}),
                  platform::DatabaseError);
     EXPECT_EQ(db().readAheadKept(), 0);
-    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")), "Nelore");
+    EXPECT_EQ(TestDatabase::instance().scalar(QStringLiteral("select nome from public.gado_teste where id = 1")),
+              "Nelore");
 
     // inside a transaction the statement runs as always and the reads are not sent
     db().startTransaction();
@@ -524,6 +528,83 @@ TEST_F(DatasetTest, ReadsSentBehindAStatementSeeWhatItWroteInItsRoundTrip)
     executeSql(db(), muda, {{"NOME", QStringLiteral("Gir")}});
     EXPECT_EQ(db().readAheadKept(), 0);
     db().rollback();
+}
+
+// A statement sent without waiting runs once on the server: its own run takes the answer (raising
+// its failure) and the reads behind it without a trip, any other statement reads the answer
+// first; reads whose plan is kept run on one plan and leave the planning for values on, also
+// after one of them failed; inside a transaction nothing is sent.
+TEST_F(DatasetTest, AStatementSentWithoutWaitingRunsOnceAndItsRunTakesTheAnswer)
+{
+    const QString soma = QStringLiteral("update public.gado_teste set peso = peso + 1 where id = :ID returning peso");
+    const QString le = QStringLiteral("select peso as lido from public.gado_teste where id = :ID");
+    const auto comando = [&](const QString &texto, int id, Database::Plan plano = Database::Plan::ForValues) {
+        Query q(nullptr, db());
+        q.setSql(texto);
+        q.setPlan(plano);
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        return q.statement();
+    };
+    const auto peso = [](int id) {
+        return TestDatabase::instance().scalar(
+            QStringLiteral("select peso from public.gado_teste where id = %1").arg(id));
+    };
+    PGconn *host = TestDatabase::instance().hostSession();
+    const auto planejamento = [host] {
+        PGresult *r = PQexec(host, "show plan_cache_mode");
+        const QString v = QString::fromLatin1(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return v;
+    };
+
+    quint64 viagens = db().roundTripCount();
+    db().sendWithoutWaiting(comando(soma, 1), {comando(le, 1, Database::Plan::Kept)});
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(selectValue(db(), soma, {{"ID", 1}}).toString(), QStringLiteral("511.25"));
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 1}}).toString(), QStringLiteral("511.25")) << "the read saw the change";
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_EQ(peso(1), QStringLiteral("511.250")) << "committed, and run once";
+    EXPECT_EQ(planejamento(), QStringLiteral("force_custom_plan"));
+
+    // another statement first: it reads the answer, then runs; the lead is still taken, not run again
+    db().sendWithoutWaiting(comando(soma, 2), {comando(le, 2)});
+    viagens = db().roundTripCount();
+    EXPECT_EQ(
+        selectValue(db(), QStringLiteral("select nome as outra from public.gado_teste where id = :ID"), {{"ID", 1}}),
+        QStringLiteral("Nelore"));
+    EXPECT_EQ(selectValue(db(), soma, {{"ID", 2}}).toString(), QStringLiteral("481.5"));
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_EQ(peso(2), QStringLiteral("481.500"));
+    db().dropReadAhead();
+
+    // the lead fails: its error where it is taken, nothing of the reads kept
+    const QString falha =
+        QStringLiteral("update public.gado_teste set peso = peso / (id - id) where id = :ID returning peso");
+    db().sendWithoutWaiting(comando(falha, 1), {comando(le, 1)});
+    EXPECT_THROW(selectValue(db(), falha, {{"ID", 1}}), platform::DatabaseError);
+    EXPECT_EQ(db().readAheadKept(), 0);
+    EXPECT_EQ(peso(1), QStringLiteral("511.250"));
+
+    // a kept read that fails undoes the setting of its batch
+    {
+        Query divide(nullptr, db());
+        divide.setSql(QStringLiteral("select 1 / (id - id) as x from public.gado_teste where id = :ID"));
+        divide.setPlan(Database::Plan::Kept);
+        divide.paramByName(QStringLiteral("ID")).setAsInteger(1);
+        ReadAheadScope adiante(db(), {comando(le, 2, Database::Plan::Kept), divide.statement()});
+        EXPECT_EQ(db().readAheadKept(), 1);
+    }
+    EXPECT_EQ(planejamento(), QStringLiteral("force_custom_plan"));
+
+    // inside a transaction nothing is sent: the statement runs where it is run
+    db().startTransaction();
+    viagens = db().roundTripCount();
+    db().sendWithoutWaiting(comando(soma, 1), {});
+    EXPECT_EQ(db().roundTripCount() - viagens, 0u);
+    EXPECT_EQ(selectValue(db(), soma, {{"ID", 1}}).toString(), QStringLiteral("512.25"));
+    db().rollback();
+    EXPECT_EQ(peso(1), QStringLiteral("511.250"));
 }
 
 // A text whose plan is kept is planned once for any value and runs on that plan, in the same
@@ -593,9 +674,7 @@ TEST_F(DatasetTest, CalculatedFieldsAndModelFollowTheRecords)
     Query q;
     q.setSql(QStringLiteral("select id, peso from public.gado_teste order by id"));
     q.addCalculatedField("ARROBAS", FieldType::Float);
-    q.onCalcFields = [](Dataset &ds) {
-        ds.fieldByName("ARROBAS").setAsFloat(ds.fieldByName("PESO").asFloat() / 15.0);
-    };
+    q.onCalcFields = [](Dataset &ds) { ds.fieldByName("ARROBAS").setAsFloat(ds.fieldByName("PESO").asFloat() / 15.0); };
     q.open();
     EXPECT_DOUBLE_EQ(q.fieldByName("ARROBAS").asFloat(), 510.25 / 15.0);
     EXPECT_THROW(q.fieldByName("ARROBAS").setAsFloat(1), platform::Exception);
