@@ -32,9 +32,16 @@ ALTER TABLE zorva_fin.titulo_receber
 -- transaction ends: two sessions never share a number, and a rolled-back print gives its number
 -- back. A number past the account's NOSSO_NUMERO_FIM is refused. The number is stored in
 -- NUMERO_TITULO_BANCO after the account's PREFIXO_BOLETO and returned.
+--
+-- Every statement here picks its rows by their keys, so each keeps one plan for the session
+-- (plan_cache_mode force_generic_plan while the routine runs): the library's connection plans
+-- its own statements for their values, which here would plan the routine's five statements, row
+-- policies and all, on every title of a slip run (three times the work of drawing the number).
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_receber__geranossonumero(p_sequencial_titulo_receber numeric)
 RETURNS varchar
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET plan_cache_mode = force_generic_plan
+AS $$
 DECLARE
   v_titulo  record;
   v_banco   numeric;
@@ -59,20 +66,20 @@ BEGIN
     RETURN v_titulo.numero_titulo_banco;
   END IF;
 
-  IF v_titulo.seq_conta_correspondente IS NOT NULL THEN
-    v_conta := v_titulo.seq_conta_correspondente;
-    SELECT a.codigo_banco INTO v_banco
-      FROM zorva_fin.conta_corrente c
-      JOIN zorva_fin.agencia a ON a.sequencial_agencia = c.sequencial_agencia
-     WHERE c.sequencial_conta_corrente = v_conta;
-  ELSE
-    v_banco := v_titulo.codigo_banco;
-    SELECT coalesce(v_titulo.sequencial_conta_corrente, b.sequencial_conta_corrente) INTO v_conta
-      FROM zorva_fin.banco b
-     WHERE b.codigo_banco = v_banco;
-  END IF;
-  SELECT b.tipo_numeracao_boleto, b.nome INTO v_tipo, v_nome FROM zorva_fin.banco b WHERE b.codigo_banco = v_banco;
-  IF v_banco IS NULL OR NOT FOUND THEN
+  -- The collection bank with its counter type and name, and the account: the correspondent
+  -- account's bank, or the title's bank with the title's account or else the bank's default.
+  SELECT b.codigo_banco,
+         CASE WHEN v_titulo.seq_conta_correspondente IS NOT NULL THEN v_titulo.seq_conta_correspondente
+              ELSE coalesce(v_titulo.sequencial_conta_corrente, b.sequencial_conta_corrente) END,
+         b.tipo_numeracao_boleto, b.nome
+    INTO v_banco, v_conta, v_tipo, v_nome
+    FROM zorva_fin.banco b
+   WHERE b.codigo_banco = CASE WHEN v_titulo.seq_conta_correspondente IS NULL THEN v_titulo.codigo_banco
+                               ELSE (SELECT a.codigo_banco
+                                       FROM zorva_fin.conta_corrente c
+                                       JOIN zorva_fin.agencia a ON a.sequencial_agencia = c.sequencial_agencia
+                                      WHERE c.sequencial_conta_corrente = v_titulo.seq_conta_correspondente) END;
+  IF NOT FOUND THEN
     RAISE EXCEPTION 'O título % não tem banco de cobrança cadastrado.', v_titulo.numero_titulo;
   END IF;
   IF v_conta IS NULL THEN

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 using namespace platform::controls;
 namespace ui = platform::ui;
@@ -906,6 +907,17 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *)
         platform::report::printWithoutDialog(lote, lote.title);
         lote.pages.clear();
     };
+    // A slip is laid out while the server draws the next title's number: the draw is sent once
+    // the next slip is known to print, and the slip before it (numbered, composed once already)
+    // goes to the batch during the trip.
+    std::optional<platform::slip::Titulo> anterior;
+    auto fechaAnterior = [&] {
+        if (!anterior)
+            return;
+        const platform::slip::Titulo t = std::move(*anterior);
+        anterior.reset();
+        lote.pages += platform::slip::layoutBoleto(t, platform::slip::compoeBoleto(t)).documento.pages;
+    };
     AvisoMensagemNossoNumero aviso;
     try {
         for (platform::db::RecordWalk w(q); w.next();) {
@@ -936,8 +948,12 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *)
                 platform::slip::compoeBoleto(*gbBoleto);
             }
             // 6.2 and 6.3 (the range's answer does not stop the printing)
-            NumeroBoletoTitulo = nosso_numero::GeraNossoNumeroEVerificaFaixa(
-                BaseDados(), Seq_Titulo, banco_NN, sequencial_conta, aviso, nosso_numero::Programa::BoletosNotaFaturada);
+            nosso_numero::AdiantaNossoNumeroEFaixa(BaseDados(), Seq_Titulo, banco_NN, sequencial_conta,
+                                                   nosso_numero::Programa::BoletosNotaFaturada);
+            fechaAnterior();
+            NumeroBoletoTitulo =
+                nosso_numero::GeraNossoNumeroEVerificaFaixa(BaseDados(), Seq_Titulo, banco_NN, sequencial_conta, aviso,
+                                                            nosso_numero::Programa::BoletosNotaFaturada);
             contexto.nossoNumero = NumeroBoletoTitulo;
             // 6.4
             if (com) {
@@ -947,13 +963,14 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(QObject *)
                 ImprimeBoletoCobreBemX();
                 continue;
             }
-            // 6.5 (the object was filled above; it takes the number drawn)
+            // 6.5 (the object was filled above; it takes the number drawn, and is laid out during
+            // the next title's draw)
             gbBoleto->NossoNumero = NumeroBoletoTitulo;
-            const platform::slip::SlipPage pagina =
-                platform::slip::layoutBoleto(*gbBoleto, platform::slip::compoeBoleto(*gbBoleto));
-            lote.pages += pagina.documento.pages;
+            anterior = *gbBoleto;
         }
+        fechaAnterior();
     } catch (...) {
+        fechaAnterior();
         imprimeLote();
         atualizaGrade();
         throw;

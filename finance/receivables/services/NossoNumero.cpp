@@ -81,9 +81,8 @@ bool AcabouFaixaNN(platform::db::Database &db, const QVariant &codigoBanco, cons
 {
     bool acabou = false;
     try {
-        const platform::db::Row r =
-            platform::db::selectRow(db, faixa(programa),
-                                    {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}});
+        const platform::db::Row r = platform::db::selectRow(
+            db, faixa(programa), {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}});
         if (!r || r["NOSSO_NUMERO_FIM"].isNull())
             return false;
         const QString tipo = r["TIPO_NUMERACAO_BOLETO"].asString().trimmed();
@@ -113,11 +112,15 @@ bool AcabouFaixaNN(platform::db::Database &db, const QVariant &codigoBanco, cons
 
 namespace {
 
+// A statement of the draw's trip. The reads that follow the draw pick their row by its keys and
+// keep one plan for the connection.
 platform::db::Database::Statement comando(platform::db::Database &db, const QString &sql,
-                                          platform::db::NamedValues valores)
+                                          platform::db::NamedValues valores,
+                                          platform::db::Database::Plan plano = platform::db::Database::Plan::Kept)
 {
     platform::db::Query q(nullptr, db);
     q.setSql(sql);
+    q.setPlan(plano);
     platform::db::bindValues(q, valores);
     return q.statement();
 }
@@ -142,14 +145,25 @@ QString gera(platform::db::Database &db, qint64 sequencialTitulo, QList<platform
 
 } // namespace
 
+void AdiantaNossoNumeroEFaixa(platform::db::Database &db, qint64 sequencialTitulo, const QVariant &codigoBanco,
+                              const QVariant &seqContaCorrente, Programa programa)
+{
+    if (db.inTransaction())
+        return;
+    db.sendWithoutWaiting(comando(db, kGeraNossoNumero, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}},
+                                  platform::db::Database::Plan::ForValues),
+                          {comando(db, kNumeroTituloBanco, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}}),
+                           comando(db, faixa(programa),
+                                   {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}})});
+}
+
 QString GeraNossoNumeroTitulo(platform::db::Database &db, qint64 sequencialTitulo)
 {
     return gera(db, sequencialTitulo, {});
 }
 
-QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo,
-                                      const QVariant &codigoBanco, const QVariant &seqContaCorrente, Aviso &aviso,
-                                      Programa programa)
+QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo, const QVariant &codigoBanco,
+                                      const QVariant &seqContaCorrente, Aviso &aviso, Programa programa)
 {
     const auto sobras = qScopeGuard([&db] { db.dropReadAhead(); });
     const QString numero =

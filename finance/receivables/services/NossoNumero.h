@@ -52,8 +52,15 @@ QString GeraNossoNumeroTitulo(platform::db::Database &db, qint64 sequencialTitul
 // GeraNossoNumeroTitulo, then AcabouFaixaNN for the bank and account (its answer does not stop
 // the printing). Without a caller's transaction the number's read-back and the range's row
 // travel with the draw: one round trip a title.
-QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo,
-                                      const QVariant &codigoBanco, const QVariant &seqContaCorrente, Aviso &aviso,
-                                      Programa programa);
+QString GeraNossoNumeroEVerificaFaixa(platform::db::Database &db, qint64 sequencialTitulo, const QVariant &codigoBanco,
+                                      const QVariant &seqContaCorrente, Aviso &aviso, Programa programa);
+
+// Sends the draw of GeraNossoNumeroEVerificaFaixa for these values, with its reads, without
+// waiting for the answer (outside a caller's transaction; inside one it does nothing): the caller
+// does other work meanwhile (lays out the slip before) and GeraNossoNumeroEVerificaFaixa with the
+// same values then takes the answer. The number is drawn and committed on the server all the
+// same: send it only for a title whose slip is sure to print, and take it.
+void AdiantaNossoNumeroEFaixa(platform::db::Database &db, qint64 sequencialTitulo, const QVariant &codigoBanco,
+                              const QVariant &seqContaCorrente, Programa programa);
 
 } // namespace nosso_numero
