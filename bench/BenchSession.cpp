@@ -179,11 +179,12 @@ double reenvia(PGconn *c, const std::vector<ComandoGravado> &comandos, bool umaV
 }
 
 void linhaVelocidade(const QString &via, double valor, const QString &base, double valorBase, double meta,
-                     quint64 comandos, quint64 idas, const QString &nota, bool outrasMetas)
+                     quint64 comandos, quint64 idas, const QString &nota, bool outrasMetas, double razao)
 {
-    std::printf("SPEED\t%s\t%.1f\t%s\t%.1f\t%.2f\t%llu\t%llu\t%d\t%s\n", via.toUtf8().constData(), valor,
+    std::printf("SPEED\t%s\t%.1f\t%s\t%.1f\t%.2f\t%llu\t%llu\t%d\t%s\t%s\n", via.toUtf8().constData(), valor,
                 base.toUtf8().constData(), valorBase, meta, static_cast<unsigned long long>(comandos),
-                static_cast<unsigned long long>(idas), outrasMetas ? 1 : 0, nota.toUtf8().constData());
+                static_cast<unsigned long long>(idas), outrasMetas ? 1 : 0, nota.toUtf8().constData(),
+                razao < 0 ? "" : QByteArray::number(razao, 'f', 4).constData());
     std::fflush(stdout);
 }
 

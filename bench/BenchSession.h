@@ -84,8 +84,12 @@ double reenvia(PGconn *c, const std::vector<ComandoGravado> &comandos, bool umaV
 // (milliseconds), the baseline of the same run, the goal as the most the ratio may be, the
 // statements and round trips the library sent, a remark, and whether the row's other goals
 // (those the remark states) are met. Written as one tab-separated line that starts with "SPEED".
+// `razao`, when given (not negative), is the row's ratio: the median of the runs' own ratios, each
+// run's figure beside the baseline measured next to it; otherwise the table divides the figure by
+// the baseline.
 void linhaVelocidade(const QString &via, double valor, const QString &base, double valorBase, double meta,
-                     quint64 comandos, quint64 idas, const QString &nota = {}, bool outrasMetas = true);
+                     quint64 comandos, quint64 idas, const QString &nota = {}, bool outrasMetas = true,
+                     double razao = -1);
 
 // A list's statement through libpq with the values it was sent with, every value of every row read
 // into its natural C++ type (64-bit integers, exact amounts as ten-thousandths, day numbers and

@@ -9,9 +9,15 @@
 // the library's load block runs, and the real window is created and shown offscreen. Then each
 // search below runs N times (default 5) through the search dialog's button, and beside each run
 // the statements it sent go through libpq as the schemas' owner, to whom the row policies do not
-// apply (the same statements with the policies off); for each search the median time of the
-// whole search, of the list query and of each total, of the same statements without the
-// policies, the rows listed and the statements one search sends are printed. The searches grow
+// apply (the same statements with the policies off), and through libpq on the clerk's own
+// connection (the policies' own cost, without the library's). The three take turns at going
+// first, so that none always finds the caches another left; a search measured for less than
+// kTempoMinimoMs after its N runs runs again (up to kMaisVezes runs), so that a short search is
+// not judged on three runs of a shared machine. For each search the median time of the whole
+// search, of the list query and of each total, of the same statements without the policies and
+// as the clerk, the rows listed, the runs and the statements one search sends are printed; its
+// ratio is the median of the runs' own ratios (each search beside the baseline measured next to
+// it), which a change of the machine's load moves far less than a ratio of medians. The searches grow
 // the rows listed about tenfold each: one adviser and species today, today, the last ten days,
 // the last hundred days, the last year; then one adviser on any date. The time of the first
 // showing in the new session is printed first. After each search the grid's listing ("Listagem")
@@ -46,6 +52,11 @@
 #include <vector>
 
 namespace {
+
+// A search runs at least the runs asked and then again, up to kMaisVezes runs in all, until it
+// has been measured for kTempoMinimoMs.
+constexpr qint64 kTempoMinimoMs = 15000;
+constexpr int kMaisVezes = 30;
 
 // The rows of the listing's dataset drawn straight onto a PDF writer, as a program that prints a
 // table would, in the listing's own geometry (its page, its bands' heights, its columns' places and
@@ -197,26 +208,43 @@ int main(int argc, char **argv)
              },
              false},
         };
-        std::printf("%-32s %7s %10s %10s %10s %10s %10s %6s %11s %6s\n", "search", "rows", "search ms", "list ms",
-                    "orders ms", "values ms", "no pol. ms", "stmts", "listing ms", "stmts");
+        std::printf("%-32s %7s %10s %10s %10s %10s %10s %10s %6s %6s %6s %11s %6s\n", "search", "rows", "search ms",
+                    "list ms", "orders ms", "values ms", "no pol. ms", "clerk ms", "ratio", "runs", "stmts",
+                    "listing ms", "stmts");
         for (const Pesquisa &s : pesquisas) {
             s.prepara();
             Cronometro lista_(*lista->MainTable), ordens(*lista->Q_TotalOrdemCompra), valores(*lista->Q_TotalGeral);
-            std::vector<double> total, semPoliticas;
+            std::vector<double> total, semPoliticas, comoFaturista, razoes, razoesPoliticas;
             std::vector<ComandoGravado> comandos;
             quint64 enviados = 0, idas = 0;
-            for (int i = 0; i < vezes; ++i) {
-                {
-                    Gravador g(db);
-                    QElapsedTimer t;
-                    t.start();
-                    p.SpeedButton1->performClick();
-                    total.push_back(double(t.nsecsElapsed()) / 1e6);
-                    comandos = g.comandos();
-                    enviados = g.enviados();
-                    idas = g.idas();
+            QElapsedTimer medido;
+            medido.start();
+            for (int i = 0; i < vezes || (i < kMaisVezes && medido.elapsed() < kTempoMinimoMs); ++i) {
+                double busca = 0, semPolitica = 0, faturista = 0;
+                const std::function<void()> passos[] = {
+                    [&] {
+                        Gravador g(db);
+                        QElapsedTimer t;
+                        t.start();
+                        p.SpeedButton1->performClick();
+                        busca = double(t.nsecsElapsed()) / 1e6;
+                        comandos = g.comandos();
+                        enviados = g.enviados();
+                        idas = g.idas();
+                    },
+                    [&] { semPolitica = reenvia(dono, comandos); },
+                    [&] { faturista = reenvia(biblioteca.conexao(), comandos); },
+                };
+                // The first run records the statements the others replay; then each goes first in turn.
+                for (int k = 0; k < 3; ++k)
+                    passos[(i + k) % 3]();
+                total.push_back(busca);
+                semPoliticas.push_back(semPolitica);
+                comoFaturista.push_back(faturista);
+                if (semPolitica > 0) {
+                    razoes.push_back(busca / semPolitica);
+                    razoesPoliticas.push_back(faturista / semPolitica);
                 }
-                semPoliticas.push_back(reenvia(dono, comandos));
             }
             const int linhas = lista->MainTable->recordCount();
             // The grid's listing over the rows found, laid out as the viewer lays it out.
@@ -232,19 +260,26 @@ int main(int argc, char **argv)
                 listagemMs = double(t.nsecsElapsed()) / 1e6;
                 comandosListagem = db.statementCount() - antes;
             }
-            std::printf("%-32s %7d %10.1f %10.1f %10.1f %10.1f %10.1f %6llu %11.1f %6llu\n", s.nome, linhas,
-                        mediana(total), mediana(lista_.ms), mediana(ordens.ms), mediana(valores.ms),
-                        mediana(semPoliticas), static_cast<unsigned long long>(comandos.size()), listagemMs,
+            const auto falhou = [](const std::vector<double> &v) {
+                return std::any_of(v.begin(), v.end(), [](double ms) { return ms < 0; });
+            };
+            if (falhou(semPoliticas) || falhou(comoFaturista))
+                rc = 1;
+            const double razao = razoes.empty() ? 0 : mediana(razoes);
+            std::printf("%-32s %7d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %6.2f %6zu %6zu %11.1f %6llu\n", s.nome,
+                        linhas, mediana(total), mediana(lista_.ms), mediana(ordens.ms), mediana(valores.ms),
+                        mediana(semPoliticas), mediana(comoFaturista), razao, total.size(), comandos.size(), listagemMs,
                         static_cast<unsigned long long>(comandosListagem));
             std::fflush(stdout);
-            if (std::any_of(semPoliticas.begin(), semPoliticas.end(), [](double ms) { return ms < 0; }))
-                rc = 1;
             linhaVelocidade(QStringLiteral("%1 (%2 rows)").arg(QString::fromUtf8(s.via)).arg(linhas), mediana(total),
                             QStringLiteral("its statements, policies off"), mediana(semPoliticas), 1.2, enviados, idas,
-                            QStringLiteral("%1 statements, %2 ms per 1,000 rows")
+                            QStringLiteral("%1 statements, %2 ms per 1,000 rows, %3 runs; the policies alone %4 "
+                                           "(its statements through libpq as the clerk)")
                                 .arg(comandos.size())
-                                .arg(linhas ? mediana(total) * 1000 / linhas : 0.0, 0, 'f', 1),
-                            comandos.size() == 4);
+                                .arg(linhas ? mediana(total) * 1000 / linhas : 0.0, 0, 'f', 1)
+                                .arg(total.size())
+                                .arg(razoesPoliticas.empty() ? 0 : mediana(razoesPoliticas), 0, 'f', 2),
+                            comandos.size() == 4, razao);
 
             if (!s.pdf)
                 continue;

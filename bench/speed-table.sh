@@ -3,7 +3,10 @@
 # password, zorva_user, company 1) with every row policy on, on the database of
 # bench/data/velocidade.sh (the demo plus 50,000 purchase orders), each figure beside a baseline
 # measured in the same run. One row per road: figure, baseline, ratio, goal, statements and round
-# trips the library sent, and whether the row meets its goal.
+# trips the library sent, and whether the row meets its goal. The ratio is the figure over the
+# baseline, or, for a road whose benchmark pairs every run with a baseline measured next to it
+# (the billing searches), the median of those runs' own ratios, which a change of the machine's
+# load during the run moves far less.
 #
 #   bench/speed-table.sh [--runs N]
 #
@@ -66,7 +69,7 @@ grep -h '^SPEED' "$out"/*.txt | awk -F'\t' '
     bad = 0
   }
   {
-    ratio = $5 > 0 ? $3 / $5 : 0
+    ratio = $11 != "" ? $11 + 0 : ($5 > 0 ? $3 / $5 : 0)
     ok = (ratio <= $6 + 1e-9) && $9 == 1
     if (!ok) bad = 1
     remark = $10 != "" ? " (" $10 ")" : ""
