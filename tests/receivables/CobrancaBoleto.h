@@ -105,4 +105,22 @@ struct Cobranca {
     }
 };
 
+// The stored slips of a title, counted; the reasons of its last slip run, in writing order.
+inline int boletos(qint64 titulo)
+{
+    return TestDatabase::instance()
+        .scalar(QStringLiteral(
+                    "select count(*) from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                    .arg(titulo))
+        .toInt();
+}
+inline QStringList inconsistencias(qint64 titulo)
+{
+    const QString t = TestDatabase::instance().scalar(
+        QStringLiteral("select string_agg(mensagem, '|' order by id_titulo_receb_inconsistencia) "
+                       "from zorva_fin.titulo_receb_inconsistencia where sequencial_titulo_receber = %1")
+            .arg(titulo));
+    return t.isEmpty() ? QStringList() : t.split(u'|');
+}
+
 } // namespace testing_support

@@ -58,23 +58,6 @@ QDate hoje()
     return QDate::fromString(sql(QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")), Qt::ISODate);
 }
 
-int boletos(qint64 titulo)
-{
-    return sql(QStringLiteral(
-                   "select count(*) from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
-                   .arg(titulo))
-        .toInt();
-}
-
-QStringList inconsistencias(qint64 titulo)
-{
-    const QString t =
-        sql(QStringLiteral("select string_agg(mensagem, '|' order by id_titulo_receb_inconsistencia) "
-                           "from zorva_fin.titulo_receb_inconsistencia where sequencial_titulo_receber = %1")
-                .arg(titulo));
-    return t.isEmpty() ? QStringList() : t.split(u'|');
-}
-
 // A stored slip of the title, `dias` days old.
 void guardaBoleto(qint64 titulo, const char *origem, int dias = 0, const QString &nome = QStringLiteral("antigo.pdf"))
 {

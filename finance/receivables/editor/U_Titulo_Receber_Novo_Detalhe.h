@@ -237,6 +237,9 @@ public:
     bool ImpressaoBoletoPelaTelaTituloReceber = false;
     bool vErroHomologacao = false;
     bool vMostrouTelaImpressaoBoleto = false;
+    // Told of each marked title without a slip the batch "Atualizar" is about to serve (the
+    // list's mass run counts them in its progress); none outside a run.
+    std::function<void(qint64 sequencialTitulo)> aoServirTituloEmLote;
     int gerou_parcela = 0;
     int gerou_abatimento_integral = 0;
     // The interest and fine rates of the chosen collection kind, exact.

@@ -2,6 +2,7 @@
 // checks of each action are made here before it hands over to the slip print dialog ("Impressão
 // Boleto"), the slip engine or the notification composer, which make, store and queue.
 #include "GeracaoBoleto.h"
+#include "InconsistenciaTitulo.h"
 #include "U_EdocImpressaoBoleto.h"
 #include "U_Notify.h"
 #include "U_Titulo_Receber_Novo.h"
@@ -84,9 +85,6 @@ constexpr platform::TextConstant kAutorizacaoFornecedor = uR"SQL(SELECT /*PRG# 4
 constexpr platform::TextConstant kNumeroConta = uR"SQL(SELECT /*PRG# 4050*/ numero_conta
   FROM zorva_fin.conta_corrente
  WHERE sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE)SQL";
-constexpr platform::TextConstant kApagaInconsistencias = uR"SQL(DELETE /*PRG# 4050*/
-  FROM zorva_fin.titulo_receb_inconsistencia
- WHERE sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)SQL";
 constexpr platform::TextConstant kValorAberto = uR"SQL(SELECT /*PRG# 4050*/
        zorva_fin.pkg_titulo_receber__valor_aberto(sequencial_titulo_receber) AS valor_aberto
   FROM zorva_fin.titulo_receber
@@ -159,8 +157,7 @@ ZORVA_SQL_UNIT({"kTituloReceberBoleto", kTituloReceberBoleto}, {"kInstrucaoValor
                {"kVerficaConversao", kVerficaConversao}, {"kRetiradaBanco", kRetiradaBanco},
                {"kParametrosVenda", kParametrosVenda}, {"kSituacaoNota", kSituacaoNota},
                {"kAutorizacaoFornecedor", kAutorizacaoFornecedor}, {"kNumeroConta", kNumeroConta},
-               {"kApagaInconsistencias", kApagaInconsistencias}, {"kValorAberto", kValorAberto},
-               {"kAutoTexto", kAutoTexto});
+               {"kValorAberto", kValorAberto}, {"kAutoTexto", kAutoTexto});
 
 QString TF_Titulo_Receber_Novo_Detalhe::SqlTituloReceberBoleto()
 {
@@ -481,8 +478,10 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizarLote()
             Numero(q.fieldByName(QStringLiteral("QTDE_BOLETOS"))) != 0)
             continue;
         const qint64 titulo = Numero(q.fieldByName(QStringLiteral("CHAVE")));
+        if (aoServirTituloEmLote)
+            aoServirTituloEmLote(titulo);
         // 2.2 to 2.4
-        platform::db::executeSql(BaseDados(), kApagaInconsistencias, {{"SEQUENCIAL_TITULO_RECEBER", titulo}});
+        inconsistencia_titulo::Apaga(BaseDados(), titulo);
         if (texto("TIPO_COBRANCA") != QStringLiteral("CO")) {
             l->InsereInconsistencia(titulo, kSomenteCobranca);
             continue;

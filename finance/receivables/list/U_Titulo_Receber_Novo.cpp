@@ -1171,12 +1171,6 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick(QObject *Sender)
     F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(*Q_Titulo_Receber);
 }
 
-void TF_Titulo_Receber_Novo::b_BoletoClick(QObject *)
-{
-    // The slips of the marked titles come with the slip work.
-    FuncaoIndisponivel();
-}
-
 // ---- export ------------------------------------------------------------------------------------
 
 void TF_Titulo_Receber_Novo::b_exportarClick(QObject *)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 
 namespace platform::controls {
@@ -140,6 +141,7 @@ public:
     // The grid's sorting (Ctrl and a click on titles) becomes the ordering of the next openings.
     virtual void view_TituloReceberDataControllerSortingChanged(const QList<platform::controls::SortedColumn> &Colunas);
     virtual void b_exportarClick(QObject *Sender);
+    // The slips of the marked titles in one run (U_Titulo_Receber_Novo_Boletos.cpp).
     virtual void b_BoletoClick(QObject *Sender);
     // The button of a "Gerado" cell reading "Não" with reasons: "Detalhes Inconsistência" of the
     // row's title, a new dialog each time.
@@ -181,6 +183,13 @@ public:
 
 private:
     bool RestringeTitulosUsuario();
+    // The mass slip run: its question, the marked titles without a slip, and steps 3 to 6 (each
+    // title served told first, a new one by its key, a stored one by its number).
+    static QString PerguntaGeracaoBoletos(int quantidade);
+    int ContaBoletosNovos();
+    void GeraBoletosSelecionados(TF_Titulo_Receber_Novo_Detalhe &editor,
+                                 const std::function<void(qint64)> &aoServirNovo,
+                                 const std::function<void(const QString &)> &aoServir);
     // The instalments the generator recorded under key 33 linked to the invoice and order.
     void VinculaTitulosNota(qint64 SeqNotaSaida, qint64 SeqPedido, int Chave);
     int EmpresaEscolhida();

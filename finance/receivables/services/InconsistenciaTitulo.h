@@ -17,6 +17,9 @@ namespace inconsistencia_titulo {
 // one. A failure raises platform::DatabaseError for the caller's own failure path.
 void Insere(platform::db::Database &db, qint64 sequencialTituloReceber, const QString &mensagem);
 
+// Removes every reason of the title (a new run gives its own), in the caller's transaction.
+void Apaga(platform::db::Database &db, qint64 sequencialTituloReceber);
+
 QString SqlInsere(); // for the statement check
 
 } // namespace inconsistencia_titulo
