@@ -416,6 +416,9 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                   make(Label_Validade, "Label_Validade", text(QStringLiteral("Validade")), hidden()),
                   make(DBText_Validade, "DBText_Validade", liga("DATA_VALIDADE"), hidden(), minWidth(80)), stretch()})}
         .attachTo(ClientArea);
+    // The item pages open on the items: the negotiated prices, made when first shown, come first
+    // only for a company that informs them, and the show then puts them in front.
+    PageControl3->setCurrentWidget(TabItens);
 
     auto *futuro = new QVBoxLayout(GB_MercadoFuturo);
     futuro->setContentsMargins(4, 2, 4, 2);

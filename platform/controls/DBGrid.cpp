@@ -116,7 +116,9 @@ public:
             if (!m_grid->onDrawCell)
                 return {};
             CellStyle st;
-            st.selected = m_grid->selectionModel() && m_grid->selectionModel()->isSelected(index);
+            // (a grid whose view has no model yet has nothing selected)
+            const QItemSelectionModel *selecao = m_grid->QTableView::selectionModel();
+            st.selected = selecao && selecao->isSelected(index);
             m_grid->onDrawCell(index.row(), *col, st);
             if (role == Qt::BackgroundRole)
                 return st.background.isValid() ? QVariant(st.background) : QVariant();
@@ -325,7 +327,6 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
         setObjectName(name);
     installEditing();
     m_model = new GridModel(this);
-    setModel(m_model);
     m_footer = new GridFooter(this);
     m_footer->hide();
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -333,15 +334,11 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     // Typing (or F2) edits a cell; a double click is the window's (it usually opens the record).
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setHighlightSections(false);
+    QTableView::horizontalHeader()->setSectionsClickable(true);
+    QTableView::horizontalHeader()->setHighlightSections(false);
     setTabKeyNavigation(false);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resetting = true; });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { modelReset(); });
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_footer->update(); });
-    connect(m_model, &db::DatasetModel::currentRowChanged, this, [this](int) { syncFromDataset(); });
-    horizontalHeader()->viewport()->installEventFilter(new TitlePressWatcher(this, &m_titlePressModifiers));
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    QTableView::horizontalHeader()->viewport()->installEventFilter(new TitlePressWatcher(this, &m_titlePressModifiers));
+    connect(QTableView::horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         DBGridColumn *col = section >= 0 && section < visibleColumnCount() ? visibleColumns()[section] : nullptr;
         if (col && sortByTitles && (m_titlePressModifiers & Qt::ControlModifier)) {
             toggleSorting(col);
@@ -350,8 +347,8 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
         if (col && onTitleClick)
             ui::guarded([&] { onTitleClick(col); });
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnGeometryChanged);
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DBGrid::columnGeometryChanged);
+    connect(QTableView::horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnGeometryChanged);
+    connect(QTableView::horizontalHeader(), &QHeaderView::sectionMoved, this, &DBGrid::columnGeometryChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DBGrid::columnGeometryChanged);
     connect(this, &DBGrid::columnGeometryChanged, this, [this] {
         m_footer->update();
@@ -361,10 +358,50 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
         if (onDblClick)
             ui::guarded([this] { onDblClick(this); });
     });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_syncing)
-            rememberSelection();
+}
+
+void DBGrid::attachModel() const
+{
+    if (m_attached)
+        return;
+    auto *self = const_cast<DBGrid *>(this);
+    self->m_attached = true;
+    self->setModel(m_model);
+    // (after the view's own handlers of the model, which reset the view before the grid follows)
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, self, [self] { self->m_resetting = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, self, [self] { self->modelReset(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, self, [self] { self->m_footer->update(); });
+    connect(m_model, &db::DatasetModel::currentRowChanged, self, [self](int) { self->syncFromDataset(); });
+    connect(self->QTableView::selectionModel(), &QItemSelectionModel::selectionChanged, self, [self] {
+        if (!self->m_syncing)
+            self->rememberSelection();
     });
+    // what the view would have done with each reset of the model so far
+    self->modelReset();
+}
+
+QItemSelectionModel *DBGrid::selectionModel() const
+{
+    attachModel();
+    return QTableView::selectionModel();
+}
+
+QHeaderView *DBGrid::horizontalHeader() const
+{
+    attachModel();
+    return QTableView::horizontalHeader();
+}
+
+int DBGrid::columnWidth(int column) const
+{
+    attachModel();
+    return QTableView::columnWidth(column);
+}
+
+void DBGrid::resizeColumnsToContents()
+{
+    attachModel();
+    QTableView::resizeColumnsToContents();
 }
 
 DBGrid::~DBGrid()
@@ -472,6 +509,8 @@ void DBGrid::columnsChanged()
 void DBGrid::modelReset()
 {
     m_resetting = false;
+    if (!m_attached)
+        return;
     // Widths as designed, grown with the font so that a date still fits its column.
     const auto cols = visibleColumns();
     // Fitting a column measures its texts: a grid not on screen fits them when it is shown.
@@ -494,6 +533,8 @@ void DBGrid::modelReset()
 
 void DBGrid::syncFromDataset()
 {
+    if (!m_attached)
+        return;
     Dataset *ds = dataset();
     if (!ds || !ds->active() || ds->currentIndex() < 0 || visibleColumnCount() == 0)
         return;
@@ -571,6 +612,7 @@ void DBGrid::setSelectedIndex(int column)
 {
     if (column < 0 || column >= visibleColumnCount())
         return;
+    attachModel();
     m_selectedColumn = column;
     Dataset *ds = dataset();
     const int row = ds && ds->active() ? ds->currentIndex() : -1;
@@ -602,12 +644,13 @@ void DBGrid::setMultiSelect(bool on)
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_selected.clear();
     m_selectedSet.clear();
-    clearSelection();
+    if (m_attached)
+        clearSelection();
 }
 
 void DBGrid::rememberSelection()
 {
-    if (!m_multiSelect)
+    if (!m_multiSelect || !m_attached)
         return;
     Dataset *ds = dataset();
     m_selected.clear();
@@ -628,6 +671,7 @@ void DBGrid::restoreSelection()
 {
     if (!m_multiSelect)
         return;
+    attachModel();
     Dataset *ds = dataset();
     m_syncing = true;
     // One pass over the records: each run of selected records becomes one range. Bookmarks of
@@ -725,7 +769,8 @@ void DBGrid::toggleSorting(DBGridColumn *column)
 
 void DBGrid::showSorting()
 {
-    QHeaderView *h = horizontalHeader();
+    attachModel();
+    QHeaderView *h = QTableView::horizontalHeader();
     const QList<DBGridColumn *> visiveis = visibleColumns();
     int secao = -1;
     if (!m_sorting.isEmpty())
@@ -846,6 +891,7 @@ void DBGrid::updateGeometries()
 
 void DBGrid::showEvent(QShowEvent *e)
 {
+    attachModel();
     QTableView::showEvent(e);
     if (m_fitPending) {
         m_fitPending = false;
@@ -870,7 +916,7 @@ void DBGrid::fitColumn(int index, DBGridColumn &column)
 {
     // Title and the texts of the rows the view measures (those shown and some after them),
     // never wider than a screenful of the grid.
-    const int texto = std::max(sizeHintForColumn(index), horizontalHeader()->sectionSizeHint(index));
+    const int texto = std::max(sizeHintForColumn(index), QTableView::horizontalHeader()->sectionSizeHint(index));
     const int largura = std::min(texto, std::max(scaled(this, 400), viewport()->width() * 2 / 3));
     if (largura <= columnWidth(index))
         return;
@@ -881,10 +927,11 @@ void DBGrid::fitColumn(int index, DBGridColumn &column)
 
 QRect DBGrid::columnsRect(int first, int last) const
 {
+    attachModel();
     const int n = visibleColumnCount();
     if (first < 0 || last < first || last >= n)
         return {};
-    const QHeaderView *h = horizontalHeader();
+    const QHeaderView *h = QTableView::horizontalHeader();
     const int left = viewport()->x() + h->sectionViewportPosition(first);
     const int right = viewport()->x() + h->sectionViewportPosition(last) + h->sectionSize(last);
     return QRect(left, 0, right - left, height());
@@ -901,6 +948,7 @@ int DBGrid::visibleIndexOf(const QString &fieldName) const
 
 void DBGrid::keyPressEvent(QKeyEvent *e)
 {
+    attachModel();
     if (onKeyDown) {
         int key = e->key();
         ui::guarded([&] { onKeyDown(key, e->modifiers()); });
@@ -945,6 +993,7 @@ int DBGrid::filterBarHeight() const
 
 void DBGrid::setFilterMode(bool on)
 {
+    attachModel();
     if (m_filterMode == on)
         return;
     m_filterMode = on;
@@ -1001,14 +1050,14 @@ void DBGrid::placeFilterBar()
     const int h = filterBarHeight();
     // The bar takes a strip at the top of the viewport's margin, right under the column titles.
     QMargins margins = viewportMargins();
-    const int titles = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    const int titles = QTableView::horizontalHeader()->isHidden() ? 0 : QTableView::horizontalHeader()->height();
     if (margins.top() != titles + h) {
         margins.setTop(titles + h);
         setViewportMargins(margins);
     }
     const QRect vr = viewport()->geometry();
     m_filterBar->setGeometry(vr.left(), vr.top() - h, vr.width(), h);
-    horizontalHeader()->setGeometry(vr.left(), vr.top() - h - titles, vr.width(), titles);
+    QTableView::horizontalHeader()->setGeometry(vr.left(), vr.top() - h - titles, vr.width(), titles);
     if (!verticalHeader()->isHidden())
         verticalHeader()->setGeometry(vr.left() - verticalHeader()->width(), vr.top(), verticalHeader()->width(),
                                       vr.height());
@@ -1057,6 +1106,7 @@ QWidget *DBGrid::filterEditor(const QString &fieldName) const
 
 void DBGrid::applyFilters()
 {
+    attachModel();
     Dataset *ds = dataset();
     const int n = ds && ds->active() ? qMin(ds->recordCount(), m_model->rowCount()) : 0;
     // The columns filtered, with their filter texts.
@@ -1081,6 +1131,7 @@ void DBGrid::applyFilters()
 
 int DBGrid::shownRowCount() const
 {
+    attachModel();
     const int n = m_model->rowCount();
     int shown = 0;
     for (int r = 0; r < n; ++r)

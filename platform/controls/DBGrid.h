@@ -188,6 +188,14 @@ public:
 
     // The model the view shows (the cells' texts and roles), for tests and exports.
     QAbstractItemModel *gridModel() const;
+    // The view takes its model when the grid is first shown or its view state (current cell,
+    // selection, column widths, filters) is first used, so that the grids of pages a window does
+    // not show cost it no view set-up. These attach the model first (the titles' sections are the
+    // model's columns), as the grid's own selection and column members do.
+    QItemSelectionModel *selectionModel() const;
+    QHeaderView *horizontalHeader() const;
+    int columnWidth(int column) const;
+    void resizeColumnsToContents();
 
     // Editing by the grid itself: Enter and Tab, and whether the grid appends a record (Down on
     // the last row, Enter or Tab past the last cell), inserts one (Insert) or deletes the current
@@ -257,6 +265,9 @@ private:
     std::vector<Band> m_bands;
     class GridDelegate *m_delegate = nullptr;
 
+    // Gives the view its model (once); see gridModel().
+    void attachModel() const;
+    bool m_attached = false;
     bool m_reverting = false;
     bool m_geometriesPending = false; // headers and scroll bars to place when the grid is shown
     bool m_fitPending = false;        // columns to fit to their texts when the grid is shown

@@ -529,6 +529,7 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void DBGrid::mousePressEvent(QMouseEvent *e)
 {
+    attachModel();
     const QPoint pos = e->position().toPoint();
     const QModelIndex index = indexAt(pos);
     const auto cols = visibleColumns();
@@ -548,6 +549,7 @@ void DBGrid::mousePressEvent(QMouseEvent *e)
 
 QRect DBGrid::cellButtonRect(int row, const QString &fieldName) const
 {
+    attachModel();
     const int c = visibleIndexOf(fieldName);
     const GridDelegate *d = m_delegate;
     if (c < 0 || !d)
@@ -597,15 +599,15 @@ bool DBGrid::handleRowKey(QKeyEvent *e)
 void DBGrid::addBand(const QString &title, int firstColumn, int columnCount)
 {
     m_bands.push_back(Band{title, firstColumn, std::max(1, columnCount)});
-    horizontalHeader()->updateGeometry();
+    QTableView::horizontalHeader()->updateGeometry();
     updateGeometries();
-    horizontalHeader()->viewport()->update();
+    QTableView::horizontalHeader()->viewport()->update();
 }
 
 void DBGrid::clearBands()
 {
     m_bands.clear();
-    horizontalHeader()->updateGeometry();
+    QTableView::horizontalHeader()->updateGeometry();
     updateGeometries();
 }
 
@@ -622,7 +624,7 @@ QRect DBGrid::bandRect(int band) const
     const QRect columns = columnsRect(b.first, std::min(b.first + b.count, visibleColumnCount()) - 1);
     if (columns.isEmpty())
         return {};
-    auto *header = static_cast<GridHeader *>(horizontalHeader());
+    auto *header = static_cast<GridHeader *>(QTableView::horizontalHeader());
     return QRect(columns.left(), header->y(), columns.width(), header->bandHeight());
 }
 
@@ -631,7 +633,7 @@ QRect DBGrid::columnTitlesRect(int firstColumn, int columnCount) const
     const QRect columns = columnsRect(firstColumn, firstColumn + columnCount - 1);
     if (columns.isEmpty())
         return {};
-    auto *header = static_cast<GridHeader *>(horizontalHeader());
+    auto *header = static_cast<GridHeader *>(QTableView::horizontalHeader());
     const int top = header->bandOf(firstColumn) ? header->bandHeight() : 0;
     return QRect(columns.left(), header->y() + top, columns.width(), header->height() - top);
 }

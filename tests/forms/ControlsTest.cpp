@@ -15,9 +15,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,51 @@ TEST_F(ControlsTest, GridKeepsItsTitlesVisibleWithAFooter)
     }
 }
 
+// A grid on a page not shown yet (the view takes its model when first shown) shows, once its page
+// is, what a grid shown from the start shows: the record's row current, the designed widths, the
+// columns that changed meanwhile; and its widths and selection answer before it is ever shown.
+TEST_F(ControlsTest, GridOnAPageNotShownYetShowsWhatAShownGridShows)
+{
+    Memoria m(QStringLiteral("select * from (values (1, 'um'), (2, 'dois'), (3, 'três')) t(id, nome)"));
+    QTabWidget abas;
+    DBGrid *grades[2];
+    for (DBGrid *&g : grades) {
+        g = new DBGrid;
+        abas.addTab(g, QStringLiteral("Página"));
+        g->addColumn(QStringLiteral("id"), QStringLiteral("Código"), 50);
+        g->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 120);
+        g->setDataSource(&m.ds);
+    }
+    DBGrid &mostrada = *grades[0], &depois = *grades[1];
+    abas.resize(500, 300);
+    abas.show();
+    QApplication::processEvents();
+    m.q.setRecNo(3);
+    for (DBGrid *g : grades) {
+        g->columnByField(QStringLiteral("nome"))->width = 140;
+        g->columnsChanged();
+    }
+    EXPECT_EQ(depois.columnWidth(1), mostrada.columnWidth(1)); // an export reads the widths of any grid
+    abas.setCurrentWidget(&depois);
+    QApplication::processEvents();
+    ASSERT_TRUE(depois.isVisible());
+    EXPECT_EQ(depois.currentIndex().row(), 2);
+    EXPECT_EQ(depois.currentIndex(), depois.gridModel()->index(2, 0));
+    for (int c : {0, 1})
+        EXPECT_EQ(depois.columnWidth(c), mostrada.columnWidth(c)) << c;
+    // the current cell clicked moves the dataset's cursor, as in a grid shown from the start
+    depois.setCurrentIndex(depois.gridModel()->index(0, 1));
+    EXPECT_EQ(m.f("id").asInteger(), 1);
+
+    // a multi-selection grid never shown keeps the rows it was given in its view's selection
+    DBGrid oculta;
+    oculta.setMultiSelect(true);
+    oculta.setDataSource(&m.ds);
+    oculta.selectRow(1);
+    EXPECT_TRUE(oculta.isRowSelected(1));
+    EXPECT_TRUE(oculta.selectionModel()->isRowSelected(1, {}));
+}
+
 TEST_F(ControlsTest, FormatSetAfterOpenReachesTheLabelsShowingTheField)
 {
     platform::db::Query q;
@@ -325,7 +371,9 @@ TEST_F(ControlsTest, FormatSetAfterOpenReachesTheLabelsShowingTheField)
     DBText total(nullptr, QStringLiteral("L_Total"));
     total.bind(&ds, QStringLiteral("total"));
     // as the windows do: the format is given in the query's after-open handler
-    q.afterOpen = [](platform::db::Dataset &d) { d.fieldByName(QStringLiteral("total")).setDisplayFormat(QStringLiteral("##,###,##0.00")); };
+    q.afterOpen = [](platform::db::Dataset &d) {
+        d.fieldByName(QStringLiteral("total")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    };
     q.open();
     EXPECT_EQ(total.text(), "994.026,80");
 }
