@@ -35,7 +35,8 @@ public:
     template <class T>
     using Deferred = platform::ui::layout::Deferred<T>;
     platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
-        PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms;
+        PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms,
+        PaginaTabelaDescontos;
     // Makes every deferred page (before a rule that walks all of the window's controls).
     void ConstroiPaginas();
 

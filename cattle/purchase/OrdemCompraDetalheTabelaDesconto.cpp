@@ -58,13 +58,17 @@ void TF_OrdemCompraDetalhe::LigaTabelaDesconto()
         for (const char *c : {"PESO_INICIAL", "PESO_FINAL"})
             Q_TabelaDesconto->fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("##,###,##0.000"));
     };
+    PaginaTabelaDescontos.whenBuilt([this] { MontaPaginaTabelaDesconto(); });
+}
 
+void TF_OrdemCompraDetalhe::MontaPaginaTabelaDesconto()
+{
     // The page: the grid with its two buttons to the right.
     if (QLayout *l = TabTabelaDescontos->layout())
         while (QLayoutItem *i = l->takeAt(0))
             delete i;
     using namespace platform::ui::layout;
-    auto botao = [](SpeedButton *&b, const char *nome, const char *texto, const char *dica) {
+    auto botao = [](auto &b, const char *nome, const char *texto, const char *dica) {
         return make(b, QString::fromLatin1(nome), text(QString::fromUtf8(texto)), textOnly(),
                     [dica](SpeedButton *w) { w->setToolTip(QString::fromUtf8(dica)); });
     };
@@ -96,6 +100,17 @@ void TF_OrdemCompraDetalhe::LigaTabelaDesconto()
     tbvTabelaDesconto->onDblClick = [this](QObject *) { btnAlterarTabelaDescontoClick(btnAlterarTabelaDesconto); };
     btnIncluirTabelaDesconto->onClick = [this](QObject *s) { btnIncluirTabelaDescontoClick(s); };
     btnAlterarTabelaDesconto->onClick = [this](QObject *s) { btnAlterarTabelaDescontoClick(s); };
+    if (m_botoesDescontoHabilitados)
+        HabilitaBotoesDesconto(*m_botoesDescontoHabilitados);
+}
+
+void TF_OrdemCompraDetalhe::HabilitaBotoesDesconto(bool habilita)
+{
+    m_botoesDescontoHabilitados = habilita;
+    if (!PaginaTabelaDescontos.built())
+        return;
+    btnIncluirTabelaDesconto->setEnabled(habilita);
+    btnAlterarTabelaDesconto->setEnabled(habilita);
 }
 
 void TF_OrdemCompraDetalhe::AbreTabelaDesconto()

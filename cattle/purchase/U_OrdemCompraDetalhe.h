@@ -255,13 +255,16 @@ public:
     platform::db::DataSource *DS_FormaPagamento = nullptr;
     platform::db::UpdateSQL *UDT_FormaPagamento = nullptr;
     platform::controls::SpeedButton *btnDisponibilidadeCaixa = nullptr;
-    // The order's discount table ("&Tabela de Descontos").
+    // The order's discount table ("&Tabela de Descontos"), its page made when first shown or used.
     platform::db::Query *Q_TabelaDesconto = nullptr;
     platform::db::DataSource *DS_TabelaDesconto = nullptr;
     platform::db::UpdateSQL *UDT_TabelaDesconto = nullptr;
-    platform::controls::DBGrid *tbvTabelaDesconto = nullptr;
-    platform::controls::SpeedButton *btnIncluirTabelaDesconto = nullptr;
-    platform::controls::SpeedButton *btnAlterarTabelaDesconto = nullptr;
+    Deferred<platform::controls::DBGrid> tbvTabelaDesconto{PaginaTabelaDescontos};
+    Deferred<platform::controls::SpeedButton> btnIncluirTabelaDesconto{PaginaTabelaDescontos},
+        btnAlterarTabelaDesconto{PaginaTabelaDescontos};
+    // Enables or disables the table's include and alter buttons; a page not made yet takes the
+    // last state asked for when it is made.
+    void HabilitaBotoesDesconto(bool habilita);
 
     // Add, change and delete an item (the item buttons and the tab's pop-up items).
     virtual void btnIncluiItemClick(QObject *Sender);
@@ -336,6 +339,8 @@ private:
     void LigaItens();
     void LigaFormasPagamento();
     void LigaTabelaDesconto();
+    void MontaPaginaTabelaDesconto();
+    std::optional<bool> m_botoesDescontoHabilitados;
     void DesligaItensPagamentoDescontos();
     // A query of this window whose edits are kept in a cache written by its own update object.
     platform::db::Query *ConsultaGravavel(const char *nome, const char *sql, platform::db::UpdateSQL *&udt,

@@ -427,9 +427,7 @@ void TF_OrdemCompraDetalhe::HabilitaTabelaDescontoPorDireito()
                          Q_Funcionario->fieldByName(QStringLiteral("ALTERA_TAB_DESCONTO_GADO")).asInteger() == 1;
     const bool habilita =
         direito && !LoteDaOrdemLiberado(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
-    for (QWidget *w : std::initializer_list<QWidget *>{btnIncluirTabelaDesconto, btnAlterarTabelaDesconto})
-        if (w)
-            w->setEnabled(habilita);
+    HabilitaBotoesDesconto(habilita);
 }
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
@@ -460,9 +458,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
             if (w)
                 w->setEnabled(on);
     };
-    QWidget *incluiDesconto = btnIncluirTabelaDesconto;
-    QWidget *alteraDesconto = btnAlterarTabelaDesconto;
-    auto descontos = [&](bool on) { habilita({incluiDesconto, alteraDesconto}, on); };
+    auto descontos = [this](bool on) { HabilitaBotoesDesconto(on); };
     auto itens = [&](bool on) {
         habilita({btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado}, on);
         ColunaValorNegociado(on);
