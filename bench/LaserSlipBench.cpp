@@ -10,7 +10,8 @@
 // 300 numbers, the slips handed to a print hook in place of the printer. Beside it, in the same
 // run: the statements the window sent, captured and replayed through libpq in one transaction
 // rolled back (the database part's baseline), and the slip component alone composing and laying
-// out the same 300 slips from values held in memory (the renderer's baseline). Printed: the
+// out the same 300 slips from values held in memory (the renderer's baseline), one pass of it
+// after each run of the window so that both meet the shared machine alike. Printed: the
 // medians, their ratios, the statements per slip and the bytes of the run's slips as one PDF.
 #include "BenchSession.h"
 #include "BoletoLaser.h"
@@ -79,7 +80,35 @@ int main(int argc, char **argv)
     janela->show();
     janela->CurrencyEdit1->setValue(qint64(237));
 
-    std::vector<double> tempos, replays;
+    // The renderer alone: the same slips composed and laid out from values held in memory (the
+    // window's query read once more after its first run).
+    std::vector<platform::slip::Titulo> titulos;
+    const auto preparaTitulos = [&] {
+        platform::db::Query &q = *janela->Q_Impressao_Boleto_Laser;
+        q.close();
+        q.open();
+        boleto_laser::Contexto contexto;
+        contexto.metodoFaturamento = janela->Metodo_Faturamento;
+        contexto.calculoMora = janela->Calculo_Mora;
+        contexto.agora = QDateTime::currentDateTime();
+        contexto.agencia.agencia = QStringLiteral("3381");
+        contexto.agencia.digitoAgencia = QStringLiteral("2");
+        for (q.first(); !q.eof(); q.next()) {
+            contexto.nossoNumero = QString::number(15250000 + int(titulos.size()));
+            titulos.emplace_back();
+            boleto_laser::PreencheTitulo(titulos.back(), q, contexto);
+        }
+    };
+    const auto renderizaSozinho = [&] {
+        QElapsedTimer t;
+        t.start();
+        platform::report::Document d;
+        for (const platform::slip::Titulo &x : titulos)
+            d.pages += platform::slip::layoutBoleto(x, platform::slip::compoeBoleto(x)).documento.pages;
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+
+    std::vector<double> tempos, replays, renderizador;
     quint64 comandos = 0, idas = 0;
     for (int i = 0; i < vezes; ++i) {
         if (!limpaNumeros(dono))
@@ -109,34 +138,9 @@ int main(int argc, char **argv)
         if (replay < 0)
             return 1;
         replays.push_back(replay);
-    }
-
-    // The renderer alone: the same slips composed and laid out from values held in memory.
-    std::vector<platform::slip::Titulo> titulos;
-    {
-        platform::db::Query &q = *janela->Q_Impressao_Boleto_Laser;
-        q.close();
-        q.open();
-        boleto_laser::Contexto contexto;
-        contexto.metodoFaturamento = janela->Metodo_Faturamento;
-        contexto.calculoMora = janela->Calculo_Mora;
-        contexto.agora = QDateTime::currentDateTime();
-        contexto.agencia.agencia = QStringLiteral("3381");
-        contexto.agencia.digitoAgencia = QStringLiteral("2");
-        for (q.first(); !q.eof(); q.next()) {
-            contexto.nossoNumero = QString::number(15250000 + int(titulos.size()));
-            titulos.emplace_back();
-            boleto_laser::PreencheTitulo(titulos.back(), q, contexto);
-        }
-    }
-    std::vector<double> renderizador;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        platform::report::Document d;
-        for (const platform::slip::Titulo &x : titulos)
-            d.pages += platform::slip::layoutBoleto(x, platform::slip::compoeBoleto(x)).documento.pages;
-        renderizador.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (titulos.empty())
+            preparaTitulos();
+        renderizador.push_back(renderizaSozinho());
     }
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
