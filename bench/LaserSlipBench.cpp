@@ -12,7 +12,9 @@
 // rolled back (the database part's baseline), and the slip component alone composing and laying
 // out the same 300 slips from values held in memory (the renderer's baseline), one pass of it
 // after each run of the window so that both meet the shared machine alike. Printed: the
-// medians, their ratios, the statements per slip and the bytes of the run's slips as one PDF.
+// medians, their ratio and the median of the runs' own ratios (the row's ratio, which a change of
+// the machine's load moves far less), the statements per slip and the bytes of the run's slips as
+// one PDF.
 #include "BenchSession.h"
 #include "BoletoLaser.h"
 #include "U_Nota_Faturada_Detalhe_Impressao.h"
@@ -108,7 +110,7 @@ int main(int argc, char **argv)
         return double(t.nsecsElapsed()) / 1e6;
     };
 
-    std::vector<double> tempos, replays, renderizador;
+    std::vector<double> tempos, replays, renderizador, razoes;
     quint64 comandos = 0, idas = 0;
     for (int i = 0; i < vezes; ++i) {
         if (!limpaNumeros(dono))
@@ -141,23 +143,28 @@ int main(int argc, char **argv)
         if (titulos.empty())
             preparaTitulos();
         renderizador.push_back(renderizaSozinho());
+        razoes.push_back(tempos.back() / renderizador.back());
     }
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     platform::report::writePdf(ultimo, pdf);
     platform::report::setDirectPrintHook({});
 
-    const double run = mediana(tempos), base = mediana(renderizador), replay = mediana(replays);
+    const double run = mediana(tempos), base = mediana(renderizador), replay = mediana(replays),
+                 razao = mediana(razoes);
     std::printf("laser slips of a load of %d titles, median of %d runs\n", kTitulos, vezes);
     std::printf("  the window's run:               %9.1f ms (%.2f ms a slip)\n", run, run / kTitulos);
-    std::printf("  the renderer alone:             %9.1f ms (ratio %.2f, goal <= 2)\n", base, run / base);
+    std::printf("  the renderer alone:             %9.1f ms (ratio %.2f; median of the runs' own ratios %.2f, "
+                "goal <= 2)\n",
+                base, run / base, razao);
     std::printf("  its statements through libpq:   %9.1f ms\n", replay);
     std::printf("  statements sent: %llu (%.2f a slip), round trips: %llu\n", static_cast<unsigned long long>(comandos),
                 double(comandos) / kTitulos, static_cast<unsigned long long>(idas));
     std::printf("  the run's slips as one PDF: %lld bytes (%lld a slip)\n", static_cast<long long>(pdf.size()),
                 static_cast<long long>(pdf.size() / kTitulos));
     linhaVelocidade(QStringLiteral("laser slips, a load of 300 titles"), run, QStringLiteral("renderer alone"), base,
-                    2.0, comandos, idas, QStringLiteral("statements through libpq %1 ms").arg(replay, 0, 'f', 1));
+                    2.0, comandos, idas, QStringLiteral("statements through libpq %1 ms").arg(replay, 0, 'f', 1), true,
+                    razao);
     PQfinish(dono);
     janela.reset();
     return 0;
