@@ -129,9 +129,10 @@ void TF_Titulo_Receber_Novo_Detalhe::MontaAbasHistorico(DataSource *lista)
                 dinheiro);
     };
     auto valor = [this](const char *rotulo, const char *texto, const char *objeto, const char *campo, int largura) {
-        DBText *t = nullptr;
+        // No member keeps the value: the row is made after this lambda has returned.
         return Row{noMargins(), Rotulo(rotulo, texto, 130),
-                   make(t, QString::fromLatin1(objeto), Liga(DS_Bordero, campo), bold(), minWidth(largura)), stretch()};
+                   make<DBText>(QString::fromLatin1(objeto), Liga(DS_Bordero, campo), bold(), minWidth(largura)),
+                   stretch()};
     };
     QGroupBox *cabecalho = nullptr, *rodape = nullptr, *recebedor = nullptr;
     Column{
