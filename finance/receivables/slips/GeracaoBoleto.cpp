@@ -470,6 +470,9 @@ bool Motor::GerarBoleto(const QString &Origem, const QString &Operacao, int Opca
     const bool faturamento = Origem == QStringLiteral("A");
     AtivaBlocoSQL(q, {faturamento ? QStringLiteral("CRITERIO-01") : QStringLiteral("CRITERIO-00")}, true);
     q.setSql(q.sqlText() + (faturamento ? QString(kOrdemFaturamento) : QString(kOrdemTitulos)));
+    // The titles come by their keys (ZORVA.CLAUSULA_IN): one plan serves every batch, so a run of
+    // one-title batches (the title screens' slips) does not plan this large text for each title.
+    q.setPlan(Database::Plan::Kept);
     q.paramByName(QStringLiteral("DATA_BASE")).setAsDate(DataBase);
     q.paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(OpcaoValor);
     q.open();
@@ -490,14 +493,13 @@ bool Motor::GerarBoleto(const QString &Origem, const QString &Operacao, int Opca
     InstalaComponentePDF(false);
     // 7: the batch's parameters
     const QVariant empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
-    lote.financeiro = registro(m_db, kParametrosFinanceiro, {{"CODIGO_EMPRESA", empresa}});
-    lote.parametros = registro(m_db, kParametros, {{"CODIGO_EMPRESA", empresa}});
+    lote.financeiro = RegistroDoLote("financeiro", kParametrosFinanceiro, empresa);
+    lote.parametros = RegistroDoLote("parametros", kParametros, empresa);
     qint64 local = q.fieldByName(QStringLiteral("EMPRESA_LOCAL")).asLargeInt();
     if (Metodo_Faturamento == QStringLiteral("METODO_E") && (local == 1 || local == 2))
         local += 2;
-    lote.cedente =
-        registro(m_db, kDadosCedente,
-                 {{"CODIGO_EMPRESA", q.fieldByName(QStringLiteral("EMPRESA_LOCAL")).isNull() ? QVariant() : local}});
+    lote.cedente = RegistroDoLote("cedente", kDadosCedente,
+                                  q.fieldByName(QStringLiteral("EMPRESA_LOCAL")).isNull() ? QVariant() : local);
 
     for (q.first(); !q.eof(); q.next()) {
         const qint64 titulo = q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).asLargeInt();
@@ -552,6 +554,15 @@ bool Motor::GerarBoleto(const QString &Origem, const QString &Operacao, int Opca
     if (lote.imprime)
         lote.resultado = ImprimeBoletosGerados(lote.boletos);
     return lote.resultado;
+}
+
+const QHash<QString, QVariant> &Motor::RegistroDoLote(const char *nome, const QString &sql, const QVariant &empresa)
+{
+    const QString chave = QString::fromLatin1(nome) + u'|' + (empresa.isNull() ? QString() : empresa.toString());
+    auto it = m_registrosDoLote.find(chave);
+    if (it == m_registrosDoLote.end())
+        it = m_registrosDoLote.insert(chave, registro(m_db, sql, {{"CODIGO_EMPRESA", empresa}}));
+    return *it;
 }
 
 // Generation of one title: steps 6.1 to 6.10; the new slip's path.

@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -137,8 +138,12 @@ private:
                            const QString &localPagamento, const QStringList &linhas, const QString &linhaDigitavel,
                            const QString &Justificativa, const QVariant &valor, qint64 titulo);
     void LogConsole(const QString &texto);
+    // A batch's company settings (financial and sales parameters, the cedent), read once for the
+    // engine's life: a dialog that serves a whole run of one-title batches reads them once.
+    const QHash<QString, QVariant> &RegistroDoLote(const char *nome, const QString &sql, const QVariant &empresa);
 
     platform::db::Database &m_db;
+    QHash<QString, QHash<QString, QVariant>> m_registrosDoLote;
     Interacao &m_interacao;
     bool m_faltaEmailRegistrada = false;
     QString sql_boleto_laser, sql_boleto_avulso;
