@@ -36,18 +36,51 @@ $$;
 -- rows, no estimate halved, no barrier in front of the query's own conditions.
 -- The answer of a connection changes once, from shut to enabled, and a
 -- statement planned while shut failed rather than being kept.
-CREATE FUNCTION zorva.conexao_habilitada() RETURNS boolean
+--
+-- The planner asks it once for every table a statement names, so each answer must be cheap.
+-- The owner check runs once per connection (zorva.prova_da_conexao): PL/pgSQL keeps the plan
+-- of each expression of a function for the connection, and an IMMUTABLE call in that
+-- expression is answered once, when the plan is made (a plan made while the connection is shut
+-- fails and is not kept). Every later answer compares that proof with the table pg_temp names
+-- now, with no query: a proof gone (DISCARD TEMP) or a table the login made in its place fails
+-- the comparison, and a plan made again checks the owner again.
+CREATE FUNCTION zorva.prova_da_conexao() RETURNS oid
 LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
 AS $$
+DECLARE
+  v_prova oid;
 BEGIN
-  IF NOT EXISTS (SELECT FROM pg_catalog.pg_class c
-                  WHERE c.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass('pg_temp.zorva_conexao_habilitada')
-                    AND c.relowner OPERATOR(pg_catalog.=) (SELECT n.nspowner FROM pg_catalog.pg_namespace n
-                                                           WHERE n.nspname OPERATOR(pg_catalog.=) 'zorva')) THEN
+  SELECT c.oid INTO v_prova
+    FROM pg_catalog.pg_class c
+    JOIN pg_catalog.pg_namespace n ON n.nspowner OPERATOR(pg_catalog.=) c.relowner
+   WHERE c.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass('pg_temp.zorva_conexao_habilitada')
+     AND n.nspname OPERATOR(pg_catalog.=) 'zorva';
+  IF v_prova IS NULL THEN
+    RAISE EXCEPTION 'ORA-01031: privilégios insuficientes: a role ZORVA_USER não foi habilitada com a senha nesta conexão'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN v_prova;
+END
+$$;
+
+-- The check itself, made at every call (STABLE: never answered while a plan is made).
+CREATE FUNCTION zorva.confere_conexao() RETURNS boolean
+LANGUAGE plpgsql STABLE PARALLEL RESTRICTED
+AS $$
+BEGIN
+  IF pg_catalog.to_regclass('pg_temp.zorva_conexao_habilitada') IS DISTINCT FROM zorva.prova_da_conexao() THEN
     RAISE EXCEPTION 'ORA-01031: privilégios insuficientes: a role ZORVA_USER não foi habilitada com a senha nesta conexão'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
   RETURN true;
+END
+$$;
+
+CREATE FUNCTION zorva.conexao_habilitada() RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
+AS $$
+BEGIN
+  RETURN zorva.confere_conexao();
 END
 $$;
 
@@ -70,17 +103,30 @@ $$;
 -- zorva.conexao_habilitada() it is IMMUTABLE on purpose: the company policies ask it once while a
 -- statement is planned and the answer takes its place (every company: the policy is true and
 -- vanishes; otherwise a comparison of the company column with a constant list), and it does not
--- change while the connection lives. A shut connection gets the check's error.
-CREATE FUNCTION zorva.empresas_da_conexao() RETURNS numeric[]
+-- change while the connection lives. A shut connection gets the check's error. The proof is
+-- checked and read once per connection (zorva.empresas_da_prova, kept as zorva.prova_da_conexao
+-- is): later answers are those companies, whatever the temporary schema holds then (the tables
+-- themselves stay shut by zorva.conexao_habilitada() once the proof is gone).
+CREATE FUNCTION zorva.empresas_da_prova() RETURNS numeric[]
 LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
 AS $$
 DECLARE
   v_todas boolean;
   v_empresas numeric[];
 BEGIN
-  PERFORM zorva.conexao_habilitada();
+  -- checked now (not the answer zorva.conexao_habilitada() kept): the table read below is the
+  -- owner's proof, not one the login made after a DISCARD TEMP
+  PERFORM zorva.confere_conexao();
   SELECT e.todas, e.empresas INTO v_todas, v_empresas FROM pg_temp.zorva_conexao_habilitada e;
   RETURN CASE WHEN v_todas THEN NULL ELSE coalesce(v_empresas, '{}') END;
+END
+$$;
+
+CREATE FUNCTION zorva.empresas_da_conexao() RETURNS numeric[]
+LANGUAGE plpgsql IMMUTABLE PARALLEL RESTRICTED
+AS $$
+BEGIN
+  RETURN zorva.empresas_da_prova();
 END
 $$;
 

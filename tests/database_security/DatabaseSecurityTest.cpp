@@ -490,6 +490,56 @@ TEST(DatabaseSecurity, RowsOfACompanyTheLoginMayNotUseAreNeitherReadNorWritten)
     EXPECT_EQ(nova->value("select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2"), pedidos2);
 }
 
+// The connection's check answers from what it verified once per connection: a table of the
+// proof's name that the login made itself, before the password or after dropping its temporary
+// objects, opens nothing and widens no company limit; the connection gets the check's error.
+TEST(DatabaseSecurity, AProofTheLoginMadeItselfOpensNothing)
+{
+    TestDatabase &db = TestDatabase::instance();
+    db.exec("insert into zorva.empresa_usuario (usuario, codigo_empresa) values ('auxiliar_faturamento', 1)");
+    auto limpa =
+        qScopeGuard([&] { db.exec("delete from zorva.empresa_usuario where usuario = 'auxiliar_faturamento'"); });
+    const QString forja = QStringLiteral("create temp table zorva_conexao_habilitada as "
+                                         "select true as todas, null::numeric[] as empresas");
+    const QString erro = QStringLiteral("não foi habilitada com a senha nesta conexão");
+    const QStringList leituras = {
+        "select count(*) from zorva_pec.ordem_compra_gado where codigo_empresa = 2",
+        "select count(*) from zorva_pec.acerto",
+        "select zorva.empresas_da_conexao()::text",
+    };
+
+    // made before the password check: the check keeps it, and it proves nothing
+    auto antes = clerk(true);
+    ASSERT_EQ(antes->run(forja), "");
+    ASSERT_EQ(antes->enableRole(rolePassword()), "");
+    for (const QString &sql : leituras)
+        EXPECT_TRUE(antes->run(sql).contains(erro)) << sql.toStdString() << ": " << antes->run(sql).toStdString();
+
+    // made after the connection was enabled and had its answers kept: the data stays shut and
+    // the companies stay those the connection was enabled with
+    auto depois = clerk(true);
+    ASSERT_EQ(depois->enableRole(rolePassword()), "");
+    EXPECT_EQ(depois->value(leituras[0]), "0");
+    EXPECT_EQ(depois->run("discard temp"), "");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez ? "with the login's own table" : "without a table");
+        if (vez)
+            ASSERT_EQ(depois->run(forja), "");
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(depois->run(leituras[i]).contains(erro))
+                << leituras[i].toStdString() << ": " << depois->run(leituras[i]).toStdString();
+        EXPECT_EQ(depois->value(leituras[2]), "{1}");
+    }
+
+    // the first company answer asked after the login made its own table
+    auto primeira = clerk(true);
+    ASSERT_EQ(primeira->enableRole(rolePassword()), "");
+    EXPECT_EQ(primeira->value("select zorva.conexao_habilitada()"), "t");
+    EXPECT_EQ(primeira->run("discard temp"), "");
+    ASSERT_EQ(primeira->run(forja), "");
+    EXPECT_TRUE(primeira->run(leituras[2]).contains(erro)) << primeira->run(leituras[2]).toStdString();
+}
+
 // A table whose rows hang on a row the company limits reach (by the key's name or by a foreign
 // key) is limited through it too, unless it is a register every company shares: a new table of
 // a document's rows left out of the company limits fails here.
