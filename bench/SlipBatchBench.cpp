@@ -50,23 +50,39 @@ struct Entrega : geracao_boleto::Interacao {
 };
 
 // The 300 titles as the data script left them: the 200 without a slip again without one and
-// without their number, no reasons of an earlier run.
-bool restaura(PGconn *dono)
+// without their number, no reasons of an earlier run, and none of the e-mails the runs queued
+// (those above `notificacoes`, the last one before the benchmark started).
+bool restaura(PGconn *dono, const QByteArray &notificacoes)
 {
-    PGresult *r =
-        PQexec(dono, "BEGIN;"
-                     "DELETE FROM zorva_fin.titulo_receber_boleto WHERE sequencial_titulo_receber "
-                     "BETWEEN 9600001 AND 9600300 AND id_titulo_receber_boleto NOT BETWEEN 9600001 AND 9600100;"
-                     "DELETE FROM zorva_fin.titulo_receb_inconsistencia WHERE sequencial_titulo_receber "
-                     "BETWEEN 9600001 AND 9600300;"
-                     "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = '.' "
-                     "WHERE sequencial_titulo_receber BETWEEN 9600101 AND 9600300;"
-                     "COMMIT");
+    const QByteArray sql = "BEGIN;"
+                           "DELETE FROM zorva.notificacao_anexo WHERE id_notificacao > " +
+                           notificacoes +
+                           ";"
+                           "DELETE FROM zorva.notificacao WHERE id_notificacao > " +
+                           notificacoes +
+                           ";"
+                           "DELETE FROM zorva_fin.titulo_receber_boleto WHERE sequencial_titulo_receber "
+                           "BETWEEN 9600001 AND 9600300 AND id_titulo_receber_boleto NOT BETWEEN 9600001 AND 9600100;"
+                           "DELETE FROM zorva_fin.titulo_receb_inconsistencia WHERE sequencial_titulo_receber "
+                           "BETWEEN 9600001 AND 9600300;"
+                           "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = '.' "
+                           "WHERE sequencial_titulo_receber BETWEEN 9600101 AND 9600300;"
+                           "COMMIT";
+    PGresult *r = PQexec(dono, sql.constData());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
         std::fprintf(stderr, "bench_slip_batch: %s\n", PQresultErrorMessage(r));
     PQclear(r);
     return ok;
+}
+
+// The last notification queued before the benchmark.
+QByteArray ultimaNotificacao(PGconn *dono)
+{
+    PGresult *r = PQexec(dono, "SELECT coalesce(max(id_notificacao), 0) FROM zorva.notificacao");
+    const QByteArray id = PQresultStatus(r) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray("0");
+    PQclear(r);
+    return id;
 }
 
 int slipsNovos(platform::db::Database &db)
@@ -94,6 +110,7 @@ int main(int argc, char **argv)
     PGconn *dono = abreConexaoDono(biblioteca.conexao(), "bench_slip_batch");
     if (!dono)
         return 1;
+    const QByteArray notificacoes = ultimaNotificacao(dono);
     platform::ui::ScriptedUi ui;
     auto *lista = platform::ui::create<TF_Titulo_Receber_Novo>();
     lista->show();
@@ -111,7 +128,7 @@ int main(int argc, char **argv)
     int rc = 0;
     for (int v = 0; v < vezes; ++v) {
         // the list's run
-        if (!restaura(dono))
+        if (!restaura(dono, notificacoes))
             return 1;
         pesquisa();
         if (q.recordCount() != kTitulos || lista->ContaSelecionados() != kTitulos) {
@@ -166,7 +183,7 @@ int main(int argc, char **argv)
         }
 
         // the engine's own batch over the same titles
-        if (!restaura(dono))
+        if (!restaura(dono, notificacoes))
             return 1;
         LimpaClausulaIn(10);
         for (int i = 1; i <= kTitulos; ++i)
@@ -184,7 +201,7 @@ int main(int argc, char **argv)
         enviadosMotor = gm.enviados();
         idasMotor = gm.idas();
     }
-    restaura(dono);
+    restaura(dono, notificacoes);
     PQfinish(dono);
     delete lista;
 

@@ -480,7 +480,18 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizarLote()
         const qint64 titulo = Numero(q.fieldByName(QStringLiteral("CHAVE")));
         if (aoServirTituloEmLote)
             aoServirTituloEmLote(titulo);
-        // 2.2 to 2.4
+        // 2.2 to 2.4; for a title in collection and open, the reads of 2.5 to 2.7 travel behind the
+        // removal of its old reasons, in its round trip.
+        if (texto("TIPO_COBRANCA") == QStringLiteral("CO") && q.fieldByName(QStringLiteral("DATA_BAIXA")).isNull()) {
+            Q_Baixa->close();
+            Q_Baixa->paramByName(QStringLiteral("sequencial")).setAsInteger(titulo);
+            Q_InstrucaoValor->close();
+            Q_InstrucaoValor->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsInteger(titulo);
+            Query nota(nullptr, BaseDados());
+            nota.setSql(kSituacaoNota);
+            platform::db::bindValues(nota, {{"p_sequencial_titulo_receber", titulo}});
+            BaseDados().readBehindNext({nota.statement(), Q_Baixa->statement(), Q_InstrucaoValor->statement()});
+        }
         inconsistencia_titulo::Apaga(BaseDados(), titulo);
         if (texto("TIPO_COBRANCA") != QStringLiteral("CO")) {
             l->InsereInconsistencia(titulo, kSomenteCobranca);
