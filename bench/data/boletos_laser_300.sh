@@ -17,3 +17,7 @@ bash "$HERE/titulos_receber_100k.sh" "$1"
 PGOPTIONS="-c client_min_messages=warning" \
   psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U postgres -d "$1" -1 \
   -c 'SET ROLE zorva' -f "$HERE/boletos_laser_300.sql"
+# Statistics of every table, not only those the load filled: the slip-number draw and the range
+# check read the demo's banks, accounts and counters, and a run planned on a database that
+# autovacuum has not reached yet reads two to three times slower.
+psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U postgres -d "$1" -c 'ANALYZE'
