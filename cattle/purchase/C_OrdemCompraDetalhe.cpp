@@ -298,7 +298,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                               stretch()},
                                           grow(make(DBGrid_FormaPagamento, "DBGrid_FormaPagamento"))})},
                            {QStringLiteral("Transporte"),
-                            pagina(TabTransporte, "TabTransporte",
+                            depois(PaginaTransporte, TabTransporte, "TabTransporte",
                                    Cells{margins(4, 4, 4, 4), columnStretch(2, 1),
                                          Rotulo("Label_QuantidadeCaminhao", "Quantidade Caminhão"),
                                          make(DBEdit_QuantidadeCaminhao, "DBEdit_QuantidadeCaminhao",
@@ -458,6 +458,7 @@ void TCF_OrdemCompraDetalhe::ConstroiPaginas()
 {
     for (platform::ui::layout::DeferredPage *p :
          {&PaginaPrecosNegociados, &PaginaPesoVivoLote, &PaginaAdiantamentos, &PaginaRecebimento,
-          &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms, &PaginaTabelaDescontos})
+          &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms, &PaginaTabelaDescontos,
+          &PaginaTransporte})
         p->build();
 }

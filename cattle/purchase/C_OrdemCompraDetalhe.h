@@ -36,7 +36,7 @@ public:
     using Deferred = platform::ui::layout::Deferred<T>;
     platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
         PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms,
-        PaginaTabelaDescontos;
+        PaginaTabelaDescontos, PaginaTransporte;
     // Makes every deferred page (before a rule that walks all of the window's controls).
     void ConstroiPaginas();
 
@@ -148,9 +148,8 @@ public:
     platform::controls::DBGrid *DBGrid_FormaPagamento;
     platform::controls::SpeedButton *btnIncluiFormaPagamento;
     platform::controls::SpeedButton *btnExcluiFormaPagamento;
-    platform::controls::DBEdit *DBEdit_QuantidadeCaminhao;
-    platform::controls::DBEdit *DBEdit_KmFrete;
-    platform::controls::DBEdit *DBEdit_ValorFrete;
+    Deferred<platform::controls::DBEdit> DBEdit_QuantidadeCaminhao{PaginaTransporte}, DBEdit_KmFrete{PaginaTransporte},
+        DBEdit_ValorFrete{PaginaTransporte};
 
     // Totals below the item pages.
     QWidget *Panel_Totais;
