@@ -201,14 +201,39 @@ private:
     QList<Field *> m_fields; // active fields, in column order then calculated
     // The active fields by name without regard to case (the first field of a name), built when
     // the fields are bound: a lookup by name costs the same however many fields there are.
+    // Most names are plain ASCII: their letters fold here, the others through Qt's case folding.
     struct FieldName {
         QStringView name;
-        friend bool operator==(FieldName a, FieldName b) { return a.name.compare(b.name, Qt::CaseInsensitive) == 0; }
+        static char16_t folded(QChar c) noexcept
+        {
+            const char16_t u = c.unicode();
+            if (u < 0x80)
+                return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+            return c.toCaseFolded().unicode();
+        }
+        friend bool operator==(FieldName a, FieldName b)
+        {
+            if (a.name.size() == b.name.size()) {
+                qsizetype i = 0;
+                for (; i < a.name.size(); ++i) {
+                    const char16_t x = a.name[i].unicode(), y = b.name[i].unicode();
+                    if (x == y)
+                        continue;
+                    if (x >= 0x80 || y >= 0x80)
+                        break;
+                    if (folded(a.name[i]) != folded(b.name[i]))
+                        return false;
+                }
+                if (i == a.name.size())
+                    return true;
+            }
+            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        }
         friend size_t qHash(FieldName k, size_t seed = 0) noexcept
         {
             size_t h = seed;
             for (const QChar c : k.name)
-                h = h * 31 + c.toCaseFolded().unicode();
+                h = h * 31 + folded(c);
             return h;
         }
     };

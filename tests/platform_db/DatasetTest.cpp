@@ -77,6 +77,24 @@ TEST_F(DatasetTest, ReadsTypedValuesAndNulls)
     EXPECT_THROW(q->fieldByName("nao_existe"), platform::Exception);
 }
 
+TEST_F(DatasetTest, FieldsAreFoundByNameWithoutRegardToCaseWithOrWithoutAccents)
+{
+    Query q;
+    q.setSql(QStringLiteral("select 1 as \"Situação\", 2 as \"Número Ordem\", 3 as codigo, 4 as \"ÉPOCA\""));
+    q.open();
+    const std::pair<const char *, int> casos[] = {
+        {"Situação", 1}, {"SITUAÇÃO", 1}, {"situação", 1}, {"NÚMERO ORDEM", 2}, {"número ordem", 2},
+        {"CODIGO", 3},   {"Codigo", 3},   {"época", 4},    {"Época", 4},
+    };
+    for (const auto &[nome, valor] : casos) {
+        const Field *f = q.findField(QString::fromUtf8(nome));
+        ASSERT_NE(f, nullptr) << nome;
+        EXPECT_EQ(f->asInteger(), valor) << nome;
+    }
+    for (const char *nome : {"CODIGA", "codig", "codigo ", "Situaçãx", "Situacao", "Número Orden", "EPOCA"})
+        EXPECT_EQ(q.findField(QString::fromUtf8(nome)), nullptr) << nome;
+}
+
 TEST_F(DatasetTest, CursorMovesLikeTheErpDatasets)
 {
     auto q = openAll();
