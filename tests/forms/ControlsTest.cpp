@@ -333,6 +333,8 @@ TEST_F(ControlsTest, GridOnAPageNotShownYetShowsWhatAShownGridShows)
         g->setDataSource(&m.ds);
     }
     DBGrid &mostrada = *grades[0], &depois = *grades[1];
+    QString tituloClicado;
+    depois.onTitleClick = [&](DBGridColumn *c) { tituloClicado = c->fieldName; };
     abas.resize(500, 300);
     abas.show();
     QApplication::processEvents();
@@ -352,6 +354,12 @@ TEST_F(ControlsTest, GridOnAPageNotShownYetShowsWhatAShownGridShows)
     // the current cell clicked moves the dataset's cursor, as in a grid shown from the start
     depois.setCurrentIndex(depois.gridModel()->index(0, 1));
     EXPECT_EQ(m.f("id").asInteger(), 1);
+    // its titles are on screen and a click on one reaches the window
+    QHeaderView *titulos = depois.horizontalHeader();
+    ASSERT_TRUE(titulos->isVisible());
+    EXPECT_EQ(titulos->height(), mostrada.horizontalHeader()->height());
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(tituloClicado, QStringLiteral("nome"));
 
     // a multi-selection grid never shown keeps the rows it was given in its view's selection
     DBGrid oculta;
