@@ -577,15 +577,11 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreBoletoComplementar(QChar origem, QObjec
 {
     // The window takes its caption from the origin and is released when it closes, also on an
     // error; the substitute's refresh runs before its error propagates.
-    if (origem != u'S') {
-        ::AbreBoletoComplementar(this, origem);
-        AtualizaAposComplementar(Sender);
-        return;
-    }
     try {
         ::AbreBoletoComplementar(this, origem);
     } catch (...) {
-        AtualizaAposComplementar(Sender);
+        if (origem == u'S')
+            AtualizaAposComplementar(Sender);
         throw;
     }
     AtualizaAposComplementar(Sender);
