@@ -7,6 +7,7 @@
 // or typed with a reader of kind "L"), the workstation's settings put on the port, a packet while
 // another window is active ignored, no parameter row and a port that cannot be opened.
 #include "Builders.h"
+#include "JanelaLiquidacao.h"
 #include "LinhaCheque.h"
 #include "LiquidacaoTitulos.h"
 #include "PseudoTerminal.h"
@@ -141,25 +142,11 @@ struct Cenario {
 };
 
 // "Liquidação de Títulos" on the scenario's company with the cheque type chosen.
-struct Janela {
-    ui::ScriptedUi roteiro;
-    std::unique_ptr<TF_Recebimento_Titulo> w_;
-    TF_Recebimento_Titulo &w;
-    explicit Janela(const Cenario &c) : w_(ui::make<TF_Recebimento_Titulo>()), w(*w_)
+struct Janela : JanelaLiquidacao {
+    explicit Janela(const Cenario &c) : JanelaLiquidacao(c.empresa.codigo(), c.hoje, c.hoje.addDays(30))
     {
-        F_Recebimento_Titulo = &w;
-        w.show();
-        w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
-        w.DBLookupComboBox3->setKeyValue(c.empresa.codigo());
-        w.ComboBox1->setCurrentIndex(TF_Recebimento_Titulo::Periodo);
-        w.ComboBox1Change(w.ComboBox1);
-        w.DateEdit1->setDate(c.hoje);
-        w.DateEdit2->setDate(c.hoje.addDays(30));
-        w.b_executaClick(nullptr);
-        w.Edit3->setText(QString::number(c.cheque.codigo()));
-        ui::guarded([this] { w.Edit3Exit(w.Edit3); });
+        escolheTipo(c.cheque.codigo());
     }
-    ~Janela() { F_Recebimento_Titulo = nullptr; }
     void marca(const QStringList &alvo)
     {
         QList<int> linhas;

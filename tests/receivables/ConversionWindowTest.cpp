@@ -4,6 +4,7 @@
 // compared as shown, the conversion committed by "OK" only, no new title left by "Cancela" or a
 // failed recording; and the promissory note of a title read from the report's page model.
 #include "Builders.h"
+#include "JanelaLiquidacao.h"
 #include "LiquidacaoTitulos.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
@@ -119,25 +120,11 @@ struct Cenario {
 };
 
 // "Liquidação de Títulos" on the scenario's company with the conversion type chosen.
-struct Janela {
-    ui::ScriptedUi roteiro;
-    std::unique_ptr<TF_Recebimento_Titulo> w_;
-    TF_Recebimento_Titulo &w;
-    explicit Janela(const Cenario &c) : w_(ui::make<TF_Recebimento_Titulo>()), w(*w_)
+struct Janela : JanelaLiquidacao {
+    explicit Janela(const Cenario &c) : JanelaLiquidacao(c.empresa.codigo(), c.hoje, c.hoje.addDays(30))
     {
-        F_Recebimento_Titulo = &w;
-        w.show();
-        w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
-        w.DBLookupComboBox3->setKeyValue(c.empresa.codigo());
-        w.ComboBox1->setCurrentIndex(TF_Recebimento_Titulo::Periodo);
-        w.ComboBox1Change(w.ComboBox1);
-        w.DateEdit1->setDate(c.hoje);
-        w.DateEdit2->setDate(c.hoje.addDays(30));
-        w.b_executaClick(nullptr);
-        w.Edit3->setText(QString::number(c.conversao.codigo()));
-        ui::guarded([this] { w.Edit3Exit(w.Edit3); });
+        escolheTipo(c.conversao.codigo());
     }
-    ~Janela() { F_Recebimento_Titulo = nullptr; }
     // "Baixar" of every listed title, the conversion window handed to the step.
     void baixa(std::function<void(TF_Recebimento_Titulo_Conversao &)> passo)
     {

@@ -5,6 +5,7 @@
 // received something is kept, a second clerk finds the settlement gone, a clerk without the right
 // is refused by the database; "&Modifica" writes the four accounts only.
 #include "Builders.h"
+#include "JanelaLiquidacao.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 #include "TitulosLiquidados.h"
@@ -385,22 +386,8 @@ TEST_F(SettledTitles, TheDatabaseRefusesACancellationWithoutTheRight)
 }
 
 // "Liquidação de Títulos" on the scenario's company with the period criterion.
-struct Janela {
-    ui::ScriptedUi roteiro;
-    std::unique_ptr<TF_Recebimento_Titulo> w_;
-    TF_Recebimento_Titulo &w;
-    explicit Janela(const Cenario &c) : w_(ui::make<TF_Recebimento_Titulo>()), w(*w_)
-    {
-        F_Recebimento_Titulo = &w;
-        w.show();
-        w.DBLookupComboBox1->setKeyValue(c.empresa.codigo());
-        w.DBLookupComboBox3->setKeyValue(c.empresa.codigo());
-        w.ComboBox1->setCurrentIndex(TF_Recebimento_Titulo::Periodo);
-        w.ComboBox1Change(w.ComboBox1);
-        w.DateEdit1->setDate(c.hoje.addDays(-10));
-        w.DateEdit2->setDate(c.hoje);
-    }
-    ~Janela() { F_Recebimento_Titulo = nullptr; }
+struct Janela : JanelaLiquidacao {
+    explicit Janela(const Cenario &c) : JanelaLiquidacao(c.empresa.codigo(), c.hoje.addDays(-10), c.hoje) {}
     // The buttons as the current row leaves them: C&ancelar, Ca&ncelar, &Modifica, Im&prime shown.
     QString botoes() const
     {

@@ -2,6 +2,7 @@
 
 #include "ContaRecebimento.h"
 #include "LiquidacaoTitulos.h"
+#include "TransacaoRecebimento.h"
 #include "U_PesquisaBase.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "U_Recebimento_Titulo_Cheque_Detalhe.h"
@@ -27,6 +28,7 @@ using namespace platform::controls;
 using platform::Currency;
 namespace ui = platform::ui;
 namespace lt = liquidacao_titulos;
+namespace tr = transacao_recebimento;
 
 TF_Recebimento_Titulo_Cheque *F_Recebimento_Titulo_Cheque = nullptr;
 
@@ -53,11 +55,6 @@ constexpr platform::TextConstant kPesquisaConta = uR"SQL(Select c.numero_conta "
    AND zorva_fin.pkg_tipo_baixa__permissao_conta_corrente(:CODIGO_TIPO_BAIXA, c.sequencial_conta_corrente) = 1)SQL";
 
 ZORVA_SQL_UNIT({"kQ_Total", kQ_Total}, {"kTipoBaixaConta", kTipoBaixaConta}, {"kPesquisaConta", kPesquisaConta});
-
-platform::db::Query *titulos()
-{
-    return F_Recebimento_Titulo ? F_Recebimento_Titulo->Q_Recebimento_Titulo : nullptr;
-}
 
 platform::db::Query *cheques()
 {
@@ -247,13 +244,6 @@ int TF_Recebimento_Titulo_Cheque::TipoBaixa() const
     return F_Recebimento_Titulo ? F_Recebimento_Titulo->Edit3->text().trimmed().toInt() : 0;
 }
 
-void TF_Recebimento_Titulo_Cheque::AbreTransacao()
-{
-    // The settlement's one transaction; a caller's open transaction (return mode) is left alone.
-    if (!m_transacao && !BaseDados().inTransaction())
-        m_transacao = std::make_unique<platform::db::Transaction>(BaseDados());
-}
-
 void TF_Recebimento_Titulo_Cheque::FormShow(QObject *Sender)
 {
     TFilter::FormShow(Sender);
@@ -262,7 +252,7 @@ void TF_Recebimento_Titulo_Cheque::FormShow(QObject *Sender)
     for (QWidget *w : std::initializer_list<QWidget *>{b_adiciona, b_exclui, b_exclui_titulo})
         w->setEnabled(nova);
     // 2.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     // 3.
     AbreTotal();
     // 4.-5.
@@ -310,7 +300,7 @@ void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject *)
 
 void TF_Recebimento_Titulo_Cheque::RegraAdiciona()
 {
-    platform::db::Query *t = titulos();
+    platform::db::Query *t = tr::TitulosPreparados();
     platform::db::Query *c = cheques();
     const bool variosTitulos = t && t->active() && t->recordCount() > 1;
     const bool temCheque = c && c->active() && c->recordCount() >= 1;
@@ -328,7 +318,7 @@ void TF_Recebimento_Titulo_Cheque::b_adicionaClick(QObject *)
     if (!c || !F_Recebimento_Titulo_Cheque_Detalhe)
         return;
     // 5.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     operacao = QStringLiteral("N");
     F_Recebimento_Titulo_Cheque_Detalhe->mostra_valor = c->isEmpty();
     F_Recebimento_Titulo_Cheque_Detalhe->NovoRegistro(*c);
@@ -342,7 +332,7 @@ void TF_Recebimento_Titulo_Cheque::b_modificaClick(QObject *)
     if (!c || c->isEmpty() || !F_Recebimento_Titulo_Cheque_Detalhe)
         return;
     // 6.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     operacao = QStringLiteral("A");
     F_Recebimento_Titulo_Cheque_Detalhe->mostra_valor = false;
     F_Recebimento_Titulo_Cheque_Detalhe->B_Novo->setEnabled(true);
@@ -357,7 +347,7 @@ void TF_Recebimento_Titulo_Cheque::b_excluiClick(QObject *)
     if (!c || c->isEmpty() || !F_Recebimento_Titulo_Cheque_Detalhe)
         return;
     // 7.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Cheque_Detalhe->ExcluiRegistro(*c);
     RegraAdiciona();
     AtualizaTotalCheque();
@@ -365,21 +355,21 @@ void TF_Recebimento_Titulo_Cheque::b_excluiClick(QObject *)
 
 void TF_Recebimento_Titulo_Cheque::b_modifica_tituloClick(QObject *)
 {
-    platform::db::Query *t = titulos();
+    platform::db::Query *t = tr::TitulosPreparados();
     if (!t || t->isEmpty() || !F_Recebimento_Titulo_Banco_Detalhe)
         return;
     // 8.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Banco_Detalhe->AlteraRegistro(*t);
     AbreTotal();
 }
 
 void TF_Recebimento_Titulo_Cheque::b_exclui_tituloClick(QObject *)
 {
-    platform::db::Query *t = titulos();
+    platform::db::Query *t = tr::TitulosPreparados();
     if (!t || t->isEmpty() || !F_Recebimento_Titulo_Banco_Detalhe)
         return;
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Banco_Detalhe->ExcluiRegistro(*t);
     AbreTotal();
     RegraAdiciona();
@@ -387,7 +377,7 @@ void TF_Recebimento_Titulo_Cheque::b_exclui_tituloClick(QObject *)
 
 void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject *)
 {
-    platform::db::Query *t = titulos();
+    platform::db::Query *t = tr::TitulosPreparados();
     platform::db::Query *c = cheques();
     if (!t || !c)
         return;
@@ -398,7 +388,7 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject *)
         return;
     }
     // 2.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     // 3. The receipts and links in a step of their own: a refusal or a failure undoes them alone and
     // the window stays open with its cheques.
     std::vector<platform::Id> chaves;
@@ -415,12 +405,7 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject *)
         passo.commit();
     }
     // 4.
-    if (m_transacao) {
-        m_transacao->commit();
-        m_transacao.reset();
-    }
-    if (F_Recebimento_Titulo)
-        F_Recebimento_Titulo->b_executaClick(F_Recebimento_Titulo->b_executa);
+    tr::Conclui(m_transacao);
     TFilter::B_OKClick(this);
 }
 
@@ -428,28 +413,5 @@ void TF_Recebimento_Titulo_Cheque::B_CancelaClick(QObject *Sender)
 {
     // 11.
     TFilter::B_CancelaClick(Sender);
-    if (m_transacao) {
-        m_transacao->rollback();
-        m_transacao.reset();
-    }
-    if (platform::db::Query *t = titulos(); t && t->active()) {
-        t->cancelUpdates();
-        while (!t->isEmpty())
-            t->deleteRecord();
-    }
-    platform::db::Query *c = cheques();
-    if (!c || !c->active())
-        return;
-    try {
-        c->cancelUpdates();
-        while (!c->isEmpty())
-            c->deleteRecord();
-        platform::db::Transaction exclusao(BaseDados());
-        c->applyUpdates();
-        exclusao.commit();
-        c->commitUpdates();
-    } catch (...) {
-        c->cancelUpdates();
-        throw;
-    }
+    tr::Desfaz(m_transacao, cheques());
 }

@@ -88,7 +88,6 @@ protected:
 
 private:
     void AbreTotal();
-    void AbreTransacao();
     int TipoBaixa() const;
     std::unique_ptr<platform::db::Transaction> m_transacao;
 };

@@ -2,6 +2,7 @@
 
 #include "ConversaoTitulos.h"
 #include "LiquidacaoTitulos.h"
+#include "TransacaoRecebimento.h"
 #include "U_RRelatorioNotaPromissoria.h"
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Conversao_Detalhe.h"
@@ -25,6 +26,7 @@ using namespace platform::controls;
 using platform::Currency;
 namespace ui = platform::ui;
 namespace lt = liquidacao_titulos;
+namespace tr = transacao_recebimento;
 
 TF_Recebimento_Titulo_Conversao *F_Recebimento_Titulo_Conversao = nullptr;
 
@@ -93,11 +95,6 @@ constexpr platform::TextConstant kEspecieTitulo = uR"SQL(SELECT e.sequencial_esp
 ZORVA_SQL_UNIT({"kQ_Total", kQ_Total}, {"kNomeCliente", kNomeCliente}, {"kQ_Titulo_Destino", kQ_Titulo_Destino},
                {"kInsereDestino", kInsereDestino}, {"kModificaDestino", kModificaDestino},
                {"kExcluiDestino", kExcluiDestino}, {"kEspecieNpr", kEspecieNpr}, {"kEspecieTitulo", kEspecieTitulo});
-
-platform::db::Query *origens()
-{
-    return F_Recebimento_Titulo ? F_Recebimento_Titulo->Q_Recebimento_Titulo : nullptr;
-}
 
 // The sum of a column over a list, exactly.
 Currency soma(platform::db::Query *q, const char *coluna)
@@ -255,21 +252,14 @@ void TF_Recebimento_Titulo_Conversao::FormDestroy(QObject *Sender)
     TFilter::FormDestroy(Sender);
 }
 
-void TF_Recebimento_Titulo_Conversao::AbreTransacao()
-{
-    // The conversion's one transaction; a caller's open transaction (return mode) is left alone.
-    if (!m_transacao && !BaseDados().inTransaction())
-        m_transacao = std::make_unique<platform::db::Transaction>(BaseDados());
-}
-
 void TF_Recebimento_Titulo_Conversao::FormShow(QObject *Sender)
 {
     TFilter::FormShow(Sender);
-    AbreTransacao();
+    tr::Abre(m_transacao);
     if (!Q_Titulo_Destino->active())
         Q_Titulo_Destino->open();
     // 2.
-    platform::db::Query *o = origens();
+    platform::db::Query *o = tr::TitulosPreparados();
     if (o && o->active() && !o->isEmpty()) {
         const QVariant cliente = o->fieldByName(QStringLiteral("CODIGO_CLIENTE")).value();
         Label_Cliente->setText(
@@ -301,12 +291,12 @@ void TF_Recebimento_Titulo_Conversao::AtualizaTotalTitulo()
 void TF_Recebimento_Titulo_Conversao::b_exclui_origemClick(QObject *)
 {
     // 3.
-    platform::db::Query *o = origens();
+    platform::db::Query *o = tr::TitulosPreparados();
     if (!o || !o->active() || o->isEmpty())
         return;
     if (ui::messageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    AbreTransacao();
+    tr::Abre(m_transacao);
     try {
         platform::db::Transaction passo(BaseDados());
         o->deleteRecord();
@@ -326,7 +316,7 @@ void TF_Recebimento_Titulo_Conversao::b_adicionaClick(QObject *)
     if (!F_Recebimento_Titulo_Conversao_Detalhe)
         return;
     // 4.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Conversao_Detalhe->NovoRegistro(*Q_Titulo_Destino);
     AtualizaTotalTitulo();
 }
@@ -335,7 +325,7 @@ void TF_Recebimento_Titulo_Conversao::b_modificaClick(QObject *)
 {
     if (!F_Recebimento_Titulo_Conversao_Detalhe || Q_Titulo_Destino->isEmpty())
         return;
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Conversao_Detalhe->AlteraRegistro(*Q_Titulo_Destino);
     AtualizaTotalTitulo();
 }
@@ -344,7 +334,7 @@ void TF_Recebimento_Titulo_Conversao::b_excluiClick(QObject *)
 {
     if (!F_Recebimento_Titulo_Conversao_Detalhe || Q_Titulo_Destino->isEmpty())
         return;
-    AbreTransacao();
+    tr::Abre(m_transacao);
     F_Recebimento_Titulo_Conversao_Detalhe->ExcluiRegistro(*Q_Titulo_Destino);
     AtualizaTotalTitulo();
 }
@@ -358,7 +348,7 @@ void TF_Recebimento_Titulo_Conversao::Q_Titulo_DestinoBeforeInsert(platform::db:
 void TF_Recebimento_Titulo_Conversao::Q_Titulo_DestinoAfterInsert(platform::db::Dataset &d)
 {
     auto f = [&d](const char *nome) -> platform::db::Field & { return d.fieldByName(QString::fromLatin1(nome)); };
-    platform::db::Query *o = origens();
+    platform::db::Query *o = tr::TitulosPreparados();
     if (!o || !o->active() || o->isEmpty())
         return;
     auto origem = [o](const char *nome) { return o->fieldByName(QString::fromLatin1(nome)).value(); };
@@ -405,7 +395,7 @@ void TF_Recebimento_Titulo_Conversao::Q_Titulo_DestinoBeforePost(platform::db::D
 
 void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject *)
 {
-    platform::db::Query *o = origens();
+    platform::db::Query *o = tr::TitulosPreparados();
     // 8.1
     const bool semOrigens = !o || !o->active() || o->isEmpty();
     if (semOrigens && Q_Titulo_Destino->isEmpty()) {
@@ -421,7 +411,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject *)
     }
     // 8.3 The conversion in a step of its own: a refusal or a failure undoes it alone and the window
     // stays open with its titles.
-    AbreTransacao();
+    tr::Abre(m_transacao);
     std::vector<platform::Id> destinos;
     for (platform::db::RecordWalk w(*Q_Titulo_Destino); w.next();)
         destinos.push_back(Q_Titulo_Destino->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).asId());
@@ -438,12 +428,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject *)
         passo.commit();
     }
     // 8.4
-    if (m_transacao) {
-        m_transacao->commit();
-        m_transacao.reset();
-    }
-    if (F_Recebimento_Titulo)
-        F_Recebimento_Titulo->b_executaClick(F_Recebimento_Titulo->b_executa);
+    tr::Conclui(m_transacao);
     TFilter::B_OKClick(this);
 }
 
@@ -451,29 +436,7 @@ void TF_Recebimento_Titulo_Conversao::B_CancelaClick(QObject *Sender)
 {
     // 9.
     TFilter::B_CancelaClick(Sender);
-    if (m_transacao) {
-        m_transacao->rollback();
-        m_transacao.reset();
-    }
-    if (platform::db::Query *o = origens(); o && o->active()) {
-        o->cancelUpdates();
-        while (!o->isEmpty())
-            o->deleteRecord();
-    }
-    if (!Q_Titulo_Destino->active())
-        return;
-    try {
-        Q_Titulo_Destino->cancelUpdates();
-        while (!Q_Titulo_Destino->isEmpty())
-            Q_Titulo_Destino->deleteRecord();
-        platform::db::Transaction exclusao(BaseDados());
-        Q_Titulo_Destino->applyUpdates();
-        exclusao.commit();
-        Q_Titulo_Destino->commitUpdates();
-    } catch (...) {
-        Q_Titulo_Destino->cancelUpdates();
-        throw;
-    }
+    tr::Desfaz(m_transacao, Q_Titulo_Destino);
 }
 
 void TF_Recebimento_Titulo_Conversao::B_ImprimeClick(QObject *)

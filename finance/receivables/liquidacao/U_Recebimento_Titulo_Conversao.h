@@ -78,7 +78,6 @@ protected:
 
 private:
     void AbreTotal();
-    void AbreTransacao();
     platform::Currency TotalOrigem() const;
     std::unique_ptr<platform::db::Transaction> m_transacao;
 };

@@ -48,6 +48,16 @@ QString moedaLista()
     return QStringLiteral("##,###,##0.00");
 }
 
+// The column of the settled list that holds the key of a settlement of the form.
+QLatin1String colunaChave(Forma f)
+{
+    switch (f) {
+    case Forma::Movimento: return QLatin1String("MOVIMENTO_BANCARIO");
+    case Forma::Cheque: return QLatin1String("CHEQUE_PRE");
+    default: return QLatin1String("SEQUENCIAL_RECEBIMENTO_FATURA");
+    }
+}
+
 } // namespace
 
 void TF_Recebimento_Titulo::MontaLiquidados()
@@ -212,12 +222,8 @@ void TF_Recebimento_Titulo::AbreTitulosBaixa()
             q->close();
     if (!lista)
         return;
-    const char *coluna = f == Forma::Direta      ? "SEQUENCIAL_RECEBIMENTO_FATURA"
-                         : f == Forma::Movimento ? "MOVIMENTO_BANCARIO"
-                         : f == Forma::Cheque    ? "CHEQUE_PRE"
-                                                 : "SEQUENCIAL_RECEBIMENTO_FATURA";
     lista->close();
-    lista->paramByName(QStringLiteral("CHAVE")).setValue(Q_Baixa->fieldByName(QLatin1String(coluna)).value());
+    lista->paramByName(QStringLiteral("CHAVE")).setValue(Q_Baixa->fieldByName(colunaChave(f)).value());
     lista->open();
     if (DS_Titulos_Baixa->dataSet() != lista)
         DS_Titulos_Baixa->setDataSet(lista);
@@ -244,10 +250,7 @@ void TF_Recebimento_Titulo::b_cancelarClick(QObject *)
     if (ui::messageDlg(QStringLiteral("Deseja Realmente Cancelar a Baixa ?"), ui::MsgType::Confirmation, ui::mbYesNo) !=
         ui::mrYes)
         return;
-    const char *coluna = f == Forma::Movimento ? "MOVIMENTO_BANCARIO"
-                         : f == Forma::Cheque  ? "CHEQUE_PRE"
-                                               : "SEQUENCIAL_RECEBIMENTO_FATURA";
-    const platform::Id chave = Q_Baixa->fieldByName(QLatin1String(coluna)).asId();
+    const platform::Id chave = Q_Baixa->fieldByName(colunaChave(f)).asId();
     {
         // 2.-4. One transaction (in return mode a step of the caller's, which it commits or not).
         platform::db::Transaction t(BaseDados());

@@ -297,7 +297,7 @@ constexpr platform::TextConstant kTotaisConversao = uR"SQL(SELECT
  WHERE d.sequencial_titulo_receber = ANY (:DESTINOS::numeric[]))SQL";
 
 // The conversion: the date, client and type of the prepared row of the greatest key (one client,
-// one base date and one type for every row of a settlement).
+// one base date and one type for every row of a settlement); its number and type returned.
 constexpr platform::TextConstant kInsereConversao = uR"SQL(INSERT INTO zorva_fin.conversao_titulo_receber
        (sequencial_conversao, codigo_empresa, data, codigo_cliente, codigo_tipo_baixa, usuario, data_criacao)
 SELECT nextval('zorva_fin.sq_conversao_titulo_receber'), t.codigo_empresa, date_trunc('day', w.data),
@@ -307,7 +307,7 @@ SELECT nextval('zorva_fin.sq_conversao_titulo_receber'), t.codigo_empresa, date_
  WHERE w.sequencial_movimento_bancario = 1
  ORDER BY w.sequencial_titulo_receber DESC
  LIMIT 1
-RETURNING sequencial_conversao)SQL";
+RETURNING sequencial_conversao, codigo_tipo_baixa)SQL";
 
 // Each origin title settled by the conversion, as a direct settlement carrying its number.
 constexpr platform::TextConstant kInsereFaturasConversao = uR"SQL(INSERT INTO zorva_fin.recebimento_fatura
@@ -340,9 +340,6 @@ SELECT nextval('zorva_fin.sq_item_conversao_receber'), t.codigo_empresa, :SEQUEN
   FROM unnest(:DESTINOS::numeric[]) WITH ORDINALITY AS d (numero, ordem)
   JOIN zorva_fin.titulo_receber t ON t.sequencial_titulo_receber = d.numero
  ORDER BY d.ordem)SQL";
-constexpr platform::TextConstant kTipoConversao = uR"SQL(SELECT c.codigo_tipo_baixa
-  FROM zorva_fin.conversao_titulo_receber c
- WHERE c.sequencial_conversao = :SEQUENCIAL_CONVERSAO)SQL";
 
 ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kContaContabil", kContaContabil},
                {"kLimpaTrabalho", kLimpaTrabalho}, {"kLimpaMarcados", kLimpaMarcados},
@@ -355,8 +352,7 @@ ZORVA_SQL_UNIT({"kTipoBaixa", kTipoBaixa}, {"kParametros", kParametros}, {"kCont
                {"kTotaisCheques", kTotaisCheques}, {"kInsereRecebimentosCheque", kInsereRecebimentosCheque},
                {"kInsereLinksCheque", kInsereLinksCheque}, {"kTotaisConversao", kTotaisConversao},
                {"kInsereConversao", kInsereConversao}, {"kInsereFaturasConversao", kInsereFaturasConversao},
-               {"kInsereItensOrigem", kInsereItensOrigem}, {"kInsereItensDestino", kInsereItensDestino},
-               {"kTipoConversao", kTipoConversao});
+               {"kInsereItensOrigem", kInsereItensOrigem}, {"kInsereItensDestino", kInsereItensDestino});
 
 bool um(const Row &r, const char *coluna)
 {
@@ -685,13 +681,14 @@ std::variant<ConversaoRegistrada, Recusa> RegistraConversao(Database &db, const 
         return Recusa{*recusa};
     ConversaoRegistrada r;
     r.total = totais[QStringLiteral("ORIGENS")].asCurrency();
-    r.conversao = selectValue(db, kInsereConversao).toLongLong();
+    const Row registro = selectRow(db, kInsereConversao);
+    r.conversao = registro[QStringLiteral("SEQUENCIAL_CONVERSAO")].asId();
     const QVariant conversao = qint64(r.conversao);
     executeSql(db, kInsereFaturasConversao, {{"SEQUENCIAL_CONVERSAO", conversao}});
     executeSql(db, kInsereItensOrigem, {{"SEQUENCIAL_CONVERSAO", conversao}});
     executeSql(db, kInsereItensDestino,
                {{"SEQUENCIAL_CONVERSAO", conversao},
-                {"CODIGO_TIPO_BAIXA", selectValue(db, kTipoConversao, {{"SEQUENCIAL_CONVERSAO", conversao}})},
+                {"CODIGO_TIPO_BAIXA", registro[QStringLiteral("CODIGO_TIPO_BAIXA")].value()},
                 {"DESTINOS", arrayValue(lista(destinos))}});
     r.origens = linhas;
     r.destinos = int(destinos.size());
