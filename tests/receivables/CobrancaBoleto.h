@@ -5,6 +5,10 @@
 // addresses when asked. Everything it made is removed with it.
 #include "Builders.h"
 #include "TestDatabase.h"
+#include "U_EdocImpressaoBoleto.h"
+#include "U_ZORVA.h"
+#include "ui/Form.h"
+#include "ui/ScriptedUi.h"
 
 #include <QDate>
 #include <QStringList>
@@ -60,7 +64,9 @@ struct Cobranca {
                 .arg(empresa.codigo())
                 .arg(cliente.codigo()));
     }
-    std::unique_ptr<TituloReceber> titulo(const QString &numero, const QString &valor = QStringLiteral("1500.00"))
+    // A collection title of the payer through the company's account, with a 2% fine.
+    TituloReceberDados dados(const QString &numero, const QDate &emissao, const QDate &vencimento,
+                             const QString &valor = QStringLiteral("1500.00")) const
     {
         TituloReceberDados d;
         d.numero = numero;
@@ -68,11 +74,15 @@ struct Cobranca {
         d.banco = 237;
         d.contaCorrente = conta.sequencial();
         d.cliente = cliente.codigo();
-        d.emissao = QDate(2026, 3, 1);
-        d.vencimento = QDate(2026, 3, 10);
+        d.emissao = emissao;
+        d.vencimento = vencimento;
         d.valor = valor;
         d.multa = QStringLiteral("2");
-        return std::make_unique<TituloReceber>(empresa, d);
+        return d;
+    }
+    std::unique_ptr<TituloReceber> titulo(const QString &numero, const QString &valor = QStringLiteral("1500.00"))
+    {
+        return std::make_unique<TituloReceber>(empresa, dados(numero, QDate(2026, 3, 1), QDate(2026, 3, 10), valor));
     }
     // The notification process and template enviaEmail names (once per test program).
     static void PreparaEmail()
@@ -105,13 +115,45 @@ struct Cobranca {
     }
 };
 
+// The bytes of a stored slip.
+inline const QByteArray kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+
+// The collection company with the title type and commitment its titles carry, and the titles made
+// through it (removed with it).
+struct CobrancaComTitulos : Cobranca {
+    EspecieTitulo especieTitulo{{0, QStringLiteral("DUP")}};
+    Empenho empenho;
+    std::vector<std::unique_ptr<TituloReceber>> titulos;
+    // A collection title of 1500.00 issued two days ago, due on `vencimento`.
+    qint64 novo(const QString &numero, const QDate &vencimento)
+    {
+        TituloReceberDados d = dados(numero, QDate::currentDate().addDays(-2), vencimento);
+        d.especieTitulo = especieTitulo.sequencial();
+        d.empenho = empenho.codigo();
+        titulos.push_back(std::make_unique<TituloReceber>(empresa, d));
+        return titulos.back()->sequencial();
+    }
+    // The slip of `titulo` drawn by the engine as the title screen draws it, while the collection
+    // type and account are in homologation: it stores the key of their present configuration.
+    static void geraBoletoEmHomologacao(qint64 titulo)
+    {
+        platform::ui::ScriptedUi roteiro;
+        const auto motor = platform::ui::make<TF_eDocImpressaoBoleto>();
+        motor->Boletos().ImpressaoBoletoPelaTelaTituloReceber = true;
+        LimpaClausulaIn(10);
+        GravaClausulaIn(10, titulo);
+        motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(),
+                           QStringLiteral("Homologação"), true, false, false);
+    }
+};
+
 // The stored slips of a title, counted; the reasons of its last slip run, in writing order.
 inline int boletos(qint64 titulo)
 {
     return TestDatabase::instance()
-        .scalar(QStringLiteral(
-                    "select count(*) from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
-                    .arg(titulo))
+        .scalar(
+            QStringLiteral("select count(*) from zorva_fin.titulo_receber_boleto where sequencial_titulo_receber = %1")
+                .arg(titulo))
         .toInt();
 }
 inline QStringList inconsistencias(qint64 titulo)

@@ -34,16 +34,11 @@ void exec(const QString &s)
     TestDatabase::instance().exec(s);
 }
 
-const QByteArray kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
-
 // The collection company of the slip tests with its slips homologated for its account (the key of
 // its present configuration stored by a slip drawn while it was in homologation), and a collection
 // type of another kind.
-struct Lote : Cobranca {
-    EspecieTitulo especieTitulo{{0, QStringLiteral("DUP")}};
-    Empenho empenho;
+struct Lote : CobrancaComTitulos {
     const qint64 carteiraSimples;
-    std::vector<std::unique_ptr<TituloReceber>> titulos;
     Lote() : carteiraSimples(29100 + empresa.codigo() % 800)
     {
         exec(QStringLiteral("insert into zorva_fin.homologacao_boleto (id_homologacao_boleto, id_especie_cobranca, "
@@ -54,14 +49,7 @@ struct Lote : Cobranca {
                  .arg(especie)
                  .arg(conta.sequencial())
                  .arg(carteiraSimples));
-        const qint64 t = novo(QStringLiteral("HOMOLOGA"));
-        ui::ScriptedUi roteiro;
-        const auto motor = ui::make<TF_eDocImpressaoBoleto>();
-        motor->Boletos().ImpressaoBoletoPelaTelaTituloReceber = true;
-        LimpaClausulaIn(10);
-        GravaClausulaIn(10, t);
-        motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(),
-                           QStringLiteral("Homologação"), true, false, false);
+        geraBoletoEmHomologacao(novo(QStringLiteral("HOMOLOGA")));
         exec(QStringLiteral("update zorva_fin.homologacao_boleto set homologado = 1 where id_especie_cobranca = %1")
                  .arg(especie));
     }
@@ -73,22 +61,10 @@ struct Lote : Cobranca {
                  .arg(especie)
                  .arg(carteiraSimples));
     }
+    // Each title a day later than the one before.
     qint64 novo(const QString &numero)
     {
-        TituloReceberDados d;
-        d.numero = numero;
-        d.especieCobranca = especie;
-        d.banco = 237;
-        d.contaCorrente = conta.sequencial();
-        d.cliente = cliente.codigo();
-        d.especieTitulo = especieTitulo.sequencial();
-        d.empenho = empenho.codigo();
-        d.emissao = QDate::currentDate().addDays(-2);
-        d.vencimento = QDate::currentDate().addDays(10 + int(titulos.size()));
-        d.valor = QStringLiteral("1500.00");
-        d.multa = QStringLiteral("2");
-        titulos.push_back(std::make_unique<TituloReceber>(empresa, d));
-        return titulos.back()->sequencial();
+        return CobrancaComTitulos::novo(numero, QDate::currentDate().addDays(10 + int(titulos.size())));
     }
     // A title with a stored slip (its bytes, or none).
     qint64 comBoleto(const QString &numero, const QByteArray &pdf = kPdf)

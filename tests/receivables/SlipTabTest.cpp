@@ -51,8 +51,6 @@ void exec(const QString &s)
     TestDatabase::instance().exec(s);
 }
 
-const QByteArray kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
-
 QDate hoje()
 {
     return QDate::fromString(sql(QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")), Qt::ISODate);
@@ -75,9 +73,7 @@ void guardaBoleto(qint64 titulo, const char *origem, int dias = 0, const QString
 
 // The collection company of the slip tests with what the tab reads beside it: its slips
 // homologated for its account, the withdrawal instruction of its sales parameters, the slip e-mail.
-struct Cenario : Cobranca {
-    EspecieTitulo especieTitulo{{0, QStringLiteral("DUP")}};
-    Empenho empenho;
+struct Cenario : CobrancaComTitulos {
     const qint64 retirada, valorInstrucao, especieOutra;
     Cenario()
         : retirada(19100 + empresa.codigo() % 800), valorInstrucao(19900 + empresa.codigo() % 800),
@@ -114,23 +110,9 @@ struct Cenario : Cobranca {
                  .arg(valorInstrucao)
                  .arg(especieOutra));
     }
-    std::vector<std::unique_ptr<TituloReceber>> titulos;
     qint64 novo(const QString &numero, const QDate &vencimento = QDate::currentDate().addDays(10))
     {
-        TituloReceberDados d;
-        d.numero = numero;
-        d.especieCobranca = especie;
-        d.banco = 237;
-        d.contaCorrente = conta.sequencial();
-        d.cliente = cliente.codigo();
-        d.especieTitulo = especieTitulo.sequencial();
-        d.empenho = empenho.codigo();
-        d.emissao = QDate::currentDate().addDays(-2);
-        d.vencimento = vencimento;
-        d.valor = QStringLiteral("1500.00");
-        d.multa = QStringLiteral("2");
-        titulos.push_back(std::make_unique<TituloReceber>(empresa, d));
-        return titulos.back()->sequencial();
+        return CobrancaComTitulos::novo(numero, vencimento);
     }
     void instrucao(qint64 titulo, qint64 codigo, const QString &complemento = {})
     {
@@ -173,14 +155,7 @@ struct Cenario : Cobranca {
         exec(QStringLiteral("update zorva_fin.homologacao_boleto set homologado = 0, chave_boleto = null "
                             "where id_especie_cobranca = %1")
                  .arg(especie));
-        const qint64 t = novo(QStringLiteral("HOMOLOGA"));
-        ui::ScriptedUi roteiro;
-        const auto motor = ui::make<TF_eDocImpressaoBoleto>();
-        motor->Boletos().ImpressaoBoletoPelaTelaTituloReceber = true;
-        LimpaClausulaIn(10);
-        GravaClausulaIn(10, t);
-        motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(),
-                           QStringLiteral("Homologação"), true, false, false);
+        geraBoletoEmHomologacao(novo(QStringLiteral("HOMOLOGA")));
         exec(QStringLiteral("update zorva_fin.homologacao_boleto set homologado = 1 where id_especie_cobranca = %1")
                  .arg(especie));
     }

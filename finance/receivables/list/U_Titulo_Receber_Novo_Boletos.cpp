@@ -147,17 +147,17 @@ void TF_Titulo_Receber_Novo::GeraBoletosSelecionados(TF_Titulo_Receber_Novo_Deta
         aoServir(texto(q, "NUMERO_TITULO"));
         try {
             // 5.2 to 5.4: the title's old reasons give way to the one of this run, together.
+            const QString recusa = texto(q, "TIPO_COBRANCA") != QLatin1String("CO")        ? QString(kSomenteCobranca)
+                                   : !q.fieldByName(QStringLiteral("DATA_BAIXA")).isNull() ? QString(kLiquidado)
+                                                                                           : QString();
             {
                 platform::db::Transaction t(BaseDados());
                 inconsistencia_titulo::Apaga(BaseDados(), titulo);
-                if (texto(q, "TIPO_COBRANCA") != QLatin1String("CO"))
-                    InsereInconsistencia(titulo, kSomenteCobranca);
-                else if (!q.fieldByName(QStringLiteral("DATA_BAIXA")).isNull())
-                    InsereInconsistencia(titulo, kLiquidado);
+                if (!recusa.isEmpty())
+                    InsereInconsistencia(titulo, recusa);
                 t.commit();
             }
-            if (texto(q, "TIPO_COBRANCA") != QLatin1String("CO") ||
-                !q.fieldByName(QStringLiteral("DATA_BAIXA")).isNull())
+            if (!recusa.isEmpty())
                 continue;
             if (editor.vMostrouTelaImpressaoBoleto) {
                 // 5.5 The stored slip printed or shown with the run's choice.

@@ -274,13 +274,23 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::setSequencialTitulo(qint64 vSequenci
     GravaClausulaIn(10, vSequencialTitulo);
 }
 
+namespace {
+
+// A field that cannot be typed in is painted in the colour of a button.
+void PintaEditavel(QWidget *w, bool editavel)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(editavel ? QPalette::Base : QPalette::Button));
+    w->setPalette(p);
+}
+
+} // namespace
+
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::DataEditavel(platform::controls::DBDateEdit *e, bool editavel)
 {
     e->setReadOnly(!editavel);
     e->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(editavel ? QPalette::Base : QPalette::Button));
-    e->setPalette(p);
+    PintaEditavel(e, editavel);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::habilitaOpcaoValorDocumento(bool habilitar)
@@ -304,9 +314,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::HabilitaDesabilitaComponentes(bool h
     rdgValorDocumento->setItemIndex(0);
     rdgValorDocumento->setEnabled(habilitar);
     mmJustificativa->setEnabled(habilitar);
-    QPalette p = mmJustificativa->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(habilitar ? QPalette::Base : QPalette::Button));
-    mmJustificativa->setPalette(p);
+    PintaEditavel(mmJustificativa, habilitar);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::rdgValorDocumentoClick(QObject *)
@@ -376,20 +384,12 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Executa(QObject *, bool visualiza)
     motor.ImpressaoBoletoPelaTelaTituloReceber = ImpressaoBoletoPelaTelaTituloReceber;
     if (ImpressaoBoletoPelaTelaTituloReceber)
         NovoBoletoGerado = false;
-    // 2. Only while the base date may be typed.
-    if (!edtDataBase->isReadOnly()) {
-        if (!edtDataBase->date().isValid()) {
-            ui::messageDlg(kSemDataBase, ui::MsgType::Warning, ui::mbOK);
-            return;
-        }
-        if (mmJustificativa->toPlainText().length() < 10) {
-            ui::messageDlg(kJustificativaCurta, ui::MsgType::Warning, ui::mbOK);
-            return;
-        }
-    }
+    // 2.
+    if (!ConfereDataEJustificativa(kJustificativaCurta))
+        return;
     const QDate dataBase = edtDataBase->date();
     const QString justificativa = mmJustificativa->toPlainText();
-    const int opcao = rdgValorDocumento->itemIndex() < 0 ? 0 : rdgValorDocumento->itemIndex();
+    const int opcao = OpcaoValor();
     // 3. The choices, for the titles after the first of a run.
     if (TF_Titulo_Receber_Novo *l = Lista()) {
         l->ImprimeVisualiza = visualiza ? QStringLiteral("V") : QStringLiteral("I");
@@ -445,13 +445,32 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Executa(QObject *, bool visualiza)
         FechaPelaTela(visualiza);
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe_Boleto::ConfereDataEJustificativa(const QString &curta)
+{
+    if (edtDataBase->isReadOnly())
+        return true;
+    if (!edtDataBase->date().isValid()) {
+        ui::messageDlg(kSemDataBase, ui::MsgType::Warning, ui::mbOK);
+        return false;
+    }
+    if (mmJustificativa->toPlainText().length() < 10) {
+        ui::messageDlg(curta, ui::MsgType::Warning, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+int TF_Titulo_Receber_Novo_Detalhe_Boleto::OpcaoValor() const
+{
+    return rdgValorDocumento->itemIndex() < 0 ? 0 : rdgValorDocumento->itemIndex();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::ReabreParametrosPlugBoleto()
 {
     Q_ParametrosPlugBoleto->close();
     Q_ParametrosPlugBoleto->setSql(FSQLPlugBoleto);
     Q_ParametrosPlugBoleto->paramByName(QStringLiteral("TITULO_RECEBER")).setAsInteger(SequencialTitulo);
-    Q_ParametrosPlugBoleto->paramByName(QStringLiteral("OPCAO_VALOR"))
-        .setAsInteger(rdgValorDocumento->itemIndex() < 0 ? 0 : rdgValorDocumento->itemIndex());
+    Q_ParametrosPlugBoleto->paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(OpcaoValor());
     Q_ParametrosPlugBoleto->paramByName(QStringLiteral("DATA_BASE")).setAsDate(edtDataBase->date());
     Q_ParametrosPlugBoleto->open();
 }
@@ -530,22 +549,13 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick(QObject *)
         return;
     geracao_boleto::Motor &motor = m_motor->Boletos();
     if (!NovoBoletoGerado) {
-        if (!edtDataBase->isReadOnly()) {
-            if (!edtDataBase->date().isValid()) {
-                ui::messageDlg(kSemDataBase, ui::MsgType::Warning, ui::mbOK);
-                return;
-            }
-            if (mmJustificativa->toPlainText().length() < 10) {
-                ui::messageDlg(kJustificativaCurtaEnvio, ui::MsgType::Warning, ui::mbOK);
-                return;
-            }
-        }
+        if (!ConfereDataEJustificativa(kJustificativaCurtaEnvio))
+            return;
         // The slip made without its own e-mail: the one notification is queued below.
         motor.ImpressaoBoletoPelaTelaTituloReceber = ImpressaoBoletoPelaTelaTituloReceber;
         NovoBoletoGerado =
-            m_motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"),
-                                 rdgValorDocumento->itemIndex() < 0 ? 0 : rdgValorDocumento->itemIndex(),
-                                 edtDataBase->date(), mmJustificativa->toPlainText(), true, false, false);
+            m_motor->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), OpcaoValor(), edtDataBase->date(),
+                                 mmJustificativa->toPlainText(), true, false, false);
         if (!NovoBoletoGerado)
             return;
         if (!motor.GerarNotificacaoEnvioBoleto(SequencialTitulo, true))

@@ -90,6 +90,10 @@ private:
     TF_Titulo_Receber_Novo *Lista() const;
     TF_Titulo_Receber_Novo_Detalhe *Editor() const;
     static void DataEditavel(platform::controls::DBDateEdit *e, bool editavel);
+    // While the base date may be typed: a date and a justification of ten characters or more, else
+    // the warning (`curta` for a short justification) and false.
+    bool ConfereDataEJustificativa(const QString &curta);
+    int OpcaoValor() const;
 
     bool NovoBoletoGerado = false;
     qint64 SequencialTitulo = 0;
