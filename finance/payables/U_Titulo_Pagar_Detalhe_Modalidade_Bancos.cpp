@@ -492,14 +492,7 @@ using namespace modalidade_bancos;
 QString TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDaFormaEscolhida(const QString &combo) const
 {
     auto *c = qobject_cast<QComboBox *>(Controle(combo));
-    if (!c || c->currentIndex() < 0)
-        return {};
-    for (const Banco &b : Bancos())
-        if (combo == QLatin1String(b.combo))
-            return c->currentIndex() < int(b.formas.size())
-                       ? QString::fromLatin1(b.formas[size_t(c->currentIndex())].codigo)
-                       : QString();
-    return {};
+    return c ? CodigoDaForma(combo, c->currentIndex()) : QString();
 }
 
 namespace {

@@ -20,16 +20,6 @@ namespace {
 
 class ModalityFixedLists : public PayablesTest {};
 
-platform::db::Field &campo(Form &f, const char *c)
-{
-    return f.MainTable->fieldByName(QString::fromLatin1(c));
-}
-
-QString texto(Form &f, const char *c)
-{
-    return campo(f, c).asString();
-}
-
 void paraBancosComRemessa()
 {
     exec(QStringLiteral("update zorva_fin.banco set remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = "

@@ -8,12 +8,35 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "controls/DBEdit.h"
 #include "controls/ToolBar.h"
+#include "core/Errors.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"
 
 #include <functional>
 
 namespace payables_tests {
+
+// A column of the form's line, and its text.
+inline platform::db::Field &campo(TF_Titulo_Pagar_Detalhe_Modalidade &f, const char *c)
+{
+    return f.MainTable->fieldByName(QString::fromLatin1(c));
+}
+
+inline QString texto(TF_Titulo_Pagar_Detalhe_Modalidade &f, const char *c)
+{
+    return campo(f, c).asString();
+}
+
+// Whether the step was refused (it ended in a silent abort).
+inline bool recusa(const std::function<void()> &passo)
+{
+    try {
+        passo();
+    } catch (const platform::Abort &) {
+        return true;
+    }
+    return false;
+}
 
 inline void AbreLinhaModalidade(const testing_support::TituloPagar &titulo, bool novo, int banco,
                                 const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade &)> &passo)

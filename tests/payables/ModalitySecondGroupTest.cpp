@@ -7,6 +7,7 @@
 // clearing chamber (bound to Safra's too), the Banrisul and Itaú key types.
 #include "ContasPagar.h"
 #include "CorteCodigoBarra.h"
+#include "ModalityFixture.h"
 #include "PayablesFixture.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -33,21 +34,6 @@ using Form = TF_Titulo_Pagar_Detalhe_Modalidade;
 namespace {
 
 class ModalitySecondGroup : public PayablesTest {};
-
-platform::db::Field &campo(Form &f, const char *c)
-{
-    return f.MainTable->fieldByName(QString::fromLatin1(c));
-}
-
-bool recusa(const std::function<void()> &passo)
-{
-    try {
-        passo();
-    } catch (const platform::Abort &) {
-        return true;
-    }
-    return false;
-}
 
 void paraBancosComRemessa()
 {

@@ -23,16 +23,6 @@ namespace {
 
 class ModalityViewTabs : public PayablesTest {};
 
-platform::db::Field &campo(Form &f, const char *c)
-{
-    return f.MainTable->fieldByName(QString::fromLatin1(c));
-}
-
-QString texto(Form &f, const char *c)
-{
-    return campo(f, c).asString();
-}
-
 struct Cenario : TituloDeFornecedor {
     Cenario() : TituloDeFornecedor("VT-1", "700.00", QDate::currentDate().addDays(-3))
     {

@@ -18,6 +18,19 @@ using testing_support::TestDatabase;
 
 namespace {
 
+// The host opens the payables menu of company 1, finds title `title` by its key and opens its
+// detail; the script goes on with `rest` there.
+HostRun runTitleDetail(const char *title, const QString &rest)
+{
+    return runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
+                                              {QStringLiteral("--company"), QStringLiteral("1")}),
+                   QStringLiteral("\nwindow \"Título a Pagar\"\nselect ComboBox1 Sequencial_Titulo_Pagar\n"
+                                  "focus Word_Search\ntype \"%1\"\nclick B_Pesquisa\nclick B_Altera\n"
+                                  "window \"Título Pagar Detalhe\"")
+                           .arg(QString::fromLatin1(title)) +
+                       rest);
+}
+
 TEST(PayableTitleDrivenTest, TheMenuOpensTheTitlesAndAChangedObservationIsStoredWhole)
 {
     auto &db = TestDatabase::instance();
@@ -81,16 +94,7 @@ TEST(PayableTitleDrivenTest, AnOccurrenceMovesTheDueDateAndAChosenFileIsAttached
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4 recibo de entrega");
     }
-    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "1"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun r = runTitleDetail("1", QStringLiteral(R"(
 select PageControl1 Ocorrências
 click b_add_ocorrencia
 window "Detalhes Ocorrências"
@@ -126,7 +130,7 @@ enabled B_ModificaAnexos
 grab F_Titulo_Pagar_Detalhe %1/anexos.png
 close F_Titulo_Pagar_Detalhe
 )")
-                                  .arg(dir.path(), arquivo));
+                                              .arg(dir.path(), arquivo));
     auto limpa = qScopeGuard([&] {
         db.exec(QStringLiteral("delete from zorva_fin.historico_ocorrencia where sequencial_titulo_pagar = 1 and "
                                "observacao = 'Prorrogado pelo driver';"
@@ -245,16 +249,7 @@ TEST(PayableTitleDrivenTest, TheDetailShowsTheHistoryAndStoresAModalityLine)
     // The demo's open title 14 (2.100,00) without lines.
     db.exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 14"));
     QTemporaryDir dir;
-    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "14"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun r = runTitleDetail("14", QStringLiteral(R"(
 select PageControl1 "Histórico Pagamento"
 grab F_Titulo_Pagar_Detalhe %1/historico.png
 select PageControl1 "Modalidade Pagamento"
@@ -278,7 +273,7 @@ text DBText_ValorCarteira
 grab F_Titulo_Pagar_Detalhe %1/linhas.png
 close F_Titulo_Pagar_Detalhe
 )")
-                                  .arg(dir.path()));
+                                               .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(r.result(11).toString(), QStringLiteral("2.100,00")) << r.log();
     EXPECT_EQ(r.result(17).toVariant().toStringList(), QStringList{QStringLiteral("Crédito em Conta Corrente")})
@@ -304,16 +299,7 @@ close F_Titulo_Pagar_Detalhe
 TEST(PayableTitleDrivenTest, AModalityLineOpensOnItsBanksPageWithTheBranchNamed)
 {
     QTemporaryDir dir;
-    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "19"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun r = runTitleDetail("19", QStringLiteral(R"(
 select PageControl1 "Modalidade Pagamento"
 cells DBGrid3
 click SpeedButton2
@@ -327,7 +313,7 @@ closed F_Titulo_Pagar_Detalhe_Modalidade
 window "Título Pagar Detalhe"
 close F_Titulo_Pagar_Detalhe
 )")
-                                  .arg(dir.path()));
+                                               .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     const QJsonValue grade = r.result(9);
     EXPECT_EQ(rowsOf(grade).value(0).value(1), QStringLiteral("073")) << r.log();
@@ -348,16 +334,7 @@ TEST(PayableTitleDrivenTest, ASlipsTypedLineIsCutAndTheRegistryOpensFromTheModal
     auto &db = TestDatabase::instance();
     db.exec(QStringLiteral("delete from zorva_fin.titulo_pagar_modalidade where sequencial_titulo_pagar = 13"));
     QTemporaryDir dir;
-    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "13"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun r = runTitleDetail("13", QStringLiteral(R"(
 select PageControl1 "Modalidade Pagamento"
 click SpeedButton1
 window "Modalidade de Pagamento"
@@ -390,7 +367,7 @@ answer Não
 closed F_Titulo_Pagar_Detalhe_Modalidade
 window "Título Pagar Detalhe"
 )")
-                                  .arg(dir.path()));
+                                               .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(r.result(19).toString(), QStringLiteral("BOLETO BANCÁRIO")) << r.log();
     const QList<QStringList> pecas = rowsOf(r.result(25));
@@ -424,16 +401,7 @@ TEST(PayableTitleDrivenTest, AnItauPixTakesTheSuppliersKeyAndSantanderWarnsOfThe
             "update zorva_mat.fornecedor set tipo_chave = null, chave_pix = null where codigo_fornecedor = 6104"));
     });
     QTemporaryDir dir;
-    const HostRun r = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "27"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun r = runTitleDetail("27", QStringLiteral(R"(
 select PageControl1 "Modalidade Pagamento"
 click SpeedButton1
 window "Modalidade de Pagamento"
@@ -453,7 +421,7 @@ closed F_Titulo_Pagar_Detalhe_Modalidade
 window "Título Pagar Detalhe"
 close F_Titulo_Pagar_Detalhe
 )")
-                                  .arg(dir.path()));
+                                               .arg(dir.path()));
     ASSERT_TRUE(r.ok()) << r.log();
     EXPECT_EQ(r.result(15).toString(), QStringLiteral("PIX")) << r.log();
     EXPECT_EQ(r.result(16).toString(), QStringLiteral("FINANCEIRO@AGRO.COM.BR")) << r.log();
@@ -469,16 +437,7 @@ close F_Titulo_Pagar_Detalhe
         db.exec(QStringLiteral("update zorva_fin.titulo_pagar_modalidade set sequencial_titulo_pagar = 40 "
                                "where id_titulo_pagar_modalidade = 622"));
     });
-    const HostRun s = runHost(testing_support::entryArgs(ZORVA_CATTLEBILLING_PATH, "ex_titulo_pagar",
-                                                         {QStringLiteral("--company"), QStringLiteral("1")}),
-                              QStringLiteral(R"(
-window "Título a Pagar"
-select ComboBox1 Sequencial_Titulo_Pagar
-focus Word_Search
-type "40"
-click B_Pesquisa
-click B_Altera
-window "Título Pagar Detalhe"
+    const HostRun s = runTitleDetail("40", QStringLiteral(R"(
 select PageControl1 "Modalidade Pagamento"
 click SpeedButton2
 window "Modalidade de Pagamento"
@@ -497,7 +456,7 @@ closed F_Titulo_Pagar_Detalhe_Modalidade
 window "Título Pagar Detalhe"
 close F_Titulo_Pagar_Detalhe
 )")
-                                  .arg(dir.path()));
+                                               .arg(dir.path()));
     ASSERT_TRUE(s.ok()) << s.log();
     EXPECT_EQ(s.result(11).toString(), QStringLiteral("Crédito em Conta Corrente")) << s.log();
     EXPECT_EQ(s.result(14)[QStringLiteral("text")].toString(),
