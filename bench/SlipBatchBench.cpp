@@ -10,8 +10,9 @@
 // ("Numero Titulo" starting with "LT") and every row marked; before each run (and each baseline)
 // the titles are put back as the data script left them, through the schemas' owner. Printed: the
 // run's total time, the time to its first dialog, its statements per title, the engine's batch
-// (origin "M", regenerated, no e-mail, the merged file handed over) and their ratio (goal: at most
-// 1.3), medians of N runs (default 3).
+// (origin "M", regenerated, no e-mail unless BENCH_ENVIA is set, the merged file handed over) and
+// their ratio (goal: at most 1.3): medians of N runs (default 3), the ratio the median of the
+// runs' own ratios, each run beside the batch measured next to it.
 #include "BenchSession.h"
 #include "GeracaoBoleto.h"
 #include "U_Titulo_Receber_Novo.h"
@@ -123,7 +124,9 @@ int main(int argc, char **argv)
         lista->MarcaTodos(true);
     };
 
-    std::vector<double> total, primeiro, motor;
+    // BENCH_ENVIA=1: the engine's batch also queues each payer's slip e-mail, as the run's slips do
+    const bool envia = qEnvironmentVariableIsSet("BENCH_ENVIA");
+    std::vector<double> total, primeiro, motor, razoes;
     quint64 enviados = 0, idas = 0, enviadosMotor = 0, idasMotor = 0;
     int rc = 0;
     for (int v = 0; v < vezes; ++v) {
@@ -195,9 +198,9 @@ int main(int argc, char **argv)
         QElapsedTimer tm;
         tm.start();
         m.GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate::currentDate(),
-                      QStringLiteral("Boletos do lote da semana"), true, qEnvironmentVariableIsSet("BENCH_ENVIA"),
-                      false);
+                      QStringLiteral("Boletos do lote da semana"), true, envia, false);
         motor.push_back(double(tm.nsecsElapsed()) / 1e6);
+        razoes.push_back(total.back() / motor.back());
         enviadosMotor = gm.enviados();
         idasMotor = gm.idas();
     }
@@ -205,14 +208,17 @@ int main(int argc, char **argv)
     PQfinish(dono);
     delete lista;
 
-    const double tt = mediana(total), tp = mediana(primeiro), tm = mediana(motor);
+    const double tt = mediana(total), tp = mediana(primeiro), tm = mediana(motor), razao = mediana(razoes);
     std::printf("\"&Boleto\" of 300 marked titles (200 new slips, 100 stored ones printed again): %.1f ms, the first "
                 "dialog after %.1f ms, %.1f statements per title (%llu in %llu round trips); the engine's batch over "
-                "the same 300 titles %.1f ms (%llu statements in %llu round trips); ratio %.2f\n",
+                "the same 300 titles%s %.1f ms (%llu statements in %llu round trips); ratio %.2f (the median of the "
+                "runs' own ratios; of the medians %.2f)\n",
                 tt, tp, double(enviados) / kTitulos, static_cast<unsigned long long>(enviados),
-                static_cast<unsigned long long>(idas), tm, static_cast<unsigned long long>(enviadosMotor),
-                static_cast<unsigned long long>(idasMotor), tt / tm);
+                static_cast<unsigned long long>(idas), envia ? " (e-mail queued as the run queues it)" : "", tm,
+                static_cast<unsigned long long>(enviadosMotor), static_cast<unsigned long long>(idasMotor), razao,
+                tt / tm);
     linhaVelocidade(QStringLiteral("\"&Boleto\" of 300 marked titles, 200 new slips and 100 stored"), tt,
-                    QStringLiteral("the slip engine's batch over the same 300 titles"), tm, 1.3, enviados, idas);
+                    QStringLiteral("the slip engine's batch over the same 300 titles"), tm, 1.3, enviados, idas, {},
+                    true, razao);
     return rc;
 }

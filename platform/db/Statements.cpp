@@ -6,10 +6,11 @@ namespace platform::db {
 
 namespace {
 
-std::unique_ptr<Query> prepared(Database &db, const QString &sql, NamedValues values)
+std::unique_ptr<Query> prepared(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
     auto q = std::make_unique<Query>(nullptr, db);
     q->setSql(sql);
+    q->setPlan(plan);
     bindValues(*q, values);
     return q;
 }
@@ -22,9 +23,9 @@ void bindValues(Query &query, NamedValues values)
         query.paramByName(QString::fromLatin1(name)).setValue(value);
 }
 
-QVariant selectValue(Database &db, const QString &sql, NamedValues values)
+QVariant selectValue(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
-    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    const std::unique_ptr<Query> q = prepared(db, sql, values, plan);
     q->open();
     if (q->isEmpty() || q->fieldCount() == 0)
         return {};
@@ -48,30 +49,30 @@ const Field &Row::operator[](const QString &column) const
     return m_query->fieldByName(column);
 }
 
-Row selectRow(Database &db, const QString &sql, NamedValues values)
+Row selectRow(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
-    std::unique_ptr<Query> q = prepared(db, sql, values);
+    std::unique_ptr<Query> q = prepared(db, sql, values, plan);
     q->open();
     return Row(std::move(q));
 }
 
-bool rowExists(Database &db, const QString &sql, NamedValues values)
+bool rowExists(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
-    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    const std::unique_ptr<Query> q = prepared(db, sql, values, plan);
     q->open();
     return !q->isEmpty();
 }
 
-std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values)
+std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
-    std::unique_ptr<Query> q = prepared(db, sql, values);
+    std::unique_ptr<Query> q = prepared(db, sql, values, plan);
     q->open();
     return q;
 }
 
-int executeSql(Database &db, const QString &sql, NamedValues values)
+int executeSql(Database &db, const QString &sql, NamedValues values, Plan plan)
 {
-    const std::unique_ptr<Query> q = prepared(db, sql, values);
+    const std::unique_ptr<Query> q = prepared(db, sql, values, plan);
     return q->execSQL();
 }
 

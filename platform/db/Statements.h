@@ -24,11 +24,16 @@ namespace platform::db {
 // value is NULL.
 using NamedValues = std::initializer_list<std::pair<const char *, QVariant>>;
 
+// Each shape below plans its text for the values of each run unless given Database::Plan::Kept:
+// one plan for the connection, for a text whose values pick its rows by their keys and that runs
+// once per item of a long run (see Database::Plan).
+using Plan = Database::Plan;
+
 // Binds the values to the query's parameters by name.
 void bindValues(Query &query, NamedValues values);
 
 // The first column of the first row; a null value when the statement returns no row.
-QVariant selectValue(Database &db, const QString &sql, NamedValues values = {});
+QVariant selectValue(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 // The first row of a statement, or none: `if (const Row r = selectRow(...)) r["COLUNA"]...`.
 class Row {
@@ -46,15 +51,15 @@ public:
 private:
     std::unique_ptr<Query> m_query;
 };
-Row selectRow(Database &db, const QString &sql, NamedValues values = {});
+Row selectRow(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 // Whether the statement returns at least one row.
-bool rowExists(Database &db, const QString &sql, NamedValues values = {});
+bool rowExists(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 // The rows of a statement, in a query of the caller's, open on its first row.
-std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values = {});
+std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 // Runs a statement that returns no rows; the number of rows it touched.
-int executeSql(Database &db, const QString &sql, NamedValues values = {});
+int executeSql(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 } // namespace platform::db

@@ -26,6 +26,21 @@ namespace platform::exports {
 void mergePdf(const QStringList &inputs, const QString &output)
 {
     try {
+        // One file that reads cleanly is handed over as it is: rewriting it would only cost the
+        // time of copying every object (a slip printed on its own goes through here).
+        if (inputs.size() == 1) {
+            QPDF src;
+            const QByteArray name = QFile::encodeName(inputs.front());
+            src.processFile(name.constData());
+            const bool paginas = !QPDFPageDocumentHelper(src).getAllPages().empty();
+            if (paginas && !src.anyWarnings()) {
+                QFile in(inputs.front());
+                if (!in.open(QIODevice::ReadOnly))
+                    throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
+                writeFileReplacing(output, in.readAll());
+                return;
+            }
+        }
         QPDF merged;
         merged.emptyPDF();
         QPDFPageDocumentHelper target(merged);

@@ -351,6 +351,22 @@ TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
     EXPECT_TRUE(t >= 0 && t < p && p < s1 && s1 < s2) << texto.toStdString();
     QFile::remove(saida);
 
+    // one input is handed over as it is; one that is no PDF is refused as a missing one is
+    const QString uma = MesclaPDF({entradas[2]}, QStringLiteral("mesclado_um.pdf"));
+    EXPECT_EQ(reports_test::pdfPageCount(uma), 2);
+    {
+        QFile a(entradas[2]), b(uma);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+    QFile::remove(uma);
+    const QString falso = dir.filePath(QStringLiteral("falso.pdf"));
+    {
+        QFile f(falso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e um PDF");
+    }
+    EXPECT_THROW(MesclaPDF({falso}, QStringLiteral("x.pdf")), platform::Exception);
     EXPECT_THROW(MesclaPDF({dir.filePath(QStringLiteral("nao_existe.pdf"))}, QStringLiteral("x.pdf")),
                  platform::Exception);
 }

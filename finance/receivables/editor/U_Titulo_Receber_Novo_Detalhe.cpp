@@ -253,6 +253,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *AOwner)
     Q_Documento = NovaConsulta("Q_Documento", kDocumento);
     Q_Parametros = NovaConsulta("Q_Parametros", kParametros);
     Q_Baixa = NovaConsulta("Q_Baixa", kBaixa);
+    // Read for each title of a slip run: one plan for the connection (the title's key picks its rows).
+    Q_Baixa->setPlan(platform::db::Database::Plan::Kept);
     DS_Documento = new DataSource(this);
     DS_Documento->setObjectName(QStringLiteral("DS_Documento"));
     DS_Documento->setDataSet(Q_Documento);

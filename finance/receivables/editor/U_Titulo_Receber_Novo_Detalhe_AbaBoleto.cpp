@@ -184,6 +184,8 @@ void TF_Titulo_Receber_Novo_Detalhe::MontaAbaBoleto()
 {
     qryTituloReceberBoleto = NovaConsulta("qryTituloReceberBoleto", kTituloReceberBoleto);
     Q_InstrucaoValor = NovaConsulta("Q_InstrucaoValor", kInstrucaoValor);
+    // Read for each title of a slip run: one plan for the connection (the title's key picks its rows).
+    Q_InstrucaoValor->setPlan(platform::db::Database::Plan::Kept);
     Q_VerficaConversao = NovaConsulta("Q_VerficaConversao", kVerficaConversao);
     Q_RetiradaBanco = NovaConsulta("Q_RetiradaBanco", kRetiradaBanco);
     Q_ParametrosVenda = NovaConsulta("Q_ParametrosVenda", kParametrosVenda);
@@ -285,8 +287,9 @@ void TF_Titulo_Receber_Novo_Detalhe::RestricaoBoletoAutorizacao()
 
 void TF_Titulo_Receber_Novo_Detalhe::VerificaSituacaoNota(qint64 p_sequencial_titulo_receber)
 {
-    const platform::db::Row r = platform::db::selectRow(BaseDados(), kSituacaoNota,
-                                                        {{"p_sequencial_titulo_receber", p_sequencial_titulo_receber}});
+    const platform::db::Row r =
+        platform::db::selectRow(BaseDados(), kSituacaoNota, {{"p_sequencial_titulo_receber", p_sequencial_titulo_receber}},
+                                platform::db::Plan::Kept);
     if (!r || r["SITUACAO"].asString() == QStringLiteral("A"))
         return;
     const QString texto = TextoNota(r["NUMERO_DOCUMENTO"].asString());
@@ -489,6 +492,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AtualizarLote()
             Q_InstrucaoValor->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsInteger(titulo);
             Query nota(nullptr, BaseDados());
             nota.setSql(kSituacaoNota);
+            nota.setPlan(platform::db::Database::Plan::Kept);
             platform::db::bindValues(nota, {{"p_sequencial_titulo_receber", titulo}});
             BaseDados().readBehindNext({nota.statement(), Q_Baixa->statement(), Q_InstrucaoValor->statement()});
         }

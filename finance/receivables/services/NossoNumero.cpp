@@ -82,7 +82,8 @@ bool AcabouFaixaNN(platform::db::Database &db, const QVariant &codigoBanco, cons
     bool acabou = false;
     try {
         const platform::db::Row r = platform::db::selectRow(
-            db, faixa(programa), {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}});
+            db, faixa(programa), {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA_CORRENTE", seqContaCorrente}},
+            platform::db::Plan::Kept);
         if (!r || r["NOSSO_NUMERO_FIM"].isNull())
             return false;
         const QString tipo = r["TIPO_NUMERACAO_BOLETO"].asString().trimmed();
@@ -139,7 +140,8 @@ QString gera(platform::db::Database &db, qint64 sequencialTitulo, QList<platform
         db.readBehindNext(depois);
         platform::db::selectValue(db, kGeraNossoNumero, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}});
     }
-    return platform::db::selectValue(db, kNumeroTituloBanco, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}})
+    return platform::db::selectValue(db, kNumeroTituloBanco, {{"SEQUENCIAL_TITULO_RECEBER", sequencialTitulo}},
+                                     platform::db::Plan::Kept)
         .toString();
 }
 

@@ -146,7 +146,7 @@ constexpr platform::TextConstant kBoleto = uR"SQL(SELECT /*PRG# 4405*/ t.*,
           CROSS JOIN (SELECT count(*) AS configuracoes FROM zorva.config_zorva) cfg
          WHERE tr.data_baixa IS NULL
            AND ec.tipo = 'CO'
-           /*CRITERIO-00(R) AND tr.sequencial_titulo_receber IN (SELECT ci.numero FROM zorva.clausula_in ci WHERE ci.chave = 10) CRITERIO-00(R)*/
+           /*CRITERIO-00(R) AND tr.sequencial_titulo_receber = ANY (ARRAY(SELECT ci.numero FROM zorva.clausula_in ci WHERE ci.chave = 10)) CRITERIO-00(R)*/
            /*CRITERIO-01(R) AND (tr.sequencial_nota_saida IN (SELECT ci.numero FROM zorva.clausula_in ci WHERE ci.chave = 9)
                              OR EXISTS (SELECT 1 FROM zorva_fin.relacionamento_titulo_receber r9
                                          WHERE r9.sequencial_titulo_receber = tr.sequencial_titulo_receber
@@ -331,9 +331,9 @@ regras_boleto::Registro registro(const Dataset &q)
     return r;
 }
 
-regras_boleto::Registro registro(Database &db, const QString &sql, NamedValues valores)
+regras_boleto::Registro registro(Database &db, const QString &sql, NamedValues valores, Plan plano = Plan::ForValues)
 {
-    const std::unique_ptr<Query> q = selectRows(db, sql, valores);
+    const std::unique_ptr<Query> q = selectRows(db, sql, valores, plano);
     return q->isEmpty() ? regras_boleto::Registro() : registro(*q);
 }
 
@@ -472,6 +472,8 @@ bool Motor::GerarBoleto(const QString &Origem, const QString &Operacao, int Opca
     q.setSql(q.sqlText() + (faturamento ? QString(kOrdemFaturamento) : QString(kOrdemTitulos)));
     // The titles come by their keys (ZORVA.CLAUSULA_IN): one plan serves every batch, so a run of
     // one-title batches (the title screens' slips) does not plan this large text for each title.
+    // The keys are read first, as one array, so that plan looks each title up by its key rather
+    // than joining every open title of the companies before keeping the batch's.
     q.setPlan(Database::Plan::Kept);
     q.paramByName(QStringLiteral("DATA_BASE")).setAsDate(DataBase);
     q.paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(OpcaoValor);
@@ -586,10 +588,12 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
     const QVariant contaDefault = q.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value();
     e.agencia =
         registro(m_db, kAgenciaBoleto,
-                 {{"SEQ_CONTA_CORRENTE_DEFAULT", contaDefault}, {"SEQ_CONTA_CORRESPONDENTE", contaCorrespondente}});
+                 {{"SEQ_CONTA_CORRENTE_DEFAULT", contaDefault}, {"SEQ_CONTA_CORRESPONDENTE", contaCorrespondente}},
+                 Plan::Kept);
     const QVariant bancoObservacao = bancoCorrespondente.isNull() ? banco : bancoCorrespondente;
     e.observacao =
-        registro(m_db, kObservacaoBanco, {{"BANCO", bancoObservacao}, {"SEQUENCIAL_CONTA_CORRENTE", contaDefault}});
+        registro(m_db, kObservacaoBanco, {{"BANCO", bancoObservacao}, {"SEQUENCIAL_CONTA_CORRENTE", contaDefault}},
+                 Plan::Kept);
     const QString modelo = e.observacao.value(QStringLiteral("OBSERVACAO_BOLETO")).toString();
     if (modelo.contains(QStringLiteral("<numero nota>"), Qt::CaseInsensitive) ||
         modelo.contains(QStringLiteral("<numero pedido>"), Qt::CaseInsensitive)) {
@@ -688,6 +692,7 @@ void Motor::GravaBoletoGerado(const QString &caminho, const QString &Origem, con
     const QString nome = QFileInfo(caminho).fileName();
     Query g(nullptr, m_db);
     g.setSql(ID_SERASA_PEFIN_ITEM != 0 ? QString(kGravaSerasa) : QString(kGravaBoleto));
+    g.setPlan(Plan::Kept);
     g.paramByName(QStringLiteral("BOLETO_IMPRESSO")).setAsBytes(pdf);
     g.paramByName(QStringLiteral("NOME_ARQUIVO")).setAsString(nome);
     for (int i = 0; i < 8; ++i)
@@ -706,7 +711,7 @@ void Motor::GravaBoletoGerado(const QString &caminho, const QString &Origem, con
     g.paramByName(QStringLiteral("JUSTIFICATIVA")).setAsString(Justificativa);
     g.execSQL();
     executeSql(m_db, kGravaLinhaDigitavel,
-               {{"LINHA_DIGITAVEL", linhaDigitavel}, {"SEQUENCIAL_TITULO_RECEBER", titulo}});
+               {{"LINHA_DIGITAVEL", linhaDigitavel}, {"SEQUENCIAL_TITULO_RECEBER", titulo}}, Plan::Kept);
 }
 
 bool Motor::ExisteBoletoGerado(qint64 SequencialTitulo)
@@ -785,7 +790,7 @@ bool Motor::ImprimeBoletosGerados(const QStringList &Boletos)
 QString Motor::EmailsFinanceirosEntidade(const QVariant &idEntidade)
 {
     QStringList enderecos;
-    const std::unique_ptr<Query> en = selectRows(m_db, kEmailsFinanceiros, {{"ID_ENTIDADE", idEntidade}});
+    const std::unique_ptr<Query> en = selectRows(m_db, kEmailsFinanceiros, {{"ID_ENTIDADE", idEntidade}}, Plan::Kept);
     for (en->first(); !en->eof(); en->next())
         enderecos << texto(*en, "EMAIL");
     return enderecos.join(u';');
@@ -801,10 +806,10 @@ bool Motor::GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, const QString &
     // 1-2
     if (!Enviar)
         return true;
-    if (!rowExists(m_db, kEnviaEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}))
+    if (!rowExists(m_db, kEnviaEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}, Plan::Kept))
         return true;
     // 3-4
-    const std::unique_ptr<Query> d = selectRows(m_db, kDadosEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}});
+    const std::unique_ptr<Query> d = selectRows(m_db, kDadosEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}, Plan::Kept);
     if (d->isEmpty()) {
         const QString falta = QStringLiteral("Esta empresa não está com parâmetros de Notificação configurados.");
         if (contas_receber::ConsoleEdocAtual())

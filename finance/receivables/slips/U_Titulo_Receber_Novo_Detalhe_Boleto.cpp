@@ -412,7 +412,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Executa(QObject *, bool visualiza)
         }
         // 5. to 7.
         const QString tipo =
-            platform::db::selectValue(BaseDados(), kTipoRemessa, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}})
+            platform::db::selectValue(BaseDados(), kTipoRemessa, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}},
+                                      platform::db::Plan::Kept)
                 .toString()
                 .trimmed();
         if (tipo == QStringLiteral("PM") || tipo == QStringLiteral("PA")) {
