@@ -120,8 +120,9 @@ public:
     bool adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade);
     void removerAnexo(const QString &arquivo);
     // Queues the notifications; true only when every row (notification and attachment) was
-    // inserted. Each failure is shown and the others go on.
-    bool notificar(const TListaNotificacoes &pListaNotificacoes);
+    // inserted. Each failure is shown and the others go on. It needs no window: a caller that
+    // only queues (the slips' e-mail) calls it without making one.
+    static bool notificar(const TListaNotificacoes &pListaNotificacoes);
     bool validarListaDeEmail(const TListaNotificacoes &pListaNotificacoes);
     void alimentarGridDestinatario(const TListaEntidades &ListaEntidade);
     void alimentarListaNotificacoes();

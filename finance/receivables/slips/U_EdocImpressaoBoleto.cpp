@@ -55,8 +55,7 @@ bool TF_eDocImpressaoBoleto::imprimeArquivo(const QString &caminho)
 
 bool TF_eDocImpressaoBoleto::notificar(const TListaNotificacoes &lista)
 {
-    const auto notify = platform::ui::make<TF_Notify>(this);
-    return notify->notificar(lista);
+    return TF_Notify::notificar(lista);
 }
 
 QDateTime TF_eDocImpressaoBoleto::agora()
