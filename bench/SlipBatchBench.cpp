@@ -124,7 +124,8 @@ int main(int argc, char **argv)
         lista->MarcaTodos(true);
     };
 
-    // BENCH_ENVIA=1: the engine's batch also queues each payer's slip e-mail, as the run's slips do
+    // BENCH_ENVIA=1: the engine's batch also reads each payer's e-mail data and makes the slip's
+    // notification, as the run's slips do (handed to a sink here, not written)
     const bool envia = qEnvironmentVariableIsSet("BENCH_ENVIA");
     std::vector<double> total, primeiro, motor, razoes;
     quint64 enviados = 0, idas = 0, enviadosMotor = 0, idasMotor = 0;
@@ -214,7 +215,7 @@ int main(int argc, char **argv)
                 "the same 300 titles%s %.1f ms (%llu statements in %llu round trips); ratio %.2f (the median of the "
                 "runs' own ratios; of the medians %.2f)\n",
                 tt, tp, double(enviados) / kTitulos, static_cast<unsigned long long>(enviados),
-                static_cast<unsigned long long>(idas), envia ? " (e-mail queued as the run queues it)" : "", tm,
+                static_cast<unsigned long long>(idas), envia ? " (with the e-mail's reads, not written)" : "", tm,
                 static_cast<unsigned long long>(enviadosMotor), static_cast<unsigned long long>(idasMotor), razao,
                 tt / tm);
     linhaVelocidade(QStringLiteral("\"&Boleto\" of 300 marked titles, 200 new slips and 100 stored"), tt,
