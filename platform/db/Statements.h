@@ -57,7 +57,8 @@ Row selectRow(Database &db, const QString &sql, NamedValues values = {}, Plan pl
 bool rowExists(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
 
 // The rows of a statement, in a query of the caller's, open on its first row.
-std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);
+std::unique_ptr<Query> selectRows(Database &db, const QString &sql, NamedValues values = {},
+                                  Plan plan = Plan::ForValues);
 
 // Runs a statement that returns no rows; the number of rows it touched.
 int executeSql(Database &db, const QString &sql, NamedValues values = {}, Plan plan = Plan::ForValues);

@@ -287,9 +287,9 @@ void TF_Titulo_Receber_Novo_Detalhe::RestricaoBoletoAutorizacao()
 
 void TF_Titulo_Receber_Novo_Detalhe::VerificaSituacaoNota(qint64 p_sequencial_titulo_receber)
 {
-    const platform::db::Row r =
-        platform::db::selectRow(BaseDados(), kSituacaoNota, {{"p_sequencial_titulo_receber", p_sequencial_titulo_receber}},
-                                platform::db::Plan::Kept);
+    const platform::db::Row r = platform::db::selectRow(BaseDados(), kSituacaoNota,
+                                                        {{"p_sequencial_titulo_receber", p_sequencial_titulo_receber}},
+                                                        platform::db::Plan::Kept);
     if (!r || r["SITUACAO"].asString() == QStringLiteral("A"))
         return;
     const QString texto = TextoNota(r["NUMERO_DOCUMENTO"].asString());

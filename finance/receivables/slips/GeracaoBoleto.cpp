@@ -586,14 +586,12 @@ QString Motor::GeraTitulo(Lote &lote, Query &q, const QString &Origem, int Opcao
     const QVariant bancoCorrespondente = q.fieldByName(QStringLiteral("BANCO_CORRESPONDENTE")).value();
     const QVariant contaCorrespondente = q.fieldByName(QStringLiteral("SEQ_CONTA_CORRESPONDENTE")).value();
     const QVariant contaDefault = q.fieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).value();
-    e.agencia =
-        registro(m_db, kAgenciaBoleto,
-                 {{"SEQ_CONTA_CORRENTE_DEFAULT", contaDefault}, {"SEQ_CONTA_CORRESPONDENTE", contaCorrespondente}},
-                 Plan::Kept);
+    e.agencia = registro(
+        m_db, kAgenciaBoleto,
+        {{"SEQ_CONTA_CORRENTE_DEFAULT", contaDefault}, {"SEQ_CONTA_CORRESPONDENTE", contaCorrespondente}}, Plan::Kept);
     const QVariant bancoObservacao = bancoCorrespondente.isNull() ? banco : bancoCorrespondente;
-    e.observacao =
-        registro(m_db, kObservacaoBanco, {{"BANCO", bancoObservacao}, {"SEQUENCIAL_CONTA_CORRENTE", contaDefault}},
-                 Plan::Kept);
+    e.observacao = registro(m_db, kObservacaoBanco,
+                            {{"BANCO", bancoObservacao}, {"SEQUENCIAL_CONTA_CORRENTE", contaDefault}}, Plan::Kept);
     const QString modelo = e.observacao.value(QStringLiteral("OBSERVACAO_BOLETO")).toString();
     if (modelo.contains(QStringLiteral("<numero nota>"), Qt::CaseInsensitive) ||
         modelo.contains(QStringLiteral("<numero pedido>"), Qt::CaseInsensitive)) {
@@ -710,8 +708,8 @@ void Motor::GravaBoletoGerado(const QString &caminho, const QString &Origem, con
     g.paramByName(QStringLiteral("MENSAGEM_COMPLETA")).setAsString(mensagem.join(u'\n').left(4000));
     g.paramByName(QStringLiteral("JUSTIFICATIVA")).setAsString(Justificativa);
     g.execSQL();
-    executeSql(m_db, kGravaLinhaDigitavel,
-               {{"LINHA_DIGITAVEL", linhaDigitavel}, {"SEQUENCIAL_TITULO_RECEBER", titulo}}, Plan::Kept);
+    executeSql(m_db, kGravaLinhaDigitavel, {{"LINHA_DIGITAVEL", linhaDigitavel}, {"SEQUENCIAL_TITULO_RECEBER", titulo}},
+               Plan::Kept);
 }
 
 bool Motor::ExisteBoletoGerado(qint64 SequencialTitulo)
@@ -809,7 +807,8 @@ bool Motor::GerarNotificacaoEnvioBoleto(qint64 SequencialTitulo, const QString &
     if (!rowExists(m_db, kEnviaEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}, Plan::Kept))
         return true;
     // 3-4
-    const std::unique_ptr<Query> d = selectRows(m_db, kDadosEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}, Plan::Kept);
+    const std::unique_ptr<Query> d =
+        selectRows(m_db, kDadosEmail, {{"SEQUENCIAL_TITULO_RECEBER", SequencialTitulo}}, Plan::Kept);
     if (d->isEmpty()) {
         const QString falta = QStringLiteral("Esta empresa não está com parâmetros de Notificação configurados.");
         if (contas_receber::ConsoleEdocAtual())
