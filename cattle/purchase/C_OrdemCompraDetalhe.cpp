@@ -28,7 +28,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
     using namespace platform::ui::layout;
     auto liga = [ds](const char *campo) { return construcao_detalhe::Liga(ds, campo); };
     using construcao_detalhe::Rotulo;
-    auto busca = [](SpeedButton *&b, const char *nome) {
+    auto busca = [](auto &b, const char *nome) {
         return make(b, QString::fromLatin1(nome), glyph(QStyle::SP_FileDialogContentsView),
                     [](SpeedButton *w) { w->setToolButtonStyle(Qt::ToolButtonIconOnly); });
     };
@@ -203,7 +203,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                                             "Solicitar Monitoramento"),
                                                       stretch()}))})},
                            {QStringLiteral("Peso Vivo"),
-                            pagina(TabPesoVivo, "TabPesoVivo",
+                            depois(PaginaPesoVivo, TabPesoVivo, "TabPesoVivo",
                                    Cells{margins(4, 4, 4, 4),
                                          columnStretch(4, 1),
                                          Rotulo("Label_PesoOrigem", "Peso Origem"),
@@ -240,7 +240,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                          br(),
                                          rowStretch(4, 1)})},
                            {QStringLiteral("Propriedade Recebimento"),
-                            pagina(TabPropriedadeRecebimento, "TabPropriedadeRecebimento",
+                            depois(PaginaPropriedadeRecebimento, TabPropriedadeRecebimento, "TabPropriedadeRecebimento",
                                    Cells{margins(4, 4, 4, 4), columnStretch(3, 1), rowStretch(3, 1),
                                          Rotulo("Label_PecuaristaReceb", "Pecuarista"),
                                          make(edtPecuaristaReceb, "edtPecuaristaReceb", liga("CODIGO_ENTIDADE_RECEB"),
@@ -371,7 +371,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
              {QStringLiteral("Contas Bancárias"),
               depois(PaginaContasBancarias, TabContasBancarias, "TabContasBancarias", Column{stretch()})},
              {QStringLiteral("API Integração"),
-              pagina(TabApiIntegracao, "TabApiIntegracao",
+              depois(PaginaApiIntegracao, TabApiIntegracao, "TabApiIntegracao",
                      Column{margins(4, 4, 4, 4),
                             Row{noMargins(), Rotulo("Label_IntegracaoApi", "Id. Ordem Compra Integração"),
                                 make(DBEdit_IntegracaoApi, "DBEdit_IntegracaoApi", liga("ID_ORDEM_COMPRA_INTEGRACAO"),
@@ -459,6 +459,6 @@ void TCF_OrdemCompraDetalhe::ConstroiPaginas()
     for (platform::ui::layout::DeferredPage *p :
          {&PaginaPrecosNegociados, &PaginaPesoVivoLote, &PaginaAdiantamentos, &PaginaRecebimento,
           &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms, &PaginaTabelaDescontos,
-          &PaginaTransporte})
+          &PaginaTransporte, &PaginaPesoVivo, &PaginaPropriedadeRecebimento, &PaginaApiIntegracao})
         p->build();
 }

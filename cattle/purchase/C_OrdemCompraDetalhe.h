@@ -36,7 +36,7 @@ public:
     using Deferred = platform::ui::layout::Deferred<T>;
     platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
         PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms,
-        PaginaTabelaDescontos, PaginaTransporte;
+        PaginaTabelaDescontos, PaginaTransporte, PaginaPesoVivo, PaginaPropriedadeRecebimento, PaginaApiIntegracao;
     // Makes every deferred page (before a rule that walks all of the window's controls).
     void ConstroiPaginas();
 
@@ -97,20 +97,20 @@ public:
     QTabWidget *PageControl2;
     QWidget *TabGeral, *TabPesoVivo, *TabPropriedadeRecebimento, *TabPesoVivoLote;
     // The rancher and property at which the cattle are received.
-    platform::controls::DBEdit *edtPecuaristaReceb;
-    platform::controls::SpeedButton *btnPecuaristaReceb;
-    platform::controls::DBText *DBText_PecuaristaReceb;
-    platform::controls::DBEdit *edtPropriedadeReceb;
-    platform::controls::SpeedButton *btnPropriedadeReceb;
-    platform::controls::DBText *DBText_PropriedadeReceb;
+    Deferred<platform::controls::DBEdit> edtPecuaristaReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::SpeedButton> btnPecuaristaReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::DBText> DBText_PecuaristaReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::DBEdit> edtPropriedadeReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::SpeedButton> btnPropriedadeReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::DBText> DBText_PropriedadeReceb{PaginaPropriedadeRecebimento};
     // The monitoring (TAC) numbers of the order's property ("Geral") and of the receiving
     // property, each with its request button; shown with the monitoring integration.
     QWidget *pnlMonitoramentoTac;
     platform::controls::DBEdit *edtNumeroMonitoramentoTac;
     platform::controls::SpeedButton *btnIntegracaoNicePlanet;
-    QWidget *pnlMonitoramentoTacReceb;
-    platform::controls::DBEdit *edtNumeroMonitTacReceb;
-    platform::controls::SpeedButton *btnSolicitacaoReceb;
+    Deferred<QWidget> pnlMonitoramentoTacReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::DBEdit> edtNumeroMonitTacReceb{PaginaPropriedadeRecebimento};
+    Deferred<platform::controls::SpeedButton> btnSolicitacaoReceb{PaginaPropriedadeRecebimento};
     platform::controls::DBDateEdit *DBDateEdit_Embarque;
     platform::controls::DBDateEdit *DBDateEdit_Abate;
     platform::controls::DBRadioGroup *RG_TipoAbate;
@@ -198,13 +198,14 @@ public:
     Deferred<platform::controls::DBGrid> DBGrid_NegociacaoEspecie{PaginaPrecosNegociados};
     Deferred<platform::controls::DBGrid> DBGrid_LoteNegociacao{PaginaPesoVivoLote};
     Deferred<platform::controls::SpeedButton> btnAlteraNegociacaoPesoVivo{PaginaPesoVivoLote};
-    platform::controls::DBEdit *DBEdit_PesoOrigem, *DBEdit_PesoLiquidoBalancao, *DBEdit_RendimentoNegociado,
-        *DBEdit_RendimentoReal, *DBEdit_QuebraPesoViagem, *DBEdit_QuebraSobra, *DBEdit_PrejuizoLucro,
-        *DBEdit_AumentoCusto;
+    Deferred<platform::controls::DBEdit> DBEdit_PesoOrigem{PaginaPesoVivo}, DBEdit_PesoLiquidoBalancao{PaginaPesoVivo},
+        DBEdit_RendimentoNegociado{PaginaPesoVivo}, DBEdit_RendimentoReal{PaginaPesoVivo},
+        DBEdit_QuebraPesoViagem{PaginaPesoVivo}, DBEdit_QuebraSobra{PaginaPesoVivo},
+        DBEdit_PrejuizoLucro{PaginaPesoVivo}, DBEdit_AumentoCusto{PaginaPesoVivo};
     platform::controls::DBMemo *DBMemo_JustificaRecusa;
 
     // "API Integração", "Observação", "Guia Recolhimento ICMS".
-    platform::controls::DBEdit *DBEdit_IntegracaoApi;
+    Deferred<platform::controls::DBEdit> DBEdit_IntegracaoApi{PaginaApiIntegracao};
     Deferred<platform::controls::DBMemo> DBMemo_Observacao{PaginaObservacao};
     Deferred<platform::controls::DBMemo> DBMemo_ObservacaoRecebimento{PaginaObservacao};
     Deferred<platform::controls::DBMemo> DBMemo_ObservacaoTransporte{PaginaObservacao};

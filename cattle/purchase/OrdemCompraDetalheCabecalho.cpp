@@ -233,10 +233,12 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     };
     DBEdit_CodigoAssessor->onExit = [this](QObject *s) { DBEdit_CodigoAssessorExit(s); };
     DBEdit_CodigoPecuarista->onExit = [this](QObject *s) { DBEdit_CodigoPecuaristaExit(s); };
-    for (DBEdit *e : {DBEdit_Propriedade, DBEdit_IntegracaoApi}) {
+    // The property's edit and the integration's id (its page made when first shown or used).
+    auto propriedade = [this](DBEdit *e) {
         e->onEnter = [this, e](QObject *) { GuardaEntradaUF = e->text(); };
         e->onExit = [this](QObject *s) { DBEdit_PropriedadeExit(s); };
-    }
+    };
+    propriedade(DBEdit_Propriedade);
     DBEdit_CodigoResponsavel->onExit = [this](QObject *s) { DBEdit_CodigoResponsavelExit(s); };
     DBEdit7->onExit = [this](QObject *s) { DBEdit7Exit(s); };
     DBEdit_Moeda->onExit = [this](QObject *s) { DBEdit_MoedaExit(s); };
@@ -251,21 +253,25 @@ void TF_OrdemCompraDetalhe::LigaCabecalho()
     const std::pair<DBEdit *, SpeedButton *> teclas[] = {{DBEdit_CodigoAssessor, btnAssessor},
                                                          {DBEdit_CodigoPecuarista, btnPecuarista},
                                                          {DBEdit_Propriedade, btnPropriedade},
-                                                         {DBEdit_IntegracaoApi, btnPropriedade},
                                                          {DBEdit_CodigoResponsavel, btnResponsavel},
                                                          {DBEdit7, SpeedButton14},
                                                          {DBEdit_Moeda, btnMoeda},
                                                          {DBEdit_Transportadora, btnTransportadora}};
-    for (const auto &[edit, b] : teclas) {
-        const bool soHabilitado = b == btnMoeda || b == btnTransportadora;
-        AoPressionarTecla(edit, [b = b, soHabilitado](int &key) {
+    auto f3 = [](DBEdit *edit, SpeedButton *b, bool soHabilitado) {
+        AoPressionarTecla(edit, [b, soHabilitado](int &key) {
             if (key != Qt::Key_F3)
                 return;
             key = 0;
             if (!soHabilitado || b->isEnabled())
                 b->performClick();
         });
-    }
+    };
+    for (const auto &[edit, b] : teclas)
+        f3(edit, b, b == btnMoeda || b == btnTransportadora);
+    PaginaApiIntegracao.whenBuilt([this, propriedade, f3] {
+        propriedade(DBEdit_IntegracaoApi);
+        f3(DBEdit_IntegracaoApi, btnPropriedade, false);
+    });
 }
 
 // ---- entities ---------------------------------------------------------------------------------
@@ -648,6 +654,11 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
 // ---- the receiving rancher and property --------------------------------------------------------
 
 void TF_OrdemCompraDetalhe::LigaRecebimento()
+{
+    PaginaPropriedadeRecebimento.whenBuilt([this] { MontaPaginaRecebimento(); });
+}
+
+void TF_OrdemCompraDetalhe::MontaPaginaRecebimento()
 {
     btnPecuaristaReceb->setToolTip(QStringLiteral("Pesquisa Proprietários"));
     btnPropriedadeReceb->setToolTip(QStringLiteral("Pesquisa Propriedades Rurais"));

@@ -55,8 +55,9 @@ void TF_OrdemCompraDetalhe::LigaMonitoramento()
         platform::db::novaFonte(this, "DS_OrdemCompraMonitoramento", Q_OrdemCompraMonitoramento);
     Q_Monitoramento = platform::db::novaConsulta(this, "Q_Monitoramento", pedidos::SqlMonitoramento());
     DS_Monitoramento = platform::db::novaFonte(this, "DS_Monitoramento", Q_Monitoramento);
-    for (platform::controls::SpeedButton *b : {btnIntegracaoNicePlanet, btnSolicitacaoReceb})
-        b->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); };
+    btnIntegracaoNicePlanet->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); };
+    PaginaPropriedadeRecebimento.whenBuilt(
+        [this] { btnSolicitacaoReceb->onClick = [this](QObject *s) { btnIntegracaoNicePlanetClick(s); }; });
     PaginaMonitoramento.whenBuilt([this] { MontaPaginaMonitoramento(); });
 
     // The lower grid follows the current request while the page is shown.
@@ -138,7 +139,7 @@ void TF_OrdemCompraDetalhe::AtivaMonitoramento()
     PageControl2->setTabVisible(PageControl2->indexOf(TabPropriedadeRecebimento), usa);
     const bool pendente = Ordem().fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("PE");
     edtNumeroMonitoramentoTac->setEnabled(pendente);
-    edtNumeroMonitTacReceb->setEnabled(pendente);
+    PaginaPropriedadeRecebimento.whenBuilt([this, pendente] { edtNumeroMonitTacReceb->setEnabled(pendente); });
     if (!usa) {
         PageControl1->setTabVisible(PageControl1->indexOf(TabMonitoramento), false);
         Q_Monitoramento->close();
@@ -198,7 +199,7 @@ void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento()
     if (q.fieldByName(QStringLiteral("PROPRIEDADE_PRINCIPAL")).asInteger() == 1)
         btnIntegracaoNicePlanet->setText(legenda);
     if (q.fieldByName(QStringLiteral("PROPRIEDADE_RECEBIMENTO")).asInteger() == 1)
-        btnSolicitacaoReceb->setText(legenda);
+        PaginaPropriedadeRecebimento.whenBuilt([this, legenda] { btnSolicitacaoReceb->setText(legenda); });
 }
 
 void TF_OrdemCompraDetalhe::FimSolicitacao(Id manterSolicitacao)
@@ -258,7 +259,8 @@ bool TF_OrdemCompraDetalhe::PedeMonitoramento(QObject *Sender)
     AbreSolicitacoes();
     // 3. The properties the priority dialog offers, or the button's own.
     const bool nova = Sender == bNovaSolicitacao;
-    const Id escolhida = Sender == btnSolicitacaoReceb ? recebimento : propriedade;
+    const Id escolhida =
+        PaginaPropriedadeRecebimento.built() && Sender == btnSolicitacaoReceb.get() ? recebimento : propriedade;
     LimpaClausulaIn(26);
     if (nova) {
         if (propriedade != 0)

@@ -12,6 +12,7 @@
 #include "core/Decimal.h"
 #include "core/Id.h"
 
+#include <array>
 #include <optional>
 
 class QLabel;
@@ -449,6 +450,8 @@ public:
     void Q_LoteAbateNegociacaoBeforePost();
     void Q_LoteAbateNegociacaoAfterPost();
     void AtualizaTotaisPesoVivo();
+    // The edits of the live-weight page the clerk types in (the page made when first shown or used).
+    std::array<platform::controls::DBEdit *, 4> PesoVivoEditaveis() const;
     void RG_TipoFreteClick();
     void btnLiberaFaturamentoClick(QObject *Sender);
     void LiberaFaturamento();
@@ -551,6 +554,7 @@ private:
     void TravasAprovacao();
     void LigaProcedencia();
     void LigaRecebimento();
+    void MontaPaginaRecebimento();
     void LigaBotoesLote();
     // The owner's property, not blocked: otherwise its message and the edit takes the focus.
     bool AceitaPropriedade(const QVariant &idProprietario, const QVariant &idPropriedade, QWidget *edit);

@@ -241,8 +241,10 @@ void TF_OrdemCompraDetalhe::MontaNegociacao()
     });
 
     Q_TotaisNegociacaoPesoVivo = Consulta(this, "Q_TotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo);
-    for (DBEdit *e : {DBEdit_PesoOrigem, DBEdit_RendimentoNegociado, DBEdit_PrejuizoLucro, DBEdit_AumentoCusto})
-        e->onExit = [this](QObject *) { AtualizaTotaisPesoVivo(); };
+    PaginaPesoVivo.whenBuilt([this] {
+        for (DBEdit *e : PesoVivoEditaveis())
+            e->onExit = [this](QObject *) { AtualizaTotaisPesoVivo(); };
+    });
 
     RG_Negociacao->onChange = [this](QObject *) { RG_NegociacaoClick(); };
     CB_MercadoFuturo->onChange = [this](QObject *) {
@@ -385,6 +387,11 @@ void TF_OrdemCompraDetalhe::AtualizaTotaisPesoVivo()
         campo(c).setValue(t->isEmpty() ? QVariant(0) : t->fieldByName(QString::fromLatin1(c)).value());
 }
 
+std::array<DBEdit *, 4> TF_OrdemCompraDetalhe::PesoVivoEditaveis() const
+{
+    return {DBEdit_PesoOrigem, DBEdit_RendimentoNegociado, DBEdit_PrejuizoLucro, DBEdit_AumentoCusto};
+}
+
 void TF_OrdemCompraDetalhe::RG_TipoFreteClick()
 {
     RegraTipoFrete();
@@ -409,10 +416,13 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
                                                        CB_PesarBalanca, CB_Funrural, CB_CompraTransferencia,
                                                        RG_Negociacao, btnIncluiFormaPagamento, btnExcluiFormaPagamento})
         w->setEnabled(libera);
-    for (DBEdit *e : {DBEdit_PesoOrigem, DBEdit_RendimentoNegociado, DBEdit_PrejuizoLucro, DBEdit_AumentoCusto}) {
-        e->setEnabled(libera);
-        Pinta(e, libera ? QPalette::Base : QPalette::Button);
-    }
+    // (the live-weight page, when it is not made yet, takes this state when it is made)
+    PaginaPesoVivo.whenBuilt([this, libera] {
+        for (DBEdit *e : PesoVivoEditaveis()) {
+            e->setEnabled(libera);
+            Pinta(e, libera ? QPalette::Base : QPalette::Button);
+        }
+    });
     codigo(DBEdit_CodigoPecuarista, !escala);
     btnPecuarista->setEnabled(!escala);
     codigo(DBEdit_Propriedade, !escala);
