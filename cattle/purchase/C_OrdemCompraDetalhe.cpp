@@ -290,7 +290,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                               stretch()},
                                           grow(make(DBGrid_Itens, "DBGrid_Itens"))})},
                            {QStringLiteral("Forma de Pagamento"),
-                            pagina(TabFormaPagamento, "TabFormaPagamento",
+                            depois(PaginaFormaPagamento, TabFormaPagamento, "TabFormaPagamento",
                                    Column{margins(2, 2, 2, 2),
                                           Row{noMargins(),
                                               botao(btnIncluiFormaPagamento, "btnIncluiFormaPagamento", "Incluir"),
@@ -459,6 +459,7 @@ void TCF_OrdemCompraDetalhe::ConstroiPaginas()
     for (platform::ui::layout::DeferredPage *p :
          {&PaginaPrecosNegociados, &PaginaPesoVivoLote, &PaginaAdiantamentos, &PaginaRecebimento,
           &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms, &PaginaTabelaDescontos,
-          &PaginaTransporte, &PaginaPesoVivo, &PaginaPropriedadeRecebimento, &PaginaApiIntegracao})
+          &PaginaTransporte, &PaginaPesoVivo, &PaginaPropriedadeRecebimento, &PaginaApiIntegracao,
+          &PaginaFormaPagamento})
         p->build();
 }

@@ -36,7 +36,8 @@ public:
     using Deferred = platform::ui::layout::Deferred<T>;
     platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
         PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms,
-        PaginaTabelaDescontos, PaginaTransporte, PaginaPesoVivo, PaginaPropriedadeRecebimento, PaginaApiIntegracao;
+        PaginaTabelaDescontos, PaginaTransporte, PaginaPesoVivo, PaginaPropriedadeRecebimento, PaginaApiIntegracao,
+        PaginaFormaPagamento;
     // Makes every deferred page (before a rule that walks all of the window's controls).
     void ConstroiPaginas();
 
@@ -145,9 +146,9 @@ public:
     platform::controls::SpeedButton *btnAlteraItem;
     platform::controls::SpeedButton *btnExcluiItem;
     platform::controls::SpeedButton *btnAlteraPrecoNegociado;
-    platform::controls::DBGrid *DBGrid_FormaPagamento;
-    platform::controls::SpeedButton *btnIncluiFormaPagamento;
-    platform::controls::SpeedButton *btnExcluiFormaPagamento;
+    Deferred<platform::controls::DBGrid> DBGrid_FormaPagamento{PaginaFormaPagamento};
+    Deferred<platform::controls::SpeedButton> btnIncluiFormaPagamento{PaginaFormaPagamento},
+        btnExcluiFormaPagamento{PaginaFormaPagamento};
     Deferred<platform::controls::DBEdit> DBEdit_QuantidadeCaminhao{PaginaTransporte}, DBEdit_KmFrete{PaginaTransporte},
         DBEdit_ValorFrete{PaginaTransporte};
 

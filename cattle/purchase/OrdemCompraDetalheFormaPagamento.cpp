@@ -154,6 +154,19 @@ void TF_OrdemCompraDetalhe::LigaFormasPagamento()
     Q_FormaPagamento->beforePost = [this](platform::db::Dataset &d) { Q_FormaPagamentoBeforePost(d); };
     Q_FormaPagamento->afterPost = [this](platform::db::Dataset &d) { Q_FormaPagamentoAfterPost(d); };
 
+    auto *menu = new PopupMenu(this, QStringLiteral("PopupMenuFormaPagamento"));
+    menu->addItem(QStringLiteral("Adiciona"), QStringLiteral("AdicionaFormaPagamento1"))->onClick = [this](QObject *s) {
+        btnIncluiFormaPagamentoClick(s);
+    };
+    menu->addItem(QStringLiteral("Exclui"), QStringLiteral("ExcluiFormaPagamento1"))->onClick = [this](QObject *s) {
+        btnExcluiFormaPagamentoClick(s);
+    };
+    PaginaFormaPagamento.whenBuilt([this, menu] { MontaPaginaFormaPagamento(menu); });
+    QObject::connect(PageControl3, &QTabWidget::currentChanged, this, [this](int i) { pageControlItensChange(i); });
+}
+
+void TF_OrdemCompraDetalhe::MontaPaginaFormaPagamento(PopupMenu *menu)
+{
     // The grid, sorted by due date; it neither inserts nor deletes rows by itself.
     DBGrid *g = DBGrid_FormaPagamento;
     g->clearColumns();
@@ -244,13 +257,6 @@ void TF_OrdemCompraDetalhe::LigaFormasPagamento()
     btnExcluiFormaPagamento->setToolTip(QStringLiteral("Exclui Forma de Pagamento"));
     btnIncluiFormaPagamento->onClick = [this](QObject *s) { btnIncluiFormaPagamentoClick(s); };
     btnExcluiFormaPagamento->onClick = [this](QObject *s) { btnExcluiFormaPagamentoClick(s); };
-    auto *menu = new PopupMenu(this, QStringLiteral("PopupMenuFormaPagamento"));
-    menu->addItem(QStringLiteral("Adiciona"), QStringLiteral("AdicionaFormaPagamento1"))->onClick = [this](QObject *s) {
-        btnIncluiFormaPagamentoClick(s);
-    };
-    menu->addItem(QStringLiteral("Exclui"), QStringLiteral("ExcluiFormaPagamento1"))->onClick = [this](QObject *s) {
-        btnExcluiFormaPagamentoClick(s);
-    };
     menu->attachTo(DBGrid_FormaPagamento);
     using namespace platform::ui::layout;
     Column{Row{noMargins(),
@@ -260,7 +266,28 @@ void TF_OrdemCompraDetalhe::LigaFormasPagamento()
         .appendTo(TabFormaPagamento);
     btnDisponibilidadeCaixa->setToolTip(QStringLiteral("Disponibilidade de Caixa"));
     btnDisponibilidadeCaixa->onClick = [this](QObject *s) { btnDisponibilidadeCaixaClick(s); };
-    QObject::connect(PageControl3, &QTabWidget::currentChanged, this, [this](int i) { pageControlItensChange(i); });
+}
+
+void TF_OrdemCompraDetalhe::ColunasCaixa(bool alcada)
+{
+    PaginaFormaPagamento.whenBuilt([this, alcada] {
+        for (const char *c : kColunasCaixa)
+            if (DBGridColumn *col = DBGrid_FormaPagamento->columnByField(QString::fromLatin1(c)))
+                col->visible = alcada;
+        DBGrid_FormaPagamento->columnsChanged();
+    });
+}
+
+void TF_OrdemCompraDetalhe::TravaFormasPagamento(std::optional<bool> botoes, std::optional<bool> grade)
+{
+    PaginaFormaPagamento.whenBuilt([this, botoes, grade] {
+        if (botoes) {
+            btnIncluiFormaPagamento->setEnabled(*botoes);
+            btnExcluiFormaPagamento->setEnabled(*botoes);
+        }
+        if (grade)
+            DBGrid_FormaPagamento->setReadOnly(*grade);
+    });
 }
 
 void TF_OrdemCompraDetalhe::AbreFormasPagamento()
@@ -271,11 +298,7 @@ void TF_OrdemCompraDetalhe::AbreFormasPagamento()
     Q_FormaPagamento->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
         .setValue(Ordem().fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
     Q_FormaPagamento->open();
-    const bool alcada = ParametroInt("ATIVA_ALCADA_COMPRA") == 1;
-    for (const char *c : kColunasCaixa)
-        if (DBGridColumn *col = DBGrid_FormaPagamento->columnByField(QString::fromLatin1(c)))
-            col->visible = alcada;
-    DBGrid_FormaPagamento->columnsChanged();
+    ColunasCaixa(ParametroInt("ATIVA_ALCADA_COMPRA") == 1);
 }
 
 // ---- add, delete ----------------------------------------------------------------------------------
@@ -584,11 +607,8 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(int index)
     if (m_mostrando)
         return;
     const bool alcada = ParametroInt("ATIVA_ALCADA_COMPRA") == 1;
-    for (const char *c : kColunasCaixa)
-        if (DBGridColumn *col = DBGrid_FormaPagamento->columnByField(QString::fromLatin1(c)))
-            col->visible = alcada;
-    DBGrid_FormaPagamento->columnsChanged();
-    btnDisponibilidadeCaixa->setVisible(alcada);
+    ColunasCaixa(alcada);
+    PaginaFormaPagamento.whenBuilt([this, alcada] { btnDisponibilidadeCaixa->setVisible(alcada); });
     AplicaAlcadaCompra();
     if (PageControl3->widget(index) == TabPrecosNegociados) {
         AbrePrecoOriginacao();

@@ -358,8 +358,8 @@ void TF_OrdemCompraDetalhe::DesligaItensPagamentoDescontos()
         q->afterDelete = nullptr;
         q->onCalcFields = nullptr;
     }
-    for (DBGrid *g :
-         {DBGrid_Itens, DBGrid_FormaPagamento, PaginaTabelaDescontos.built() ? tbvTabelaDesconto.get() : nullptr})
+    for (DBGrid *g : {DBGrid_Itens, PaginaFormaPagamento.built() ? DBGrid_FormaPagamento.get() : nullptr,
+                      PaginaTabelaDescontos.built() ? tbvTabelaDesconto.get() : nullptr})
         if (g)
             g->onDrawCell = nullptr;
 }

@@ -529,12 +529,12 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
         PageControl1->setTabVisible(PageControl1->indexOf(TabRecebimento), false);
         PageControl1->setTabVisible(PageControl1->indexOf(TabLotesAbate), true);
         PageControl1->setCurrentWidget(TabLotesAbate);
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 btnIncluiItem, btnExcluiItem, btnIncluiFormaPagamento, btnExcluiFormaPagamento, CB_ProgramaBonus,
-                 DBDateEdit_Embarque, DBDateEdit_Abate, CB_PesarBalanca, RG_Negociacao, btnAlteraPrecoNegociado})
+        for (QWidget *w : std::initializer_list<QWidget *>{btnIncluiItem, btnExcluiItem, CB_ProgramaBonus,
+                                                           DBDateEdit_Embarque, DBDateEdit_Abate, CB_PesarBalanca,
+                                                           RG_Negociacao, btnAlteraPrecoNegociado})
             w->setEnabled(false);
+        TravaFormasPagamento(false, true);
         ColunaValorNegociado(false);
-        DBGrid_FormaPagamento->setReadOnly(true);
         HabilitaTabelaDescontoPorDireito();
     }
     // 11. (an order opened for changes has just had its lots read by the buttons' rule)
@@ -562,7 +562,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
                 w->setEnabled(false);
         if (LoteComAcertoEncerrado()) {
             SomenteConsulta();
-            DBGrid_FormaPagamento->setReadOnly(true);
+            TravaFormasPagamento(std::nullopt, true);
         }
     }
     // 14.
@@ -738,18 +738,14 @@ void TF_OrdemCompraDetalhe::AplicaTravasAprovacao(const QString &situacao)
     RG_TipoFrete->setEnabled(false);
     DBEdit_Transportadora->setReadOnly(true);
     btnTransportadora->setEnabled(false);
-    auto travaFormas = [this] {
-        btnIncluiFormaPagamento->setEnabled(false);
-        btnExcluiFormaPagamento->setEnabled(false);
-        DBGrid_FormaPagamento->setReadOnly(true);
-    };
+    auto travaFormas = [this] { TravaFormasPagamento(false, true); };
     if (LoteComAcertoEncerrado() && situacao == QLatin1String("RE"))
         travaFormas();
     else if (situacao == QLatin1String("AP"))
         travaFormas();
     DBDateEdit_Embarque->setEnabled(false);
     DBDateEdit_Abate->setEnabled(false);
-    DBGrid_FormaPagamento->setReadOnly(true);
+    TravaFormasPagamento(std::nullopt, true);
     const bool bloqueia = ParametroInt("BLOQ_NEGOCIACAO_OC_APROVADA") == 1;
     for (QWidget *w :
          std::initializer_list<QWidget *>{RG_TipoAbate, CB_PesarBalanca, RG_Negociacao, DBEdit_Moeda, btnMoeda})
@@ -796,11 +792,11 @@ void TF_OrdemCompraDetalhe::AplicaAlcadaCompra()
         return;
     const bool pendente = Ordem().fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("PE");
     DBGrid_Itens->setReadOnly(!pendente);
-    DBGrid_FormaPagamento->setReadOnly(!pendente);
+    TravaFormasPagamento(std::nullopt, !pendente);
     for (QWidget *w :
-         std::initializer_list<QWidget *>{btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado,
-                                          btnIncluiFormaPagamento, btnExcluiFormaPagamento})
+         std::initializer_list<QWidget *>{btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado})
         w->setEnabled(pendente);
+    TravaFormasPagamento(pendente, std::nullopt);
     ColunaValorNegociado(pendente);
 }
 
@@ -952,7 +948,7 @@ void TF_OrdemCompraDetalhe::B_SairClick(QObject *Sender)
 
 void TF_OrdemCompraDetalhe::FormKeyPress(QObject *Sender, QChar &Key)
 {
-    if (DBGrid_FormaPagamento->hasFocus())
+    if (PaginaFormaPagamento.built() && DBGrid_FormaPagamento->hasFocus())
         return;
     TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
 }

@@ -255,7 +255,7 @@ public:
     platform::db::Query *Q_FormaPagamento = nullptr;
     platform::db::DataSource *DS_FormaPagamento = nullptr;
     platform::db::UpdateSQL *UDT_FormaPagamento = nullptr;
-    platform::controls::SpeedButton *btnDisponibilidadeCaixa = nullptr;
+    Deferred<platform::controls::SpeedButton> btnDisponibilidadeCaixa{PaginaFormaPagamento};
     // The order's discount table ("&Tabela de Descontos"), its page made when first shown or used.
     platform::db::Query *Q_TabelaDesconto = nullptr;
     platform::db::DataSource *DS_TabelaDesconto = nullptr;
@@ -339,6 +339,12 @@ private:
     QString m_solicitacoesLidas;
     void LigaItens();
     void LigaFormasPagamento();
+    // The payment forms' page, made when first shown or used, with the grid's pop-up menu.
+    void MontaPaginaFormaPagamento(platform::controls::PopupMenu *menu);
+    // Shows or hides the grid's cash columns, enables the include and delete buttons and locks the
+    // grid (an empty state leaves that one as it is); a page not made yet takes them when it is made.
+    void ColunasCaixa(bool alcada);
+    void TravaFormasPagamento(std::optional<bool> botoes, std::optional<bool> grade);
     void LigaTabelaDesconto();
     void MontaPaginaTabelaDesconto();
     std::optional<bool> m_botoesDescontoHabilitados;

@@ -463,10 +463,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         habilita({btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado}, on);
         ColunaValorNegociado(on);
     };
-    auto formas = [&](bool on) {
-        habilita({btnIncluiFormaPagamento, btnExcluiFormaPagamento}, on);
-        DBGrid_FormaPagamento->setReadOnly(!on);
-    };
+    auto formas = [this](bool on) { TravaFormasPagamento(on, !on); };
 
     // Block 1: by the situation (an FE order whose modification number is 0 keeps them).
     const bool emModificacao = !modifica.isNull() && modifica.asId() > 0;
@@ -505,7 +502,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         Estado(SpeedButton38, aprova, aprovar, hAprova);
         btnModificar->setEnabled(false);
         itens(true);
-        habilita({btnIncluiFormaPagamento, btnExcluiFormaPagamento}, true);
+        TravaFormasPagamento(true, std::nullopt);
         descontos(desconto);
         CB_MercadoFuturo->setEnabled(false);
     } else if (s == QLatin1String("AP")) {
@@ -538,7 +535,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         if (s == QLatin1String("RE") || s == QLatin1String("AP"))
             formas(false);
         habilita({DBDateEdit_Embarque, DBDateEdit_Abate}, false);
-        DBGrid_FormaPagamento->setReadOnly(true);
+        TravaFormasPagamento(std::nullopt, true);
         const bool bloqueia = ParametroInt("BLOQ_NEGOCIACAO_OC_APROVADA") == 1;
         habilita({RG_TipoAbate, CB_PesarBalanca, RG_Negociacao, DBEdit_Moeda, btnMoeda}, !bloqueia);
         if (bloqueia) {
@@ -715,13 +712,11 @@ void TF_OrdemCompraDetalhe::TravasAprovacao()
     for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecoNegociado, btnAlteraItem, btnExcluiItem})
         w->setEnabled(!travada);
     ChavesDeLeitura(!travada);
-    if (travada && ((LoteComAcertoEncerrado() && s == QLatin1String("RE")) || s == QLatin1String("AP"))) {
-        btnIncluiFormaPagamento->setEnabled(false);
-        btnExcluiFormaPagamento->setEnabled(false);
-    }
+    if (travada && ((LoteComAcertoEncerrado() && s == QLatin1String("RE")) || s == QLatin1String("AP")))
+        TravaFormasPagamento(false, std::nullopt);
     DBDateEdit_Embarque->setEnabled(!travada);
     DBDateEdit_Abate->setEnabled(!travada);
-    DBGrid_FormaPagamento->setReadOnly(true);
+    TravaFormasPagamento(std::nullopt, true);
 }
 
 void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)

@@ -412,10 +412,11 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
     btnMoeda->setEnabled(libera);
     codigo(DBEdt_Procedencia, libera);
     b_destino_abate->setEnabled(libera);
-    for (QWidget *w : std::initializer_list<QWidget *>{DBDateEdit_Embarque, DBDateEdit_Abate, RG_TipoAbate,
-                                                       CB_PesarBalanca, CB_Funrural, CB_CompraTransferencia,
-                                                       RG_Negociacao, btnIncluiFormaPagamento, btnExcluiFormaPagamento})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{DBDateEdit_Embarque, DBDateEdit_Abate, RG_TipoAbate, CB_PesarBalanca,
+                                          CB_Funrural, CB_CompraTransferencia, RG_Negociacao})
         w->setEnabled(libera);
+    TravaFormasPagamento(libera, std::nullopt);
     // (the live-weight page, when it is not made yet, takes this state when it is made)
     PaginaPesoVivo.whenBuilt([this, libera] {
         for (DBEdit *e : PesoVivoEditaveis()) {
