@@ -343,7 +343,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                              botao(btnGeraPesagem, "btnGeraPesagem", "Gera Pesagem"),
                              botao(btnReclassificacao, "btnReclassificacao", "Reclassificar"),
                              botao(btnAcerto, "btnAcerto", "Acertos"), stretch()},
-                         grow(make(DBGrid_Lotes, "DBGrid_Lotes")),
+                         grow(depois(PaginaGradeLotes, PainelGradeLotes, "PainelGradeLotes",
+                                     Column{noMargins(), grow(make(DBGrid_Lotes, "DBGrid_Lotes"))})),
                          Row{noMargins(), Rotulo("Label_ObservacaoAcerto", "Observação para o Acerto"),
                              grow(make(DBMemo_ObservacaoAcerto, "DBMemo_ObservacaoAcerto", fixedHeight(40))),
                              make(CB_ReciboUnico, "CB_ReciboUnico", text(QStringLiteral("Imprimir recibo único")))},
@@ -352,7 +353,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget *AOwner, const QString &n
                                 pagina(TabCarcacasAbatidas, "TabCarcacasAbatidas", Column{noMargins()})},
                                {QStringLiteral("Peso Vivo"),
                                 pagina(TabPrecoPesoVivo, "TabPrecoPesoVivo", Column{noMargins()})}}),
-                         grow(make(DBGrid_Precos, "DBGrid_Precos")),
+                         grow(depois(PaginaGradePrecos, PainelGradePrecos, "PainelGradePrecos",
+                                     Column{noMargins(), grow(make(DBGrid_Precos, "DBGrid_Precos"))})),
                          Row{noMargins(), Rotulo("Label_ValorBrutoLote", "Valor Bruto"),
                              make(lblValorBrutoLote, "lblValorBrutoLote", minWidth(80)),
                              Rotulo("Label_CabecasLote", "Cabeças"),
@@ -460,6 +462,6 @@ void TCF_OrdemCompraDetalhe::ConstroiPaginas()
          {&PaginaPrecosNegociados, &PaginaPesoVivoLote, &PaginaAdiantamentos, &PaginaRecebimento,
           &PaginaContasBancarias, &PaginaObservacao, &PaginaMonitoramento, &PaginaGuiaIcms, &PaginaTabelaDescontos,
           &PaginaTransporte, &PaginaPesoVivo, &PaginaPropriedadeRecebimento, &PaginaApiIntegracao,
-          &PaginaFormaPagamento})
+          &PaginaFormaPagamento, &PaginaGradeLotes, &PaginaGradePrecos})
         p->build();
 }

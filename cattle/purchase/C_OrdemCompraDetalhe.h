@@ -37,7 +37,7 @@ public:
     platform::ui::layout::DeferredPage PaginaPrecosNegociados, PaginaPesoVivoLote, PaginaAdiantamentos,
         PaginaRecebimento, PaginaContasBancarias, PaginaObservacao, PaginaMonitoramento, PaginaGuiaIcms,
         PaginaTabelaDescontos, PaginaTransporte, PaginaPesoVivo, PaginaPropriedadeRecebimento, PaginaApiIntegracao,
-        PaginaFormaPagamento;
+        PaginaFormaPagamento, PaginaGradeLotes, PaginaGradePrecos;
     // Makes every deferred page (before a rule that walks all of the window's controls).
     void ConstroiPaginas();
 
@@ -165,7 +165,9 @@ public:
     QLabel *Label_DescricaoFunrural;
 
     // "Lotes Abate".
-    platform::controls::DBGrid *DBGrid_Lotes;
+    // (the lot grid and the price grid each on a panel of the page, made when first shown or used)
+    QWidget *PainelGradeLotes, *PainelGradePrecos;
+    Deferred<platform::controls::DBGrid> DBGrid_Lotes{PaginaGradeLotes};
     platform::controls::SpeedButton *btnCancelaLote;
     platform::controls::SpeedButton *btnRetornaLote;
     platform::controls::SpeedButton *btnImprimeRomaneio;
@@ -179,7 +181,7 @@ public:
     platform::controls::MenuItem *VisualizarTudo1 = nullptr;
     QTabWidget *PageControl4;
     QWidget *TabCarcacasAbatidas, *TabPrecoPesoVivo;
-    platform::controls::DBGrid *DBGrid_Precos;
+    Deferred<platform::controls::DBGrid> DBGrid_Precos{PaginaGradePrecos};
     // The lot buttons, the settlement remark and the lot's totals under the price grid.
     platform::controls::SpeedButton *btnDetalheLote;
     platform::controls::SpeedButton *btnAlteraPrecos;

@@ -657,8 +657,8 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     AtivaMonitoramento();
     AtualizaBotoesMonitoramento();
     // 24.
-    DBGrid_Lotes->setEnabled(true);
-    DBGrid_Precos->setEnabled(true);
+    PaginaGradeLotes.whenBuilt([this] { DBGrid_Lotes->setEnabled(true); });
+    PaginaGradePrecos.whenBuilt([this] { DBGrid_Precos->setEnabled(true); });
     CB_Rastreado->setReadOnly(true);
     RG_TipoAbate->setEnabled(!(Lista() && Lista()->VerificaExisteAbate()));
     // 25.
@@ -699,28 +699,33 @@ void TF_OrdemCompraDetalhe::AplicaPermissaoLotes()
 // A grid's columns are laid out again only when one of them changed.
 void TF_OrdemCompraDetalhe::ColunaLote(const char *campo, bool visivel)
 {
-    for (DBGrid *g : {DBGrid_Lotes, DBGrid_Precos}) {
+    auto coluna = [nome = QString::fromLatin1(campo), visivel](DBGrid *g) {
         bool mudou = false;
         for (DBGridColumn *c : g->columns())
-            if (c->fieldName.compare(QString::fromLatin1(campo), Qt::CaseInsensitive) == 0 && c->visible != visivel) {
+            if (c->fieldName.compare(nome, Qt::CaseInsensitive) == 0 && c->visible != visivel) {
                 c->visible = visivel;
                 mudou = true;
             }
         if (mudou)
             g->columnsChanged();
-    }
+    };
+    // (a grid not made yet takes the column's state when it is made)
+    PaginaGradeLotes.whenBuilt([this, coluna] { coluna(DBGrid_Lotes); });
+    PaginaGradePrecos.whenBuilt([this, coluna] { coluna(DBGrid_Precos); });
 }
 
 void TF_OrdemCompraDetalhe::ColunaValorNegociado(bool editavel)
 {
-    bool mudou = false;
-    for (DBGridColumn *c : DBGrid_Precos->columns())
-        if (c->fieldName == QLatin1String("VALOR_NEGOCIADO") && c->readOnly == editavel) {
-            c->readOnly = !editavel;
-            mudou = true;
-        }
-    if (mudou)
-        DBGrid_Precos->columnsChanged();
+    PaginaGradePrecos.whenBuilt([this, editavel] {
+        bool mudou = false;
+        for (DBGridColumn *c : DBGrid_Precos->columns())
+            if (c->fieldName == QLatin1String("VALOR_NEGOCIADO") && c->readOnly == editavel) {
+                c->readOnly = !editavel;
+                mudou = true;
+            }
+        if (mudou)
+            DBGrid_Precos->columnsChanged();
+    });
 }
 
 void TF_OrdemCompraDetalhe::AplicaTravasAprovacao(const QString &situacao)

@@ -417,7 +417,9 @@ public:
     bool PorArroba() const;
     bool LoteLiberado();
     void MontaLotes();
+    void MontaGradeLotes(platform::controls::PopupMenu *menu);
     void MontaPrecos();
+    void MontaGradePrecos();
     void MontaNegociacao();
     void AbrePrecos();
     void AbreTotaisLote();

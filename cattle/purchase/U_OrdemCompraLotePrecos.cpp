@@ -361,6 +361,44 @@ void TF_OrdemCompraDetalhe::MontaPrecos()
     DS_EspeciePauta = new platform::db::DataSource(this);
     DS_EspeciePauta->setDataSet(Q_EspeciePauta);
 
+    PaginaGradePrecos.whenBuilt([this] { MontaGradePrecos(); });
+
+    Q_LoteAbatePreco->afterOpen = [this](platform::db::Dataset &) {
+        total_lote_abate_preco = 0;
+        const QString f2 = QString::fromLatin1(kFormato2);
+        Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0.0"));
+        Q_LoteAbatePreco->fieldByName(QStringLiteral("VALOR_UNITARIO"))
+            .setDisplayFormat(QStringLiteral("##,########,##0.00######"));
+        Q_LoteAbatePreco->fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("##,###,##0.0000"));
+        for (const char *c :
+             {"PESO", "TOTAL_GERAL", "DESPESAS", "VALOR_TOTAL_GERAL", "DESCONTO", "DESCONTO_CLASSIFICACAO",
+              "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO_EFETUADO", "VALOR_DESCONTO_FUNRURAL",
+              "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
+            Q_LoteAbatePreco->fieldByName(QString::fromLatin1(c)).setDisplayFormat(f2);
+    };
+    Q_LoteAbatePreco->beforeInsert = [](platform::db::Dataset &) { throw platform::Abort(); };
+    Q_LoteAbatePreco->beforeDelete = [](platform::db::Dataset &) { throw platform::Abort(); };
+    Q_LoteAbatePreco->beforePost = [this](platform::db::Dataset &) { Q_LoteAbatePrecoBeforePost(); };
+    Q_LoteAbatePreco->afterPost = [this](platform::db::Dataset &) { Q_LoteAbatePrecoAfterPost(); };
+    Q_LoteAbatePreco->beforeScroll = [this](platform::db::Dataset &) {
+        if (Ativo(Q_LoteAbatePreco))
+            quantidade_anterior = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).asInteger();
+    };
+    Q_LoteAbatePreco->afterScroll = [this](platform::db::Dataset &) {
+        if (Ativo(Q_LoteAbatePreco))
+            quantidade_anterior = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).asInteger();
+        if (login_alteracao_LoteAbatePreco)
+            RegrasColunasPreco(false);
+    };
+
+    btnAlteraPrecos->onClick = [this](QObject *s) { btnAlteraPrecosClick(s); };
+    QObject::connect(PageControl4, &QTabWidget::currentChanged, this,
+                     [this](int i) { ui::guarded([this, i] { PageControl4Change(i); }); });
+}
+
+// The price grid, made when the page is first shown or used: its columns and their checks.
+void TF_OrdemCompraDetalhe::MontaGradePrecos()
+{
     // The grid: "Pesagem" and "Nota Fiscal de Entrada".
     DBGrid_Precos->setDataSource(DS_LoteAbatePreco);
     DBGrid_Precos->allowInsert = false;
@@ -433,34 +471,6 @@ void TF_OrdemCompraDetalhe::MontaPrecos()
                    QLatin1String("R")) {
             style.foreground = Qt::red;
         }
-    };
-
-    Q_LoteAbatePreco->afterOpen = [this](platform::db::Dataset &) {
-        total_lote_abate_preco = 0;
-        const QString f2 = QString::fromLatin1(kFormato2);
-        Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0.0"));
-        Q_LoteAbatePreco->fieldByName(QStringLiteral("VALOR_UNITARIO"))
-            .setDisplayFormat(QStringLiteral("##,########,##0.00######"));
-        Q_LoteAbatePreco->fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("##,###,##0.0000"));
-        for (const char *c :
-             {"PESO", "TOTAL_GERAL", "DESPESAS", "VALOR_TOTAL_GERAL", "DESCONTO", "DESCONTO_CLASSIFICACAO",
-              "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO_EFETUADO", "VALOR_DESCONTO_FUNRURAL",
-              "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
-            Q_LoteAbatePreco->fieldByName(QString::fromLatin1(c)).setDisplayFormat(f2);
-    };
-    Q_LoteAbatePreco->beforeInsert = [](platform::db::Dataset &) { throw platform::Abort(); };
-    Q_LoteAbatePreco->beforeDelete = [](platform::db::Dataset &) { throw platform::Abort(); };
-    Q_LoteAbatePreco->beforePost = [this](platform::db::Dataset &) { Q_LoteAbatePrecoBeforePost(); };
-    Q_LoteAbatePreco->afterPost = [this](platform::db::Dataset &) { Q_LoteAbatePrecoAfterPost(); };
-    Q_LoteAbatePreco->beforeScroll = [this](platform::db::Dataset &) {
-        if (Ativo(Q_LoteAbatePreco))
-            quantidade_anterior = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).asInteger();
-    };
-    Q_LoteAbatePreco->afterScroll = [this](platform::db::Dataset &) {
-        if (Ativo(Q_LoteAbatePreco))
-            quantidade_anterior = Q_LoteAbatePreco->fieldByName(QStringLiteral("QUANTIDADE_ACERTO")).asInteger();
-        if (login_alteracao_LoteAbatePreco)
-            RegrasColunasPreco(false);
     };
 
     // Column checks: each sets the row as typed and recomputes what follows from it.
@@ -572,10 +582,6 @@ void TF_OrdemCompraDetalhe::MontaPrecos()
             .setValue(BuscaValor(QStringLiteral("ZORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"),
                                  QStringLiteral("ID_QUALIDADE_CARCACA"), id.toString()));
     });
-
-    btnAlteraPrecos->onClick = [this](QObject *s) { btnAlteraPrecosClick(s); };
-    QObject::connect(PageControl4, &QTabWidget::currentChanged, this,
-                     [this](int i) { ui::guarded([this, i] { PageControl4Change(i); }); });
 }
 
 // ---- opening -------------------------------------------------------------------------------------
@@ -613,7 +619,7 @@ void TF_OrdemCompraDetalhe::AbrePrecos()
     Q_TotalLoteAbatePreco->paramByName(QStringLiteral("ID_LOTE_ABATE")).setValue(lote);
     Q_TotalLoteAbatePreco->open();
     // The columns shown may have changed since the grid was built (the age group, the Funrural).
-    BandasPrecos(DBGrid_Precos);
+    PaginaGradePrecos.whenBuilt([this] { BandasPrecos(DBGrid_Precos); });
     for (Query *q : {Q_EspecieGado, Q_EspeciePauta}) {
         q->close();
         q->paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
@@ -671,13 +677,16 @@ void TF_OrdemCompraDetalhe::PageControl4Change(int index)
     const bool vivo = PageControl4->widget(index) == TabPrecoPesoVivo;
     tipo_peso_precos = vivo ? QStringLiteral("V") : QStringLiteral("M");
     AbrePrecos();
-    for (const char *c : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE",
-                          "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        DBGrid_Precos->columnByField(QString::fromLatin1(c))->visible = !vivo;
-    DBGrid_Precos->columnByField(QStringLiteral("DESC_IDADE"))->visible = !vivo && AgruparPorIdade();
-    DBGrid_Precos->columnByField(QStringLiteral("DESCONTO_PESO"))->visible = vivo;
-    DBGrid_Precos->columnsChanged();
-    BandasPrecos(DBGrid_Precos);
+    const bool idade = !vivo && AgruparPorIdade();
+    PaginaGradePrecos.whenBuilt([this, vivo, idade] {
+        for (const char *c : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE",
+                              "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
+            DBGrid_Precos->columnByField(QString::fromLatin1(c))->visible = !vivo;
+        DBGrid_Precos->columnByField(QStringLiteral("DESC_IDADE"))->visible = idade;
+        DBGrid_Precos->columnByField(QStringLiteral("DESCONTO_PESO"))->visible = vivo;
+        DBGrid_Precos->columnsChanged();
+        BandasPrecos(DBGrid_Precos);
+    });
 }
 
 // ---- price-edit mode and the column rules -----------------------------------------------------------

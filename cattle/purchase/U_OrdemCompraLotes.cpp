@@ -219,40 +219,6 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     Q_AdiantamentoAcerto = Consulta(this, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
     Q_RetornaPesagens = Consulta(this, "Q_RetornaPesagens", kRetornaPesagens);
 
-    DBGrid_Lotes->setDataSource(DS_LoteAbate);
-    DBGrid_Lotes->setReadOnly(false);
-    DBGrid_Lotes->setMultiSelect(true);
-    DBGrid_Lotes->allowInsert = false;
-    DBGrid_Lotes->allowDelete = false;
-    const struct {
-        const char *campo, *titulo;
-        int largura;
-    } colunas[] = {{"NUMERO_LOTE", "Lote", 45},
-                   {"PECUARISTA", "Pecuarista", 160},
-                   {"PROCEDENCIA", "Procedência", 150},
-                   {"ESPECIE", "Espécie(s)", 150},
-                   {"QUANTIDADE", "Qtde Recebida", 80},
-                   {"QUANTIDADE_GRAXARIA", "Graxaria", 60},
-                   {"DATA", "Data Abate", 80},
-                   {"SEQUENCIA", "Sequência", 65},
-                   {"SITUACAO_LOTE_GRID", "Situação", 70},
-                   {"HABILITADO_UE", "Habilitado União Européia", 150},
-                   {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 65},
-                   {"ID_LOTE_ABATE", "ID_LOTE_ABATE", 0},
-                   {"SITUACAO_LOTE_ABATE", "Situação  Faturamento", 0}};
-    for (const auto &c : colunas) {
-        DBGridColumn *col =
-            DBGrid_Lotes->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
-        col->readOnly = true;
-        col->visible = c.largura > 0;
-    }
-    DBGridColumn *ue = DBGrid_Lotes->columnByField(QStringLiteral("HABILITADO_UE"));
-    ue->readOnly = false;
-    ue->editor = ColumnEditor::CheckBox;
-    ue->valueChecked = QStringLiteral("1");
-    ue->valueUnchecked = QStringLiteral("0");
-    ue->postOnCheck = true;
-    DBGrid_Lotes->columnsChanged();
     DBMemo_ObservacaoAcerto->bind(DS_LoteAbate, QStringLiteral("OBSERVACOES_ACERTO"));
 
     // (an opening lands on the first lot and so runs the scroll handler too: the lot's details
@@ -267,16 +233,10 @@ void TF_OrdemCompraDetalhe::MontaLotes()
             .setValue(Ordem().fieldByName(QStringLiteral("Data Abate")).value());
     };
 
-    // A click with exactly one row selected chooses that lot.
-    QObject::connect(DBGrid_Lotes, &QAbstractItemView::clicked, this, [this](const QModelIndex &) {
-        if (DBGrid_Lotes->selectedRows().size() == 1 && Ativo(Q_LoteAbate))
-            id_lote_abate = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
-    });
-    ui::on(DBGrid_Lotes, &QAbstractItemView::doubleClicked, this, [this] { btnDetalheLoteClick(DBGrid_Lotes); });
     auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu_Lotes"));
     MenuItem *detalhe = menu->addItem(QStringLiteral("&Detalhe"), QStringLiteral("Detalhe1"));
     detalhe->onClick = [this](QObject *s) { btnDetalheLoteClick(s); };
-    menu->attachTo(DBGrid_Lotes);
+    PaginaGradeLotes.whenBuilt([this, menu] { MontaGradeLotes(menu); });
 
     btnDetalheLote->setToolTip(QStringLiteral("Cadastrar Escala de Abate"));
     btnAlteraPrecos->setToolTip(QStringLiteral("Altera Preços do Lote"));
@@ -327,6 +287,52 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     btnPesquisaOrdemRecebimento->onClick = [this](QObject *s) { btnPesquisaOrdemRecebimentoClick(s); };
     btnVincularRecebimento->onClick = [this](QObject *s) { btnVincularRecebimentoClick(s); };
     RG_TipoAbate->onChange = [this](QObject *) { RG_TipoAbateClick(); };
+}
+
+// The lot grid, made when the page is first shown or used, with its pop-up menu.
+void TF_OrdemCompraDetalhe::MontaGradeLotes(PopupMenu *menu)
+{
+    DBGrid_Lotes->setDataSource(DS_LoteAbate);
+    DBGrid_Lotes->setReadOnly(false);
+    DBGrid_Lotes->setMultiSelect(true);
+    DBGrid_Lotes->allowInsert = false;
+    DBGrid_Lotes->allowDelete = false;
+    const struct {
+        const char *campo, *titulo;
+        int largura;
+    } colunas[] = {{"NUMERO_LOTE", "Lote", 45},
+                   {"PECUARISTA", "Pecuarista", 160},
+                   {"PROCEDENCIA", "Procedência", 150},
+                   {"ESPECIE", "Espécie(s)", 150},
+                   {"QUANTIDADE", "Qtde Recebida", 80},
+                   {"QUANTIDADE_GRAXARIA", "Graxaria", 60},
+                   {"DATA", "Data Abate", 80},
+                   {"SEQUENCIA", "Sequência", 65},
+                   {"SITUACAO_LOTE_GRID", "Situação", 70},
+                   {"HABILITADO_UE", "Habilitado União Européia", 150},
+                   {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 65},
+                   {"ID_LOTE_ABATE", "ID_LOTE_ABATE", 0},
+                   {"SITUACAO_LOTE_ABATE", "Situação  Faturamento", 0}};
+    for (const auto &c : colunas) {
+        DBGridColumn *col =
+            DBGrid_Lotes->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+        col->readOnly = true;
+        col->visible = c.largura > 0;
+    }
+    DBGridColumn *ue = DBGrid_Lotes->columnByField(QStringLiteral("HABILITADO_UE"));
+    ue->readOnly = false;
+    ue->editor = ColumnEditor::CheckBox;
+    ue->valueChecked = QStringLiteral("1");
+    ue->valueUnchecked = QStringLiteral("0");
+    ue->postOnCheck = true;
+    DBGrid_Lotes->columnsChanged();
+    // A click with exactly one row selected chooses that lot.
+    QObject::connect(DBGrid_Lotes, &QAbstractItemView::clicked, this, [this](const QModelIndex &) {
+        if (DBGrid_Lotes->selectedRows().size() == 1 && Ativo(Q_LoteAbate))
+            id_lote_abate = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).asId();
+    });
+    ui::on(DBGrid_Lotes.get(), &QAbstractItemView::doubleClicked, this, [this] { btnDetalheLoteClick(DBGrid_Lotes); });
+    menu->attachTo(DBGrid_Lotes);
 }
 
 // ---- the focused lot ------------------------------------------------------------------------------
@@ -401,11 +407,14 @@ void TF_OrdemCompraDetalhe::DBGrid_LotesChange()
             w->setEnabled(true);
     }
     // 8.
-    if (DBGridColumn *ue = DBGrid_Lotes->columnByField(QStringLiteral("HABILITADO_UE"))) {
-        ue->readOnly =
-            !temLote || Q_LoteAbate->fieldByName(QStringLiteral("PROPRIEDADE_HABILITADO_UE")).asInteger() == 0;
-        DBGrid_Lotes->columnsChanged();
-    }
+    const bool ueFixo =
+        !temLote || Q_LoteAbate->fieldByName(QStringLiteral("PROPRIEDADE_HABILITADO_UE")).asInteger() == 0;
+    PaginaGradeLotes.whenBuilt([this, ueFixo] {
+        if (DBGridColumn *ue = DBGrid_Lotes->columnByField(QStringLiteral("HABILITADO_UE"))) {
+            ue->readOnly = ueFixo;
+            DBGrid_Lotes->columnsChanged();
+        }
+    });
     // 9.
     HabilitaBotoesLote();
 }
