@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -388,6 +389,34 @@ public:
     }
 
 protected:
+    // A title's size is measured once per text and look for the whole process: grids made for
+    // each action show the same titles each time, and a grid fits its columns at each reset of
+    // its rows. A header styled by a style sheet, or whose model gives a title a size, a font or
+    // an icon of its own, is measured by QHeaderView each time.
+    QSize sectionSizeFromContents(int logical) const override
+    {
+        if (testAttribute(Qt::WA_StyleSheet) || !model())
+            return QHeaderView::sectionSizeFromContents(logical);
+        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+            if (model()->headerData(logical, orientation(), role).isValid())
+                return QHeaderView::sectionSizeFromContents(logical);
+        ensurePolished();
+        Medida m{model()->headerData(logical, orientation(), Qt::DisplayRole).toString(),
+                 font(),
+                 style(),
+                 isSortIndicatorShown(),
+                 logicalDpiX(),
+                 logicalDpiY()};
+        auto &cache = medidas();
+        auto it = cache.constFind(m);
+        if (it == cache.cend()) {
+            if (cache.size() >= 4096)
+                cache.clear();
+            it = cache.insert(m, QHeaderView::sectionSizeFromContents(logical));
+        }
+        return *it;
+    }
+
     void paintSection(QPainter *painter, const QRect &rect, int logical) const override
     {
         QRect r = rect;
@@ -419,6 +448,29 @@ protected:
 
 private:
     DBGrid *m_grid;
+
+    // Everything a plain title's size depends on.
+    struct Medida {
+        QString texto;
+        QFont fonte;
+        const QStyle *estilo;
+        bool ordem;
+        int dpiX, dpiY;
+        bool operator==(const Medida &o) const
+        {
+            return estilo == o.estilo && ordem == o.ordem && dpiX == o.dpiX && dpiY == o.dpiY && fonte == o.fonte &&
+                   texto == o.texto;
+        }
+        friend size_t qHash(const Medida &m, size_t seed = 0)
+        {
+            return qHashMulti(seed, m.texto, m.fonte, quintptr(m.estilo), m.ordem, m.dpiX, m.dpiY);
+        }
+    };
+    static QHash<Medida, QSize> &medidas()
+    {
+        static QHash<Medida, QSize> m;
+        return m;
+    }
 };
 
 // ---- grid --------------------------------------------------------------------------------------
