@@ -69,11 +69,7 @@ public:
     // The index of a cell known to exist, without asking for the row and column counts again.
     QModelIndex cell(int row, int column) const { return createIndex(row, column); }
 
-    DBGridColumn *column(int c) const
-    {
-        const auto cols = m_grid->visibleColumns();
-        return c >= 0 && c < cols.size() ? cols[c] : nullptr;
-    }
+    DBGridColumn *column(int c) const { return m_grid->visibleColumn(c); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -339,7 +335,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name) : QTableView(parent)
     setTabKeyNavigation(false);
     QTableView::horizontalHeader()->viewport()->installEventFilter(new TitlePressWatcher(this, &m_titlePressModifiers));
     connect(QTableView::horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        DBGridColumn *col = section >= 0 && section < visibleColumnCount() ? visibleColumns()[section] : nullptr;
+        DBGridColumn *col = visibleColumn(section);
         if (col && sortByTitles && (m_titlePressModifiers & Qt::ControlModifier)) {
             toggleSorting(col);
             return;
@@ -451,15 +447,8 @@ QList<DBGridColumn *> DBGrid::columns() const
     return out;
 }
 
-QList<DBGridColumn *> DBGrid::visibleColumns() const
+const std::vector<std::unique_ptr<DBGridColumn>> &DBGrid::autoColumns() const
 {
-    QList<DBGridColumn *> out;
-    if (!m_columns.empty()) {
-        for (const auto &c : m_columns)
-            if (c->visible)
-                out << c.get();
-        return out;
-    }
     // One column per visible field, kept while the field list stays the same (compared in place:
     // the view asks for the columns for every cell it handles).
     Dataset *ds = dataset();
@@ -477,10 +466,47 @@ QList<DBGridColumn *> DBGrid::visibleColumns() const
             if (f->visible())
                 m_autoColumns.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid *>(this), f->fieldName()));
     }
-    out.reserve(qsizetype(m_autoColumns.size()));
-    for (const auto &c : m_autoColumns)
+    return m_autoColumns;
+}
+
+QList<DBGridColumn *> DBGrid::visibleColumns() const
+{
+    QList<DBGridColumn *> out;
+    if (!m_columns.empty()) {
+        for (const auto &c : m_columns)
+            if (c->visible)
+                out << c.get();
+        return out;
+    }
+    const auto &automaticas = autoColumns();
+    out.reserve(qsizetype(automaticas.size()));
+    for (const auto &c : automaticas)
         out << c.get();
     return out;
+}
+
+int DBGrid::visibleColumnCount() const
+{
+    if (m_columns.empty())
+        return int(autoColumns().size());
+    int n = 0;
+    for (const auto &c : m_columns)
+        n += c->visible ? 1 : 0;
+    return n;
+}
+
+DBGridColumn *DBGrid::visibleColumn(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    if (m_columns.empty()) {
+        const auto &automaticas = autoColumns();
+        return size_t(index) < automaticas.size() ? automaticas[size_t(index)].get() : nullptr;
+    }
+    for (const auto &c : m_columns)
+        if (c->visible && index-- == 0)
+            return c.get();
+    return nullptr;
 }
 
 DBGridColumn *DBGrid::columnByField(const QString &fieldName) const

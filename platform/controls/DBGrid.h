@@ -120,7 +120,10 @@ public:
     QList<DBGridColumn *> columns() const;
     // The columns shown, in order (declared and visible, or one per visible field).
     QList<DBGridColumn *> visibleColumns() const;
-    int visibleColumnCount() const { return int(visibleColumns().size()); }
+    // Their number, and the one at a position (null outside), without making the list: the view
+    // asks for them for every cell it handles.
+    int visibleColumnCount() const;
+    DBGridColumn *visibleColumn(int index) const;
     DBGridColumn *columnByField(const QString &fieldName) const;
     // Moves a declared column to another position (0-based among the declared ones).
     void moveColumn(int from, int to);
@@ -293,6 +296,8 @@ private:
     class GridFooter *m_footer = nullptr;
     std::vector<std::unique_ptr<DBGridColumn>> m_columns;
     mutable std::vector<std::unique_ptr<DBGridColumn>> m_autoColumns;
+    // The columns made for the dataset's visible fields (no declared column), kept in step with them.
+    const std::vector<std::unique_ptr<DBGridColumn>> &autoColumns() const;
     std::vector<Summary> m_summaries;
     QList<db::Bookmark> m_selected;
     QSet<db::Bookmark> m_selectedSet; // the same bookmarks, for lookups

@@ -120,11 +120,7 @@ public:
         return st;
     }
 
-    DBGridColumn *column(const QModelIndex &index) const
-    {
-        const auto cols = m_grid->visibleColumns();
-        return index.column() >= 0 && index.column() < cols.size() ? cols[index.column()] : nullptr;
-    }
+    DBGridColumn *column(const QModelIndex &index) const { return m_grid->visibleColumn(index.column()); }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
