@@ -23,21 +23,43 @@
 
 namespace platform::exports {
 
+namespace {
+
+// Whether a PDF can be handed over as it stands: every object reads without a warning, it has
+// pages, it is not encrypted, and its catalog runs nothing and carries no form or attachment.
+bool simples(QPDF &pdf)
+{
+    pdf.getAllObjects();
+    if (QPDFPageDocumentHelper(pdf).getAllPages().empty() || pdf.anyWarnings() || pdf.isEncrypted())
+        return false;
+    QPDFObjectHandle catalogo = pdf.getRoot();
+    for (const char *chave : {"/OpenAction", "/AA", "/Names", "/AcroForm", "/JavaScript"})
+        if (catalogo.hasKey(chave))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void mergePdf(const QStringList &inputs, const QString &output)
 {
     try {
-        // One file that reads cleanly is handed over as it is: rewriting it would only cost the
-        // time of copying every object (a slip printed on its own goes through here).
+        // One file of our own kind is handed over as it is: rewriting it would only cost the time
+        // of copying every object (a slip printed on its own goes through here). Anything else
+        // (damaged, encrypted, with actions, scripts, forms or attachments at the document's level)
+        // is rewritten page by page as a merge of many files is.
         if (inputs.size() == 1) {
+            QFile in(inputs.front());
+            if (!in.open(QIODevice::ReadOnly))
+                throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
+            const QByteArray bytes = in.readAll();
+            if (in.error() != QFileDevice::NoError)
+                throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
             QPDF src;
             const QByteArray name = QFile::encodeName(inputs.front());
-            src.processFile(name.constData());
-            const bool paginas = !QPDFPageDocumentHelper(src).getAllPages().empty();
-            if (paginas && !src.anyWarnings()) {
-                QFile in(inputs.front());
-                if (!in.open(QIODevice::ReadOnly))
-                    throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
-                writeFileReplacing(output, in.readAll());
+            src.processMemoryFile(name.constData(), bytes.constData(), size_t(bytes.size()));
+            if (simples(src)) {
+                writeFileReplacing(output, bytes);
                 return;
             }
         }

@@ -28,6 +28,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <unistd.h>
 
 using namespace platform::controls;
@@ -360,6 +362,24 @@ TEST_F(InterfaceRoutines, MesclaPDFKeepsTheInputOrderInTheTemporaryFolder)
         EXPECT_EQ(a.readAll(), b.readAll());
     }
     QFile::remove(uma);
+    // one that would run an action when opened is rewritten page by page, without it
+    const QString comAcao = dir.filePath(QStringLiteral("com_acao.pdf"));
+    {
+        QPDF pdf;
+        const QByteArray entrada = QFile::encodeName(entradas[2]), saida = QFile::encodeName(comAcao);
+        pdf.processFile(entrada.constData());
+        pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
+        QPDFWriter(pdf, saida.constData()).write();
+    }
+    const QString reescrito = MesclaPDF({comAcao}, QStringLiteral("mesclado_acao.pdf"));
+    EXPECT_EQ(reports_test::pdfPageCount(reescrito), 2);
+    {
+        QPDF pdf;
+        const QByteArray nome = QFile::encodeName(reescrito);
+        pdf.processFile(nome.constData());
+        EXPECT_FALSE(pdf.getRoot().hasKey("/OpenAction"));
+    }
+    QFile::remove(reescrito);
     const QString falso = dir.filePath(QStringLiteral("falso.pdf"));
     {
         QFile f(falso);
