@@ -391,13 +391,16 @@ protected:
     // an icon of its own, is measured by QHeaderView each time.
     QSize sectionSizeFromContents(int logical) const override
     {
+        // polished first: a style sheet marks the header only when it is polished
+        ensurePolished();
         if (testAttribute(Qt::WA_StyleSheet) || !model())
             return QHeaderView::sectionSizeFromContents(logical);
         for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
             if (model()->headerData(logical, orientation(), role).isValid())
                 return QHeaderView::sectionSizeFromContents(logical);
-        ensurePolished();
-        Medida m{model()->headerData(logical, orientation(), Qt::DisplayRole).toString(),
+        const QString texto = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        Medida m{texto,
+                 texto.isNull(),
                  font(),
                  style(),
                  isSortIndicatorShown(),
@@ -448,14 +451,15 @@ private:
     // Everything a plain title's size depends on.
     struct Medida {
         QString texto;
+        bool nulo; // a null title gets no margin, an empty one does (equal as texts)
         QFont fonte;
         const QStyle *estilo;
         bool ordem;
         int dpiX, dpiY;
         bool operator==(const Medida &o) const
         {
-            return estilo == o.estilo && ordem == o.ordem && dpiX == o.dpiX && dpiY == o.dpiY && fonte == o.fonte &&
-                   texto == o.texto;
+            return estilo == o.estilo && ordem == o.ordem && dpiX == o.dpiX && dpiY == o.dpiY && nulo == o.nulo &&
+                   fonte == o.fonte && texto == o.texto;
         }
         friend size_t qHash(const Medida &m, size_t seed = 0)
         {
