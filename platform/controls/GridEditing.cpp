@@ -399,13 +399,7 @@ protected:
             if (model()->headerData(logical, orientation(), role).isValid())
                 return QHeaderView::sectionSizeFromContents(logical);
         const QString texto = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
-        Medida m{texto,
-                 texto.isNull(),
-                 font(),
-                 style(),
-                 isSortIndicatorShown(),
-                 logicalDpiX(),
-                 logicalDpiY()};
+        Medida m{texto, texto.isNull(), font(), style(), isSortIndicatorShown(), logicalDpiX(), logicalDpiY()};
         auto &cache = medidas();
         auto it = cache.constFind(m);
         if (it == cache.cend()) {
