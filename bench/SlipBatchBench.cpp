@@ -219,7 +219,8 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(enviadosMotor), static_cast<unsigned long long>(idasMotor), razao,
                 tt / tm);
     linhaVelocidade(QStringLiteral("\"&Boleto\" of 300 marked titles, 200 new slips and 100 stored"), tt,
-                    QStringLiteral("the slip engine's batch over the same 300 titles"), tm, 1.3, enviados, idas, {},
-                    true, razao);
+                    envia ? QStringLiteral("the slip engine's batch over the same 300 titles, with the e-mail's reads")
+                          : QStringLiteral("the slip engine's batch over the same 300 titles"),
+                    tm, 1.3, enviados, idas, {}, true, razao);
     return rc;
 }

@@ -601,10 +601,9 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     m_selectedColumn = current.column();
     if (m_focusedColumn != m_selectedColumn) {
         const int previousColumn = std::exchange(m_focusedColumn, m_selectedColumn);
-        const auto cols = visibleColumns();
-        DBGridColumn *from = previousColumn >= 0 && previousColumn < cols.size() ? cols[previousColumn] : nullptr;
+        DBGridColumn *from = visibleColumn(previousColumn);
         if (onFocusedColumnChanged)
-            ui::guarded([&] { onFocusedColumnChanged(from, cols.value(m_selectedColumn)); });
+            ui::guarded([&] { onFocusedColumnChanged(from, visibleColumn(m_selectedColumn)); });
     }
     if (m_syncing)
         return;
@@ -653,9 +652,7 @@ void DBGrid::setSelectedIndex(int column)
 
 DBGridColumn *DBGrid::selectedColumn() const
 {
-    const auto cols = visibleColumns();
-    const int i = selectedIndex();
-    return i >= 0 && i < cols.size() ? cols[i] : nullptr;
+    return visibleColumn(selectedIndex());
 }
 
 void DBGrid::setReadOnly(bool on)
@@ -1087,7 +1084,6 @@ void DBGrid::placeFilterBar()
     if (!verticalHeader()->isHidden())
         verticalHeader()->setGeometry(vr.left() - verticalHeader()->width(), vr.top(), verticalHeader()->width(),
                                       vr.height());
-    const auto cols = visibleColumns();
     for (QLineEdit *e : m_filterBar->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
         const int i = visibleIndexOf(e->property("field").toString());
         const QRect r = i >= 0 ? columnsRect(i, i) : QRect();

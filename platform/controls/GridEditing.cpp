@@ -567,8 +567,8 @@ void DBGrid::moveToNextCell(bool forward)
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    const auto cols = visibleColumns();
-    if (index.isValid() && index.column() < cols.size() && !cols[index.column()]->focusable)
+    const DBGridColumn *col = index.isValid() ? visibleColumn(index.column()) : nullptr;
+    if (col && !col->focusable)
         return false;
     return QTableView::edit(index, trigger, event);
 }

@@ -50,10 +50,8 @@ void mergePdf(const QStringList &inputs, const QString &output)
         // is rewritten page by page as a merge of many files is.
         if (inputs.size() == 1) {
             QFile in(inputs.front());
-            if (!in.open(QIODevice::ReadOnly))
-                throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
-            const QByteArray bytes = in.readAll();
-            if (in.error() != QFileDevice::NoError)
+            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            if (!in.isOpen() || in.error() != QFileDevice::NoError)
                 throw Exception(QStringLiteral("Não foi possível ler o arquivo PDF %1").arg(inputs.front()));
             QPDF src;
             const QByteArray name = QFile::encodeName(inputs.front());
