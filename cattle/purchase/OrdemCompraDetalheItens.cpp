@@ -240,6 +240,8 @@ Query *TF_OrdemCompraDetalhe::ConsultaGravavel(const char *nome, const char *sql
     auto *q = new Query(this, Conexao());
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(QString::fromUtf8(sql));
+    // the order's own rows, read by its key: one plan for the connection's every opening
+    q->setPlan(platform::db::Database::Plan::Kept);
     q->setCachedUpdates(true);
     udt = new platform::db::UpdateSQL(this);
     udt->setObjectName(QStringLiteral("UDT_") + QString::fromLatin1(nome).mid(2));

@@ -809,12 +809,23 @@ void TF_OrdemCompra::ExecutaAcao(int acao)
     }
 }
 
+namespace {
+
+// A check on the current order's lots, read by the order's key (one plan for the connection).
+void VerificacaoDaOrdem(Query &q, const QString &sql, Query &ordem)
+{
+    q.setSql(sql);
+    q.setPlan(platform::db::Database::Plan::Kept);
+    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+        .setValue(ordem.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+}
+
+} // namespace
+
 bool TF_OrdemCompra::VerificaExisteAbate()
 {
     Query q(this);
-    q.setSql(kVerificaExisteAbate);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
-        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    VerificacaoDaOrdem(q, kVerificaExisteAbate, *MainTable);
     q.open();
     return q.fieldByName(QStringLiteral("PESAGENS")).asInteger() > 0;
 }
@@ -822,11 +833,20 @@ bool TF_OrdemCompra::VerificaExisteAbate()
 bool TF_OrdemCompra::VerificaExisteEscalaAbate()
 {
     Query q(this);
-    q.setSql(kVerificaExisteEscalaAbate);
-    q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
-        .setValue(MainTable->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    VerificacaoDaOrdem(q, kVerificaExisteEscalaAbate, *MainTable);
     q.open();
     return q.fieldByName(QStringLiteral("LOTES")).asInteger() > 0;
+}
+
+QList<platform::db::Database::Statement> TF_OrdemCompra::LeiturasDasVerificacoes()
+{
+    QList<platform::db::Database::Statement> leituras;
+    for (const QString &sql : {QString(kVerificaExisteAbate), QString(kVerificaExisteEscalaAbate)}) {
+        Query q(this);
+        VerificacaoDaOrdem(q, sql, *MainTable);
+        leituras << q.statement();
+    }
+    return leituras;
 }
 
 void TF_OrdemCompra::B_NovoClick(QObject *)

@@ -105,6 +105,9 @@ public:
     bool VerificaExisteAbate();
     // A lot of the current order has its slaughter schedule closed.
     bool VerificaExisteEscalaAbate();
+    // The reads of the two checks above for the current order, for a window that sends its reads
+    // ahead (Database::readAhead).
+    QList<platform::db::Database::Statement> LeiturasDasVerificacoes();
     // The billing's road to one received order: a hidden list on that order opens its detail.
     static void AbreDetalheRecebida(QWidget *dono, platform::Id idOrdemCompra);
 

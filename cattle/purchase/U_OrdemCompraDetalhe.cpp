@@ -170,6 +170,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget *AOwner)
     DS_Roteiro = platform::db::novaFonte(this, "DS_Roteiro", Q_Roteiro);
     Q_GuiaRecolhimento = platform::db::novaConsulta(this, "Q_GuiaRecolhimento", kGuiaRecolhimento);
     DS_GuiaRecolhimento = platform::db::novaFonte(this, "DS_GuiaRecolhimento", Q_GuiaRecolhimento);
+    // read by their keys (the company, the property, the order): one plan for the connection
+    for (Query *q : {Q_Parametros, Q_Roteiro, Q_GuiaRecolhimento})
+        q->setPlan(platform::db::Database::Plan::Kept);
     Q_GuiaRecolhimento->afterOpen = [this](platform::db::Dataset &) {
         for (const char *c : {"Valor ICMS", "Valor Pagamento", "Frete", "ICMS Pauta", "Taxa", "Aproveitamento"})
             Q_GuiaRecolhimento->fieldByName(QString::fromUtf8(c)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
@@ -409,24 +412,29 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
             q->paramByName(QString::fromLatin1(nome)).setValue(v);
         leituras << q->statement();
     };
-    // a statement a step runs once
+    // a statement a step runs once; one that picks its rows by keys keeps one plan for the
+    // connection (a pattern's plan depends on the pattern)
     const auto uma = [this, &leituras](const QString &sql,
-                                       std::initializer_list<std::pair<const char *, QVariant>> valores) {
+                                       std::initializer_list<std::pair<const char *, QVariant>> valores,
+                                       platform::db::Database::Plan plano = platform::db::Database::Plan::Kept) {
         Query q(this, Conexao());
         q.setSql(sql);
+        q.setPlan(plano);
         for (const auto &[nome, v] : valores)
             q.paramByName(QString::fromLatin1(nome)).setValue(v);
         leituras << q.statement();
     };
     uma(kSituacaoOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
     componente(Q_Parametros, {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
+    for (const char *coluna : {"UTILIZA_ORDEM_RECEBIMENTO", "GERA_FATURAMENTO_ORDEM_COMPRA"})
+        leituras << LeituraConfiguracao(QString::fromLatin1(coluna));
     const QString assessor = ordem.fieldByName(QStringLiteral("Código Assessor")).asString().trimmed();
     if (!assessor.isEmpty())
         uma(kComissaoEspecie, {{"CODIGO_ENTIDADE", assessor}});
     componente(ParametroCompra(), {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
     componente(Q_Funcionario, {{"USUARIO", UsuarioBanco()}});
     if (Modo() == QLatin1String("O"))
-        uma(kAplicaPermissaoLotes, {{"USUARIO", UsuarioBanco()}});
+        uma(kAplicaPermissaoLotes, {{"USUARIO", UsuarioBanco()}}, platform::db::Database::Plan::ForValues);
     componente(Q_ItemOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
     componente(Q_FormaPagamento, {{"CODIGO_EMPRESA", valor("Empresa")}, {"ID_ORDEM_COMPRA_GADO", id}});
     componente(Q_ContratoVenda, {{"ID_ORDEM_COMPRA_GADO", id}});
@@ -442,6 +450,8 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
     uma(kFormShow2, {{"ID_ENTIDADE_ACESSOR", valor("ID_ENTIDADE_ACESSOR")}});
     componente(Q_Roteiro, {{"ID_PROPRIEDADE_RURAL", valor("ID_PROPRIEDADE_RURAL")}});
     componente(Q_GuiaRecolhimento, {{"ID_ORDEM_COMPRA_GADO", id}});
+    if (Lista())
+        leituras << Lista()->LeiturasDasVerificacoes();
     return leituras;
 }
 

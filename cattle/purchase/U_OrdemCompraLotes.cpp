@@ -218,6 +218,9 @@ void TF_OrdemCompraDetalhe::MontaLotes()
     Q_PesagemCarcaca = Consulta(this, "Q_PesagemCarcaca", kPesagemCarcaca);
     Q_AdiantamentoAcerto = Consulta(this, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
     Q_RetornaPesagens = Consulta(this, "Q_RetornaPesagens", kRetornaPesagens);
+    // the order's lots and a lot's details, read by their keys: one plan for the connection
+    for (Query *q : {Q_LoteAbate, Q_PesagemCarcaca, Q_AdiantamentoAcerto, Q_RetornaPesagens})
+        q->setPlan(platform::db::Database::Plan::Kept);
 
     DBMemo_ObservacaoAcerto->bind(DS_LoteAbate, QStringLiteral("OBSERVACOES_ACERTO"));
 

@@ -272,7 +272,12 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
 
 QVariant LeConfiguracao(const QString &coluna)
 {
-    return selectValue(BaseDados(), QString(kConfiguracao).arg(NomeBanco(coluna, false)));
+    return selectValue(BaseDados(), LeituraConfiguracao(coluna).sql);
+}
+
+platform::db::Database::Statement LeituraConfiguracao(const QString &coluna)
+{
+    return {QString(kConfiguracao).arg(NomeBanco(coluna, false)), {}};
 }
 
 QString ValorPorExtenso(const platform::Decimal &valor, int indice)

@@ -47,6 +47,8 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const QString &tabela, const
                                                     const QString &colunaChave, const QVariant &valorChave,
                                                     const QString &condicao = {});
 QVariant LeConfiguracao(const QString &coluna);
+// The read LeConfiguracao sends, for a routine that sends its reads ahead (Database::readAhead).
+platform::db::Database::Statement LeituraConfiguracao(const QString &coluna);
 // An amount in words in the currency of an index (1: the real, "real"/"reais"/"centavo"/
 // "centavos"), as the database writes it (zorva.extenso): the one source of the printouts' amounts
 // in words. Empty for an amount the database gives none for.
