@@ -27,6 +27,9 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <optional>
+#include <utility>
+
 namespace {
 // The unit's statements.
 constexpr platform::TextConstant kCorrigePesoLote = uR"SQL(UPDATE /*PRG# 3362*/ zorva_pec.lote_abate_preco p
@@ -455,6 +458,15 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
     return leituras;
 }
 
+void TF_OrdemCompraDetalhe::aboutToShow()
+{
+    TCF_OrdemCompraDetalhe::aboutToShow();
+    if (!MainTable && !Lista())
+        return; // FormShow says why it cannot open
+    Ordem().database().readAheadWithoutWaiting(LeiturasDaAbertura());
+    m_leiturasEnviadas = true;
+}
+
 void TF_OrdemCompraDetalhe::FormShow(QObject *)
 {
     m_mostrando = true;
@@ -464,9 +476,14 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     auto campo = [&ordem](const char *nome) -> platform::db::Field & {
         return ordem.fieldByName(QString::fromUtf8(nome));
     };
-    // The reads of the steps below go to the server together, in one round trip; a step that
-    // writes drops what is left of them, and the steps after it read again.
-    platform::db::ReadAheadScope adiante(ordem.database(), LeiturasDaAbertura());
+    // The reads of the steps below go to the server together, in one round trip (sent as the
+    // window began to show, or now); a step that writes drops what is left of them, and the steps
+    // after it read again.
+    std::optional<platform::db::ReadAheadScope> adiante;
+    if (std::exchange(m_leiturasEnviadas, false))
+        adiante.emplace(ordem.database());
+    else
+        adiante.emplace(ordem.database(), LeiturasDaAbertura());
 
     // 1. A situation changed meanwhile by another process is taken as stored.
     if (ordem.state() == platform::db::DatasetState::Edit) {

@@ -504,6 +504,8 @@ public:
 
 protected:
     explicit TF_OrdemCompraDetalhe(QWidget *AOwner = nullptr);
+    // The show's reads go to the server before the window is laid out; FormShow takes them.
+    void aboutToShow() override;
 
 private:
     void LigaAdiantamentos();
@@ -537,6 +539,7 @@ private:
     void VerificaPecuarista();
     bool TemAcertoAtivo();
     bool m_mostrando = false;
+    bool m_leiturasEnviadas = false; // by aboutToShow, for the FormShow that follows
     // The entity AtivaEntidade found (id Null when none).
     struct {
         QVariant id;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -118,9 +119,10 @@ struct Database::Sent {
     bool parse = false;
 };
 
-// What sendWithoutWaiting sent, whose answer has not been read yet.
+// What was sent without waiting, whose answer has not been read yet: the reads, behind the
+// statement of sendWithoutWaiting (none for readAheadWithoutWaiting).
 struct Database::InFlight {
-    Sent lead;
+    std::optional<Sent> lead;
     std::vector<Sent> sent;
 };
 
@@ -826,6 +828,26 @@ ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
     return nullptr;
 }
 
+void Database::readAheadWithoutWaiting(const QList<Statement> &statements)
+{
+    dropReadAhead();
+    ensureConnected();
+    if (m_beginPending || PQtransactionStatus(m_conn) != PQTRANS_IDLE || !readyToPrepare())
+        return;
+    auto f = std::make_unique<InFlight>();
+    f->sent = toSend(statements, true);
+    if (f->sent.empty())
+        return;
+    if (!sendBatch(nullptr, f->sent)) {
+        // as readAhead: nothing is kept, and only a lost connection is raised
+        readBatch(nullptr, f->sent, false);
+        if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
+            throwResultError(nullptr, m_conn);
+        return;
+    }
+    m_inFlight = std::move(f);
+}
+
 void Database::sendWithoutWaiting(const Statement &lead, const QList<Statement> &behind)
 {
     ensureConnected();
@@ -839,10 +861,10 @@ void Database::sendWithoutWaiting(const Statement &lead, const QList<Statement> 
     auto f = std::make_unique<InFlight>();
     f->lead = std::move(leads.front());
     f->sent = toSend(behind, true);
-    const bool ok = sendBatch(&f->lead, f->sent);
+    const bool ok = sendBatch(&*f->lead, f->sent);
     if (!ok) {
         // nothing of it is waited for: the batch is read back now and its failure raised
-        readBatch(&f->lead, f->sent, false);
+        readBatch(&*f->lead, f->sent, false);
         throwResultError(nullptr, m_conn);
     }
     m_inFlight = std::move(f);
@@ -853,12 +875,15 @@ void Database::finishInFlight()
     if (!m_inFlight)
         return;
     const std::unique_ptr<InFlight> f = std::move(m_inFlight);
-    m_answer = std::make_unique<Answer>(readBatch(&f->lead, f->sent, true));
-    m_answerLead = std::make_unique<Sent>(f->lead);
-    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn)) {
-        m_answer.reset();
-        m_answerLead.reset();
+    Answer a = readBatch(f->lead ? &*f->lead : nullptr, f->sent, true);
+    if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
         throwResultError(nullptr, m_conn);
+    if (f->lead) {
+        // kept for the lead's own run
+        m_answer = std::make_unique<Answer>(std::move(a));
+        m_answerLead = std::make_unique<Sent>(std::move(*f->lead));
+    } else if (a.whole) {
+        m_readAhead = std::move(a.kept);
     }
 }
 
@@ -872,7 +897,7 @@ void Database::dropReadAhead()
     if (m_inFlight && m_conn) {
         // what was sent is read and forgotten (it ran on the server all the same)
         const std::unique_ptr<InFlight> f = std::move(m_inFlight);
-        readBatch(&f->lead, f->sent, true);
+        readBatch(f->lead ? &*f->lead : nullptr, f->sent, true);
     }
     m_inFlight.reset();
     m_answer.reset();

@@ -108,6 +108,11 @@ public:
         Plan plan = Plan::ForValues;
     };
     void readAhead(const QList<Statement> &statements);
+    // As readAhead, without waiting for the answer: the reads go to the server in one trip and the
+    // caller goes on with work of its own (a window laid out while the server reads what it will
+    // show). The answer is read at the connection's next use, or by dropReadAhead(), and kept as
+    // readAhead keeps it.
+    void readAheadWithoutWaiting(const QList<Statement> &statements);
     // As readAhead, for reads that must see what the next statement writes: they travel behind
     // it, in its round trip. Only for a statement run outside a transaction, which is then a unit
     // of work of its own, committed before the reads run; inside a transaction (or when the next
@@ -170,10 +175,10 @@ private:
     std::vector<Sent> toSend(const QList<Statement> &statements, bool readsOnly);
     struct InFlight;
     struct Answer;
-    std::unique_ptr<InFlight> m_inFlight; // sent by sendWithoutWaiting, its answer not read yet
+    std::unique_ptr<InFlight> m_inFlight; // sent without waiting, its answer not read yet
     std::unique_ptr<Answer> m_answer;     // that answer, read but its lead not taken yet
     std::unique_ptr<Sent> m_answerLead;
-    // Reads the answer of what sendWithoutWaiting sent, before anything else uses the connection.
+    // Reads the answer of what was sent without waiting, before anything else uses the connection.
     void finishInFlight();
     bool sendBatch(const Sent *lead, const std::vector<Sent> &sent);
     Answer readBatch(const Sent *lead, const std::vector<Sent> &sent, bool ok);
@@ -189,6 +194,8 @@ private:
 class ReadAheadScope {
 public:
     ReadAheadScope(Database &db, const QList<Database::Statement> &statements) : m_db(db) { db.readAhead(statements); }
+    // For the reads the routine's caller sent ahead already (readAheadWithoutWaiting).
+    explicit ReadAheadScope(Database &db) : m_db(db) {}
     ~ReadAheadScope() { m_db.dropReadAhead(); }
     ReadAheadScope(const ReadAheadScope &) = delete;
     ReadAheadScope &operator=(const ReadAheadScope &) = delete;

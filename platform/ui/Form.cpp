@@ -185,8 +185,11 @@ void Form::fitToScreen()
 
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        if (m_made)
+            guarded([this] { aboutToShow(); });
         guarded([this] { fitToScreen(); });
+    }
     QDialog::setVisible(visible);
 }
 

@@ -70,6 +70,10 @@ protected:
     // destroyed (by create<T>() / make<T>()).
     virtual void created() {}
     virtual void destroying() {}
+    // Run each time the window is about to show, before it is sized and laid out: a window may
+    // send the reads of its opening ahead here without waiting (Database::readAheadWithoutWaiting),
+    // and the server reads them while the window is laid out.
+    virtual void aboutToShow() {}
 
     // The part of the window that scrolls when its content cannot fit the screen; none (the
     // default): the window is only held to the screen.

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Statements.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -501,6 +502,62 @@ TEST_F(DatasetTest, ReadsSentAheadAreTakenOnceAndADataChangeDropsThem)
         EXPECT_EQ(db().roundTripCount() - viagens, 0u);
         EXPECT_EQ(db().readAheadKept(), 0);
     }
+    db().rollback();
+}
+
+// Reads sent ahead without waiting travel in one round trip while the caller goes on with its own
+// work; the connection's next use reads their answer, and each is then taken once as a read sent
+// ahead; a data change first drops them, a failing read keeps nothing after it, and inside a
+// transaction nothing is sent.
+TEST_F(DatasetTest, ReadsSentAheadWithoutWaitingLetTheCallerGoOn)
+{
+    const QString lento =
+        QStringLiteral("select nome as lento, pg_sleep(0.4) is null as dormiu from public.gado_teste where id = :ID");
+    const QString le = QStringLiteral("select nome as lido from public.gado_teste where id = :ID");
+    const auto comando = [&](const QString &texto, int id) {
+        Query q(nullptr, db());
+        q.setSql(texto);
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        return q.statement();
+    };
+    QElapsedTimer t;
+    t.start();
+    quint64 viagens = db().roundTripCount();
+    db().readAheadWithoutWaiting({comando(lento, 1), comando(le, 2)});
+    EXPECT_LT(t.elapsed(), 300) << "sent, not waited for";
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus"));
+    EXPECT_GE(t.elapsed(), 400) << "the answer was waited for here";
+    EXPECT_EQ(db().readAheadKept(), 1);
+    EXPECT_EQ(selectValue(db(), lento, {{"ID", 1}}).toString(), QStringLiteral("Nelore"));
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus"));
+    EXPECT_EQ(db().roundTripCount() - viagens, 2u) << "taken once";
+
+    // a data change first: the answer is read, and nothing of it is kept
+    db().readAheadWithoutWaiting({comando(le, 1)});
+    executeSql(db(), QStringLiteral("update public.gado_teste set nome = 'Gir' where id = 1"), {});
+    EXPECT_EQ(db().readAheadKept(), 0);
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 1}}).toString(), QStringLiteral("Gir"));
+
+    // a failing read keeps what came before it; dropping reads the rest and forgets it
+    const QString falha = QStringLiteral("select 1 / (id - id) as x from public.gado_teste where id = :ID");
+    db().readAheadWithoutWaiting({comando(le, 2), comando(falha, 1), comando(le, 1)});
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus"));
+    EXPECT_EQ(db().readAheadKept(), 0);
+    EXPECT_THROW(selectValue(db(), falha, {{"ID", 1}}), platform::DatabaseError);
+    db().readAheadWithoutWaiting({comando(le, 1)});
+    db().dropReadAhead();
+    viagens = db().roundTripCount();
+    EXPECT_EQ(selectValue(db(), le, {{"ID", 1}}).toString(), QStringLiteral("Gir"));
+    EXPECT_EQ(db().roundTripCount() - viagens, 1u);
+
+    db().startTransaction();
+    viagens = db().roundTripCount();
+    db().readAheadWithoutWaiting({comando(le, 1)});
+    EXPECT_EQ(db().roundTripCount() - viagens, 0u);
+    EXPECT_EQ(db().readAheadKept(), 0);
     db().rollback();
 }
 
