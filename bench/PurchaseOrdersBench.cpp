@@ -12,7 +12,10 @@
 // - Detail: on the shown list, an order of the calendar is opened in its detail through the edit
 //   button ("&Altera"), N times, timed until the detail is on screen; beside each the statements it
 //   sent, through libpq. An order opened unchanged must send no UPDATE of its row.
-// Medians; the statements each opening sent and their round trips. --trace lists the statements.
+// Medians; each row's ratio is the median of the runs' own ratios (each opening beside the
+// baseline measured next to it), which a change of the machine's load during the run moves far
+// less than the ratio of the medians. The statements each opening sent and their round trips.
+// --trace lists the statements.
 #include "BenchSession.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
@@ -36,6 +39,16 @@ void lista(const char *titulo, const std::vector<ComandoGravado> &comandos)
     std::printf("%s: %zu statements\n", titulo, comandos.size());
     for (const ComandoGravado &c : comandos)
         std::printf("  %dx %s\n", vezes.value(c.sql), c.sql.simplified().left(110).toUtf8().constData());
+}
+
+// The median of the runs' own ratios: each run's figure over the baseline measured next to it.
+double razoes(const std::vector<double> &valores, const std::vector<double> &bases)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < valores.size() && i < bases.size(); ++i)
+        if (bases[i] > 0)
+            r.push_back(valores[i] / bases[i]);
+    return r.empty() ? -1 : mediana(r);
 }
 
 int atualizacoesDaOrdem(const std::vector<ComandoGravado> &comandos)
@@ -99,7 +112,7 @@ int main(int argc, char **argv)
         lista("list opening", comandosLista);
     linhaVelocidade(QStringLiteral("purchase-order list opening (%1 orders)").arg(ordens), mediana(abre),
                     QStringLiteral("its statements once through libpq"), mediana(abreBase), 1.5, enviadosLista,
-                    idasLista);
+                    idasLista, {}, true, razoes(abre, abreBase));
 
     // An order's detail from the shown list.
     {
@@ -154,7 +167,8 @@ int main(int argc, char **argv)
                         QStringLiteral("its statements through libpq"), mediana(detalheBase), 2.0, enviadosDetalhe,
                         idasDetalhe,
                         atualizacoes ? QStringLiteral("%1 UPDATE of the unchanged order").arg(atualizacoes)
-                                     : QStringLiteral("no UPDATE of the unchanged order"));
+                                     : QStringLiteral("no UPDATE of the unchanged order"),
+                        true, razoes(detalhe, detalheBase));
         if (atualizacoes)
             rc = 1;
     }

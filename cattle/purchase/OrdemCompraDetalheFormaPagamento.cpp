@@ -133,6 +133,7 @@ const char *const kColunasCaixa[] = {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATU
 void TF_OrdemCompraDetalhe::LigaFormasPagamento()
 {
     Q_FormaPagamento = ConsultaGravavel("Q_FormaPagamento", kSqlFormaPagamento, UDT_FormaPagamento, &DS_FormaPagamento);
+    Q_FormaPagamento->setPlan(platform::db::Database::Plan::Kept); // the order's rows, by its key
     // PERCENTUAL is the older name of the percentage, still read by the billing.
     UDT_FormaPagamento->insertSql = QStringList{kInsereUDTFormaPagamento};
     UDT_FormaPagamento->modifySql = QStringList{kAlteraUDTFormaPagamento};

@@ -240,8 +240,6 @@ Query *TF_OrdemCompraDetalhe::ConsultaGravavel(const char *nome, const char *sql
     auto *q = new Query(this, Conexao());
     q->setObjectName(QString::fromLatin1(nome));
     q->setSql(QString::fromUtf8(sql));
-    // the order's own rows, read by its key: one plan for the connection's every opening
-    q->setPlan(platform::db::Database::Plan::Kept);
     q->setCachedUpdates(true);
     udt = new platform::db::UpdateSQL(this);
     udt->setObjectName(QStringLiteral("UDT_") + QString::fromLatin1(nome).mid(2));
@@ -257,6 +255,7 @@ Query *TF_OrdemCompraDetalhe::ConsultaGravavel(const char *nome, const char *sql
 void TF_OrdemCompraDetalhe::LigaItens()
 {
     Q_ItemOrdemCompra = ConsultaGravavel("Q_ItemOrdemCompra", kSqlItens, UDT_ItemOrdemCompra, &DS_ItemOrdemCompra);
+    Q_ItemOrdemCompra->setPlan(platform::db::Database::Plan::Kept); // the order's rows, by its key
     UDT_ItemOrdemCompra->insertSql = QStringList{kInsereUDTItemOrdemCompra};
     UDT_ItemOrdemCompra->modifySql = QStringList{kAlteraUDTItemOrdemCompra};
     UDT_ItemOrdemCompra->deleteSql = QStringList{kExcluiUDTItemOrdemCompra};
@@ -341,6 +340,7 @@ void TF_OrdemCompraDetalhe::LigaItens()
 
     // The sales contracts of the order.
     Q_ContratoVenda = ConsultaGravavel("Q_ContratoVenda", kSqlContratoVenda, UDT_ContratoVenda);
+    Q_ContratoVenda->setPlan(platform::db::Database::Plan::Kept); // the order's rows, by its key
     UDT_ContratoVenda->insertSql = QStringList{kInsereUDTContratoVenda};
     UDT_ContratoVenda->modifySql = QStringList{kAlteraUDTContratoVenda};
     UDT_ContratoVenda->deleteSql = QStringList{kExcluiUDTContratoVenda};

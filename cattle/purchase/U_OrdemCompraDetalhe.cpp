@@ -429,13 +429,13 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
     };
     uma(kSituacaoOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
     componente(Q_Parametros, {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
-    for (const char *coluna : {"UTILIZA_ORDEM_RECEBIMENTO", "GERA_FATURAMENTO_ORDEM_COMPRA"})
-        leituras << LeituraConfiguracao(QString::fromLatin1(coluna));
     const QString assessor = ordem.fieldByName(QStringLiteral("Código Assessor")).asString().trimmed();
     if (!assessor.isEmpty())
         uma(kComissaoEspecie, {{"CODIGO_ENTIDADE", assessor}});
     componente(ParametroCompra(), {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")}});
     componente(Q_Funcionario, {{"USUARIO", UsuarioBanco()}});
+    for (const char *coluna : {"UTILIZA_ORDEM_RECEBIMENTO", "GERA_FATURAMENTO_ORDEM_COMPRA"})
+        leituras << LeituraConfiguracao(QString::fromLatin1(coluna));
     if (Modo() == QLatin1String("O"))
         uma(kAplicaPermissaoLotes, {{"USUARIO", UsuarioBanco()}}, platform::db::Database::Plan::ForValues);
     componente(Q_ItemOrdemCompra, {{"ID_ORDEM_COMPRA_GADO", id}});
@@ -461,10 +461,23 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
 void TF_OrdemCompraDetalhe::aboutToShow()
 {
     TCF_OrdemCompraDetalhe::aboutToShow();
-    if (!MainTable && !Lista())
-        return; // FormShow says why it cannot open
-    Ordem().database().readAheadWithoutWaiting(LeiturasDaAbertura());
-    m_leiturasEnviadas = true;
+    m_leiturasEnviadas = false;
+    if (!OnShow || (!MainTable && !Lista()))
+        return; // no FormShow to take them, or one that says why it cannot open
+    try {
+        Ordem().database().readAheadWithoutWaiting(LeiturasDaAbertura());
+        m_leiturasEnviadas = true;
+    } catch (const std::exception &) {
+        // FormShow makes the same list and reports what stops it
+    }
+}
+
+void TF_OrdemCompraDetalhe::showEvent(QShowEvent *e)
+{
+    TCF_OrdemCompraDetalhe::showEvent(e);
+    // reads sent for a show whose FormShow did not run are not left for later steps to take
+    if (std::exchange(m_leiturasEnviadas, false))
+        Ordem().database().dropReadAhead();
 }
 
 void TF_OrdemCompraDetalhe::FormShow(QObject *)

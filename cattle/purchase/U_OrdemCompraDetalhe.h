@@ -506,6 +506,7 @@ protected:
     explicit TF_OrdemCompraDetalhe(QWidget *AOwner = nullptr);
     // The show's reads go to the server before the window is laid out; FormShow takes them.
     void aboutToShow() override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void LigaAdiantamentos();

@@ -111,7 +111,8 @@ public:
     // As readAhead, without waiting for the answer: the reads go to the server in one trip and the
     // caller goes on with work of its own (a window laid out while the server reads what it will
     // show). The answer is read at the connection's next use, or by dropReadAhead(), and kept as
-    // readAhead keeps it.
+    // readAhead keeps it: until taken or dropped by a statement that is not a read, so the routine
+    // that takes them holds a ReadAheadScope(db) (or calls dropReadAhead()) to forget the rest.
     void readAheadWithoutWaiting(const QList<Statement> &statements);
     // As readAhead, for reads that must see what the next statement writes: they travel behind
     // it, in its round trip. Only for a statement run outside a transaction, which is then a unit

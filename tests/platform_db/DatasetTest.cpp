@@ -7,10 +7,11 @@
 #include "db/Query.h"
 #include "db/Statements.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <libpq-fe.h>
 
 using namespace platform::db;
@@ -507,12 +508,13 @@ TEST_F(DatasetTest, ReadsSentAheadAreTakenOnceAndADataChangeDropsThem)
 
 // Reads sent ahead without waiting travel in one round trip while the caller goes on with its own
 // work; the connection's next use reads their answer, and each is then taken once as a read sent
-// ahead; a data change first drops them, a failing read keeps nothing after it, and inside a
-// transaction nothing is sent.
+// ahead; a data change, a setting or a transaction first drops them, a failing read keeps nothing
+// after it, and inside a transaction nothing is sent.
 TEST_F(DatasetTest, ReadsSentAheadWithoutWaitingLetTheCallerGoOn)
 {
-    const QString lento =
-        QStringLiteral("select nome as lento, pg_sleep(0.4) is null as dormiu from public.gado_teste where id = :ID");
+    // the first read waits for a lock another session holds
+    const QString espera = QStringLiteral("select nome as espera, pg_advisory_xact_lock_shared(8604) is null as livre "
+                                          "from public.gado_teste where id = :ID");
     const QString le = QStringLiteral("select nome as lido from public.gado_teste where id = :ID");
     const auto comando = [&](const QString &texto, int id) {
         Query q(nullptr, db());
@@ -520,26 +522,52 @@ TEST_F(DatasetTest, ReadsSentAheadWithoutWaitingLetTheCallerGoOn)
         q.paramByName(QStringLiteral("ID")).setAsInteger(id);
         return q.statement();
     };
-    QElapsedTimer t;
-    t.start();
+    TestDatabase &outra = TestDatabase::instance();
+    outra.exec(QStringLiteral("select pg_advisory_lock(8604)"));
+    db().executeDirect(QStringLiteral("set lock_timeout = '10s'")); // a call that waited fails, not hangs
+    auto volta = qScopeGuard([&] {
+        outra.exec(QStringLiteral("select pg_advisory_unlock_all()"));
+        db().executeDirect(QStringLiteral("reset lock_timeout"));
+    });
     quint64 viagens = db().roundTripCount();
-    db().readAheadWithoutWaiting({comando(lento, 1), comando(le, 2)});
-    EXPECT_LT(t.elapsed(), 300) << "sent, not waited for";
+    db().readAheadWithoutWaiting({comando(espera, 1), comando(le, 2)});
+    bool esperando = false;
+    for (int i = 0; i < 100 && !esperando; ++i) {
+        esperando = outra.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and objid "
+                                                "= 8604 and not granted")) == QLatin1String("1");
+        if (!esperando)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(esperando) << "the call returned while the server waited";
     EXPECT_EQ(db().roundTripCount() - viagens, 1u);
     EXPECT_FALSE(db().inTransaction());
+    outra.exec(QStringLiteral("select pg_advisory_unlock(8604)"));
     EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus"));
-    EXPECT_GE(t.elapsed(), 400) << "the answer was waited for here";
     EXPECT_EQ(db().readAheadKept(), 1);
-    EXPECT_EQ(selectValue(db(), lento, {{"ID", 1}}).toString(), QStringLiteral("Nelore"));
+    EXPECT_EQ(selectValue(db(), espera, {{"ID", 1}}).toString(), QStringLiteral("Nelore"));
     EXPECT_EQ(db().roundTripCount() - viagens, 1u);
     EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus"));
     EXPECT_EQ(db().roundTripCount() - viagens, 2u) << "taken once";
 
-    // a data change first: the answer is read, and nothing of it is kept
-    db().readAheadWithoutWaiting({comando(le, 1)});
-    executeSql(db(), QStringLiteral("update public.gado_teste set nome = 'Gir' where id = 1"), {});
-    EXPECT_EQ(db().readAheadKept(), 0);
-    EXPECT_EQ(selectValue(db(), le, {{"ID", 1}}).toString(), QStringLiteral("Gir"));
+    // what uses the connection otherwise first reads the answer, and nothing of it is kept
+    const std::pair<const char *, std::function<void()>> antes[] = {
+        {"a data change",
+         [&] { executeSql(db(), QStringLiteral("update public.gado_teste set nome = 'Gir' where id = 1"), {}); }},
+        {"a setting", [&] { db().executeDirect(QStringLiteral("set lock_timeout = '10s'")); }},
+        {"a transaction",
+         [&] {
+             db().startTransaction();
+             executeSql(db(), QStringLiteral("update public.gado_teste set nome = 'Caracu' where id = 2"), {});
+             db().rollback();
+         }},
+    };
+    for (const auto &[caso, acao] : antes) {
+        db().readAheadWithoutWaiting({comando(le, 1), comando(le, 2)});
+        acao();
+        EXPECT_EQ(db().readAheadKept(), 0) << caso;
+        EXPECT_EQ(selectValue(db(), le, {{"ID", 1}}).toString(), QStringLiteral("Gir")) << caso;
+        EXPECT_EQ(selectValue(db(), le, {{"ID", 2}}).toString(), QStringLiteral("Angus")) << caso;
+    }
 
     // a failing read keeps what came before it; dropping reads the rest and forgets it
     const QString falha = QStringLiteral("select 1 / (id - id) as x from public.gado_teste where id = :ID");
