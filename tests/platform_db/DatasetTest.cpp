@@ -10,8 +10,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 using namespace platform::db;
