@@ -461,12 +461,13 @@ QList<platform::db::Database::Statement> TF_OrdemCompraDetalhe::LeiturasDaAbertu
 void TF_OrdemCompraDetalhe::aboutToShow()
 {
     TCF_OrdemCompraDetalhe::aboutToShow();
-    m_leiturasEnviadas = false;
+    m_leiturasEnviadas = nullptr;
     if (!OnShow || (!MainTable && !Lista()))
         return; // no FormShow to take them, or one that says why it cannot open
     try {
-        Ordem().database().readAheadWithoutWaiting(LeiturasDaAbertura());
-        m_leiturasEnviadas = true;
+        platform::db::Database &db = Ordem().database();
+        db.readAheadWithoutWaiting(LeiturasDaAbertura());
+        m_leiturasEnviadas = &db;
     } catch (const std::exception &) {
         // FormShow makes the same list and reports what stops it
     }
@@ -476,8 +477,8 @@ void TF_OrdemCompraDetalhe::showEvent(QShowEvent *e)
 {
     TCF_OrdemCompraDetalhe::showEvent(e);
     // reads sent for a show whose FormShow did not run are not left for later steps to take
-    if (std::exchange(m_leiturasEnviadas, false))
-        Ordem().database().dropReadAhead();
+    if (platform::db::Database *db = std::exchange(m_leiturasEnviadas, nullptr))
+        db->dropReadAhead();
 }
 
 void TF_OrdemCompraDetalhe::FormShow(QObject *)
@@ -493,7 +494,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject *)
     // window began to show, or now); a step that writes drops what is left of them, and the steps
     // after it read again.
     std::optional<platform::db::ReadAheadScope> adiante;
-    if (std::exchange(m_leiturasEnviadas, false))
+    if (std::exchange(m_leiturasEnviadas, nullptr) == &ordem.database())
         adiante.emplace(ordem.database());
     else
         adiante.emplace(ordem.database(), LeiturasDaAbertura());

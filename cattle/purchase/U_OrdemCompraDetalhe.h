@@ -540,7 +540,8 @@ private:
     void VerificaPecuarista();
     bool TemAcertoAtivo();
     bool m_mostrando = false;
-    bool m_leiturasEnviadas = false; // by aboutToShow, for the FormShow that follows
+    // the connection aboutToShow sent the show's reads on, for the FormShow that follows
+    platform::db::Database *m_leiturasEnviadas = nullptr;
     // The entity AtivaEntidade found (id Null when none).
     struct {
         QVariant id;
