@@ -13,6 +13,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "controls/Navigation.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -21,7 +22,6 @@
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QPalette>
 
 namespace {
@@ -597,9 +597,7 @@ void TF_OrdemCompraDetalhe::RegraTipoFrete()
 {
     const bool produtor = Ordem().fieldByName(QStringLiteral("Tipo Frete")).asString() == QLatin1String("P");
     DBEdit_Transportadora->setReadOnly(produtor);
-    QPalette paleta = DBEdit_Transportadora->palette();
-    paleta.setColor(QPalette::Base, QApplication::palette().color(produtor ? QPalette::Button : QPalette::Base));
-    DBEdit_Transportadora->setPalette(paleta);
+    platform::controls::paintEditable(DBEdit_Transportadora, !produtor);
     btnTransportadora->setEnabled(!produtor);
     if (produtor && OrdemEmEdicao()) {
         for (const char *c : {"Código Transportadora", "Razão Social Transportadora"})

@@ -784,14 +784,12 @@ void TF_OrdemCompraDetalhe::AplicaTravasAprovacao(const QString &situacao)
     RG_TipoFrete->setEnabled(false);
     DBEdit_Transportadora->setReadOnly(true);
     btnTransportadora->setEnabled(false);
-    auto travaFormas = [this] { TravaFormasPagamento(false, true); };
-    if (LoteComAcertoEncerrado() && situacao == QLatin1String("RE"))
-        travaFormas();
-    else if (situacao == QLatin1String("AP"))
-        travaFormas();
+    // (the payment grid is locked in any case)
+    const bool travaBotoes =
+        (LoteComAcertoEncerrado() && situacao == QLatin1String("RE")) || situacao == QLatin1String("AP");
+    TravaFormasPagamento(travaBotoes ? std::optional<bool>(false) : std::nullopt, true);
     DBDateEdit_Embarque->setEnabled(false);
     DBDateEdit_Abate->setEnabled(false);
-    TravaFormasPagamento(std::nullopt, true);
     const bool bloqueia = ParametroInt("BLOQ_NEGOCIACAO_OC_APROVADA") == 1;
     for (QWidget *w :
          std::initializer_list<QWidget *>{RG_TipoAbate, CB_PesarBalanca, RG_Negociacao, DBEdit_Moeda, btnMoeda})
@@ -799,7 +797,7 @@ void TF_OrdemCompraDetalhe::AplicaTravasAprovacao(const QString &situacao)
     if (bloqueia) {
         DBDateEdit_Embarque->setEnabled(true);
         DBDateEdit_Abate->setEnabled(true);
-        travaFormas();
+        TravaFormasPagamento(false, true);
     }
 }
 
@@ -838,11 +836,10 @@ void TF_OrdemCompraDetalhe::AplicaAlcadaCompra()
         return;
     const bool pendente = Ordem().fieldByName(QStringLiteral("Situação")).asString() == QLatin1String("PE");
     DBGrid_Itens->setReadOnly(!pendente);
-    TravaFormasPagamento(std::nullopt, !pendente);
+    TravaFormasPagamento(pendente, !pendente);
     for (QWidget *w :
          std::initializer_list<QWidget *>{btnIncluiItem, btnAlteraItem, btnExcluiItem, btnAlteraPrecoNegociado})
         w->setEnabled(pendente);
-    TravaFormasPagamento(pendente, std::nullopt);
     ColunaValorNegociado(pendente);
 }
 

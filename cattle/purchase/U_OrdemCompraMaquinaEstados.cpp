@@ -712,11 +712,12 @@ void TF_OrdemCompraDetalhe::TravasAprovacao()
     for (QWidget *w : std::initializer_list<QWidget *>{btnAlteraPrecoNegociado, btnAlteraItem, btnExcluiItem})
         w->setEnabled(!travada);
     ChavesDeLeitura(!travada);
-    if (travada && ((LoteComAcertoEncerrado() && s == QLatin1String("RE")) || s == QLatin1String("AP")))
-        TravaFormasPagamento(false, std::nullopt);
+    // (the payment grid is locked in any case)
+    const bool travaBotoes =
+        travada && ((LoteComAcertoEncerrado() && s == QLatin1String("RE")) || s == QLatin1String("AP"));
+    TravaFormasPagamento(travaBotoes ? std::optional<bool>(false) : std::nullopt, true);
     DBDateEdit_Embarque->setEnabled(!travada);
     DBDateEdit_Abate->setEnabled(!travada);
-    TravaFormasPagamento(std::nullopt, true);
 }
 
 void TF_OrdemCompraDetalhe::btnModificarClick(QObject *)

@@ -17,6 +17,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
 #include "db/Dataset.h"
@@ -24,7 +25,6 @@
 #include "db/Transaction.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QTabWidget>
 
 namespace {
@@ -104,17 +104,6 @@ namespace ui = platform::ui;
 using ordem_compra_detalhe::Ativo;
 using ordem_compra_detalhe::Consulta;
 using ordem_compra_detalhe::ExecutaRotina;
-
-namespace {
-
-void Pinta(QWidget *w, QPalette::ColorRole papel)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(papel));
-    w->setPalette(p);
-}
-
-} // namespace
 
 Currency RendimentoLote(const platform::Decimal &pesoFazenda, const platform::Decimal &descontoQuilos,
                         const platform::Decimal &pesoAbate)
@@ -404,7 +393,7 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
     const bool escala = Lista() && Lista()->VerificaExisteEscalaAbate();
     auto codigo = [](DBEdit *e, bool on) {
         e->setEnabled(on);
-        Pinta(e, on ? QPalette::Base : QPalette::Window);
+        paintField(e, on ? QPalette::Base : QPalette::Window);
     };
     codigo(DBEdit_CodigoAssessor, libera);
     btnAssessor->setEnabled(libera);
@@ -421,7 +410,7 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
     PaginaPesoVivo.whenBuilt([this, libera] {
         for (DBEdit *e : PesoVivoEditaveis()) {
             e->setEnabled(libera);
-            Pinta(e, libera ? QPalette::Base : QPalette::Button);
+            paintEditable(e, libera);
         }
     });
     codigo(DBEdit_CodigoPecuarista, !escala);

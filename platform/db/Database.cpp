@@ -124,6 +124,7 @@ struct Database::Sent {
 struct Database::InFlight {
     std::optional<Sent> lead;
     std::vector<Sent> sent;
+    const Sent *first() const { return lead ? &*lead : nullptr; }
 };
 
 // What came back of a batch sent ahead: the lead's result (and its failed preparation), the reads
@@ -659,7 +660,7 @@ ResultPtr Database::execute(const QString &sql, const QList<BoundValue> &values,
             const std::vector<Sent> lead = toSend({{sql, values}}, false);
             const std::vector<Sent> reads = toSend(behind, true);
             if (!lead.empty() && !lead.front().name.isEmpty())
-                return sendAhead(&lead.front(), reads);
+                return sendAhead(lead.front(), reads);
         }
     }
     const bool guarded = inside && !controlsTransaction(first);
@@ -716,13 +717,8 @@ std::vector<Database::Sent> Database::toSend(const QList<Statement> &statements,
 
 void Database::readAhead(const QList<Statement> &statements)
 {
-    dropReadAhead();
-    ensureConnected();
-    if (m_beginPending || PQtransactionStatus(m_conn) != PQTRANS_IDLE || !readyToPrepare())
-        return;
-    std::vector<Sent> sent = toSend(statements, true);
-    if (!sent.empty())
-        sendAhead(nullptr, sent);
+    readAheadWithoutWaiting(statements);
+    finishInFlight();
 }
 
 bool Database::sendBatch(const Sent *lead, const std::vector<Sent> &sent)
@@ -815,17 +811,13 @@ ResultPtr Database::leadOutcome(const Sent &lead, Answer &a)
     return std::move(a.leadResult);
 }
 
-ResultPtr Database::sendAhead(const Sent *lead, const std::vector<Sent> &sent)
+ResultPtr Database::sendAhead(const Sent &lead, const std::vector<Sent> &sent)
 {
-    const bool ok = sendBatch(lead, sent);
-    Answer a = readBatch(lead, sent, ok);
+    const bool ok = sendBatch(&lead, sent);
+    Answer a = readBatch(&lead, sent, ok);
     if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
         throwResultError(nullptr, m_conn);
-    if (lead)
-        return leadOutcome(*lead, a);
-    if (a.whole)
-        m_readAhead = std::move(a.kept);
-    return nullptr;
+    return leadOutcome(lead, a);
 }
 
 void Database::readAheadWithoutWaiting(const QList<Statement> &statements)
@@ -861,10 +853,10 @@ void Database::sendWithoutWaiting(const Statement &lead, const QList<Statement> 
     auto f = std::make_unique<InFlight>();
     f->lead = std::move(leads.front());
     f->sent = toSend(behind, true);
-    const bool ok = sendBatch(&*f->lead, f->sent);
+    const bool ok = sendBatch(f->first(), f->sent);
     if (!ok) {
         // nothing of it is waited for: the batch is read back now and its failure raised
-        readBatch(&*f->lead, f->sent, false);
+        readBatch(f->first(), f->sent, false);
         throwResultError(nullptr, m_conn);
     }
     m_inFlight = std::move(f);
@@ -875,7 +867,7 @@ void Database::finishInFlight()
     if (!m_inFlight)
         return;
     const std::unique_ptr<InFlight> f = std::move(m_inFlight);
-    Answer a = readBatch(f->lead ? &*f->lead : nullptr, f->sent, true);
+    Answer a = readBatch(f->first(), f->sent, true);
     if (PQstatus(m_conn) == CONNECTION_BAD && *PQerrorMessage(m_conn))
         throwResultError(nullptr, m_conn);
     if (f->lead) {
@@ -897,7 +889,7 @@ void Database::dropReadAhead()
     if (m_inFlight && m_conn) {
         // what was sent is read and forgotten (it ran on the server all the same)
         const std::unique_ptr<InFlight> f = std::move(m_inFlight);
-        readBatch(f->lead ? &*f->lead : nullptr, f->sent, true);
+        readBatch(f->first(), f->sent, true);
     }
     m_inFlight.reset();
     m_answer.reset();

@@ -184,7 +184,8 @@ private:
     bool sendBatch(const Sent *lead, const std::vector<Sent> &sent);
     Answer readBatch(const Sent *lead, const std::vector<Sent> &sent, bool ok);
     ResultPtr leadOutcome(const Sent &lead, Answer &a);
-    ResultPtr sendAhead(const Sent *lead, const std::vector<Sent> &sent);
+    // Sends a statement with reads behind it and waits for the answer: the statement's result.
+    ResultPtr sendAhead(const Sent &lead, const std::vector<Sent> &sent);
     // Sends the pending BEGIN on its own (for a statement that cannot take it along).
     void sendPendingBegin();
     ResultPtr takeReadAhead(const QByteArray &sql, const QList<BoundValue> &values);

@@ -2,11 +2,11 @@
 
 #include "controls/DBDateEdit.h"
 #include "controls/DBMemo.h"
+#include "controls/FieldColour.h"
 #include "db/Dataset.h"
 #include "ui/Guard.h"
 #include "ui/LayoutBuilder.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -39,9 +39,7 @@ void TF_Acompanhamento_Titulo_Receber::Liga(platform::db::DataSource *Ds_Comenta
 void TF_Acompanhamento_Titulo_Receber::HabilitaData(bool habilita)
 {
     DBEDATA_PROX_OCORRENCIA->setEnabled(habilita);
-    QPalette p = DBEDATA_PROX_OCORRENCIA->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(habilita ? QPalette::Base : QPalette::Button));
-    DBEDATA_PROX_OCORRENCIA->setPalette(p);
+    platform::controls::paintEditable(DBEDATA_PROX_OCORRENCIA, habilita);
 }
 
 void TF_Acompanhamento_Titulo_Receber::FormShow(QObject *Sender)

@@ -18,6 +18,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "db/SqlRegistry.h"
@@ -1043,14 +1044,6 @@ qint64 codigoDe(const platform::db::Field &f)
     return f.isNull() ? 0 : f.asDecimal().toInteger(platform::Rounding::HalfEven);
 }
 
-// An edit shown read-only in a colour of the palette (the window's when it is typed into).
-void Pinta(QWidget *w, QPalette::ColorRole papel)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(papel));
-    w->setPalette(p);
-}
-
 } // namespace
 
 void TF_Titulo_Receber_Novo_Detalhe::SaidaEmpresaLocal()
@@ -1157,12 +1150,12 @@ void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
 void TF_Titulo_Receber_Novo_Detalhe::TravaDataEmissao()
 {
     DBDateEdit_Emissao->setReadOnly(true);
-    Pinta(DBDateEdit_Emissao, QPalette::Button);
+    paintField(DBDateEdit_Emissao, QPalette::Button);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa()
 {
     DBEdit_Empresa->setReadOnly(true);
-    Pinta(DBEdit_Empresa, QPalette::Button);
+    paintField(DBEdit_Empresa, QPalette::Button);
     b_Empresa->setEnabled(false);
 }

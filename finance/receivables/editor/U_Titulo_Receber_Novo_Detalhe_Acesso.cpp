@@ -19,11 +19,10 @@
 #include "controls/DBEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "controls/ToolBar.h"
 #include "db/SqlRegistry.h"
 #include "db/Statements.h"
-
-#include <QApplication>
 
 using namespace platform::controls;
 using platform::db::DatasetState;
@@ -56,13 +55,6 @@ qint64 codigo(const platform::db::Field &f)
     return f.isNull() ? 0 : f.asDecimal().toInteger(platform::Rounding::HalfEven);
 }
 
-void Pinta(QWidget *w, QPalette::ColorRole papel)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(papel));
-    w->setPalette(p);
-}
-
 // The colours of the rules: the window's, the menu's and the button face's.
 constexpr QPalette::ColorRole kJanela = QPalette::Base;
 constexpr QPalette::ColorRole kMenu = QPalette::Window;
@@ -87,11 +79,11 @@ void TF_Titulo_Receber_Novo_Detalhe::Editavel(QWidget *campo, bool editavel)
         campo->setEnabled(true);
         if (d)
             d->setReadOnly(false);
-        Pinta(campo, kJanela);
+        paintField(campo, kJanela);
     } else {
         if (d)
             d->setReadOnly(true);
-        Pinta(campo, kFaceBotao);
+        paintField(campo, kFaceBotao);
     }
 }
 
@@ -99,7 +91,7 @@ void TF_Titulo_Receber_Novo_Detalhe::SoLeitura(QWidget *campo, QPalette::ColorRo
 {
     if (auto *d = dynamic_cast<DataControl *>(campo))
         d->setReadOnly(true);
-    Pinta(campo, cor);
+    paintField(campo, cor);
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe::ConsultaLista() const
@@ -186,7 +178,7 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaDesconto()
     const bool livre = !PossuiInstrucaoCampo(QStringLiteral("T")) && EmEdicao(MainTable);
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit_Desconto, DBDateEdit_Desconto}) {
         w->setEnabled(livre);
-        Pinta(w, livre ? kJanela : kMenu);
+        paintField(w, livre ? kJanela : kMenu);
     }
 }
 
@@ -206,7 +198,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AjustaDataDesconto()
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit_DescontoEnter()
 {
     DBDateEdit_Desconto->setReadOnly(false);
-    Pinta(DBDateEdit_Desconto, kJanela);
+    paintField(DBDateEdit_Desconto, kJanela);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit_DescontoExit()
@@ -221,7 +213,7 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaEmpresaLocal()
     const bool livre = !PossuiInstrucaoCampo(QStringLiteral("L")) && EmEdicao(MainTable);
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit_Local, b_Local}) {
         w->setEnabled(livre);
-        Pinta(w, livre ? kJanela : kMenu);
+        paintField(w, livre ? kJanela : kMenu);
     }
 }
 
@@ -232,7 +224,7 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao()
     if (livre) {
         DBDateEdit_Emissao->setEnabled(true);
         DBDateEdit_Emissao->setReadOnly(false);
-        Pinta(DBDateEdit_Emissao, kJanela);
+        paintField(DBDateEdit_Emissao, kJanela);
     } else {
         SoLeitura(DBDateEdit_Emissao, kFaceBotao);
     }

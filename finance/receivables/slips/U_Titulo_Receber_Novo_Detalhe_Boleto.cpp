@@ -9,6 +9,7 @@
 #include "controls/DBDateEdit.h"
 #include "controls/DBMemo.h"
 #include "controls/DBRadioGroup.h"
+#include "controls/FieldColour.h"
 #include "controls/ToolBar.h"
 #include "core/Errors.h"
 #include "core/TextConstant.h"
@@ -21,7 +22,6 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QLabel>
 
 using platform::db::Query;
@@ -274,23 +274,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::setSequencialTitulo(qint64 vSequenci
     GravaClausulaIn(10, vSequencialTitulo);
 }
 
-namespace {
-
-// A field that cannot be typed in is painted in the colour of a button.
-void PintaEditavel(QWidget *w, bool editavel)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(editavel ? QPalette::Base : QPalette::Button));
-    w->setPalette(p);
-}
-
-} // namespace
-
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::DataEditavel(platform::controls::DBDateEdit *e, bool editavel)
 {
     e->setReadOnly(!editavel);
     e->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
-    PintaEditavel(e, editavel);
+    platform::controls::paintEditable(e, editavel);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::habilitaOpcaoValorDocumento(bool habilitar)
@@ -314,7 +302,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::HabilitaDesabilitaComponentes(bool h
     rdgValorDocumento->setItemIndex(0);
     rdgValorDocumento->setEnabled(habilitar);
     mmJustificativa->setEnabled(habilitar);
-    PintaEditavel(mmJustificativa, habilitar);
+    platform::controls::paintEditable(mmJustificativa, habilitar);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::rdgValorDocumentoClick(QObject *)
