@@ -12,6 +12,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "controls/Menu.h"
 #include "core/Errors.h"
 #include "core/Format.h"
@@ -23,7 +24,6 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QPalette>
 #include <QScopeGuard>
 
@@ -888,9 +888,7 @@ void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita)
     if (!DBEdit_ValorComissao->isVisibleTo(this))
         return;
     DBEdit_ValorComissao->setEnabled(habilita);
-    QPalette p = DBEdit_ValorComissao->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(habilita ? QPalette::Base : QPalette::Window));
-    DBEdit_ValorComissao->setPalette(p);
+    platform::controls::paintField(DBEdit_ValorComissao, habilita ? QPalette::Base : QPalette::Window);
 }
 
 // The unit's statements, which the statement check prepares.

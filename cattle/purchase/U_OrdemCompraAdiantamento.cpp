@@ -14,6 +14,7 @@
 #include "controls/DBEdit.h"
 #include "controls/DBRadioGroup.h"
 #include "controls/DBText.h"
+#include "controls/FieldColour.h"
 #include "controls/Menu.h"
 #include "core/Errors.h"
 #include "core/Format.h"
@@ -25,7 +26,6 @@
 #include "report/Report.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QPalette>
 #include <QScopeGuard>
 
@@ -264,9 +264,7 @@ void TF_OrdemCompraAdiantamento::FormShow(QObject *Sender)
             Adiantamentos().fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).value());
     DBEdit7->setEnabled(!alterando);
     SpeedButton2->setEnabled(!alterando);
-    QPalette p = DBEdit7->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(alterando ? QPalette::Window : QPalette::Base));
-    DBEdit7->setPalette(p);
+    platform::controls::paintField(DBEdit7, alterando ? QPalette::Window : QPalette::Base);
     B_Imprimir->setEnabled(alterando);
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     Label_Empenho->setText(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));

@@ -6,11 +6,11 @@
 #include "controls/DBDateEdit.h"
 #include "controls/DBNumericEdit.h"
 #include "controls/DBRadioGroup.h"
+#include "controls/FieldColour.h"
 #include "controls/ToolBar.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/UiSeam.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QPalette>
 #include <QScopeGuard>
@@ -33,9 +33,7 @@ void Habilita(DBNumericEdit *caixa, SpeedButton *pesquisa, bool sim)
 {
     caixa->setEnabled(sim);
     pesquisa->setEnabled(sim);
-    QPalette p = caixa->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(sim ? QPalette::Base : QPalette::Window));
-    caixa->setPalette(p);
+    platform::controls::paintField(caixa, sim ? QPalette::Base : QPalette::Window);
 }
 
 } // namespace
